@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build and the tests need on a fresh Debian 12 machine,
+# then the front ends' npm packages. Safe to run again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PKGS=(
+  build-essential cmake ninja-build pkg-config git ca-certificates
+  libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libarchive-dev libbrotli-dev brotli
+  libwebkit2gtk-4.1-dev libgtk-3-dev libsecret-1-dev libicu-dev libasio-dev
+  libgtest-dev libgmock-dev libcpp-httplib-dev
+  zstd xz-utils bzip2 zip unzip curl
+  default-jdk-headless
+  nodejs npm
+  xvfb xauth openbox x11-utils imagemagick
+  chromium
+  gnome-keyring libsecret-tools dbus dbus-x11
+)
+
+need=()
+for p in "${PKGS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
+done
+# node/npm may come from elsewhere on the machine; do not fight an existing install.
+if command -v node >/dev/null 2>&1; then
+  filtered=(); for p in "${need[@]}"; do [[ "$p" == nodejs || "$p" == npm ]] || filtered+=("$p"); done; need=("${filtered[@]}")
+fi
+if command -v javac >/dev/null 2>&1; then
+  filtered=(); for p in "${need[@]}"; do [[ "$p" == default-jdk-headless ]] || filtered+=("$p"); done; need=("${filtered[@]}")
+fi
+if [ ${#need[@]} -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update
+  $SUDO apt-get install -y --no-install-recommends "${need[@]}"
+fi
+
+for d in web/launcher web/kilnworks tests/web; do
+  if [ -f "$d/package-lock.json" ]; then (cd "$d" && npm ci --no-audit --no-fund); 
+  elif [ -f "$d/package.json" ]; then (cd "$d" && npm install --no-audit --no-fund); fi
+done

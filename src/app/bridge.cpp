@@ -1,0 +1,144 @@
+#include "app/bridge.h"
+
+#include "app/runtime.h"
+
+namespace quor::app {
+
+Args::Args(std::string command, const Json* obj) : command_(std::move(command)), obj_(obj) {}
+
+void Args::fail(const char* key, const std::string& detail) const {
+  throw BindError("invalid args `" + std::string(key) + "` for command `" + command_ + "`: " + detail);
+}
+
+const Json& Args::require(const char* key) {
+  if (!obj_)
+    fail(key, "command " + command_ + " expected a value for key " + key + " but the IPC call used a bytes payload");
+  if (obj_->is_object()) {
+    auto it = obj_->find(key);
+    if (it != obj_->end()) return *it;
+  }
+  fail(key, "command " + command_ + " missing required key " + key);
+}
+
+const Json* Args::optional(const char* key) {
+  if (!obj_)
+    fail(key, "command " + command_ + " expected a value for key " + key + " but the IPC call used a bytes payload");
+  if (!obj_->is_object()) return nullptr;
+  auto it = obj_->find(key);
+  if (it == obj_->end() || it->is_null()) return nullptr;
+  return &*it;
+}
+
+std::string Args::text(const char* key) {
+  const Json& v = require(key);
+  try {
+    return json_as_text(v);
+  } catch (const JsonError& e) {
+    fail(key, e.what());
+  }
+}
+
+bool Args::boolean(const char* key) {
+  const Json& v = require(key);
+  try {
+    return json_as_bool(v);
+  } catch (const JsonError& e) {
+    fail(key, e.what());
+  }
+}
+
+std::optional<uint32_t> Args::opt_u32(const char* key) {
+  const Json* v = optional(key);
+  if (!v) return std::nullopt;
+  try {
+    return json_as_u32(*v);
+  } catch (const JsonError& e) {
+    fail(key, e.what());
+  }
+}
+
+std::optional<std::string> Args::opt_text(const char* key) {
+  const Json* v = optional(key);
+  if (!v) return std::nullopt;
+  try {
+    return json_as_text(*v);
+  } catch (const JsonError& e) {
+    fail(key, e.what());
+  }
+}
+
+std::vector<std::string> Args::texts(const char* key) {
+  const Json& v = require(key);
+  try {
+    return json_as_texts(v);
+  } catch (const JsonError& e) {
+    fail(key, e.what());
+  }
+}
+
+std::optional<std::vector<std::string>> Args::opt_texts(const char* key) {
+  const Json* v = optional(key);
+  if (!v) return std::nullopt;
+  try {
+    return json_as_texts(*v);
+  } catch (const JsonError& e) {
+    fail(key, e.what());
+  }
+}
+
+void Registry::add(std::string name, Mode mode, Body body) {
+  auto key = name;
+  map_[key] = Command{std::move(name), mode, std::move(body)};
+}
+
+const Command* Registry::find(std::string_view name) const {
+  auto it = map_.find(std::string(name));
+  return it == map_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> Registry::names() const {
+  std::vector<std::string> out;
+  for (auto& [k, _] : map_) out.push_back(k);
+  return out;
+}
+
+std::string command_not_found_text(std::string_view name) { return "Command " + std::string(name) + " not found"; }
+
+namespace {
+void run_body(const Command& cmd, const std::optional<Json>& args, Ctx& ctx, const Dispatcher::Reply& reply) {
+  Json result;
+  try {
+    Args a(cmd.name, args ? &*args : nullptr);
+    result = cmd.body(a, ctx);
+  } catch (const std::exception& e) {
+    // AppError::what() is its display text; studio commands throw their own plain text.
+    reply(false, Json(std::string(e.what())));
+    return;
+  } catch (...) {
+    reply(false, Json("internal error"));
+    return;
+  }
+  reply(true, result);
+}
+}  // namespace
+
+Dispatcher::Dispatcher(Registry registry, std::shared_ptr<AppState> state, std::shared_ptr<EventSink> events)
+    : registry_(std::move(registry)), state_(std::move(state)), events_(std::move(events)) {}
+
+bool Dispatcher::invoke(const std::string& name, std::optional<Json> args, std::shared_ptr<platform::Window> window,
+                        Reply reply) {
+  const Command* cmd = registry_.find(name);
+  if (!cmd) return false;
+  Ctx ctx{state_, events_, std::move(window)};
+  if (cmd->mode == Mode::Sync) {
+    run_body(*cmd, args, ctx, reply);
+  } else {
+    // Binding happens inside the task so a large argument never stalls the window thread.
+    spawn_task([cmd, args = std::move(args), ctx, reply = std::move(reply)]() mutable {
+      run_body(*cmd, args, ctx, reply);
+    });
+  }
+  return true;
+}
+
+}  // namespace quor::app

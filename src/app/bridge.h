@@ -1,0 +1,115 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "app/events.h"
+#include "app/json.h"
+#include "app/state.h"
+#include "platform/window.h"
+
+namespace quor::app {
+
+// An argument that could not be bound; what() is the complete answer text.
+class BindError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads a command's arguments by key, in the order the command binds them; the first key
+// that fails decides the error ("invalid args `key` for command `name`: ...").
+class Args {
+ public:
+  Args(std::string command, const Json* obj);  // obj == nullptr: the call used a bytes payload
+
+  std::string text(const char* key);
+  bool boolean(const char* key);
+  std::optional<uint32_t> opt_u32(const char* key);
+  std::optional<std::string> opt_text(const char* key);
+  std::vector<std::string> texts(const char* key);
+  std::optional<std::vector<std::string>> opt_texts(const char* key);
+
+  // A record argument read by the record's own reader (which throws JsonError).
+  template <class F>
+  auto record(const char* key, F&& read) -> decltype(read(std::declval<const Json&>())) {
+    const Json& v = require(key);
+    try {
+      return read(v);
+    } catch (const JsonError& e) {
+      fail(key, e.what());
+    }
+  }
+
+  [[noreturn]] void fail(const char* key, const std::string& detail) const;
+  const std::string& command() const { return command_; }
+
+ private:
+  const Json& require(const char* key);
+  const Json* optional(const char* key);
+  std::string command_;
+  const Json* obj_;
+};
+
+// What a command body receives besides its arguments: the shared state, the event sink
+// (kept by threads that outlive the command), and the calling window (null when headless).
+struct Ctx {
+  std::shared_ptr<AppState> state;
+  std::shared_ptr<EventSink> events;
+  std::shared_ptr<platform::Window> window;
+
+  void emit(const std::string& name, const Json& payload) const { events->emit(name, payload); }
+};
+
+enum class Mode { Sync, Async };
+using Body = std::function<Json(Args&, Ctx&)>;
+
+struct Command {
+  std::string name;
+  Mode mode;
+  Body body;
+};
+
+class Registry {
+ public:
+  void add(std::string name, Mode mode, Body body);
+  const Command* find(std::string_view name) const;
+  std::vector<std::string> names() const;
+
+ private:
+  std::unordered_map<std::string, Command> map_;
+};
+
+// Fills the registry with the commands of every module that is built (generated into
+// quor_core, so only the mains and tests call it).
+void register_all_commands(Registry& r);
+Registry all_commands();
+
+// "Command NAME not found": what the shell answers for a name the dispatcher did not take.
+std::string command_not_found_text(std::string_view name);
+
+class Dispatcher {
+ public:
+  using Reply = std::function<void(bool ok, const Json& value)>;
+
+  Dispatcher(Registry registry, std::shared_ptr<AppState> state, std::shared_ptr<EventSink> events);
+
+  // Returns false for an unknown name, without answering. Sync commands answer before
+  // returning; async ones answer from their task. `args` null means a bytes payload.
+  bool invoke(const std::string& name, std::optional<Json> args, std::shared_ptr<platform::Window> window,
+              Reply reply);
+
+  const Registry& registry() const { return registry_; }
+  std::shared_ptr<AppState> state() const { return state_; }
+
+ private:
+  Registry registry_;
+  std::shared_ptr<AppState> state_;
+  std::shared_ptr<EventSink> events_;
+};
+
+}  // namespace quor::app

@@ -1,0 +1,40 @@
+// The shell's own commands: settings, profiles and the greeting.
+#include "app/bridge.h"
+#include "app/config.h"
+#include "app/error.h"
+#include "app/paths.h"
+#include "app/profiles.h"
+
+namespace quor::app {
+
+void register_commands(Registry& r) {
+  r.add("get_config", Mode::Sync, [](Args&, Ctx&) -> Json { return config_to_json(load_config()); });
+
+  r.add("set_config", Mode::Sync, [](Args& a, Ctx&) -> Json {
+    auto cfg = a.record("cfg", [](const Json& j) { return config_from_json(j); });
+    save_config(cfg);
+    return nullptr;
+  });
+
+  r.add("list_profiles", Mode::Sync, [](Args&, Ctx&) -> Json {
+    Json arr = Json::array();
+    for (auto& p : load_profiles()) arr.push_back(profile_to_json(p));
+    return arr;
+  });
+
+  r.add("save_profile", Mode::Sync, [](Args& a, Ctx&) -> Json {
+    auto p = a.record("profile", [](const Json& j) { return profile_from_json(j); });
+    return profile_to_json(save_profile(std::move(p)));
+  });
+
+  r.add("delete_profile", Mode::Sync, [](Args& a, Ctx&) -> Json {
+    delete_profile(a.text("id"));
+    return nullptr;
+  });
+
+  r.add("greet", Mode::Sync, [](Args& a, Ctx&) -> Json {
+    return "Hallo, " + a.text("name") + "! Willkommen bei QuorLauncher.";
+  });
+}
+
+}  // namespace quor::app

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace quor {
+
+// Keys keep insertion order everywhere: records are written in their declared field order.
+using Json = nlohmann::ordered_json;
+
+// A JSON reading failure with the reader's own description (the detail of "JSON-Fehler: ").
+class JsonError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Parses one JSON value. Anything but white space after it, a key given twice in one
+// object, or ill-formed UTF-8 is an error. Throws JsonError.
+Json parse_strict(std::string_view text);
+
+// Two-space pretty form, ": " after keys, "[]"/"{}" for empty containers, no newline at
+// the end, non-ASCII written as UTF-8. This is the byte form of every file the launcher owns.
+std::string to_pretty(const Json& j);
+std::string to_compact(const Json& j);
+
+// "string \"abc\"", "integer `5`", "boolean `true`", "null", "map", "sequence", ...
+std::string describe_json_value(const Json& v);
+// "invalid type: integer `5`, expected a string"
+std::string invalid_type(const Json& v, std::string_view expected);
+
+// Reads a record's fields from a JSON object with lenient defaults for missing keys and a
+// strict type check for present ones. Every failure throws JsonError with a reader-style text.
+class RecordReader {
+ public:
+  RecordReader(const Json& obj, std::string record_name);
+
+  bool has(const char* key) const;
+  std::string text(const char* key, std::string def) const;
+  bool boolean(const char* key, bool def) const;
+  uint32_t u32(const char* key, uint32_t def) const;
+  uint64_t u64(const char* key, uint64_t def) const;
+  std::optional<std::string> opt_text(const char* key) const;
+  const Json* raw(const char* key) const;  // null when the key is absent
+
+ private:
+  const Json& obj_;
+  std::string name_;
+};
+
+// Conversions used by readers and the argument binder; throw JsonError on mismatch.
+std::string json_as_text(const Json& v);
+bool json_as_bool(const Json& v);
+uint32_t json_as_u32(const Json& v);
+uint64_t json_as_u64(const Json& v);
+std::vector<std::string> json_as_texts(const Json& v);
+
+}  // namespace quor

@@ -1,0 +1,325 @@
+#include "app/profiles.h"
+
+#include <sys/random.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/locid.h>
+#include <unicode/utf8.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <set>
+
+#include "app/error.h"
+#include "app/fileio.h"
+#include "app/paths.h"
+
+namespace quor::app {
+
+namespace fs = std::filesystem;
+
+const char* loader_name(Loader l) {
+  switch (l) {
+    case Loader::Vanilla: return "vanilla";
+    case Loader::Fabric: return "fabric";
+    case Loader::Forge: return "forge";
+    case Loader::NeoForge: return "neoforge";
+    case Loader::Quilt: return "quilt";
+  }
+  return "vanilla";
+}
+
+Loader loader_from_json(const Json& v) {
+  std::string name;
+  if (v.is_string()) {
+    name = v.get<std::string>();
+  } else if (v.is_object() && v.size() == 1 && v.begin().value().is_null()) {
+    name = v.begin().key();
+  } else {
+    throw JsonError(invalid_type(v, "enum Loader"));
+  }
+  static const std::pair<const char*, Loader> table[] = {{"vanilla", Loader::Vanilla},
+                                                         {"fabric", Loader::Fabric},
+                                                         {"forge", Loader::Forge},
+                                                         {"neoforge", Loader::NeoForge},
+                                                         {"quilt", Loader::Quilt}};
+  for (auto& [n, l] : table)
+    if (name == n) return l;
+  throw JsonError("unknown variant `" + name + "`, expected one of `vanilla`, `fabric`, `forge`, `neoforge`, `quilt`");
+}
+
+Profile default_profile() { return Profile{}; }
+
+Json profile_to_json(const Profile& p) {
+  Json j = Json::object();
+  j["id"] = p.id;
+  j["name"] = p.name;
+  j["minecraft_version"] = p.minecraft_version;
+  j["loader"] = loader_name(p.loader);
+  j["loader_version"] = p.loader_version;
+  j["ram_mb"] = p.ram_mb;
+  j["sync_url"] = p.sync_url;
+  j["last_pack_version"] = p.last_pack_version;
+  j["server_address"] = p.server_address;
+  j["auto_sync"] = p.auto_sync;
+  j["auto_join"] = p.auto_join;
+  j["icon"] = p.icon;
+  j["created_at"] = p.created_at;
+  j["last_played"] = p.last_played;
+  j["play_seconds"] = p.play_seconds;
+  j["folder"] = p.folder;
+  return j;
+}
+
+Profile profile_from_json(const Json& j) {
+  RecordReader r(j, "struct Profile");
+  Profile d;
+  Profile p;
+  p.id = r.text("id", d.id);
+  p.name = r.text("name", d.name);
+  p.minecraft_version = r.text("minecraft_version", d.minecraft_version);
+  if (auto* v = r.raw("loader")) p.loader = loader_from_json(*v);
+  p.loader_version = r.text("loader_version", d.loader_version);
+  p.ram_mb = r.u32("ram_mb", d.ram_mb);
+  p.sync_url = r.text("sync_url", d.sync_url);
+  p.last_pack_version = r.text("last_pack_version", d.last_pack_version);
+  p.server_address = r.text("server_address", d.server_address);
+  p.auto_sync = r.boolean("auto_sync", d.auto_sync);
+  p.auto_join = r.boolean("auto_join", d.auto_join);
+  p.icon = r.text("icon", d.icon);
+  p.created_at = r.text("created_at", d.created_at);
+  p.last_played = r.text("last_played", d.last_played);
+  p.play_seconds = r.u64("play_seconds", d.play_seconds);
+  p.folder = r.text("folder", d.folder);
+  return p;
+}
+
+fs::path profiles_path() { return app_root() / "profiles.json"; }
+
+namespace {
+std::vector<Profile> parse_profiles(const std::string& text) {
+  Json j = parse_strict(text);
+  if (!j.is_array()) throw JsonError(invalid_type(j, "a sequence"));
+  std::vector<Profile> out;
+  out.reserve(j.size());
+  for (const auto& e : j) out.push_back(profile_from_json(e));
+  return out;
+}
+
+bool parses_as_profiles(const std::string& text) {
+  try {
+    parse_profiles(text);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+}  // namespace
+
+std::recursive_mutex& profiles_lock() { return file_lock(profiles_path()); }
+
+std::vector<Profile> load_profiles() {
+  auto text = read_file(profiles_path());
+  if (!text) return {};
+  try {
+    return parse_profiles(*text);
+  } catch (...) {
+    return {};
+  }
+}
+
+void save_profiles(const std::vector<Profile>& list) {
+  ensure_dirs();
+  Json arr = Json::array();
+  for (const auto& p : list) arr.push_back(profile_to_json(p));
+  std::string text;
+  try {
+    text = to_pretty(arr);
+  } catch (const std::exception& e) {
+    throw AppError::json(e.what());
+  }
+  std::lock_guard lk(profiles_lock());
+  replace_owned_file(profiles_path(), text, parses_as_profiles);
+}
+
+Profile find_profile(const std::string& id) {
+  for (auto& p : load_profiles())
+    if (p.id == id) return p;
+  throw AppError::not_found("Profil " + id);
+}
+
+fs::path instance_dir(const std::string& profile_id) {
+  std::string name = profile_id;
+  for (auto& p : load_profiles())
+    if (p.id == profile_id) {
+      if (!p.folder.empty()) name = p.folder;
+      break;
+    }
+  if (!is_plain_name(name)) throw AppError::not_found("Ungültiger Dateiname");
+  return instances_dir() / name;
+}
+
+namespace {
+bool is_white(UChar32 c) { return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE); }
+bool is_alnum(UChar32 c) {
+  if (u_hasBinaryProperty(c, UCHAR_ALPHABETIC)) return true;
+  auto t = u_charType(c);
+  return t == U_DECIMAL_DIGIT_NUMBER || t == U_LETTER_NUMBER || t == U_OTHER_NUMBER;
+}
+
+std::string lower(const std::string& s) {
+  std::string out;
+  icu::UnicodeString::fromUTF8(s).toLower(icu::Locale::getRoot()).toUTF8String(out);
+  return out;
+}
+
+void append_utf8(std::string& out, UChar32 c) {
+  char buf[4];
+  int32_t n = 0;
+  UBool err = false;
+  U8_APPEND(buf, n, 4, c, err);
+  if (!err) out.append(buf, n);
+}
+}  // namespace
+
+std::string instance_folder_name(const std::string& name, const std::vector<Profile>& list, const std::string& own_id) {
+  // 1. keep letters, digits and "-_.() ", other white space becomes a blank, drop the rest.
+  std::string kept;
+  const auto* s = reinterpret_cast<const uint8_t*>(name.data());
+  int32_t len = static_cast<int32_t>(name.size()), i = 0;
+  while (i < len) {
+    UChar32 c;
+    U8_NEXT(s, i, len, c);
+    if (c < 0) continue;  // ill-formed byte: dropped
+    if (is_alnum(c) || c == '-' || c == '_' || c == '.' || c == '(' || c == ')' || c == ' ')
+      append_utf8(kept, c);
+    else if (is_white(c))
+      kept.push_back(' ');
+  }
+  // 2. trim blanks, then dots, then blanks again.
+  auto trim = [](std::string& t, char ch) {
+    size_t b = t.find_first_not_of(ch);
+    if (b == std::string::npos) {
+      t.clear();
+      return;
+    }
+    size_t e = t.find_last_not_of(ch);
+    t = t.substr(b, e - b + 1);
+  };
+  trim(kept, ' ');
+  trim(kept, '.');
+  trim(kept, ' ');
+  // 3. collapse runs of blanks.
+  std::string base;
+  for (char c : kept)
+    if (!(c == ' ' && !base.empty() && base.back() == ' ')) base.push_back(c);
+  if (base.empty()) base = "Profil";
+
+  std::set<std::string> taken;
+  for (const auto& p : list)
+    if (p.id != own_id && !p.folder.empty()) taken.insert(lower(p.folder));
+  auto inst = instances_dir();
+  for (uint64_t n = 0;; ++n) {
+    std::string cand = n == 0 ? base : base + " (" + std::to_string(n) + ")";
+    std::error_code ec;
+    if (taken.count(lower(cand)) || fs::exists(fs::symlink_status(inst / cand, ec))) continue;
+    return cand;
+  }
+}
+
+std::string new_uuid_v4() {
+  uint8_t b[16];
+  size_t got = 0;
+  while (got < sizeof b) {
+    ssize_t n = ::getrandom(b + got, sizeof b - got, 0);
+    if (n > 0) got += static_cast<size_t>(n);
+  }
+  b[6] = (b[6] & 0x0f) | 0x40;
+  b[8] = (b[8] & 0x3f) | 0x80;
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (int k = 0; k < 16; ++k) {
+    if (k == 4 || k == 6 || k == 8 || k == 10) out.push_back('-');
+    out.push_back(hex[b[k] >> 4]);
+    out.push_back(hex[b[k] & 15]);
+  }
+  return out;
+}
+
+std::string format_rfc3339(int64_t secs, uint32_t nanos) {
+  std::time_t t = static_cast<std::time_t>(secs);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                tm.tm_hour, tm.tm_min, tm.tm_sec);
+  std::string out = buf;
+  if (nanos != 0) {
+    char frac[16];
+    if (nanos % 1000000 == 0)
+      std::snprintf(frac, sizeof frac, ".%03u", nanos / 1000000);
+    else if (nanos % 1000 == 0)
+      std::snprintf(frac, sizeof frac, ".%06u", nanos / 1000);
+    else
+      std::snprintf(frac, sizeof frac, ".%09u", nanos);
+    out += frac;
+  }
+  return out + "+00:00";
+}
+
+std::string now_rfc3339() {
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+  return format_rfc3339(ns / 1000000000, static_cast<uint32_t>(ns % 1000000000));
+}
+
+Profile save_profile(Profile p) {
+  return update_profiles([&](std::vector<Profile>& list) {
+    if (!p.folder.empty() && !is_plain_name(p.folder)) p.folder.clear();
+    // Two profiles never share a folder: a sent folder that another profile uses is
+    // numbered like a taken name.
+    if (!p.folder.empty()) {
+      auto lf = lower(p.folder);
+      for (const auto& o : list)
+        if (o.id != p.id && !o.folder.empty() && lower(o.folder) == lf) {
+          p.folder = instance_folder_name(p.folder, list, p.id);
+          break;
+        }
+    }
+    if (!p.id.empty()) {
+      auto it = std::find_if(list.begin(), list.end(), [&](const Profile& o) { return o.id == p.id; });
+      if (p.folder.empty()) {
+        if (it != list.end() && !it->folder.empty())
+          p.folder = it->folder;
+        else
+          p.folder = instance_folder_name(p.name, list, p.id);
+      }
+      if (it != list.end())
+        *it = p;
+      else
+        list.push_back(p);
+    } else {
+      p.id = new_uuid_v4();
+      p.created_at = now_rfc3339();
+      if (p.folder.empty()) p.folder = instance_folder_name(p.name, list, p.id);
+      list.push_back(p);
+    }
+    return p;
+  });
+}
+
+void delete_profile(const std::string& id) {
+  fs::path dir;
+  {
+    std::lock_guard lk(profiles_lock());
+    dir = instance_dir(id);
+    update_profiles([&](std::vector<Profile>& list) {
+      list.erase(std::remove_if(list.begin(), list.end(), [&](const Profile& p) { return p.id == id; }), list.end());
+    });
+  }
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(dir, ec))) fs::remove_all(dir, ec);  // a failure here is ignored
+}
+
+}  // namespace quor::app

@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/json.h"
+
+namespace quor::app {
+
+enum class Loader { Vanilla, Fabric, Forge, NeoForge, Quilt };
+const char* loader_name(Loader l);
+// Throws JsonError for anything but the five lower-case names (or {"name": null}).
+Loader loader_from_json(const Json& v);
+
+struct Profile {
+  std::string id;
+  std::string name = "Neues Profil";
+  std::string minecraft_version = "1.21.1";
+  Loader loader = Loader::Vanilla;
+  std::string loader_version;
+  uint32_t ram_mb = 0;
+  std::string sync_url;
+  std::string last_pack_version;
+  std::string server_address;
+  bool auto_sync = false;
+  bool auto_join = true;
+  std::string icon = "grass";
+  std::string created_at;
+  std::string last_played;
+  uint64_t play_seconds = 0;
+  std::string folder;
+};
+
+Profile default_profile();
+Json profile_to_json(const Profile& p);
+Profile profile_from_json(const Json& j);  // throws JsonError
+
+std::filesystem::path profiles_path();
+// Never fails: a missing, unreadable or invalid file reads as an empty list.
+std::vector<Profile> load_profiles();
+// Writes profiles.json whole and atomically; throws AppError(Io/Json).
+void save_profiles(const std::vector<Profile>& list);
+// Throws AppError NotFound "Profil <id>".
+Profile find_profile(const std::string& id);
+// Throws AppError NotFound "Ungültiger Dateiname" when the name is not a plain folder name.
+std::filesystem::path instance_dir(const std::string& profile_id);
+std::string instance_folder_name(const std::string& name, const std::vector<Profile>& list, const std::string& own_id);
+
+// Holds the profiles.json lock across a whole read-change-write cycle. Every writer goes
+// through this so concurrent launches, exit watchers, syncs and imports never lose a change.
+template <class F>
+auto update_profiles(F&& change) -> decltype(change(std::declval<std::vector<Profile>&>()));
+std::recursive_mutex& profiles_lock();
+
+// Command bodies.
+Profile save_profile(Profile p);
+void delete_profile(const std::string& id);
+
+// Version-4 UUID, 36 lower-case characters, from the system's cryptographic source.
+std::string new_uuid_v4();
+// RFC 3339 UTC, the zero offset written "+00:00", fraction only when not zero.
+std::string now_rfc3339();
+std::string format_rfc3339(int64_t unix_seconds, uint32_t nanos);
+
+template <class F>
+auto update_profiles(F&& change) -> decltype(change(std::declval<std::vector<Profile>&>())) {
+  std::lock_guard lk(profiles_lock());
+  auto list = load_profiles();
+  if constexpr (std::is_void_v<decltype(change(list))>) {
+    change(list);
+    save_profiles(list);
+  } else {
+    auto r = change(list);
+    save_profiles(list);
+    return r;
+  }
+}
+
+}  // namespace quor::app

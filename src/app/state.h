@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "app/account.h"
+
+namespace quor::app {
+
+// Games started by this process that have not ended: profile id -> process id.
+struct RunningInstances {
+  std::mutex mu;
+  std::map<std::string, uint32_t> games;
+};
+
+// The one shared application state. Each field has its own lock; no path holds both.
+struct AppState {
+  std::shared_ptr<RunningInstances> running = std::make_shared<RunningInstances>();
+  std::mutex account_mu;
+  std::optional<Account> active_account;
+
+  std::optional<Account> get_active_account() {
+    std::lock_guard lk(account_mu);
+    return active_account;
+  }
+  void set_active_account(std::optional<Account> a) {
+    std::lock_guard lk(account_mu);
+    active_account = std::move(a);
+  }
+};
+
+}  // namespace quor::app

@@ -1,0 +1,103 @@
+// quorctl: runs one core command through the same dispatcher as the window and prints
+// every event and the answer as JSON lines. The way to drive the core without a window.
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <condition_variable>
+
+#include "app/bridge.h"
+#include "app/runtime.h"
+#include "quorctl/serve.h"
+
+using namespace quor;
+
+namespace {
+
+class PrintSink : public app::EventSink {
+ public:
+  void emit(const std::string& name, const Json& payload) override {
+    Json line = Json::object();
+    line["event"] = name;
+    line["payload"] = payload;
+    std::lock_guard lk(mu_);
+    std::string s = to_compact(line);
+    std::fwrite(s.data(), 1, s.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
+  std::mutex mu_;
+};
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: quorctl [--no-wait] COMMAND [ARGS_JSON]\n"
+               "       quorctl --list\n"
+               "       quorctl serve   (test-only loopback bridge for browser tests)\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool wait = true;
+  int i = 1;
+  if (i < argc && std::strcmp(argv[i], "--no-wait") == 0) {
+    wait = false;
+    ++i;
+  }
+  if (i >= argc) return usage();
+  std::string name = argv[i++];
+  if (name == "--help" || name == "-h") return usage();
+
+  auto sink = std::make_shared<PrintSink>();
+  auto state = std::make_shared<app::AppState>();
+  app::Dispatcher dispatcher(app::all_commands(), state, sink);
+
+  if (name == "--list") {
+    for (auto& n : dispatcher.registry().names()) std::printf("%s\n", n.c_str());
+    return 0;
+  }
+  if (name == "serve") return quorctl::serve(dispatcher, state, sink, argc - i, argv + i);
+
+  Json args = Json::object();
+  if (i < argc) {
+    try {
+      args = parse_strict(argv[i++]);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "quorctl: ARGS_JSON is not valid JSON: %s\n", e.what());
+      return 2;
+    }
+  }
+  if (i < argc) return usage();
+
+  std::mutex mu;
+  std::condition_variable cv;
+  bool done = false, ok = false;
+  Json answer;
+  auto reply = [&](bool good, const Json& value) {
+    std::lock_guard lk(mu);
+    ok = good;
+    answer = value;
+    done = true;
+    cv.notify_all();
+  };
+  if (!dispatcher.invoke(name, args, nullptr, reply)) reply(false, Json(app::command_not_found_text(name)));
+  {
+    std::unique_lock lk(mu);
+    cv.wait(lk, [&] { return done; });
+  }
+  if (wait) app::activity().wait_idle();
+
+  Json last = Json::object();
+  last[ok ? "ok" : "error"] = answer;
+  {
+    std::lock_guard lk(sink->mu_);
+    std::string s = to_compact(last);
+    std::fwrite(s.data(), 1, s.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
+  std::_Exit(ok ? 0 : 1);  // detached watcher threads must not hold the process open
+}
