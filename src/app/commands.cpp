@@ -1,5 +1,5 @@
 // The shell's own commands: settings, profiles and the greeting.
-#include "app/bridge.h"
+#include "app/commands.h"
 #include "app/config.h"
 #include "app/error.h"
 #include "app/paths.h"
