@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "app/bridge.h"
+#include "app/error.h"
+#include "app/commands.h"
+#include "app/runtime.h"
+
+using namespace quor;
+using namespace quor::app;
+
+namespace {
+
+// A registry shaped like the real command table: the binding rules are what is under test.
+Registry test_registry() {
+  Registry r;
+  r.add("launch", Mode::Async, [](Args& a, Ctx&) -> Json { return a.text("profileId"); });
+  r.add("set_mod_enabled", Mode::Sync, [](Args& a, Ctx&) -> Json {
+    a.text("profileId");
+    a.text("filename");
+    return a.boolean("enabled");
+  });
+  r.add("launch_minecraft", Mode::Async, [](Args& a, Ctx&) -> Json {
+    a.text("projectPath");
+    auto g = a.opt_u32("ramGb");
+    return g ? Json(*g) : Json(nullptr);
+  });
+  r.add("execute_gradle_command", Mode::Async, [](Args& a, Ctx&) -> Json { return a.texts("args"); });
+  register_commands(r);
+  return r;
+}
+
+struct Answer {
+  bool handled = false;
+  bool ok = false;
+  Json value;
+};
+
+Answer call(Dispatcher& d, const std::string& name, std::optional<Json> args) {
+  std::mutex mu;
+  std::condition_variable cv;
+  bool done = false;
+  Answer a;
+  a.handled = d.invoke(name, std::move(args), nullptr, [&](bool ok, const Json& v) {
+    std::lock_guard lk(mu);
+    a.ok = ok;
+    a.value = v;
+    done = true;
+    cv.notify_all();
+  });
+  if (a.handled) {
+    std::unique_lock lk(mu);
+    cv.wait(lk, [&] { return done; });
+  }
+  return a;
+}
+
+}  // namespace
+
+TEST(Bridge, UnknownNamesAreNotHandled) {
+  Dispatcher d(test_registry(), std::make_shared<AppState>(), std::make_shared<NullSink>());
+  for (const char* name : {"Launch", "launch ", "", "launc", "get_config2"}) {
+    auto a = call(d, name, Json::object());
+    EXPECT_FALSE(a.handled) << name;
+  }
+  EXPECT_EQ(command_not_found_text("Launch"), "Command Launch not found");
+}
+
+TEST(Bridge, BindingFailuresGiveTheExactText) {
+  Dispatcher d(test_registry(), std::make_shared<AppState>(), std::make_shared<NullSink>());
+  struct Case {
+    const char* cmd;
+    std::optional<Json> args;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"launch", Json::object(),
+       "invalid args `profileId` for command `launch`: command launch missing required key profileId"},
+      {"launch", Json{{"profileId", nullptr}},
+       "invalid args `profileId` for command `launch`: invalid type: null, expected a string"},
+      {"launch", Json{{"profileId", 5}},
+       "invalid args `profileId` for command `launch`: invalid type: integer `5`, expected a string"},
+      {"launch", std::nullopt,
+       "invalid args `profileId` for command `launch`: command launch expected a value for key profileId but the "
+       "IPC call used a bytes payload"},
+      {"set_mod_enabled", Json{{"profileId", "p"}, {"filename", "a.jar"}, {"enabled", "true"}},
+       "invalid args `enabled` for command `set_mod_enabled`: invalid type: string \"true\", expected a boolean"},
+      // The first key that fails decides, in binding order.
+      {"set_mod_enabled", Json{{"enabled", 1}},
+       "invalid args `profileId` for command `set_mod_enabled`: command set_mod_enabled missing required key "
+       "profileId"},
+      {"launch_minecraft", Json{{"projectPath", "/p"}, {"ramGb", 4.5}},
+       "invalid args `ramGb` for command `launch_minecraft`: invalid type: floating point `4.5`, expected u32"},
+      {"launch_minecraft", Json{{"projectPath", "/p"}, {"ramGb", -1}},
+       "invalid args `ramGb` for command `launch_minecraft`: invalid value: integer `-1`, expected u32"},
+      {"execute_gradle_command", Json{{"args", Json::array({"a", 1})}},
+       "invalid args `args` for command `execute_gradle_command`: invalid type: integer `1`, expected a string"},
+      {"delete_profile", Json{{"profileId", "x"}},
+       "invalid args `id` for command `delete_profile`: command delete_profile missing required key id"},
+      {"save_profile", Json{{"profile", {{"loader", "Fabric"}}}},
+       "invalid args `profile` for command `save_profile`: unknown variant `Fabric`, expected one of `vanilla`, "
+       "`fabric`, `forge`, `neoforge`, `quilt`"},
+  };
+  for (const auto& c : cases) {
+    auto a = call(d, c.cmd, c.args);
+    ASSERT_TRUE(a.handled) << c.cmd;
+    EXPECT_FALSE(a.ok) << c.cmd;
+    EXPECT_EQ(a.value, Json(c.want)) << c.cmd;
+  }
+}
+
+TEST(Bridge, OptionalNumberAndExtraKeys) {
+  Dispatcher d(test_registry(), std::make_shared<AppState>(), std::make_shared<NullSink>());
+  EXPECT_EQ(call(d, "launch_minecraft", Json{{"projectPath", "/p"}}).value, Json(nullptr));
+  EXPECT_EQ(call(d, "launch_minecraft", Json{{"projectPath", "/p"}, {"ramGb", nullptr}}).value, Json(nullptr));
+  EXPECT_EQ(call(d, "launch_minecraft", Json{{"projectPath", "/p"}, {"ramGb", 6}, {"provider", "x"}}).value, Json(6));
+  auto ok = call(d, "launch", Json{{"profileId", "abc"}, {"unused", true}});
+  EXPECT_TRUE(ok.ok);
+  EXPECT_EQ(ok.value, Json("abc"));
+}
+
+TEST(Bridge, BodyErrorsAreTheirDisplayText) {
+  Registry r;
+  r.add("kill_instance", Mode::Sync,
+        [](Args&, Ctx&) -> Json { throw AppError::not_found("Keine laufende Instanz"); });
+  r.add("studio", Mode::Async, [](Args&, Ctx&) -> Json { throw std::runtime_error("Kein AI-Prozess aktiv"); });
+  Dispatcher d(std::move(r), std::make_shared<AppState>(), std::make_shared<NullSink>());
+  EXPECT_EQ(call(d, "kill_instance", Json::object()).value, Json("Nicht gefunden: Keine laufende Instanz"));
+  EXPECT_EQ(call(d, "studio", Json::object()).value, Json("Kein AI-Prozess aktiv"));
+}
+
+TEST(Bridge, ErrorKindsDisplay) {
+  EXPECT_EQ(AppError::not_found("Profil abc").display(), "Nicht gefunden: Profil abc");
+  EXPECT_EQ(AppError::other("nur Text").display(), "nur Text");
+  EXPECT_EQ(AppError::java_not_found().display(),
+            "Java nicht gefunden. Bitte in den Einstellungen einen Java-Pfad setzen.");
+  EXPECT_EQ(AppError::hash_mismatch("x").display(), "Hash-Verifikation fehlgeschlagen fuer x");
+  EXPECT_EQ(AppError::keyring("d").display(), "Keyring-Fehler: d");
+  EXPECT_EQ(AppError::auth("d").display(), "Authentifizierung fehlgeschlagen: d");
+}

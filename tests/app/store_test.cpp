@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/config.h"
+#include "app/error.h"
+#include "app/fileio.h"
+#include "app/paths.h"
+#include "app/profiles.h"
+#include "temp_home.h"
+
+using namespace quor;
+using namespace quor::app;
+using quor::testkit::slurp;
+using quor::testkit::spit;
+using quor::testkit::TempHome;
+namespace fs = std::filesystem;
+
+namespace {
+std::string golden(const char* name) { return slurp(fs::path(QUOR_SOURCE_DIR) / "tests/app/golden" / name); }
+}  // namespace
+
+TEST(Settings, DefaultsWhenMissingOrInvalid) {
+  TempHome home;
+  auto d = load_config();
+  EXPECT_EQ(d.ram_mb, 4096u);
+  EXPECT_EQ(d.jvm_args.size(), 142u);
+  EXPECT_EQ(d.accent, "#1bd96a");
+  EXPECT_EQ(d.locale, "en");
+  EXPECT_EQ(d.bg_theme, "website");
+  EXPECT_TRUE(d.discord_rpc);
+  EXPECT_TRUE(d.discord_show_ip);
+
+  fs::create_directories(home.data());
+  struct Case {
+    const char* text;
+    uint32_t ram;
+    const char* locale;
+  };
+  const Case cases[] = {
+      {R"({"ram_mb": 8192})", 8192, "en"},
+      {R"({"ram_mb": 8192, "locale": "de", "unknown": [1,2]})", 8192, "de"},
+      {R"({"ram_mb": "8192", "locale": "de"})", 4096, "en"},  // one wrong type rejects all
+      {R"({"ram_mb": -1, "locale": "de"})", 4096, "en"},
+      {R"({"ram_mb": 4294967296, "locale": "de"})", 4096, "en"},
+      {R"({"ram_mb": 1.5, "locale": "de"})", 4096, "en"},
+      {R"({"locale": null})", 4096, "en"},
+      {R"({"locale": "de", "locale": "de"})", 4096, "en"},  // duplicate key
+      {R"({"locale": "de"} x)", 4096, "en"},               // trailing text
+      {R"({"locale": "de"}   )", 4096, "de"},
+      {R"([])", 4096, "en"},
+      {"", 4096, "en"},
+      {"{\"locale\": \"\xff\"}", 4096, "en"},  // not UTF-8
+  };
+  for (const auto& c : cases) {
+    spit(config_path(), c.text);
+    auto cfg = load_config();
+    EXPECT_EQ(cfg.ram_mb, c.ram) << c.text;
+    EXPECT_EQ(cfg.locale, c.locale) << c.text;
+  }
+}
+
+TEST(Settings, WritesTheExactBytes) {
+  TempHome home;
+  AppConfig c = default_config();
+  c.ram_mb = 8192;
+  c.java_path = "C:\\Java\\bin\\java.exe";
+  c.jvm_args = "-Xss2M";
+  c.accent = "#3b82f6";
+  c.close_on_launch = true;
+  c.curseforge_api_key = "key";
+  c.locale = "de";
+  c.bg_theme = "classic";
+  c.discord_rpc = false;
+  c.discord_app_id = "1234567890123456789";
+  c.discord_show_ip = false;
+  save_config(c);
+  EXPECT_EQ(slurp(config_path()), golden("config.json"));
+}
+
+TEST(Settings, UnreadableFileIsKeptAsideBeforeReplacing) {
+  TempHome home;
+  fs::create_directories(home.data());
+  spit(config_path(), "{ broken");
+  save_config(default_config());
+  EXPECT_EQ(slurp(home.data() / "config.json.bad"), "{ broken");
+  // A valid file is replaced without a copy.
+  fs::remove(home.data() / "config.json.bad");
+  save_config(default_config());
+  EXPECT_FALSE(fs::exists(home.data() / "config.json.bad"));
+}
+
+TEST(Profiles, ReadingIsAllOrNothing) {
+  TempHome home;
+  fs::create_directories(home.data());
+  struct Case {
+    const char* text;
+    size_t count;
+  };
+  const Case cases[] = {
+      {R"([{"id":"a","name":"A"}])", 1},
+      {R"([{"id":"a"},{"id":"b","ram_mb":"1024"}])", 0},
+      {R"([{"id":"a","loader":"Fabric"}])", 0},
+      {R"([{"id":"a","loader":{"fabric":null}}])", 1},
+      {R"([{"id":"a","play_seconds":-5}])", 0},
+      {R"([{"id":"a","id":"b"}])", 0},
+      {R"({"id":"a"})", 0},
+      {"   ", 0},
+      {R"([] [])", 0},
+  };
+  for (const auto& c : cases) {
+    spit(profiles_path(), c.text);
+    EXPECT_EQ(load_profiles().size(), c.count) << c.text;
+  }
+  spit(profiles_path(), R"([{"id":"a","name":"A"}])");
+  auto p = load_profiles().at(0);
+  EXPECT_EQ(p.minecraft_version, "1.21.1");
+  EXPECT_EQ(p.loader, Loader::Vanilla);
+  EXPECT_TRUE(p.auto_join);
+  EXPECT_EQ(p.icon, "grass");
+}
+
+TEST(Profiles, WritesTheExactBytes) {
+  TempHome home;
+  save_profiles({});
+  EXPECT_EQ(slurp(profiles_path()), "[]");
+  Profile p;
+  p.id = "0f8fad5b-d9cb-469f-a165-70867728950e";
+  p.name = "Über \"Welt\"";
+  p.minecraft_version = "1.20.1";
+  p.loader = Loader::Fabric;
+  p.loader_version = "0.15.7";
+  p.ram_mb = 6144;
+  p.server_address = "play.example.net";
+  p.created_at = "2026-01-02T03:04:05.123456789+00:00";
+  p.play_seconds = UINT64_MAX;
+  p.folder = "Über Welt";
+  save_profiles({p});
+  EXPECT_EQ(slurp(profiles_path()), golden("profiles.json"));
+  EXPECT_EQ(load_profiles().at(0).play_seconds, UINT64_MAX);
+}
+
+TEST(Profiles, FolderNames) {
+  TempHome home;
+  struct Case {
+    std::string name;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"My World!", "My World"},
+      {"...", "Profil"},
+      {"!!!", "Profil"},
+      {"Ärger/Test", "ÄrgerTest"},
+      {"two\twords", "two words"},
+      {"  .. spaced ..  ", "spaced"},
+      {"a\u00a0b", "a b"},          // no-break space is white space
+      {"日本 ß (1)", "日本 ß (1)"},  // letters of every script stay
+      {"x:y\\z", "xyz"},
+      {"Ⅻ²", "Ⅻ²"},  // letter-numbers and other numbers count as digits
+  };
+  for (const auto& c : cases) EXPECT_EQ(instance_folder_name(c.name, {}, "own"), c.want) << c.name;
+}
+
+TEST(Profiles, SaveAssignsIdsFoldersAndNumbersTakenNames) {
+  TempHome home;
+  auto a = save_profile([] {
+    Profile p;
+    p.name = "My World!";
+    return p;
+  }());
+  EXPECT_EQ(a.id.size(), 36u);
+  EXPECT_EQ(a.id[14], '4');
+  EXPECT_NE(std::string("89ab").find(a.id[19]), std::string::npos);
+  EXPECT_EQ(a.folder, "My World");
+  EXPECT_EQ(a.created_at.substr(a.created_at.size() - 6), "+00:00");
+
+  auto named = [](std::string n) {
+    Profile p;
+    p.name = std::move(n);
+    return p;
+  };
+  EXPECT_EQ(save_profile(named("my world")).folder, "my world (1)");
+  EXPECT_EQ(save_profile(named("My   World")).folder, "My World (2)");
+
+  // An entry in the instances folder also takes a name.
+  fs::create_directories(instances_dir() / "Profil");
+  EXPECT_EQ(save_profile(named("???")).folder, "Profil (1)");
+
+  // A stored id without a folder keeps its folder even when renamed.
+  Profile again = a;
+  again.name = "Renamed";
+  again.folder = "";
+  EXPECT_EQ(save_profile(again).folder, "My World");
+  // A folder that is not a plain name counts as not sent.
+  again.folder = "..\\evil";
+  EXPECT_EQ(save_profile(again).folder, "My World");
+  // Two profiles never share a folder.
+  auto other = named("Other");
+  other.folder = "my world";
+  EXPECT_EQ(save_profile(other).folder, "my world (3)");
+
+  // An unknown non-empty id is appended as sent.
+  Profile ext;
+  ext.id = "fixed-id";
+  ext.created_at = "2020-01-01T00:00:00+00:00";
+  save_profile(ext);
+  auto list = load_profiles();
+  EXPECT_EQ(list.back().id, "fixed-id");
+  EXPECT_EQ(list.back().created_at, "2020-01-01T00:00:00+00:00");
+  EXPECT_EQ(list.front().name, "Renamed");
+}
+
+TEST(Profiles, InstanceDirAndDelete) {
+  TempHome home;
+  Profile p;
+  p.id = "abc";
+  p.folder = "Survival";
+  save_profiles({p});
+  EXPECT_EQ(instance_dir("abc"), home.data() / "instances" / "Survival");
+  EXPECT_EQ(instance_dir("zzz"), home.data() / "instances" / "zzz");
+  for (const char* bad : {"", "..", "a\\b", "a/b", "c:"}) {
+    try {
+      instance_dir(bad);
+      ADD_FAILURE() << bad;
+    } catch (const AppError& e) {
+      EXPECT_EQ(e.display(), "Nicht gefunden: Ungültiger Dateiname");
+    }
+  }
+  // An id read from the file never leads out of the instances folder.
+  spit(profiles_path(), R"([{"id":"evil","folder":"../../x"}])");
+  EXPECT_THROW(instance_dir("evil"), AppError);
+
+  save_profiles({p});
+  fs::create_directories(instance_dir("abc") / "saves");
+  delete_profile("abc");
+  EXPECT_TRUE(load_profiles().empty());
+  EXPECT_FALSE(fs::exists(home.data() / "instances" / "Survival"));
+  delete_profile("nobody");  // still answers and rewrites the file
+  EXPECT_EQ(slurp(profiles_path()), "[]");
+  try {
+    find_profile("nobody");
+    ADD_FAILURE();
+  } catch (const AppError& e) {
+    EXPECT_EQ(e.display(), "Nicht gefunden: Profil nobody");
+  }
+}
+
+TEST(Profiles, ConcurrentWritersLoseNothing) {
+  TempHome home;
+  Profile p;
+  p.id = "x";
+  save_profiles({p});
+  std::vector<std::thread> ts;
+  for (int i = 0; i < 8; ++i)
+    ts.emplace_back([] {
+      for (int k = 0; k < 25; ++k)
+        update_profiles([](std::vector<Profile>& l) { l.at(0).play_seconds += 1; });
+    });
+  for (auto& t : ts) t.join();
+  EXPECT_EQ(load_profiles().at(0).play_seconds, 200u);
+}
+
+TEST(Timestamps, Rfc3339Fractions) {
+  struct Case {
+    int64_t s;
+    uint32_t ns;
+    const char* want;
+  };
+  const Case cases[] = {
+      {0, 0, "1970-01-01T00:00:00+00:00"},
+      {1767225600, 500000000, "2026-01-01T00:00:00.500+00:00"},
+      {1767225600, 123456000, "2026-01-01T00:00:00.123456+00:00"},
+      {1767225600, 123456789, "2026-01-01T00:00:00.123456789+00:00"},
+      {1767225600, 1, "2026-01-01T00:00:00.000000001+00:00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(format_rfc3339(c.s, c.ns), c.want);
+}
+
+TEST(DataFolder, EnsureDirsStopsAtTheFirstFailure) {
+  TempHome home;
+  fs::create_directories(home.data());
+  spit(home.data() / "assets", "a file");
+  EXPECT_THROW(ensure_dirs(), AppError);
+  EXPECT_TRUE(fs::is_directory(home.data() / "meta-cache"));
+  EXPECT_FALSE(fs::exists(home.data() / "libraries"));
+  EXPECT_FALSE(fs::exists(home.data() / "instances"));
+}
+
+TEST(AtomicWrite, KilledWriterLeavesOldOrNewNeverHalf) {
+  quor::testkit::TempDir dir;
+  auto target = dir.path() / "profiles.json";
+  spit(target, "OLD");
+  std::string big(64 << 20, 'N');
+  for (int delay_ms : {0, 5, 30}) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      write_file_atomic(target, big);
+      _exit(0);
+    }
+    usleep(delay_ms * 1000);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    auto now = slurp(target);
+    EXPECT_TRUE(now == "OLD" || now == big) << "size " << now.size();
+    spit(target, "OLD");
+  }
+}
+
+TEST(SafePaths, PlainNamesAndJoins) {
+  EXPECT_TRUE(is_plain_name("Survival"));
+  for (const char* bad : {"", ".", "..", "a/b", "a\\b", "c:"}) EXPECT_FALSE(is_plain_name(bad)) << bad;
+  fs::path base = "/data/base";
+  EXPECT_EQ(*safe_join(base, "a/b.jar"), base / "a/b.jar");
+  for (const char* bad : {"../x", "a/../../x", "/etc/passwd", "C:/x", "..\\x", ""})
+    EXPECT_FALSE(safe_join(base, bad).has_value()) << bad;
+}
