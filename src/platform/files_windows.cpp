@@ -1,0 +1,48 @@
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/files.h"
+
+namespace quor::platform {
+
+std::optional<std::filesystem::path> standard_game_dir() {
+  const wchar_t* appdata = _wgetenv(L"APPDATA");
+  if (!appdata) return std::nullopt;
+  return std::filesystem::path(appdata) / L".minecraft";
+}
+
+namespace {
+// Quotes one argument by the rules CommandLineToArgvW reads back.
+std::wstring quote_arg(const std::wstring& s) {
+  std::wstring out = L"\"";
+  size_t backslashes = 0;
+  for (wchar_t c : s) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == L'"') out.append(backslashes * 2 + 1, L'\\');
+    else out.append(backslashes, L'\\');
+    backslashes = 0;
+    out.push_back(c);
+  }
+  out.append(backslashes * 2, L'\\');
+  out.push_back(L'"');
+  return out;
+}
+}  // namespace
+
+void open_in_file_manager(const std::filesystem::path& dir) {
+  std::wstring cmd = L"explorer " + quote_arg(dir.wstring());
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+}
+
+}  // namespace quor::platform
