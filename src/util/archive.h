@@ -1,0 +1,88 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Zip and tar.gz on libarchive. Reading a zip uses its central directory, so entries stored,
+// deflated, bzip2-, LZMA-, XZ- and Zstandard-compressed all read. Every failure of the
+// archive library is AppError(Zip) with the library's description; file-system failures are
+// AppError(Io).
+namespace quor::util {
+
+struct ArchiveEntry {
+  std::string name;   // as stored in the archive
+  uint64_t size = 0;  // uncompressed size as announced
+  bool is_dir = false;
+  bool is_symlink = false;
+  bool is_hardlink = false;
+  uint32_t mode = 0;  // permission bits as stored (0 when the archive has none)
+};
+
+// A zip given as a file or as bytes in memory (the bytes must outlive the call).
+struct ZipSource {
+  static ZipSource file(std::filesystem::path p) { return ZipSource{std::move(p), {}, false}; }
+  static ZipSource memory(std::string_view bytes) { return ZipSource{{}, bytes, true}; }
+  std::filesystem::path path;
+  std::string_view bytes;
+  bool in_memory = false;
+};
+
+// Entry list in central-directory order.
+std::vector<ArchiveEntry> zip_list(const ZipSource& zip);
+
+// The content of the first entry with exactly this name, or nullopt when there is none.
+// An entry larger than `max_size` fails with Zip.
+std::optional<std::string> zip_read_entry(const ZipSource& zip, std::string_view name,
+                                          uint64_t max_size = 256ull << 20);
+
+// (name, content) of every regular-file entry whose name `want` accepts, in archive order.
+// The sum of their sizes may not exceed `max_total`.
+std::vector<std::pair<std::string, std::string>> zip_read_entries(
+    const ZipSource& zip, const std::function<bool(const std::string& name)>& want,
+    uint64_t max_total = 1ull << 30);
+
+struct ZipWriteEntry {
+  std::string name;  // "/"-separated; a trailing "/" makes a folder entry
+  std::string data;
+  uint32_t mode = 0644;
+};
+
+// Writes a deflate zip with the entries in exactly the given order and a fixed time stamp,
+// so the same entries give the same bytes. zip_write replaces dest atomically.
+std::string zip_write_to_memory(const std::vector<ZipWriteEntry>& entries);
+void zip_write(const std::filesystem::path& dest, const std::vector<ZipWriteEntry>& entries);
+
+struct ExtractOptions {
+  uint64_t max_entry_size = 2ull << 30;  // per file
+  uint64_t max_total_size = 8ull << 30;  // all files together
+  uint64_t max_entries = 200000;
+  // Optional renaming: gets the cleaned relative name ("a/b/c"), returns the name to write
+  // (still checked) or nullopt to leave the entry out. E.g. strip a top folder.
+  std::function<std::optional<std::string>(const std::string& name)> map_name;
+};
+
+struct ExtractResult {
+  std::vector<std::string> written;  // relative names of files written
+  std::vector<std::string> skipped;  // names left out: escaping paths, links, filtered
+};
+
+// Unpacks a zip or a (gzip/xz/zstd/bzip2-compressed) tar into dest, which is created.
+// Entries with ".." components, a root, a drive prefix, or a backslash path that would
+// climb out are skipped; symbolic and hard links are skipped (never made on disk); files
+// keep their executable bits; existing files are replaced. A file, the total or the entry
+// count over the limits fails with Zip and the half-written file is removed.
+ExtractResult extract_archive(const std::filesystem::path& archive, const std::filesystem::path& dest,
+                              const ExtractOptions& opts = {});
+ExtractResult extract_archive_memory(std::string_view bytes, const std::filesystem::path& dest,
+                                     const ExtractOptions& opts = {});
+
+// The relative path an entry name would be written to, or nullopt when it must be skipped
+// (escaping, absolute, drive prefix, empty). Backslashes count as separators.
+std::optional<std::string> clean_entry_name(std::string_view name);
+
+}  // namespace quor::util

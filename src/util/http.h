@@ -1,0 +1,132 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The process's one HTTP client and the download helpers built on it.
+//
+// Every request sends the launcher's User-Agent, uses the system's root certificates, speaks
+// HTTP/2 where the server offers it, follows at most 10 redirects (http and https only) and
+// honours the proxy environment variables. A connect time-out and a low-speed limit end a
+// call to a dead or stalled server with an Http error; there is no overall time limit, so
+// large downloads still finish. Connections are reused across calls.
+//
+// Error texts (AppError kind Http, display "HTTP-Fehler: " + text):
+//   "builder error for url (URL): ..."               URL unusable (bad syntax, not http/https)
+//   "error sending request for url (URL): ..."        connect, TLS, send, no answer
+//   "error following redirect for url (URL): ..."     too many redirects, bad target
+//   "request or response body error for url (URL): ..." the body broke off or stalled
+//   "HTTP status client error (404 Not Found) for url (FINAL_URL)"   400..499
+//   "HTTP status server error (503 Service Unavailable) for url (FINAL_URL)"   500..599
+namespace quor::util {
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpRequest {
+  std::string method = "GET";
+  std::string url;
+  // Sent in this order after the User-Agent. A header given here replaces the client's own
+  // header of that name.
+  HttpHeaders headers;
+  // Request body (form text from form_encode, JSON bytes, ...); absent for none.
+  std::optional<std::string> body;
+  // When true, nothing but `headers`, the User-Agent, Host and the body's Content-Length is
+  // sent: no "Accept: */*", no Content-Type the caller did not give.
+  bool exact_headers = false;
+  // Names (any case) of headers that carry a credential (API keys, tokens). They are dropped
+  // once a redirect leads to another host (scheme, host or port differ).
+  std::vector<std::string> credential_headers;
+  bool follow_redirects = true;
+  // Polled during the transfer; when it becomes true the call ends with cancelled().
+  const std::atomic<bool>* cancel = nullptr;
+};
+
+struct HttpResponse {
+  long status = 0;
+  std::string final_url;  // after redirects
+  HttpHeaders headers;    // of the final response, names as the server sent them
+  std::string body;
+
+  // First header of that name (ASCII case ignored), or nullopt.
+  std::optional<std::string> header(std::string_view name) const;
+};
+
+// Sends the request. Failing statuses do not throw; transport failures throw AppError(Http).
+HttpResponse http_request(const HttpRequest& req);
+
+// Throws the standard status error when 400 <= status <= 599.
+void check_status(const HttpResponse& resp);
+void check_status(long status, const std::string& final_url);
+// "HTTP status client error (404 Not Found) for url (URL)".
+std::string status_error_text(long status, const std::string& url);
+// The canonical reason phrase ("Not Found"), or "" when the status has none.
+std::string_view reason_phrase(long status);
+
+// application/x-www-form-urlencoded: percent-encoding with "+" for spaces.
+std::string form_encode(const std::vector<std::pair<std::string, std::string>>& fields);
+std::string url_encode_component(std::string_view s);
+
+// POST helpers for the sign-in and service calls: they set the Content-Type and return the
+// response without a status check.
+HttpResponse http_post_form(const std::string& url,
+                            const std::vector<std::pair<std::string, std::string>>& fields,
+                            HttpHeaders headers = {});
+HttpResponse http_post_json(const std::string& url, std::string json_bytes, HttpHeaders headers = {});
+
+// GET into memory; statuses 400..599 throw the status error. Returns the body.
+std::string http_get_bytes(const std::string& url);
+
+// The file a download writes before it renames onto dest: dest with its last extension
+// replaced by "part" (added when the name has none): a.tar.gz -> a.tar.part.
+std::filesystem::path part_path(const std::filesystem::path& dest);
+
+// Optional (algorithm, expected hex). An empty hex text means no check; an algorithm name
+// other than "sha1", "sha256", "sha512" or "md5" is refused with HashMismatch before any
+// request is made.
+using ExpectedDigest = std::optional<std::pair<std::string, std::string>>;
+
+// In this order: create dest's parent folders (Io), GET the body into memory (Http), check
+// the digest (HashMismatch "DEST (erwartet X, erhalten Y)", nothing written), write
+// part_path(dest), rename it onto dest (Io). Concurrent calls for the same destination are
+// serialised around the part file; a failed write leaves no part file behind.
+void download_file(const std::string& url, const std::filesystem::path& dest, const ExpectedDigest& expected);
+
+struct StreamOptions {
+  const std::atomic<bool>* cancel = nullptr;
+  // Bytes received so far and the total when the server announced one.
+  std::function<void(uint64_t done, std::optional<uint64_t> total)> progress;
+};
+
+// For large files (runtimes, packs): hashes while writing to a unique temporary part file
+// beside dest and renames it onto dest only when the digest matches. Memory stays flat. On
+// any failure the temporary file is removed and dest keeps what it held.
+void download_file_streaming(const std::string& url, const std::filesystem::path& dest,
+                             const ExpectedDigest& expected, const StreamOptions& opts = {});
+
+struct DownloadJob {
+  std::string url;
+  std::filesystem::path dest;
+  ExpectedDigest expected;
+};
+
+// Runs the jobs with at most `max_parallel` transfers at once (HTTP/2 multiplexing where
+// offered; env QUOR_DOWNLOAD_PARALLEL overrides the bound). `on_done(i)` is called in job
+// order (0, 1, 2, ...) as the completed prefix grows, on the calling thread. On failure the
+// error that running the jobs one after another would have met first (lowest failing
+// index) is thrown once the earlier jobs have finished; later jobs are cancelled and no
+// temporary file is left. Each job writes its own unique temporary file and renames it onto
+// its dest when verified.
+void download_many(std::vector<DownloadJob> jobs, unsigned max_parallel = 8,
+                   const std::function<void(size_t index)>& on_done = {},
+                   const std::atomic<bool>* cancel = nullptr);
+
+// The error thrown when a cancel flag stops a transfer: AppError(Other) "Abgebrochen".
+bool is_cancelled_error(const std::exception& e);
+
+}  // namespace quor::util
