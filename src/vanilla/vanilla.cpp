@@ -53,12 +53,12 @@ struct CopyWalk {
   std::vector<fs::path> sources;  // canonical folders being copied, outermost first
   std::vector<fs::path> targets;  // canonical folders being written into
 
-  // A folder reached through a link is followed, unless following it would never end:
-  // it is one of the folders already being copied (a link back up the tree), or the copy
-  // itself is being written inside it (the copy would keep feeding itself).
+  // A folder reached through a link is followed, unless it holds a folder that is being
+  // copied (a link back up the tree would lead into itself again and again) or one that
+  // is being written (the copy would keep feeding on its own output).
   bool loops(const fs::path& dir) const {
     for (auto& s : sources)
-      if (s == dir) return true;
+      if (within(s, dir)) return true;
     for (auto& t : targets)
       if (within(t, dir)) return true;
     return false;
