@@ -1,0 +1,334 @@
+#include "util/archive.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "app/error.h"
+#include "app/fileio.h"
+
+namespace quor::util {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ReadGuard {
+  archive* a = archive_read_new();
+  ~ReadGuard() {
+    if (a) archive_read_free(a);
+  }
+};
+
+AppError zip_error(archive* a, const char* fallback = "archive error") {
+  const char* s = a ? archive_error_string(a) : nullptr;
+  return AppError::zip(s && *s ? s : fallback);
+}
+
+// Opens a zip for reading through its central directory (entries whose local headers lie
+// about sizes, and the later compression methods, read only this way).
+void open_zip(ReadGuard& g, const ZipSource& src) {
+  if (!g.a) throw AppError::zip("out of memory");
+  archive_read_support_format_zip_seekable(g.a);
+  int r = src.in_memory ? archive_read_open_memory(g.a, src.bytes.data(), src.bytes.size())
+                        : archive_read_open_filename(g.a, src.path.c_str(), 1 << 16);
+  if (r != ARCHIVE_OK) {
+    if (!src.in_memory && !fs::exists(src.path)) throw AppError::io(std::make_error_code(std::errc::no_such_file_or_directory));
+    throw zip_error(g.a);
+  }
+}
+
+ArchiveEntry describe(archive_entry* e) {
+  ArchiveEntry out;
+  const char* n = archive_entry_pathname(e);
+  out.name = n ? n : "";
+  out.size = archive_entry_size_is_set(e) ? static_cast<uint64_t>(archive_entry_size(e)) : 0;
+  auto type = archive_entry_filetype(e);
+  out.is_dir = type == AE_IFDIR;
+  out.is_symlink = type == AE_IFLNK;
+  out.is_hardlink = archive_entry_hardlink(e) != nullptr;
+  out.mode = archive_entry_perm(e);
+  return out;
+}
+
+// Returns ARCHIVE_OK / ARCHIVE_EOF; everything else becomes a Zip error. Warnings (for
+// example an unknown extra field) are not fatal.
+int next_header(archive* a, archive_entry** e) {
+  int r = archive_read_next_header(a, e);
+  if (r == ARCHIVE_EOF || r == ARCHIVE_OK || r == ARCHIVE_WARN) return r == ARCHIVE_EOF ? ARCHIVE_EOF : ARCHIVE_OK;
+  throw zip_error(a);
+}
+
+std::string read_data(archive* a, const std::string& name, uint64_t limit) {
+  std::string out;
+  char buf[1 << 16];
+  for (;;) {
+    la_ssize_t n = archive_read_data(a, buf, sizeof buf);
+    if (n < 0) throw zip_error(a);
+    if (n == 0) break;
+    if (out.size() + static_cast<uint64_t>(n) > limit)
+      throw AppError::zip("entry " + name + " is larger than the allowed " + std::to_string(limit) + " bytes");
+    out.append(buf, static_cast<size_t>(n));
+  }
+  return out;
+}
+
+bool is_file(archive_entry* e) {
+  return archive_entry_filetype(e) == AE_IFREG && archive_entry_hardlink(e) == nullptr;
+}
+
+}  // namespace
+
+std::vector<ArchiveEntry> zip_list(const ZipSource& zip) {
+  ReadGuard g;
+  open_zip(g, zip);
+  std::vector<ArchiveEntry> out;
+  archive_entry* e = nullptr;
+  while (next_header(g.a, &e) == ARCHIVE_OK) out.push_back(describe(e));
+  return out;
+}
+
+std::optional<std::string> zip_read_entry(const ZipSource& zip, std::string_view name, uint64_t max_size) {
+  ReadGuard g;
+  open_zip(g, zip);
+  archive_entry* e = nullptr;
+  while (next_header(g.a, &e) == ARCHIVE_OK) {
+    const char* n = archive_entry_pathname(e);
+    if (n && name == n && is_file(e)) return read_data(g.a, std::string(name), max_size);
+  }
+  return std::nullopt;
+}
+
+std::vector<std::pair<std::string, std::string>> zip_read_entries(const ZipSource& zip,
+                                                                  const std::function<bool(const std::string&)>& want,
+                                                                  uint64_t max_total) {
+  ReadGuard g;
+  open_zip(g, zip);
+  std::vector<std::pair<std::string, std::string>> out;
+  uint64_t total = 0;
+  archive_entry* e = nullptr;
+  while (next_header(g.a, &e) == ARCHIVE_OK) {
+    if (!is_file(e)) continue;
+    std::string n = archive_entry_pathname(e) ? archive_entry_pathname(e) : "";
+    if (!want(n)) continue;
+    std::string data = read_data(g.a, n, max_total - total);
+    total += data.size();
+    out.emplace_back(std::move(n), std::move(data));
+  }
+  return out;
+}
+
+// ---- writing ----------------------------------------------------------------------------
+
+namespace {
+
+struct WriteGuard {
+  archive* a = archive_write_new();
+  ~WriteGuard() {
+    if (a) archive_write_free(a);
+  }
+};
+
+struct EntryGuard {
+  archive_entry* e = archive_entry_new();
+  ~EntryGuard() { archive_entry_free(e); }
+};
+
+int collect(archive*, void* client, const void* buf, size_t n) {
+  static_cast<std::string*>(client)->append(static_cast<const char*>(buf), n);
+  return static_cast<int>(n);
+}
+
+la_ssize_t collect_write(archive* a, void* client, const void* buf, size_t n) {
+  return collect(a, client, buf, n);
+}
+
+}  // namespace
+
+std::string zip_write_to_memory(const std::vector<ZipWriteEntry>& entries) {
+  std::string out;
+  WriteGuard g;
+  if (!g.a) throw AppError::zip("out of memory");
+  if (archive_write_set_format_zip(g.a) != ARCHIVE_OK) throw zip_error(g.a);
+  archive_write_set_options(g.a, "zip:compression=deflate");
+  // Output goes to a string in one piece: no block padding.
+  archive_write_set_bytes_in_last_block(g.a, 1);
+  if (archive_write_open2(g.a, &out, nullptr, &collect_write, nullptr, nullptr) != ARCHIVE_OK) throw zip_error(g.a);
+  for (const auto& we : entries) {
+    EntryGuard eg;
+    archive_entry_set_pathname(eg.e, we.name.c_str());
+    bool dir = !we.name.empty() && we.name.back() == '/';
+    archive_entry_set_filetype(eg.e, dir ? AE_IFDIR : AE_IFREG);
+    archive_entry_set_perm(eg.e, dir ? 0755 : (we.mode & 07777));
+    archive_entry_set_size(eg.e, dir ? 0 : static_cast<la_int64_t>(we.data.size()));
+    // A fixed time stamp (1980-01-01, the earliest a zip can hold) so equal input gives equal bytes.
+    archive_entry_set_mtime(eg.e, 315532800, 0);
+    if (archive_write_header(g.a, eg.e) != ARCHIVE_OK) throw zip_error(g.a);
+    if (!dir && !we.data.empty()) {
+      la_ssize_t w = archive_write_data(g.a, we.data.data(), we.data.size());
+      if (w < 0 || static_cast<size_t>(w) != we.data.size()) throw zip_error(g.a);
+    }
+    if (archive_write_finish_entry(g.a) != ARCHIVE_OK) throw zip_error(g.a);
+  }
+  if (archive_write_close(g.a) != ARCHIVE_OK) throw zip_error(g.a);
+  return out;
+}
+
+void zip_write(const fs::path& dest, const std::vector<ZipWriteEntry>& entries) {
+  app::write_file_atomic(dest, zip_write_to_memory(entries));
+}
+
+// ---- safe extraction --------------------------------------------------------------------
+
+std::optional<std::string> clean_entry_name(std::string_view name) {
+  if (name.empty() || name.find('\0') != std::string_view::npos) return std::nullopt;
+  std::string s(name);
+  for (auto& c : s)
+    if (c == '\\') c = '/';
+  if (s.front() == '/') return std::nullopt;                                            // root
+  if (s.size() >= 2 && s[1] == ':') return std::nullopt;                                // drive prefix
+  std::string out;
+  size_t i = 0;
+  while (i <= s.size()) {
+    size_t j = s.find('/', i);
+    if (j == std::string::npos) j = s.size();
+    std::string_view part(s.data() + i, j - i);
+    if (part == "..") return std::nullopt;
+    if (!part.empty() && part != ".") {
+#ifdef _WIN32
+      if (part.find(':') != std::string_view::npos) return std::nullopt;  // drive or stream names
+#endif
+      if (!out.empty()) out += '/';
+      out += part;
+    }
+    i = j + 1;
+  }
+  if (out.empty()) return std::nullopt;
+  return out;
+}
+
+namespace {
+
+void write_entry_file(archive* a, const fs::path& target, const std::string& name, uint32_t perm,
+                      const ExtractOptions& opts, uint64_t& total) {
+  std::error_code ec;
+  fs::create_directories(target.parent_path(), ec);
+  if (ec) throw AppError::io(ec);
+  // Never write through something that is already there as a link (or replace it in place):
+  // the entry gets a fresh file of its own.
+  if (fs::is_symlink(fs::symlink_status(target, ec))) fs::remove(target, ec);
+  mode_t mode = 0644 | ((perm & 0111) ? 0111 : 0);
+  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
+  if (fd < 0) throw AppError::io(describe_errno(errno));
+  uint64_t size = 0;
+  auto fail = [&](AppError err) {
+    ::close(fd);
+    std::error_code rec;
+    fs::remove(target, rec);
+    throw err;
+  };
+  char buf[1 << 16];
+  for (;;) {
+    la_ssize_t n = archive_read_data(a, buf, sizeof buf);
+    if (n < 0) fail(zip_error(a));
+    if (n == 0) break;
+    size += static_cast<uint64_t>(n);
+    total += static_cast<uint64_t>(n);
+    if (size > opts.max_entry_size)
+      fail(AppError::zip("entry " + name + " is larger than the allowed " + std::to_string(opts.max_entry_size) + " bytes"));
+    if (total > opts.max_total_size)
+      fail(AppError::zip("archive content is larger than the allowed " + std::to_string(opts.max_total_size) + " bytes"));
+    const char* p = buf;
+    size_t left = static_cast<size_t>(n);
+    while (left) {
+      ssize_t w = ::write(fd, p, left);
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        fail(AppError::io(describe_errno(errno)));
+      }
+      p += w;
+      left -= static_cast<size_t>(w);
+    }
+  }
+  // O_CREAT's mode is cut by the umask and ignored for an existing file: set it outright.
+  ::fchmod(fd, mode);
+  if (::close(fd) != 0) {
+    std::error_code rec;
+    fs::remove(target, rec);
+    throw AppError::io(describe_errno(errno));
+  }
+}
+
+ExtractResult extract_from(ReadGuard& g, const fs::path& dest, const ExtractOptions& opts) {
+  std::error_code ec;
+  fs::create_directories(dest, ec);
+  if (ec) throw AppError::io(ec);
+  ExtractResult res;
+  uint64_t total = 0, count = 0;
+  archive_entry* e = nullptr;
+  while (next_header(g.a, &e) == ARCHIVE_OK) {
+    if (++count > opts.max_entries)
+      throw AppError::zip("archive holds more than the allowed " + std::to_string(opts.max_entries) + " entries");
+    std::string raw = archive_entry_pathname(e) ? archive_entry_pathname(e) : "";
+    auto type = archive_entry_filetype(e);
+    bool link = type == AE_IFLNK || archive_entry_hardlink(e) != nullptr;
+    if (link || (type != AE_IFREG && type != AE_IFDIR)) {
+      res.skipped.push_back(raw);
+      continue;
+    }
+    auto clean = clean_entry_name(raw);
+    if (clean && opts.map_name) {
+      clean = opts.map_name(*clean);
+      if (clean) clean = clean_entry_name(*clean);
+    }
+    if (!clean) {
+      res.skipped.push_back(raw);
+      continue;
+    }
+    fs::path target = dest / fs::path(*clean);
+    if (type == AE_IFDIR) {
+      fs::create_directories(target, ec);
+      if (ec) throw AppError::io(ec);
+      continue;
+    }
+    write_entry_file(g.a, target, *clean, archive_entry_perm(e), opts, total);
+    res.written.push_back(*clean);
+  }
+  return res;
+}
+
+void open_any(ReadGuard& g) {
+  if (!g.a) throw AppError::zip("out of memory");
+  archive_read_support_format_zip_seekable(g.a);
+  archive_read_support_format_tar(g.a);
+  archive_read_support_format_gnutar(g.a);
+  archive_read_support_filter_gzip(g.a);
+  archive_read_support_filter_xz(g.a);
+  archive_read_support_filter_zstd(g.a);
+  archive_read_support_filter_bzip2(g.a);
+}
+
+}  // namespace
+
+ExtractResult extract_archive(const fs::path& archive_path, const fs::path& dest, const ExtractOptions& opts) {
+  ReadGuard g;
+  open_any(g);
+  if (archive_read_open_filename(g.a, archive_path.c_str(), 1 << 16) != ARCHIVE_OK) {
+    if (!fs::exists(archive_path)) throw AppError::io(std::make_error_code(std::errc::no_such_file_or_directory));
+    throw zip_error(g.a);
+  }
+  return extract_from(g, dest, opts);
+}
+
+ExtractResult extract_archive_memory(std::string_view bytes, const fs::path& dest, const ExtractOptions& opts) {
+  ReadGuard g;
+  open_any(g);
+  if (archive_read_open_memory(g.a, bytes.data(), bytes.size()) != ARCHIVE_OK) throw zip_error(g.a);
+  return extract_from(g, dest, opts);
+}
+
+}  // namespace quor::util

@@ -1,0 +1,963 @@
+#include "util/http.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+
+#include "app/build_config.h"
+#include "app/error.h"
+#include "app/fileio.h"
+#include "util/digest.h"
+
+namespace quor::util {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr long kMaxRedirects = 10;
+constexpr long kLowSpeedBytesPerSec = 10;
+constexpr long kDefaultStallSecs = 60;
+constexpr long kDefaultConnectSecs = 30;
+constexpr size_t kMaxIdleHandles = 16;
+
+long env_long(const char* name, long fallback) {
+  const char* v = std::getenv(name);
+  if (!v || !*v) return fallback;
+  char* end = nullptr;
+  long n = std::strtol(v, &end, 10);
+  return (end && *end == '\0' && n > 0) ? n : fallback;
+}
+
+bool ieq(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (std::tolower(x) != std::tolower(y)) return false;
+  }
+  return true;
+}
+
+std::string lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// ---- the shared client ------------------------------------------------------------------
+
+// One per process. Connections live in the easy handles (each keeps its own connection
+// cache across curl_easy_reset), so idle handles are pooled and handed out last-in first-out:
+// a run of sequential requests keeps using one handle and therefore one connection. The DNS
+// and TLS session caches are shared by all handles. (Sharing the connection cache itself
+// between threads is not supported by libcurl, hence the pool.)
+class Client {
+ public:
+  Client() {
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("curl_global_init failed");
+    share_ = curl_share_init();
+    if (!share_) throw std::runtime_error("curl_share_init failed");
+    curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &Client::lock_cb);
+    curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &Client::unlock_cb);
+    curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    user_agent_ = std::string("quorsys/QuorLauncher/0.1.0 (") + quor::build::kContactEmail + ")";
+  }
+
+  CURL* acquire() {
+    {
+      std::lock_guard lk(pool_mu_);
+      if (!idle_.empty()) {
+        CURL* h = idle_.back();
+        idle_.pop_back();
+        curl_easy_reset(h);
+        return h;
+      }
+    }
+    CURL* h = curl_easy_init();
+    if (!h) throw AppError::http("builder error: cannot create a transfer handle");
+    return h;
+  }
+
+  void release(CURL* h) {
+    if (!h) return;
+    std::lock_guard lk(pool_mu_);
+    if (idle_.size() < kMaxIdleHandles) {
+      idle_.push_back(h);
+      return;
+    }
+    curl_easy_cleanup(h);
+  }
+
+  // The options every transfer of the launcher carries.
+  void setup(CURL* h, char* errbuf) const {
+    curl_easy_setopt(h, CURLOPT_USERAGENT, user_agent_.c_str());
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, env_long("QUOR_HTTP_CONNECT_SECS", kDefaultConnectSecs));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSec);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, env_long("QUOR_HTTP_STALL_SECS", kDefaultStallSecs));
+    curl_easy_setopt(h, CURLOPT_TCP_KEEPALIVE, 1L);
+    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 512L * 1024L);
+    curl_easy_setopt(h, CURLOPT_SHARE, share_);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
+    errbuf[0] = '\0';
+  }
+
+ private:
+  static void lock_cb(CURL*, curl_lock_data data, curl_lock_access, void* self) {
+    static_cast<Client*>(self)->locks_[static_cast<size_t>(data) % kLocks].lock();
+  }
+  static void unlock_cb(CURL*, curl_lock_data data, void* self) {
+    static_cast<Client*>(self)->locks_[static_cast<size_t>(data) % kLocks].unlock();
+  }
+
+  static constexpr size_t kLocks = CURL_LOCK_DATA_LAST;
+  std::array<std::mutex, kLocks> locks_;
+  CURLSH* share_ = nullptr;
+  std::string user_agent_;
+  std::mutex pool_mu_;
+  std::vector<CURL*> idle_;
+};
+
+// Built on first use; a failed build leaves the slot empty so the next use tries again.
+Client& client() {
+  static std::mutex mu;
+  static Client* slot = nullptr;  // lives until the process ends, like the connections
+  std::lock_guard lk(mu);
+  if (!slot) slot = new Client();
+  return *slot;
+}
+
+struct HandleLease {
+  CURL* h;
+  HandleLease() : h(client().acquire()) {}
+  ~HandleLease() { client().release(h); }
+  HandleLease(const HandleLease&) = delete;
+  HandleLease& operator=(const HandleLease&) = delete;
+};
+
+// ---- errors -----------------------------------------------------------------------------
+
+AppError cancelled_error() { return AppError::other("Abgebrochen"); }
+
+std::string with_url(const std::string& kind, const std::string& url, const char* errbuf, CURLcode code) {
+  std::string s = kind + " for url (" + url + ")";
+  std::string why = (errbuf && *errbuf) ? std::string(errbuf) : std::string(curl_easy_strerror(code));
+  if (!why.empty()) s += ": " + why;
+  return s;
+}
+
+bool scheme_allowed(std::string_view url) {
+  auto colon = url.find(':');
+  if (colon == std::string_view::npos) return false;
+  std::string scheme = lower(std::string(url.substr(0, colon)));
+  return scheme == "http" || scheme == "https";
+}
+
+// scheme://host:port of a URL, as libcurl parses it (default ports filled in).
+std::string origin_of(const std::string& url) {
+  CURLU* u = curl_url();
+  std::string out;
+  if (u && curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    char *scheme = nullptr, *host = nullptr, *port = nullptr;
+    curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
+    curl_url_get(u, CURLUPART_HOST, &host, 0);
+    curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT);
+    out = lower(std::string(scheme ? scheme : "") + "://" + (host ? host : "") + ":" + (port ? port : ""));
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+  }
+  if (u) curl_url_cleanup(u);
+  return out;
+}
+
+bool url_parses(const std::string& url) {
+  CURLU* u = curl_url();
+  if (!u) return false;
+  bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+  curl_url_cleanup(u);
+  return ok;
+}
+
+// ---- one transfer -----------------------------------------------------------------------
+
+// Receives the final response of a transfer (redirect hops are skipped before it sees
+// anything). begin() comes once before the first body byte; body() may refuse (return
+// false) to abort, after storing the reason in `error`.
+struct Sink {
+  virtual ~Sink() = default;
+  virtual void begin(long status, const HttpHeaders& headers, std::optional<uint64_t> total) {}
+  virtual bool body(const char* data, size_t len) = 0;
+  std::exception_ptr error;
+};
+
+struct Transfer {
+  CURL* h = nullptr;
+  Sink* sink = nullptr;
+  bool follow = true;
+  const std::atomic<bool>* cancel = nullptr;
+  long status = 0;
+  HttpHeaders headers;
+  bool headers_done = false;  // of the response currently arriving
+  bool final_begun = false;   // sink->begin was called
+  bool skipping = false;      // body of a redirect hop or a 1xx answer
+  bool cancelled = false;
+  char errbuf[CURL_ERROR_SIZE] = {0};
+
+  bool is_redirect_hop() const {
+    if (!follow || !(status == 301 || status == 302 || status == 303 || status == 307 || status == 308)) return false;
+    for (auto& [k, v] : headers)
+      if (ieq(k, "location")) return true;
+    return false;
+  }
+
+  // False when the sink refused the answer (its reason is in sink->error).
+  bool finish_headers() {
+    headers_done = true;
+    if (status < 200 || is_redirect_hop()) {
+      skipping = true;
+      return true;
+    }
+    skipping = false;
+    if (!final_begun) {
+      final_begun = true;
+      std::optional<uint64_t> total;
+      curl_off_t cl = -1;
+      if (curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &cl) == CURLE_OK && cl >= 0)
+        total = static_cast<uint64_t>(cl);
+      try {
+        sink->begin(status, headers, total);
+      } catch (...) {
+        sink->error = std::current_exception();
+        return false;
+      }
+    }
+    return true;
+  }
+
+  static size_t on_header(char* data, size_t size, size_t n, void* self) {
+    auto* t = static_cast<Transfer*>(self);
+    size_t len = size * n;
+    std::string_view line(data, len);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.substr(0, 5) == "HTTP/") {
+      t->headers.clear();
+      t->headers_done = false;
+      auto sp = line.find(' ');
+      t->status = sp == std::string_view::npos ? 0 : std::strtol(std::string(line.substr(sp + 1, 3)).c_str(), nullptr, 10);
+    } else if (line.empty()) {
+      if (!t->finish_headers()) return 0;
+    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+      std::string_view v = line.substr(colon + 1);
+      while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+      t->headers.emplace_back(std::string(line.substr(0, colon)), std::string(v));
+    }
+    return len;
+  }
+
+  static size_t on_body(char* data, size_t size, size_t n, void* self) {
+    auto* t = static_cast<Transfer*>(self);
+    size_t len = size * n;
+    if (!t->headers_done && !t->finish_headers()) return 0;
+    if (t->skipping) return len;
+    if (t->cancel && t->cancel->load()) {
+      t->cancelled = true;
+      return 0;
+    }
+    return t->sink->body(data, len) ? len : 0;
+  }
+
+  static int on_progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(self);
+    if (t->cancel && t->cancel->load()) {
+      t->cancelled = true;
+      return 1;
+    }
+    return 0;
+  }
+
+  void install(CURL* handle) {
+    h = handle;
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &Transfer::on_header);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Transfer::on_body);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
+    if (cancel) {
+      curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+      curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Transfer::on_progress);
+      curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+    }
+  }
+
+  // Turns a failed transfer into the error the caller sees. `hop` > 0 means the failing
+  // request was reached through a redirect.
+  [[noreturn]] void fail(CURLcode code, const std::string& url, bool after_redirect) {
+    if (sink && sink->error) std::rethrow_exception(sink->error);
+    if (cancelled || code == CURLE_ABORTED_BY_CALLBACK) throw cancelled_error();
+    std::string kind;
+    switch (code) {
+      case CURLE_UNSUPPORTED_PROTOCOL:
+      case CURLE_URL_MALFORMAT:
+        kind = after_redirect ? "error following redirect" : "builder error";
+        break;
+      case CURLE_TOO_MANY_REDIRECTS:
+        kind = "error following redirect";
+        break;
+      case CURLE_BAD_CONTENT_ENCODING:
+        kind = "error decoding response body";
+        break;
+      default:
+        kind = final_begun || headers_done ? "request or response body error" : "error sending request";
+    }
+    throw AppError::http(with_url(kind, url, errbuf, code));
+  }
+};
+
+class MemorySink : public Sink {
+ public:
+  void begin(long, const HttpHeaders&, std::optional<uint64_t> total) override {
+    // A generous announced length is only a hint; never trust it for a huge reservation.
+    if (total && *total <= (64u << 20)) out.reserve(*total);
+  }
+  bool body(const char* d, size_t n) override {
+    out.append(d, n);
+    return true;
+  }
+  std::string out;
+};
+
+struct SlistGuard {
+  curl_slist* l = nullptr;
+  ~SlistGuard() { curl_slist_free_all(l); }
+  void add(const std::string& s) {
+    auto* n = curl_slist_append(l, s.c_str());
+    if (!n) throw std::bad_alloc();
+    l = n;
+  }
+};
+
+bool has_header(const HttpHeaders& hs, std::string_view name) {
+  for (auto& [k, v] : hs)
+    if (ieq(k, name)) return true;
+  return false;
+}
+
+// Runs one request to its final response, following redirects by hand so that credential
+// headers can be dropped when the host changes and every hop's scheme is checked.
+HttpResponse perform(const HttpRequest& req, Sink& sink) {
+  if (!scheme_allowed(req.url) || !url_parses(req.url)) {
+    std::string why = url_parses(req.url) ? "URL scheme is not allowed" : "invalid URL";
+    throw AppError::http("builder error for url (" + req.url + "): " + why);
+  }
+  std::string url = req.url;
+  std::string method = req.method.empty() ? "GET" : req.method;
+  std::optional<std::string> body = req.body;
+  HttpHeaders headers = req.headers;
+  const std::string first_origin = origin_of(url);
+
+  HandleLease lease;
+  for (long hop = 0;; ++hop) {
+    CURL* h = lease.h;
+    if (hop > 0) curl_easy_reset(h);
+    Transfer t;
+    t.sink = &sink;
+    t.follow = req.follow_redirects;
+    t.cancel = req.cancel;
+    client().setup(h, t.errbuf);
+    t.install(h);
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+
+    SlistGuard list;
+    for (auto& [k, v] : headers) list.add(v.empty() ? k + ";" : k + ": " + v);
+    if (req.exact_headers) {
+      if (!has_header(headers, "accept")) list.add("Accept:");
+      if (body && !has_header(headers, "content-type")) list.add("Content-Type:");
+    }
+    if (body && !has_header(headers, "expect")) list.add("Expect:");
+    if (list.l) curl_easy_setopt(h, CURLOPT_HTTPHEADER, list.l);
+
+    if (method == "GET" && !body) {
+      curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    } else if (method == "HEAD") {
+      curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    } else {
+      if (body) {
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, body->data());
+      } else if (method == "POST") {
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, "");
+      }
+      if (method != "POST") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+
+    CURLcode rc = curl_easy_perform(h);
+    if (rc != CURLE_OK) t.fail(rc, url, hop > 0);
+    if (sink.error) std::rethrow_exception(sink.error);
+
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    t.status = status;
+    if (t.is_redirect_hop()) {
+      char* next = nullptr;
+      curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &next);
+      if (!next || !*next) {
+        std::strcpy(t.errbuf, "redirect without a usable Location");
+        t.fail(CURLE_TOO_MANY_REDIRECTS, url, true);
+      }
+      std::string next_url = next;
+      if (hop + 1 > kMaxRedirects) {
+        std::snprintf(t.errbuf, sizeof t.errbuf, "too many redirects (more than %ld)", kMaxRedirects);
+        t.fail(CURLE_TOO_MANY_REDIRECTS, url, true);
+      }
+      if (!scheme_allowed(next_url)) {
+        std::snprintf(t.errbuf, sizeof t.errbuf, "redirect to a URL scheme that is not allowed");
+        t.fail(CURLE_TOO_MANY_REDIRECTS, url, true);
+      }
+      // 303 always, and 301/302 after a POST, continue as a GET without the body.
+      if (status == 303 || ((status == 301 || status == 302) && method == "POST")) {
+        if (method != "HEAD") method = "GET";
+        if (body) {
+          body.reset();
+          std::erase_if(headers, [](auto& kv) { return ieq(kv.first, "content-type") || ieq(kv.first, "content-length"); });
+        }
+      }
+      if (origin_of(next_url) != first_origin && !req.credential_headers.empty()) {
+        std::erase_if(headers, [&](auto& kv) {
+          return std::any_of(req.credential_headers.begin(), req.credential_headers.end(),
+                             [&](const std::string& n) { return ieq(n, kv.first); });
+        });
+      }
+      url = std::move(next_url);
+      continue;
+    }
+
+    if (!t.final_begun) {
+      t.final_begun = true;
+      sink.begin(status, t.headers, std::nullopt);
+    }
+    HttpResponse resp;
+    resp.status = status;
+    char* eff = nullptr;
+    curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &eff);
+    resp.final_url = eff ? eff : url;
+    resp.headers = std::move(t.headers);
+    return resp;
+  }
+}
+
+// ---- files ------------------------------------------------------------------------------
+
+std::string unique_token() {
+  static std::atomic<uint64_t> counter{0};
+  thread_local std::mt19937_64 rng{std::random_device{}()};
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%d-%llu-%04llx", static_cast<int>(::getpid()),
+                static_cast<unsigned long long>(counter++), static_cast<unsigned long long>(rng() & 0xffff));
+  return buf;
+}
+
+// A part file of its own for one transfer: "<stem>.<unique>.part" beside dest.
+fs::path unique_part_path(const fs::path& dest) {
+  fs::path p = dest.parent_path() / (dest.stem().string() + "." + unique_token() + ".part");
+  return p;
+}
+
+void ensure_parent(const fs::path& dest) {
+  if (!dest.has_parent_path()) return;
+  std::error_code ec;
+  fs::create_directories(dest.parent_path(), ec);
+  if (ec) throw AppError::io(ec);
+}
+
+std::optional<DigestAlgo> checked_algo(const fs::path& dest, const ExpectedDigest& expected) {
+  if (!expected || expected->second.empty()) return std::nullopt;
+  auto algo = digest_algo_from_name(expected->first);
+  if (!algo)
+    throw AppError::hash_mismatch(dest.string() + " (unbekannter Hash-Algorithmus \"" + expected->first + "\")");
+  return algo;
+}
+
+AppError mismatch(const fs::path& dest, const std::string& expected, const std::string& got) {
+  return AppError::hash_mismatch(dest.string() + " (erwartet " + expected + ", erhalten " + got + ")");
+}
+
+void write_all(int fd, const char* d, size_t n) {
+  while (n) {
+    ssize_t w = ::write(fd, d, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      throw AppError::io(describe_errno(errno));
+    }
+    d += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+void remove_quietly(const fs::path& p) {
+  std::error_code ec;
+  fs::remove(p, ec);
+}
+
+void rename_onto(const fs::path& from, const fs::path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) throw AppError::io(describe_errno(errno));
+}
+
+// Writes the body of a final 2xx/3xx answer into a temporary file while hashing it.
+class FileSink : public Sink {
+ public:
+  FileSink(fs::path part, std::optional<DigestAlgo> algo, const StreamOptions* opts)
+      : part_(std::move(part)), opts_(opts) {
+    if (algo) hasher_.emplace(*algo);
+  }
+  ~FileSink() override { discard(); }
+
+  void begin(long status, const HttpHeaders&, std::optional<uint64_t> total) override {
+    status_ = status;
+    total_ = total;
+    if (status >= 400) return;  // the status error follows; nothing is written
+    open_file();
+  }
+  bool body(const char* d, size_t n) override {
+    if (status_ >= 400) return true;
+    try {
+      if (fd_ < 0) open_file();
+      buf_.append(d, n);
+      if (buf_.size() >= (1u << 20)) flush();
+      if (hasher_) hasher_->update(d, n);
+      done_ += n;
+      if (opts_ && opts_->progress) opts_->progress(done_, total_);
+    } catch (...) {
+      error = std::current_exception();
+      return false;
+    }
+    return true;
+  }
+  // Makes sure the file exists (an empty body still gives an empty file), flushes, closes.
+  void close_file() {
+    if (fd_ < 0) open_file();
+    flush();
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) throw AppError::io(describe_errno(errno));
+  }
+  std::string digest() { return hasher_ ? hasher_->hex_final() : std::string(); }
+  void keep() { kept_ = true; }
+  void discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (opened_ && !kept_) remove_quietly(part_);
+  }
+  const fs::path& part() const { return part_; }
+
+ private:
+  void open_file() {
+    if (fd_ >= 0) return;
+    fd_ = ::open(part_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) throw AppError::io(describe_errno(errno));
+    opened_ = true;
+  }
+  void flush() {
+    if (!buf_.empty()) write_all(fd_, buf_.data(), buf_.size());
+    buf_.clear();
+  }
+
+  fs::path part_;
+  const StreamOptions* opts_;
+  std::optional<Hasher> hasher_;
+  std::string buf_;
+  int fd_ = -1;
+  bool opened_ = false;
+  bool kept_ = false;
+  long status_ = 0;
+  std::optional<uint64_t> total_;
+  uint64_t done_ = 0;
+};
+
+unsigned parallel_bound(unsigned requested) {
+  long env = env_long("QUOR_DOWNLOAD_PARALLEL", 0);
+  unsigned n = env > 0 ? static_cast<unsigned>(std::min(env, 256L)) : requested;
+  return n == 0 ? 1 : n;
+}
+
+}  // namespace
+
+// ---- public API -------------------------------------------------------------------------
+
+std::optional<std::string> HttpResponse::header(std::string_view name) const {
+  for (auto& [k, v] : headers)
+    if (ieq(k, name)) return v;
+  return std::nullopt;
+}
+
+std::string_view reason_phrase(long status) {
+  static const std::map<long, std::string_view> phrases = {
+      {100, "Continue"}, {101, "Switching Protocols"}, {102, "Processing"}, {103, "Early Hints"},
+      {200, "OK"}, {201, "Created"}, {202, "Accepted"}, {203, "Non Authoritative Information"},
+      {204, "No Content"}, {205, "Reset Content"}, {206, "Partial Content"}, {207, "Multi-Status"},
+      {208, "Already Reported"}, {226, "IM Used"},
+      {300, "Multiple Choices"}, {301, "Moved Permanently"}, {302, "Found"}, {303, "See Other"},
+      {304, "Not Modified"}, {305, "Use Proxy"}, {307, "Temporary Redirect"}, {308, "Permanent Redirect"},
+      {400, "Bad Request"}, {401, "Unauthorized"}, {402, "Payment Required"}, {403, "Forbidden"},
+      {404, "Not Found"}, {405, "Method Not Allowed"}, {406, "Not Acceptable"},
+      {407, "Proxy Authentication Required"}, {408, "Request Timeout"}, {409, "Conflict"}, {410, "Gone"},
+      {411, "Length Required"}, {412, "Precondition Failed"}, {413, "Payload Too Large"},
+      {414, "URI Too Long"}, {415, "Unsupported Media Type"}, {416, "Range Not Satisfiable"},
+      {417, "Expectation Failed"}, {418, "I'm a teapot"}, {421, "Misdirected Request"},
+      {422, "Unprocessable Entity"}, {423, "Locked"}, {424, "Failed Dependency"}, {426, "Upgrade Required"},
+      {428, "Precondition Required"}, {429, "Too Many Requests"}, {431, "Request Header Fields Too Large"},
+      {451, "Unavailable For Legal Reasons"},
+      {500, "Internal Server Error"}, {501, "Not Implemented"}, {502, "Bad Gateway"},
+      {503, "Service Unavailable"}, {504, "Gateway Timeout"}, {505, "HTTP Version Not Supported"},
+      {506, "Variant Also Negotiates"}, {507, "Insufficient Storage"}, {508, "Loop Detected"},
+      {510, "Not Extended"}, {511, "Network Authentication Required"},
+  };
+  auto it = phrases.find(status);
+  return it == phrases.end() ? std::string_view() : it->second;
+}
+
+std::string status_error_text(long status, const std::string& url) {
+  std::string s = status >= 400 && status <= 499 ? "HTTP status client error (" : "HTTP status server error (";
+  s += std::to_string(status);
+  if (auto p = reason_phrase(status); !p.empty()) {
+    s += ' ';
+    s += p;
+  }
+  s += ") for url (" + url + ")";
+  return s;
+}
+
+void check_status(long status, const std::string& final_url) {
+  if (status >= 400 && status <= 599) throw AppError::http(status_error_text(status, final_url));
+}
+
+void check_status(const HttpResponse& resp) { check_status(resp.status, resp.final_url); }
+
+std::string url_encode_component(std::string_view s) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(s.size());
+  for (unsigned char c : s) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string form_encode(const std::vector<std::pair<std::string, std::string>>& fields) {
+  auto enc = [](std::string_view s) {
+    std::string out;
+    for (unsigned char c : s) {
+      if (c == ' ')
+        out += '+';
+      else if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '*')
+        out += static_cast<char>(c);
+      else
+        out += url_encode_component(std::string_view(reinterpret_cast<const char*>(&c), 1));
+    }
+    return out;
+  };
+  std::string out;
+  for (auto& [k, v] : fields) {
+    if (!out.empty()) out += '&';
+    out += enc(k) + "=" + enc(v);
+  }
+  return out;
+}
+
+HttpResponse http_request(const HttpRequest& req) {
+  MemorySink sink;
+  HttpResponse resp = perform(req, sink);
+  resp.body = std::move(sink.out);
+  return resp;
+}
+
+HttpResponse http_post_form(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
+                            HttpHeaders headers) {
+  HttpRequest r;
+  r.method = "POST";
+  r.url = url;
+  if (!has_header(headers, "content-type")) headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+  r.headers = std::move(headers);
+  r.body = form_encode(fields);
+  return http_request(r);
+}
+
+HttpResponse http_post_json(const std::string& url, std::string json_bytes, HttpHeaders headers) {
+  HttpRequest r;
+  r.method = "POST";
+  r.url = url;
+  if (!has_header(headers, "content-type")) headers.emplace_back("Content-Type", "application/json");
+  r.headers = std::move(headers);
+  r.body = std::move(json_bytes);
+  return http_request(r);
+}
+
+std::string http_get_bytes(const std::string& url) {
+  HttpRequest r;
+  r.url = url;
+  HttpResponse resp = http_request(r);
+  check_status(resp);
+  return std::move(resp.body);
+}
+
+fs::path part_path(const fs::path& dest) {
+  fs::path p = dest;
+  p.replace_extension("part");
+  return p;
+}
+
+bool is_cancelled_error(const std::exception& e) {
+  auto* ae = dynamic_cast<const AppError*>(&e);
+  return ae && ae->kind() == AppError::Kind::Other && ae->detail() == "Abgebrochen";
+}
+
+void download_file(const std::string& url, const fs::path& dest, const ExpectedDigest& expected) {
+  auto algo = checked_algo(dest, expected);
+  ensure_parent(dest);
+  std::string body = http_get_bytes(url);
+  if (algo) {
+    std::string got = digest_hex(*algo, body);
+    if (!digest_equal_ignore_case(got, expected->second)) throw mismatch(dest, expected->second, got);
+  }
+  fs::path part = part_path(dest);
+  // Two downloads to one part name in this process take turns for the write and rename, so
+  // neither renames the other's half-written file.
+  std::lock_guard lk(app::file_lock(part));
+  int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw AppError::io(describe_errno(errno));
+  try {
+    write_all(fd, body.data(), body.size());
+  } catch (...) {
+    ::close(fd);
+    remove_quietly(part);
+    throw;
+  }
+  if (::close(fd) != 0) {
+    int err = errno;
+    remove_quietly(part);
+    throw AppError::io(describe_errno(err));
+  }
+  try {
+    rename_onto(part, dest);
+  } catch (...) {
+    remove_quietly(part);
+    throw;
+  }
+}
+
+void download_file_streaming(const std::string& url, const fs::path& dest, const ExpectedDigest& expected,
+                             const StreamOptions& opts) {
+  auto algo = checked_algo(dest, expected);
+  ensure_parent(dest);
+  FileSink sink(unique_part_path(dest), algo, &opts);
+  HttpRequest req;
+  req.url = url;
+  req.cancel = opts.cancel;
+  HttpResponse resp = perform(req, sink);
+  check_status(resp);
+  sink.close_file();
+  if (algo) {
+    std::string got = sink.digest();
+    if (!digest_equal_ignore_case(got, expected->second)) throw mismatch(dest, expected->second, got);
+  }
+  rename_onto(sink.part(), dest);
+  sink.keep();
+}
+
+// ---- many downloads at once -------------------------------------------------------------
+
+namespace {
+
+struct MultiJob {
+  size_t index = 0;
+  const DownloadJob* job = nullptr;
+  std::optional<DigestAlgo> algo;
+  std::unique_ptr<FileSink> sink;
+  Transfer t;
+  CURL* h = nullptr;
+};
+
+class Multi {
+ public:
+  Multi() : m_(curl_multi_init()) {
+    if (!m_) throw AppError::http("builder error: cannot create a transfer group");
+    curl_multi_setopt(m_, CURLMOPT_PIPELINING, static_cast<long>(CURLPIPE_MULTIPLEX));
+  }
+  ~Multi() {
+    for (auto& [h, j] : running_) {
+      curl_multi_remove_handle(m_, h);
+      j->sink->discard();
+      curl_easy_cleanup(h);
+    }
+    for (CURL* h : idle_) curl_easy_cleanup(h);
+    curl_multi_cleanup(m_);
+  }
+
+  void start(std::unique_ptr<MultiJob> j) {
+    CURL* h;
+    if (!idle_.empty()) {
+      h = idle_.back();
+      idle_.pop_back();
+      curl_easy_reset(h);
+    } else {
+      h = curl_easy_init();
+      if (!h) throw AppError::http("builder error: cannot create a transfer handle");
+    }
+    j->h = h;
+    j->t.sink = j->sink.get();
+    j->t.follow = true;
+    client().setup(h, j->t.errbuf);
+    j->t.install(h);
+    curl_easy_setopt(h, CURLOPT_URL, j->job->url.c_str());
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(h, CURLOPT_PIPEWAIT, 1L);
+    curl_easy_setopt(h, CURLOPT_PRIVATE, j.get());
+    curl_multi_add_handle(m_, h);
+    running_.emplace(h, std::move(j));
+  }
+
+  // Removes a transfer and hands back its job.
+  std::unique_ptr<MultiJob> take(CURL* h) {
+    auto it = running_.find(h);
+    auto j = std::move(it->second);
+    running_.erase(it);
+    curl_multi_remove_handle(m_, h);
+    idle_.push_back(h);
+    return j;
+  }
+
+  std::vector<CURL*> handles() const {
+    std::vector<CURL*> out;
+    for (auto& [h, j] : running_) out.push_back(h);
+    return out;
+  }
+  size_t running() const { return running_.size(); }
+  CURLM* m() { return m_; }
+
+ private:
+  CURLM* m_;
+  std::map<CURL*, std::unique_ptr<MultiJob>> running_;
+  std::vector<CURL*> idle_;
+};
+
+// Verifies and installs a finished transfer; throws what a sequential download would.
+void finish_job(MultiJob& j, CURLcode rc) {
+  if (rc != CURLE_OK) {
+    long redirects = 0;
+    curl_easy_getinfo(j.h, CURLINFO_REDIRECT_COUNT, &redirects);
+    char* eff = nullptr;
+    curl_easy_getinfo(j.h, CURLINFO_EFFECTIVE_URL, &eff);
+    j.t.fail(rc, eff ? eff : j.job->url, redirects > 0);
+  }
+  if (j.sink->error) std::rethrow_exception(j.sink->error);
+  long status = 0;
+  curl_easy_getinfo(j.h, CURLINFO_RESPONSE_CODE, &status);
+  char* eff = nullptr;
+  curl_easy_getinfo(j.h, CURLINFO_EFFECTIVE_URL, &eff);
+  check_status(status, eff ? eff : j.job->url);
+  j.sink->close_file();
+  if (j.algo) {
+    std::string got = j.sink->digest();
+    if (!digest_equal_ignore_case(got, j.job->expected->second)) throw mismatch(j.job->dest, j.job->expected->second, got);
+  }
+  rename_onto(j.sink->part(), j.job->dest);
+  j.sink->keep();
+}
+
+}  // namespace
+
+void download_many(std::vector<DownloadJob> jobs, unsigned max_parallel, const std::function<void(size_t)>& on_done,
+                   const std::atomic<bool>* cancel) {
+  const size_t n = jobs.size();
+  if (n == 0) return;
+  const unsigned bound = parallel_bound(max_parallel);
+  client();  // the shared caches must exist before the first handle is set up
+
+  Multi multi;
+  std::vector<std::exception_ptr> errors(n);
+  std::vector<bool> done(n, false);
+  size_t next = 0, reported = 0, first_fail = n;
+
+  auto record_failure = [&](size_t i, std::exception_ptr e) {
+    errors[i] = std::move(e);
+    done[i] = true;
+    if (i < first_fail) {
+      first_fail = i;
+      // Later jobs would never have run one after another: drop them.
+      for (CURL* h : multi.handles()) {
+        auto* j = static_cast<MultiJob*>(nullptr);
+        curl_easy_getinfo(h, CURLINFO_PRIVATE, &j);
+        if (j && j->index > i) multi.take(h)->sink->discard();
+      }
+    }
+  };
+
+  for (;;) {
+    if (cancel && cancel->load()) throw cancelled_error();
+    while (multi.running() < bound && next < n && next < first_fail) {
+      size_t i = next++;
+      auto j = std::make_unique<MultiJob>();
+      j->index = i;
+      j->job = &jobs[i];
+      try {
+        j->algo = checked_algo(jobs[i].dest, jobs[i].expected);
+        ensure_parent(jobs[i].dest);
+        j->sink = std::make_unique<FileSink>(unique_part_path(jobs[i].dest), j->algo, nullptr);
+        multi.start(std::move(j));
+      } catch (...) {
+        record_failure(i, std::current_exception());
+      }
+    }
+    while (reported < n && done[reported] && !errors[reported]) {
+      if (on_done) on_done(reported);
+      ++reported;
+    }
+    if (multi.running() == 0) break;
+
+    int still = 0;
+    CURLMcode mc = curl_multi_perform(multi.m(), &still);
+    if (mc != CURLM_OK) throw AppError::http(std::string("error sending request: ") + curl_multi_strerror(mc));
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi.m(), &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      CURL* h = msg->easy_handle;
+      CURLcode rc = msg->data.result;
+      auto j = multi.take(h);
+      try {
+        finish_job(*j, rc);
+        done[j->index] = true;
+      } catch (...) {
+        j->sink->discard();
+        record_failure(j->index, std::current_exception());
+      }
+    }
+    if (multi.running() > 0) {
+      mc = curl_multi_poll(multi.m(), nullptr, 0, 200, nullptr);
+      if (mc != CURLM_OK) throw AppError::http(std::string("error sending request: ") + curl_multi_strerror(mc));
+    }
+  }
+  if (first_fail < n) std::rethrow_exception(errors[first_fail]);
+}
+
+}  // namespace quor::util
