@@ -1,0 +1,36 @@
+// Commands of the self-updater.
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/bridge.h"
+#include "platform/update_swap.h"
+#include "updater/updater.h"
+
+namespace quor::updater {
+
+void register_commands(app::Registry& r) {
+  r.add("check_update", app::Mode::Async, [](app::Args&, app::Ctx&) -> Json { return check_update(); });
+
+  r.add("install_update", app::Mode::Async, [](app::Args&, app::Ctx& ctx) -> Json {
+    auto window = ctx.window;
+    InstallHooks hooks;
+    hooks.executable_path = [] { return platform::current_executable(); };
+    hooks.exit_app = [window] {
+      // Closing the main window ends the event loop and the process; without a window
+      // (or when the request cannot be made) the process ends at once.
+      if (window) {
+        try {
+          window->close();
+          return;
+        } catch (...) {
+        }
+      }
+      std::fflush(nullptr);
+      std::_Exit(0);
+    };
+    install_update(hooks);
+    return nullptr;
+  });
+}
+
+}  // namespace quor::updater

@@ -1,0 +1,257 @@
+#include "updater/updater.h"
+
+#include <cctype>
+#include <chrono>
+#include <system_error>
+#include <thread>
+
+#include "app/build_config.h"
+#include "app/endpoints.h"
+#include "app/error.h"
+#include "app/fileio.h"
+#include "platform/update_swap.h"
+#include "util/digest.h"
+#include "util/http.h"
+
+namespace quor::updater {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kMinUpdateBytes = 1048576;
+constexpr const char* kScriptName = "quorlauncher-update.bat";
+
+std::string lower_ascii(std::string_view s) {
+  std::string out(s);
+  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Host part of "scheme://host[:port]/...", brackets of an IPv6 literal kept.
+std::string url_host(std::string_view url) {
+  auto s = url.find("://");
+  if (s == std::string_view::npos) return {};
+  auto rest = url.substr(s + 3);
+  rest = rest.substr(0, rest.find_first_of("/?#"));
+  if (auto at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
+  if (rest.starts_with("[")) return lower_ascii(rest.substr(0, rest.find(']') + 1));
+  return lower_ascii(rest.substr(0, rest.find(':')));
+}
+
+bool is_loopback_host(const std::string& host) {
+  if (host == "localhost" || host == "[::1]") return true;
+  return host.starts_with("127.") && host.find_first_not_of("0123456789.") == std::string::npos;
+}
+
+// Update files are only trusted over TLS. Plain http is accepted only while the update
+// endpoint is pointed at a local fake and the address is local too (tests).
+void require_secure(const std::string& url) {
+  auto scheme = lower_ascii(url.substr(0, url.find("://")));
+  if (scheme == "https") return;
+  if (scheme == "http" && app::endpoint_overridden("update") &&
+      is_loopback_host(url_host(app::endpoint_origin("update", ""))) && is_loopback_host(url_host(url)))
+    return;
+  throw AppError::other("Update-Adresse ist nicht sicher (nur HTTPS erlaubt): " + url);
+}
+
+// GET with the status check; a redirect that left TLS is refused like an http address.
+std::string get_secure(const std::string& url) {
+  require_secure(url);
+  util::HttpRequest req;
+  req.url = url;
+  auto resp = util::http_request(req);
+  util::check_status(resp);
+  if (!resp.final_url.empty()) require_secure(resp.final_url);
+  return std::move(resp.body);
+}
+
+std::string path_text(const fs::path& p) {
+  auto u8 = p.u8string();
+  return std::string(u8.begin(), u8.end());
+}
+
+std::string describe(const std::system_error& e) { return AppError::io(e.code()).detail(); }
+
+// The maker's download page as a person types it: host name and "/download".
+std::string download_page() {
+  std::string base = build::kUpdateBase;
+  return url_host(base) + "/download";
+}
+
+fs::path sibling(const fs::path& exe, const char* infix) {
+  auto name = exe.stem();
+  name += infix;
+  name += exe.extension();
+  return exe.parent_path() / name;
+}
+
+}  // namespace
+
+Version parse_version(std::string_view text) {
+  const char* ws = " \t\n\r\f\v";
+  auto b = text.find_first_not_of(ws);
+  if (b == std::string_view::npos) return {};
+  text = text.substr(b, text.find_last_not_of(ws) - b + 1);
+  while (text.starts_with('v')) text.remove_prefix(1);
+
+  uint64_t parts[3] = {0, 0, 0};
+  for (int i = 0; i < 3; ++i) {
+    auto dot = text.find('.');
+    auto part = text.substr(0, dot);
+    uint64_t n = 0;
+    bool overflow = false;
+    for (char c : part) {
+      if (c < '0' || c > '9') break;
+      uint64_t d = static_cast<uint64_t>(c - '0');
+      if (n > (UINT64_MAX - d) / 10) {
+        overflow = true;
+        break;
+      }
+      n = n * 10 + d;
+    }
+    parts[i] = overflow ? 0 : n;
+    if (dot == std::string_view::npos) break;
+    text.remove_prefix(dot + 1);
+  }
+  return {parts[0], parts[1], parts[2]};
+}
+
+bool is_newer(const Version& a, const Version& b) { return a > b; }
+
+const char* current_version() { return build::kVersion; }
+
+std::string manifest_url() { return app::endpoint_url("update", std::string(build::kUpdateBase) + "/download/version.json"); }
+
+RemoteManifest parse_remote_manifest(std::string_view body) {
+  try {
+    Json j = parse_strict(body);
+    RecordReader r(j, "struct RemoteManifest");
+    // Types are checked in the document's order, missing keys after that, as a reader
+    // walking the document would report them.
+    RemoteManifest m;
+    for (auto& [key, value] : j.items()) {
+      if (key == "version") m.version = json_as_text(value);
+      else if (key == "url") m.url = json_as_text(value);
+      else if (key == "notes") m.notes = r.opt_text("notes");
+      else if (key == "sha256") m.sha256 = r.opt_text("sha256");
+    }
+    for (const char* key : {"version", "url"})
+      if (!r.has(key)) throw JsonError(std::string("missing field `") + key + "`");
+    return m;
+  } catch (const JsonError& e) {
+    throw AppError::json(e.what());
+  }
+}
+
+RemoteManifest fetch_remote_manifest() { return parse_remote_manifest(get_secure(manifest_url())); }
+
+Json check_update() {
+  auto m = fetch_remote_manifest();
+  Json out = Json::object();
+  out["available"] = is_newer(parse_version(m.version), parse_version(current_version()));
+  out["current"] = current_version();
+  out["latest"] = m.version;
+  out["notes"] = m.notes.value_or("");
+  return out;
+}
+
+fs::path new_exe_path(const fs::path& exe) { return sibling(exe, ".new"); }
+fs::path old_exe_path(const fs::path& exe) { return sibling(exe, ".old"); }
+fs::path update_script_path(const fs::path& exe) { return exe.parent_path() / kScriptName; }
+
+std::string update_script_text(std::string_view exe, std::string_view new_exe) {
+  const std::string e = "\"" + std::string(exe) + "\"";
+  const std::string n = "\"" + std::string(new_exe) + "\"";
+  std::string s;
+  for (const std::string& line : {
+           std::string("@echo off"),
+           std::string(":wait"),
+           std::string("ping -n 2 127.0.0.1 >nul"),
+           // Moving onto the executable fails while the ending launcher still holds it, and
+           // only a move that succeeded replaces it: the old launcher stays until then.
+           "move /y " + n + " " + e + " >nul 2>&1",
+           "if exist " + n + " goto wait",
+           "start \"\" " + e,
+           std::string("del \"%~f0\" >nul 2>&1"),
+       }) {
+    s += line;
+    s += "\r\n";
+  }
+  return s;
+}
+
+void install_update(const InstallHooks& hooks) {
+  auto m = fetch_remote_manifest();
+  if (!is_newer(parse_version(m.version), parse_version(current_version())))
+    throw AppError::other("Kein Update verfuegbar.");
+  // Refused before the download: without a digest the file could not be trusted anyway.
+  if (!m.sha256 || m.sha256->empty())
+    throw AppError::other("Update-Manifest ohne SHA-256-Pruefsumme - Abbruch.");
+
+  std::string bytes = get_secure(m.url);
+  std::string got = util::sha256_hex(bytes);
+  if (!util::digest_equal_ignore_case(*m.sha256, got))
+    throw AppError::hash_mismatch("Update (erwartet " + *m.sha256 + ", erhalten " + got + ")");
+  if (bytes.size() < kMinUpdateBytes) throw AppError::other("Update-Datei unplausibel klein - Abbruch.");
+
+  fs::path exe;
+  try {
+    exe = hooks.executable_path();
+  } catch (const std::system_error& e) {
+    throw AppError::other("Programmpfad nicht ermittelbar: " + describe(e));
+  } catch (const std::exception& e) {
+    throw AppError::other(std::string("Programmpfad nicht ermittelbar: ") + e.what());
+  }
+  if (!exe.has_parent_path()) throw AppError::other("Programmordner nicht ermittelbar.");
+
+  platform::UpdateSwap swap{exe, new_exe_path(exe), old_exe_path(exe), update_script_path(exe)};
+  try {
+    app::write_file_atomic(swap.new_exe, bytes);
+  } catch (const AppError& e) {
+    throw AppError::other("Update konnte nicht gespeichert werden (" + path_text(swap.new_exe) + "): " + e.detail());
+  }
+  std::error_code ec;
+  if (!fs::exists(swap.new_exe, ec))
+    throw AppError::other("Update-Datei verschwand nach dem Speichern (evtl. Virenscanner). Bitte manuell von " +
+                          download_page() + " aktualisieren.");
+
+  if (platform::update_swap_uses_script()) {
+    try {
+      auto text = update_script_text(path_text(swap.exe), path_text(swap.new_exe));
+      app::write_file_atomic(swap.script, platform::encode_update_script(text));
+    } catch (const AppError& e) {
+      throw AppError::other("Update-Helfer nicht schreibbar: " + e.detail());
+    }
+  }
+  try {
+    platform::start_update_swap(swap);
+  } catch (const std::system_error& e) {
+    throw AppError::other("Update-Helfer-Start fehlgeschlagen: " + describe(e));
+  }
+  hooks.exit_app();
+}
+
+void cleanup_after_update(const fs::path& exe) {
+  const fs::path old = old_exe_path(exe);
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    std::error_code ec;
+    auto st = fs::symlink_status(old, ec);
+    if (ec || !fs::exists(st)) break;
+    if (fs::remove(old, ec) && !ec) break;
+    // The old launcher may still be ending and hold its file a moment longer.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  std::error_code ec;
+  fs::remove(new_exe_path(exe), ec);
+  if (exe.has_parent_path()) fs::remove(update_script_path(exe), ec);
+}
+
+void cleanup_update_leftovers() {
+  try {
+    cleanup_after_update(platform::current_executable());
+  } catch (...) {
+    // Housekeeping never stops the start.
+  }
+}
+
+}  // namespace quor::updater
