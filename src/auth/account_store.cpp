@@ -1,0 +1,263 @@
+// accounts.json, active_account.json and the cached active account.
+#include "auth/account_store.h"
+
+#include <system_error>
+
+#include "app/error.h"
+#include "app/fileio.h"
+#include "app/paths.h"
+#include "auth/token_store.h"
+#include "util/digest.h"
+
+namespace quor::auth {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every account command reads, changes and rewrites both files whole; one lock across the
+// cycle keeps two writers (a sign-in, a removal) from undoing each other.
+std::recursive_mutex& store_lock() { return app::file_lock(accounts_path()); }
+
+std::vector<Account> parse_accounts(const std::string& text) {
+  Json j = parse_strict(text);
+  if (!j.is_array()) throw JsonError(invalid_type(j, "a sequence"));
+  std::vector<Account> out;
+  out.reserve(j.size());
+  for (const auto& e : j) out.push_back(account_from_json(e));
+  return out;
+}
+
+bool parses_as_accounts(const std::string& text) {
+  try {
+    parse_accounts(text);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// The White_Space characters of Unicode, as UTF-8, besides the ASCII ones.
+constexpr std::string_view kWideSpaces[] = {
+    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
+    "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
+    "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
+    "\xE3\x80\x80"};
+
+size_t space_prefix(std::string_view s) {
+  if (s.empty()) return 0;
+  if (s[0] == ' ' || (s[0] >= '\t' && s[0] <= '\r')) return 1;
+  for (auto w : kWideSpaces)
+    if (s.substr(0, w.size()) == w) return w.size();
+  return 0;
+}
+
+size_t space_suffix(std::string_view s) {
+  if (s.empty()) return 0;
+  char c = s.back();
+  if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
+  for (auto w : kWideSpaces)
+    if (s.size() >= w.size() && s.substr(s.size() - w.size()) == w) return w.size();
+  return 0;
+}
+
+std::string_view trim_spaces(std::string_view s) {
+  while (size_t n = space_prefix(s)) s.remove_prefix(n);
+  while (size_t n = space_suffix(s)) s.remove_suffix(n);
+  return s;
+}
+
+bool valid_utf8(std::string_view s) {
+  try {
+    (void)Json(std::string(s)).dump();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void ensure_root() {
+  std::error_code ec;
+  fs::create_directories(app::app_root(), ec);
+}
+
+}  // namespace
+
+fs::path accounts_path() { return app::app_root() / "accounts.json"; }
+fs::path active_account_path() { return app::app_root() / "active_account.json"; }
+
+Json account_to_json(const Account& a) {
+  Json j = Json::object();
+  j["uuid"] = a.uuid;
+  j["name"] = a.name;
+  j["xuid"] = a.xuid;
+  j["kind"] = a.kind;
+  return j;
+}
+
+Json account_or_null(const std::optional<Account>& a) { return a ? account_to_json(*a) : Json(nullptr); }
+
+Account account_from_json(const Json& j) {
+  Account a;
+  if (j.is_array()) {
+    if (j.size() < 2 || j.size() > 4)
+      throw JsonError("invalid length " + std::to_string(j.size()) + ", expected struct Account with 4 elements");
+    a.uuid = json_as_text(j[0]);
+    a.name = json_as_text(j[1]);
+    a.xuid = j.size() > 2 ? json_as_text(j[2]) : "";
+    a.kind = j.size() > 3 ? json_as_text(j[3]) : "online";
+    return a;
+  }
+  RecordReader r(j, "struct Account");
+  if (!r.has("uuid")) throw JsonError("missing field `uuid`");
+  if (!r.has("name")) throw JsonError("missing field `name`");
+  a.uuid = r.text("uuid", "");
+  a.name = r.text("name", "");
+  a.xuid = r.text("xuid", "");
+  a.kind = r.text("kind", "online");
+  return a;
+}
+
+std::vector<Account> load_accounts() {
+  auto text = app::read_file(accounts_path());
+  if (!text) return {};
+  try {
+    return parse_accounts(*text);
+  } catch (...) {
+    return {};
+  }
+}
+
+void save_accounts(const std::vector<Account>& list) {
+  Json arr = Json::array();
+  for (const auto& a : list) arr.push_back(account_to_json(a));
+  try {
+    std::string text = to_pretty(arr);
+    std::lock_guard lk(store_lock());
+    ensure_root();
+    app::replace_owned_file(accounts_path(), text, parses_as_accounts);
+  } catch (...) {
+    // The account commands never fail; the cache still reflects the change.
+  }
+}
+
+std::optional<std::string> read_active_account_id() {
+  auto text = app::read_file(active_account_path());
+  if (!text || !valid_utf8(*text)) return std::nullopt;
+  std::string_view s = trim_spaces(*text);
+  while (!s.empty() && s.front() == '"') s.remove_prefix(1);
+  while (!s.empty() && s.back() == '"') s.remove_suffix(1);
+  if (s.empty()) return std::nullopt;
+  return std::string(s);
+}
+
+void write_active_account_id(const std::string& uuid) {
+  try {
+    std::lock_guard lk(store_lock());
+    ensure_root();
+    app::write_file_atomic(active_account_path(), uuid);
+  } catch (...) {
+  }
+}
+
+std::optional<Account> load_active_account() {
+  auto list = load_accounts();
+  if (auto id = read_active_account_id()) {
+    for (auto& a : list)
+      if (a.uuid == *id) return a;
+  }
+  if (list.empty()) return std::nullopt;
+  return list.front();
+}
+
+std::string offline_uuid(const std::string& name) {
+  static constexpr unsigned char kOidNamespace[16] = {0x6b, 0xa7, 0xb8, 0x12, 0x9d, 0xad, 0x11, 0xd1,
+                                                      0x80, 0xb4, 0x00, 0xc0, 0x4f, 0xd4, 0x30, 0xc8};
+  std::string input(reinterpret_cast<const char*>(kOidNamespace), 16);
+  input += "OfflinePlayer:";
+  input += name;
+  std::string hex = util::md5_hex(input);
+  auto nibble = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+  auto hexd = [](int v) { return "0123456789abcdef"[v & 15]; };
+  // byte 6 high nibble -> 3 (version); byte 8 top two bits -> 10 (variant)
+  hex[12] = '3';
+  hex[16] = hexd((nibble(hex[16]) & 0x3) | 0x8);
+  return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
+         hex.substr(20, 12);
+}
+
+Account auth_offline(const std::string& name) { return Account{offline_uuid(name), name, "", "offline"}; }
+
+void set_active_account(app::AppState& st, const Account& a) {
+  std::lock_guard lk(store_lock());
+  auto list = load_accounts();
+  bool replaced = false;
+  for (auto& e : list) {
+    if (e.uuid == a.uuid) {
+      e = a;
+      replaced = true;
+      break;
+    }
+  }
+  if (!replaced) list.push_back(a);
+  save_accounts(list);
+  write_active_account_id(a.uuid);
+  st.set_active_account(a);
+}
+
+std::optional<Account> switch_account(app::AppState& st, const std::string& uuid) {
+  std::lock_guard lk(store_lock());
+  for (auto& e : load_accounts()) {
+    if (e.uuid == uuid) {
+      write_active_account_id(uuid);
+      st.set_active_account(e);
+      return e;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Account> get_active_account(app::AppState& st) {
+  if (auto a = st.get_active_account()) return a;
+  return load_active_account();
+}
+
+std::optional<Account> logout(app::AppState& st) {
+  std::optional<Account> current;
+  {
+    std::lock_guard lk(st.account_mu);
+    current = st.active_account ? st.active_account : load_active_account();
+  }
+  if (!current) return std::nullopt;
+  return purge_account(st, current->uuid);
+}
+
+std::optional<Account> purge_account(app::AppState& st, const std::string& uuid) {
+  for (const auto& key : {mc_token_key(uuid), msa_refresh_key(uuid)}) {
+    try {
+      credential_delete(key);
+    } catch (...) {
+      // Offline accounts have no entries, and a store that cannot be reached must not keep
+      // the player from removing the account.
+    }
+  }
+  std::lock_guard lk(store_lock());
+  auto list = load_accounts();
+  std::erase_if(list, [&](const Account& a) { return a.uuid == uuid; });
+  save_accounts(list);
+  auto active = read_active_account_id();
+  if (active && *active == uuid) {
+    if (!list.empty()) {
+      write_active_account_id(list.front().uuid);
+      st.set_active_account(list.front());
+      return list.front();
+    }
+    std::error_code ec;
+    fs::remove(active_account_path(), ec);
+    st.set_active_account(std::nullopt);
+    return std::nullopt;
+  }
+  return st.get_active_account();
+}
+
+}  // namespace quor::auth

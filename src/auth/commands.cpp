@@ -1,0 +1,47 @@
+// Account and sign-in commands.
+#include "app/bridge.h"
+#include "auth/account_store.h"
+#include "auth/signin.h"
+
+namespace quor::auth {
+
+void register_commands(app::Registry& r) {
+  r.add("auth_request_device_code", app::Mode::Async,
+        [](app::Args&, app::Ctx&) -> Json { return device_code_to_json(auth_request_device_code()); });
+
+  r.add("auth_poll", app::Mode::Async, [](app::Args& a, app::Ctx&) -> Json {
+    auto code = a.text("deviceCode");
+    return account_or_null(auth_poll(code));
+  });
+
+  r.add("auth_offline", app::Mode::Sync,
+        [](app::Args& a, app::Ctx&) -> Json { return account_to_json(auth_offline(a.text("name"))); });
+
+  r.add("set_active_account", app::Mode::Sync, [](app::Args& a, app::Ctx& c) -> Json {
+    auto acc = a.record("account", [](const Json& j) { return account_from_json(j); });
+    set_active_account(*c.state, acc);
+    return nullptr;
+  });
+
+  r.add("switch_account", app::Mode::Sync, [](app::Args& a, app::Ctx& c) -> Json {
+    return account_or_null(switch_account(*c.state, a.text("uuid")));
+  });
+
+  r.add("list_accounts", app::Mode::Sync, [](app::Args&, app::Ctx&) -> Json {
+    Json arr = Json::array();
+    for (auto& acc : load_accounts()) arr.push_back(account_to_json(acc));
+    return arr;
+  });
+
+  r.add("remove_account", app::Mode::Sync, [](app::Args& a, app::Ctx& c) -> Json {
+    return account_or_null(purge_account(*c.state, a.text("uuid")));
+  });
+
+  r.add("get_active_account", app::Mode::Sync,
+        [](app::Args&, app::Ctx& c) -> Json { return account_or_null(get_active_account(*c.state)); });
+
+  r.add("logout", app::Mode::Sync,
+        [](app::Args&, app::Ctx& c) -> Json { return account_or_null(logout(*c.state)); });
+}
+
+}  // namespace quor::auth

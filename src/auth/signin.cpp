@@ -1,0 +1,277 @@
+// Device-code sign-in and the Xbox Live / XSTS / Minecraft services chain.
+#include "auth/signin.h"
+
+#include <unicode/ucnv.h>
+
+#include <cstdlib>
+
+#include "app/build_config.h"
+#include "app/endpoints.h"
+#include "app/error.h"
+#include "auth/token_store.h"
+
+namespace quor::auth {
+
+namespace {
+
+constexpr const char* kLoginBase = "https://login.microsoftonline.com";
+constexpr const char* kXblBase = "https://user.auth.xboxlive.com";
+constexpr const char* kXblHost = "user.auth.xboxlive.com";
+constexpr const char* kXblRelyingParty = "http://auth.xboxlive.com";
+constexpr const char* kXstsBase = "https://xsts.auth.xboxlive.com";
+constexpr const char* kMcBase = "https://api.minecraftservices.com";
+constexpr const char* kMcRelyingParty = "rp://api.minecraftservices.com/";
+constexpr const char* kScope = "XboxLive.signin offline_access";
+// Stands in when the build names no client id, so the sign-in screen says what is missing
+// instead of the identity platform refusing an empty id.
+constexpr const char* kUnsetClientId = "00000000-0000-0000-0000-000000000000";
+
+bool is_loopback_http(const std::string& url) {
+  for (const char* p : {"http://127.", "http://localhost:", "http://localhost/", "http://[::1]"})
+    if (url.rfind(p, 0) == 0) return true;
+  return url == "http://localhost";
+}
+
+// Tokens and codes only travel over https; a local fake over plain http is accepted only when
+// the service has been pointed at it on purpose.
+std::string secure_url(const char* service, const std::string& real_base, const std::string& path) {
+  std::string url = app::endpoint_url(service, real_base + path);
+  if (url.rfind("https://", 0) == 0) return url;
+  if (app::endpoint_overridden(service) && is_loopback_http(url)) return url;
+  throw AppError::http("builder error for url (" + url + "): credentials are only sent over https");
+}
+
+util::HttpResponse send(util::HttpRequest req) {
+  req.exact_headers = true;
+  return util::http_request(req);
+}
+
+// POSTs whose body carries a credential are never re-sent to wherever a redirect points.
+util::HttpResponse post_form(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
+                             bool secret_body) {
+  util::HttpRequest req;
+  req.method = "POST";
+  req.url = url;
+  req.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
+  req.body = util::form_encode(fields);
+  req.follow_redirects = !secret_body;
+  return send(std::move(req));
+}
+
+util::HttpResponse post_json(const std::string& url, const Json& body) {
+  util::HttpRequest req;
+  req.method = "POST";
+  req.url = url;
+  req.headers = {{"Content-Type", "application/json"}};
+  req.body = to_compact(body);
+  req.follow_redirects = false;
+  return send(std::move(req));
+}
+
+// The parser's own messages can quote the answer, which may hold a token: the text names
+// only the failure and the address.
+[[noreturn]] void decode_error(const util::HttpResponse& resp) {
+  throw AppError::http("error decoding response body for url (" + resp.final_url + ")");
+}
+
+template <class F>
+auto decode(const util::HttpResponse& resp, F&& read) -> decltype(read(std::declval<const Json&>())) {
+  try {
+    Json j = parse_strict(resp.body);
+    return read(j);
+  } catch (const JsonError&) {
+  } catch (const Json::exception&) {
+  }
+  decode_error(resp);
+}
+
+std::string required_text(const Json& obj, const char* key) {
+  if (!obj.is_object()) throw JsonError("expected an object");
+  auto it = obj.find(key);
+  if (it == obj.end()) throw JsonError(std::string("missing field `") + key + "`");
+  return json_as_text(*it);
+}
+
+uint64_t required_u64(const Json& obj, const char* key) {
+  auto it = obj.find(key);
+  if (it == obj.end()) throw JsonError(std::string("missing field `") + key + "`");
+  return json_as_u64(*it);
+}
+
+struct XblAnswer {
+  std::string token;
+  std::vector<std::string> uhs;
+};
+
+XblAnswer read_xbl(const Json& j) {
+  XblAnswer a;
+  a.token = required_text(j, "Token");
+  auto dc = j.find("DisplayClaims");
+  if (dc == j.end() || !dc->is_object()) throw JsonError("DisplayClaims");
+  auto xui = dc->find("xui");
+  if (xui == dc->end() || !xui->is_array()) throw JsonError("xui");
+  for (const auto& e : *xui) a.uhs.push_back(required_text(e, "uhs"));
+  return a;
+}
+
+// The answer's text as the client would decode it: by the charset it names (UTF-8 when it
+// names none or one that is unknown), bad bytes replaced.
+std::string body_text(const util::HttpResponse& resp) {
+  std::string charset = "utf-8";
+  if (auto ct = resp.header("Content-Type")) {
+    std::string lower = *ct;
+    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto pos = lower.find("charset=");
+    if (pos != std::string::npos) {
+      std::string cs = ct->substr(pos + 8);
+      cs = cs.substr(0, cs.find(';'));
+      while (!cs.empty() && (cs.back() == ' ' || cs.back() == '"')) cs.pop_back();
+      while (!cs.empty() && (cs.front() == ' ' || cs.front() == '"')) cs.erase(0, 1);
+      if (!cs.empty()) charset = cs;
+    }
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  UConverter* probe = ucnv_open(charset.c_str(), &status);
+  if (U_FAILURE(status)) charset = "utf-8";
+  if (probe) ucnv_close(probe);
+  status = U_ZERO_ERROR;
+  std::string out(resp.body.size() * 3 + 4, '\0');
+  int32_t n = ucnv_convert("utf-8", charset.c_str(), out.data(), static_cast<int32_t>(out.size()),
+                           resp.body.data(), static_cast<int32_t>(resp.body.size()), &status);
+  if (U_FAILURE(status)) return {};
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+bool status_ok(const util::HttpResponse& r) { return r.status >= 200 && r.status <= 299; }
+
+}  // namespace
+
+Json device_code_to_json(const DeviceCodeInfo& d) {
+  Json j = Json::object();
+  j["user_code"] = d.user_code;
+  j["verification_uri"] = d.verification_uri;
+  j["device_code"] = d.device_code;
+  j["expires_in"] = d.expires_in;
+  j["interval"] = d.interval;
+  j["message"] = d.message;
+  return j;
+}
+
+std::string resolve_client_id() {
+  if (const char* v = std::getenv("QUOR_CLIENT_ID")) {
+    std::string s(v);
+    try {
+      (void)Json(s).dump();  // throws on text that is not UTF-8
+      return s;
+    } catch (...) {
+    }
+  }
+  std::string built_in = build::kClientId;
+  return built_in.empty() ? kUnsetClientId : built_in;
+}
+
+DeviceCodeInfo auth_request_device_code() {
+  std::string id = resolve_client_id();
+  if (id.size() >= 8 && id.compare(0, 8, "00000000") == 0)
+    throw AppError::auth("Keine Azure Client-ID gesetzt. Bitte QUOR_CLIENT_ID setzen (siehe README).");
+  auto resp = post_form(secure_url("ms-login", kLoginBase, "/consumers/oauth2/v2.0/devicecode"),
+                        {{"client_id", id}, {"scope", kScope}}, false);
+  util::check_status(resp);
+  return decode(resp, [](const Json& j) {
+    DeviceCodeInfo d;
+    d.user_code = required_text(j, "user_code");
+    d.verification_uri = required_text(j, "verification_uri");
+    d.device_code = required_text(j, "device_code");
+    d.expires_in = required_u64(j, "expires_in");
+    d.interval = required_u64(j, "interval");
+    d.message = required_text(j, "message");
+    return d;
+  });
+}
+
+std::optional<Account> auth_poll(const std::string& device_code) {
+  auto resp = post_form(secure_url("ms-login", kLoginBase, "/consumers/oauth2/v2.0/token"),
+                        {{"grant_type", "urn:ietf:params:oauth:grant-type:device_code"},
+                         {"client_id", resolve_client_id()},
+                         {"device_code", device_code}},
+                        true);
+  if (status_ok(resp)) {
+    MsaToken t = read_msa_token(resp);
+    return finish_microsoft_login(t.access_token, t.refresh_token);
+  }
+  std::string code = "unknown";
+  try {
+    Json j = parse_strict(resp.body);
+    code = required_text(j, "error");
+  } catch (...) {
+  }
+  if (code == "authorization_pending" || code == "slow_down") return std::nullopt;
+  if (code == "authorization_declined") throw AppError::auth("Anmeldung abgelehnt.");
+  if (code == "expired_token") throw AppError::auth("Code abgelaufen.");
+  throw AppError::auth(code);
+}
+
+MsaToken read_msa_token(const util::HttpResponse& resp) {
+  return decode(resp, [](const Json& j) {
+    MsaToken t;
+    t.access_token = required_text(j, "access_token");
+    t.refresh_token = required_text(j, "refresh_token");
+    if (auto it = j.find("expires_in"); it != j.end()) t.expires_in = json_as_u64(*it);
+    return t;
+  });
+}
+
+Account finish_microsoft_login(const std::string& msa_access_token, const std::optional<std::string>& refresh_token) {
+  // 1. Xbox Live user token.
+  Json xbl_body = {{"Properties", {{"AuthMethod", "RPS"}, {"RpsTicket", "d=" + msa_access_token}, {"SiteName", kXblHost}}},
+                   {"RelyingParty", kXblRelyingParty},
+                   {"TokenType", "JWT"}};
+  auto xbl_resp = post_json(secure_url("xbl-auth", kXblBase, "/user/authenticate"), xbl_body);
+  util::check_status(xbl_resp);
+  XblAnswer xbl = decode(xbl_resp, read_xbl);
+
+  // 2. User hash.
+  if (xbl.uhs.empty()) throw AppError::auth("Kein UHS von Xbox");
+  const std::string uhs = xbl.uhs.front();
+
+  // 3. XSTS token for Minecraft services.
+  Json xsts_body = {{"Properties", {{"SandboxId", "RETAIL"}, {"UserTokens", Json::array({xbl.token})}}},
+                    {"RelyingParty", kMcRelyingParty},
+                    {"TokenType", "JWT"}};
+  auto xsts_resp = post_json(secure_url("xsts-auth", kXstsBase, "/xsts/authorize"), xsts_body);
+  if (!status_ok(xsts_resp)) {
+    std::string text = body_text(xsts_resp);
+    if (text.find("2148916233") != std::string::npos)
+      throw AppError::auth("Dieses Microsoft-Konto besitzt kein Xbox-Profil.");
+    if (text.find("2148916238") != std::string::npos)
+      throw AppError::auth("Konto unter 18 \u2014 muss einer Familie hinzugefuegt sein.");
+    throw AppError::auth("XSTS abgelehnt: " + text);
+  }
+  std::string xsts_token = decode(xsts_resp, read_xbl).token;
+
+  // 4. Minecraft services login.
+  Json mc_body = {{"identityToken", "XBL3.0 x=" + uhs + ";" + xsts_token}};
+  auto mc_resp = post_json(secure_url("mc-services", kMcBase, "/authentication/login_with_xbox"), mc_body);
+  util::check_status(mc_resp);
+  std::string mc_token = decode(mc_resp, [](const Json& j) { return required_text(j, "access_token"); });
+
+  // 5. Profile. The bearer token is dropped should a redirect lead to another host.
+  util::HttpRequest preq;
+  preq.url = secure_url("mc-services", kMcBase, "/minecraft/profile");
+  preq.headers = {{"Authorization", "Bearer " + mc_token}};
+  preq.credential_headers = {"Authorization"};
+  auto prof_resp = send(std::move(preq));
+  util::check_status(prof_resp);
+  auto [id, name] = decode(prof_resp, [](const Json& j) {
+    return std::pair{required_text(j, "id"), required_text(j, "name")};
+  });
+
+  // 6. Store, only now that every request has succeeded.
+  credential_set("mc_token:" + id, mc_token);
+  if (refresh_token) credential_set("msa_refresh:" + id, *refresh_token);
+
+  return Account{dashed_uuid(id), name, uhs, "online"};
+}
+
+}  // namespace quor::auth

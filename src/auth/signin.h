@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/account.h"
+#include "app/json.h"
+#include "util/http.h"
+
+// Microsoft device-code sign-in and the Xbox Live / XSTS / Minecraft services chain that
+// turns a Microsoft token into an online account. The core keeps no sign-in state between
+// calls: the device code lives in the front end.
+namespace quor::auth {
+
+struct DeviceCodeInfo {
+  std::string user_code;
+  std::string verification_uri;
+  std::string device_code;
+  uint64_t expires_in = 0;
+  uint64_t interval = 0;
+  std::string message;
+};
+Json device_code_to_json(const DeviceCodeInfo& d);
+
+struct MsaToken {
+  std::string access_token;
+  std::string refresh_token;
+  uint64_t expires_in = 0;
+};
+
+// QUOR_CLIENT_ID when set (unchanged, even empty), else the build setting.
+std::string resolve_client_id();
+
+DeviceCodeInfo auth_request_device_code();
+// nullopt while the player has not confirmed yet.
+std::optional<Account> auth_poll(const std::string& device_code);
+
+// Reads a successful token answer; throws Http when it is not an MsaToken.
+MsaToken read_msa_token(const util::HttpResponse& resp);
+// Xbox Live, XSTS, Minecraft login and profile; then stores the tokens. Writes nothing else.
+Account finish_microsoft_login(const std::string& msa_access_token, const std::optional<std::string>& refresh_token);
+
+}  // namespace quor::auth
