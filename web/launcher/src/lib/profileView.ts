@@ -1,0 +1,132 @@
+// Pure helpers shared by the profile grid, the profile page and its mods table.
+
+export const DEFAULT_PICTURE = '/default-profile.webp';
+
+export const LOADER_COLORS: Record<string, string> = {
+  fabric: '#c8a45c',
+  forge: '#c47f42',
+  neoforge: '#e07a3c',
+  quilt: '#9b5bd6',
+  vanilla: '#5aa9e6',
+};
+
+export function loaderColor(loader: string): string {
+  return LOADER_COLORS[loader] ?? LOADER_COLORS.vanilla;
+}
+
+export const LOADER_CHOICES: { label: string; value: string }[] = [
+  { label: 'Vanilla', value: 'vanilla' },
+  { label: 'Fabric', value: 'fabric' },
+  { label: 'Quilt', value: 'quilt' },
+  { label: 'Forge', value: 'forge' },
+  { label: 'NeoForge', value: 'neoforge' },
+];
+
+export function loaderLabel(loader: string): string {
+  return LOADER_CHOICES.find((c) => c.value === loader)?.label ?? loader;
+}
+
+/** Only real images are shown; keywords like "grass" or "star" mean the built-in picture. */
+export function pictureSrc(icon: string | undefined | null): string {
+  return typeof icon === 'string' && icon.startsWith('data:') ? icon : DEFAULT_PICTURE;
+}
+
+export function playTimeText(seconds: number | undefined | null): string {
+  const s = typeof seconds === 'number' && Number.isFinite(seconds) ? seconds : 0;
+  if (s < 60) return '<1m';
+  const hours = Math.floor(s / 3600);
+  const minutes = Math.floor((s % 3600) / 60);
+  return hours >= 1 ? `${hours}h ${minutes}m` : `${minutes}m`;
+}
+
+/**
+ * Whole days from the local midnight of `value` to the local midnight of `now`, or null when
+ * `value` is not a date. Rounding absorbs the hour that a daylight-saving change adds or takes.
+ */
+export function daysSince(value: string | undefined | null, now: Date = new Date()): number | null {
+  if (!value) return null;
+  const d = new Date(value);
+  if (Number.isNaN(d.getTime())) return null;
+  const midnight = (x: Date) => new Date(x.getFullYear(), x.getMonth(), x.getDate()).getTime();
+  return Math.round((midnight(now) - midnight(d)) / 86_400_000);
+}
+
+export type Translate = (key: string, params?: Record<string, unknown>) => string;
+
+export function lastPlayedText(value: string | undefined | null, t: Translate, now: Date = new Date()): string {
+  const days = daysSince(value, now);
+  if (days === null) return '';
+  if (days <= 0) return t('detail.today');
+  if (days === 1) return t('detail.yesterday');
+  if (days < 7) return t('detail.daysAgo', { n: days });
+  return new Date(value as string).toLocaleDateString();
+}
+
+export function sizeText(bytes: number): string {
+  if (bytes >= 1_000_000) return `${(bytes / 1_000_000).toFixed(1)} MB`;
+  if (bytes >= 1_000) return `${Math.round(bytes / 1_000)} KB`;
+  return `${bytes} B`;
+}
+
+export interface Progress {
+  stage: string;
+  current: number;
+  total: number;
+  detail: string;
+}
+
+export function progressPercent(p: Progress | null | undefined): number {
+  if (!p || !p.total) return 0;
+  return Math.min(100, Math.round((p.current / p.total) * 100));
+}
+
+const ENV_LABELS: Record<string, string> = {
+  fabric: 'Fabric',
+  quilt: 'Quilt',
+  forge: 'Forge',
+  neoforge: 'NeoForge',
+  unknown: '—',
+};
+
+export function envLabel(source: string): string {
+  return ENV_LABELS[source] ?? source;
+}
+
+export interface InstalledMod {
+  filename: string;
+  name: string;
+  version: string;
+  authors: string;
+  description: string;
+  enabled: boolean;
+  size: number;
+  icon: string;
+  source: string;
+  mod_id: string;
+  sha1: string;
+}
+
+export type SortKey = 'name' | 'active';
+export type SortDir = 'asc' | 'desc';
+
+export function visibleMods(mods: InstalledMod[], filter: string, key: SortKey, dir: SortDir): InstalledMod[] {
+  const f = filter.trim().toLowerCase();
+  const kept = f
+    ? mods.filter((m) =>
+        [m.name, m.filename, m.authors].some((v) => (v ?? '').toLowerCase().includes(f)),
+      )
+    : [...mods];
+  const byName = (a: InstalledMod, b: InstalledMod) =>
+    (a.name ?? '').toLowerCase().localeCompare((b.name ?? '').toLowerCase());
+  const cmp =
+    key === 'active'
+      ? (a: InstalledMod, b: InstalledMod) => (a.enabled === b.enabled ? byName(a, b) : a.enabled ? -1 : 1)
+      : byName;
+  return kept.sort(dir === 'desc' ? (a, b) => cmp(b, a) : cmp);
+}
+
+/** Header click: the same key flips the direction, another key starts ascending. */
+export function nextSort(current: { key: SortKey; dir: SortDir }, clicked: SortKey): { key: SortKey; dir: SortDir } {
+  if (current.key === clicked) return { key: clicked, dir: current.dir === 'asc' ? 'desc' : 'asc' };
+  return { key: clicked, dir: 'asc' };
+}
