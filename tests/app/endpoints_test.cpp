@@ -2,7 +2,7 @@
 #include <stdlib.h>
 
 #include "app/endpoints.h"
-#include "temp_home.h"
+#include "kit/temp_home.h"
 
 using namespace quor::app;
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/json.h"
-#include "temp_home.h"
+#include "kit/temp_home.h"
 
 using quor::Json;
 

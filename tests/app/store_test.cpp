@@ -10,7 +10,7 @@
 #include "app/fileio.h"
 #include "app/paths.h"
 #include "app/profiles.h"
-#include "temp_home.h"
+#include "kit/temp_home.h"
 
 using namespace quor;
 using namespace quor::app;
