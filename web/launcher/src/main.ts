@@ -1,7 +1,7 @@
 import { mount } from 'svelte';
 import './app.css';
-import App from './App.svelte';
+import AppShell from './components/AppShell.svelte';
 
-const app = mount(App, { target: document.getElementById('app')! });
+const app = mount(AppShell, { target: document.getElementById('app')! });
 
 export default app;

@@ -14,7 +14,7 @@
 //   a bare path still works.
 //
 // Shell calls (not core commands, so they never appear in the core's command list):
-//   openUrl    {url}                         opens http/https/mailto/tel in the default browser
+//   openUrl    {url}                         opens an http or https address in the default browser
 //   openPath   {path}                        opens a file, folder or address with the system
 //   openDialog {options: DialogOptions}      native open dialog; the chosen path or null
 //   saveDialog {options: DialogOptions}      native save dialog; the chosen path or null
@@ -157,7 +157,17 @@ function sessionToken(): string {
   }
 }
 
-const BROWSER_SCHEMES = ['http:', 'https:', 'mailto:', 'tel:'];
+// Addresses reach the browser only as web pages: links come from outside data (sign-in pages,
+// mod project links), and another scheme could start a local program or open a local file.
+const BROWSER_SCHEMES = ['http:', 'https:'];
+
+export function isWebUrl(url: string): boolean {
+  try {
+    return BROWSER_SCHEMES.includes(new URL(url).protocol);
+  } catch {
+    return false;
+  }
+}
 
 export function httpTransport(token: string = sessionToken()): Transport {
   const listeners = new Listeners();
@@ -238,6 +248,7 @@ export function listen<T>(event: string, handler: EventHandler<T>): Promise<() =
 }
 
 export async function openUrl(url: string): Promise<void> {
+  if (!isWebUrl(url)) throw `Adresse nicht erlaubt: ${url}`;
   await transport().shell('openUrl', { url });
 }
 
