@@ -1,0 +1,95 @@
+#include "launch/assets.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "app/endpoints.h"
+#include "app/error.h"
+#include "app/fileio.h"
+#include "app/paths.h"
+#include "launch/common.h"
+#include "launch/progress.h"
+#include "launch/steps.h"
+#include "util/http.h"
+
+namespace quor::launch {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string object_url(const std::string& hash) {
+  return app::endpoint_url("mojang-resources",
+                           "https://resources.download.minecraft.net/" + hash.substr(0, 2) + "/" + hash);
+}
+}  // namespace
+
+std::string install_assets(const VersionJson& v, app::EventSink& events) {
+  const Json* index_ref = member(v, "assetIndex");
+  if (!index_ref) throw AppError::other("Kein assetIndex");
+  const std::string* id_p = text_member(*index_ref, "id");
+  const std::string* url_p = text_member(*index_ref, "url");
+  const std::string id = id_p ? *id_p : "legacy";
+  const std::string url = url_p ? *url_p : "";
+
+  const fs::path assets = app::assets_dir();
+  if (!app::is_plain_name(id + ".json")) throw unsafe_path(id);
+  const fs::path index_file = assets / "indexes" / (id + ".json");
+
+  Json index;
+  if (path_present(index_file)) {
+    index = parse_document(read_file_or_throw(index_file));
+  } else {
+    std::string body = util::http_get_bytes(url);
+    index = parse_document(body);
+    std::error_code ec;
+    fs::create_directories(index_file.parent_path(), ec);
+    if (ec) throw AppError::io(ec);
+    app::write_file_atomic(index_file, body);
+  }
+
+  const Json* objects = member(index, "objects");
+  const uint64_t total = objects && objects->is_object() ? objects->size() : 0;
+
+  // Byte-wise name order, whatever order the document had.
+  std::vector<std::pair<std::string, const Json*>> entries;
+  if (objects && objects->is_object())
+    for (auto it = objects->begin(); it != objects->end(); ++it) entries.emplace_back(it.key(), &it.value());
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+  std::vector<util::DownloadJob> jobs;
+  std::set<std::string> queued;
+  std::vector<Step> steps;
+  uint64_t counter = 0;
+  for (auto& [name, entry] : entries) {
+    const std::string* hash_p = text_member(*entry, "hash");
+    const std::string hash = hash_p ? *hash_p : "";
+    if (hash.size() < 2) continue;
+    ++counter;
+    Step step;
+    // The hash names the file and its folder; anything but a plain name would leave the store.
+    if (!app::is_plain_name(hash) || !app::is_plain_name(hash.substr(0, 2))) {
+      step.error = std::make_exception_ptr(unsafe_path(hash));
+      steps.push_back(std::move(step));
+      break;
+    }
+    fs::path target = assets / "objects" / hash.substr(0, 2) / hash;
+    // An object listed twice is fetched once; the second sighting finds it present.
+    if (!queued.count(hash) && !path_present(target)) {
+      queued.insert(hash);
+      jobs.push_back({object_url(hash), target, std::make_pair(std::string("sha1"), hash)});
+      step.jobs_end = jobs.size();
+      if (counter % 50 == 0)
+        step.complete = [&events, counter, total] {
+          emit_launch_progress(events, "assets", counter, total, "Assets werden geladen …");
+        };
+    }
+    steps.push_back(std::move(step));
+  }
+
+  run_steps(steps, std::move(jobs));
+  emit_launch_progress(events, "assets", total, total, "Assets bereit");
+  return id;
+}
+
+}  // namespace quor::launch

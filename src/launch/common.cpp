@@ -1,0 +1,70 @@
+#include "launch/common.h"
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+
+#include <unicode/utf8.h>
+
+#include "app/error.h"
+
+namespace quor::launch {
+
+Json parse_document(std::string_view bytes) {
+  try {
+    return parse_strict(bytes);
+  } catch (const JsonError& e) {
+    throw AppError::json(e.what());
+  }
+}
+
+std::string read_file_or_throw(const std::filesystem::path& p) {
+  std::error_code ec;
+  // A folder opens as a stream on some systems and then reads as empty.
+  if (std::filesystem::is_directory(p, ec)) throw AppError::io(describe_errno(EISDIR));
+  errno = 0;
+  std::ifstream in(p, std::ios::binary);
+  if (!in) throw AppError::io(describe_errno(errno ? errno : EIO));
+  std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw AppError::io(describe_errno(errno ? errno : EIO));
+  return out;
+}
+
+std::string utf8_lossy(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  int32_t i = 0, n = static_cast<int32_t>(bytes.size());
+  while (i < n) {
+    int32_t start = i;
+    UChar32 c;
+    U8_NEXT(bytes.data(), i, n, c);
+    if (c < 0)
+      out += "\xEF\xBF\xBD";
+    else
+      out.append(bytes.data() + start, static_cast<size_t>(i - start));
+  }
+  return out;
+}
+
+AppError unsafe_path(std::string_view piece) { return AppError::other("Ungültiger Pfad: " + std::string(piece)); }
+
+bool path_present(const std::filesystem::path& p) {
+  std::error_code ec;
+  auto st = std::filesystem::symlink_status(p, ec);
+  return !ec && st.type() != std::filesystem::file_type::not_found && st.type() != std::filesystem::file_type::none;
+}
+
+std::string path_text(const std::filesystem::path& p) { return p.string(); }
+
+const Json* member(const Json& obj, const char* key) {
+  if (!obj.is_object()) return nullptr;
+  auto it = obj.find(key);
+  return it == obj.end() ? nullptr : &*it;
+}
+
+const std::string* text_member(const Json& obj, const char* key) {
+  const Json* v = member(obj, key);
+  return v && v->is_string() ? v->get_ptr<const std::string*>() : nullptr;
+}
+
+}  // namespace quor::launch

@@ -1,0 +1,38 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "app/error.h"
+#include "app/json.h"
+
+// Small helpers shared by the launch stages.
+namespace quor::launch {
+
+// Parses a downloaded or cached document; a failure is AppError(Json) with the reader's text.
+Json parse_document(std::string_view bytes);
+
+// The whole file; AppError(Io) with the system's text when it cannot be read (a folder,
+// no permission).
+std::string read_file_or_throw(const std::filesystem::path& p);
+
+// True when anything (file, folder, link, even a dangling one) is at the path: stages take
+// what is there as it is.
+bool path_present(const std::filesystem::path& p);
+
+// A path as it goes onto the command line and into placeholders.
+std::string path_text(const std::filesystem::path& p);
+
+// UTF-8 with every ill-formed sequence replaced by U+FFFD, so a stray byte in the game's
+// output costs one character instead of the rest of the stream.
+std::string utf8_lossy(std::string_view bytes);
+
+// The refusal of a path piece from a remote document that would leave its folder.
+AppError unsafe_path(std::string_view piece);
+
+// A key of an object, or null when the value is no object or lacks the key (or, for
+// text_member, when the value there is not a string): remote documents are read leniently.
+const Json* member(const Json& obj, const char* key);
+const std::string* text_member(const Json& obj, const char* key);
+
+}  // namespace quor::launch

@@ -1,0 +1,196 @@
+#include "launch/game.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
+
+#include "app/error.h"
+#include "app/profiles.h"
+#include "app/runtime.h"
+#include "launch/common.h"
+#include "launch/presence.h"
+
+namespace quor::launch {
+
+namespace fs = std::filesystem;
+
+std::unique_ptr<platform::ChildProcess> spawn_game(const std::string& java, const std::vector<std::string>& args,
+                                                   const fs::path& instance) {
+  platform::SpawnOptions o;
+  o.program = java;
+  o.args = args;
+  o.cwd = instance;
+  try {
+    return platform::spawn_process(o);
+  } catch (const platform::SpawnError& e) {
+    if (e.not_found()) throw AppError::java_not_found();
+    throw AppError::io(e.what());
+  }
+}
+
+void register_game(app::RunningInstances& running, const std::string& profile_id, uint32_t pid) {
+  std::lock_guard lk(running.mu);
+  running.games[profile_id] = pid;
+}
+
+Json game_log_payload(const std::string& line, const std::string& stream, uint32_t pid) {
+  Json p = Json::object();
+  p["line"] = line;
+  p["pid"] = pid;
+  p["stream"] = stream;
+  return p;
+}
+
+Json game_exit_payload(std::optional<int32_t> code, uint32_t pid) {
+  Json p = Json::object();
+  p["code"] = code ? Json(*code) : Json(nullptr);
+  p["pid"] = pid;
+  return p;
+}
+
+void game_log_reader(app::EventSink& events, platform::PipeReader& pipe, const std::string& stream, uint32_t pid) {
+  auto forward = [&](std::string_view raw) {
+    while (!raw.empty() && (raw.back() == '\n' || raw.back() == '\r')) raw.remove_suffix(1);
+    try {
+      events.emit("minecraft://log", game_log_payload(utf8_lossy(raw), stream, pid));
+    } catch (...) {
+    }
+  };
+  std::string pending;
+  char buf[65536];
+  for (;;) {
+    size_t n = 0;
+    try {
+      n = pipe.read(buf, sizeof buf);
+    } catch (const std::exception&) {
+      break;
+    }
+    if (n == 0) break;
+    std::string_view chunk(buf, n);
+    size_t start = 0;
+    for (;;) {
+      auto nl = chunk.find('\n', start);
+      if (nl == std::string_view::npos) break;
+      if (pending.empty()) {
+        forward(chunk.substr(start, nl - start));
+      } else {
+        pending.append(chunk.substr(start, nl - start));
+        forward(pending);
+        pending.clear();
+      }
+      start = nl + 1;
+    }
+    pending.append(chunk.substr(start));
+  }
+  // A last line without a line end still counts as a line.
+  if (!pending.empty()) forward(pending);
+}
+
+void add_play_time(const std::string& profile_id, uint64_t seconds) {
+  try {
+    std::lock_guard lk(app::profiles_lock());
+    auto list = app::load_profiles();
+    for (auto& p : list)
+      if (p.id == profile_id) {
+        p.play_seconds = seconds > std::numeric_limits<uint64_t>::max() - p.play_seconds
+                             ? std::numeric_limits<uint64_t>::max()
+                             : p.play_seconds + seconds;
+        app::save_profiles(list);
+        return;
+      }
+  } catch (...) {
+    // The game's exit is still reported; a lost play-time update is not worth an error.
+  }
+}
+
+namespace {
+// Lets the watcher give the readers a moment to forward the game's last lines, so the
+// exit event comes after them.
+struct ReaderLatch {
+  std::mutex mu;
+  std::condition_variable cv;
+  int open = 0;
+  void done() {
+    std::lock_guard lk(mu);
+    --open;
+    cv.notify_all();
+  }
+  void wait_for(std::chrono::milliseconds limit) {
+    std::unique_lock lk(mu);
+    cv.wait_for(lk, limit, [&] { return open <= 0; });
+  }
+};
+}  // namespace
+
+void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<app::EventSink> events,
+                std::shared_ptr<app::RunningInstances> running, const std::string& profile_id) {
+  const uint32_t pid = child->pid();
+  auto latch = std::make_shared<ReaderLatch>();
+  std::shared_ptr<platform::PipeReader> out = child->take_stdout();
+  std::shared_ptr<platform::PipeReader> err = child->take_stderr();
+  for (auto& [pipe, name] : {std::pair{out, "stdout"}, std::pair{err, "stderr"}}) {
+    if (!pipe) continue;
+    {
+      std::lock_guard lk(latch->mu);
+      ++latch->open;
+    }
+    app::spawn_thread([events, pipe = pipe, stream = std::string(name), pid, latch] {
+      game_log_reader(*events, *pipe, stream, pid);
+      latch->done();
+    });
+  }
+
+  const auto start = std::chrono::steady_clock::now();
+  app::spawn_thread([child, events, running, profile_id, pid, start, latch] {
+    std::optional<int32_t> code = child->wait();
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+    // A helper the game left behind may hold its output open for good: wait only briefly.
+    latch->wait_for(std::chrono::seconds(2));
+    bool none_left = false;
+    {
+      std::lock_guard lk(running->mu);
+      auto it = running->games.find(profile_id);
+      if (it != running->games.end() && it->second == pid) running->games.erase(it);
+      none_left = running->games.empty();
+    }
+    if (none_left) app::spawn_thread([] { presence_clear(); });
+    add_play_time(profile_id, elapsed > 0 ? static_cast<uint64_t>(elapsed) : 0);
+    try {
+      events->emit("minecraft://exit", game_exit_payload(code, pid));
+    } catch (...) {
+    }
+  });
+}
+
+bool is_running(app::AppState& st, const std::string& profile_id) {
+  std::lock_guard lk(st.running->mu);
+  return st.running->games.count(profile_id) > 0;
+}
+
+std::vector<std::string> list_running(app::AppState& st) {
+  std::lock_guard lk(st.running->mu);
+  std::vector<std::string> out;
+  for (auto& [id, pid] : st.running->games) out.push_back(id);
+  return out;
+}
+
+void kill_instance(app::AppState& st, const std::string& profile_id) {
+  uint32_t pid = 0;
+  {
+    std::lock_guard lk(st.running->mu);
+    auto it = st.running->games.find(profile_id);
+    if (it == st.running->games.end()) throw AppError::not_found("Keine laufende Instanz");
+    pid = it->second;
+  }
+  try {
+    platform::kill_process_tree(pid);
+  } catch (const std::system_error& e) {
+    throw AppError::io(e.code());
+  }
+  std::lock_guard lk(st.running->mu);
+  st.running->games.erase(profile_id);
+}
+
+}  // namespace quor::launch

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/events.h"
+#include "app/json.h"
+#include "app/state.h"
+#include "platform/process.h"
+
+namespace quor::launch {
+
+// Starts java with the arguments in the instance folder, output piped. A program or folder
+// that does not exist fails with JavaNotFound, any other failure with Io.
+std::unique_ptr<platform::ChildProcess> spawn_game(const std::string& java, const std::vector<std::string>& args,
+                                                   const std::filesystem::path& instance);
+
+// Inserts (or replaces) the profile's entry.
+void register_game(app::RunningInstances& running, const std::string& profile_id, uint32_t pid);
+
+// {"line","pid","stream"} and {"code","pid"}: keys in ascending order.
+Json game_log_payload(const std::string& line, const std::string& stream, uint32_t pid);
+Json game_exit_payload(std::optional<int32_t> code, uint32_t pid);
+
+// Forwards every line of one output stream as "minecraft://log" until the stream ends.
+// Every "\r" and "\n" at a line's end is removed; ill-formed UTF-8 is replaced, not fatal.
+void game_log_reader(app::EventSink& events, platform::PipeReader& pipe, const std::string& stream, uint32_t pid);
+
+// Adds whole seconds to the profile's play time, stopping at the largest value. Writes
+// profiles.json only when the profile is there.
+void add_play_time(const std::string& profile_id, uint64_t seconds);
+
+// Starts the two readers and the exit watcher on their own threads. The watcher removes
+// the game from `running` (unless a later launch of the profile replaced it), clears the
+// presence when no game is left, adds the play time and emits "minecraft://exit".
+void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<app::EventSink> events,
+                std::shared_ptr<app::RunningInstances> running, const std::string& profile_id);
+
+// Command bodies.
+bool is_running(app::AppState& st, const std::string& profile_id);
+std::vector<std::string> list_running(app::AppState& st);
+// NotFound "Keine laufende Instanz" when the profile has no game; Io when it cannot be killed.
+void kill_instance(app::AppState& st, const std::string& profile_id);
+
+}  // namespace quor::launch

@@ -1,0 +1,299 @@
+#include "launch/java.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "app/endpoints.h"
+#include "app/error.h"
+#include "app/paths.h"
+#include "app/profiles.h"
+#include "app/runtime.h"
+#include "launch/common.h"
+#include "launch/progress.h"
+#include "platform/process.h"
+#include "util/archive.h"
+#include "util/digest.h"
+#include "util/http.h"
+
+namespace quor::launch {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Trims Unicode white space at both ends of UTF-8 text.
+std::string_view trim_unicode(std::string_view s) {
+  auto is_ws_at = [&](int32_t i, int32_t& next) {
+    UChar32 c;
+    next = i;
+    U8_NEXT(s.data(), next, static_cast<int32_t>(s.size()), c);
+    return c >= 0 && u_isUWhiteSpace(c);
+  };
+  int32_t begin = 0, next = 0;
+  while (begin < static_cast<int32_t>(s.size()) && is_ws_at(begin, next)) begin = next;
+  int32_t end = static_cast<int32_t>(s.size());
+  while (end > begin) {
+    int32_t i = end;
+    UChar32 c;
+    U8_PREV(s.data(), begin, i, c);
+    if (c < 0 || !u_isUWhiteSpace(c)) break;
+    end = i;
+  }
+  return s.substr(begin, end - begin);
+}
+
+// Unsigned 32-bit decimal with an optional leading "+", nothing else around it.
+std::optional<uint32_t> parse_u32(std::string_view s) {
+  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+  if (s.empty()) return std::nullopt;
+  uint64_t v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + static_cast<uint64_t>(c - '0');
+    if (v > UINT32_MAX) return std::nullopt;
+  }
+  return static_cast<uint32_t>(v);
+}
+
+std::vector<std::string_view> split(std::string_view s, char sep) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  for (;;) {
+    auto pos = s.find(sep, start);
+    out.push_back(s.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start));
+    if (pos == std::string_view::npos) return out;
+    start = pos + 1;
+  }
+}
+
+bool valid_utf8(std::string_view s) {
+  int32_t i = 0, n = static_cast<int32_t>(s.size());
+  while (i < n) {
+    UChar32 c;
+    U8_NEXT(s.data(), i, n, c);
+    if (c < 0) return false;
+  }
+  return true;
+}
+
+std::mutex& install_lock(uint32_t major) {
+  static std::mutex guard;
+  static std::map<uint32_t, std::mutex> locks;
+  std::lock_guard lk(guard);
+  return locks[major];
+}
+
+void remove_quietly(const fs::path& p) {
+  std::error_code ec;
+  fs::remove_all(p, ec);
+}
+
+}  // namespace
+
+uint32_t required_java_major(std::string_view version) {
+  auto pieces = split(version, '.');
+  uint32_t minor = 21;
+  if (pieces.size() >= 2)
+    if (auto m = parse_u32(trim_unicode(pieces[1]))) minor = *m;
+  if (minor >= 21) return 21;
+  if (minor == 20) {
+    if (pieces.size() < 3) return 17;
+    uint64_t patch = 0;
+    std::string_view p = pieces[2];
+    size_t digits = 0;
+    while (digits < p.size() && p[digits] >= '0' && p[digits] <= '9') ++digits;
+    for (size_t i = 0; i < digits; ++i) {
+      patch = patch * 10 + static_cast<uint64_t>(p[i] - '0');
+      if (patch > UINT32_MAX) {
+        patch = 0;
+        break;
+      }
+    }
+    return patch >= 5 ? 21 : 17;
+  }
+  if (minor >= 17) return 17;
+  return 8;
+}
+
+fs::path runtime_dir(uint32_t major) { return app::app_root() / "runtime" / ("jre-" + std::to_string(major)); }
+
+std::optional<fs::path> find_java_in_dir(const fs::path& dir) {
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec), end;
+  if (ec) return std::nullopt;
+  for (; it != end; it.increment(ec)) {
+    if (ec) return std::nullopt;
+    std::error_code sec;
+    auto st = it->symlink_status(sec);
+    if (sec) continue;
+    // Only real folders are entered: a link back up would never end the search.
+    if (st.type() == fs::file_type::directory) {
+      if (auto found = find_java_in_dir(it->path())) return found;
+      continue;
+    }
+    if (it->path().filename() == platform::java_executable_name()) {
+      if (fs::is_directory(it->path(), sec)) continue;
+      return it->path();
+    }
+  }
+  return std::nullopt;
+}
+
+JavaVersion parse_java_version_output(std::string_view err_text) {
+  auto q1 = err_text.find('"');
+  if (q1 == std::string_view::npos) return {};
+  auto rest = err_text.substr(q1 + 1);
+  auto q2 = rest.find('"');
+  std::string_view version = q2 == std::string_view::npos ? rest : rest.substr(0, q2);
+  auto pieces = split(version, '.');
+  auto major = parse_u32(trim_unicode(pieces[0]));
+  if (!major) return {};
+  if (*major == 1) {
+    if (pieces.size() < 2) return {};
+    major = parse_u32(trim_unicode(pieces[1]));
+    if (!major) return {};
+  }
+  return {true, *major};
+}
+
+JavaVersion probe_java_version(const std::string& java) {
+  try {
+    // A Java that hangs on "-version" must not hold the launch forever.
+    auto run = platform::run_captured(java, {"-version"}, std::chrono::seconds(30));
+    if (run.timed_out) return {};
+    return parse_java_version_output(run.err);
+  } catch (const platform::SpawnError&) {
+    return {};
+  }
+}
+
+namespace {
+
+std::string checksum_url(uint32_t major) {
+  auto t = platform::adoptium_target();
+  return app::endpoint_url("adoptium", "https://api.adoptium.net/v3/assets/latest/" + std::to_string(major) +
+                                           "/hotspot?architecture=" + t.arch + "&image_type=jre&os=" + t.os +
+                                           "&vendor=eclipse");
+}
+
+std::string binary_url(uint32_t major) {
+  auto t = platform::adoptium_target();
+  return app::endpoint_url("adoptium", "https://api.adoptium.net/v3/binary/latest/" + std::to_string(major) + "/ga/" +
+                                           t.os + "/" + t.arch + "/jre/hotspot/normal/eclipse");
+}
+
+bool is_sha256_hex(const std::string& s) {
+  if (s.size() != 64) return false;
+  for (char c : s)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// The SHA-256 that Adoptium publishes for the latest JRE of this major on this machine.
+std::string published_checksum(uint32_t major) {
+  Json assets = parse_document(util::http_get_bytes(checksum_url(major)));
+  auto t = platform::adoptium_target();
+  if (assets.is_array())
+    for (const auto& a : assets) {
+      const Json* bin = member(a, "binary");
+      if (!bin) continue;
+      auto matches = [&](const char* key, const char* want) {
+        const std::string* v = text_member(*bin, key);
+        return !v || *v == want;
+      };
+      if (!matches("image_type", "jre") || !matches("os", t.os) || !matches("architecture", t.arch)) continue;
+      const Json* pkg = member(*bin, "package");
+      const std::string* sum = pkg ? text_member(*pkg, "checksum") : nullptr;
+      if (sum && is_sha256_hex(*sum)) return *sum;
+    }
+  throw AppError::not_found("SHA-256-Prüfsumme für Java " + std::to_string(major));
+}
+
+}  // namespace
+
+fs::path install_runtime(uint32_t major, app::EventSink& events) {
+  const std::string m = std::to_string(major);
+  emit_launch_progress(events, "java", 0, 1, "Kein Java " + m + " gefunden – wird installiert …");
+  emit_launch_progress(events, "java", 0, 1, "Java " + m + " wird heruntergeladen …");
+
+  const fs::path target = runtime_dir(major);
+  const fs::path parent = target.parent_path();
+  const std::string tag = app::new_uuid_v4();
+  const fs::path archive = parent / (".jre-" + m + "-" + tag + ".download");
+  const fs::path staging = parent / (".jre-" + m + "-" + tag + ".unpack");
+
+  std::string expected = published_checksum(major);
+  try {
+    util::download_file_streaming(binary_url(major), archive, std::nullopt);
+    std::string got = util::file_sha256_hex(archive);
+    if (!util::digest_equal_ignore_case(got, expected))
+      throw AppError::hash_mismatch(target.string() + " (erwartet " + expected + ", erhalten " + got + ")");
+  } catch (...) {
+    remove_quietly(archive);
+    throw;
+  }
+
+  emit_launch_progress(events, "java", 0, 1, "Java " + m + " wird entpackt …");
+  // Unpacked beside the runtime folder and moved in whole, so no launch ever finds a
+  // half-unpacked runtime.
+  try {
+    app::run_blocking([&] {
+      try {
+        util::extract_archive(archive, staging);
+      } catch (const AppError&) {
+        throw;
+      } catch (const std::exception& e) {
+        throw AppError::other(e.what());
+      }
+    });
+  } catch (...) {
+    remove_quietly(archive);
+    remove_quietly(staging);
+    throw;
+  }
+  remove_quietly(archive);
+  if (!find_java_in_dir(staging)) {
+    remove_quietly(staging);
+    throw AppError::java_not_found();
+  }
+  remove_quietly(target);
+  std::error_code ec;
+  fs::rename(staging, target, ec);
+  if (ec) {
+    remove_quietly(staging);
+    throw AppError::io(ec);
+  }
+  auto java = find_java_in_dir(target);
+  if (!java) throw AppError::java_not_found();
+  return *java;
+}
+
+std::string find_or_install_java(uint32_t major, const app::AppConfig& cfg, app::EventSink& events) {
+  std::error_code ec;
+  if (!cfg.java_path.empty() && fs::exists(fs::path(cfg.java_path), ec)) return cfg.java_path;
+
+  if (fs::is_directory(runtime_dir(major), ec))
+    if (auto found = find_java_in_dir(runtime_dir(major))) return found->string();
+
+  std::string candidate = "java";
+  if (const char* home = std::getenv("JAVA_HOME"); home && valid_utf8(home)) {
+    fs::path p = fs::path(home) / "bin" / platform::java_executable_name();
+    if (fs::exists(p, ec)) candidate = p.string();
+  }
+  auto probe = probe_java_version(candidate);
+  if (probe.usable && probe.major >= major) return candidate;
+
+  // One install per major at a time; a launch that waited finds the other's runtime.
+  std::lock_guard lk(install_lock(major));
+  if (fs::is_directory(runtime_dir(major), ec))
+    if (auto found = find_java_in_dir(runtime_dir(major))) return found->string();
+  return install_runtime(major, events).string();
+}
+
+}  // namespace quor::launch

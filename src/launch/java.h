@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/config.h"
+#include "app/events.h"
+
+namespace quor::launch {
+
+// 8, 17 or 21: the Java major a Minecraft version needs.
+uint32_t required_java_major(std::string_view version);
+
+// <data>/runtime/jre-<major>.
+std::filesystem::path runtime_dir(uint32_t major);
+
+// Depth first, in listing order: the first non-folder entry named like the Java executable.
+std::optional<std::filesystem::path> find_java_in_dir(const std::filesystem::path& dir);
+
+struct JavaVersion {
+  bool usable = false;
+  uint32_t major = 0;
+};
+// Reads the major from the "-version" output: the text between the first two double
+// quotes, "1.x" read as x.
+JavaVersion parse_java_version_output(std::string_view err_text);
+// Runs `java -version` (path or bare name) and reads its standard error.
+JavaVersion probe_java_version(const std::string& java);
+
+// The Java executable to start the game with: the setting, an installed runtime, the
+// system's Java when new enough, or a runtime installed now (emitting the "java" events).
+std::string find_or_install_java(uint32_t major, const app::AppConfig& cfg, app::EventSink& events);
+
+// Downloads the runtime of this major from Adoptium, checks it against the published
+// SHA-256, unpacks it beside the runtime folder and only then moves it into place.
+std::filesystem::path install_runtime(uint32_t major, app::EventSink& events);
+
+}  // namespace quor::launch

@@ -1,0 +1,237 @@
+#include "launch/libraries.h"
+
+#include <map>
+#include <optional>
+#include <set>
+
+#include "app/error.h"
+#include "app/fileio.h"
+#include "app/paths.h"
+#include "launch/common.h"
+#include "launch/progress.h"
+#include "launch/steps.h"
+#include "platform/os.h"
+#include "platform/process.h"
+#include "util/archive.h"
+#include "util/digest.h"
+#include "util/http.h"
+
+namespace quor::launch {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> colon_parts(std::string_view name) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    auto pos = name.find(':', start);
+    out.emplace_back(name.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start));
+    if (pos == std::string_view::npos) return out;
+    start = pos + 1;
+  }
+}
+
+std::string part(const std::vector<std::string>& p, size_t i) { return i < p.size() ? p[i] : std::string(); }
+
+std::string trim_ascii(std::string s) {
+  auto ws = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
+  while (!s.empty() && ws(s.back())) s.pop_back();
+  size_t i = 0;
+  while (i < s.size() && ws(s[i])) ++i;
+  return s.substr(i);
+}
+
+// Collects download jobs; a file wanted twice is fetched once.
+struct JobList {
+  std::vector<util::DownloadJob> jobs;
+  std::map<fs::path, size_t> by_dest;
+  size_t add(std::string url, fs::path dest, util::ExpectedDigest expected) {
+    if (auto it = by_dest.find(dest); it != by_dest.end()) return it->second;
+    jobs.push_back({std::move(url), dest, std::move(expected)});
+    by_dest.emplace(std::move(dest), jobs.size() - 1);
+    return jobs.size() - 1;
+  }
+};
+
+util::ExpectedDigest sha1_of(const Json& obj) {
+  if (const std::string* s = text_member(obj, "sha1")) return std::make_pair(std::string("sha1"), *s);
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool rules_allow(const Json* rules) {
+  if (!rules || !rules->is_array() || rules->empty()) return true;
+  bool allowed = false;
+  for (const auto& rule : *rules) {
+    if (!rule.is_object()) {
+      allowed = true;
+      continue;
+    }
+    if (const Json* os = member(rule, "os"))
+      if (const std::string* name = text_member(*os, "name"); name && *name != platform::os_name()) continue;
+    if (member(rule, "features")) continue;
+    const Json* action = member(rule, "action");
+    allowed = !action || !action->is_string() || action->get<std::string>() == "allow";
+  }
+  return allowed;
+}
+
+std::string library_path_from_name(std::string_view name) {
+  auto p = colon_parts(name);
+  std::string group = part(p, 0);
+  for (auto& c : group)
+    if (c == '.') c = '/';
+  std::string file = p.size() <= 3 ? part(p, 1) + "-" + part(p, 2) + ".jar"
+                                   : part(p, 1) + "-" + part(p, 2) + "-" + part(p, 3) + ".jar";
+  return group + "/" + part(p, 1) + "/" + part(p, 2) + "/" + file;
+}
+
+std::string library_key(std::string_view name) {
+  auto p = colon_parts(name);
+  return part(p, 0) + ":" + part(p, 1) + ":" + part(p, 3);
+}
+
+fs::path natives_dir() { return app::app_root() / "natives-tmp"; }
+
+void unpack_natives(const fs::path& jar, const fs::path& natives) {
+  std::string bytes = read_file_or_throw(jar);
+  auto entries = util::zip_read_entries(util::ZipSource::memory(bytes), [](const std::string& name) {
+    return name.rfind("META-INF/", 0) != 0 && (name.empty() || name.back() != '/');
+  });
+  for (auto& [name, data] : entries) {
+    std::string leaf = name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
+    // Only a plain file name lands in the folder: "..", drive or backslash tricks do not.
+    if (!app::is_plain_name(leaf)) continue;
+    // Replaced by rename, never rewritten in place: a running game may have it mapped.
+    app::write_file_atomic(natives / leaf, data);
+  }
+}
+
+std::vector<fs::path> install_libraries(const VersionJson& v, app::EventSink& events) {
+  const fs::path natives = natives_dir();
+  std::error_code ec;
+  fs::create_directories(natives, ec);
+  if (ec) throw AppError::io(ec);
+
+  const fs::path libdir = app::libraries_dir();
+  const Json* libs = member(v, "libraries");
+  const size_t n = libs && libs->is_array() ? libs->size() : 0;
+
+  std::vector<fs::path> classpath;
+  std::set<std::string> seen;
+  JobList jobs;
+  std::vector<Step> steps;
+  const std::string own_natives = std::string("natives-") + platform::os_name();
+
+  for (size_t i = 0; i < n; ++i) {
+    const Json& entry = (*libs)[i];
+    if (entry.is_object() && entry.contains("rules") && !rules_allow(&entry["rules"])) continue;
+
+    const std::string* name_p = text_member(entry, "name");
+    const std::string name = name_p ? *name_p : "";
+    const std::string key = library_key(name);
+    Step step;
+    step.begin = [&events, pos = i + 1, n, name] { emit_launch_progress(events, "libraries", pos, n, name); };
+
+    try {
+      const Json* downloads = member(entry, "downloads");
+      const Json* artifact = downloads && downloads->is_object() ? member(*downloads, "artifact") : nullptr;
+      if (artifact) {
+        if (!seen.count(key)) {
+          const std::string* path = text_member(*artifact, "path");
+          std::string rel = path ? *path : library_path_from_name(name);
+          auto target = app::safe_join(libdir, rel);
+          if (!target) throw unsafe_path(rel);
+          const std::string* url = text_member(*artifact, "url");
+          if (!path_present(*target) && url && !url->empty())
+            step.jobs_end = std::max(step.jobs_end, jobs.add(*url, *target, sha1_of(*artifact)) + 1);
+          classpath.push_back(*target);
+          seen.insert(key);
+        }
+      } else if (const std::string* repo = text_member(entry, "url")) {
+        if (!seen.count(key)) {
+          std::string rel = library_path_from_name(name);
+          auto target = app::safe_join(libdir, rel);
+          if (!target) throw unsafe_path(rel);
+          if (!path_present(*target)) {
+            std::string base = *repo;
+            while (!base.empty() && base.back() == '/') base.pop_back();
+            std::string url = base + "/" + rel;
+            // The repository's checksum sits beside the file; an empty one proves nothing
+            // and is refused after the download, as a mismatch.
+            std::string sha1 = trim_ascii(util::http_get_bytes(url + ".sha1").substr(0, 40));
+            if (sha1.empty()) {
+              size_t job = jobs.add(url, *target, std::nullopt);
+              step.jobs_end = std::max(step.jobs_end, job + 1);
+              fs::path t = *target;
+              step.complete = [t] {
+                std::string got = util::file_sha1_hex(t);
+                std::error_code rec;
+                fs::remove(t, rec);
+                throw AppError::hash_mismatch(t.string() + " (erwartet , erhalten " + got + ")");
+              };
+            } else {
+              step.jobs_end = std::max(step.jobs_end, jobs.add(url, *target, std::make_pair(std::string("sha1"), sha1)) + 1);
+            }
+          }
+          classpath.push_back(*target);
+          seen.insert(key);
+        }
+      }
+
+      const Json* classifiers = downloads && downloads->is_object() ? member(*downloads, "classifiers") : nullptr;
+      if (classifiers && classifiers->is_object()) {
+        const Json* native = member(*classifiers, own_natives.c_str());
+        if (!native) native = member(*classifiers, "natives");
+        const std::string* url = native ? text_member(*native, "url") : nullptr;
+        const std::string* path = native ? text_member(*native, "path") : nullptr;
+        if (url && path) {
+          auto jar = app::safe_join(libdir, *path);
+          if (!jar) throw unsafe_path(*path);
+          if (!path_present(*jar)) step.jobs_end = std::max(step.jobs_end, jobs.add(*url, *jar, sha1_of(*native)) + 1);
+          auto before = step.complete;
+          step.complete = [before, jar = *jar, natives] {
+            if (before) before();
+            unpack_natives(jar, natives);
+          };
+        }
+      }
+    } catch (...) {
+      step.error = std::current_exception();
+      steps.push_back(std::move(step));
+      break;
+    }
+    steps.push_back(std::move(step));
+  }
+
+  run_steps(steps, std::move(jobs.jobs));
+  return classpath;
+}
+
+fs::path ensure_client_jar(const VersionJson& v, const std::string& mc_version) {
+  if (!app::is_plain_name(mc_version)) throw AppError::not_found("MC-Version " + mc_version);
+  fs::path jar = app::versions_dir() / mc_version / (mc_version + ".jar");
+  if (path_present(jar)) return jar;
+  const Json* downloads = member(v, "downloads");
+  const Json* client = downloads ? member(*downloads, "client") : nullptr;
+  if (!client || !client->is_object()) throw AppError::other("Kein client-Download");
+  const std::string* url = text_member(*client, "url");
+  util::download_file(url ? *url : "", jar, sha1_of(*client));
+  return jar;
+}
+
+std::string classpath_text(const std::vector<fs::path>& list, const fs::path& client_jar) {
+  std::string out;
+  const char sep = platform::classpath_separator();
+  for (const auto& p : list) {
+    out += path_text(p);
+    out += sep;
+  }
+  out += path_text(client_jar);
+  return out;
+}
+
+}  // namespace quor::launch

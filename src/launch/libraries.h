@@ -1,0 +1,39 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/events.h"
+#include "app/json.h"
+#include "launch/versions.h"
+
+namespace quor::launch {
+
+// Verdict of a "rules" array (null: no rules). The last rule that applies wins; a rule
+// applies unless it names another OS or asks for features; with rules but none applying,
+// denied.
+bool rules_allow(const Json* rules);
+
+// group:artifact:version[:classifier] -> group/path/artifact/version/artifact-version[-classifier].jar
+std::string library_path_from_name(std::string_view name);
+// group:artifact:classifier: two versions of one library share it.
+std::string library_key(std::string_view name);
+
+// <data>/natives-tmp, shared by every version.
+std::filesystem::path natives_dir();
+
+// Fetches the admitted libraries and native jars, unpacks the natives and answers the
+// class-path list (first of each key, in description order). Emits "libraries" events.
+std::vector<std::filesystem::path> install_libraries(const VersionJson& v, app::EventSink& events);
+
+// Every file of a native jar except META-INF and folders, flattened into `natives`.
+void unpack_natives(const std::filesystem::path& jar, const std::filesystem::path& natives);
+
+// <versions>/<mc>/<mc>.jar, downloaded when missing.
+std::filesystem::path ensure_client_jar(const VersionJson& v, const std::string& mc_version);
+
+// The class-path list and the client jar, joined with the platform's separator.
+std::string classpath_text(const std::vector<std::filesystem::path>& list, const std::filesystem::path& client_jar);
+
+}  // namespace quor::launch

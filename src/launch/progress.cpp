@@ -1,0 +1,22 @@
+#include "launch/progress.h"
+
+namespace quor::launch {
+
+Json launch_progress_payload(const std::string& stage, uint64_t current, uint64_t total, const std::string& detail) {
+  Json p = Json::object();
+  p["current"] = current;
+  p["detail"] = detail;
+  p["stage"] = stage;
+  p["total"] = total;
+  return p;
+}
+
+void emit_launch_progress(app::EventSink& events, const std::string& stage, uint64_t current, uint64_t total,
+                          const std::string& detail) {
+  try {
+    events.emit("launch://progress", launch_progress_payload(stage, current, total, detail));
+  } catch (...) {
+  }
+}
+
+}  // namespace quor::launch

@@ -1,0 +1,69 @@
+#include "launch/versions.h"
+
+#include "app/endpoints.h"
+#include "app/error.h"
+#include "app/fileio.h"
+#include "app/paths.h"
+#include "launch/common.h"
+#include "util/http.h"
+
+namespace quor::launch {
+
+namespace fs = std::filesystem;
+
+std::string version_manifest_url() {
+  return app::endpoint_url("mojang-meta", "https://piston-meta.mojang.com/mc/game/version_manifest_v2.json");
+}
+
+fs::path version_json_path(const std::string& id) {
+  if (!app::is_plain_name(id)) throw AppError::not_found("MC-Version " + id);
+  return app::versions_dir() / id / (id + ".json");
+}
+
+VersionJson fetch_version_json(const std::string& id) {
+  fs::path cache = version_json_path(id);
+  if (path_present(cache)) {
+    return parse_document(read_file_or_throw(cache));
+  }
+
+  Json manifest = parse_document(util::http_get_bytes(version_manifest_url()));
+  const Json* versions = member(manifest, "versions");
+  const std::string* url = nullptr;
+  if (versions && versions->is_array())
+    for (const auto& v : *versions) {
+      const std::string* vid = text_member(v, "id");
+      if (vid && *vid == id) {
+        url = text_member(v, "url");
+        break;
+      }
+    }
+  if (!url) throw AppError::not_found("MC-Version " + id);
+
+  std::string body = util::http_get_bytes(*url);
+  std::error_code ec;
+  fs::create_directories(cache.parent_path(), ec);
+  if (ec) throw AppError::io(ec);
+  Json parsed = parse_document(body);
+  app::write_file_atomic(cache, body);
+  return parsed;
+}
+
+Json list_mc_versions(bool include_snapshots) {
+  Json manifest = parse_document(util::http_get_bytes(version_manifest_url()));
+  Json out = Json::array();
+  const Json* versions = member(manifest, "versions");
+  if (!versions || !versions->is_array()) return out;
+  for (const auto& v : *versions) {
+    const std::string* type = text_member(v, "type");
+    std::string t = type ? *type : "";
+    if (!include_snapshots && t != "release") continue;
+    const std::string* id = text_member(v, "id");
+    Json e = Json::object();
+    e["id"] = id ? *id : "";
+    e["type"] = t;
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+}  // namespace quor::launch

@@ -1,0 +1,26 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "app/json.h"
+
+namespace quor::launch {
+
+// A version description kept as the untyped document: every reader looks up the keys it
+// needs and falls back on its own default.
+using VersionJson = Json;
+
+std::string version_manifest_url();
+
+// <versions>/<id>/<id>.json. Throws NotFound "MC-Version <id>" for an id that is no plain
+// folder name, since no published version could have it.
+std::filesystem::path version_json_path(const std::string& id);
+
+// The cached description, or the one the manifest names, downloaded and kept for good
+// (byte for byte as received).
+VersionJson fetch_version_json(const std::string& id);
+
+// [{"id","type"}] of the manifest in document order; releases only unless asked otherwise.
+Json list_mc_versions(bool include_snapshots);
+
+}  // namespace quor::launch

@@ -1,0 +1,96 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Child processes and the few facts about them that differ by OS: the game, the Java probe
+// and the loader installers all start through here.
+namespace quor::platform {
+
+// "java" on Linux and macOS, "java.exe" on Windows: the file a runtime folder is searched for.
+const char* java_executable_name();
+
+// What separates class-path entries on the java command line: ':' here, ';' on Windows.
+char classpath_separator();
+
+// How the Adoptium API names this machine and which archive kind it serves for it.
+struct AdoptiumTarget {
+  const char* os;       // "linux", "windows", "mac"
+  const char* arch;     // "x64", "aarch64"
+  const char* archive;  // "tar.gz", "zip"
+};
+AdoptiumTarget adoptium_target();
+
+// The read end of a child's output pipe.
+class PipeReader {
+ public:
+  virtual ~PipeReader() = default;
+  // Up to `n` bytes; 0 at the end of the stream. Throws std::system_error on a read error.
+  virtual size_t read(char* buf, size_t n) = 0;
+};
+
+struct SpawnOptions {
+  // A path, or a bare name that the system's program search path resolves.
+  std::string program;
+  std::vector<std::string> args;
+  std::optional<std::filesystem::path> cwd;
+  bool pipe_stdout = true;
+  bool pipe_stderr = true;
+  // Standard input from the null device; otherwise it is inherited.
+  bool null_stdin = false;
+};
+
+// A process could not be created. `not_found` when the program or the working folder does
+// not exist; what() is the system's text with its code.
+class SpawnError : public std::runtime_error {
+ public:
+  SpawnError(bool not_found, int code, const std::string& text)
+      : std::runtime_error(text), not_found_(not_found), code_(code) {}
+  bool not_found() const { return not_found_; }
+  int code() const { return code_; }
+
+ private:
+  bool not_found_;
+  int code_;
+};
+
+// A started child. It runs in a process group of its own (no console window on Windows),
+// so that killing it takes its descendants along.
+class ChildProcess {
+ public:
+  virtual ~ChildProcess() = default;
+  virtual uint32_t pid() const = 0;
+  // The pipes, each handed out once (null when not piped or already taken).
+  virtual std::unique_ptr<PipeReader> take_stdout() = 0;
+  virtual std::unique_ptr<PipeReader> take_stderr() = 0;
+  // Blocks until the child has ended. Its exit code as a signed 32-bit number; none when it
+  // ended without one (killed by a signal) or when waiting failed.
+  virtual std::optional<int32_t> wait() = 0;
+};
+
+// Throws SpawnError.
+std::unique_ptr<ChildProcess> spawn_process(const SpawnOptions& opts);
+
+// Ends the process with this id together with every process it started (its group and its
+// descendants on Linux, "taskkill /T /F" on Windows), forcibly. A process that is already
+// gone is no error. Throws std::system_error when the kill cannot be carried out at all.
+void kill_process_tree(uint32_t pid);
+
+struct CapturedRun {
+  std::optional<int32_t> code;
+  std::string out;
+  std::string err;
+  bool timed_out = false;
+};
+
+// Runs a short tool with empty standard input and both outputs captured. A run still going
+// after `limit` is killed and reported as timed out. Throws SpawnError.
+CapturedRun run_captured(const std::string& program, const std::vector<std::string>& args,
+                         std::chrono::milliseconds limit);
+
+}  // namespace quor::platform
