@@ -831,7 +831,9 @@ class Multi {
     curl_easy_setopt(h, CURLOPT_URL, j->job->url.c_str());
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(h, CURLOPT_PIPEWAIT, 1L);
+    // Over TLS, wait for a connection that may turn out to multiplex (HTTP/2) rather than open
+    // a new one per transfer; plain HTTP/1.1 gains nothing from waiting.
+    if (j->job->url.rfind("https:", 0) == 0) curl_easy_setopt(h, CURLOPT_PIPEWAIT, 1L);
     curl_easy_setopt(h, CURLOPT_PRIVATE, j.get());
     curl_multi_add_handle(m_, h);
     running_.emplace(h, std::move(j));

@@ -262,8 +262,17 @@ FakeServer::FakeServer() : impl_(std::make_unique<Impl>()) {
   svr.Patch(any, h);
   svr.Delete(any, h);
   svr.Options(any, h);
+  int listen_fd = -1;
+  svr.set_socket_options([&listen_fd](int sock) {
+    int one = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    listen_fd = sock;
+  });
   port_ = svr.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("fake server: cannot bind 127.0.0.1");
+  // The library listens with a backlog of 5: a burst of parallel connects would lose SYNs
+  // and wait a second for the retry. Listening again only raises the backlog.
+  if (listen_fd >= 0) ::listen(listen_fd, 1024);
   impl_->thread = std::thread([this] { impl_->svr.listen_after_bind(); });
   for (int i = 0; i < 500 && !impl_->svr.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }

@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "app/error.h"
+#include "kit/fake_server.h"
+#include "kit/temp_home.h"
+#include "util/digest.h"
+#include "util/http.h"
+
+using namespace quor;
+using namespace quor::util;
+using testkit::FakeRequest;
+using testkit::FakeResponse;
+using testkit::FakeServer;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kBody = "the real file\n";
+
+template <class F>
+std::string error_of(F&& f) {
+  try {
+    f();
+  } catch (const AppError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// Every file below `dir` whose name holds "part" (left-over temporary files).
+std::vector<std::string> part_files(const fs::path& dir) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (auto& e : fs::recursive_directory_iterator(dir, ec))
+    if (e.path().filename().string().find("part") != std::string::npos) out.push_back(e.path().string());
+  return out;
+}
+
+using Downloader = void (*)(const std::string&, const fs::path&, const ExpectedDigest&);
+
+void streaming(const std::string& url, const fs::path& dest, const ExpectedDigest& e) {
+  download_file_streaming(url, dest, e);
+}
+
+void one_of_many(const std::string& url, const fs::path& dest, const ExpectedDigest& e) {
+  download_many({DownloadJob{url, dest, e}});
+}
+
+struct Variant {
+  const char* name;
+  Downloader fn;
+};
+
+class Download : public ::testing::TestWithParam<Variant> {
+ protected:
+  void SetUp() override {
+    srv.route("/file", FakeResponse::bytes(kBody));
+    srv.route("/empty", FakeResponse::bytes(""));
+    srv.route("/moved", FakeResponse::redirect("/file"));
+    srv.route("/404", FakeResponse::with_status(404, "no"));
+    srv.route("/503", FakeResponse::with_status(503, "busy"));
+  }
+  void get(const std::string& path, const fs::path& dest, const ExpectedDigest& e = std::nullopt) {
+    GetParam().fn(srv.url(path), dest, e);
+  }
+  FakeServer srv;
+  testkit::TempDir dir;
+};
+
+}  // namespace
+
+TEST_P(Download, StoresBodyCreatingParents) {
+  auto dest = dir.path() / "a" / "b" / "mod.jar";
+  get("/moved", dest);
+  EXPECT_EQ(testkit::slurp(dest), kBody);
+  EXPECT_TRUE(part_files(dir.path()).empty());
+}
+
+TEST_P(Download, DigestChecks) {
+  struct Case {
+    std::string algo, hex;
+    bool ok;
+  };
+  std::string sha1 = sha1_hex(kBody);
+  std::string upper = sha1;
+  for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::vector<Case> cases = {
+      {"sha1", sha1, true},
+      {"sha1", upper, true},  // expected text in upper case still matches
+      {"sha256", sha256_hex(kBody), true},
+      {"sha512", sha512_hex(kBody), true},
+      {"md5", md5_hex(kBody), true},
+      {"sha512", "", true},  // an empty digest text means no check
+      {"sha1", sha1.substr(0, 39), false},  // a different length never matches
+      {"sha1", sha1 + "0", false},
+      {"sha256", sha1, false},
+      {"md5", std::string(32, '0'), false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.algo + " " + c.hex);
+    auto dest = dir.path() / ("f" + std::to_string(n++) + ".jar");
+    std::string err = error_of([&] { get("/file", dest, std::make_pair(c.algo, c.hex)); });
+    if (c.ok) {
+      EXPECT_EQ(err, "");
+      EXPECT_EQ(testkit::slurp(dest), kBody);
+    } else {
+      std::string got = digest_hex(*digest_algo_from_name(c.algo), kBody);
+      EXPECT_EQ(err, "Hash-Verifikation fehlgeschlagen fuer " + dest.string() + " (erwartet " + c.hex + ", erhalten " + got + ")");
+      EXPECT_FALSE(fs::exists(dest));
+    }
+  }
+  EXPECT_TRUE(part_files(dir.path()).empty());
+}
+
+TEST_P(Download, UnknownAlgorithmIsRefusedBeforeAnyRequest) {
+  for (std::string algo : {"SHA1", "crc32", "", "sha-256"}) {
+    auto dest = dir.path() / "new" / "x.jar";
+    std::string err = error_of([&] { get("/file", dest, std::make_pair(algo, std::string("abcd"))); });
+    EXPECT_EQ(err, "Hash-Verifikation fehlgeschlagen fuer " + dest.string() + " (unbekannter Hash-Algorithmus \"" + algo + "\")");
+    EXPECT_FALSE(fs::exists(dest.parent_path()));
+  }
+  EXPECT_EQ(srv.request_count(), 0u);
+}
+
+TEST_P(Download, FailedStatusWritesNothingButTheParentFolder) {
+  for (std::string path : {"/404", "/503"}) {
+    auto dest = dir.path() / ("sub" + path) / "x.jar";
+    std::string err = error_of([&] { get(path, dest); });
+    std::string cls = path == "/404" ? "client error (404 Not Found)" : "server error (503 Service Unavailable)";
+    EXPECT_EQ(err, "HTTP-Fehler: HTTP status " + cls + " for url (" + srv.url(path) + ")");
+    EXPECT_TRUE(fs::is_directory(dest.parent_path()));
+    EXPECT_TRUE(fs::is_empty(dest.parent_path()));
+  }
+}
+
+TEST_P(Download, ExistingFileReplacedOnSuccessKeptOnFailure) {
+  auto dest = dir.path() / "keep.jar";
+  testkit::spit(dest, "old");
+  EXPECT_NE(error_of([&] { get("/404", dest); }), "");
+  EXPECT_NE(error_of([&] { get("/file", dest, std::make_pair(std::string("sha1"), std::string(40, 'f'))); }), "");
+  EXPECT_EQ(testkit::slurp(dest), "old");
+  get("/file", dest);
+  EXPECT_EQ(testkit::slurp(dest), kBody);
+  EXPECT_TRUE(part_files(dir.path()).empty());
+}
+
+TEST_P(Download, EmptyBodyIsAnEmptyFile) {
+  auto dest = dir.path() / "runtime" / "file";
+  get("/empty", dest, std::make_pair(std::string("sha1"), std::string("da39a3ee5e6b4b0d3255bfef95601890afd80709")));
+  EXPECT_TRUE(fs::is_regular_file(dest));
+  EXPECT_EQ(fs::file_size(dest), 0u);
+}
+
+TEST_P(Download, ParentThatCannotBeMadeIsIoWithoutRequest) {
+  testkit::spit(dir.path() / "blocker", "a file, not a folder");
+  std::string err = error_of([&] { get("/file", dir.path() / "blocker" / "x.jar"); });
+  EXPECT_EQ(err.rfind("IO-Fehler: ", 0), 0u) << err;
+  EXPECT_EQ(srv.request_count(), 0u);
+}
+
+TEST_P(Download, TwoDownloadsOfOneDestinationAtOnce) {
+  // Bodies large enough that the writes overlap; each is delayed so both are in flight.
+  std::string a(3 << 20, 'a'), b(3 << 20, 'b');
+  FakeResponse ra = FakeResponse::bytes(a), rb = FakeResponse::bytes(b);
+  ra.delay = rb.delay = std::chrono::milliseconds(50);
+  srv.route("/a", ra);
+  srv.route("/b", rb);
+  auto dest = dir.path() / "same.jar";
+  for (int round = 0; round < 5; ++round) {
+    std::string ea, eb;
+    std::thread t1([&] { ea = error_of([&] { get("/a", dest, std::make_pair(std::string("sha1"), sha1_hex(a))); }); });
+    std::thread t2([&] { eb = error_of([&] { get("/b", dest, std::make_pair(std::string("sha1"), sha1_hex(b))); }); });
+    t1.join();
+    t2.join();
+    EXPECT_EQ(ea, "");
+    EXPECT_EQ(eb, "");
+    std::string got = testkit::slurp(dest);
+    EXPECT_TRUE(got == a || got == b) << "mixed content of " << got.size() << " bytes";
+  }
+  EXPECT_TRUE(part_files(dir.path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, Download,
+                         ::testing::Values(Variant{"InMemory", &download_file}, Variant{"Streaming", &streaming},
+                                           Variant{"Parallel", &one_of_many}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PartPath, ReplacesOnlyTheLastExtension) {
+  struct Case {
+    std::string dest, part;
+  };
+  const std::vector<Case> cases = {
+      {"mods/sodium.jar", "mods/sodium.part"},
+      {"versions/1.21.1/1.21.1.json", "versions/1.21.1/1.21.1.part"},
+      {"runtime/file", "runtime/file.part"},
+      {"a.tar.gz", "a.tar.part"},
+      {"dir.d/file", "dir.d/file.part"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(part_path(c.dest).string(), c.part) << c.dest;
+}
+
+TEST(DownloadInMemory, StalePartFileIsReplacedAndGone) {
+  FakeServer srv;
+  srv.route("/f", FakeResponse::bytes("new"));
+  testkit::TempDir dir;
+  testkit::spit(dir.path() / "x.part", "stale half file");
+  download_file(srv.url("/f"), dir.path() / "x.jar", std::nullopt);
+  EXPECT_EQ(testkit::slurp(dir.path() / "x.jar"), "new");
+  EXPECT_FALSE(fs::exists(dir.path() / "x.part"));
+}
+
+TEST(DownloadStreaming, StallOrCancelLeavesNoPartAndKeepsDest) {
+  ::setenv("QUOR_HTTP_STALL_SECS", "1", 1);
+  FakeServer srv;
+  FakeResponse stall = FakeResponse::bytes(std::string(100000, 'x'));
+  stall.stall_after = 50000;
+  srv.route("/stall", stall);
+  testkit::TempDir dir;
+  auto dest = dir.path() / "jre.tar.gz";
+  testkit::spit(dest, "old");
+  std::string err = error_of([&] { download_file_streaming(srv.url("/stall"), dest, std::nullopt); });
+  EXPECT_EQ(err.rfind("HTTP-Fehler: request or response body error for url (" + srv.url("/stall") + "): ", 0), 0u) << err;
+  ::unsetenv("QUOR_HTTP_STALL_SECS");
+
+  std::atomic<bool> cancel{false};
+  StreamOptions opts;
+  opts.cancel = &cancel;
+  uint64_t seen = 0;
+  opts.progress = [&](uint64_t done, std::optional<uint64_t> total) {
+    seen = done;
+    EXPECT_EQ(total, 100000u);
+    cancel = true;
+  };
+  try {
+    download_file_streaming(srv.url("/stall"), dest, std::nullopt, opts);
+    ADD_FAILURE() << "no error";
+  } catch (const AppError& e) {
+    EXPECT_TRUE(is_cancelled_error(e)) << e.what();
+  }
+  EXPECT_GT(seen, 0u);
+  EXPECT_EQ(testkit::slurp(dest), "old");
+  EXPECT_TRUE(part_files(dir.path()).empty());
+}
+
+TEST(DownloadStreaming, ProgressCountsToTheTotal) {
+  FakeServer srv;
+  std::string big(5 << 20, 'z');
+  srv.route("/big", FakeResponse::bytes(big));
+  testkit::TempDir dir;
+  StreamOptions opts;
+  uint64_t last = 0;
+  bool monotonic = true;
+  opts.progress = [&](uint64_t done, std::optional<uint64_t>) {
+    monotonic = monotonic && done >= last;
+    last = done;
+  };
+  download_file_streaming(srv.url("/big"), dir.path() / "big.bin", std::make_pair(std::string("sha256"), sha256_hex(big)), opts);
+  EXPECT_TRUE(monotonic);
+  EXPECT_EQ(last, big.size());
+  EXPECT_EQ(fs::file_size(dir.path() / "big.bin"), big.size());
+}
+
+// ---- download_many ----------------------------------------------------------------------
+
+namespace {
+std::string job_body(int i) { return "content of job " + std::to_string(i); }
+}  // namespace
+
+TEST(DownloadMany, ReportsCompletionInJobOrder) {
+  FakeServer srv;
+  const int n = 20;
+  srv.route_prefix("/job/", [](const FakeRequest& r) {
+    int i = std::stoi(r.path.substr(5));
+    FakeResponse resp = FakeResponse::bytes(job_body(i));
+    resp.delay = std::chrono::milliseconds((n - i) * 5);  // later jobs finish first
+    return resp;
+  });
+  testkit::TempDir dir;
+  std::vector<DownloadJob> jobs;
+  for (int i = 0; i < n; ++i)
+    jobs.push_back({srv.url("/job/" + std::to_string(i)), dir.path() / "d" / (std::to_string(i) + ".bin"),
+                    std::make_pair(std::string("sha1"), sha1_hex(job_body(i)))});
+  std::vector<size_t> order;
+  download_many(jobs, 8, [&](size_t i) {
+    EXPECT_EQ(testkit::slurp(jobs[i].dest), job_body(static_cast<int>(i)));  // in place when reported
+    order.push_back(i);
+  });
+  std::vector<size_t> expected(n);
+  for (int i = 0; i < n; ++i) expected[i] = static_cast<size_t>(i);
+  EXPECT_EQ(order, expected);
+  EXPECT_TRUE(part_files(dir.path()).empty());
+}
+
+TEST(DownloadMany, ThrowsTheFirstFailureInJobOrderAndCleansUp) {
+  FakeServer srv;
+  srv.route_prefix("/job/", [](const FakeRequest& r) {
+    int i = std::stoi(r.path.substr(5));
+    if (i == 3) {
+      FakeResponse resp = FakeResponse::with_status(404, "missing");
+      resp.delay = std::chrono::milliseconds(300);  // fails after job 5 has failed
+      return resp;
+    }
+    return FakeResponse::bytes(job_body(i));
+  });
+  testkit::TempDir dir;
+  std::vector<DownloadJob> jobs;
+  for (int i = 0; i < 30; ++i) {
+    DownloadJob j{srv.url("/job/" + std::to_string(i)), dir.path() / (std::to_string(i) + ".bin"), std::nullopt};
+    if (i == 5) j.expected = std::make_pair(std::string("sha256"), std::string(64, '0'));
+    jobs.push_back(j);
+  }
+  std::vector<size_t> done;
+  std::string err = error_of([&] { download_many(jobs, 8, [&](size_t i) { done.push_back(i); }); });
+  EXPECT_EQ(err, "HTTP-Fehler: HTTP status client error (404 Not Found) for url (" + srv.url("/job/3") + ")");
+  EXPECT_EQ(done, (std::vector<size_t>{0, 1, 2}));
+  EXPECT_FALSE(fs::exists(jobs[3].dest));
+  EXPECT_FALSE(fs::exists(jobs[5].dest));
+  EXPECT_TRUE(part_files(dir.path()).empty());
+  // Jobs far behind the failure never start.
+  EXPECT_TRUE(srv.requests_to("/job/29").empty());
+}
+
+TEST(DownloadMany, ConcurrencyIsBounded) {
+  FakeServer srv;
+  std::atomic<int> in_flight{0}, peak{0};
+  srv.route_prefix("/job/", [&](const FakeRequest&) {
+    int now = ++in_flight;
+    int p = peak.load();
+    while (now > p && !peak.compare_exchange_weak(p, now)) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    --in_flight;
+    return FakeResponse::bytes("x");
+  });
+  testkit::TempDir dir;
+  std::vector<DownloadJob> jobs;
+  for (int i = 0; i < 24; ++i) jobs.push_back({srv.url("/job/" + std::to_string(i)), dir.path() / std::to_string(i), std::nullopt});
+  download_many(jobs, 3);
+  EXPECT_EQ(peak.load(), 3);
+  peak = 0;
+  ::setenv("QUOR_DOWNLOAD_PARALLEL", "2", 1);
+  download_many(jobs, 8);
+  ::unsetenv("QUOR_DOWNLOAD_PARALLEL");
+  EXPECT_EQ(peak.load(), 2);
+}
