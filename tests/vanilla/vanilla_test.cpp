@@ -14,7 +14,7 @@
 #include "app/error.h"
 #include "app/json.h"
 #include "app/paths.h"
-#include "temp_home.h"
+#include "../kit/temp_home.h"
 #include "vanilla/vanilla.h"
 
 namespace fs = std::filesystem;
