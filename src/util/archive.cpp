@@ -63,8 +63,13 @@ int next_header(archive* a, archive_entry** e) {
   throw zip_error(a);
 }
 
-std::string read_data(archive* a, const std::string& name, uint64_t limit) {
+// An entry announced as empty is not read: the archive library fails on some empty
+// compressed streams (an LZMA entry of zero bytes), and there is nothing to get anyway.
+bool announced_empty(archive_entry* e) { return archive_entry_size_is_set(e) && archive_entry_size(e) == 0; }
+
+std::string read_data(archive* a, archive_entry* e, const std::string& name, uint64_t limit) {
   std::string out;
+  if (announced_empty(e)) return out;
   char buf[1 << 16];
   for (;;) {
     la_ssize_t n = archive_read_data(a, buf, sizeof buf);
@@ -98,7 +103,7 @@ std::optional<std::string> zip_read_entry(const ZipSource& zip, std::string_view
   archive_entry* e = nullptr;
   while (next_header(g.a, &e) == ARCHIVE_OK) {
     const char* n = archive_entry_pathname(e);
-    if (n && name == n && is_file(e)) return read_data(g.a, std::string(name), max_size);
+    if (n && name == n && is_file(e)) return read_data(g.a, e, std::string(name), max_size);
   }
   return std::nullopt;
 }
@@ -115,7 +120,7 @@ std::vector<std::pair<std::string, std::string>> zip_read_entries(const ZipSourc
     if (!is_file(e)) continue;
     std::string n = archive_entry_pathname(e) ? archive_entry_pathname(e) : "";
     if (!want(n)) continue;
-    std::string data = read_data(g.a, n, max_total - total);
+    std::string data = read_data(g.a, e, n, max_total - total);
     total += data.size();
     out.emplace_back(std::move(n), std::move(data));
   }
@@ -213,7 +218,7 @@ std::optional<std::string> clean_entry_name(std::string_view name) {
 
 namespace {
 
-void write_entry_file(archive* a, const fs::path& target, const std::string& name, uint32_t perm,
+void write_entry_file(archive* a, archive_entry* e, const fs::path& target, const std::string& name, uint32_t perm,
                       const ExtractOptions& opts, uint64_t& total) {
   std::error_code ec;
   fs::create_directories(target.parent_path(), ec);
@@ -232,7 +237,7 @@ void write_entry_file(archive* a, const fs::path& target, const std::string& nam
     throw err;
   };
   char buf[1 << 16];
-  for (;;) {
+  for (bool more = !announced_empty(e); more;) {
     la_ssize_t n = archive_read_data(a, buf, sizeof buf);
     if (n < 0) fail(zip_error(a));
     if (n == 0) break;
@@ -295,7 +300,7 @@ ExtractResult extract_from(ReadGuard& g, const fs::path& dest, const ExtractOpti
       if (ec) throw AppError::io(ec);
       continue;
     }
-    write_entry_file(g.a, target, *clean, archive_entry_perm(e), opts, total);
+    write_entry_file(g.a, e, target, *clean, archive_entry_perm(e), opts, total);
     res.written.push_back(*clean);
   }
   return res;
