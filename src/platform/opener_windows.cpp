@@ -1,0 +1,34 @@
+#include <windows.h>
+#include <shellapi.h>
+
+#include "platform/opener.h"
+
+namespace quor::platform {
+
+namespace {
+std::wstring widen(const std::string& s) {
+  if (s.empty()) return {};
+  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
+  std::wstring w(size_t(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), w.data(), n);
+  return w;
+}
+bool shell_open(const std::wstring& target) {
+  auto rc = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  return rc > 32;
+}
+}  // namespace
+
+bool open_url(const std::string& url) {
+  if (!is_browser_url(url)) return false;
+  return shell_open(widen(url));
+}
+
+bool open_path(const std::filesystem::path& path) {
+  std::error_code ec;
+  auto abs = std::filesystem::absolute(path, ec);
+  if (ec) return false;
+  return shell_open(abs.wstring());
+}
+
+}  // namespace quor::platform

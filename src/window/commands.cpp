@@ -1,0 +1,36 @@
+#include "app/bridge.h"
+#include "window/window_commands.h"
+
+namespace quor::window {
+
+// The headless tool has no calling window: the window commands then answer null and do
+// nothing, so scripts can run the same command list as the page.
+void register_commands(app::Registry& r) {
+  using app::Args;
+  using app::Ctx;
+  using app::Mode;
+
+  r.add("window_minimize", Mode::Sync, [](Args&, Ctx& c) -> Json {
+    if (c.window) c.window->minimize();
+    return nullptr;
+  });
+  r.add("window_toggle_maximize", Mode::Sync, [](Args&, Ctx& c) -> Json {
+    if (c.window) toggle_maximize(*c.window);
+    return nullptr;
+  });
+  r.add("window_close", Mode::Sync, [](Args&, Ctx& c) -> Json {
+    if (c.window) c.window->close();
+    return nullptr;
+  });
+  r.add("set_accent_icon", Mode::Sync, [](Args& a, Ctx& c) -> Json {
+    bool green = a.boolean("green");
+    if (c.window) {
+      auto emblem = accent_emblem(green);
+      apply_accent_icon(*c.window, emblem.bytes, emblem.name);
+    }
+    return nullptr;
+  });
+  r.add("image_data_uri", Mode::Sync, [](Args& a, Ctx&) -> Json { return image_data_uri(a.text("path")); });
+}
+
+}  // namespace quor::window

@@ -1,0 +1,300 @@
+#include "window/shell.h"
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/bridge.h"
+#include "app/build_config.h"
+#include "app/paths.h"
+#include "platform/opener.h"
+#include "window/assets.h"
+#include "window/setup_hook.h"
+
+namespace quor::window {
+
+namespace gui = platform::gui;
+
+namespace {
+
+constexpr const char* kFatalStart = "Fehler beim Start von QuorLauncher";
+
+// Everything the shell needs before it can open the window; built once, never changed.
+struct Context {
+  gui::WebWindowSpec window;
+  std::string policy;
+};
+
+Context build_context(const ShellOptions& options) {
+  Context c;
+  c.window.label = "main";
+  c.window.title = "QuorLauncher";
+  c.window.width = 1180;
+  c.window.height = 760;
+  c.window.min_width = 940;
+  c.window.min_height = 620;
+  c.window.decorated = false;
+  c.window.dark = true;
+  c.window.scheme = "quor";
+  c.window.host = "localhost";
+  // The studio keeps its state in the page's storage, so it lives in the data folder.
+  c.window.data_dir = app::app_root() / "webview";
+  c.window.cache_dir = app::app_root() / "webview" / "cache";
+  c.window.console_to_stdout = options.console_to_stdout;
+  c.policy = assets::content_security_policy();
+  (void)assets::paths();  // touches the table so a broken build fails here, not at the first request
+  return c;
+}
+
+// The context is built on a thread with a large stack (deep JSON and table work stays off
+// the window thread's limits), which start-up joins before it opens the window.
+Context build_context_on_thread(const ShellOptions& options) {
+  struct Job {
+    const ShellOptions* options;
+    Context context;
+    bool ok = false;
+  } job{&options, {}, false};
+  pthread_attr_t attr;
+  pthread_t tid;
+  if (pthread_attr_init(&attr) != 0 || pthread_attr_setstacksize(&attr, 8u << 20) != 0 ||
+      pthread_create(
+          &tid, &attr,
+          [](void* p) -> void* {
+            auto* j = static_cast<Job*>(p);
+            try {
+              j->context = build_context(*j->options);
+              j->ok = true;
+            } catch (...) {
+            }
+            return nullptr;
+          },
+          &job) != 0) {
+    std::fputs("unable to create thread with 8MiB stack\n", stderr);
+    std::exit(101);
+  }
+  pthread_attr_destroy(&attr);
+  pthread_join(tid, nullptr);
+  if (!job.ok) {
+    std::fputs("error while building the application context\n", stderr);
+    std::exit(101);
+  }
+  return std::move(job.context);
+}
+
+// Core events go to every page in the order they were emitted, on the window thread.
+class PageEvents : public app::EventSink {
+ public:
+  void attach(std::weak_ptr<gui::WebWindow> w) { window_ = std::move(w); }
+  void emit(const std::string& name, const Json& payload) override {
+    Json detail = Json::object();
+    detail["event"] = name;
+    detail["payload"] = payload;
+    std::string js = "window.dispatchEvent(new CustomEvent(\"quor:event\",{detail:" + to_compact(detail) + "}));";
+    gui::post([w = window_, js = std::move(js)] {
+      if (auto win = w.lock()) win->run_script(js);
+    });
+  }
+
+ private:
+  std::weak_ptr<gui::WebWindow> window_;
+};
+
+std::string ok_json(const Json& v) {
+  Json r = Json::object();
+  r["ok"] = v;
+  return to_compact(r);
+}
+std::string error_json(const std::string& text) {
+  Json r = Json::object();
+  r["error"] = text;
+  return to_compact(r);
+}
+
+gui::FileDialogSpec dialog_spec(const Json& options, bool save) {
+  gui::FileDialogSpec d;
+  d.save = save;
+  if (!options.is_object()) return d;
+  if (auto it = options.find("title"); it != options.end() && it->is_string()) d.title = it->get<std::string>();
+  if (auto it = options.find("defaultPath"); it != options.end() && it->is_string()) d.default_path = it->get<std::string>();
+  if (auto it = options.find("directory"); it != options.end() && it->is_boolean()) d.directory = !save && it->get<bool>();
+  if (auto it = options.find("filters"); it != options.end() && it->is_array()) {
+    for (auto& f : *it) {
+      if (!f.is_object()) continue;
+      gui::FileFilter filter;
+      if (auto n = f.find("name"); n != f.end() && n->is_string()) filter.name = n->get<std::string>();
+      if (auto e = f.find("extensions"); e != f.end() && e->is_array())
+        for (auto& x : *e)
+          if (x.is_string() && !x.get<std::string>().empty()) filter.extensions.push_back(x.get<std::string>());
+      if (!filter.extensions.empty()) d.filters.push_back(std::move(filter));
+    }
+  }
+  return d;
+}
+
+class Shell {
+ public:
+  Shell(const ShellOptions& options, Context context)
+      : options_(options),
+        context_(std::move(context)),
+        state_(std::make_shared<app::AppState>()),
+        events_(std::make_shared<PageEvents>()),
+        dispatcher_(app::all_commands(), state_, events_) {}
+
+  void open() {
+    auto spec = context_.window;
+    spec.serve = [this](std::string_view path) { return serve(path); };
+    spec.on_message = [this](std::string message, std::function<void(std::string)> reply) {
+      on_message(std::move(message), std::move(reply));
+    };
+    spec.on_new_window = [](const std::string& url) {
+      if (platform::is_browser_url(url)) platform::open_url(url);
+    };
+    spec.on_closed = [] { gui::quit(); };
+    spec.on_load_finished = [this] {
+      if (options_.on_page_loaded && window_) options_.on_page_loaded(*window_);
+    };
+    window_ = gui::WebWindow::create(std::move(spec));
+    events_->attach(window_);
+    // The hook runs once the loop is ready and before the page exists, so it precedes the
+    // first command.
+    gui::post([this] {
+      setup_app(*state_, window_.get());
+      window_->load(options_.start_path);
+    });
+  }
+
+ private:
+  gui::Response serve(std::string_view path) {
+    gui::Response r;
+    r.headers.emplace_back("Content-Security-Policy", context_.policy);
+    auto body = assets::lookup(path);
+    if (!body && options_.extra_asset) body = options_.extra_asset(path);
+    if (!body) {
+      r.status = 404;
+      r.content_type = "text/plain; charset=utf-8";
+      r.body = "Not Found";
+      return r;
+    }
+    r.content_type = std::string(assets::content_type_for(*assets::asset_key(path)));
+    r.body = std::move(*body);
+    return r;
+  }
+
+  // Every answer goes through the window thread's queue, behind the events emitted before
+  // it, so the page sees a command's events before its answer.
+  std::function<void(std::string)> queued(std::string name, std::function<void(std::string)> reply) {
+    return [this, name = std::move(name), reply = std::move(reply)](std::string json) mutable {
+      gui::post([this, name, reply = std::move(reply), json = std::move(json)] {
+        reply(json);
+        if (options_.on_replied) options_.on_replied(name);
+      });
+    };
+  }
+
+  void on_message(std::string message, std::function<void(std::string)> raw_reply) {
+    Json m;
+    try {
+      m = parse_strict(message);
+    } catch (const std::exception&) {
+      queued("", std::move(raw_reply))(error_json("Ungültige Nachricht"));
+      return;
+    }
+    if (!m.is_object()) {
+      queued("", std::move(raw_reply))(error_json("Ungültige Nachricht"));
+      return;
+    }
+    if (auto cmd = m.find("cmd"); cmd != m.end() && cmd->is_string()) {
+      std::string name = cmd->get<std::string>();
+      auto reply = queued(name, std::move(raw_reply));
+      Json args = Json::object();
+      if (auto a = m.find("args"); a != m.end() && !a->is_null()) args = *a;
+      bool found = dispatcher_.invoke(name, std::move(args), window_, [reply](bool ok, const Json& value) {
+        reply(ok ? ok_json(value) : error_json(value.is_string() ? value.get<std::string>() : to_compact(value)));
+      });
+      if (!found) reply(error_json(app::command_not_found_text(name)));
+      return;
+    }
+    if (auto call = m.find("shell"); call != m.end() && call->is_string()) {
+      shell_call(call->get<std::string>(), m, queued("shell:" + call->get<std::string>(), std::move(raw_reply)));
+      return;
+    }
+    queued("", std::move(raw_reply))(error_json("Ungültige Nachricht"));
+  }
+
+  static std::string text_field(const Json& m, const char* key) {
+    auto it = m.find(key);
+    return it != m.end() && it->is_string() ? it->get<std::string>() : std::string();
+  }
+
+  void shell_call(const std::string& call, const Json& m, std::function<void(std::string)> reply) {
+    if (call == "appVersion") return reply(ok_json(build::kVersion));
+    if (call == "startDrag") {
+      if (window_) window_->start_drag();
+      return reply(ok_json(nullptr));
+    }
+    if (call == "openUrl") {
+      std::string url = text_field(m, "url");
+      if (!platform::is_browser_url(url)) return reply(error_json("Adresse nicht erlaubt: " + url));
+      if (!platform::open_url(url)) return reply(error_json("Standardprogramm konnte nicht gestartet werden: " + url));
+      return reply(ok_json(nullptr));
+    }
+    if (call == "openPath") {
+      std::string target = text_field(m, "path");
+      bool ok;
+      if (platform::is_browser_url(target))
+        ok = platform::open_url(target);
+      else if (!target.empty() && target[0] == '/')
+        ok = platform::open_path(target);
+      else
+        return reply(error_json("Pfad nicht erlaubt: " + target));
+      if (!ok) return reply(error_json("Standardprogramm konnte nicht gestartet werden: " + target));
+      return reply(ok_json(nullptr));
+    }
+    if (call == "openDialog" || call == "saveDialog") {
+      Json options = m.contains("options") ? m["options"] : Json::object();
+      gui::show_file_dialog(window_.get(), dialog_spec(options, call == "saveDialog"),
+                            [reply](std::optional<std::string> path) {
+                              reply(ok_json(path ? Json(*path) : Json(nullptr)));
+                            });
+      return;
+    }
+    reply(error_json("Unbekannter Shell-Aufruf: " + call));
+  }
+
+  const ShellOptions& options_;
+  Context context_;
+  std::shared_ptr<app::AppState> state_;
+  std::shared_ptr<PageEvents> events_;
+  app::Dispatcher dispatcher_;
+  std::shared_ptr<gui::WebWindow> window_;
+};
+
+}  // namespace
+
+int run_app(const ShellOptions& options) {
+  try {
+    app::ensure_dirs();
+  } catch (...) {
+    // Reads fall back to their defaults and writes report their own errors later.
+  }
+  Context context = build_context_on_thread(options);
+
+  std::string error;
+  if (!gui::init(error)) {
+    std::fprintf(stderr, "%s: %s\n", kFatalStart, error.c_str());
+    return 1;
+  }
+  Shell shell(options, std::move(context));
+  try {
+    shell.open();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", kFatalStart, e.what());
+    return 1;
+  }
+  gui::run();
+  return 0;
+}
+
+}  // namespace quor::window

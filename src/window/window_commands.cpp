@@ -1,0 +1,89 @@
+#include "window/window_commands.h"
+
+#include <openssl/evp.h>
+
+#include <cerrno>
+#include <cstring>
+#include <cstdio>
+#include <memory>
+
+#include "app/error.h"
+#include "app/fileio.h"
+
+namespace quor::embedded {
+extern const std::string_view emblem_green;
+extern const std::string_view emblem_blue;
+}  // namespace quor::embedded
+
+namespace quor::window {
+
+namespace fs = std::filesystem;
+
+std::string image_mime_type(const fs::path& file) {
+  // extension() already leaves ".hidden" and "name." without one.
+  std::string ext = file.filename().extension().string();
+  if (!ext.empty()) ext.erase(0, 1);
+  for (auto& c : ext)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  if (ext == "jpg" || ext == "jpeg") return "image/jpeg";
+  if (ext == "webp") return "image/webp";
+  if (ext == "gif") return "image/gif";
+  if (ext == "svg") return "image/svg+xml";
+  return "image/png";
+}
+
+std::string image_data_uri(const fs::path& file) {
+  errno = 0;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file.string().c_str(), "rb"), &std::fclose);
+  if (!f) throw AppError::io(std::error_code(errno ? errno : ENOENT, std::generic_category()));
+  // Read at most one byte past the limit: a huge file is refused without loading it whole.
+  std::string bytes;
+  char buf[1 << 16];
+  while (bytes.size() <= kImageLimit) {
+    size_t n = std::fread(buf, 1, sizeof buf, f.get());
+    bytes.append(buf, n);
+    if (n < sizeof buf) break;
+  }
+  if (std::ferror(f.get())) throw AppError::io(std::error_code(errno ? errno : EIO, std::generic_category()));
+  if (bytes.size() > kImageLimit) throw AppError::other(kImageTooLarge);
+
+  std::string b64(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(b64.data()), reinterpret_cast<const unsigned char*>(bytes.data()),
+                          int(bytes.size()));
+  b64.resize(size_t(n));
+  return "data:" + image_mime_type(file) + ";base64," + b64;
+}
+
+Emblem accent_emblem(bool green) {
+  return green ? Emblem{"green", embedded::emblem_green} : Emblem{"blue", embedded::emblem_blue};
+}
+
+bool accent_is_green(std::string_view accent) { return accent == "#1bd96a"; }
+
+fs::path accent_icon_path(std::string_view name) {
+  std::error_code ec;
+  fs::path tmp = fs::temp_directory_path(ec);
+  if (ec) tmp = "/tmp";
+  return tmp / ("quorlauncher-accent-" + std::string(name) + ".ico");
+}
+
+void apply_accent_icon(platform::Window& window, std::string_view bytes, std::string_view name) {
+  try {
+    app::write_file_atomic(accent_icon_path(name), bytes);
+  } catch (...) {
+    return;
+  }
+  try {
+    window.set_icons_from_file(accent_icon_path(name));
+  } catch (...) {
+  }
+}
+
+void toggle_maximize(platform::Window& window) {
+  if (window.is_maximized().value_or(false))
+    window.unmaximize();
+  else
+    window.maximize();
+}
+
+}  // namespace quor::window
