@@ -297,7 +297,7 @@ TEST_F(AccountStore, UnreachableCredentialStoreDoesNotBlockRemoval) {
 TEST(AccountQuorctl, OfflineAccountEndToEnd) {
   TempHome home;
   auto run = [&](const std::string& cmd, const std::string& args = "") {
-    std::string line = "HOME='" + home.path().string() + "' '" + QUOR_BUILD_DIR + "/quorctl' " + cmd;
+    std::string line = "HOME='" + home.path().string() + "' '" + quorctl_path() + "' " + cmd;
     if (!args.empty()) line += " '" + args + "'";
     FILE* f = popen(line.c_str(), "r");
     std::string out;

@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the account and sign-in tests.
 #include <condition_variable>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -46,5 +47,23 @@ std::string error_text(F&& fn) {
   }
   return "";
 }
+
+// True when the program is on PATH.
+bool have(const char* tool);
+// This test binary, for running some of its own tests in another environment.
+std::string self_exe();
+// Runs a shell command; its standard output (and error, when the command redirects it).
+std::string sh(const std::string& cmd);
+std::string quorctl_path();
+
+struct SessionRun {
+  int status;
+  std::string out;
+};
+
+// Runs `inner` (bash) on a private D-Bus session bus that can start no service by itself,
+// with HOME, the XDG folders and QUOR_AUTH_SESSION_DIR set to `dir`. With `with_keyring`, a
+// GNOME Keyring unlocked with a throw-away password serves the Secret Service on that bus.
+SessionRun run_in_private_session(const std::filesystem::path& dir, bool with_keyring, const std::string& inner);
 
 }  // namespace quor::auth::testing

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <set>
+#include <sstream>
 
 #include "app/build_config.h"
 #include "app/endpoints.h"
@@ -373,4 +374,56 @@ TEST_F(SignIn, CredentialsStayWithTheirHost) {
   EXPECT_EQ(error_text([] { finish_microsoft_login("msa-at", std::nullopt); }),
             "HTTP-Fehler: builder error for url (http://example.invalid/authentication/login_with_xbox): "
             "credentials are only sent over https");
+}
+
+// The headless binary signs in against the fakes and keeps the tokens in a real keyring.
+TEST(SignInQuorctl, DeviceCodeSignInThroughTheBinaryIntoARealKeyring) {
+  for (const char* t : {"dbus-run-session", "dbus-send", "gnome-keyring-daemon", "secret-tool"})
+    if (!have(t)) GTEST_SKIP() << t << " is not installed";
+  FakeServer srv;
+  srv.route(kDevicePath, FakeResponse::json(R"({"user_code":"ABCD-EFGH","verification_uri":"https://www.microsoft.com/link",)"
+                                            R"("device_code":"dc-123","expires_in":900,"interval":5,"message":"m"})"));
+  srv.script(kTokenPath, {FakeResponse::json(R"({"error":"authorization_pending"})", 400),
+                          FakeResponse::json(R"({"error":"authorization_pending"})", 400),
+                          FakeResponse::json(R"({"access_token":"msa-at","refresh_token":"msa-rt"})")});
+  srv.route(kXblPath, FakeResponse::json(xbl_answer("xbl-tok", R"([{"uhs":"uhs1"}])")));
+  srv.route(kXstsPath, FakeResponse::json(xbl_answer("xsts-tok", R"([{"uhs":"uhs1"}])")));
+  srv.route(kLoginPath, FakeResponse::json(R"({"access_token":"mc-tok"})"));
+  srv.route(kProfilePath, FakeResponse::json(R"({"id":"0123456789abcdef0123456789abcdef","name":"Steve"})"));
+
+  quor::testkit::TempDir dir;
+  Json endpoints = Json::object();
+  for (auto s : {"ms-login", "xbl-auth", "xsts-auth", "mc-services"}) endpoints[s] = srv.base_url();
+  quor::testkit::spit(dir.path() / "endpoints.json", endpoints.dump());
+
+  const std::string q = "'" + quorctl_path() + "' ";
+  const std::string lookup = "secret-tool lookup service com.quorsys.quorlauncher username ";
+  std::string inner = "export QUOR_ENDPOINTS_FILE='" + (dir.path() / "endpoints.json").string() +
+                      "' QUOR_CLIENT_ID=test-client\n" + q + "auth_request_device_code\n";
+  for (int i = 0; i < 3; ++i) inner += q + "auth_poll '{\"deviceCode\":\"dc-123\"}'\n";
+  inner += "echo \"MC=$(" + lookup + kMcKey + ")\"\necho \"RT=$(" + lookup + kRefreshKey + ")\"\n";
+  inner += q + "set_active_account '{\"account\":{\"uuid\":\"01234567-89ab-cdef-0123-456789abcdef\",\"name\":\"Steve\","
+               "\"xuid\":\"uhs1\",\"kind\":\"online\"}}'\n" +
+           q + "logout\n";
+  inner += "echo \"AFTER=$(" + lookup + kMcKey + ")$(" + lookup + kRefreshKey + ")\"\n";
+  auto r = run_in_private_session(dir.path(), true, inner);
+  ASSERT_EQ(r.status, 0) << r.out;
+
+  std::vector<std::string> lines;
+  std::istringstream ss(r.out);
+  for (std::string l; std::getline(ss, l);)
+    if (l.rfind("{\"ok\"", 0) == 0 || l.rfind("{\"error\"", 0) == 0 || l.find('=') == 2 || l.rfind("AFTER=", 0) == 0)
+      lines.push_back(l);
+  std::vector<std::string> want = {
+      R"({"ok":{"user_code":"ABCD-EFGH","verification_uri":"https://www.microsoft.com/link","device_code":"dc-123","expires_in":900,"interval":5,"message":"m"}})",
+      R"({"ok":null})",
+      R"({"ok":null})",
+      R"({"ok":{"uuid":"01234567-89ab-cdef-0123-456789abcdef","name":"Steve","xuid":"uhs1","kind":"online"}})",
+      "MC=mc-tok",
+      "RT=msa-rt",
+      R"({"ok":null})",
+      R"({"ok":null})",
+      "AFTER=",
+  };
+  EXPECT_EQ(lines, want) << r.out;
 }
