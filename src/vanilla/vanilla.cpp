@@ -27,7 +27,10 @@ bool exists_no_follow(const fs::path& p) {
 // fails when something has appeared there meanwhile (a launch copying the same file). So
 // an interrupted copy never leaves half a file that later imports would keep forever.
 void copy_file_new(const fs::path& from, const fs::path& to) {
-  fs::path tmp = to.parent_path() / ("." + to.filename().string() + ".quor-" + app::new_uuid_v4().substr(0, 8) + ".tmp");
+  fs::path name = ".";
+  name += to.filename();
+  name += ".quor-" + app::new_uuid_v4().substr(0, 8) + ".tmp";
+  fs::path tmp = to.parent_path() / name;
   std::error_code ec;
   fs::copy_file(from, tmp, fs::copy_options::none);  // throws filesystem_error
   fs::create_hard_link(tmp, to, ec);
@@ -114,11 +117,13 @@ std::vector<std::string> copy_player_files(const fs::path& instance) {
   if (ec) return copied;
   for (; it != end; it.increment(ec)) {
     if (ec) break;
-    std::string name = it->path().filename().string();
+    // UTF-8 on every system: a narrow conversion of another entry's name could fail.
+    auto u8 = it->path().filename().u8string();
+    std::string name(u8.begin(), u8.end());
     if (!is_player_file_name(name)) continue;
     std::error_code sec;
     if (!fs::is_regular_file(it->path(), sec)) continue;
-    fs::path to = instance / name;
+    fs::path to = instance / it->path().filename();
     if (exists_no_follow(to)) continue;
     try {
       copy_file_new(it->path(), to);
