@@ -1,0 +1,432 @@
+// The install stages against a loopback version service: descriptions and their cache,
+// libraries and natives, assets, the client jar, and every way a download can fail.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "../kit/temp_home.h"
+#include "app/error.h"
+#include "app/paths.h"
+#include "fixture.h"
+#include "launch/assets.h"
+#include "launch/libraries.h"
+#include "launch/versions.h"
+#include "platform/os.h"
+#include "util/archive.h"
+
+using namespace launchtest;
+using quor::AppError;
+using quor::testkit::FakeRequest;
+using quor::testkit::FakeResponse;
+namespace launch = quor::launch;
+namespace app = quor::app;
+
+namespace {
+
+// Every file below `root`, relative, so a test sees exactly what a stage left behind.
+std::set<std::string> files_below(const fs::path& root) {
+  std::set<std::string> out;
+  std::error_code ec;
+  if (!fs::exists(root, ec)) return out;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
+    if (!it->is_directory()) out.insert(fs::relative(it->path(), root).string());
+  return out;
+}
+
+std::string error_of(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const AppError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+struct InstallTest : ::testing::Test {
+  quor::testkit::TempHome home;
+  VersionService svc;
+  RecordingSink sink;
+  void SetUp() override {
+    svc.use_in_process();
+    app::ensure_dirs();
+  }
+};
+
+}  // namespace
+
+// ---- version descriptions -----------------------------------------------------------
+
+TEST_F(InstallTest, DescriptionIsFetchedOnceAndKeptByteForByte) {
+  auto v = launch::fetch_version_json("1.19.4");
+  EXPECT_EQ(v["mainClass"], "FakeGame");
+  auto cache = app::versions_dir() / "1.19.4" / "1.19.4.json";
+  EXPECT_EQ(quor::testkit::slurp(cache), svc.description.dump());
+
+  // A cached description needs no network, even when the manifest changed since.
+  svc.srv.clear_log();
+  svc.srv.route("/mc/game/version_manifest_v2.json", FakeResponse::with_status(500));
+  EXPECT_EQ(launch::fetch_version_json("1.19.4")["mainClass"], "FakeGame");
+  EXPECT_EQ(svc.srv.request_count(), 0u);
+}
+
+TEST_F(InstallTest, DescriptionFailures) {
+  EXPECT_EQ(error_of([] { launch::fetch_version_json("1.99"); }), "Nicht gefunden: MC-Version 1.99");
+  svc.srv.clear_log();
+  EXPECT_EQ(error_of([] { launch::fetch_version_json("../1.19.4"); }), "Nicht gefunden: MC-Version ../1.19.4");
+  EXPECT_EQ(svc.srv.request_count(), 0u) << "an id that is no folder name is refused before any request";
+
+  // A body that is not JSON is not stored, so the next call fetches it again.
+  svc.srv.script("/v/1.19.4.json", {FakeResponse::text("<html>oops"), FakeResponse::json(svc.description.dump())});
+  auto err = error_of([] { launch::fetch_version_json("1.19.4"); });
+  EXPECT_EQ(err.rfind("JSON-Fehler: ", 0), 0u) << err;
+  EXPECT_TRUE(files_below(app::versions_dir()).empty());
+  EXPECT_EQ(launch::fetch_version_json("1.19.4")["mainClass"], "FakeGame");
+
+  svc.srv.route("/mc/game/version_manifest_v2.json", FakeResponse::with_status(404, "gone"));
+  EXPECT_EQ(error_of([] { launch::fetch_version_json("1.18"); }),
+            "HTTP-Fehler: HTTP status client error (404 Not Found) for url (" +
+                svc.srv.url("/mc/game/version_manifest_v2.json") + ")");
+}
+
+TEST_F(InstallTest, VersionList) {
+  auto releases = launch::list_mc_versions(false);
+  EXPECT_EQ(releases, Json::parse(R"([{"id":"1.19.4","type":"release"}])"));
+  auto all = launch::list_mc_versions(true);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0], Json::parse(R"({"id":"24w14a","type":"snapshot"})"));
+  EXPECT_EQ(all[2]["type"], "old_alpha");
+
+  svc.srv.route("/mc/game/version_manifest_v2.json",
+                FakeResponse::json(R"({"versions":[{"id":"x"},{"type":"release"},{"id":"1.20","type":"release"}]})"));
+  EXPECT_EQ(launch::list_mc_versions(true),
+            Json::parse(R"([{"id":"x","type":""},{"id":"","type":"release"},{"id":"1.20","type":"release"}])"));
+  EXPECT_EQ(launch::list_mc_versions(false).size(), 2u);
+  svc.srv.route("/mc/game/version_manifest_v2.json", FakeResponse::json(R"({"latest":{}})"));
+  EXPECT_EQ(launch::list_mc_versions(true), Json::array());
+}
+
+// ---- libraries and natives ----------------------------------------------------------
+
+TEST_F(InstallTest, LibrariesEventsClassPathAndNatives) {
+  auto cp = launch::install_libraries(svc.description, sink);
+  const std::string natives = std::string("natives-") + quor::platform::os_name();
+  EXPECT_EQ(sink.progress(), (std::vector<std::string>{"libraries 1/4 com.example:fakelib:1.0",
+                                                        "libraries 3/4 com.example:fakelib:0.9",
+                                                        "libraries 4/4 com.example:fakenative:1.0"}));
+  ASSERT_EQ(cp.size(), 1u) << "the denied library and the second version of fakelib stay off the class path";
+  EXPECT_EQ(cp[0], app::libraries_dir() / "com/example/fakelib/1.0/fakelib-1.0.jar");
+  EXPECT_EQ(files_below(app::libraries_dir()),
+            (std::set<std::string>{"com/example/fakelib/1.0/fakelib-1.0.jar",
+                                   "com/example/fakenative/1.0/fakenative-1.0-" + natives + ".jar"}));
+  EXPECT_EQ(files_below(launch::natives_dir()), (std::set<std::string>{"libfakenative.so"}));
+  EXPECT_TRUE(svc.srv.requests_to("/lib/macos-only.jar").empty());
+  EXPECT_TRUE(svc.srv.requests_to("/lib/fakelib-0.9.jar").empty());
+
+  // Present files are taken as they are: nothing is fetched again.
+  svc.srv.clear_log();
+  EXPECT_EQ(launch::install_libraries(svc.description, sink), cp);
+  EXPECT_EQ(svc.srv.request_count(), 0u);
+}
+
+TEST_F(InstallTest, LibraryEntryShapes) {
+  const std::string natives = std::string("natives-") + quor::platform::os_name();
+  std::string lib_a = "jar a", lib_b = "jar b";
+  svc.srv.route("/m2/org/x/b/2.0/b-2.0.jar", FakeResponse::bytes(lib_b));
+  svc.srv.route("/m2/org/x/b/2.0/b-2.0.jar.sha1", FakeResponse::text(sha1(lib_b) + "  b-2.0.jar\n"));
+  svc.srv.route("/n1.jar", FakeResponse::bytes(quor::util::zip_write_to_memory(
+                              {{"v1/native.so", "first"}, {"META-INF/x.so", "meta"}})));
+  svc.srv.route("/n2.jar", FakeResponse::bytes(quor::util::zip_write_to_memory({{"deep/er/native.so", "second"}})));
+  Json v = {{"libraries", Json::array()}};
+  auto& libs = v["libraries"];
+  // An empty download address: on the class path, though nothing is fetched.
+  libs.push_back({{"name", "org.x:a:1.0"}, {"downloads", {{"artifact", {{"path", "org/x/a.jar"}, {"url", ""}}}}}});
+  // A Maven-style entry: path from the name, checksum from beside the file.
+  libs.push_back({{"name", "org.x:b:2.0"}, {"url", svc.srv.url("/m2///")}});
+  // Two versions of one native library: the class path keeps the first, both unpack in order.
+  libs.push_back({{"name", "org.x:n:1:natives"},
+                  {"downloads",
+                   {{"artifact", {{"path", "org/x/n1.jar"}, {"url", ""}}},
+                    {"classifiers", {{natives, {{"path", "org/x/n1-natives.jar"}, {"url", svc.srv.url("/n1.jar")}}}}}}}});
+  libs.push_back({{"name", "org.x:n:2:natives"},
+                  {"downloads",
+                   {{"artifact", {{"path", "org/x/n2.jar"}, {"url", ""}}},
+                    {"classifiers", {{"natives", {{"path", "org/x/n2-natives.jar"}, {"url", svc.srv.url("/n2.jar")}}}}}}}});
+  // Neither artifact nor url: nothing on the class path; a non-object entry is still counted.
+  libs.push_back({{"name", "org.x:nothing:1"}});
+  libs.push_back(42);
+
+  auto cp = launch::install_libraries(v, sink);
+  auto lib = app::libraries_dir();
+  EXPECT_EQ(cp, (std::vector<fs::path>{lib / "org/x/a.jar", lib / "org/x/b/2.0/b-2.0.jar", lib / "org/x/n1.jar"}));
+  EXPECT_EQ(quor::testkit::slurp(lib / "org/x/b/2.0/b-2.0.jar"), lib_b);
+  EXPECT_EQ(quor::testkit::slurp(launch::natives_dir() / "native.so"), "second") << "later natives replace by name";
+  EXPECT_FALSE(fs::exists(launch::natives_dir() / "x.so"));
+  EXPECT_EQ(sink.progress().size(), 6u);
+  EXPECT_EQ(sink.progress().back(), "libraries 6/6 ");
+}
+
+TEST_F(InstallTest, LibraryPathsStayInsideTheirFolder) {
+  struct Case {
+    const char* what;
+    Json entry;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"artifact path", {{"name", "a:b:1"}, {"downloads", {{"artifact", {{"path", "../../escape.jar"}, {"url", "x"}}}}}},
+       "Ungültiger Pfad: ../../escape.jar"},
+      {"absolute path", {{"name", "a:b:1"}, {"downloads", {{"artifact", {{"path", "/tmp/escape.jar"}, {"url", "x"}}}}}},
+       "Ungültiger Pfad: /tmp/escape.jar"},
+      {"name-made path", {{"name", "a:..:..:x"}, {"url", "http://127.0.0.1:1/"}}, "Ungültiger Pfad: a/../../..-..-x.jar"},
+      {"native jar", {{"name", "a:n:1"}, {"downloads", {{"classifiers", {{"natives", {{"path", "../n.jar"}, {"url", "x"}}}}}}}},
+       "Ungültiger Pfad: ../n.jar"},
+  };
+  for (const auto& c : cases) {
+    RecordingSink s;
+    Json v = {{"libraries", Json::array({svc.description["libraries"][0], c.entry})}};
+    EXPECT_EQ(error_of([&] { launch::install_libraries(v, s); }), c.error) << c.what;
+    EXPECT_EQ(s.progress().size(), 2u) << c.what;
+  }
+  EXPECT_FALSE(fs::exists(home.path() / "escape.jar"));
+  EXPECT_FALSE(fs::exists(app::app_root() / "n.jar"));
+  // The first library was fetched before the bad entry was reached, as one after another.
+  EXPECT_TRUE(fs::exists(app::libraries_dir() / "com/example/fakelib/1.0/fakelib-1.0.jar"));
+}
+
+TEST_F(InstallTest, FirstFailureInDescriptionOrderWinsAndNothingIsHalfWritten) {
+  // The earlier library answers late with a 404; later ones fail fast or would succeed.
+  FakeResponse slow = FakeResponse::with_status(404, "gone");
+  slow.delay = std::chrono::milliseconds(300);
+  svc.srv.route("/slow.jar", slow);
+  svc.srv.route("/fast-404.jar", FakeResponse::with_status(404));
+  svc.srv.route("/ok.jar", FakeResponse::bytes("fine"));
+  Json v = {{"libraries", Json::array()}};
+  auto entry = [&](const std::string& name, const std::string& file) {
+    return Json{{"name", name}, {"downloads", {{"artifact", {{"path", name + ".jar"}, {"url", svc.srv.url(file)}}}}}};
+  };
+  v["libraries"].push_back(entry("ok1", "/ok.jar"));
+  v["libraries"].push_back(entry("slow", "/slow.jar"));
+  v["libraries"].push_back(entry("fast", "/fast-404.jar"));
+  v["libraries"].push_back(entry("ok2", "/ok.jar"));
+  EXPECT_EQ(error_of([&] { launch::install_libraries(v, sink); }),
+            "HTTP-Fehler: HTTP status client error (404 Not Found) for url (" + svc.srv.url("/slow.jar") + ")");
+  EXPECT_EQ(sink.progress(), (std::vector<std::string>{"libraries 1/4 ok1", "libraries 2/4 slow"}));
+  auto left = files_below(app::libraries_dir());
+  EXPECT_TRUE(left.count("ok1.jar"));
+  for (auto& f : left) EXPECT_EQ(f.find(".part"), std::string::npos) << f;
+  EXPECT_FALSE(left.count("slow.jar"));
+}
+
+TEST_F(InstallTest, DigestMismatchAndStallLeaveNothing) {
+  ::setenv("QUOR_HTTP_STALL_SECS", "1", 1);
+  FakeResponse stall = FakeResponse::bytes(std::string(4096, 'x'));
+  stall.stall_after = 100;
+  svc.srv.route("/stall.jar", stall);
+  svc.srv.route("/wrong.jar", FakeResponse::bytes("not what the description promised"));
+  struct Case {
+    const char* what;
+    std::string url;
+    std::string sha1;
+    std::string error_prefix;
+  };
+  auto dest = app::libraries_dir() / "x" / "lib.jar";
+  const Case cases[] = {
+      {"digest", svc.srv.url("/wrong.jar"), std::string(40, 'a'),
+       "Hash-Verifikation fehlgeschlagen fuer " + dest.string() + " (erwartet " + std::string(40, 'a') +
+           ", erhalten " + sha1("not what the description promised") + ")"},
+      {"stall", svc.srv.url("/stall.jar"), "",
+       "HTTP-Fehler: request or response body error for url (" + svc.srv.url("/stall.jar") + ")"},
+      {"refused", "http://127.0.0.1:" + std::to_string(quor::testkit::closed_port()) + "/x.jar", "",
+       "HTTP-Fehler: error sending request for url (http://127.0.0.1:"},
+  };
+  for (const auto& c : cases) {
+    Json art = {{"path", "x/lib.jar"}, {"url", c.url}};
+    if (!c.sha1.empty()) art["sha1"] = c.sha1;
+    Json v = {{"libraries", Json::array({{{"name", "x:lib:1"}, {"downloads", {{"artifact", art}}}}})}};
+    auto err = error_of([&] { launch::install_libraries(v, sink); });
+    EXPECT_EQ(err.rfind(c.error_prefix, 0), 0u) << c.what << ": " << err;
+    EXPECT_TRUE(files_below(app::libraries_dir()).empty()) << c.what;
+  }
+  ::unsetenv("QUOR_HTTP_STALL_SECS");
+}
+
+TEST_F(InstallTest, NativesUnpackFlatWithoutMetaInfOrFolders) {
+  quor::testkit::TempDir tmp;
+  auto jar = tmp.path() / "n.jar";
+  quor::testkit::spit(jar, quor::util::zip_write_to_memory({{"org/lwjgl/", ""},
+                                                            {"org/lwjgl/lwjgl.dll", "dll"},
+                                                            {"META-INF/MANIFEST.MF", "m"},
+                                                            {"meta-inf/kept.txt", "case matters"},
+                                                            {"top.so", "top"}}));
+  auto out = tmp.path() / "natives";
+  fs::create_directories(out);
+  launch::unpack_natives(jar, out);
+  EXPECT_EQ(files_below(out), (std::set<std::string>{"lwjgl.dll", "kept.txt", "top.so"}));
+
+  EXPECT_EQ(error_of([&] { launch::unpack_natives(tmp.path() / "missing.jar", out); }).rfind("IO-Fehler: ", 0), 0u);
+  quor::testkit::spit(tmp.path() / "bad.jar", "not a zip");
+  EXPECT_EQ(error_of([&] { launch::unpack_natives(tmp.path() / "bad.jar", out); }).rfind("ZIP-Fehler: ", 0), 0u);
+}
+
+// ---- assets -------------------------------------------------------------------------
+
+namespace {
+// An index of `n` objects named o000.., each with its own content.
+Json make_index(VersionService& svc, int n) {
+  Json objects = Json::object();
+  for (int i = 0; i < n; ++i) {
+    std::string body = "object " + std::to_string(i);
+    svc.objects[sha1(body)] = body;
+    char name[16];
+    std::snprintf(name, sizeof name, "o%03d", i);
+    objects[name] = {{"hash", sha1(body)}, {"size", body.size()}};
+  }
+  return {{"objects", objects}};
+}
+}  // namespace
+
+TEST_F(InstallTest, AssetsFromTheFixture) {
+  EXPECT_EQ(launch::install_assets(svc.description, sink), "fake-3");
+  EXPECT_EQ(sink.progress(), (std::vector<std::string>{"assets 3/3 Assets bereit"}));
+  auto assets = app::assets_dir();
+  EXPECT_EQ(quor::testkit::slurp(assets / "indexes" / "fake-3.json"), svc.asset_index.dump());
+  for (auto& [hash, body] : svc.objects) EXPECT_EQ(quor::testkit::slurp(assets / "objects" / hash.substr(0, 2) / hash), body);
+
+  svc.srv.clear_log();
+  launch::install_assets(svc.description, sink);
+  EXPECT_EQ(svc.srv.request_count(), 0u);
+}
+
+TEST_F(InstallTest, AssetEventsCountPresentObjectsToo) {
+  svc.asset_index = make_index(svc, 120);
+  svc.publish();
+  {
+    RecordingSink s;
+    launch::install_assets(svc.description, s);
+    EXPECT_EQ(s.progress(), (std::vector<std::string>{"assets 50/120 Assets werden geladen …",
+                                                      "assets 100/120 Assets werden geladen …",
+                                                      "assets 120/120 Assets bereit"}));
+  }
+  // Remove all but the first 60 (in name order): only the 100th download reports.
+  auto objects = svc.asset_index["objects"];
+  int i = 0;
+  for (auto it = objects.begin(); it != objects.end(); ++it, ++i)
+    if (i >= 60) {
+      std::string h = it.value()["hash"];
+      fs::remove(app::assets_dir() / "objects" / h.substr(0, 2) / h);
+    }
+  RecordingSink s;
+  svc.srv.clear_log();
+  launch::install_assets(svc.description, s);
+  EXPECT_EQ(s.progress(), (std::vector<std::string>{"assets 100/120 Assets werden geladen …",
+                                                    "assets 120/120 Assets bereit"}));
+  EXPECT_EQ(svc.srv.request_count(), 60u);
+}
+
+TEST_F(InstallTest, AssetIndexShapes) {
+  struct Case {
+    const char* what;
+    Json asset_index;  // the description's assetIndex
+    Json index;        // served
+    std::vector<std::string> events;
+    std::string result;
+    std::string index_file;
+  };
+  std::string dup = "shared body";
+  svc.objects[sha1(dup)] = dup;
+  const Case cases[] = {
+      {"no id: legacy", {{"url", svc.srv.url("/idx/a.json")}}, Json::object(), {"assets 0/0 Assets bereit"}, "legacy",
+       "legacy.json"},
+      {"short hashes are not counted",
+       {{"id", "short"}, {"url", svc.srv.url("/idx/b.json")}},
+       {{"objects", {{"a", {{"hash", ""}}}, {"b", {{"hash", "f"}}}, {"c", {{"size", 1}}}}}},
+       {"assets 3/3 Assets bereit"},
+       "short",
+       "short.json"},
+      {"one object under two names is fetched once",
+       {{"id", "dup"}, {"url", svc.srv.url("/idx/c.json")}},
+       {{"objects", {{"x", {{"hash", sha1(dup)}}}, {"y", {{"hash", sha1(dup)}}}}}},
+       {"assets 2/2 Assets bereit"},
+       "dup",
+       "dup.json"},
+  };
+  for (const auto& c : cases) {
+    RecordingSink s;
+    svc.srv.route(c.asset_index["url"].get<std::string>().substr(svc.srv.base_url().size()),
+                  FakeResponse::json(c.index.dump()));
+    svc.srv.clear_log();
+    Json v = {{"assetIndex", c.asset_index}};
+    EXPECT_EQ(launch::install_assets(v, s), c.result) << c.what;
+    EXPECT_EQ(s.progress(), c.events) << c.what;
+    EXPECT_TRUE(fs::exists(app::assets_dir() / "indexes" / c.index_file)) << c.what;
+  }
+  EXPECT_EQ(svc.srv.requests_to("/" + sha1(dup).substr(0, 2) + "/" + sha1(dup)).size(), 1u);
+}
+
+TEST_F(InstallTest, AssetFailures) {
+  EXPECT_EQ(error_of([&] { launch::install_assets(Json::object(), sink); }), "Kein assetIndex");
+  EXPECT_EQ(error_of([&] { launch::install_assets(Json::array(), sink); }), "Kein assetIndex");
+
+  // An index that is not JSON is not stored; the next launch fetches it again.
+  svc.srv.script("/indexes/fake-3.json", {FakeResponse::text("{broken"), FakeResponse::json(svc.asset_index.dump())});
+  EXPECT_EQ(error_of([&] { launch::install_assets(svc.description, sink); }).rfind("JSON-Fehler: ", 0), 0u);
+  EXPECT_FALSE(fs::exists(app::assets_dir() / "indexes" / "fake-3.json"));
+
+  // Unsafe names from a remote index never leave the asset store.
+  struct Case {
+    Json index_ref;
+    Json index;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{{"id", "../../x"}, {"url", svc.srv.url("/idx/u.json")}}, Json::object(), "Ungültiger Pfad: ../../x"},
+      {{{"id", "ok"}, {"url", svc.srv.url("/idx/h.json")}},
+       {{"objects", {{"a", {{"hash", "../../../../evil"}}}}}},
+       "Ungültiger Pfad: ../../../../evil"},
+      {{{"id", "ok2"}, {"url", svc.srv.url("/idx/h2.json")}}, {{"objects", {{"a", {{"hash", "..x"}}}}}},
+       "Ungültiger Pfad: ..x"},
+  };
+  for (const auto& c : cases) {
+    svc.srv.route(c.index_ref["url"].get<std::string>().substr(svc.srv.base_url().size()),
+                  FakeResponse::json(c.index.dump()));
+    EXPECT_EQ(error_of([&] { launch::install_assets({{"assetIndex", c.index_ref}}, sink); }), c.error);
+  }
+  EXPECT_FALSE(fs::exists(home.path() / "evil"));
+
+  // An object that fails its check ends the stage; objects fetched before it stay.
+  Json idx = make_index(svc, 3);
+  std::string bad_hash = idx["objects"]["o001"]["hash"];
+  svc.objects[bad_hash] = "tampered";
+  svc.asset_index = idx;
+  svc.publish();
+  fs::remove_all(app::assets_dir());
+  auto err = error_of([&] { launch::install_assets(svc.description, sink); });
+  EXPECT_EQ(err.rfind("Hash-Verifikation fehlgeschlagen fuer ", 0), 0u) << err;
+  auto left = files_below(app::assets_dir() / "objects");
+  std::string first = idx["objects"]["o000"]["hash"];
+  EXPECT_TRUE(left.count(first.substr(0, 2) + "/" + first));
+  EXPECT_FALSE(left.count(bad_hash.substr(0, 2) + "/" + bad_hash));
+  for (auto& f : left) EXPECT_EQ(f.find(".part"), std::string::npos) << f;
+}
+
+// ---- client jar ---------------------------------------------------------------------
+
+TEST_F(InstallTest, ClientJar) {
+  auto jar = launch::ensure_client_jar(svc.description, "1.19.4");
+  EXPECT_EQ(jar, app::versions_dir() / "1.19.4" / "1.19.4.jar");
+  EXPECT_EQ(quor::testkit::slurp(jar), game_jars().client_jar);
+  svc.srv.clear_log();
+  EXPECT_EQ(launch::ensure_client_jar(Json::object(), "1.19.4"), jar) << "present: taken as it is";
+  EXPECT_EQ(svc.srv.request_count(), 0u);
+
+  EXPECT_EQ(error_of([] { launch::ensure_client_jar(Json::object(), "1.20"); }), "Kein client-Download");
+  EXPECT_EQ(error_of([] { launch::ensure_client_jar({{"downloads", {{"client", 1}}}}, "1.20"); }),
+            "Kein client-Download");
+  Json bad = svc.description;
+  bad["downloads"]["client"]["sha1"] = std::string(40, '0');
+  auto err = error_of([&] { launch::ensure_client_jar(bad, "1.20"); });
+  EXPECT_EQ(err.rfind("Hash-Verifikation fehlgeschlagen fuer " + (app::versions_dir() / "1.20" / "1.20.jar").string(), 0),
+            0u)
+      << err;
+  EXPECT_FALSE(fs::exists(app::versions_dir() / "1.20" / "1.20.jar"));
+}
