@@ -5,9 +5,9 @@
 namespace quor::vanilla {
 
 void register_commands(app::Registry& r) {
-  // Both stay on the window thread as the command table has them; a world import that
-  // copies much holds the window until it ends.
-  r.add("import_vanilla", app::Mode::Sync, [](app::Args& a, app::Ctx&) -> Json {
+  // A world import can copy gigabytes, so it answers from a task: the page sees the same
+  // answer while the window keeps painting.
+  r.add("import_vanilla", app::Mode::Async, [](app::Args& a, app::Ctx&) -> Json {
     auto id = a.text("profileId");
     bool worlds = a.boolean("includeWorlds");
     Json out = Json::array();
