@@ -27,9 +27,31 @@ constexpr const char* kScope = "XboxLive.signin offline_access";
 constexpr const char* kUnsetClientId = "00000000-0000-0000-0000-000000000000";
 
 bool is_loopback_http(const std::string& url) {
-  for (const char* p : {"http://127.", "http://localhost:", "http://localhost/", "http://[::1]"})
-    if (url.rfind(p, 0) == 0) return true;
-  return url == "http://localhost";
+  const std::string scheme = "http://";
+  if (url.rfind(scheme, 0) != 0) return false;
+  std::string rest = url.substr(scheme.size());
+  std::string host;
+  if (rest.rfind("[::1]", 0) == 0) {
+    host = "[::1]";
+  } else {
+    host = rest.substr(0, rest.find_first_of(":/?#"));
+  }
+  char after = rest.size() > host.size() ? rest[host.size()] : '/';
+  if (after != ':' && after != '/') return false;
+  if (host == "localhost" || host == "[::1]") return true;
+  // Only a literal 127.x.y.z: a name that merely starts with "127." may point anywhere.
+  int parts = 0;
+  size_t i = 0;
+  while (i <= host.size()) {
+    size_t dot = host.find('.', i);
+    if (dot == std::string::npos) dot = host.size();
+    std::string part = host.substr(i, dot - i);
+    if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (std::stoi(part) > 255 || (parts == 0 && part != "127")) return false;
+    ++parts;
+    i = dot + 1;
+  }
+  return parts == 4;
 }
 
 // Tokens and codes only travel over https; a local fake over plain http is accepted only when

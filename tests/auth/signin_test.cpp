@@ -369,11 +369,13 @@ TEST_F(SignIn, CredentialsStayWithTheirHost) {
   EXPECT_EQ(elsewhere.request_count(), 0u);
 
   // Plain http is only for a service deliberately pointed at this machine.
-  app::set_endpoint_override("mc-services", "http://example.invalid");
   srv.route(kXstsPath, FakeResponse::json(xbl_answer("xsts-tok", "[]")));
-  EXPECT_EQ(error_text([] { finish_microsoft_login("msa-at", std::nullopt); }),
-            "HTTP-Fehler: builder error for url (http://example.invalid/authentication/login_with_xbox): "
-            "credentials are only sent over https");
+  for (std::string origin : {"http://example.invalid", "http://127.0.0.1.example.invalid", "http://127.0.0.1@example.invalid"}) {
+    app::set_endpoint_override("mc-services", origin);
+    EXPECT_EQ(error_text([] { finish_microsoft_login("msa-at", std::nullopt); }),
+              "HTTP-Fehler: builder error for url (" + origin +
+                  "/authentication/login_with_xbox): credentials are only sent over https");
+  }
 }
 
 // The headless binary signs in against the fakes and keeps the tokens in a real keyring.
