@@ -1,0 +1,166 @@
+// Side-by-side figures for the shared HTTP client and the digests against the tools every
+// player's machine has: curl and sha256sum. Everything runs against a loopback fake server.
+// Prints ratios; not a test.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kit/fake_server.h"
+#include "util/digest.h"
+#include "util/http.h"
+
+namespace fs = std::filesystem;
+using quor::testkit::FakeRequest;
+using quor::testkit::FakeResponse;
+using quor::testkit::FakeServer;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double seconds_of(const std::function<void()>& fn) {
+  auto t0 = Clock::now();
+  fn();
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// Best of `n` runs: the figure least disturbed by the rest of the machine.
+double best_of(int n, const std::function<void()>& fn) {
+  double best = 1e9;
+  for (int i = 0; i < n; ++i) best = std::min(best, seconds_of(fn));
+  return best;
+}
+
+void run_tool(const std::vector<std::string>& argv) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s failed (status %d)\n", argv[0].c_str(), status);
+    std::exit(1);
+  }
+}
+
+void make_file(const fs::path& p, size_t mib) {
+  std::vector<char> block(1 << 20);
+  uint64_t x = 0x9e3779b97f4a7c15ull;
+  std::ofstream out(p, std::ios::binary);
+  for (size_t i = 0; i < mib; ++i) {
+    for (size_t j = 0; j < block.size(); j += 8) {
+      x ^= x << 13;
+      x ^= x >> 7;
+      x ^= x << 17;
+      std::memcpy(&block[j], &x, 8);
+    }
+    out.write(block.data(), static_cast<std::streamsize>(block.size()));
+  }
+}
+
+// Peak resident memory since the last reset, in MiB.
+void reset_peak_memory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+double peak_memory_mib() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path work = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "quor-bench-http";
+  fs::create_directories(work);
+  FakeServer srv;
+  bool ok = true;
+
+  // 1. One 256 MiB download with SHA-256, streamed.
+  {
+    fs::path src = work / "big.bin";
+    make_file(src, 256);
+    std::string sha = quor::util::file_sha256_hex(src);
+    srv.route("/big.bin", FakeResponse::file(src.string()));
+    std::string url = srv.url("/big.bin");
+    fs::path curl_out = work / "curl-big.bin", ours = work / "ours-big.bin";
+    double t_curl = best_of(3, [&] { run_tool({"curl", "-s", "-f", "-o", curl_out.string(), url}); });
+    double peak = 0;
+    double t_ours = best_of(3, [&] {
+      reset_peak_memory();
+      quor::util::download_file_streaming(url, ours, std::make_pair(std::string("sha256"), sha));
+      peak = std::max(peak, peak_memory_mib());
+    });
+    double ratio = t_ours / t_curl;
+    bool pass = ratio <= 1.5 && peak < 64;
+    ok = ok && pass;
+    std::printf("download 256 MiB + sha256: ours %.3f s, curl -o %.3f s: time ratio %.2f (target <= 1.5); "
+                "peak memory %.1f MiB (target < 64) %s\n",
+                t_ours, t_curl, ratio, peak, pass ? "PASS" : "FAIL");
+    fs::remove(curl_out);
+    fs::remove(ours);
+    fs::remove(src);
+  }
+
+  // 2. 2,000 sequential 4 KiB GETs on one connection.
+  {
+    const int n = 2000;
+    std::string body(4096, 'q');
+    srv.route_prefix("/small/", [&](const FakeRequest&) { return FakeResponse::bytes(body); });
+    fs::path list = work / "urls.txt";
+    {
+      std::ofstream out(list);
+      for (int i = 0; i < n; ++i) out << "url = \"" << srv.url("/small/" + std::to_string(i)) << "\"\noutput = \"/dev/null\"\n";
+    }
+    double t_curl = best_of(3, [&] { run_tool({"curl", "-s", "-f", "-K", list.string()}); });
+    size_t conns = 0;
+    double t_ours = best_of(3, [&] {
+      srv.clear_log();
+      for (int i = 0; i < n; ++i) {
+        auto b = quor::util::http_get_bytes(srv.url("/small/" + std::to_string(i)));
+        if (b.size() != body.size()) std::exit(1);
+      }
+      conns = srv.connections();
+    });
+    double ratio = t_ours / t_curl;
+    bool pass = ratio <= 1.5 && conns == 1;
+    ok = ok && pass;
+    std::printf("2000 sequential 4 KiB GETs: ours %.3f s, one curl %.3f s: time ratio %.2f (target <= 1.5); "
+                "connections seen %zu (target 1) %s\n",
+                t_ours, t_curl, ratio, conns, pass ? "PASS" : "FAIL");
+    fs::remove(list);
+  }
+
+  // 3. SHA-256 of a 1 GiB file, both from the page cache.
+  {
+    fs::path src = work / "gig.bin";
+    make_file(src, 1024);
+    run_tool({"sha256sum", src.string()});  // warm the cache
+    double t_tool = best_of(3, [&] { run_tool({"sha256sum", src.string()}); });
+    double t_ours = best_of(3, [&] { quor::util::file_sha256_hex(src); });
+    double speed = t_tool / t_ours;
+    bool pass = speed >= 0.8;
+    ok = ok && pass;
+    std::printf("sha256 of 1 GiB: ours %.3f s, sha256sum %.3f s: speed ratio %.2f (target >= 0.8) %s\n", t_ours, t_tool,
+                speed, pass ? "PASS" : "FAIL");
+    fs::remove(src);
+  }
+  return ok ? 0 : 1;
+}

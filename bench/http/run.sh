@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Shared HTTP client benchmark: streamed 256 MiB download vs curl -o, 2,000 sequential small
+# GETs vs one curl process, SHA-256 of 1 GiB vs sha256sum. Prints each figure as a ratio.
+# Usage: bash bench/http/run.sh [work-folder]   (needs ~1.3 GiB free in the work folder)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="$root/build-bench"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUOR_BUILD_WEB=OFF -DQUOR_BUILD_WINDOW=OFF >/dev/null
+if ! out="$(ninja -C "$build" bench_http 2>&1)"; then echo "$out" | tail -40; exit 1; fi
+work="$(mktemp -d "${1:-${TMPDIR:-/tmp}}/quor-bench-http.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+"$build/bench/http/bench_http" "$work"
