@@ -1,0 +1,384 @@
+// `quorctl serve`: a loopback web server that lets an ordinary browser drive the real core
+// through the launcher page, for browser tests. It serves the page and answers the page's
+// bridge over HTTP (see web/launcher/src/lib/bridge.ts, the HTTP transport).
+//
+// It is a test tool, yet it runs commands that touch the player's data, so it is locked down:
+// it binds 127.0.0.1 only, every request must carry the random token printed at start (as
+// the X-Quor-Token header, the `token` query parameter or the cookie set from it), the Host
+// header must name exactly the bound address (so a foreign page cannot reach it by DNS
+// rebinding), and bridge requests from another origin are refused.
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+
+#include <httplib.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <future>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#if !defined(_WIN32)
+#include <pthread.h>
+#endif
+
+#include "app/bridge.h"
+#include "app/build_config.h"
+#include "app/fileio.h"
+#include "app/json.h"
+#include "quorctl/serve.h"
+
+#if defined(QUOR_HAVE_ASSETS)
+#include "window/assets.h"
+#endif
+
+namespace quor::quorctl {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One connected event stream: its own queue, so a slow reader never holds up the core.
+struct Subscriber {
+  std::mutex mu;
+  std::condition_variable cv;
+  std::deque<std::string> queue;
+  bool closed = false;
+};
+
+class Broadcast : public app::EventSink {
+ public:
+  void emit(const std::string& name, const Json& payload) override {
+    Json line = Json::object();
+    line["event"] = name;
+    line["payload"] = payload;
+    std::string data = to_compact(line);
+    std::lock_guard lk(mu_);
+    for (auto& s : subs_) {
+      std::lock_guard sl(s->mu);
+      s->queue.push_back(data);
+      s->cv.notify_all();
+    }
+  }
+
+  std::shared_ptr<Subscriber> subscribe() {
+    auto s = std::make_shared<Subscriber>();
+    std::lock_guard lk(mu_);
+    if (closed_) s->closed = true;
+    subs_.push_back(s);
+    return s;
+  }
+
+  void unsubscribe(const std::shared_ptr<Subscriber>& s) {
+    std::lock_guard lk(mu_);
+    std::erase(subs_, s);
+  }
+
+  void close_all() {
+    std::lock_guard lk(mu_);
+    closed_ = true;
+    for (auto& s : subs_) {
+      std::lock_guard sl(s->mu);
+      s->closed = true;
+      s->cv.notify_all();
+    }
+  }
+
+ private:
+  std::mutex mu_;
+  std::vector<std::shared_ptr<Subscriber>> subs_;
+  bool closed_ = false;
+};
+
+std::string random_token() {
+  unsigned char bytes[32];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random source for the token");
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : bytes) {
+    out.push_back(hex[b >> 4]);
+    out.push_back(hex[b & 15]);
+  }
+  return out;
+}
+
+bool same_secret(const std::string& given, const std::string& token) {
+  return given.size() == token.size() && CRYPTO_memcmp(given.data(), token.data(), token.size()) == 0;
+}
+
+std::optional<std::string> cookie_value(const httplib::Request& req, const std::string& name) {
+  const std::string cookies = req.get_header_value("Cookie");
+  size_t pos = 0;
+  while (pos < cookies.size()) {
+    size_t end = cookies.find(';', pos);
+    if (end == std::string::npos) end = cookies.size();
+    std::string part = cookies.substr(pos, end - pos);
+    size_t start = part.find_first_not_of(' ');
+    if (start != std::string::npos) part = part.substr(start);
+    if (part.rfind(name + "=", 0) == 0) return part.substr(name.size() + 1);
+    pos = end + 1;
+  }
+  return std::nullopt;
+}
+
+void answer_json(httplib::Response& res, bool ok, const Json& value) {
+  Json body = Json::object();
+  body[ok ? "ok" : "error"] = value;
+  res.set_header("Cache-Control", "no-store");
+  res.set_content(to_compact(body), "application/json");
+}
+
+std::string content_type_of(const std::string& path) {
+#if defined(QUOR_HAVE_ASSETS)
+  return std::string(assets::content_type_for(path));
+#else
+  static const std::pair<const char*, const char*> types[] = {
+      {".html", "text/html; charset=utf-8"}, {".js", "text/javascript; charset=utf-8"},
+      {".css", "text/css; charset=utf-8"},   {".svg", "image/svg+xml"},
+      {".webp", "image/webp"},               {".png", "image/png"},
+      {".jpg", "image/jpeg"},                {".json", "application/json"},
+      {".woff2", "font/woff2"},
+  };
+  for (auto& [ext, type] : types) {
+    const size_t n = std::strlen(ext);
+    if (path.size() >= n && path.compare(path.size() - n, n, ext) == 0) return type;
+  }
+  return "application/octet-stream";
+#endif
+}
+
+// The page's files: from a folder when one is given (or no front end is embedded in this
+// build), else from the table embedded in the program.
+std::optional<std::string> page_file(const std::optional<fs::path>& root, const std::string& path) {
+  std::string rel = path;
+  if (rel.empty() || rel.back() == '/') rel += "index.html";
+  if (root) {
+    while (!rel.empty() && rel.front() == '/') rel.erase(0, 1);
+    auto full = app::safe_join(*root, rel);
+    if (!full || !fs::is_regular_file(*full)) return std::nullopt;
+    try {
+      return app::read_file(*full);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+#if defined(QUOR_HAVE_ASSETS)
+  return assets::lookup(path);
+#else
+  return std::nullopt;
+#endif
+}
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: quorctl serve [--root DIR] [--exit-with-stdin]\n"
+               "  Serves the launcher page on 127.0.0.1 at a random port and prints its address\n"
+               "  with the access token. --root serves the page from DIR instead of the\n"
+               "  embedded copy; --exit-with-stdin stops when standard input closes.\n");
+  return 2;
+}
+
+}  // namespace
+
+int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, std::shared_ptr<app::EventSink>,
+          int argc, char** argv) {
+  std::optional<fs::path> root;
+  bool exit_with_stdin = false;
+  for (int i = 0; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--root" && i + 1 < argc) {
+      root = fs::path(argv[++i]);
+    } else if (a == "--exit-with-stdin") {
+      exit_with_stdin = true;
+    } else {
+      return usage();
+    }
+  }
+#if defined(QUOR_HAVE_ASSETS)
+  const bool embedded = !assets::is_placeholder();
+#else
+  const bool embedded = false;
+#endif
+  if (!root && !embedded) root = fs::path(build::kSourceDir) / "web" / "launcher" / "dist";
+  if (root && !fs::is_regular_file(*root / "index.html")) {
+    std::fprintf(stderr, "quorctl serve: no launcher page in %s (build web/launcher first)\n",
+                 root->string().c_str());
+    return 1;
+  }
+
+#if !defined(_WIN32)
+  // Signals go to one waiting thread so the server can stop cleanly.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+#endif
+
+  // Events of the commands go to the page's event streams, not to standard output, which
+  // carries only the address line.
+  auto events = std::make_shared<Broadcast>();
+  app::Dispatcher core(dispatcher.registry(), state, events);
+  std::mutex window_thread;  // sync commands run one at a time, as on the window's thread
+
+  const std::string token = random_token();
+  httplib::Server svr;
+  svr.new_task_queue = [] { return new httplib::ThreadPool(32); };
+  const int port = svr.bind_to_any_port("127.0.0.1");
+  if (port <= 0) {
+    std::fprintf(stderr, "quorctl serve: cannot bind 127.0.0.1\n");
+    return 1;
+  }
+  const std::string host = "127.0.0.1:" + std::to_string(port);
+  const std::string origin = "http://" + host;
+
+  svr.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
+    if (req.get_header_value("Host") != host) {
+      res.status = 400;
+      res.set_content("wrong host", "text/plain");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    const bool bridge = req.path.rfind("/__quor/", 0) == 0;
+    bool allowed = false;
+    if (bridge) {
+      if (req.has_header("Origin") && req.get_header_value("Origin") != origin) {
+        allowed = false;
+      } else if (req.path == "/__quor/events") {
+        allowed = same_secret(req.get_param_value("token"), token);
+      } else {
+        allowed = same_secret(req.get_header_value("X-Quor-Token"), token);
+      }
+    } else if (req.has_param("token")) {
+      allowed = same_secret(req.get_param_value("token"), token);
+      // The page's own files (scripts, pictures) are then fetched with the cookie.
+      if (allowed) res.set_header("Set-Cookie", "quor_token=" + token + "; Path=/; HttpOnly; SameSite=Strict");
+    } else if (auto c = cookie_value(req, "quor_token")) {
+      allowed = same_secret(*c, token);
+    }
+    if (!allowed) {
+      res.status = 403;
+      res.set_content("forbidden", "text/plain");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+
+  svr.Post(R"(/__quor/invoke/([A-Za-z0-9_]+))", [&](const httplib::Request& req, httplib::Response& res) {
+    const std::string name = req.matches[1];
+    std::optional<Json> args;
+    if (req.body.empty()) {
+      args = Json::object();
+    } else {
+      // A body that is not JSON reaches the dispatcher as a bytes payload, like the window's.
+      try {
+        args = parse_strict(req.body);
+      } catch (const std::exception&) {
+        args = std::nullopt;
+      }
+    }
+    auto done = std::make_shared<std::promise<std::pair<bool, Json>>>();
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    auto reply = [done, answered](bool ok, const Json& value) {
+      if (!answered->exchange(true)) done->set_value({ok, value});
+    };
+    bool known;
+    {
+      std::lock_guard lk(window_thread);
+      known = core.invoke(name, args, nullptr, reply);
+    }
+    if (!known) {
+      answer_json(res, false, Json(app::command_not_found_text(name)));
+      return;
+    }
+    auto [ok, value] = done->get_future().get();
+    answer_json(res, ok, value);
+  });
+  svr.Post(R"(/__quor/invoke/(.*))", [&](const httplib::Request& req, httplib::Response& res) {
+    answer_json(res, false, Json(app::command_not_found_text(std::string(req.matches[1]))));
+  });
+
+  svr.Post(R"(/__quor/shell/([A-Za-z]+))", [&](const httplib::Request& req, httplib::Response& res) {
+    const std::string call = req.matches[1];
+    if (call == "appVersion") return answer_json(res, true, Json(build::kVersion));
+    // A browser tab has no window to move.
+    if (call == "startDrag") return answer_json(res, true, Json(nullptr));
+    // Dialogs and opening things with the system would act on the desktop of whoever runs
+    // the tests; the browser page gets a refusal instead.
+    answer_json(res, false, Json("quorctl serve: " + call + " is not available in the browser"));
+  });
+
+  svr.Get("/__quor/events", [&](const httplib::Request&, httplib::Response& res) {
+    auto sub = events->subscribe();
+    res.set_header("Cache-Control", "no-store");
+    res.set_chunked_content_provider(
+        "text/event-stream",
+        [sub](size_t, httplib::DataSink& out) {
+          std::unique_lock lk(sub->mu);
+          sub->cv.wait_for(lk, std::chrono::seconds(15), [&] { return sub->closed || !sub->queue.empty(); });
+          if (sub->closed) return false;
+          std::string chunk;
+          if (sub->queue.empty()) {
+            chunk = ": keep-alive\n\n";  // finds closed connections while nothing happens
+          } else {
+            while (!sub->queue.empty()) {
+              chunk += "data: " + sub->queue.front() + "\n\n";
+              sub->queue.pop_front();
+            }
+          }
+          lk.unlock();
+          return out.write(chunk.data(), chunk.size());
+        },
+        [events, sub](bool) { events->unsubscribe(sub); });
+  });
+
+  svr.Get(R"(/.*)", [&](const httplib::Request& req, httplib::Response& res) {
+    auto body = page_file(root, req.path);
+    if (!body) {
+      res.status = 404;
+      res.set_content("not found", "text/plain");
+      return;
+    }
+#if defined(QUOR_HAVE_ASSETS)
+    res.set_header("Content-Security-Policy", assets::content_security_policy());
+#endif
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(std::move(*body), content_type_of(req.path.back() == '/' ? req.path + "index.html" : req.path));
+  });
+
+  auto stop = [&] {
+    events->close_all();
+    svr.stop();
+  };
+#if !defined(_WIN32)
+  std::thread([&, stop_signals] {
+    int sig = 0;
+    sigwait(&stop_signals, &sig);
+    stop();
+  }).detach();
+#endif
+  if (exit_with_stdin) {
+    std::thread([&] {
+      char buf[256];
+      while (std::fread(buf, 1, sizeof buf, stdin) > 0) {
+      }
+      stop();
+    }).detach();
+  }
+
+  std::printf("%s/?token=%s\n", origin.c_str(), token.c_str());
+  std::fflush(stdout);
+  svr.listen_after_bind();
+  events->close_all();
+  std::fflush(stdout);
+  std::_Exit(0);  // command tasks still running must not hold the process open
+}
+
+}  // namespace quor::quorctl

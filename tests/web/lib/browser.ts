@@ -1,0 +1,206 @@
+// Debian's chromium driven by playwright-core, the launcher page served from a loopback
+// static server, and a fake of the app window's message bridge injected before the page
+// starts. The fake lives only here: the page under test is the production bundle, which
+// takes the WebKit transport because the fake provides `window.webkit.messageHandlers.quor`.
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import type { AddressInfo } from 'node:net';
+import { chromium, type Browser, type BrowserContext, type Page, type Route } from 'playwright-core';
+import { pageDir } from './paths';
+
+export const CHROMIUM = process.env.QUOR_CHROMIUM ?? '/usr/bin/chromium';
+
+// playwright-core gives every launch a fresh, empty user-data folder of its own (and refuses
+// the --user-data-dir flag), so no state leaks between runs.
+export async function launchBrowser(): Promise<Browser> {
+  return chromium.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+      '--disable-dev-shm-usage',
+    ],
+  });
+}
+
+const TYPES: Record<string, string> = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.svg': 'image/svg+xml',
+  '.webp': 'image/webp',
+  '.png': 'image/png',
+};
+
+/** Serves the built page on 127.0.0.1; "/" is index.html, anything missing is a 404. */
+export async function servePage(root = pageDir): Promise<{ url: string; close: () => Promise<void> }> {
+  const server = http.createServer((req, res) => {
+    const p = decodeURIComponent(new URL(req.url ?? '/', 'http://x').pathname);
+    const rel = p.endsWith('/') ? p + 'index.html' : p;
+    const file = path.join(root, path.normalize(rel));
+    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  await new Promise<void>((r) => server.listen(0, '127.0.0.1', r));
+  const { port } = server.address() as AddressInfo;
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    close: () => new Promise<void>((r) => server.close(() => r())),
+  };
+}
+
+/**
+ * Nothing leaves the machine: requests to any host but 127.0.0.1 are answered by `outside`
+ * (404 by default), so avatar pictures and the like can be scripted.
+ */
+export async function fenceOffline(
+  context: BrowserContext,
+  outside: (route: Route, url: URL) => Promise<void> | void = (route) => route.fulfill({ status: 404, body: '' }),
+): Promise<string[]> {
+  const seen: string[] = [];
+  const local = (url: URL) => url.hostname === '127.0.0.1' && (url.protocol === 'http:' || url.protocol === 'ws:');
+  await context.route((url) => !local(url), async (route) => {
+    const url = new URL(route.request().url());
+    seen.push(url.href);
+    if (url.protocol === 'http:' || url.protocol === 'https:') return outside(route, url);
+    return route.abort();
+  });
+  return seen;
+}
+
+// One step of a scripted answer: a value, an error text, or a call that waits until the test
+// releases it.
+export type Step = { ok: unknown } | { error: string } | { hold: true };
+export type Script = Record<string, Step | Step[]>;
+
+export interface Call {
+  cmd?: string;
+  args?: Record<string, unknown>;
+  shell?: string;
+  [k: string]: unknown;
+}
+
+export const DEFAULT_CONFIG = {
+  ram_mb: 4096,
+  java_path: '',
+  jvm_args: '',
+  accent: '#1bd96a',
+  close_on_launch: false,
+  curseforge_api_key: '',
+  locale: 'en',
+  bg_theme: 'website',
+  discord_rpc: true,
+  discord_app_id: '',
+  discord_show_ip: true,
+};
+
+export const DEFAULT_SCRIPT: Script = {
+  get_active_account: { ok: null },
+  list_profiles: { ok: [] },
+  get_config: { ok: DEFAULT_CONFIG },
+  check_update: { ok: { available: false, current: '0.5.4', latest: '0.5.4', notes: '' } },
+  set_accent_icon: { ok: null },
+  list_accounts: { ok: [] },
+  set_active_account: { ok: null },
+};
+
+// Runs inside the page before any of its scripts. Each command's steps are used in order; the
+// last one repeats. Unknown commands fail like the real bridge does.
+function installFake(script: Script): void {
+  type Held = { cmd: string; resolve: (v: unknown) => void };
+  const steps: Record<string, unknown[]> = {};
+  for (const [k, v] of Object.entries(script)) steps[k] = Array.isArray(v) ? [...v] : [v];
+  const calls: unknown[] = [];
+  const held: Held[] = [];
+  const take = (key: string): any => {
+    const list = steps[key];
+    if (!list || list.length === 0) return undefined;
+    return list.length > 1 ? list.shift() : list[0];
+  };
+  const fake = {
+    calls,
+    script(key: string, s: unknown) {
+      steps[key] = Array.isArray(s) ? [...s] : [s];
+    },
+    release(cmd: string, reply: unknown) {
+      const i = held.findIndex((h) => h.cmd === cmd);
+      if (i < 0) throw new Error(`no held call of ${cmd}`);
+      held.splice(i, 1)[0].resolve(reply);
+    },
+    heldCount(cmd: string) {
+      return held.filter((h) => h.cmd === cmd).length;
+    },
+    emit(event: string, payload: unknown) {
+      window.dispatchEvent(new CustomEvent('quor:event', { detail: { event, payload } }));
+    },
+  };
+  (window as any).__fake = fake;
+  (window as any).webkit = {
+    messageHandlers: {
+      quor: {
+        postMessage(m: any) {
+          calls.push(JSON.parse(JSON.stringify(m)));
+          const key = m.cmd ?? `shell:${m.shell}`;
+          const step = take(key);
+          if (step === undefined) {
+            if (m.shell) return Promise.resolve({ ok: null });
+            return Promise.resolve({ error: `Command ${m.cmd} not found` });
+          }
+          if (step.hold) return new Promise((resolve) => held.push({ cmd: key, resolve }));
+          return Promise.resolve(step);
+        },
+      },
+    },
+  };
+}
+
+export interface FakePage {
+  page: Page;
+  context: BrowserContext;
+  outside: string[];
+  calls(filter?: string): Promise<Call[]>;
+  script(cmd: string, steps: Step | Step[]): Promise<void>;
+  release(cmd: string, reply: { ok: unknown } | { error: string }): Promise<void>;
+  close(): Promise<void>;
+}
+
+export async function openFakePage(
+  browser: Browser,
+  url: string,
+  script: Script = {},
+  options: { outside?: Parameters<typeof fenceOffline>[1]; consoleErrors?: string[] } = {},
+): Promise<FakePage> {
+  const context = await browser.newContext({ viewport: { width: 1180, height: 760 } });
+  const outside = await fenceOffline(context, options.outside);
+  await context.addInitScript(installFake, { ...DEFAULT_SCRIPT, ...script });
+  const page = await context.newPage();
+  page.on('console', (m) => {
+    if (m.type() === 'error') options.consoleErrors?.push(m.text());
+  });
+  await page.goto(url);
+  return {
+    page,
+    context,
+    outside,
+    calls: async (filter) => {
+      const all = (await page.evaluate(() => (window as any).__fake.calls)) as Call[];
+      return filter ? all.filter((c) => c.cmd === filter || c.shell === filter) : all;
+    },
+    script: (cmd, steps) => page.evaluate(([c, s]) => (window as any).__fake.script(c, s), [cmd, steps] as const),
+    release: async (cmd, reply) => {
+      await page.waitForFunction((c) => (window as any).__fake.heldCount(c) > 0, cmd);
+      await page.evaluate(([c, r]) => (window as any).__fake.release(c, r), [cmd, reply] as const);
+    },
+    close: () => context.close(),
+  };
+}
