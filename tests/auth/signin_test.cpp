@@ -184,7 +184,9 @@ TEST_F(SignIn, ClientIdComesFromTheEnvironmentUnchanged) {
     EXPECT_EQ(error_text([] { auth_request_device_code(); }), c.error);
     auto reqs = srv.requests();
     ASSERT_EQ(reqs.size(), c.body.empty() ? 0u : 1u);
-    if (!reqs.empty()) EXPECT_EQ(reqs[0].body, c.body);
+    if (!reqs.empty()) {
+      EXPECT_EQ(reqs[0].body, c.body);
+    }
   }
   // Without the variable the build setting applies; an unset build setting counts as the placeholder.
   ::unsetenv("QUOR_CLIENT_ID");
