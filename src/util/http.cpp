@@ -91,6 +91,9 @@ class Client {
 
   void release(CURL* h) {
     if (!h) return;
+    // Forget the finished transfer's callbacks and buffers (they pointed into its stack
+    // frame); the handle's live connections stay.
+    curl_easy_reset(h);
     std::lock_guard lk(pool_mu_);
     if (idle_.size() < kMaxIdleHandles) {
       idle_.push_back(h);
@@ -110,6 +113,7 @@ class Client {
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSec);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, env_long("QUOR_HTTP_STALL_SECS", kDefaultStallSecs));
     curl_easy_setopt(h, CURLOPT_TCP_KEEPALIVE, 1L);
+    curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);  // a proxy's tunnel answer is not the answer
     curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 512L * 1024L);
     curl_easy_setopt(h, CURLOPT_SHARE, share_);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
@@ -219,7 +223,8 @@ struct Transfer {
   char errbuf[CURL_ERROR_SIZE] = {0};
 
   bool is_redirect_hop() const {
-    if (!follow || !(status == 301 || status == 302 || status == 303 || status == 307 || status == 308)) return false;
+    if (!follow || !(status == 300 || status == 301 || status == 302 || status == 303 || status == 307 || status == 308))
+      return false;
     for (auto& [k, v] : headers)
       if (ieq(k, "location")) return true;
     return false;
@@ -809,7 +814,10 @@ class Multi {
       j->sink->discard();
       curl_easy_cleanup(h);
     }
-    for (CURL* h : idle_) curl_easy_cleanup(h);
+    for (CURL* h : idle_) {
+      curl_easy_reset(h);
+      curl_easy_cleanup(h);
+    }
     curl_multi_cleanup(m_);
   }
 
@@ -845,7 +853,7 @@ class Multi {
     auto j = std::move(it->second);
     running_.erase(it);
     curl_multi_remove_handle(m_, h);
-    idle_.push_back(h);
+    idle_.push_back(h);  // reset when it is handed out again (the job still reads its info)
     return j;
   }
 

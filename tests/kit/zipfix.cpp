@@ -116,7 +116,7 @@ std::string make_zip(const std::vector<FixEntry>& entries, ZipMethod method) {
   const uint16_t dos_time = 0, dos_date = (1 << 5) | 1;  // 1980-01-01 00:00
   for (const auto& e : entries) {
     Packed p;
-    uint32_t mode;
+    uint32_t mode = 0;
     switch (e.kind) {
       case FixEntry::Kind::File:
         p = pack(e.data, method);

@@ -199,7 +199,9 @@ TEST_P(SafeExtract, EscapesAndLinksAreSkippedExecBitsKept) {
   for (auto& s : res.skipped) skipped.insert(slashed(s));
   for (const char* s : {"../evil1.txt", "a/../../evil2.txt", "C:\\evil4.txt", "..\\..\\evil6.txt", "link-out", "ok/link-in"})
     EXPECT_TRUE(skipped.count(slashed(s))) << s << " not among " << ::testing::PrintToString(res.skipped);
-  if (tar) EXPECT_TRUE(skipped.count("hard"));
+  if (tar) {
+    EXPECT_TRUE(skipped.count("hard"));
+  }
 
   EXPECT_NE(fs::status(dest / "bin" / "java").permissions() & fs::perms::owner_exec, fs::perms::none);
   EXPECT_EQ(fs::status(dest / "lib" / "modules").permissions() & fs::perms::owner_exec, fs::perms::none);

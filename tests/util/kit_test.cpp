@@ -23,7 +23,9 @@ TEST(FakeServerKit, ScriptsRoutesAndLog) {
   EXPECT_EQ(util::http_get_bytes(srv.url("/v2/search")), "prefix /v2/search");
   EXPECT_EQ(util::http_get_bytes(srv.url("/v2/project/x?q=a%20b&z=1")), "longer a b");
   EXPECT_EQ(util::http_post_json(srv.url("/only-post"), "{}").body, "posted");
-  EXPECT_EQ(util::http_request({.method = "GET", .url = srv.url("/only-post")}).status, 404);
+  util::HttpRequest get;
+  get.url = srv.url("/only-post");
+  EXPECT_EQ(util::http_request(get).status, 404);
 
   auto polls = srv.requests_to("/poll");
   ASSERT_EQ(polls.size(), 4u);
