@@ -64,6 +64,7 @@ public class FakeGame {
       if (i + 1 < args.length && args[i].equals("--lines")) lines = Long.parseLong(args[i + 1]);
     }
     System.out.println("lib:" + fakelib.Helper.hello());
+    System.out.println("prop:" + System.getProperty("fake.launcher"));
     String natives = System.getProperty("java.library.path");
     System.out.println("natives:" + new File(natives, "libfakenative.so").isFile());
     System.out.println("cwd:" + new File("").getAbsolutePath());

@@ -1,0 +1,258 @@
+// A vanilla profile really installed and really started: through the headless binary as
+// the front end would drive it, and in-process for the running-games table.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <thread>
+
+#include "../kit/temp_home.h"
+#include "app/error.h"
+#include "app/paths.h"
+#include "app/profiles.h"
+#include "fixture.h"
+#include "launch/game.h"
+#include "launch/launch.h"
+#include "util/digest.h"
+
+using namespace launchtest;
+using quor::AppError;
+namespace launch = quor::launch;
+namespace app = quor::app;
+
+namespace {
+
+struct Run {
+  int status = -1;
+  std::vector<std::pair<std::string, Json>> events;
+  Json answer;  // {"ok":..} or {"error":..}
+  std::vector<std::string> progress() const {
+    std::vector<std::string> out;
+    for (auto& [n, p] : events)
+      if (n == "launch://progress") out.push_back(progress_line(p));
+    return out;
+  }
+  std::vector<std::string> log(const std::string& stream) const {
+    std::vector<std::string> out;
+    for (auto& [n, p] : events)
+      if (n == "minecraft://log" && p["stream"] == stream) out.push_back(p["line"]);
+    return out;
+  }
+};
+
+std::string quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Runs quorctl with its own environment (`env_prefix` like "PATH=/x") and parses its lines.
+Run quorctl(const fs::path& home, const fs::path& endpoints, const std::string& cmd, const std::string& args,
+            const std::string& env_prefix = "") {
+  std::string line = "env " + env_prefix + " HOME=" + quote(home.string()) + " QUOR_ENDPOINTS_FILE=" +
+                     quote(endpoints.string()) + " " + quote(std::string(QUOR_BUILD_DIR) + "/quorctl") + " " + cmd + " " + quote(args);
+  FILE* f = popen(line.c_str(), "r");
+  std::string out;
+  std::array<char, 65536> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), f)) > 0) out.append(buf.data(), n);
+  Run r;
+  r.status = WEXITSTATUS(pclose(f));
+  std::istringstream ss(out);
+  std::string l;
+  while (std::getline(ss, l)) {
+    if (l.empty()) continue;
+    Json j = Json::parse(l);
+    if (j.contains("event"))
+      r.events.emplace_back(j["event"], j["payload"]);
+    else
+      r.answer = j;
+  }
+  return r;
+}
+
+struct EndToEnd : ::testing::Test {
+  quor::testkit::TempHome home;
+  VersionService svc;
+  fs::path endpoints;
+  std::string profile_id;
+
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(fs::path(QUOR_BUILD_DIR) / "quorctl")) << "build the quorctl target first";
+    endpoints = home.path() / "endpoints.json";
+    svc.write_endpoints_file(endpoints);
+    auto acc = quorctl(home.path(), endpoints, "auth_offline", R"({"name":"Steve"})");
+    ASSERT_EQ(acc.status, 0) << acc.answer.dump();
+    auto set = quorctl(home.path(), endpoints, "set_active_account", Json({{"account", acc.answer["ok"]}}).dump());
+    ASSERT_EQ(set.status, 0) << set.answer.dump();
+    auto saved = quorctl(home.path(), endpoints, "save_profile",
+                         R"({"profile":{"name":"Fake","minecraft_version":"1.19.4","loader":"vanilla","ram_mb":256,
+                             "auto_join":true,"server_address":"play.example.net:25565"}})");
+    ASSERT_EQ(saved.status, 0) << saved.answer.dump();
+    profile_id = saved.answer["ok"]["id"];
+  }
+
+  Json stored_profile() {
+    auto list = quorctl(home.path(), endpoints, "list_profiles", "{}");
+    for (auto& p : list.answer["ok"])
+      if (p["id"] == profile_id) return p;
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+TEST_F(EndToEnd, InstallsStartsAndWatchesTheGame) {
+  auto run = quorctl(home.path(), endpoints, "launch", Json({{"profileId", profile_id}}).dump());
+  ASSERT_EQ(run.status, 0) << run.answer.dump();
+  const uint32_t pid = run.answer["ok"];
+  EXPECT_EQ(run.progress(), (std::vector<std::string>{
+                                "prepare 0/1 Version wird vorbereitet …",
+                                "libraries 1/4 com.example:fakelib:1.0",
+                                "libraries 3/4 com.example:fakelib:0.9",
+                                "libraries 4/4 com.example:fakenative:1.0",
+                                "assets 3/3 Assets bereit",
+                                "starting 1/1 Minecraft wird gestartet …",
+                                "launched 1/1 Läuft (PID " + std::to_string(pid) + ")",
+                            }));
+
+  const fs::path data = home.data();
+  const fs::path instance = data / "instances" / "Fake";
+  auto args = run.log("stdout");
+  std::vector<std::string> want = {
+      "arg:--username", "arg:Steve", "arg:--version", "arg:1.19.4", "arg:--gameDir", "arg:" + instance.string(),
+      "arg:--assetsDir", "arg:" + (data / "assets").string(), "arg:--assetIndex", "arg:fake-3", "arg:--uuid",
+      "arg:" + run.answer.dump(),  // replaced below
+      "arg:--accessToken", "arg:0", "arg:--userType", "arg:legacy", "arg:--versionType", "arg:release",
+      "arg:--exitCode", "arg:3", "arg:--sleepMs", "arg:1500", "arg:--quickPlayMultiplayer",
+      "arg:play.example.net:25565", "lib:fakelib ok", "prop:QuorLauncher/0.5.4", "natives:true",
+      "cwd:" + instance.string(), "crlf line"};
+  ASSERT_EQ(args.size(), want.size()) << ::testing::PrintToString(args);
+  want[11] = args[11];  // the offline uuid
+  EXPECT_EQ(args[11].size(), 4u + 36u);
+  EXPECT_EQ(args, want);
+  EXPECT_EQ(run.log("stderr"), (std::vector<std::string>{"warn: on stderr"}));
+  for (auto& [n, p] : run.events)
+    if (n == "minecraft://log") EXPECT_EQ(p["pid"], pid);
+
+  ASSERT_EQ(run.events.back().first, "minecraft://exit");
+  EXPECT_EQ(run.events.back().second.dump(), Json({{"code", 3}, {"pid", pid}}).dump());
+
+  Json p = stored_profile();
+  EXPECT_GE(p["play_seconds"].get<uint64_t>(), 1u);
+  EXPECT_LE(p["play_seconds"].get<uint64_t>(), 30u);
+  std::string last = p["last_played"];
+  EXPECT_EQ(last.substr(last.size() - 6), "+00:00") << last;
+
+  // Everything is present now: the second launch makes no request at all.
+  svc.srv.clear_log();
+  auto again = quorctl(home.path(), endpoints, "launch", Json({{"profileId", profile_id}}).dump());
+  ASSERT_EQ(again.status, 0) << again.answer.dump();
+  EXPECT_EQ(svc.srv.request_count(), 0u);
+  EXPECT_EQ(again.progress().size(), run.progress().size());
+  EXPECT_EQ(again.log("stdout").size(), want.size());
+  EXPECT_GE(stored_profile()["play_seconds"].get<uint64_t>(), p["play_seconds"].get<uint64_t>() + 1);
+}
+
+TEST_F(EndToEnd, InstallsAJavaRuntimeWhenNoneIsFound) {
+  quor::testkit::TempDir empty_path;
+  auto archive = runtime_archive("exec " + quote(system_java()) + " \"$@\"");
+  serve_runtime(svc.srv, 17, archive, quor::util::sha256_hex(archive));
+  auto run = quorctl(home.path(), endpoints, "launch", Json({{"profileId", profile_id}}).dump(),
+                     "-u JAVA_HOME PATH=" + quote(empty_path.path().string()));
+  ASSERT_EQ(run.status, 0) << run.answer.dump();
+  auto progress = run.progress();
+  ASSERT_GE(progress.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(progress.begin(), progress.begin() + 4),
+            (std::vector<std::string>{"java 0/1 Kein Java 17 gefunden – wird installiert …",
+                                      "java 0/1 Java 17 wird heruntergeladen …", "java 0/1 Java 17 wird entpackt …",
+                                      "prepare 0/1 Version wird vorbereitet …"}));
+  auto out = run.log("stdout");
+  EXPECT_NE(std::find(out.begin(), out.end(), "lib:fakelib ok"), out.end());
+  EXPECT_EQ(run.events.back().second["code"], 3);
+  auto runtime = home.data() / "runtime";
+  EXPECT_TRUE(fs::exists(runtime / "jre-17" / "jdk-test-jre" / "bin" / "java"));
+  EXPECT_FALSE(fs::exists(runtime / "escape.txt"));
+  EXPECT_FALSE(fs::exists(home.data() / "escape2.txt"));
+}
+
+TEST_F(EndToEnd, FailuresAnswerTheirTextAndEmitNothing) {
+  struct Case {
+    const char* what;
+    std::string args;
+    std::string env;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"unknown profile", R"({"profileId":"nope"})", "", "Nicht gefunden: Profil nope"},
+      {"missing argument", R"({})", "", "invalid args `profileId` for command `launch`: command launch missing required key profileId"},
+  };
+  for (const auto& c : cases) {
+    auto run = quorctl(home.path(), endpoints, "launch", c.args, c.env);
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_EQ(run.answer["error"], c.error) << c.what;
+    EXPECT_TRUE(run.events.empty()) << c.what;
+  }
+  fs::remove(home.data() / "accounts.json");
+  fs::remove(home.data() / "active_account.json");
+  auto run = quorctl(home.path(), endpoints, "launch", Json({{"profileId", profile_id}}).dump());
+  EXPECT_EQ(run.answer["error"], "Authentifizierung fehlgeschlagen: Kein Account eingeloggt.");
+  EXPECT_TRUE(run.events.empty());
+}
+
+// In-process, where the running-games table lives as long as the game.
+TEST(LaunchInProcess, RunningTableAcrossTwoLaunchesOfOneProfile) {
+  quor::testkit::TempHome home;
+  VersionService svc;
+  svc.description["arguments"]["game"].back() = "2500";  // --sleepMs
+  svc.publish();
+  svc.use_in_process();
+  app::Profile p = app::default_profile();
+  p.id = "p-1";
+  p.name = "Two";
+  p.minecraft_version = "1.19.4";
+  p.ram_mb = 256;
+  p.folder = "Two";
+  app::save_profiles({p});
+
+  auto state = std::make_shared<app::AppState>();
+  auto sink = std::make_shared<RecordingSink>();
+  EXPECT_TRUE(launch::list_running(*state).empty());
+  try {
+    launch::launch("p-1", state, sink);
+    FAIL() << "launched without an account";
+  } catch (const AppError& e) {
+    EXPECT_STREQ(e.what(), "Authentifizierung fehlgeschlagen: Kein Account eingeloggt.");
+  }
+  state->set_active_account(quor::Account{"0123", "Alex", "", "offline"});
+
+  const uint32_t first = launch::launch("p-1", state, sink);
+  const uint32_t second = launch::launch("p-1", state, sink);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(launch::list_running(*state), (std::vector<std::string>{"p-1"}));
+  {
+    std::lock_guard lk(state->running->mu);
+    EXPECT_EQ(state->running->games["p-1"], second) << "the later launch replaces the entry";
+  }
+  auto wait_exits = [&](size_t n) {
+    for (int i = 0; i < 1500 && sink->named("minecraft://exit").size() < n; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return sink->named("minecraft://exit").size();
+  };
+  ASSERT_EQ(wait_exits(2), 2u);
+  EXPECT_TRUE(launch::list_running(*state).empty());
+  EXPECT_FALSE(launch::is_running(*state, "p-1"));
+  EXPECT_GE(app::find_profile("p-1").play_seconds, 4u) << "both games' time counts";
+
+  p.loader = app::Loader::Fabric;
+  app::save_profiles({p});
+  RecordingSink none;
+  try {
+    launch::launch("p-1", state, sink);
+    FAIL() << "a loader profile launched";
+  } catch (const AppError& e) {
+    EXPECT_STREQ(e.what(), "Mod-Loader fabric wird noch nicht unterstützt");
+  }
+}

@@ -1,0 +1,224 @@
+// The game process: creation errors, the output readers, the exit watcher with play time,
+// the running-games table and killing a game with its children.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <deque>
+#include <limits>
+#include <thread>
+
+#include "../kit/temp_home.h"
+#include "app/error.h"
+#include "app/paths.h"
+#include "app/profiles.h"
+#include "fixture.h"
+#include "launch/game.h"
+
+using namespace launchtest;
+using quor::AppError;
+namespace launch = quor::launch;
+namespace app = quor::app;
+
+namespace {
+
+std::string error_of(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const AppError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+// Hands out the chunks given, then the end of the stream (or a read error).
+class ChunkPipe : public quor::platform::PipeReader {
+ public:
+  ChunkPipe(std::deque<std::string> chunks, bool fail_at_end) : chunks_(std::move(chunks)), fail_(fail_at_end) {}
+  size_t read(char* buf, size_t n) override {
+    if (chunks_.empty()) {
+      if (fail_) throw std::system_error(EIO, std::generic_category(), "read");
+      return 0;
+    }
+    std::string c = chunks_.front();
+    chunks_.pop_front();
+    size_t k = std::min(n, c.size());
+    std::copy(c.begin(), c.begin() + k, buf);
+    if (k < c.size()) chunks_.push_front(c.substr(k));
+    return k;
+  }
+
+ private:
+  std::deque<std::string> chunks_;
+  bool fail_;
+};
+
+std::vector<std::string> lines_of(const RecordingSink& s, const std::string& stream) {
+  std::vector<std::string> out;
+  for (auto& p : s.named("minecraft://log"))
+    if (p["stream"] == stream) out.push_back(p["line"]);
+  return out;
+}
+
+// Waits until the sink holds an exit event (the watcher runs on its own thread).
+std::optional<Json> wait_exit(const RecordingSink& s, uint32_t pid, std::chrono::seconds limit = std::chrono::seconds(20)) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    for (auto& p : s.named("minecraft://exit"))
+      if (p["pid"] == pid) return p;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return std::nullopt;
+}
+
+app::Profile profile(const std::string& id, uint64_t seconds = 0) {
+  app::Profile p;
+  p.id = id;
+  p.name = id;
+  p.play_seconds = seconds;
+  return p;
+}
+
+std::shared_ptr<quor::platform::ChildProcess> start_sh(const std::string& script, const fs::path& cwd) {
+  return launch::spawn_game("/bin/sh", {"-c", script}, cwd);
+}
+
+// Running, as opposed to gone or a zombie nobody has reaped yet.
+bool alive(pid_t pid) {
+  std::string stat = quor::testkit::slurp("/proc/" + std::to_string(pid) + "/stat");
+  auto close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z' && stat[close + 2] != 'X';
+}
+
+}  // namespace
+
+TEST(GameLogReader, LinesAsTheGameMeantThem) {
+  struct Case {
+    const char* what;
+    std::deque<std::string> chunks;
+    bool fail_at_end;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"CRLF and LF", {"first\r\nsecond\n"}, false, {"first", "second"}},
+      {"a line of only CRLF is empty", {"\r\n", "\n"}, false, {"", ""}},
+      {"every trailing CR goes, inner ones stay", {"a\r\r\n", "b\rc\n"}, false, {"a", "b\rc"}},
+      {"split across reads", {"hal", "f li", "ne\nnext", "\n"}, false, {"half line", "next"}},
+      {"last line without an end", {"done\nno end"}, false, {"done", "no end"}},
+      {"bad UTF-8 is replaced and reading goes on", {"\xff ok\n", "caf\xc3\n", "gr\xc3\xbc\xc3\x9f\n"}, false,
+       {"\xEF\xBF\xBD ok", "caf\xEF\xBF\xBD", "gr\xc3\xbc\xc3\x9f"}},
+      {"a read error ends the stream", {"kept\npartial"}, true, {"kept", "partial"}},
+      {"nothing at all", {}, false, {}},
+  };
+  for (const auto& c : cases) {
+    RecordingSink s;
+    ChunkPipe pipe(c.chunks, c.fail_at_end);
+    launch::game_log_reader(s, pipe, "stdout", 42);
+    EXPECT_EQ(lines_of(s, "stdout"), c.lines) << c.what;
+    for (auto& p : s.named("minecraft://log")) EXPECT_EQ(p.dump(), Json({{"line", p["line"]}, {"pid", 42}, {"stream", "stdout"}}).dump());
+  }
+}
+
+TEST(GameProcess, CreationErrors) {
+  quor::testkit::TempDir d;
+  EXPECT_EQ(error_of([&] { launch::spawn_game((d.path() / "no-java").string(), {}, d.path()); }),
+            "Java nicht gefunden. Bitte in den Einstellungen einen Java-Pfad setzen.");
+  EXPECT_EQ(error_of([&] { launch::spawn_game("no-such-java-anywhere", {}, d.path()); }),
+            "Java nicht gefunden. Bitte in den Einstellungen einen Java-Pfad setzen.");
+  quor::testkit::spit(d.path() / "plain.txt", "not a program");
+  EXPECT_EQ(error_of([&] { launch::spawn_game((d.path() / "plain.txt").string(), {}, d.path()); }),
+            "IO-Fehler: Permission denied (os error 13)");
+}
+
+struct WatchTest : ::testing::Test {
+  quor::testkit::TempHome home;
+  std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
+  std::shared_ptr<app::RunningInstances> running = std::make_shared<app::RunningInstances>();
+  fs::path cwd;
+  void SetUp() override {
+    app::ensure_dirs();
+    cwd = app::instances_dir() / "p1";
+    fs::create_directories(cwd);
+    app::save_profiles({profile("p0", 5), profile("p1", 100)});
+  }
+  uint64_t seconds_of(const std::string& id) {
+    for (auto& p : app::load_profiles())
+      if (p.id == id) return p.play_seconds;
+    return 0;
+  }
+};
+
+TEST_F(WatchTest, OutputExitAndPlayTime) {
+  auto child = start_sh("pwd; echo to-err >&2; printf 'crlf\\r\\n'; sleep 1.2; exit 7", cwd);
+  const uint32_t pid = child->pid();
+  launch::register_game(*running, "p1", pid);
+  launch::watch_game(child, sink, running, "p1");
+  auto exit = wait_exit(*sink, pid);
+  ASSERT_TRUE(exit);
+  EXPECT_EQ(exit->dump(), Json({{"code", 7}, {"pid", pid}}).dump());
+  EXPECT_EQ(lines_of(*sink, "stdout"), (std::vector<std::string>{cwd.string(), "crlf"}));
+  EXPECT_EQ(lines_of(*sink, "stderr"), (std::vector<std::string>{"to-err"}));
+  EXPECT_EQ(sink->all().back().first, "minecraft://exit") << "the game's last lines come before its exit";
+  EXPECT_TRUE(running->games.empty());
+  EXPECT_EQ(seconds_of("p1"), 101u);
+  EXPECT_EQ(seconds_of("p0"), 5u);
+}
+
+TEST_F(WatchTest, ALaterLaunchOfTheProfileKeepsItsEntry) {
+  auto first = start_sh("sleep 0.2", cwd);
+  auto second = start_sh("sleep 30", cwd);
+  launch::register_game(*running, "p1", first->pid());
+  launch::watch_game(first, sink, running, "p1");
+  launch::register_game(*running, "p1", second->pid());
+  launch::watch_game(second, sink, running, "p1");
+  ASSERT_TRUE(wait_exit(*sink, first->pid()));
+  {
+    std::lock_guard lk(running->mu);
+    ASSERT_EQ(running->games.size(), 1u);
+    EXPECT_EQ(running->games["p1"], second->pid());
+  }
+  quor::platform::kill_process_tree(second->pid());
+  auto exit = wait_exit(*sink, second->pid());
+  ASSERT_TRUE(exit);
+  EXPECT_TRUE((*exit)["code"].is_null()) << "a killed game has no exit code";
+  EXPECT_TRUE(running->games.empty());
+}
+
+TEST_F(WatchTest, KillInstanceEndsTheWholeTree) {
+  app::AppState st;
+  st.running = running;
+  EXPECT_EQ(error_of([&] { launch::kill_instance(st, "p1"); }), "Nicht gefunden: Keine laufende Instanz");
+
+  // The game starts a helper of its own; both must end.
+  auto child = start_sh("sleep 60 & echo $!; wait", cwd);
+  const uint32_t pid = child->pid();
+  launch::register_game(*running, "p1", pid);
+  launch::watch_game(child, sink, running, "p1");
+  pid_t helper = 0;
+  for (int i = 0; i < 200 && !helper; ++i) {
+    auto out = lines_of(*sink, "stdout");
+    if (!out.empty()) helper = std::stoi(out[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_GT(helper, 0);
+  EXPECT_TRUE(launch::is_running(st, "p1"));
+  EXPECT_EQ(launch::list_running(st), (std::vector<std::string>{"p1"}));
+
+  launch::kill_instance(st, "p1");
+  EXPECT_FALSE(launch::is_running(st, "p1"));
+  EXPECT_TRUE(launch::list_running(st).empty());
+  ASSERT_TRUE(wait_exit(*sink, pid));
+  for (int i = 0; i < 100 && alive(helper); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(alive(helper)) << "the helper the game started ended with it";
+}
+
+TEST_F(WatchTest, PlayTimeSaturatesAndTouchesNoOtherFile) {
+  const uint64_t max = std::numeric_limits<uint64_t>::max();
+  app::save_profiles({profile("big", max - 5)});
+  launch::add_play_time("big", 10);
+  EXPECT_EQ(seconds_of("big"), max);
+
+  fs::remove(app::profiles_path());
+  launch::add_play_time("gone", 10);
+  EXPECT_FALSE(fs::exists(app::profiles_path())) << "no profile, nothing written";
+}
