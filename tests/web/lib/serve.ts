@@ -1,0 +1,81 @@
+// Starts `quorctl serve` from this build on the test page and hands back its address. With a
+// keyring, it runs inside a private D-Bus session with its own unlocked gnome-keyring, so the
+// sign-in chain can store tokens without touching the desktop's keyring.
+import { spawn, type ChildProcess } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { createInterface } from 'node:readline';
+import { pageDir, repo } from './paths';
+
+export const buildDir = process.env.QUOR_BUILD_DIR ?? path.join(repo, 'build');
+export const quorctl = path.join(buildDir, 'quorctl');
+
+export interface Served {
+  url: URL;
+  home: string;
+  stop(): Promise<void>;
+}
+
+const BUS_CONF = (dir: string) => `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=${dir}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+`;
+
+const q = (s: string) => `'${s.replace(/'/g, `'\\''`)}'`;
+
+export async function startServe(opts: { env?: Record<string, string>; keyring?: boolean } = {}): Promise<Served> {
+  if (!fs.existsSync(quorctl)) throw new Error(`${quorctl} is missing; build it or set QUOR_BUILD_DIR`);
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-serve-home-'));
+  const env: NodeJS.ProcessEnv = { ...process.env, HOME: home, ...opts.env };
+  if (!opts.env?.QUOR_ENDPOINTS_FILE) delete env.QUOR_ENDPOINTS_FILE; // nothing outside may be reached
+  const serveArgs = ['serve', '--root', pageDir, '--exit-with-stdin'];
+  let child: ChildProcess;
+  if (opts.keyring) {
+    fs.writeFileSync(path.join(home, 'bus.conf'), BUS_CONF(home));
+    const script = [
+      `export XDG_DATA_HOME=${q(home + '/data')} XDG_CONFIG_HOME=${q(home + '/cfg')} XDG_RUNTIME_DIR=${q(home)}`,
+      'unset DISPLAY WAYLAND_DISPLAY',
+      "printf 'throwaway-pw' | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &",
+      'GK=$!',
+      'for i in $(seq 1 100); do dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus ' +
+        "org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true' && break; sleep 0.1; done",
+      `${q(quorctl)} ${serveArgs.map(q).join(' ')}`,
+      'kill $GK 2>/dev/null; wait $GK 2>/dev/null',
+    ].join('\n');
+    fs.writeFileSync(path.join(home, 'run.sh'), script);
+    child = spawn('dbus-run-session', [`--config-file=${path.join(home, 'bus.conf')}`, '--', 'bash', path.join(home, 'run.sh')], {
+      env,
+      stdio: ['pipe', 'pipe', 'inherit'],
+    });
+  } else {
+    // Standard input stays open as a pipe: when this process dies, the server ends with it.
+    child = spawn(quorctl, serveArgs, { env, stdio: ['pipe', 'pipe', 'inherit'] });
+  }
+  const exited = new Promise<void>((r) => child.once('exit', () => r()));
+  const first = await new Promise<string>((resolve, reject) => {
+    const lines = createInterface({ input: child.stdout! });
+    lines.once('line', resolve);
+    child.once('exit', (code) => reject(new Error(`quorctl serve ended with ${code}`)));
+  });
+  return {
+    url: new URL(first),
+    home,
+    stop: async () => {
+      child.stdin?.end();
+      const timer = setTimeout(() => child.kill(), 5000);
+      await exited;
+      clearTimeout(timer);
+      fs.rmSync(home, { recursive: true, force: true });
+    },
+  };
+}
