@@ -133,6 +133,12 @@ gui::FileDialogSpec dialog_spec(const Json& options, bool save) {
   return d;
 }
 
+app::Registry commands(const ShellOptions& options) {
+  auto r = app::all_commands();
+  if (options.extra_commands) options.extra_commands(r);
+  return r;
+}
+
 class Shell {
  public:
   Shell(const ShellOptions& options, Context context)
@@ -140,7 +146,7 @@ class Shell {
         context_(std::move(context)),
         state_(std::make_shared<app::AppState>()),
         events_(std::make_shared<PageEvents>()),
-        dispatcher_(app::all_commands(), state_, events_) {}
+        dispatcher_(commands(options), state_, events_) {}
 
   void open() {
     auto spec = context_.window;

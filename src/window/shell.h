@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/bridge.h"
 #include "platform/gui/webview.h"
 
 // The launcher process: data folder, configuration, the main window with the embedded
@@ -20,6 +21,8 @@ struct ShellOptions {
   bool console_to_stdout = false;
   // Called on the window thread after every load of the page has finished.
   std::function<void(platform::gui::WebWindow&)> on_page_loaded;
+  // Adds commands to the core's list (test commands that emit events).
+  std::function<void(app::Registry&)> extra_commands;
   // Called on the window thread right after an answer to the page was handed over.
   std::function<void(const std::string& cmd)> on_replied;
 };

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <cstdio>
 #include <memory>
@@ -61,9 +62,14 @@ Emblem accent_emblem(bool green) {
 bool accent_is_green(std::string_view accent) { return accent == "#1bd96a"; }
 
 fs::path accent_icon_path(std::string_view name) {
+  // The variable is taken as it is, like the system does; a folder that does not exist
+  // makes the write fail and leaves the icons alone.
+  const char* env = std::getenv("TMPDIR");
+  fs::path tmp = env && *env ? fs::path(env) : fs::path("/tmp");
+#ifdef _WIN32
   std::error_code ec;
-  fs::path tmp = fs::temp_directory_path(ec);
-  if (ec) tmp = "/tmp";
+  tmp = fs::temp_directory_path(ec);
+#endif
   return tmp / ("quorlauncher-accent-" + std::string(name) + ".ico");
 }
 

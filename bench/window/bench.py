@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Window start-up benchmark.
+
+Measures, under one Xvfb server, the time from process start until the launcher page's
+first command has been answered (the test build of the program, quorlauncher-test, reports
+that moment), against the time a bare WebKitGTK program (bare_webview) needs to show a
+static local HTML page. Prints the medians, their ratio (the target is at most 1.5) and the
+idle memory of the real program: the resident set of the launcher and all its child
+processes (the web view's processes) a few seconds after start, beside the bare program's.
+
+    bench/window/bench.py [--build BUILD_DIR] [--runs N]
+"""
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def free_display():
+    for n in range(90, 200):
+        if not os.path.exists(f"/tmp/.X{n}-lock"):
+            return f":{n}"
+    raise SystemExit("no free X display number")
+
+
+def timed(cmd, env, pattern):
+    t0 = time.monotonic_ns()
+    out = subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=120).stdout
+    m = re.search(pattern, out)
+    if not m:
+        raise SystemExit(f"{cmd[0]} did not report: {out[-500:]}")
+    return (int(m.group(1)) - t0) / 1e6
+
+
+def tree_rss_kib(pid):
+    children = {}
+    for p in os.listdir("/proc"):
+        if not p.isdigit():
+            continue
+        try:
+            with open(f"/proc/{p}/stat") as f:
+                ppid = int(f.read().rsplit(")", 1)[1].split()[1])
+            children.setdefault(ppid, []).append(int(p))
+        except (OSError, IndexError, ValueError):
+            pass
+    total, stack, names = 0, [pid], []
+    while stack:
+        p = stack.pop()
+        try:
+            with open(f"/proc/{p}/status") as f:
+                status = f.read()
+            total += int(re.search(r"VmRSS:\s+(\d+)", status).group(1))
+            names.append(re.search(r"Name:\s+(\S+)", status).group(1))
+        except (OSError, AttributeError):
+            pass
+        stack.extend(children.get(p, []))
+    return total, names
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", default=os.path.join(HERE, "..", "..", "build"))
+    ap.add_argument("--runs", type=int, default=7)
+    args = ap.parse_args()
+    build = os.path.abspath(args.build)
+    bare = os.path.join(build, "bench", "bare_webview")
+    app_test = os.path.join(build, "quorlauncher-test")
+    app = os.path.join(build, "quorlauncher")
+    for p in (bare, app_test, app):
+        if not os.path.exists(p):
+            raise SystemExit(f"missing {p}: build the targets bare_webview, quorlauncher-test and quorlauncher")
+    if not shutil.which("Xvfb"):
+        raise SystemExit("Xvfb is not installed")
+
+    display = free_display()
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    home = tempfile.mkdtemp(prefix="quor-bench-")
+    try:
+        time.sleep(1.0)
+        env = dict(os.environ, DISPLAY=display, HOME=home)
+        page = os.path.join(HERE, "static.html")
+        # One warm-up each so both start from the same file-system cache.
+        timed([bare, page], env, r"loaded_ns (\d+)")
+        timed([app_test], dict(env, QUOR_TEST_FIRST_REPLY="1"), r'"first_reply_ns":(\d+)')
+        bare_ms, app_ms = [], []
+        for _ in range(args.runs):
+            bare_ms.append(timed([bare, page], env, r"loaded_ns (\d+)"))
+            app_ms.append(timed([app_test], dict(env, QUOR_TEST_FIRST_REPLY="1"), r'"first_reply_ns":(\d+)'))
+        mb, ma = statistics.median(bare_ms), statistics.median(app_ms)
+        print(f"bare WebKitGTK static page : median {mb:8.1f} ms  runs {[round(x) for x in bare_ms]}")
+        print(f"launcher first invoke      : median {ma:8.1f} ms  runs {[round(x) for x in app_ms]}")
+        print(f"ratio                      : {ma / mb:.2f} (target <= 1.50)")
+
+        for label, cmd in (("launcher", [app]), ("bare WebKitGTK", [bare, page, "--stay"])):
+            proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(8.0)
+            kib, names = tree_rss_kib(proc.pid)
+            proc.terminate()
+            try:
+                proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+            print(f"idle RSS {label:<18}: {kib / 1024:.1f} MiB  ({', '.join(sorted(names))})")
+        return 0 if ma <= 1.5 * mb else 1
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

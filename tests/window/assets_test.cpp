@@ -1,0 +1,71 @@
+// The embedded front ends: lookup keys, decompression, content types, policy text.
+#include <gtest/gtest.h>
+
+#include "app/build_config.h"
+#include "window/assets.h"
+
+using namespace quor;
+
+namespace {
+
+TEST(Assets, RequestPathsMapToKeysAndNeverClimb) {
+  struct Case {
+    const char* path;
+    std::optional<std::string> key;
+  } cases[] = {
+      {"/", "/index.html"},
+      {"/index.html", "/index.html"},
+      {"/kilnworks/", "/kilnworks/index.html"},
+      {"/assets/app.js", "/assets/app.js"},
+      {"", std::nullopt},
+      {"index.html", std::nullopt},
+      {"/../etc/passwd", std::nullopt},
+      {"/assets/../index.html", std::nullopt},
+      {"/./index.html", std::nullopt},
+      {"/assets/..", std::nullopt},
+      {"/a\\b", std::nullopt},
+  };
+  for (auto& c : cases) EXPECT_EQ(assets::asset_key(c.path), c.key) << c.path;
+}
+
+TEST(Assets, EveryEntryDecompressesAndTheStartPageIsThere) {
+  auto all = assets::paths();
+  ASSERT_FALSE(all.empty());
+  for (auto& p : all) EXPECT_TRUE(assets::lookup(p)) << p;
+  auto index = assets::lookup("/index.html");
+  ASSERT_TRUE(index);
+  EXPECT_NE(index->find("id=\"app\""), std::string::npos);
+  EXPECT_EQ(assets::lookup("/"), index);
+  EXPECT_FALSE(assets::lookup("/no/such/file.js"));
+  EXPECT_FALSE(assets::lookup("/assets/../index.html"));
+}
+
+TEST(Assets, ContentTypesByExtension) {
+  struct Case {
+    const char* path;
+    const char* type;
+  } cases[] = {
+      {"/index.html", "text/html; charset=utf-8"},
+      {"/assets/index-x.js", "text/javascript; charset=utf-8"},
+      {"/assets/index-x.CSS", "text/css; charset=utf-8"},
+      {"/logo.svg", "image/svg+xml"},
+      {"/logo-green.webp", "image/webp"},
+      {"/default-profile.jpg", "image/jpeg"},
+      {"/fonts/inter.woff2", "font/woff2"},
+      {"/data.bin", "application/octet-stream"},
+      {"/.hidden", "application/octet-stream"},
+      {"/noext", "application/octet-stream"},
+  };
+  for (auto& c : cases) EXPECT_EQ(assets::content_type_for(c.path), c.type) << c.path;
+}
+
+TEST(Assets, PolicyHasTheFourDirectivesInOrder) {
+  std::string expected = std::string(
+                             "default-src 'self'; "
+                             "img-src 'self' asset: https://asset.localhost https: data:; "
+                             "connect-src 'self' ipc: http://ipc.localhost https://api.modrinth.com https://cdn.modrinth.com ") +
+                         build::kFriendsBase + "; style-src 'self' 'unsafe-inline'";
+  EXPECT_EQ(assets::content_security_policy(), expected);
+}
+
+}  // namespace

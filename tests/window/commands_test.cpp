@@ -1,0 +1,237 @@
+// Window commands, accent icon and picture data URIs, through the command list as the page
+// calls them (with a stand-in window) and through the helpers.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/bridge.h"
+#include "app/error.h"
+#include "kit/temp_home.h"
+#include "window/window_commands.h"
+
+namespace quor::window {
+void register_commands(app::Registry& r);
+}
+
+using namespace quor;
+using namespace quor::window;
+namespace fs = std::filesystem;
+using testkit::TempDir;
+
+namespace {
+
+// Records what the commands ask of the window.
+class FakeWindow : public platform::Window {
+ public:
+  std::optional<bool> maximized = false;
+  std::vector<std::string> calls;
+  std::vector<fs::path> icon_files;
+
+  std::string label() const override { return "main"; }
+  void minimize() override { calls.push_back("minimize"); }
+  void close() override { calls.push_back("close"); }
+  std::optional<bool> is_maximized() override { return maximized; }
+  void maximize() override {
+    calls.push_back("maximize");
+    if (maximized) maximized = true;
+  }
+  void unmaximize() override {
+    calls.push_back("unmaximize");
+    if (maximized) maximized = false;
+  }
+  void set_icons_from_file(const fs::path& f) override { icon_files.push_back(f); }
+  void set_program_icons() override { calls.push_back("program_icons"); }
+};
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+struct Answer {
+  bool ok;
+  Json value;
+};
+
+Answer call(const std::string& cmd, const Json& args, std::shared_ptr<platform::Window> window) {
+  app::Registry r;
+  window::register_commands(r);
+  app::Dispatcher d(std::move(r), std::make_shared<app::AppState>(), std::make_shared<app::NullSink>());
+  Answer a{false, nullptr};
+  bool found = d.invoke(cmd, args, std::move(window), [&](bool ok, const Json& v) { a = {ok, v}; });
+  EXPECT_TRUE(found) << cmd;
+  return a;
+}
+
+TEST(WindowCommands, ActOnTheCallingWindowAndAnswerNull) {
+  struct Case {
+    const char* cmd;
+    std::optional<bool> maximized_before;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"window_minimize", false, {"minimize"}},
+      {"window_close", false, {"close"}},
+      {"window_toggle_maximize", false, {"maximize"}},
+      {"window_toggle_maximize", true, {"unmaximize"}},
+      // A window system that cannot say is asked to maximise.
+      {"window_toggle_maximize", std::nullopt, {"maximize"}},
+  };
+  for (auto& c : cases) {
+    auto w = std::make_shared<FakeWindow>();
+    w->maximized = c.maximized_before;
+    Answer a = call(c.cmd, Json::object(), w);
+    EXPECT_TRUE(a.ok) << c.cmd;
+    EXPECT_TRUE(a.value.is_null()) << c.cmd;
+    EXPECT_EQ(w->calls, c.calls) << c.cmd;
+  }
+}
+
+TEST(WindowCommands, ToggleMaximizeTwiceRestoresTheFirstState) {
+  for (bool start : {false, true}) {
+    FakeWindow w;
+    w.maximized = start;
+    toggle_maximize(w);
+    EXPECT_EQ(w.maximized, !start);
+    toggle_maximize(w);
+    EXPECT_EQ(w.maximized, start);
+  }
+}
+
+TEST(WindowCommands, WithoutAWindowTheyAnswerNullAndDoNothing) {
+  TempDir tmp;
+  ScopedEnv env("TMPDIR", tmp.path().string());
+  for (const char* cmd : {"window_minimize", "window_close", "window_toggle_maximize"}) {
+    Answer a = call(cmd, Json::object(), nullptr);
+    EXPECT_TRUE(a.ok && a.value.is_null()) << cmd;
+  }
+  Answer a = call("set_accent_icon", Json{{"green", true}}, nullptr);
+  EXPECT_TRUE(a.ok && a.value.is_null());
+  EXPECT_TRUE(fs::is_empty(tmp.path()));
+}
+
+TEST(AccentIcon, WritesTheChosenEmblemAndSetsItOnTheWindow) {
+  TempDir tmp;
+  ScopedEnv env("TMPDIR", tmp.path().string());
+  auto w = std::make_shared<FakeWindow>();
+  ASSERT_TRUE(call("set_accent_icon", Json{{"green", true}}, w).ok);
+  ASSERT_TRUE(call("set_accent_icon", Json{{"green", false}}, w).ok);
+
+  fs::path green = tmp.path() / "quorlauncher-accent-green.ico", blue = tmp.path() / "quorlauncher-accent-blue.ico";
+  EXPECT_EQ(w->icon_files, (std::vector<fs::path>{green, blue}));
+  // Blue after green leaves the green file where it was.
+  EXPECT_EQ(testkit::slurp(green), std::string(accent_emblem(true).bytes));
+  EXPECT_EQ(testkit::slurp(blue), std::string(accent_emblem(false).bytes));
+  EXPECT_NE(accent_emblem(true).bytes, accent_emblem(false).bytes);
+}
+
+TEST(AccentIcon, EmblemsAreIconFilesWithTheFiveSizes) {
+  for (bool green : {true, false}) {
+    std::string_view ico = accent_emblem(green).bytes;
+    ASSERT_GE(ico.size(), 6u + 5 * 16);
+    EXPECT_EQ(ico.substr(0, 6), std::string_view("\0\0\1\0\5\0", 6));
+    std::vector<int> widths;
+    for (int i = 0; i < 5; ++i) widths.push_back(uint8_t(ico[6 + 16 * i]) ? uint8_t(ico[6 + 16 * i]) : 256);
+    EXPECT_EQ(widths, (std::vector<int>{16, 32, 48, 64, 256}));
+  }
+}
+
+TEST(AccentIcon, AnUnwritableFileLeavesTheIconsAlone) {
+  TempDir tmp;
+  fs::path not_a_folder = tmp.path() / "file";
+  testkit::spit(not_a_folder, "x");
+  ScopedEnv env("TMPDIR", not_a_folder.string());
+  auto w = std::make_shared<FakeWindow>();
+  Answer a = call("set_accent_icon", Json{{"green", true}}, w);
+  EXPECT_TRUE(a.ok && a.value.is_null());
+  EXPECT_TRUE(w->icon_files.empty());
+}
+
+TEST(AccentIcon, GreenOnlyForTheExactAccent) {
+  struct Case {
+    const char* accent;
+    bool green;
+  } cases[] = {{"#1bd96a", true}, {"#1BD96A", false}, {"#3b82f6", false}, {"", false}, {" #1bd96a", false}};
+  for (auto& c : cases) EXPECT_EQ(accent_is_green(c.accent), c.green) << c.accent;
+}
+
+TEST(AccentIcon, ArgumentMustBeABoolean) {
+  auto w = std::make_shared<FakeWindow>();
+  for (const Json& args : {Json::object(), Json{{"green", "yes"}}, Json{{"green", 1}}}) {
+    Answer a = call("set_accent_icon", args, w);
+    EXPECT_FALSE(a.ok) << args.dump();
+    EXPECT_EQ(a.value.get<std::string>().rfind("invalid args `green` for command `set_accent_icon`", 0), 0u) << a.value;
+  }
+  EXPECT_TRUE(w->icon_files.empty());
+}
+
+TEST(ImageDataUri, MimeTypeByExtensionAndStandardBase64) {
+  TempDir tmp;
+  struct Case {
+    const char* name;
+    std::string content;
+    const char* expected;
+  } cases[] = {
+      {"PHOTO.JPG", "abc", "data:image/jpeg;base64,YWJj"},
+      {"x.jpeg", "ab", "data:image/jpeg;base64,YWI="},
+      {"icon.svg", "a", "data:image/svg+xml;base64,YQ=="},
+      {"pic.WebP", "", "data:image/webp;base64,"},
+      {"anim.gif", "\xff\xfe", "data:image/gif;base64,//4="},
+      {"a.png", "", "data:image/png;base64,"},
+      {"noext", "abc", "data:image/png;base64,YWJj"},
+      {"x.bmp", "abc", "data:image/png;base64,YWJj"},
+      {".jpg", "abc", "data:image/png;base64,YWJj"},  // the only dot is the first character
+      {"name.", "abc", "data:image/png;base64,YWJj"},
+      {"archive.tar.GIF", "abc", "data:image/gif;base64,YWJj"},
+  };
+  for (auto& c : cases) {
+    fs::path f = tmp.path() / c.name;
+    testkit::spit(f, c.content);
+    Answer a = call("image_data_uri", Json{{"path", f.string()}}, nullptr);
+    EXPECT_TRUE(a.ok) << c.name << " " << a.value;
+    EXPECT_EQ(a.value, c.expected) << c.name;
+  }
+}
+
+TEST(ImageDataUri, SizeLimitIsFourMillionBytes) {
+  TempDir tmp;
+  fs::path exact = tmp.path() / "exact.png", over = tmp.path() / "over.png";
+  testkit::spit(exact, std::string(kImageLimit, 'a'));
+  testkit::spit(over, std::string(kImageLimit + 1, 'a'));
+
+  std::string uri = image_data_uri(exact);
+  EXPECT_EQ(uri.substr(0, 22), "data:image/png;base64,");
+  EXPECT_EQ(uri.size(), 22 + 4 * ((kImageLimit + 2) / 3));
+
+  Answer a = call("image_data_uri", Json{{"path", over.string()}}, nullptr);
+  EXPECT_FALSE(a.ok);
+  EXPECT_EQ(a.value, "Bild zu groß (max. 4 MB) — bitte ein kleineres wählen.");
+}
+
+TEST(ImageDataUri, UnreadablePathsAreIoErrors) {
+  TempDir tmp;
+  for (fs::path p : {tmp.path() / "missing.png", tmp.path()}) {
+    Answer a = call("image_data_uri", Json{{"path", p.string()}}, nullptr);
+    EXPECT_FALSE(a.ok) << p;
+    EXPECT_EQ(a.value.get<std::string>().rfind("IO-Fehler: ", 0), 0u) << a.value;
+  }
+  Answer a = call("image_data_uri", Json::object(), nullptr);
+  EXPECT_EQ(a.value.get<std::string>().rfind("invalid args `path` for command `image_data_uri`", 0), 0u) << a.value;
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// The real window under Xvfb: the test build of the program (quorlauncher-test) loads the
+// embedded page, runs a script in it that speaks the page bridge's protocol, and reports.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "app/json.h"
+#include "kit/fake_server.h"
+#include "kit/temp_home.h"
+
+using namespace quor;
+using testkit::FakeResponse;
+using testkit::FakeServer;
+using testkit::TempDir;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool on_path(const std::string& prog) {
+  const char* path = std::getenv("PATH");
+  std::stringstream ss(path ? path : "");
+  std::string dir;
+  while (std::getline(ss, dir, ':'))
+    if (!dir.empty() && ::access((fs::path(dir) / prog).c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+struct Report {
+  std::map<std::string, Json> items;
+  std::string raw;
+  int status = -1;
+  const Json& operator[](const std::string& k) const {
+    static const Json none;
+    auto it = items.find(k);
+    return it == items.end() ? none : it->second;
+  }
+};
+
+// Runs the program once in a fresh X server (with a window manager when one is there).
+Report run_window(const fs::path& home, const std::string& script, std::map<std::string, std::string> env) {
+  fs::path script_file = home.parent_path() / (home.filename().string() + "-script.js");
+  testkit::spit(script_file, script);
+  env["HOME"] = home.string();
+  env["QUOR_TEST_SCRIPT"] = script_file.string();
+  std::string cmd = "xvfb-run -a -s '-screen 0 1920x1080x24' sh -c '"
+                    "command -v openbox >/dev/null && { openbox >/dev/null 2>&1 & sleep 0.3; }; "
+                    "exec env";
+  for (auto& [k, v] : env) cmd += " " + k + "=\"" + v + "\"";
+  cmd += " \"" + std::string(QUOR_HARNESS) + "\"' 2>&1";
+  Report r;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.raw.append(buf, n);
+  r.status = ::pclose(p);
+  std::stringstream lines(r.raw);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("QUOR_TEST ", 0) != 0) continue;
+    Json j = Json::parse(line.substr(10));
+    for (auto& [k, v] : j.items()) r.items[k] = v;
+  }
+  return r;
+}
+
+class WindowUnderXvfb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    home_ = tmp_.path() / "home";
+    fs::create_directories(home_);
+    icons_ = tmp_.path() / "tmp";
+    fs::create_directories(icons_);
+  }
+  Report run(const std::string& script, std::map<std::string, std::string> env = {}) {
+    env["TMPDIR"] = icons_.string();
+    Report r = run_window(home_, script, env);
+    EXPECT_EQ(r.status, 0) << r.raw;
+    EXPECT_TRUE(r["script_error"].is_null()) << r.raw;
+    EXPECT_TRUE(r["timeout"].is_null()) << r.raw;
+    return r;
+  }
+  TempDir tmp_;
+  fs::path home_, icons_;
+};
+
+constexpr const char* kPost = "const post = (m) => window.webkit.messageHandlers.quor.postMessage(m);\n";
+
+TEST_F(WindowUnderXvfb, PageCallsCommandsAndShellAndReceivesEventsBeforeTheAnswer) {
+  fs::path picture = tmp_.path() / "PHOTO.JPG";
+  testkit::spit(picture, "abc");
+  std::string script = std::string(kPost) + R"JS(
+const out = {};
+out.title = document.title;
+out.servedLang = (await (await fetch('/index.html')).text()).includes('<html lang="de">');
+out.rendered = document.getElementById('app').childElementCount;
+out.config = await post({cmd: 'get_config', args: {}});
+out.unknown = await post({cmd: 'no_such_command', args: {}});
+out.badArgs = await post({cmd: 'set_accent_icon', args: {green: 'yes'}});
+out.blue = await post({cmd: 'set_accent_icon', args: {green: false}});
+out.image = await post({cmd: 'image_data_uri', args: {path: '__PICTURE__'}});
+out.version = await post({shell: 'appVersion'});
+out.fileUrl = await post({shell: 'openUrl', url: 'file:///etc/passwd'});
+out.relativePath = await post({shell: 'openPath', path: 'relative/x'});
+out.unknownShell = await post({shell: 'eval'});
+for (const cmd of ['test_emit', 'test_emit_sync']) {
+  const seen = [];
+  const h = (e) => { if (e.detail.event === 'test://tick') seen.push(e.detail.payload); };
+  window.addEventListener('quor:event', h);
+  const answer = await post({cmd, args: {count: 50}});
+  out[cmd] = {answer, seen: seen.slice()};
+  window.removeEventListener('quor:event', h);
+}
+return out;
+)JS";
+  script.replace(script.find("__PICTURE__"), 11, picture.string());
+  fs::path shot = tmp_.path() / "shot.png";
+  Report r = run(script, {{"QUOR_TEST_SCREENSHOT", shot.string()}});
+  const Json& out = r["result"];
+  ASSERT_TRUE(out.is_object()) << r.raw;
+
+  // The embedded page itself booted.
+  EXPECT_EQ(out["title"], "QuorLauncher");
+  EXPECT_EQ(out["servedLang"], true);
+  EXPECT_GT(out["rendered"].get<int>(), 0);
+
+  EXPECT_EQ(out["config"]["ok"]["accent"], "#1bd96a");
+  EXPECT_EQ(out["unknown"], Json({{"error", "Command no_such_command not found"}}));
+  EXPECT_NE(out["badArgs"]["error"].get<std::string>().find("invalid args `green` for command `set_accent_icon`"),
+            std::string::npos);
+  EXPECT_EQ(out["blue"], Json({{"ok", nullptr}}));
+  EXPECT_EQ(out["image"], Json({{"ok", "data:image/jpeg;base64,YWJj"}}));
+  EXPECT_EQ(out["version"], Json({{"ok", "0.5.4"}}));
+  EXPECT_TRUE(out["fileUrl"].contains("error"));
+  EXPECT_TRUE(out["relativePath"].contains("error"));
+  EXPECT_TRUE(out["unknownShell"].contains("error"));
+
+  // Events reach the page in emission order and before the command's answer, whether the
+  // command ran on the window thread or on a task.
+  Json expected = Json::array();
+  for (int i = 0; i < 50; ++i) expected.push_back(i);
+  for (const char* cmd : {"test_emit", "test_emit_sync"}) {
+    EXPECT_EQ(out[cmd]["answer"], Json({{"ok", 50}})) << cmd;
+    EXPECT_EQ(out[cmd]["seen"], expected) << cmd;
+  }
+
+  // The window: 1180 x 760, centred, no native frame, never smaller than 940 x 620.
+  const Json& geo = r["geometry"];
+  ASSERT_TRUE(geo.is_object()) << r.raw;
+  EXPECT_EQ(geo["size"], Json({1180, 760}));
+  EXPECT_EQ(geo["position"], Json({(1920 - 1180) / 2, (1080 - 760) / 2}));
+  EXPECT_EQ(geo["decorated"], false);
+  EXPECT_EQ(r["after_shrink"], Json({940, 620}));
+
+  // The accent icons: green from the setup hook (default accent), blue from the command;
+  // the window got a big and a small icon from them.
+  EXPECT_EQ(geo["icons"], Json({256, 16}));
+  EXPECT_EQ(testkit::slurp(icons_ / "quorlauncher-accent-green.ico"),
+            testkit::slurp(fs::path(QUOR_SOURCE_DIR) / "src/window/icons/emblem-green.ico"));
+  EXPECT_EQ(testkit::slurp(icons_ / "quorlauncher-accent-blue.ico"),
+            testkit::slurp(fs::path(QUOR_SOURCE_DIR) / "src/window/icons/emblem-blue.ico"));
+
+  // A screenshot of the page was written.
+  EXPECT_EQ(r["screenshot"], true);
+  std::string png = testkit::slurp(shot);
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+TEST_F(WindowUnderXvfb, PolicyAllowsOwnAndListedOriginsAndBlocksEverythingElse) {
+  FakeServer listed, foreign;
+  listed.route("/ping", FakeResponse::text("pong").with_header("Access-Control-Allow-Origin", "*"));
+  foreign.route("/ping", FakeResponse::text("pong").with_header("Access-Control-Allow-Origin", "*"));
+  foreign.route("/nav", FakeResponse::text("<html>away</html>"));
+  fs::path endpoints = tmp_.path() / "endpoints.json";
+  testkit::spit(endpoints, R"({"modrinth":")" + listed.base_url() + R"("})");
+
+  std::string script = std::string(kPost) + R"JS(
+const out = {};
+const attempt = (url) => fetch(url).then(r => r.text()).catch(() => 'blocked');
+out.listed = await attempt('__LISTED__/ping');
+out.foreign = await attempt('__FOREIGN__/ping');
+const own = await fetch('/index.html');
+out.ownStatus = own.status;
+out.ownType = own.headers.get('content-type');
+out.policy = own.headers.get('content-security-policy');
+out.missing = (await fetch('/no/such/file.js')).status;
+// An inline script must not run.
+window.inlineRan = false;
+const s = document.createElement('script');
+s.textContent = 'window.inlineRan = true;';
+document.body.appendChild(s);
+await new Promise(r => setTimeout(r, 200));
+out.inlineRan = window.inlineRan;
+// A script from another origin must not load.
+out.foreignScript = await new Promise(res => {
+  const e = document.createElement('script');
+  e.src = '__FOREIGN__/ping';
+  e.onload = () => res('loaded');
+  e.onerror = () => res('blocked');
+  document.head.appendChild(e);
+});
+// The page never leaves its origin.
+const before = location.href;
+location.href = '__FOREIGN__/nav';
+await new Promise(r => setTimeout(r, 800));
+out.stayed = location.href === before;
+return out;
+)JS";
+  for (auto [key, value] : {std::pair<std::string, std::string>{"__LISTED__", listed.base_url()}, {"__FOREIGN__", foreign.base_url()}})
+    for (size_t at; (at = script.find(key)) != std::string::npos;) script.replace(at, key.size(), value);
+
+  Report r = run(script, {{"QUOR_ENDPOINTS_FILE", endpoints.string()}});
+  const Json& out = r["result"];
+  ASSERT_TRUE(out.is_object()) << r.raw;
+  EXPECT_EQ(out["listed"], "pong");
+  EXPECT_EQ(out["foreign"], "blocked");
+  EXPECT_EQ(out["ownStatus"], 200);
+  EXPECT_EQ(out["ownType"], "text/html; charset=utf-8");
+  std::string policy = out["policy"].is_string() ? out["policy"].get<std::string>() : "";
+  EXPECT_EQ(policy.rfind("default-src 'self'; img-src 'self' asset: https://asset.localhost https: data:; connect-src 'self' ", 0), 0u)
+      << policy;
+  EXPECT_NE(policy.find(listed.base_url()), std::string::npos);
+  EXPECT_EQ(out["missing"], 404);
+  EXPECT_EQ(out["inlineRan"], false);
+  EXPECT_EQ(out["foreignScript"], "blocked");
+  EXPECT_EQ(out["stayed"], true);
+  EXPECT_EQ(listed.request_count(), 1u);
+  EXPECT_EQ(foreign.request_count(), 0u) << "a blocked request reached the foreign origin";
+}
+
+TEST_F(WindowUnderXvfb, PageStorageSurvivesARestart) {
+  run("localStorage.setItem('quor.test', 'kept'); await new Promise(r => setTimeout(r, 300)); return 1;");
+  Report r = run("return localStorage.getItem('quor.test');");
+  EXPECT_EQ(r["result"], "kept") << r.raw;
+  EXPECT_TRUE(fs::exists(home_ / ".quorlauncher" / "webview"));
+}
+
+TEST_F(WindowUnderXvfb, WindowOpensWhenTheDataFolderCannotBeCreated) {
+  // HOME is a file: the data folder cannot exist, the window opens all the same.
+  fs::path file_home = tmp_.path() / "home-is-a-file";
+  testkit::spit(file_home, "x");
+  Report r = run_window(file_home, "return document.title;", {{"TMPDIR", icons_.string()}});
+  EXPECT_EQ(r["result"], "QuorLauncher") << r.raw;
+  EXPECT_EQ(r["geometry"]["size"], Json({1180, 760})) << r.raw;
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+// Test build of the window program: the real shell with the real embedded page, driven by
+// environment variables that exist only in this binary (never in build/quorlauncher).
+//
+//   QUOR_TEST_SCRIPT=FILE      after the first page load, runs FILE as the body of an async
+//                              function in the page and prints its JSON result
+//   QUOR_TEST_PAGES=DIR        serves DIR's files under "/__test/" (same origin, same policy)
+//   QUOR_TEST_START=PATH       page to load instead of "/index.html"
+//   QUOR_TEST_SCREENSHOT=FILE  writes a PNG of the page after the script
+//   QUOR_TEST_FIRST_REPLY=1    prints the monotonic clock at the first answer to the page
+//                              and ends (benchmark)
+// It also adds two commands, "test_emit" (async) and "test_emit_sync", which emit `count`
+// events "test://tick" with the payloads 0..count-1 and then answer `count`.
+// Output: lines "QUOR_TEST <json>" on standard output, then the window closes.
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "app/fileio.h"
+#include "app/json.h"
+#include "window/shell.h"
+
+using namespace quor;
+
+namespace {
+
+void report(const Json& j) {
+  std::string s = "QUOR_TEST " + to_compact(j) + "\n";
+  std::fwrite(s.data(), 1, s.size(), stdout);
+  std::fflush(stdout);
+}
+
+const char* env(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : nullptr;
+}
+
+long long monotonic_ns() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+void after(int ms, std::function<void()> fn) {
+  auto* holder = new std::function<void()>(std::move(fn));
+  g_timeout_add(guint(ms), [](gpointer p) -> gboolean {
+    std::unique_ptr<std::function<void()>> f(static_cast<std::function<void()>*>(p));
+    (*f)();
+    return G_SOURCE_REMOVE;
+  }, holder);
+}
+
+void finish(platform::gui::WebWindow& w) {
+  auto [width, height] = w.size();
+  auto [x, y] = w.position();
+  Json icons = Json::array();
+  GList* list = gtk_window_get_icon_list(static_cast<GtkWindow*>(w.native_handle()));
+  for (GList* l = list; l; l = l->next) icons.push_back(gdk_pixbuf_get_width(GDK_PIXBUF(l->data)));
+  g_list_free(list);
+  Json geo = Json::object();
+  geo["size"] = {width, height};
+  geo["position"] = {x, y};
+  geo["icons"] = icons;
+  GdkScreen* screen = gdk_screen_get_default();
+  geo["screen"] = {gdk_screen_get_width(screen), gdk_screen_get_height(screen)};
+  geo["decorated"] = bool(gtk_window_get_decorated(static_cast<GtkWindow*>(w.native_handle())));
+  report(Json{{"geometry", geo}});
+  // The minimum size holds against a request below it.
+  w.resize(300, 200);
+  after(800, [&w] {
+    auto [mw, mh] = w.size();
+    report(Json{{"after_shrink", {mw, mh}}});
+    w.close();
+  });
+}
+
+}  // namespace
+
+int main() {
+  window::ShellOptions opt;
+  opt.console_to_stdout = true;
+  opt.extra_commands = [](app::Registry& r) {
+    auto emit = [](app::Args& a, app::Ctx& c) -> Json {
+      uint32_t n = a.opt_u32("count").value_or(1);
+      for (uint32_t i = 0; i < n; ++i) c.emit("test://tick", i);
+      return n;
+    };
+    r.add("test_emit", app::Mode::Async, emit);
+    r.add("test_emit_sync", app::Mode::Sync, emit);
+  };
+  if (const char* start = env("QUOR_TEST_START")) opt.start_path = start;
+  if (const char* pages = env("QUOR_TEST_PAGES")) {
+    std::string dir = pages;
+    opt.extra_asset = [dir](std::string_view path) -> std::optional<std::string> {
+      constexpr std::string_view prefix = "/__test/";
+      if (path.substr(0, prefix.size()) != prefix) return std::nullopt;
+      auto file = app::safe_join(dir, path.substr(prefix.size()));
+      if (!file) return std::nullopt;
+      return app::read_file(*file);
+    };
+  }
+  if (env("QUOR_TEST_FIRST_REPLY")) {
+    opt.on_replied = [](const std::string&) {
+      report(Json{{"first_reply_ns", monotonic_ns()}});
+      std::fflush(stdout);
+      std::_Exit(0);
+    };
+  }
+  bool loaded_once = false;
+  opt.on_page_loaded = [&loaded_once](platform::gui::WebWindow& w) {
+    if (loaded_once) return;
+    loaded_once = true;
+    const char* script = env("QUOR_TEST_SCRIPT");
+    if (!script) return;
+    auto body = app::read_file(script);
+    if (!body) {
+      report(Json{{"script_error", "cannot read script"}});
+      std::exit(3);
+    }
+    w.call_async(*body, [&w](bool ok, std::string result) {
+      if (ok) {
+        Json r;
+        try {
+          r = Json::parse(result);
+        } catch (...) {
+          r = result;
+        }
+        report(Json{{"result", r}});
+      } else {
+        report(Json{{"script_error", result}});
+      }
+      if (const char* shot = env("QUOR_TEST_SCREENSHOT")) {
+        w.snapshot_png(shot, [&w](bool ok) {
+          report(Json{{"screenshot", ok}});
+          finish(w);
+        });
+      } else {
+        finish(w);
+      }
+    });
+  };
+  // A test that hangs is a failure, not a stuck build.
+  std::thread([] {
+    std::this_thread::sleep_for(std::chrono::seconds(60));
+    report(Json{{"timeout", true}});
+    std::_Exit(4);
+  }).detach();
+  return window::run_app(opt);
+}
