@@ -54,6 +54,7 @@ struct Variant {
   const char* name;
   Downloader fn;
 };
+void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
 
 class Download : public ::testing::TestWithParam<Variant> {
  protected:
