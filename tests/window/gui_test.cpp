@@ -111,6 +111,7 @@ out.version = await post({shell: 'appVersion'});
 out.fileUrl = await post({shell: 'openUrl', url: 'file:///etc/passwd'});
 out.relativePath = await post({shell: 'openPath', path: 'relative/x'});
 out.unknownShell = await post({shell: 'eval'});
+out.drag = await post({shell: 'startDrag'});
 for (const cmd of ['test_emit', 'test_emit_sync']) {
   const seen = [];
   const h = (e) => { if (e.detail.event === 'test://tick') seen.push(e.detail.payload); };
@@ -142,6 +143,7 @@ return out;
   EXPECT_TRUE(out["fileUrl"].contains("error"));
   EXPECT_TRUE(out["relativePath"].contains("error"));
   EXPECT_TRUE(out["unknownShell"].contains("error"));
+  EXPECT_EQ(out["drag"], Json({{"ok", nullptr}}));  // no button held: nothing to drag
 
   // Events reach the page in emission order and before the command's answer, whether the
   // command ran on the window thread or on a task.
@@ -235,6 +237,54 @@ return out;
   EXPECT_EQ(out["stayed"], true);
   EXPECT_EQ(listed.request_count(), 1u);
   EXPECT_EQ(foreign.request_count(), 0u) << "a blocked request reached the foreign origin";
+}
+
+TEST_F(WindowUnderXvfb, OnlyBrowserAddressesAndAbsolutePathsReachTheDesktopOpener) {
+  // A stand-in for the desktop opener records what it was asked to open.
+  fs::path bin = tmp_.path() / "bin", log = tmp_.path() / "opened.log";
+  testkit::spit(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log.string() + "'\n");
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  std::string script = std::string(kPost) + R"JS(
+const out = {};
+out.url = await post({shell: 'openUrl', url: 'https://example.org/x'});
+out.mail = await post({shell: 'openUrl', url: 'mailto:player@example.org'});
+out.file = await post({shell: 'openUrl', url: 'file:///etc/passwd'});
+out.path = await post({shell: 'openPath', path: '/tmp/some folder'});
+out.pathUrl = await post({shell: 'openPath', path: 'https://example.org/project'});
+out.pathScheme = await post({shell: 'openPath', path: 'smb://server/share'});
+// Links that want a new window go to the opener; the page itself never leaves. The clicks
+// are real mouse events (a script's click opens no window).
+const link = async (href, target, ctrl) => {
+  const a = document.createElement('a');
+  a.href = href;
+  a.textContent = 'link';
+  if (target) a.target = target;
+  a.style.cssText = 'position:fixed;left:300px;top:300px;width:200px;height:60px;display:block;z-index:99999;background:#fff';
+  document.body.appendChild(a);
+  await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));
+  await post({cmd: 'test_click', args: {x: 400, y: 330, ctrl}});
+  await new Promise(r => setTimeout(r, 300));
+  a.remove();
+};
+await link('https://example.org/blank', '_blank', false);
+await link('file:///etc/passwd', '_blank', false);
+await link('https://example.org/ctrl', '', true);
+await new Promise(r => setTimeout(r, 1500));
+out.stayed = location.protocol === 'quor:';
+return out;
+)JS";
+  Report r = run(script, {{"PATH", bin.string() + ":" + std::getenv("PATH")}});
+  const Json& out = r["result"];
+  ASSERT_TRUE(out.is_object()) << r.raw;
+  for (const char* k : {"url", "mail", "path", "pathUrl"}) EXPECT_EQ(out[k], Json({{"ok", nullptr}})) << k;
+  for (const char* k : {"file", "pathScheme"}) EXPECT_TRUE(out[k].contains("error")) << k;
+  EXPECT_EQ(out["stayed"], true);
+  std::string opened = fs::exists(log) ? testkit::slurp(log) : "";
+  for (const char* want : {"https://example.org/x\n", "mailto:player@example.org\n", "/tmp/some folder\n",
+                           "https://example.org/project\n", "https://example.org/blank\n", "https://example.org/ctrl\n"})
+    EXPECT_NE(opened.find(want), std::string::npos) << want << " in:\n" << opened;
+  EXPECT_EQ(opened.find("file:"), std::string::npos) << opened;
+  EXPECT_EQ(opened.find("smb:"), std::string::npos) << opened;
 }
 
 TEST_F(WindowUnderXvfb, PageStorageSurvivesARestart) {

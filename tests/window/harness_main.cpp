@@ -9,7 +9,9 @@
 //   QUOR_TEST_FIRST_REPLY=1    prints the monotonic clock at the first answer to the page
 //                              and ends (benchmark)
 // It also adds two commands, "test_emit" (async) and "test_emit_sync", which emit `count`
-// events "test://tick" with the payloads 0..count-1 and then answer `count`.
+// events "test://tick" with the payloads 0..count-1 and then answer `count`, and
+// "test_click" {x, y, ctrl}, which hands the web view a real mouse click (press and
+// release of the first button) at page coordinates, as the window system would.
 // Output: lines "QUOR_TEST <json>" on standard output, then the window closes.
 #include <gtk/gtk.h>
 
@@ -23,6 +25,7 @@
 
 #include "app/fileio.h"
 #include "app/json.h"
+#include "platform/gui/webview.h"
 #include "window/shell.h"
 
 using namespace quor;
@@ -90,6 +93,33 @@ int main() {
       for (uint32_t i = 0; i < n; ++i) c.emit("test://tick", i);
       return n;
     };
+    r.add("test_click", app::Mode::Sync, [](app::Args& a, app::Ctx& c) -> Json {
+      double x = a.opt_u32("x").value_or(0), y = a.opt_u32("y").value_or(0);
+      bool ctrl = a.boolean("ctrl");
+      auto* web = dynamic_cast<platform::gui::WebWindow*>(c.window.get());
+      if (!web) throw std::runtime_error("no window");
+      GtkWidget* view = gtk_bin_get_child(GTK_BIN(web->native_handle()));
+      GdkWindow* gw = gtk_widget_get_window(view);
+      GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+      int ox = 0, oy = 0;
+      gdk_window_get_origin(gw, &ox, &oy);
+      for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+        GdkEvent* ev = gdk_event_new(type);
+        ev->button.window = GDK_WINDOW(g_object_ref(gw));
+        ev->button.send_event = TRUE;
+        ev->button.time = GDK_CURRENT_TIME;
+        ev->button.x = x;
+        ev->button.y = y;
+        ev->button.x_root = ox + x;
+        ev->button.y_root = oy + y;
+        ev->button.button = 1;
+        ev->button.state = (ctrl ? GDK_CONTROL_MASK : 0) | (type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0);
+        gdk_event_set_device(ev, pointer);
+        gtk_main_do_event(ev);
+        gdk_event_free(ev);
+      }
+      return nullptr;
+    });
     r.add("test_emit", app::Mode::Async, emit);
     r.add("test_emit_sync", app::Mode::Sync, emit);
   };
