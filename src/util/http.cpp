@@ -949,8 +949,10 @@ void download_many(std::vector<DownloadJob> jobs, unsigned max_parallel, const s
     CURLMcode mc = curl_multi_perform(multi.m(), &still);
     if (mc != CURLM_OK) throw AppError::http(std::string("error sending request: ") + curl_multi_strerror(mc));
     int left = 0;
+    bool freed = false;
     while (CURLMsg* msg = curl_multi_info_read(multi.m(), &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
+      freed = true;
       CURL* h = msg->easy_handle;
       CURLcode rc = msg->data.result;
       auto j = multi.take(h);
@@ -962,7 +964,9 @@ void download_many(std::vector<DownloadJob> jobs, unsigned max_parallel, const s
         record_failure(j->index, std::current_exception());
       }
     }
-    if (multi.running() > 0) {
+    // A freed slot is refilled at once; waiting for the other transfers first would leave
+    // it idle for up to a whole answer time.
+    if (multi.running() > 0 && !freed) {
       mc = curl_multi_poll(multi.m(), nullptr, 0, 200, nullptr);
       if (mc != CURLM_OK) throw AppError::http(std::string("error sending request: ") + curl_multi_strerror(mc));
     }
