@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <memory>
+#include <mutex>
 
 #include "app/bridge.h"
 #include "app/build_config.h"
@@ -83,21 +85,65 @@ Context build_context_on_thread(const ShellOptions& options) {
   return std::move(job.context);
 }
 
-// Core events go to every page in the order they were emitted, on the window thread.
-class PageEvents : public app::EventSink {
+// Everything that goes back to the page, events and answers, leaves through this one queue
+// on the window thread, in the order it was produced. Consecutive events travel as one
+// script, so a chatty game log does not cost one round trip per line.
+class Outbox : public app::EventSink, public std::enable_shared_from_this<Outbox> {
  public:
   void attach(std::weak_ptr<gui::WebWindow> w) { window_ = std::move(w); }
+
   void emit(const std::string& name, const Json& payload) override {
     Json detail = Json::object();
     detail["event"] = name;
     detail["payload"] = payload;
     std::string js = "window.dispatchEvent(new CustomEvent(\"quor:event\",{detail:" + to_compact(detail) + "}));";
-    gui::post([w = window_, js = std::move(js)] {
-      if (auto win = w.lock()) win->run_script(js);
-    });
+    std::lock_guard lk(mu_);
+    if (!items_.empty() && !items_.back().answer)
+      items_.back().script += js;
+    else
+      items_.push_back(Item{std::move(js), nullptr});
+    schedule();
+  }
+
+  // Runs `answer` on the window thread after everything queued before it.
+  void send(std::function<void()> answer) {
+    std::lock_guard lk(mu_);
+    items_.push_back(Item{{}, std::move(answer)});
+    schedule();
   }
 
  private:
+  struct Item {
+    std::string script;            // events, when `answer` is empty
+    std::function<void()> answer;
+  };
+
+  void schedule() {
+    if (scheduled_) return;
+    scheduled_ = true;
+    // Task threads may outlive the shell: the queued flush keeps the outbox alive.
+    gui::post([self = shared_from_this()] { self->flush(); });
+  }
+
+  void flush() {
+    std::deque<Item> items;
+    {
+      std::lock_guard lk(mu_);
+      items.swap(items_);
+      scheduled_ = false;
+    }
+    auto win = window_.lock();
+    for (auto& it : items) {
+      if (it.answer)
+        it.answer();
+      else if (win)
+        win->run_script(it.script);
+    }
+  }
+
+  std::mutex mu_;
+  std::deque<Item> items_;
+  bool scheduled_ = false;
   std::weak_ptr<gui::WebWindow> window_;
 };
 
@@ -145,7 +191,7 @@ class Shell {
       : options_(options),
         context_(std::move(context)),
         state_(std::make_shared<app::AppState>()),
-        events_(std::make_shared<PageEvents>()),
+        events_(std::make_shared<Outbox>()),
         dispatcher_(commands(options), state_, events_) {}
 
   void open() {
@@ -191,10 +237,11 @@ class Shell {
   // Every answer goes through the window thread's queue, behind the events emitted before
   // it, so the page sees a command's events before its answer.
   std::function<void(std::string)> queued(std::string name, std::function<void(std::string)> reply) {
-    return [this, name = std::move(name), reply = std::move(reply)](std::string json) mutable {
-      gui::post([this, name, reply = std::move(reply), json = std::move(json)] {
+    return [events = events_, hook = options_.on_replied, name = std::move(name),
+            reply = std::move(reply)](std::string json) mutable {
+      events->send([hook, name, reply = std::move(reply), json = std::move(json)] {
         reply(json);
-        if (options_.on_replied) options_.on_replied(name);
+        if (hook) hook(name);
       });
     };
   }
@@ -272,7 +319,7 @@ class Shell {
   const ShellOptions& options_;
   Context context_;
   std::shared_ptr<app::AppState> state_;
-  std::shared_ptr<PageEvents> events_;
+  std::shared_ptr<Outbox> events_;
   app::Dispatcher dispatcher_;
   std::shared_ptr<gui::WebWindow> window_;
 };
