@@ -54,7 +54,11 @@ bool path_present(const std::filesystem::path& p) {
   return !ec && st.type() != std::filesystem::file_type::not_found && st.type() != std::filesystem::file_type::none;
 }
 
-std::string path_text(const std::filesystem::path& p) { return p.string(); }
+std::string path_text(const std::filesystem::path& p) {
+  // UTF-8 on every system (the native narrow form on Windows is the ANSI code page).
+  auto u = p.u8string();
+  return std::string(u.begin(), u.end());
+}
 
 const Json* member(const Json& obj, const char* key) {
   if (!obj.is_object()) return nullptr;

@@ -233,7 +233,7 @@ fs::path install_runtime(uint32_t major, app::EventSink& events) {
     util::download_file_streaming(binary_url(major), archive, std::nullopt);
     std::string got = util::file_sha256_hex(archive);
     if (!util::digest_equal_ignore_case(got, expected))
-      throw AppError::hash_mismatch(target.string() + " (erwartet " + expected + ", erhalten " + got + ")");
+      throw AppError::hash_mismatch(path_text(target) + " (erwartet " + expected + ", erhalten " + got + ")");
   } catch (...) {
     remove_quietly(archive);
     throw;
@@ -279,12 +279,12 @@ std::string find_or_install_java(uint32_t major, const app::AppConfig& cfg, app:
   if (!cfg.java_path.empty() && fs::exists(fs::path(cfg.java_path), ec)) return cfg.java_path;
 
   if (fs::is_directory(runtime_dir(major), ec))
-    if (auto found = find_java_in_dir(runtime_dir(major))) return found->string();
+    if (auto found = find_java_in_dir(runtime_dir(major))) return path_text(*found);
 
   std::string candidate = "java";
-  if (const char* home = std::getenv("JAVA_HOME"); home && valid_utf8(home)) {
-    fs::path p = fs::path(home) / "bin" / platform::java_executable_name();
-    if (fs::exists(p, ec)) candidate = p.string();
+  if (auto home = platform::env_utf8("JAVA_HOME"); home && valid_utf8(*home)) {
+    fs::path p = fs::path(std::u8string(home->begin(), home->end())) / "bin" / platform::java_executable_name();
+    if (fs::exists(p, ec)) candidate = path_text(p);
   }
   auto probe = probe_java_version(candidate);
   if (probe.usable && probe.major >= major) return candidate;
@@ -292,8 +292,8 @@ std::string find_or_install_java(uint32_t major, const app::AppConfig& cfg, app:
   // One install per major at a time; a launch that waited finds the other's runtime.
   std::lock_guard lk(install_lock(major));
   if (fs::is_directory(runtime_dir(major), ec))
-    if (auto found = find_java_in_dir(runtime_dir(major))) return found->string();
-  return install_runtime(major, events).string();
+    if (auto found = find_java_in_dir(runtime_dir(major))) return path_text(*found);
+  return path_text(install_runtime(major, events));
 }
 
 }  // namespace quor::launch

@@ -171,7 +171,7 @@ std::vector<fs::path> install_libraries(const VersionJson& v, app::EventSink& ev
                 std::string got = util::file_sha1_hex(t);
                 std::error_code rec;
                 fs::remove(t, rec);
-                throw AppError::hash_mismatch(t.string() + " (erwartet , erhalten " + got + ")");
+                throw AppError::hash_mismatch(path_text(t) + " (erwartet , erhalten " + got + ")");
               };
             } else {
               step.jobs_end = std::max(step.jobs_end, jobs.add(url, *target, std::make_pair(std::string("sha1"), sha1)) + 1);

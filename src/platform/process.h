@@ -26,6 +26,10 @@ struct AdoptiumTarget {
 };
 AdoptiumTarget adoptium_target();
 
+// An environment variable as UTF-8 (raw bytes on Linux, where the caller checks them);
+// none when it is not set or cannot be represented.
+std::optional<std::string> env_utf8(const char* name);
+
 // The read end of a child's output pipe.
 class PipeReader {
  public:

@@ -134,8 +134,11 @@ TEST_F(EndToEnd, InstallsStartsAndWatchesTheGame) {
   EXPECT_EQ(args[11].size(), 4u + 36u);
   EXPECT_EQ(args, want);
   EXPECT_EQ(run.log("stderr"), (std::vector<std::string>{"warn: on stderr"}));
-  for (auto& [n, p] : run.events)
-    if (n == "minecraft://log") EXPECT_EQ(p["pid"], pid);
+  for (auto& [n, p] : run.events) {
+    if (n == "minecraft://log") {
+      EXPECT_EQ(p["pid"], pid);
+    }
+  }
 
   ASSERT_EQ(run.events.back().first, "minecraft://exit");
   EXPECT_EQ(run.events.back().second.dump(), Json({{"code", 3}, {"pid", pid}}).dump());

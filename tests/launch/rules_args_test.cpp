@@ -110,7 +110,9 @@ TEST(JavaVersionOutput, Table) {
   for (const auto& c : cases) {
     auto v = launch::parse_java_version_output(c.err);
     EXPECT_EQ(v.usable, c.usable) << c.err;
-    if (c.usable) EXPECT_EQ(v.major, c.major) << c.err;
+    if (c.usable) {
+      EXPECT_EQ(v.major, c.major) << c.err;
+    }
   }
 }
 

@@ -1,0 +1,317 @@
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "platform/process.h"
+
+namespace quor::platform {
+
+const char* java_executable_name() { return "java.exe"; }
+
+char classpath_separator() { return ';'; }
+
+AdoptiumTarget adoptium_target() {
+#if defined(_M_ARM64) || defined(__aarch64__)
+  return {"windows", "aarch64", "zip"};
+#else
+  return {"windows", "x64", "zip"};
+#endif
+}
+
+namespace {
+
+std::wstring widen(const std::string& s) {
+  if (s.empty()) return {};
+  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
+  return out;
+}
+
+std::string narrow(const std::wstring& s) {
+  if (s.empty()) return {};
+  int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+std::string error_text(DWORD err) {
+  wchar_t* buf = nullptr;
+  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, err, 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
+  std::wstring msg = n ? std::wstring(buf, n) : L"";
+  if (buf) LocalFree(buf);
+  while (!msg.empty() && (msg.back() == L'\r' || msg.back() == L'\n' || msg.back() == L' ' || msg.back() == L'.'))
+    msg.pop_back();
+  return narrow(msg) + " (os error " + std::to_string(err) + ")";
+}
+
+// One argument quoted the way CommandLineToArgvW and the C runtime read it back.
+std::wstring quote_arg(const std::wstring& s) {
+  std::wstring out = L"\"";
+  size_t backslashes = 0;
+  for (wchar_t c : s) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == L'"')
+      out.append(backslashes * 2 + 1, L'\\');
+    else
+      out.append(backslashes, L'\\');
+    backslashes = 0;
+    out.push_back(c);
+  }
+  out.append(backslashes * 2, L'\\');
+  out.push_back(L'"');
+  return out;
+}
+
+class Handle {
+ public:
+  Handle() = default;
+  explicit Handle(HANDLE h) : h_(h) {}
+  ~Handle() { reset(); }
+  Handle(Handle&& o) noexcept : h_(o.release()) {}
+  Handle& operator=(Handle&& o) noexcept {
+    if (this != &o) {
+      reset();
+      h_ = o.release();
+    }
+    return *this;
+  }
+  HANDLE get() const { return h_; }
+  bool valid() const { return h_ && h_ != INVALID_HANDLE_VALUE; }
+  HANDLE release() {
+    HANDLE h = h_;
+    h_ = nullptr;
+    return h;
+  }
+  void reset() {
+    if (valid()) CloseHandle(h_);
+    h_ = nullptr;
+  }
+
+ private:
+  HANDLE h_ = nullptr;
+};
+
+class HandleReader : public PipeReader {
+ public:
+  explicit HandleReader(Handle h) : h_(std::move(h)) {}
+  size_t read(char* buf, size_t n) override {
+    DWORD got = 0;
+    if (!ReadFile(h_.get(), buf, static_cast<DWORD>(n > 1u << 20 ? 1u << 20 : n), &got, nullptr)) {
+      DWORD err = GetLastError();
+      if (err == ERROR_BROKEN_PIPE) return 0;
+      throw std::system_error(static_cast<int>(err), std::system_category(), "ReadFile");
+    }
+    return got;
+  }
+
+ private:
+  Handle h_;
+};
+
+class WinChild : public ChildProcess {
+ public:
+  WinChild(Handle process, DWORD pid, Handle out, Handle err)
+      : process_(std::move(process)), pid_(pid), out_(std::move(out)), err_(std::move(err)) {}
+  uint32_t pid() const override { return pid_; }
+  std::unique_ptr<PipeReader> take_stdout() override {
+    if (!out_.valid()) return nullptr;
+    return std::make_unique<HandleReader>(std::move(out_));
+  }
+  std::unique_ptr<PipeReader> take_stderr() override {
+    if (!err_.valid()) return nullptr;
+    return std::make_unique<HandleReader>(std::move(err_));
+  }
+  std::optional<int32_t> wait() override {
+    if (WaitForSingleObject(process_.get(), INFINITE) != WAIT_OBJECT_0) return std::nullopt;
+    DWORD code = 0;
+    if (!GetExitCodeProcess(process_.get(), &code)) return std::nullopt;
+    return static_cast<int32_t>(code);
+  }
+  HANDLE process() const { return process_.get(); }
+
+ private:
+  Handle process_;
+  DWORD pid_;
+  Handle out_, err_;
+};
+
+// A pipe whose write end the child inherits and whose read end stays with us.
+void make_pipe(Handle& read_end, Handle& write_end) {
+  SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
+  HANDLE r = nullptr, w = nullptr;
+  if (!CreatePipe(&r, &w, &sa, 0)) {
+    DWORD err = GetLastError();
+    throw SpawnError(false, static_cast<int>(err), error_text(err));
+  }
+  read_end = Handle(r);
+  write_end = Handle(w);
+  SetHandleInformation(r, HANDLE_FLAG_INHERIT, 0);
+}
+
+Handle inheritable_null_input() {
+  SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
+  return Handle(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0, nullptr));
+}
+
+std::unique_ptr<WinChild> spawn(const SpawnOptions& opts) {
+  if (opts.program.empty()) throw SpawnError(true, ERROR_FILE_NOT_FOUND, error_text(ERROR_FILE_NOT_FOUND));
+  Handle out_r, out_w, err_r, err_w, in;
+  if (opts.pipe_stdout) make_pipe(out_r, out_w);
+  if (opts.pipe_stderr) make_pipe(err_r, err_w);
+  if (!opts.null_stdin) {
+    HANDLE parent = GetStdHandle(STD_INPUT_HANDLE);
+    HANDLE dup = nullptr;
+    if (parent && parent != INVALID_HANDLE_VALUE &&
+        DuplicateHandle(GetCurrentProcess(), parent, GetCurrentProcess(), &dup, 0, TRUE, DUPLICATE_SAME_ACCESS))
+      in = Handle(dup);
+  }
+  if (!in.valid()) in = inheritable_null_input();
+
+  // Only these handles reach the child, so a game started at the same moment by another
+  // thread never holds our pipes open.
+  std::vector<HANDLE> inherit;
+  if (in.valid()) inherit.push_back(in.get());
+  if (out_w.valid()) inherit.push_back(out_w.get());
+  if (err_w.valid()) inherit.push_back(err_w.get());
+
+  SIZE_T attr_size = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &attr_size);
+  std::vector<char> attr_buf(attr_size);
+  auto* attrs = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attr_buf.data());
+  if (!InitializeProcThreadAttributeList(attrs, 1, 0, &attr_size)) {
+    DWORD err = GetLastError();
+    throw SpawnError(false, static_cast<int>(err), error_text(err));
+  }
+  UpdateProcThreadAttribute(attrs, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherit.data(), inherit.size() * sizeof(HANDLE),
+                            nullptr, nullptr);
+
+  STARTUPINFOEXW si{};
+  si.StartupInfo.cb = sizeof(si);
+  si.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  si.StartupInfo.hStdInput = in.get();
+  si.StartupInfo.hStdOutput = out_w.valid() ? out_w.get() : GetStdHandle(STD_OUTPUT_HANDLE);
+  si.StartupInfo.hStdError = err_w.valid() ? err_w.get() : GetStdHandle(STD_ERROR_HANDLE);
+  si.lpAttributeList = attrs;
+
+  std::wstring cmd = quote_arg(widen(opts.program));
+  for (const auto& a : opts.args) cmd += L" " + quote_arg(widen(a));
+  std::wstring cwd = opts.cwd ? opts.cwd->wstring() : std::wstring();
+
+  PROCESS_INFORMATION pi{};
+  BOOL ok = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE,
+                           CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT, nullptr,
+                           opts.cwd ? cwd.c_str() : nullptr, &si.StartupInfo, &pi);
+  DWORD err = ok ? 0 : GetLastError();
+  DeleteProcThreadAttributeList(attrs);
+  if (!ok) {
+    bool not_found = err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND || err == ERROR_DIRECTORY ||
+                     err == ERROR_INVALID_NAME;
+    throw SpawnError(not_found, static_cast<int>(err), error_text(err));
+  }
+  CloseHandle(pi.hThread);
+  return std::make_unique<WinChild>(Handle(pi.hProcess), pi.dwProcessId, std::move(out_r), std::move(err_r));
+}
+
+}  // namespace
+
+std::optional<std::string> env_utf8(const char* name) {
+  std::wstring wname = widen(name);
+  DWORD n = GetEnvironmentVariableW(wname.c_str(), nullptr, 0);
+  if (n == 0) return std::nullopt;
+  std::wstring value(n, L'\0');
+  n = GetEnvironmentVariableW(wname.c_str(), value.data(), n);
+  value.resize(n);
+  if (value.empty()) return std::string();
+  int len = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, value.data(), static_cast<int>(value.size()), nullptr,
+                                0, nullptr, nullptr);
+  if (len <= 0) return std::nullopt;  // a lone surrogate: not valid Unicode
+  return narrow(value);
+}
+
+std::unique_ptr<ChildProcess> spawn_process(const SpawnOptions& opts) { return spawn(opts); }
+
+void kill_process_tree(uint32_t pid) {
+  SpawnOptions o;
+  o.program = "taskkill";
+  o.args = {"/PID", std::to_string(pid), "/T", "/F"};
+  o.null_stdin = true;
+  o.pipe_stdout = true;
+  o.pipe_stderr = true;
+  std::unique_ptr<WinChild> child;
+  try {
+    child = spawn(o);
+  } catch (const SpawnError& e) {
+    throw std::system_error(e.code(), std::system_category(), "taskkill");
+  }
+  // Its own output is not looked at, only drained so it never blocks on a full pipe.
+  auto out = child->take_stdout();
+  auto err = child->take_stderr();
+  std::thread drain([&] {
+    char buf[4096];
+    try {
+      while (err->read(buf, sizeof buf)) {
+      }
+    } catch (const std::system_error&) {
+    }
+  });
+  char buf[4096];
+  try {
+    while (out->read(buf, sizeof buf)) {
+    }
+  } catch (const std::system_error&) {
+  }
+  drain.join();
+  if (WaitForSingleObject(child->process(), INFINITE) != WAIT_OBJECT_0) {
+    DWORD e = GetLastError();
+    throw std::system_error(static_cast<int>(e), std::system_category(), "taskkill");
+  }
+}
+
+CapturedRun run_captured(const std::string& program, const std::vector<std::string>& args,
+                         std::chrono::milliseconds limit) {
+  SpawnOptions o;
+  o.program = program;
+  o.args = args;
+  o.null_stdin = true;
+  auto child = spawn(o);
+  auto out = child->take_stdout();
+  auto err = child->take_stderr();
+  CapturedRun run;
+  std::thread t_err([&] {
+    char buf[4096];
+    try {
+      while (size_t n = err->read(buf, sizeof buf)) run.err.append(buf, n);
+    } catch (const std::system_error&) {
+    }
+  });
+  std::thread t_out([&] {
+    char buf[4096];
+    try {
+      while (size_t n = out->read(buf, sizeof buf)) run.out.append(buf, n);
+    } catch (const std::system_error&) {
+    }
+  });
+  if (WaitForSingleObject(child->process(), static_cast<DWORD>(limit.count())) == WAIT_TIMEOUT) {
+    run.timed_out = true;
+    try {
+      kill_process_tree(child->pid());
+    } catch (const std::system_error&) {
+    }
+  }
+  t_out.join();
+  t_err.join();
+  run.code = child->wait();
+  return run;
+}
+
+}  // namespace quor::platform
