@@ -1,7 +1,10 @@
 // The embedded front ends: lookup keys, decompression, content types, policy text.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/build_config.h"
+#include "kit/temp_home.h"
 #include "window/assets.h"
 
 using namespace quor;
@@ -66,6 +69,33 @@ TEST(Assets, PolicyHasTheFourDirectivesInOrder) {
                              "connect-src 'self' ipc: http://ipc.localhost https://api.modrinth.com https://cdn.modrinth.com ") +
                          build::kFriendsBase + "; style-src 'self' 'unsafe-inline'";
   EXPECT_EQ(assets::content_security_policy(), expected);
+}
+
+// The build step that makes the table: the launcher at the root, the studio below
+// "/kilnworks/", a placeholder page when the launcher was never built.
+TEST(Assets, BuildStepKeysBothFrontEnds) {
+  namespace fs = std::filesystem;
+  testkit::TempDir tmp;
+  fs::path launcher = tmp.path() / "launcher", studio = tmp.path() / "studio", out = tmp.path() / "table.cpp";
+  testkit::spit(launcher / "index.html", "<div id=\"app\"></div>");
+  testkit::spit(launcher / "assets" / "index-a.js", "console.log(1)");
+  testkit::spit(studio / "index.html", "<div id=\"root\"></div>");
+  testkit::spit(studio / "assets" / "main.js", "x");
+  auto embed = [&](const fs::path& first) {
+    std::string cmd = std::string("\"") + QUOR_EMBED + "\" assets \"" + out.string() + "\" \"/=" + first.string() +
+                      "\" \"/kilnworks/=" + studio.string() + "\"";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    return testkit::slurp(out);
+  };
+  std::string table = embed(launcher);
+  for (const char* key : {"{\"/assets/index-a.js\"", "{\"/index.html\"", "{\"/kilnworks/assets/main.js\"", "{\"/kilnworks/index.html\""})
+    EXPECT_NE(table.find(key), std::string::npos) << key;
+  EXPECT_NE(table.find("kEntryCount = 4;"), std::string::npos);
+  EXPECT_NE(table.find("kPlaceholder = false;"), std::string::npos);
+
+  table = embed(tmp.path() / "never-built");
+  EXPECT_NE(table.find("kEntryCount = 3;"), std::string::npos);
+  EXPECT_NE(table.find("kPlaceholder = true;"), std::string::npos);
 }
 
 }  // namespace
