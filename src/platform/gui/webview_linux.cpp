@@ -243,6 +243,7 @@ class GtkWebWindow final : public WebWindow {
 
     g_signal_connect(view_, "load-changed", G_CALLBACK(&GtkWebWindow::on_load_changed), this);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkWebWindow::on_decide_policy), this);
+    g_signal_connect(view_, "context-menu", G_CALLBACK(&GtkWebWindow::on_context_menu), this);
     g_signal_connect(view_, "script-dialog", G_CALLBACK(&GtkWebWindow::on_script_dialog), this);
     g_signal_connect(view_, "button-press-event", G_CALLBACK(&GtkWebWindow::on_button_press), this);
     g_signal_connect(view_, "button-release-event", G_CALLBACK(&GtkWebWindow::on_button_release), this);
@@ -380,6 +381,34 @@ class GtkWebWindow final : public WebWindow {
     else
       webkit_policy_decision_ignore(decision);
     return TRUE;
+  }
+
+  // The page is an application, not a browser tab: only the editing and copy entries stay;
+  // navigation, reloading and downloads are not offered.
+  static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer) {
+    static const WebKitContextMenuAction kKeep[] = {
+        WEBKIT_CONTEXT_MENU_ACTION_COPY,       WEBKIT_CONTEXT_MENU_ACTION_CUT,
+        WEBKIT_CONTEXT_MENU_ACTION_PASTE,      WEBKIT_CONTEXT_MENU_ACTION_DELETE,
+        WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL, WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT,
+        WEBKIT_CONTEXT_MENU_ACTION_INPUT_METHODS, WEBKIT_CONTEXT_MENU_ACTION_UNICODE,
+        WEBKIT_CONTEXT_MENU_ACTION_SPELLING_GUESS,
+        WEBKIT_CONTEXT_MENU_ACTION_IGNORE_SPELLING, WEBKIT_CONTEXT_MENU_ACTION_LEARN_SPELLING,
+    };
+    GList* items = g_list_copy(webkit_context_menu_get_items(menu));
+    for (GList* l = items; l; l = l->next) {
+      auto* item = WEBKIT_CONTEXT_MENU_ITEM(l->data);
+      if (webkit_context_menu_item_is_separator(item)) continue;
+      auto action = webkit_context_menu_item_get_stock_action(item);
+      bool keep = false;
+      for (auto k : kKeep) keep = keep || action == k;
+      if (!keep) webkit_context_menu_remove(menu, item);
+    }
+    g_list_free(items);
+    // Separators alone make no menu.
+    bool any = false;
+    for (GList* l = webkit_context_menu_get_items(menu); l; l = l->next)
+      any = any || !webkit_context_menu_item_is_separator(WEBKIT_CONTEXT_MENU_ITEM(l->data));
+    return any ? FALSE : TRUE;
   }
 
   static gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self_ptr) {
