@@ -210,6 +210,15 @@ out.foreignScript = await new Promise(res => {
   e.onerror = () => res('blocked');
   document.head.appendChild(e);
 });
+// Pictures: data: URIs show, plain http from elsewhere does not.
+const picture = (src) => new Promise(res => {
+  const i = new Image();
+  i.onload = () => res('loaded');
+  i.onerror = () => res('blocked');
+  i.src = src;
+});
+out.dataImage = await picture('data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=');
+out.httpImage = await picture('__FOREIGN__/pic.png');
 // The page never leaves its origin.
 const before = location.href;
 location.href = '__FOREIGN__/nav';
@@ -234,6 +243,8 @@ return out;
   EXPECT_EQ(out["missing"], 404);
   EXPECT_EQ(out["inlineRan"], false);
   EXPECT_EQ(out["foreignScript"], "blocked");
+  EXPECT_EQ(out["dataImage"], "loaded");
+  EXPECT_EQ(out["httpImage"], "blocked");
   EXPECT_EQ(out["stayed"], true);
   EXPECT_EQ(listed.request_count(), 1u);
   EXPECT_EQ(foreign.request_count(), 0u) << "a blocked request reached the foreign origin";
