@@ -1,6 +1,7 @@
 // A vanilla profile really installed and really started: through the headless binary as
 // the front end would drive it, and in-process for the running-games table.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <chrono>
@@ -258,4 +259,30 @@ TEST(LaunchInProcess, RunningTableAcrossTwoLaunchesOfOneProfile) {
   } catch (const AppError& e) {
     EXPECT_STREQ(e.what(), "Mod-Loader fabric wird noch nicht unterstützt");
   }
+}
+
+TEST(CompanionMod, WrittenOnlyWhenItDiffers) {
+  quor::testkit::TempDir d;
+  const fs::path jar = d.path() / "mods" / "quorsocial-ingame.jar";
+  const std::string bytes(25544, 'c');
+  auto ino = [&] {
+    struct stat st {};
+    return ::stat(jar.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+
+  launch::place_companion_mod(d.path(), bytes);
+  EXPECT_EQ(quor::testkit::slurp(jar), bytes);
+  const auto first = ino();
+  launch::place_companion_mod(d.path(), bytes);
+  EXPECT_EQ(ino(), first) << "an equal copy is left alone";
+
+  quor::testkit::spit(jar, bytes.substr(1));
+  launch::place_companion_mod(d.path(), bytes);
+  EXPECT_EQ(quor::testkit::slurp(jar), bytes) << "another size is replaced";
+
+  // A "mods" that cannot be a folder ends the step quietly.
+  quor::testkit::TempDir e;
+  quor::testkit::spit(e.path() / "mods", "a file");
+  launch::place_companion_mod(e.path(), bytes);
+  EXPECT_EQ(quor::testkit::slurp(e.path() / "mods"), "a file");
 }

@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -85,16 +87,32 @@ public class Helper {
 }
 )";
 
-GameJars build_jars() {
-  static quor::testkit::TempDir dir;
+// The compiled classes, kept in the build folder by a digest of their sources so the many
+// test processes of one run compile them once.
+fs::path compiled_classes() {
+  fs::path cache = fs::path(QUOR_BUILD_DIR) / "launch-fixture" / sha1(std::string(kGameSource) + kHelperSource);
+  if (fs::exists(cache / "FakeGame.class") && fs::exists(cache / "fakelib" / "Helper.class")) return cache;
+  quor::testkit::TempDir dir;
   auto src = dir.path() / "src";
-  auto out = dir.path() / "out";
+  // Compiled beside the cache folder so the final rename never crosses file systems.
+  fs::create_directories(cache.parent_path());
+  auto out = cache.parent_path() / (cache.filename().string() + ".tmp-" + std::to_string(::getpid()));
+  fs::remove_all(out);
   quor::testkit::spit(src / "FakeGame.java", kGameSource);
   quor::testkit::spit(src / "fakelib" / "Helper.java", kHelperSource);
   fs::create_directories(out);
   std::string cmd = "javac -nowarn -d '" + out.string() + "' '" + (src / "FakeGame.java").string() + "' '" +
                     (src / "fakelib" / "Helper.java").string() + "' 2>&1";
   if (std::system(cmd.c_str()) != 0) throw std::runtime_error("javac failed: " + cmd);
+  std::error_code ec;
+  fs::rename(out, cache, ec);  // a process that got there first already put the same classes in place
+  fs::remove_all(out, ec);
+  if (!fs::exists(cache / "FakeGame.class")) throw std::runtime_error("compiled classes missing in " + cache.string());
+  return cache;
+}
+
+GameJars build_jars() {
+  const fs::path out = compiled_classes();
   GameJars j;
   j.client_jar = quor::util::zip_write_to_memory(
       {{"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\n\r\n"},
