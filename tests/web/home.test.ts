@@ -90,9 +90,11 @@ describe('profile grid and editor', () => {
     const card = page.locator('[data-profile-id="a"]');
     expect(await card.textContent()).toContain('MC 1.21.1 · 0.16.5');
 
-    await card.getByRole('button', { name: 'Edit' }).click();
+    // Enter on the card's text action opens the editor over the grid, not the profile page.
+    await card.getByRole('button', { name: 'Edit' }).press('Enter');
     const dialog = page.getByRole('dialog');
     await dialog.getByRole('heading', { name: 'Edit profile' }).waitFor();
+    expect(await page.getByRole('button', { name: '← All profiles' }).count()).toBe(0);
     expect(await dialog.getByLabel('Profile name').inputValue()).toBe('Alpha');
     await expect(dialog.getByLabel('Import vanilla settings').count()).resolves.toBe(0);
 
@@ -289,16 +291,29 @@ describe('launch from the profile page', () => {
     expect(core.callsOf('launch')).toHaveLength(1);
   });
 
-  it('a failed launch shows the core text and clears the progress at once', async () => {
-    const { page } = await open((c) => {
-      c.profiles = [structuredClone(alpha)];
-      c.on('launch', () => Promise.reject(new CoreError('Authentifizierung fehlgeschlagen: Kein Account eingeloggt.')));
+  it('a failed launch shows the core text, clears the progress at once and leaves the running game its output', async () => {
+    const { page, core } = await open((c) => {
+      c.profiles = [structuredClone(alpha), structuredClone(beta)];
+      c.on('launch', (a) =>
+        a.profileId === 'a' ? 11 : Promise.reject(new CoreError('Authentifizierung fehlgeschlagen: Kein Account eingeloggt.')),
+      );
     });
     await page.locator('[data-profile-id="a"]').click();
+    await page.getByRole('button', { name: 'Play' }).click();
+    await expectToast(page, 'Alpha started.');
+    await page.getByRole('button', { name: '← All profiles' }).click();
+
+    await page.locator('[data-profile-id="b"]').click();
     await page.getByRole('button', { name: 'Play' }).click();
     await expectToast(page, 'Authentifizierung fehlgeschlagen: Kein Account eingeloggt.');
     expect(await page.getByRole('progressbar').count()).toBe(0);
     expect(await page.getByRole('button', { name: 'Play' }).isDisabled()).toBe(false);
+
+    await page.getByRole('button', { name: '← All profiles' }).click();
+    await page.locator('[data-profile-id="a"]').click();
+    await page.getByRole('tab', { name: /Console/ }).click();
+    await core.fire('minecraft://log', { line: 'still alpha', stream: 'stdout' });
+    await page.locator('[data-testid="console"] .ln', { hasText: 'still alpha' }).waitFor();
   });
 
   it('console: line levels, the exit marker, and output only on the launched profile page', async () => {

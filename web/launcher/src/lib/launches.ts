@@ -106,6 +106,8 @@ export async function launchProfile(profile: Profile): Promise<void> {
   if (isLaunching(id)) return;
   setEntry(id, { stage: 'prepare', detail: get(t)('launch.preparing'), current: 0, total: 1 });
   activeProfileId.set(id);
+  // A launch that fails starts no game, so the output still belongs to the one before it.
+  const before = get(launchedProfileId);
   launchedProfileId.set(id);
   try {
     holding.add(id);
@@ -123,5 +125,6 @@ export async function launchProfile(profile: Profile): Promise<void> {
   } catch (e) {
     toast(String(e), 'error');
     finish(id);
+    if (get(launchedProfileId) === id) launchedProfileId.set(before);
   }
 }
