@@ -276,7 +276,7 @@ fs::path install_runtime(uint32_t major, app::EventSink& events) {
 
 std::string find_or_install_java(uint32_t major, const app::AppConfig& cfg, app::EventSink& events) {
   std::error_code ec;
-  if (!cfg.java_path.empty() && fs::exists(fs::path(cfg.java_path), ec)) return cfg.java_path;
+  if (!cfg.java_path.empty() && fs::exists(fs::path(std::u8string(cfg.java_path.begin(), cfg.java_path.end())), ec)) return cfg.java_path;
 
   if (fs::is_directory(runtime_dir(major), ec))
     if (auto found = find_java_in_dir(runtime_dir(major))) return path_text(*found);
