@@ -85,10 +85,11 @@ describe('profile grid and editor', () => {
   });
 
   it('editing keeps play time and last-played written by the core since the list was loaded', async () => {
-    const p = profile({ id: 'a', name: 'Alpha', loader: 'fabric', loader_version: '0.16.5', play_seconds: 100 });
+    // Version and loader version are ones the lists no longer offer.
+    const p = profile({ id: 'a', name: 'Alpha', loader: 'fabric', minecraft_version: '1.8.9', loader_version: '0.9.0', play_seconds: 100 });
     const { page, core } = await open((c) => (c.profiles = [p]));
     const card = page.locator('[data-profile-id="a"]');
-    expect(await card.textContent()).toContain('MC 1.21.1 · 0.16.5');
+    expect(await card.textContent()).toContain('MC 1.8.9 · 0.9.0');
 
     // Enter on the card's text action opens the editor over the grid, not the profile page.
     await card.getByRole('button', { name: 'Edit' }).press('Enter');
@@ -97,6 +98,9 @@ describe('profile grid and editor', () => {
     expect(await page.getByRole('button', { name: '← All profiles' }).count()).toBe(0);
     expect(await dialog.getByLabel('Profile name').inputValue()).toBe('Alpha');
     await expect(dialog.getByLabel('Import vanilla settings').count()).resolves.toBe(0);
+    await dialog.locator('option[value="0.16.5"]').waitFor({ state: 'attached' });
+    const shown = () => dialog.locator('select').evaluateAll((els) => els.map((e) => (e as HTMLSelectElement).selectedIndex));
+    await expect.poll(shown).toEqual([1, -1, -1]);
 
     // A game of this profile ends while the dialog is open.
     core.profiles[0] = { ...core.profiles[0], play_seconds: 4000, last_played: '2026-03-01T10:00:00.000+00:00' };
@@ -111,7 +115,8 @@ describe('profile grid and editor', () => {
     expect(sent).toMatchObject({
       id: 'a',
       name: 'Alpha Prime',
-      loader_version: '0.16.5',
+      minecraft_version: '1.8.9',
+      loader_version: '0.9.0',
       play_seconds: 4000,
       last_played: '2026-03-01T10:00:00.000+00:00',
     });
