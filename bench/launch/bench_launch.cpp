@@ -289,7 +289,8 @@ void bench_launch() {
 
 int main(int argc, char** argv) {
   fs::path work = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
-  bench_assets(work);
-  bench_launch();
+  const std::string only = argc > 2 ? argv[2] : "";
+  if (only.empty() || only == "assets") bench_assets(work);
+  if (only.empty() || only == "launch") bench_launch();
   return 0;
 }

@@ -105,8 +105,11 @@ void unpack_natives(const fs::path& jar, const fs::path& natives) {
     std::string leaf = name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
     // Only a plain file name lands in the folder: "..", drive or backslash tricks do not.
     if (!app::is_plain_name(leaf)) continue;
-    // Replaced by rename, never rewritten in place: a running game may have it mapped.
-    app::write_file_atomic(natives / leaf, data);
+    // Replaced by rename, never rewritten in place: a running game may have it mapped. An
+    // equal file is left as it is, so a warm launch writes nothing.
+    fs::path target = natives / leaf;
+    if (auto have = app::read_file(target); have && *have == data) continue;
+    app::write_file_atomic(target, data);
   }
 }
 
