@@ -24,9 +24,7 @@ export const LAUNCHED_LINGER_MS = 1500;
 const timers = new Map<string, ReturnType<typeof setTimeout>>();
 // Launches that hold a share of the progress subscription.
 const holding = new Set<string>();
-let progressStop: (() => void) | null = null;
 let progressUsers = 0;
-let exitStop: (() => void) | null = null;
 
 function setEntry(id: string, p: Progress | null): void {
   launches.update((m) => {
@@ -50,39 +48,56 @@ function lingerThenFinish(id: string): void {
   timers.set(id, setTimeout(() => finish(id), LAUNCHED_LINGER_MS));
 }
 
+// One subscription serves every launch under way; two launches started in the same moment
+// must not subscribe twice, so the pending subscription itself is shared.
+let progressSub: Promise<() => void> | null = null;
+
 async function acquireProgress(): Promise<void> {
   progressUsers++;
-  if (progressStop) return;
-  const stop = await listen<Progress>('launch://progress', (e) => {
-    const id = get(launchedProfileId);
-    if (!id || !get(launches)[id] || timers.has(id)) return;
-    const p = e.payload ?? ({} as Progress);
-    setEntry(id, {
-      stage: String(p.stage ?? ''),
-      current: Number(p.current ?? 0),
-      total: Number(p.total ?? 0),
-      detail: String(p.detail ?? ''),
+  if (!progressSub) {
+    const sub = listen<Progress>('launch://progress', (e) => {
+      const id = get(launchedProfileId);
+      if (!id || !get(launches)[id] || timers.has(id)) return;
+      const p = e.payload ?? ({} as Progress);
+      setEntry(id, {
+        stage: String(p.stage ?? ''),
+        current: Number(p.current ?? 0),
+        total: Number(p.total ?? 0),
+        detail: String(p.detail ?? ''),
+      });
+      if (p.stage === 'launched') lingerThenFinish(id);
     });
-    if (p.stage === 'launched') lingerThenFinish(id);
-  });
-  if (progressUsers === 0) stop();
-  else progressStop = stop;
+    progressSub = sub;
+    sub.catch(() => {
+      if (progressSub === sub) progressSub = null;
+    });
+  }
+  await progressSub;
 }
 
 function releaseProgress(): void {
   progressUsers = Math.max(0, progressUsers - 1);
-  if (progressUsers === 0 && progressStop) {
-    progressStop();
-    progressStop = null;
+  if (progressUsers === 0 && progressSub) {
+    const sub = progressSub;
+    progressSub = null;
+    sub.then((stop) => stop()).catch(() => {});
   }
 }
 
+let exitSub: Promise<() => void> | null = null;
+
 /** The finished game added its play time in the core: show it wherever profiles are drawn. */
 async function watchExits(): Promise<void> {
-  if (exitStop) return;
-  exitStop = await listen('minecraft://exit', () => {
-    reloadProfiles();
-  });
+  if (!exitSub) {
+    const sub = listen('minecraft://exit', () => {
+      reloadProfiles();
+    });
+    exitSub = sub;
+    sub.catch(() => {
+      if (exitSub === sub) exitSub = null;
+    });
+  }
+  await exitSub;
 }
 
 export async function reloadProfiles(): Promise<Profile[] | null> {
