@@ -203,6 +203,20 @@ describe('profile grid and editor', () => {
     expect(await page.locator('[data-profile-id]').count()).toBe(1);
   });
 
+  it('a list that holds one id twice (a hand-edited file) still shows a card per record', async () => {
+    const { page, errors } = await open((c) => {
+      c.profiles = [profile({ id: 'a', name: 'Alpha' }), profile({ id: 'a', name: 'Alpha copy' }), profile({ id: 'b', name: 'Beta' })];
+    });
+    await expect.poll(() => page.locator('[data-profile-id]').allInnerTexts()).toEqual([
+      expect.stringContaining('Alpha'),
+      expect.stringContaining('Alpha copy'),
+      expect.stringContaining('Beta'),
+    ]);
+    await page.locator('[data-profile-id="b"]').click();
+    await page.getByRole('heading', { name: 'Beta' }).waitFor();
+    expect(errors).toEqual([]);
+  });
+
   it('a failed deletion leaves the grid as it was', async () => {
     const { page } = await open((c) => {
       c.profiles = [profile({ id: 'a', name: 'Alpha' })];
@@ -322,9 +336,16 @@ describe('launch from the profile page', () => {
   });
 
   it('console: line levels, the exit marker, and output only on the launched profile page', async () => {
+    // The core reports the game as running from the launch to its exit, so the page's poll
+    // agrees with the output it is shown.
+    let alive = false;
     const { page, core } = await open((c) => {
       c.profiles = [structuredClone(alpha), structuredClone(beta)];
-      c.on('launch', () => 77);
+      c.on('launch', () => {
+        alive = true;
+        return 77;
+      });
+      c.on('is_running', (a) => alive && a.profileId === 'a');
     });
     await page.locator('[data-profile-id="a"]').click();
     await page.getByRole('button', { name: 'Play' }).click();
@@ -349,6 +370,7 @@ describe('launch from the profile page', () => {
     await page.getByTestId('console-status').getByText('● running').waitFor();
 
     core.profiles[0].play_seconds = 3725;
+    alive = false;
     await core.fire('minecraft://exit', { code: 1, pid: 77 });
     await page.getByText('— process exited (exit code 1) —').waitFor();
     expect(await rows.last().getAttribute('class')).toBe('ln stderr error');

@@ -242,6 +242,19 @@ describe('account menu', () => {
     expect(await f.page.locator('.scrim, .menu').count()).toBe(0);
   });
 
+  it('lists an account stored twice (a hand-edited file) as two rows', async () => {
+    const f = await start({ get_active_account: { ok: steve }, list_accounts: { ok: [steve, alex, alex] } });
+    const errors: string[] = [];
+    f.page.on('pageerror', (e) => errors.push(e.message));
+    await f.page.locator('.sidebar .box').click();
+    await expect.poll(() => f.page.locator('.menu .row').allInnerTexts()).toEqual([
+      expect.stringContaining('Steve'),
+      expect.stringContaining('Alex'),
+      expect.stringContaining('Alex'),
+    ]);
+    expect(errors).toEqual([]);
+  });
+
   it('falls back to the second avatar service once, then hides the picture', async () => {
     const f = await withTwoAccounts();
     await expect.poll(() => f.outside.length).toBeGreaterThanOrEqual(2);
