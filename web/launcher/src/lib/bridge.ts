@@ -57,7 +57,7 @@ export interface Transport {
 
 type Reply = { ok?: unknown; error?: unknown };
 
-function errorText(e: unknown): string {
+export function errorText(e: unknown): string {
   if (typeof e === 'string') return e;
   if (e && typeof e === 'object' && 'message' in e && typeof (e as Error).message === 'string') {
     return (e as Error).message;

@@ -133,6 +133,9 @@ describe('offline name', () => {
     ['abc', 'abc'],
     ['  Al ex  ', 'Al ex'],
     ['ä_ö-ü!', 'ä_ö-ü!'],
+    // Counted in characters: each of these emoji takes two UTF-16 units.
+    ['😀😀', null],
+    ['😀😀😀', '😀😀😀'],
   ])('%j signs in as %j', async (typed, want) => {
     const h = harness();
     h.flow.chooseOffline();

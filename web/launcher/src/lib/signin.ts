@@ -1,4 +1,5 @@
 import { writable, type Writable } from 'svelte/store';
+import { errorText } from './bridge';
 import type { Account, DeviceCodeInfo } from './types';
 
 export type Step = 'choose' | 'ms' | 'offline';
@@ -26,7 +27,6 @@ export function pollDelayMs(interval: unknown): number {
   return s * 1000;
 }
 
-const errorText = (e: unknown) => (typeof e === 'string' ? e : e instanceof Error ? e.message : String(e));
 
 /**
  * The sign-in panel's state and its Microsoft and offline flows, apart from the view so that
@@ -109,7 +109,8 @@ export class SignInFlow {
   async submitOffline(): Promise<void> {
     if (this.s.busy) return;
     const name = this.s.name.trim();
-    if (name.length < MIN_NAME_LENGTH) {
+    // Characters, not UTF-16 units: two emoji are two characters, however they are stored.
+    if ([...name].length < MIN_NAME_LENGTH) {
       this.set({ error: this.texts.nameTooShort() });
       return;
     }
@@ -141,4 +142,9 @@ export class SignInFlow {
     this.cancelTimer();
     this.generation++;
   }
+}
+
+/** The greeting after a sign-in: by name for a Microsoft account, else the offline notice. */
+export function welcomeText(a: Account, t: (key: string, params?: Record<string, unknown>) => string): string {
+  return a.kind === 'online' ? t('toast.welcome', { name: a.name }) : t('toast.offlineMode', { name: a.name });
 }
