@@ -11,10 +11,15 @@
 namespace quor::launch {
 
 Json parse_document(std::string_view bytes) {
+  // Outside documents are plain JSON, where a name given twice in one object is legal (the
+  // later value counts); only text that is no JSON at all fails.
   try {
-    return parse_strict(bytes);
-  } catch (const JsonError& e) {
-    throw AppError::json(e.what());
+    return Json::parse(bytes.begin(), bytes.end());
+  } catch (const nlohmann::json::exception& e) {
+    // "[json.exception.parse_error.101] parse error at ...": the reader's text without its tag.
+    std::string what = e.what();
+    auto tag_end = what.find("] ");
+    throw AppError::json(what.rfind('[', 0) == 0 && tag_end != std::string::npos ? what.substr(tag_end + 2) : what);
   }
 }
 
@@ -69,6 +74,20 @@ const Json* member(const Json& obj, const char* key) {
 const std::string* text_member(const Json& obj, const char* key) {
   const Json* v = member(obj, key);
   return v && v->is_string() ? v->get_ptr<const std::string*>() : nullptr;
+}
+
+void update_stored_profile(const std::string& profile_id, const std::function<void(app::Profile&)>& change) {
+  try {
+    std::lock_guard lk(app::profiles_lock());
+    auto list = app::load_profiles();
+    for (auto& p : list)
+      if (p.id == profile_id) {
+        change(p);
+        app::save_profiles(list);
+        return;
+      }
+  } catch (...) {
+  }
 }
 
 }  // namespace quor::launch

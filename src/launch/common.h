@@ -1,15 +1,18 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "app/error.h"
 #include "app/json.h"
+#include "app/profiles.h"
 
 // Small helpers shared by the launch stages.
 namespace quor::launch {
 
-// Parses a downloaded or cached document; a failure is AppError(Json) with the reader's text.
+// Parses a downloaded or cached document leniently (a repeated name keeps its later value);
+// a failure is AppError(Json) with the reader's text.
 Json parse_document(std::string_view bytes);
 
 // The whole file; AppError(Io) with the system's text when it cannot be read (a folder,
@@ -34,5 +37,10 @@ AppError unsafe_path(std::string_view piece);
 // text_member, when the value there is not a string): remote documents are read leniently.
 const Json* member(const Json& obj, const char* key);
 const std::string* text_member(const Json& obj, const char* key);
+
+// Changes the first stored profile with this id and writes the list at once, under the
+// profiles lock; with no such profile nothing is written. Failures are swallowed: the
+// last-played time and the play time never fail a launch or an exit.
+void update_stored_profile(const std::string& profile_id, const std::function<void(app::Profile&)>& change);
 
 }  // namespace quor::launch

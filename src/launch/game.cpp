@@ -88,20 +88,11 @@ void game_log_reader(app::EventSink& events, platform::PipeReader& pipe, const s
 }
 
 void add_play_time(const std::string& profile_id, uint64_t seconds) {
-  try {
-    std::lock_guard lk(app::profiles_lock());
-    auto list = app::load_profiles();
-    for (auto& p : list)
-      if (p.id == profile_id) {
-        p.play_seconds = seconds > std::numeric_limits<uint64_t>::max() - p.play_seconds
-                             ? std::numeric_limits<uint64_t>::max()
-                             : p.play_seconds + seconds;
-        app::save_profiles(list);
-        return;
-      }
-  } catch (...) {
-    // The game's exit is still reported; a lost play-time update is not worth an error.
-  }
+  update_stored_profile(profile_id, [seconds](app::Profile& p) {
+    p.play_seconds = seconds > std::numeric_limits<uint64_t>::max() - p.play_seconds
+                         ? std::numeric_limits<uint64_t>::max()
+                         : p.play_seconds + seconds;
+  });
 }
 
 namespace {

@@ -45,20 +45,6 @@ void copy_player_files_into(const fs::path& instance) {
 #endif
 }
 
-void set_last_played(const std::string& profile_id) {
-  try {
-    std::lock_guard lk(app::profiles_lock());
-    auto list = app::load_profiles();
-    for (auto& p : list)
-      if (p.id == profile_id) {
-        p.last_played = app::now_rfc3339();
-        app::save_profiles(list);
-        return;
-      }
-  } catch (...) {
-  }
-}
-
 }  // namespace
 
 void place_companion_mod(const fs::path& instance, std::string_view jar) {
@@ -122,7 +108,7 @@ uint32_t launch_profile(std::shared_ptr<app::EventSink> events, std::shared_ptr<
   register_game(*state->running, profile.id, pid);
   if (cfg.discord_rpc) presence_game_started(profile, cfg);
   watch_game(child, events, state->running, profile.id);
-  set_last_played(profile.id);
+  update_stored_profile(profile.id, [](app::Profile& p) { p.last_played = app::now_rfc3339(); });
   emit_launch_progress(*events, "launched", 1, 1, "Läuft (PID " + std::to_string(pid) + ")");
   return pid;
 }

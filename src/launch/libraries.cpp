@@ -47,6 +47,8 @@ std::string trim_ascii(std::string s) {
 struct JobList {
   std::vector<util::DownloadJob> jobs;
   std::map<fs::path, size_t> by_dest;
+  // Queued by an earlier entry: one after another, that entry would have fetched it already.
+  bool has(const fs::path& dest) const { return by_dest.count(dest) > 0; }
   size_t add(std::string url, fs::path dest, util::ExpectedDigest expected) {
     if (auto it = by_dest.find(dest); it != by_dest.end()) return it->second;
     jobs.push_back({std::move(url), dest, std::move(expected)});
@@ -149,7 +151,7 @@ std::vector<fs::path> install_libraries(const VersionJson& v, app::EventSink& ev
           auto target = app::safe_join(libdir, rel);
           if (!target) throw unsafe_path(rel);
           const std::string* url = text_member(*artifact, "url");
-          if (!path_present(*target) && url && !url->empty())
+          if (!jobs.has(*target) && !path_present(*target) && url && !url->empty())
             step.jobs_end = std::max(step.jobs_end, jobs.add(*url, *target, sha1_of(*artifact)) + 1);
           classpath.push_back(*target);
           seen.insert(key);
@@ -159,21 +161,16 @@ std::vector<fs::path> install_libraries(const VersionJson& v, app::EventSink& ev
           std::string rel = library_path_from_name(name);
           auto target = app::safe_join(libdir, rel);
           if (!target) throw unsafe_path(rel);
-          if (!path_present(*target)) {
+          if (!jobs.has(*target) && !path_present(*target)) {
             std::string base = *repo;
             while (!base.empty() && base.back() == '/') base.pop_back();
             std::string url = base + "/" + rel;
-            // The repository's checksum sits beside the file; an empty one proves nothing
-            // and is refused after the download, as a mismatch.
+            // The repository's checksum sits beside the file. An empty one matches no file:
+            // the file is fetched at this entry's turn and refused without being written.
             std::string sha1 = trim_ascii(util::http_get_bytes(url + ".sha1").substr(0, 40));
             if (sha1.empty()) {
-              size_t job = jobs.add(url, *target, std::nullopt);
-              step.jobs_end = std::max(step.jobs_end, job + 1);
-              fs::path t = *target;
-              step.complete = [t] {
-                std::string got = util::file_sha1_hex(t);
-                std::error_code rec;
-                fs::remove(t, rec);
+              step.complete = [url, t = *target] {
+                std::string got = util::sha1_hex(util::http_get_bytes(url));
                 throw AppError::hash_mismatch(path_text(t) + " (erwartet , erhalten " + got + ")");
               };
             } else {
@@ -194,7 +191,7 @@ std::vector<fs::path> install_libraries(const VersionJson& v, app::EventSink& ev
         if (url && path) {
           auto jar = app::safe_join(libdir, *path);
           if (!jar) throw unsafe_path(*path);
-          if (!path_present(*jar)) step.jobs_end = std::max(step.jobs_end, jobs.add(*url, *jar, sha1_of(*native)) + 1);
+          if (!jobs.has(*jar) && !path_present(*jar)) step.jobs_end = std::max(step.jobs_end, jobs.add(*url, *jar, sha1_of(*native)) + 1);
           auto before = step.complete;
           step.complete = [before, jar = *jar, natives] {
             if (before) before();

@@ -7,7 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -251,20 +252,20 @@ CapturedRun run_captured(const std::string& program, const std::vector<std::stri
     } catch (const std::system_error&) {
     }
   });
-  auto deadline = std::chrono::steady_clock::now() + limit;
-  std::thread guard;
-  std::atomic<bool> finished{false};
-  guard = std::thread([&] {
-    while (!finished.load()) {
-      if (std::chrono::steady_clock::now() >= deadline) {
-        run.timed_out = true;
-        try {
-          kill_process_tree(child->pid());
-        } catch (const std::system_error&) {
-        }
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // The guard kills only while the child is not yet reaped: once it is, its id may already
+  // name another process. So the exit is awaited without reaping, the guard is stopped, and
+  // only then is the child reaped.
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  std::mutex mu;
+  std::condition_variable cv;
+  bool finished = false;
+  std::thread guard([&] {
+    std::unique_lock lk(mu);
+    if (cv.wait_until(lk, deadline, [&] { return finished; })) return;
+    run.timed_out = true;
+    try {
+      kill_process_tree(child->pid());
+    } catch (const std::system_error&) {
     }
   });
   char buf[4096];
@@ -273,9 +274,16 @@ CapturedRun run_captured(const std::string& program, const std::vector<std::stri
   } catch (const std::system_error&) {
   }
   t.join();
-  run.code = child->wait();
-  finished = true;
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(child->pid()), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+  }
+  {
+    std::lock_guard lk(mu);
+    finished = true;
+  }
+  cv.notify_all();
   guard.join();
+  run.code = child->wait();
   return run;
 }
 

@@ -222,3 +222,30 @@ TEST_F(WatchTest, PlayTimeSaturatesAndTouchesNoOtherFile) {
   launch::add_play_time("gone", 10);
   EXPECT_FALSE(fs::exists(app::profiles_path())) << "no profile, nothing written";
 }
+
+TEST(CapturedRun, OutputCodeAndTimeLimit) {
+  struct Case {
+    const char* what;
+    std::string script;
+    std::chrono::milliseconds limit;
+    std::optional<int32_t> code;
+    std::string out, err;
+    bool timed_out;
+  };
+  using std::chrono::milliseconds;
+  const Case cases[] = {
+      {"both streams and the code", "echo to-out; echo to-err >&2; exit 3", milliseconds(10000), 3, "to-out\n",
+       "to-err\n", false},
+      {"a tool that hangs is ended at the limit", "echo started >&2; exec sleep 30", milliseconds(300), std::nullopt,
+       "", "started\n", true},
+  };
+  for (const auto& c : cases) {
+    const auto t0 = std::chrono::steady_clock::now();
+    auto run = quor::platform::run_captured("/bin/sh", {"-c", c.script}, c.limit);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(8)) << c.what;
+    EXPECT_EQ(run.code, c.code) << c.what;
+    EXPECT_EQ(run.out, c.out) << c.what;
+    EXPECT_EQ(run.err, c.err) << c.what;
+    EXPECT_EQ(run.timed_out, c.timed_out) << c.what;
+  }
+}

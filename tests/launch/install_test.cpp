@@ -102,6 +102,10 @@ TEST_F(InstallTest, VersionList) {
   EXPECT_EQ(launch::list_mc_versions(true),
             Json::parse(R"([{"id":"x","type":""},{"id":"","type":"release"},{"id":"1.20","type":"release"}])"));
   EXPECT_EQ(launch::list_mc_versions(false).size(), 2u);
+  // A name given twice is still JSON: the later value counts.
+  svc.srv.route("/mc/game/version_manifest_v2.json",
+                FakeResponse::json(R"({"versions":[{"id":"1.21","type":"snapshot","type":"release"}]})"));
+  EXPECT_EQ(launch::list_mc_versions(false), Json::parse(R"([{"id":"1.21","type":"release"}])"));
   svc.srv.route("/mc/game/version_manifest_v2.json", FakeResponse::json(R"({"latest":{}})"));
   EXPECT_EQ(launch::list_mc_versions(true), Json::array());
 }
@@ -222,32 +226,65 @@ TEST_F(InstallTest, DigestMismatchAndStallLeaveNothing) {
   FakeResponse stall = FakeResponse::bytes(std::string(4096, 'x'));
   stall.stall_after = 100;
   svc.srv.route("/stall.jar", stall);
-  svc.srv.route("/wrong.jar", FakeResponse::bytes("not what the description promised"));
+  const std::string wrong = "not what the description promised";
+  svc.srv.route("/wrong.jar", FakeResponse::bytes(wrong));
+  // Maven-style entries: the checksum comes from beside the file.
+  svc.srv.route("/m2-empty/x/lib/1/lib-1.jar", FakeResponse::bytes(wrong));
+  svc.srv.route("/m2-empty/x/lib/1/lib-1.jar.sha1", FakeResponse::text(" \n"));
+  svc.srv.route("/m2-nosum/x/lib/1/lib-1.jar", FakeResponse::bytes(wrong));
   struct Case {
     const char* what;
-    std::string url;
-    std::string sha1;
+    Json entry;
     std::string error_prefix;
   };
+  auto artifact = [](const std::string& url, const std::string& sha1) {
+    Json art = {{"path", "x/lib.jar"}, {"url", url}};
+    if (!sha1.empty()) art["sha1"] = sha1;
+    return Json{{"name", "x:lib:1"}, {"downloads", {{"artifact", art}}}};
+  };
+  auto maven = [&](const std::string& repo) { return Json{{"name", "x:lib:1"}, {"url", svc.srv.url(repo)}}; };
   auto dest = app::libraries_dir() / "x" / "lib.jar";
+  auto maven_dest = app::libraries_dir() / "x" / "lib" / "1" / "lib-1.jar";
   const Case cases[] = {
-      {"digest", svc.srv.url("/wrong.jar"), std::string(40, 'a'),
+      {"digest", artifact(svc.srv.url("/wrong.jar"), std::string(40, 'a')),
        "Hash-Verifikation fehlgeschlagen fuer " + dest.string() + " (erwartet " + std::string(40, 'a') +
-           ", erhalten " + sha1("not what the description promised") + ")"},
-      {"stall", svc.srv.url("/stall.jar"), "",
+           ", erhalten " + sha1(wrong) + ")"},
+      {"stall", artifact(svc.srv.url("/stall.jar"), ""),
        "HTTP-Fehler: request or response body error for url (" + svc.srv.url("/stall.jar") + ")"},
-      {"refused", "http://127.0.0.1:" + std::to_string(quor::testkit::closed_port()) + "/x.jar", "",
+      {"refused", artifact("http://127.0.0.1:" + std::to_string(quor::testkit::closed_port()) + "/x.jar", ""),
        "HTTP-Fehler: error sending request for url (http://127.0.0.1:"},
+      {"empty published checksum", maven("/m2-empty"),
+       "Hash-Verifikation fehlgeschlagen fuer " + maven_dest.string() + " (erwartet , erhalten " + sha1(wrong) + ")"},
+      {"no published checksum", maven("/m2-nosum"),
+       "HTTP-Fehler: HTTP status client error (404 Not Found) for url (" +
+           svc.srv.url("/m2-nosum/x/lib/1/lib-1.jar.sha1") + ")"},
   };
   for (const auto& c : cases) {
-    Json art = {{"path", "x/lib.jar"}, {"url", c.url}};
-    if (!c.sha1.empty()) art["sha1"] = c.sha1;
-    Json v = {{"libraries", Json::array({{{"name", "x:lib:1"}, {"downloads", {{"artifact", art}}}}})}};
+    Json v = {{"libraries", Json::array({c.entry})}};
     auto err = error_of([&] { launch::install_libraries(v, sink); });
     EXPECT_EQ(err.rfind(c.error_prefix, 0), 0u) << c.what << ": " << err;
     EXPECT_TRUE(files_below(app::libraries_dir()).empty()) << c.what;
   }
   ::unsetenv("QUOR_HTTP_STALL_SECS");
+}
+
+TEST_F(InstallTest, AFileAnEarlierEntryFetchesIsTakenAsPresent) {
+  // Two coordinates, one file: one after another the second entry finds the file in place
+  // and asks the repository for nothing, not even a checksum.
+  const std::string bytes = "shared";
+  svc.srv.route("/shared.jar", FakeResponse::bytes(bytes));
+  Json v = {{"libraries",
+             Json::array({{{"name", "org.alias:shared:1"},
+                           {"downloads",
+                            {{"artifact", {{"path", "org/x/c/1/c-1.jar"}, {"url", svc.srv.url("/shared.jar")},
+                                           {"sha1", sha1(bytes)}}}}}},
+                          {{"name", "org.x:c:1"}, {"url", svc.srv.url("/m2")}}})}};
+  svc.srv.clear_log();
+  auto cp = launch::install_libraries(v, sink);
+  const auto file = app::libraries_dir() / "org/x/c/1/c-1.jar";
+  EXPECT_EQ(cp, (std::vector<fs::path>{file, file}));
+  EXPECT_EQ(quor::testkit::slurp(file), bytes);
+  EXPECT_EQ(svc.srv.request_count(), 1u);
 }
 
 TEST_F(InstallTest, NativesUnpackFlatWithoutMetaInfOrFolders) {
