@@ -67,15 +67,6 @@ std::string_view trim_spaces(std::string_view s) {
   return s;
 }
 
-bool valid_utf8(std::string_view s) {
-  try {
-    (void)Json(std::string(s)).dump();
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
 void ensure_root() {
   std::error_code ec;
   fs::create_directories(app::app_root(), ec);
@@ -143,7 +134,7 @@ void save_accounts(const std::vector<Account>& list) {
 
 std::optional<std::string> read_active_account_id() {
   auto text = app::read_file(active_account_path());
-  if (!text || !valid_utf8(*text)) return std::nullopt;
+  if (!text || !is_utf8(*text)) return std::nullopt;
   std::string_view s = trim_spaces(*text);
   while (!s.empty() && s.front() == '"') s.remove_prefix(1);
   while (!s.empty() && s.back() == '"') s.remove_suffix(1);

@@ -33,14 +33,16 @@ void register_commands(app::Registry& r) {
     return arr;
   });
 
-  r.add("remove_account", app::Mode::Sync, [](app::Args& a, app::Ctx& c) -> Json {
+  // Removing an account deletes its tokens through the credential store, which may wait on a
+  // D-Bus service or an unlock prompt: that wait must not freeze the window.
+  r.add("remove_account", app::Mode::Async, [](app::Args& a, app::Ctx& c) -> Json {
     return account_or_null(purge_account(*c.state, a.text("uuid")));
   });
 
   r.add("get_active_account", app::Mode::Sync,
         [](app::Args&, app::Ctx& c) -> Json { return account_or_null(get_active_account(*c.state)); });
 
-  r.add("logout", app::Mode::Sync,
+  r.add("logout", app::Mode::Async,
         [](app::Args&, app::Ctx& c) -> Json { return account_or_null(logout(*c.state)); });
 }
 

@@ -3,12 +3,11 @@
 
 #include <unicode/ucnv.h>
 
-#include <cstdlib>
-
 #include "app/build_config.h"
 #include "app/endpoints.h"
 #include "app/error.h"
 #include "auth/token_store.h"
+#include "platform/process.h"
 
 namespace quor::auth {
 
@@ -30,6 +29,8 @@ bool is_loopback_http(const std::string& url) {
   const std::string scheme = "http://";
   if (url.rfind(scheme, 0) != 0) return false;
   std::string rest = url.substr(scheme.size());
+  // "http://127.0.0.1:80@elsewhere/" sends to elsewhere: user info in the address is refused.
+  if (rest.substr(0, rest.find_first_of("/?#")).find('@') != std::string::npos) return false;
   std::string host;
   if (rest.rfind("[::1]", 0) == 0) {
     host = "[::1]";
@@ -156,13 +157,21 @@ std::string body_text(const util::HttpResponse& resp) {
   UConverter* probe = ucnv_open(charset.c_str(), &status);
   if (U_FAILURE(status)) charset = "utf-8";
   if (probe) ucnv_close(probe);
-  status = U_ZERO_ERROR;
   std::string out(resp.body.size() * 3 + 4, '\0');
-  int32_t n = ucnv_convert("utf-8", charset.c_str(), out.data(), static_cast<int32_t>(out.size()),
-                           resp.body.data(), static_cast<int32_t>(resp.body.size()), &status);
-  if (U_FAILURE(status)) return {};
-  out.resize(static_cast<size_t>(n));
-  return out;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    status = U_ZERO_ERROR;
+    int32_t n = ucnv_convert("utf-8", charset.c_str(), out.data(), static_cast<int32_t>(out.size()),
+                             resp.body.data(), static_cast<int32_t>(resp.body.size()), &status);
+    // Some charsets grow more than threefold; the first call then reports the size needed.
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+      out.assign(static_cast<size_t>(n) + 1, '\0');
+      continue;
+    }
+    if (U_FAILURE(status)) return {};
+    out.resize(static_cast<size_t>(n));
+    return out;
+  }
+  return {};
 }
 
 bool status_ok(const util::HttpResponse& r) { return r.status >= 200 && r.status <= 299; }
@@ -181,14 +190,9 @@ Json device_code_to_json(const DeviceCodeInfo& d) {
 }
 
 std::string resolve_client_id() {
-  if (const char* v = std::getenv("QUOR_CLIENT_ID")) {
-    std::string s(v);
-    try {
-      (void)Json(s).dump();  // throws on text that is not UTF-8
-      return s;
-    } catch (...) {
-    }
-  }
+  // Through the platform layer: the C runtime's view of the environment on Windows is the
+  // ANSI code page, which would mangle the id.
+  if (auto v = platform::env_utf8("QUOR_CLIENT_ID"); v && is_utf8(*v)) return *v;
   std::string built_in = build::kClientId;
   return built_in.empty() ? kUnsetClientId : built_in;
 }

@@ -63,9 +63,13 @@ std::shared_ptr<TokenBackend> g_backend;
 
 }  // namespace
 
+bool is_utf8(std::string_view s) { return utf16_units(s).has_value(); }
+
 void check_credential_key(const std::string& key) {
   // The store addresses entries by C strings: an embedded NUL would silently name another entry.
   if (key.find('\0') != std::string::npos) invalid("user", "contains a NUL character");
+  // libsecret refuses such attribute values without saying why, and Windows cannot widen them.
+  if (!is_utf8(key)) invalid("user", "not valid UTF-8");
   if (key.size() > kMaxUserName) too_long("user", kMaxUserName);
   std::string target = key + "." + kServiceName;
   if (target.size() > kMaxTarget) too_long("target", kMaxTarget);

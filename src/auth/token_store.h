@@ -75,4 +75,8 @@ std::string compact_id(std::string_view uuid);
 std::string mc_token_key(std::string_view uuid);
 std::string msa_refresh_key(std::string_view uuid);
 
+// Well-formed UTF-8 (no overlong forms, no surrogates): what the store, the account files
+// and the client id accept as text.
+bool is_utf8(std::string_view s);
+
 }  // namespace quor::auth

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <sstream>
 
 #include "auth/account_store.h"
@@ -290,6 +292,52 @@ TEST_F(AccountStore, UnreachableCredentialStoreDoesNotBlockRemoval) {
   ok("set_active_account", {{"account", acc(kOnline)}});
   store.mem->fail_with("Couldn't access platform secure storage: gone");
   EXPECT_EQ(ok("logout"), nullptr);
+  EXPECT_EQ(ok("list_accounts"), Json::array());
+}
+
+namespace {
+
+// A credential store whose removals wait until the test opens the gate (or five seconds
+// pass, so a regression fails instead of hanging).
+class GatedStore : public quor::auth::MemoryTokenBackend {
+ public:
+  std::promise<void> gate;
+  bool remove(const std::string& key) override {
+    opened.wait_for(std::chrono::seconds(5));
+    return MemoryTokenBackend::remove(key);
+  }
+
+ private:
+  std::shared_future<void> opened = gate.get_future().share();
+};
+
+}  // namespace
+
+// Removing an account waits on the credential store (a D-Bus service, maybe an unlock
+// prompt); the window thread that hands the command over must not wait with it.
+TEST_F(AccountStore, RemovalWaitsForTheCredentialStoreOffTheCallingThread) {
+  ok("set_active_account", {{"account", acc(kOnline)}});
+  ok("set_active_account", {{"account", acc(kSteve)}});
+  struct Case {
+    const char* cmd;
+    Json args, want;
+  };
+  for (const auto& c : std::vector<Case>{{"remove_account", {{"uuid", kOnline.uuid}}, acc(kSteve)},
+                                         {"logout", Json::object(), nullptr}}) {
+    SCOPED_TRACE(c.cmd);
+    auto gated = std::make_shared<GatedStore>();
+    set_token_backend(gated);
+    std::promise<Answer> answer;
+    auto answered = answer.get_future();
+    auto t0 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(bridge.start(c.cmd, c.args, [&](bool ok, const Json& v) { answer.set_value({ok, v}); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    EXPECT_EQ(answered.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    gated->gate.set_value();
+    auto a = answered.get();
+    EXPECT_TRUE(a.ok);
+    EXPECT_EQ(a.value, c.want);
+  }
   EXPECT_EQ(ok("list_accounts"), Json::array());
 }
 

@@ -36,6 +36,10 @@ Answer Bridge::call(const std::string& name, Json args) {
   return a;
 }
 
+bool Bridge::start(const std::string& name, Json args, app::Dispatcher::Reply reply) {
+  return d_->invoke(name, std::move(args), nullptr, std::move(reply));
+}
+
 bool have(const char* tool) {
   std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
   return std::system(cmd.c_str()) == 0;

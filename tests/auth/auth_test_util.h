@@ -31,6 +31,9 @@ class Bridge {
  public:
   Bridge();
   Answer call(const std::string& name, Json args = Json::object());
+  // Hands the command over the way the window thread does and returns at once; `reply` gets
+  // the answer whenever the command gives it.
+  bool start(const std::string& name, Json args, app::Dispatcher::Reply reply);
   std::shared_ptr<app::AppState> state = std::make_shared<app::AppState>();
 
  private:

@@ -188,10 +188,14 @@ TEST_F(SignIn, ClientIdComesFromTheEnvironmentUnchanged) {
       EXPECT_EQ(reqs[0].body, c.body);
     }
   }
-  // Without the variable the build setting applies; an unset build setting counts as the placeholder.
-  ::unsetenv("QUOR_CLIENT_ID");
+  // Without the variable, or with one that is not Unicode, the build setting applies; an
+  // unset build setting counts as the placeholder.
   std::string built_in = quor::build::kClientId;
-  EXPECT_EQ(resolve_client_id(), built_in.empty() ? "00000000-0000-0000-0000-000000000000" : built_in);
+  if (built_in.empty()) built_in = "00000000-0000-0000-0000-000000000000";
+  ::unsetenv("QUOR_CLIENT_ID");
+  EXPECT_EQ(resolve_client_id(), built_in);
+  ::setenv("QUOR_CLIENT_ID", "id-\xFF", 1);
+  EXPECT_EQ(resolve_client_id(), built_in);
 }
 
 TEST_F(SignIn, UnreadableDeviceCodeAnswers) {
@@ -301,6 +305,19 @@ TEST_F(SignIn, ChainFailuresAndRefusals) {
        "Authentifizierung fehlgeschlagen: XSTS abgelehnt: Zugriff verweigert f\xC3\xBCr Konto", kXstsPath},
       {"refusal not UTF-8", xsts(403, "bad \xFF byte"),
        "Authentifizierung fehlgeschlagen: XSTS abgelehnt: bad \xEF\xBF\xBD byte", kXstsPath},
+      {"refusal in a charset that grows more than threefold",  // 2 bytes -> 3 Gurmukhi letters
+       [](FakeServer& s) {
+         auto r = FakeResponse::with_status(403, "\xC0\xE9\xC0\xE9\xC0\xE9\xC0\xE9");
+         r.content_type = "text/plain; charset=ISCII,version=2";
+         s.route(kXstsPath, r);
+       },
+       "Authentifizierung fehlgeschlagen: XSTS abgelehnt: " +
+           [] {
+             std::string t;
+             for (int i = 0; i < 4; ++i) t += "\u0A5C\u0A4D\u0A39";
+             return t;
+           }(),
+       kXstsPath},
       {"XSTS success without DisplayClaims",
        [](FakeServer& s) { s.route(kXstsPath, FakeResponse::json(R"({"Token":"xsts-tok"})")); },
        decode_error(kXstsPath), kXstsPath},
@@ -372,7 +389,8 @@ TEST_F(SignIn, CredentialsStayWithTheirHost) {
 
   // Plain http is only for a service deliberately pointed at this machine.
   srv.route(kXstsPath, FakeResponse::json(xbl_answer("xsts-tok", "[]")));
-  for (std::string origin : {"http://example.invalid", "http://127.0.0.1.example.invalid", "http://127.0.0.1@example.invalid"}) {
+  for (std::string origin : {"http://example.invalid", "http://127.0.0.1.example.invalid", "http://127.0.0.1@example.invalid",
+                             "http://127.0.0.1:80@example.invalid", "http://localhost:1@example.invalid"}) {
     app::set_endpoint_override("mc-services", origin);
     EXPECT_EQ(error_text([] { finish_microsoft_login("msa-at", std::nullopt); }),
               "HTTP-Fehler: builder error for url (" + origin +

@@ -73,6 +73,7 @@ TEST(TokenStore, LimitsAreCheckedBeforeTheStore) {
       {std::string(514, 'k'), "v", "Keyring-Fehler: Attribute 'user' is longer than platform limit of 513 chars"},
       {std::string("a\0b", 3), "v", "Keyring-Fehler: Attribute user is invalid: contains a NUL character"},
       {"k2", std::string("a\0b", 3), "Keyring-Fehler: Attribute password is invalid: contains a NUL character"},
+      {"k\xFF", "v", "Keyring-Fehler: Attribute user is invalid: not valid UTF-8"},
   };
   for (const auto& c : cases) EXPECT_EQ(error_text([&] { credential_set(c.key, c.value); }), c.text) << c.key.size();
   EXPECT_EQ(store.mem->size(), 3u);  // nothing of the refused ones was written
