@@ -93,12 +93,19 @@ bool is_plain_name(std::string_view name) {
   return name.find_first_of("/\\:") == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
+fs::path utf8_path(std::string_view text) { return fs::path(std::u8string(text.begin(), text.end())); }
+
+std::string path_utf8(const fs::path& p) {
+  auto u8 = p.u8string();
+  return std::string(u8.begin(), u8.end());
+}
+
 std::optional<fs::path> safe_join(const fs::path& base, std::string_view relative) {
   if (relative.empty() || relative.find('\0') != std::string_view::npos) return std::nullopt;
   std::string rel(relative);
   for (auto& c : rel)
     if (c == '\\') c = '/';
-  fs::path r(rel);
+  fs::path r = utf8_path(rel);
   if (r.is_absolute() || r.has_root_name() || r.has_root_directory()) return std::nullopt;
   if (rel.size() >= 2 && rel[1] == ':') return std::nullopt;  // drive prefix
   for (const auto& part : r)

@@ -30,6 +30,11 @@ void replace_owned_file(const fs::path& p, std::string_view bytes,
 // "/", "\\" or ":".
 bool is_plain_name(std::string_view name);
 
+// Texts from the page and from the launcher's JSON files are UTF-8; a path made from them
+// must not go through the system's narrow code page (on Windows that garbles "Über").
+fs::path utf8_path(std::string_view text);
+std::string path_utf8(const fs::path& p);
+
 // Joins `name` below `base` only when it stays inside `base` (no absolute part, no "..").
 std::optional<fs::path> safe_join(const fs::path& base, std::string_view relative);
 

@@ -157,7 +157,7 @@ fs::path instance_dir(const std::string& profile_id) {
       break;
     }
   if (!is_plain_name(name)) throw AppError::not_found("Ungültiger Dateiname");
-  return instances_dir() / name;
+  return instances_dir() / utf8_path(name);
 }
 
 namespace {
@@ -223,7 +223,7 @@ std::string instance_folder_name(const std::string& name, const std::vector<Prof
   for (uint64_t n = 0;; ++n) {
     std::string cand = n == 0 ? base : base + " (" + std::to_string(n) + ")";
     std::error_code ec;
-    if (taken.count(lower(cand)) || fs::exists(fs::symlink_status(inst / cand, ec))) continue;
+    if (taken.count(lower(cand)) || fs::exists(fs::symlink_status(inst / utf8_path(cand), ec))) continue;
     return cand;
   }
 }

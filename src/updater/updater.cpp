@@ -65,11 +65,6 @@ std::string get_secure(const std::string& url) {
   return std::move(resp.body);
 }
 
-std::string path_text(const fs::path& p) {
-  auto u8 = p.u8string();
-  return std::string(u8.begin(), u8.end());
-}
-
 std::string describe(const std::system_error& e) { return AppError::io(e.code()).detail(); }
 
 // The maker's download page as a person types it: host name and "/download".
@@ -208,7 +203,7 @@ void install_update(const InstallHooks& hooks) {
   try {
     app::write_file_atomic(swap.new_exe, bytes);
   } catch (const AppError& e) {
-    throw AppError::other("Update konnte nicht gespeichert werden (" + path_text(swap.new_exe) + "): " + e.detail());
+    throw AppError::other("Update konnte nicht gespeichert werden (" + app::path_utf8(swap.new_exe) + "): " + e.detail());
   }
   std::error_code ec;
   if (!fs::exists(swap.new_exe, ec))
@@ -217,7 +212,7 @@ void install_update(const InstallHooks& hooks) {
 
   if (platform::update_swap_uses_script()) {
     try {
-      auto text = update_script_text(path_text(swap.exe), path_text(swap.new_exe));
+      auto text = update_script_text(app::path_utf8(swap.exe), app::path_utf8(swap.new_exe));
       app::write_file_atomic(swap.script, platform::encode_update_script(text));
     } catch (const AppError& e) {
       throw AppError::other("Update-Helfer nicht schreibbar: " + e.detail());

@@ -493,12 +493,12 @@ std::optional<DigestAlgo> checked_algo(const fs::path& dest, const ExpectedDiges
   if (!expected || expected->second.empty()) return std::nullopt;
   auto algo = digest_algo_from_name(expected->first);
   if (!algo)
-    throw AppError::hash_mismatch(dest.string() + " (unbekannter Hash-Algorithmus \"" + expected->first + "\")");
+    throw AppError::hash_mismatch(app::path_utf8(dest) + " (unbekannter Hash-Algorithmus \"" + expected->first + "\")");
   return algo;
 }
 
 AppError mismatch(const fs::path& dest, const std::string& expected, const std::string& got) {
-  return AppError::hash_mismatch(dest.string() + " (erwartet " + expected + ", erhalten " + got + ")");
+  return AppError::hash_mismatch(app::path_utf8(dest) + " (erwartet " + expected + ", erhalten " + got + ")");
 }
 
 void write_all(int fd, const char* d, size_t n) {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/error.h"
+#include "app/fileio.h"
 #include "app/profiles.h"
 #include "platform/files.h"
 
@@ -26,7 +27,8 @@ bool exists_no_follow(const fs::path& p) {
 // go to a hidden temporary file first and are then linked in under the final name, which
 // fails when something has appeared there meanwhile (a launch copying the same file). So
 // an interrupted copy never leaves half a file that later imports would keep forever.
-void copy_file_new(const fs::path& from, const fs::path& to) {
+// False when the name was taken meanwhile: that file stays and nothing was copied.
+bool copy_file_new(const fs::path& from, const fs::path& to) {
   fs::path name = ".";
   name += to.filename();
   name += ".quor-" + app::new_uuid_v4().substr(0, 8) + ".tmp";
@@ -34,14 +36,21 @@ void copy_file_new(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::copy_file(from, tmp, fs::copy_options::none);  // throws filesystem_error
   fs::create_hard_link(tmp, to, ec);
-  if (ec && ec != std::errc::file_exists && !exists_no_follow(to)) {
-    // A file system without hard links: fall back to a rename of the finished copy.
-    ec.clear();
-    fs::rename(tmp, to, ec);
+  bool taken = ec == std::errc::file_exists;
+  if (ec && !taken) {
+    if (exists_no_follow(to)) {
+      taken = true;
+    } else {
+      // A file system without hard links: fall back to a rename of the finished copy.
+      ec.clear();
+      fs::rename(tmp, to, ec);
+    }
   }
   std::error_code ignored;
   fs::remove(tmp, ignored);
+  if (taken) return false;
   if (ec) throw fs::filesystem_error("copy", from, to, ec);
+  return true;
 }
 
 // `inner` is `outer` or lies below it (both canonical).
@@ -84,8 +93,7 @@ struct CopyWalk {
         count += copy(from, to);
       } else if (fs::is_regular_file(st)) {
         if (exists_no_follow(to)) continue;
-        copy_file_new(from, to);
-        ++count;
+        if (copy_file_new(from, to)) ++count;
       }
       // Dangling links, pipes, sockets and devices are no world data; reading a pipe
       // would block the copy forever.
@@ -118,16 +126,14 @@ std::vector<std::string> copy_player_files(const fs::path& instance) {
   for (; it != end; it.increment(ec)) {
     if (ec) break;
     // UTF-8 on every system: a narrow conversion of another entry's name could fail.
-    auto u8 = it->path().filename().u8string();
-    std::string name(u8.begin(), u8.end());
+    std::string name = app::path_utf8(it->path().filename());
     if (!is_player_file_name(name)) continue;
     std::error_code sec;
     if (!fs::is_regular_file(it->path(), sec)) continue;
     fs::path to = instance / it->path().filename();
     if (exists_no_follow(to)) continue;
     try {
-      copy_file_new(it->path(), to);
-      copied.push_back(std::move(name));
+      if (copy_file_new(it->path(), to)) copied.push_back(std::move(name));
     } catch (const std::exception&) {
       // A file that cannot be copied is left out of the list; the launch must not stop.
     }

@@ -1,4 +1,5 @@
 #include "app/bridge.h"
+#include "app/fileio.h"
 #include "window/window_commands.h"
 
 namespace quor::window {
@@ -30,7 +31,7 @@ void register_commands(app::Registry& r) {
     }
     return nullptr;
   });
-  r.add("image_data_uri", Mode::Sync, [](Args& a, Ctx&) -> Json { return image_data_uri(a.text("path")); });
+  r.add("image_data_uri", Mode::Sync, [](Args& a, Ctx&) -> Json { return image_data_uri(app::utf8_path(a.text("path"))); });
 }
 
 }  // namespace quor::window

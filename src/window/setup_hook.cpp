@@ -51,7 +51,7 @@ void migrate_instance_folders() {
       // A stored id is used as a folder name only when it cannot lead elsewhere.
       if (app::is_plain_name(p.id) && app::is_plain_name(name)) {
         std::error_code ec;
-        fs::path old_dir = instances / p.id, new_dir = instances / name;
+        fs::path old_dir = instances / app::utf8_path(p.id), new_dir = instances / app::utf8_path(name);
         if (fs::exists(old_dir, ec) && !fs::exists(fs::symlink_status(new_dir, ec))) {
           fs::create_directories(instances, ec);
           fs::rename(old_dir, new_dir, ec);
