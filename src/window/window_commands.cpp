@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 #include "app/error.h"
@@ -34,18 +35,24 @@ std::string image_mime_type(const fs::path& file) {
 }
 
 std::string image_data_uri(const fs::path& file) {
+  // Opening a pipe for reading waits for a writer, and this runs on the window thread:
+  // such a path is refused instead of freezing the window.
+  std::error_code sec;
+  auto st = fs::status(file, sec);
+  if (fs::is_fifo(st) || fs::is_socket(st)) throw AppError::io(std::make_error_code(std::errc::invalid_argument));
   errno = 0;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file.string().c_str(), "rb"), &std::fclose);
-  if (!f) throw AppError::io(std::error_code(errno ? errno : ENOENT, std::generic_category()));
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw AppError::io(std::error_code(errno ? errno : ENOENT, std::generic_category()));
   // Read at most one byte past the limit: a huge file is refused without loading it whole.
   std::string bytes;
   char buf[1 << 16];
-  while (bytes.size() <= kImageLimit) {
-    size_t n = std::fread(buf, 1, sizeof buf, f.get());
-    bytes.append(buf, n);
-    if (n < sizeof buf) break;
+  while (bytes.size() <= kImageLimit && in) {
+    errno = 0;
+    in.read(buf, sizeof buf);
+    bytes.append(buf, size_t(in.gcount()));
   }
-  if (std::ferror(f.get())) throw AppError::io(std::error_code(errno ? errno : EIO, std::generic_category()));
+  if (in.bad() || (!in.eof() && bytes.size() <= kImageLimit))
+    throw AppError::io(std::error_code(errno ? errno : EIO, std::generic_category()));
   if (bytes.size() > kImageLimit) throw AppError::other(kImageTooLarge);
 
   std::string b64(4 * ((bytes.size() + 2) / 3) + 1, '\0');

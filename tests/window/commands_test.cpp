@@ -1,6 +1,7 @@
 // Window commands, accent icon and picture data URIs, through the command list as the page
 // calls them (with a stand-in window) and through the helpers.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <optional>
@@ -225,7 +226,9 @@ TEST(ImageDataUri, SizeLimitIsFourMillionBytes) {
 
 TEST(ImageDataUri, UnreadablePathsAreIoErrors) {
   TempDir tmp;
-  for (fs::path p : {tmp.path() / "missing.png", tmp.path()}) {
+  // A pipe would wait for a writer for ever, on the window thread.
+  ASSERT_EQ(::mkfifo((tmp.path() / "pipe.png").c_str(), 0600), 0);
+  for (fs::path p : {tmp.path() / "missing.png", tmp.path(), tmp.path() / "pipe.png"}) {
     Answer a = call("image_data_uri", Json{{"path", p.string()}}, nullptr);
     EXPECT_FALSE(a.ok) << p;
     EXPECT_EQ(a.value.get<std::string>().rfind("IO-Fehler: ", 0), 0u) << a.value;
