@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -144,6 +145,31 @@ TEST(VanillaImport, LinksAreFollowedButNeverIntoALoop) {
   EXPECT_FALSE(fs::exists(inst / "saves" / "World2" / "up"));
   EXPECT_FALSE(fs::exists(inst / "saves" / "pipe"));
   EXPECT_FALSE(fs::exists(fs::symlink_status(inst / "saves" / "dangling")));
+}
+
+// A launch and an import (or two imports) racing for the same missing files: each file is
+// copied by exactly one of them and neither fails on the other's copy.
+TEST(VanillaImport, ConcurrentCopiesShareTheWorkWithoutFailing) {
+  TempDir dir;
+  constexpr int kFiles = 400;
+  for (int i = 0; i < kFiles; ++i) spit(dir.path() / "src" / ("f" + std::to_string(i)), "x");
+  for (int round = 0; round < 3; ++round) {
+    fs::path target = dir.path() / ("dst" + std::to_string(round));
+    std::atomic<uint64_t> total{0};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> ts;
+    for (int t = 0; t < 4; ++t)
+      ts.emplace_back([&] {
+        try {
+          total += vanilla::copy_dir_recursive(dir.path() / "src", target);
+        } catch (const std::exception&) {
+          ++failures;
+        }
+      });
+    for (auto& t : ts) t.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(total.load(), uint64_t(kFiles));
+  }
 }
 
 TEST(VanillaImport, FailuresNameTheCauseAndKeepWhatWasCopied) {
