@@ -7,7 +7,7 @@ namespace quor::platform {
 
 // The calling window of a command, as the shell hands it over. The headless tool has none.
 // Every operation is a request to the window system: none reports failure, and all are
-// called on the window thread.
+// called on the window thread, except close(), which any thread may call.
 class Window {
  public:
   virtual ~Window() = default;

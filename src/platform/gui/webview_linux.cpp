@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/gui/webview.h"
 #include "platform/ico.h"
@@ -87,7 +88,13 @@ class GtkWebWindow final : public WebWindow {
   void minimize() override {
     if (window_) gtk_window_iconify(window_);
   }
+  // The one request that may come from another thread: the self-updater ends the launcher
+  // from its task once the new version has been started.
   void close() override {
+    if (std::this_thread::get_id() != owner_) {
+      post([this] { close(); });
+      return;
+    }
     if (window_) gtk_window_close(window_);
   }
   std::optional<bool> is_maximized() override {
@@ -492,6 +499,7 @@ class GtkWebWindow final : public WebWindow {
   }
 
   WebWindowSpec spec_;
+  std::thread::id owner_ = std::this_thread::get_id();
   std::string origin_;
   WebKitWebContext* context_ = nullptr;
   WebKitWebView* view_ = nullptr;
