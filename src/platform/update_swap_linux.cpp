@@ -1,17 +1,12 @@
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
 #include <system_error>
-#include <thread>
 
+#include "platform/spawn_detached.h"
 #include "platform/update_swap.h"
-
-extern char** environ;
 
 namespace quor::platform {
 namespace fs = std::filesystem;
@@ -29,25 +24,6 @@ std::string encode_update_script(const std::string& utf8_text) { return utf8_tex
 
 namespace {
 [[noreturn]] void fail(int err, const char* what) { throw std::system_error(err, std::generic_category(), what); }
-
-// Starts the executable detached from our session; a failed exec is reported here, not
-// in the child.
-pid_t spawn_detached(const fs::path& exe) {
-  std::string path = exe.string();
-  char* argv[] = {path.data(), nullptr};
-  posix_spawn_file_actions_t fa;
-  posix_spawnattr_t attr;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawnattr_init(&attr);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
-  pid_t pid = -1;
-  int rc = posix_spawn(&pid, path.c_str(), &fa, &attr, argv, environ);
-  posix_spawn_file_actions_destroy(&fa);
-  posix_spawnattr_destroy(&attr);
-  if (rc != 0) fail(rc, "spawn");
-  return pid;
-}
 }  // namespace
 
 void start_update_swap(const UpdateSwap& s) {
@@ -69,18 +45,10 @@ void start_update_swap(const UpdateSwap& s) {
     fs::remove(s.old_exe, ec);
     fail(err, "rename");
   }
-  pid_t pid;
-  try {
-    pid = spawn_detached(s.exe);
-  } catch (...) {
+  if (int rc = spawn_detached({s.exe.string()}, false, false); rc != 0) {
     ::rename(s.old_exe.c_str(), s.exe.c_str());
-    throw;
+    fail(rc, "spawn");
   }
-  std::thread([pid] {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
 }
 
 }  // namespace quor::platform
