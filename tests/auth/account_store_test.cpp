@@ -1,9 +1,7 @@
 // Account files, their byte form, lenient reading and the account commands.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <future>
 #include <sstream>
 
@@ -347,12 +345,8 @@ TEST(AccountQuorctl, OfflineAccountEndToEnd) {
   auto run = [&](const std::string& cmd, const std::string& args = "") {
     std::string line = "HOME='" + home.path().string() + "' '" + quorctl_path() + "' " + cmd;
     if (!args.empty()) line += " '" + args + "'";
-    FILE* f = popen(line.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), f)) > 0) out.append(buf.data(), n);
-    EXPECT_EQ(WEXITSTATUS(pclose(f)), 0) << cmd << out;
+    auto [status, out] = run_command(line);
+    EXPECT_EQ(status, 0) << cmd << out;
     std::istringstream ss(out);
     std::string last;
     for (std::string l; std::getline(ss, l);)

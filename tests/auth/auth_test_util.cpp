@@ -1,5 +1,6 @@
 #include "auth_test_util.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -51,15 +52,18 @@ std::string self_exe() {
   return n > 0 ? std::string(buf.data(), static_cast<size_t>(n)) : std::string();
 }
 
-std::string sh(const std::string& cmd) {
+SessionRun run_command(const std::string& cmd) {
   FILE* f = popen(cmd.c_str(), "r");
+  if (!f) return {-1, ""};
   std::string out;
   std::array<char, 4096> buf;
   size_t n;
   while ((n = fread(buf.data(), 1, buf.size(), f)) > 0) out.append(buf.data(), n);
-  pclose(f);
-  return out;
+  int st = pclose(f);
+  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
 }
+
+std::string sh(const std::string& cmd) { return run_command(cmd).out; }
 
 std::string quorctl_path() { return std::string(QUOR_BUILD_DIR) + "/quorctl"; }
 
@@ -94,14 +98,7 @@ SessionRun run_in_private_session(const std::filesystem::path& dir, bool with_ke
   if (with_keyring) script << "kill $GK 2>/dev/null; wait $GK 2>/dev/null\n";
   script << "exit $rc\n";
   script.close();
-  std::string cmd = "timeout 120 dbus-run-session --config-file='" + d + "/bus.conf' -- bash '" + d + "/run.sh' 2>&1";
-  FILE* f = popen(cmd.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), f)) > 0) out.append(buf.data(), n);
-  int st = pclose(f);
-  return {WEXITSTATUS(st), out};
+  return run_command("timeout 120 dbus-run-session --config-file='" + d + "/bus.conf' -- bash '" + d + "/run.sh' 2>&1");
 }
 
 }  // namespace quor::auth::testing

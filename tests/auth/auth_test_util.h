@@ -55,14 +55,16 @@ std::string error_text(F&& fn) {
 bool have(const char* tool);
 // This test binary, for running some of its own tests in another environment.
 std::string self_exe();
-// Runs a shell command; its standard output (and error, when the command redirects it).
-std::string sh(const std::string& cmd);
-std::string quorctl_path();
-
 struct SessionRun {
   int status;
   std::string out;
 };
+
+// Runs a shell command: its exit status and standard output (and error, when the command
+// redirects it).
+SessionRun run_command(const std::string& cmd);
+std::string sh(const std::string& cmd);
+std::string quorctl_path();
 
 // Runs `inner` (bash) on a private D-Bus session bus that can start no service by itself,
 // with HOME, the XDG folders and QUOR_AUTH_SESSION_DIR set to `dir`. With `with_keyring`, a
