@@ -81,13 +81,17 @@ fs::path accent_icon_path(std::string_view name) {
 }
 
 void apply_accent_icon(platform::Window& window, std::string_view bytes, std::string_view name) {
+  fs::path file = accent_icon_path(name);
+  // The temporary folder is the system's: a missing one is not made here.
+  std::error_code ec;
+  if (!fs::is_directory(file.parent_path(), ec)) return;
   try {
-    app::write_file_atomic(accent_icon_path(name), bytes);
+    app::write_file_atomic(file, bytes);
   } catch (...) {
     return;
   }
   try {
-    window.set_icons_from_file(accent_icon_path(name));
+    window.set_icons_from_file(file);
   } catch (...) {
   }
 }

@@ -156,11 +156,14 @@ TEST(AccentIcon, AnUnwritableFileLeavesTheIconsAlone) {
   TempDir tmp;
   fs::path not_a_folder = tmp.path() / "file";
   testkit::spit(not_a_folder, "x");
-  ScopedEnv env("TMPDIR", not_a_folder.string());
-  auto w = std::make_shared<FakeWindow>();
-  Answer a = call("set_accent_icon", Json{{"green", true}}, w);
-  EXPECT_TRUE(a.ok && a.value.is_null());
-  EXPECT_TRUE(w->icon_files.empty());
+  for (fs::path dir : {not_a_folder, tmp.path() / "missing"}) {
+    ScopedEnv env("TMPDIR", dir.string());
+    auto w = std::make_shared<FakeWindow>();
+    Answer a = call("set_accent_icon", Json{{"green", true}}, w);
+    EXPECT_TRUE(a.ok && a.value.is_null()) << dir;
+    EXPECT_TRUE(w->icon_files.empty()) << dir;
+    EXPECT_FALSE(fs::exists(tmp.path() / "missing")) << dir;
+  }
 }
 
 TEST(AccentIcon, GreenOnlyForTheExactAccent) {
