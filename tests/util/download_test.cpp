@@ -306,7 +306,11 @@ TEST(DownloadMany, ThrowsTheFirstFailureInJobOrderAndCleansUp) {
       resp.delay = std::chrono::milliseconds(300);  // fails after job 5 has failed
       return resp;
     }
-    return FakeResponse::bytes(job_body(i));
+    FakeResponse ok = FakeResponse::bytes(job_body(i));
+    // Later jobs answer slowly, so job 5's failure is known long before they could all
+    // finish even on a loaded machine: what is checked is that none is started after it.
+    if (i > 5) ok.delay = std::chrono::milliseconds(100);
+    return ok;
   });
   testkit::TempDir dir;
   std::vector<DownloadJob> jobs;
