@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include "app/error.h"
@@ -49,6 +50,37 @@ std::string utf8_lossy(std::string_view bytes) {
       out.append(bytes.data() + start, static_cast<size_t>(i - start));
   }
   return out;
+}
+
+std::string_view trim_unicode(std::string_view s) {
+  auto is_ws_at = [&](int32_t i, int32_t& next) {
+    UChar32 c;
+    next = i;
+    U8_NEXT(s.data(), next, static_cast<int32_t>(s.size()), c);
+    return c >= 0 && u_isUWhiteSpace(c);
+  };
+  int32_t begin = 0, next = 0;
+  while (begin < static_cast<int32_t>(s.size()) && is_ws_at(begin, next)) begin = next;
+  int32_t end = static_cast<int32_t>(s.size());
+  while (end > begin) {
+    int32_t i = end;
+    UChar32 c;
+    U8_PREV(s.data(), begin, i, c);
+    if (c < 0 || !u_isUWhiteSpace(c)) break;
+    end = i;
+  }
+  return s.substr(begin, end - begin);
+}
+
+std::vector<std::string_view> split_at(std::string_view s, char sep) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  for (;;) {
+    auto pos = s.find(sep, start);
+    out.push_back(s.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start));
+    if (pos == std::string_view::npos) return out;
+    start = pos + 1;
+  }
 }
 
 AppError unsafe_path(std::string_view piece) { return AppError::other("Ungültiger Pfad: " + std::string(piece)); }

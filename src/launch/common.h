@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/error.h"
 #include "app/json.h"
@@ -29,6 +30,12 @@ std::string path_text(const std::filesystem::path& p);
 // UTF-8 with every ill-formed sequence replaced by U+FFFD, so a stray byte in the game's
 // output costs one character instead of the rest of the stream.
 std::string utf8_lossy(std::string_view bytes);
+
+// Unicode white space trimmed at both ends of UTF-8 text.
+std::string_view trim_unicode(std::string_view s);
+
+// Every piece between the separators, empty ones included ("a::b" -> a, "", b).
+std::vector<std::string_view> split_at(std::string_view s, char sep);
 
 // The refusal of a path piece from a remote document that would leave its folder.
 AppError unsafe_path(std::string_view piece);

@@ -27,27 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Trims Unicode white space at both ends of UTF-8 text.
-std::string_view trim_unicode(std::string_view s) {
-  auto is_ws_at = [&](int32_t i, int32_t& next) {
-    UChar32 c;
-    next = i;
-    U8_NEXT(s.data(), next, static_cast<int32_t>(s.size()), c);
-    return c >= 0 && u_isUWhiteSpace(c);
-  };
-  int32_t begin = 0, next = 0;
-  while (begin < static_cast<int32_t>(s.size()) && is_ws_at(begin, next)) begin = next;
-  int32_t end = static_cast<int32_t>(s.size());
-  while (end > begin) {
-    int32_t i = end;
-    UChar32 c;
-    U8_PREV(s.data(), begin, i, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
-    end = i;
-  }
-  return s.substr(begin, end - begin);
-}
-
 // Unsigned 32-bit decimal with an optional leading "+", nothing else around it.
 std::optional<uint32_t> parse_u32(std::string_view s) {
   if (!s.empty() && s[0] == '+') s.remove_prefix(1);
@@ -59,17 +38,6 @@ std::optional<uint32_t> parse_u32(std::string_view s) {
     if (v > UINT32_MAX) return std::nullopt;
   }
   return static_cast<uint32_t>(v);
-}
-
-std::vector<std::string_view> split(std::string_view s, char sep) {
-  std::vector<std::string_view> out;
-  size_t start = 0;
-  for (;;) {
-    auto pos = s.find(sep, start);
-    out.push_back(s.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start));
-    if (pos == std::string_view::npos) return out;
-    start = pos + 1;
-  }
 }
 
 bool valid_utf8(std::string_view s) {
@@ -97,7 +65,7 @@ void remove_quietly(const fs::path& p) {
 }  // namespace
 
 uint32_t required_java_major(std::string_view version) {
-  auto pieces = split(version, '.');
+  auto pieces = split_at(version, '.');
   uint32_t minor = 21;
   if (pieces.size() >= 2)
     if (auto m = parse_u32(trim_unicode(pieces[1]))) minor = *m;
@@ -151,7 +119,7 @@ JavaVersion parse_java_version_output(std::string_view err_text) {
   auto rest = err_text.substr(q1 + 1);
   auto q2 = rest.find('"');
   std::string_view version = q2 == std::string_view::npos ? rest : rest.substr(0, q2);
-  auto pieces = split(version, '.');
+  auto pieces = split_at(version, '.');
   auto major = parse_u32(trim_unicode(pieces[0]));
   if (!major) return {};
   if (*major == 1) {

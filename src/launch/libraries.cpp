@@ -22,25 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> colon_parts(std::string_view name) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    auto pos = name.find(':', start);
-    out.emplace_back(name.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start));
-    if (pos == std::string_view::npos) return out;
-    start = pos + 1;
-  }
-}
-
-std::string part(const std::vector<std::string>& p, size_t i) { return i < p.size() ? p[i] : std::string(); }
-
-std::string trim_ascii(std::string s) {
-  auto ws = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
-  while (!s.empty() && ws(s.back())) s.pop_back();
-  size_t i = 0;
-  while (i < s.size() && ws(s[i])) ++i;
-  return s.substr(i);
+std::string part(const std::vector<std::string_view>& p, size_t i) {
+  return i < p.size() ? std::string(p[i]) : std::string();
 }
 
 // Collects download jobs; a file wanted twice is fetched once.
@@ -82,7 +65,7 @@ bool rules_allow(const Json* rules) {
 }
 
 std::string library_path_from_name(std::string_view name) {
-  auto p = colon_parts(name);
+  auto p = split_at(name, ':');
   std::string group = part(p, 0);
   for (auto& c : group)
     if (c == '.') c = '/';
@@ -92,7 +75,7 @@ std::string library_path_from_name(std::string_view name) {
 }
 
 std::string library_key(std::string_view name) {
-  auto p = colon_parts(name);
+  auto p = split_at(name, ':');
   return part(p, 0) + ":" + part(p, 1) + ":" + part(p, 3);
 }
 
@@ -167,7 +150,7 @@ std::vector<fs::path> install_libraries(const VersionJson& v, app::EventSink& ev
             std::string url = base + "/" + rel;
             // The repository's checksum sits beside the file. An empty one matches no file:
             // the file is fetched at this entry's turn and refused without being written.
-            std::string sha1 = trim_ascii(util::http_get_bytes(url + ".sha1").substr(0, 40));
+            std::string sha1 = std::string(trim_unicode(util::http_get_bytes(url + ".sha1").substr(0, 40)));
             if (sha1.empty()) {
               step.complete = [url, t = *target] {
                 std::string got = util::sha1_hex(util::http_get_bytes(url));

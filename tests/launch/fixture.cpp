@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/endpoints.h"
+#include "app/error.h"
 #include "platform/os.h"
 #include "../kit/temp_home.h"
 #include "util/archive.h"
@@ -47,6 +48,15 @@ std::vector<std::string> RecordingSink::progress() const {
 }
 
 std::string sha1(const std::string& bytes) { return quor::util::sha1_hex(bytes); }
+
+std::string error_of(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const quor::AppError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
 
 namespace {
 

@@ -2,6 +2,7 @@
 // A loopback stand-in for Mojang's version service and Adoptium, with a tiny Java "game"
 // compiled at test time, shared by the launch tests.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -35,6 +36,9 @@ class RecordingSink : public quor::app::EventSink {
 std::string progress_line(const Json& p);
 
 std::string sha1(const std::string& bytes);
+
+// The display text of the AppError the call throws, or "(no error)".
+std::string error_of(const std::function<void()>& fn);
 
 // Class files of the fake game and its library, compiled once per test run with javac.
 struct GameJars {

@@ -22,15 +22,6 @@ namespace app = quor::app;
 
 namespace {
 
-std::string error_of(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const AppError& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
 // Hands out the chunks given, then the end of the stream (or a read error).
 class ChunkPipe : public quor::platform::PipeReader {
  public:

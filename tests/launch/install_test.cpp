@@ -34,15 +34,6 @@ std::set<std::string> files_below(const fs::path& root) {
   return out;
 }
 
-std::string error_of(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const AppError& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
 struct InstallTest : ::testing::Test {
   quor::testkit::TempHome home;
   VersionService svc;
