@@ -27,7 +27,9 @@ void register_commands(Registry& r) {
     return profile_to_json(save_profile(std::move(p)));
   });
 
-  r.add("delete_profile", Mode::Sync, [](Args& a, Ctx&) -> Json {
+  // Removing an instance folder full of worlds can take long: answered from a task so the
+  // window keeps painting; the answer is the same.
+  r.add("delete_profile", Mode::Async, [](Args& a, Ctx&) -> Json {
     delete_profile(a.text("id"));
     return nullptr;
   });
