@@ -5,10 +5,13 @@
 
 #include <array>
 #include <chrono>
+#include <map>
+#include <optional>
 #include <cstdio>
 #include <sstream>
 #include <thread>
 
+#include "../kit/quorctl.h"
 #include "../kit/temp_home.h"
 #include "app/error.h"
 #include "app/paths.h"
@@ -25,10 +28,7 @@ namespace app = quor::app;
 
 namespace {
 
-struct Run {
-  int status = -1;
-  std::vector<std::pair<std::string, Json>> events;
-  Json answer;  // {"ok":..} or {"error":..}
+struct Run : quor::testkit::QuorctlRun {
   std::vector<std::string> progress() const {
     std::vector<std::string> out;
     for (auto& [n, p] : events)
@@ -49,29 +49,12 @@ std::string quote(const std::string& s) {
   return out + "'";
 }
 
-// Runs quorctl with its own environment (`env_prefix` like "PATH=/x") and parses its lines.
+using Env = std::map<std::string, std::optional<std::string>>;
+
 Run quorctl(const fs::path& home, const fs::path& endpoints, const std::string& cmd, const std::string& args,
-            const std::string& env_prefix = "") {
-  std::string line = "env " + env_prefix + " HOME=" + quote(home.string()) + " QUOR_ENDPOINTS_FILE=" +
-                     quote(endpoints.string()) + " " + quote(std::string(QUOR_BUILD_DIR) + "/quorctl") + " " + cmd + " " + quote(args);
-  FILE* f = popen(line.c_str(), "r");
-  std::string out;
-  std::array<char, 65536> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), f)) > 0) out.append(buf.data(), n);
-  Run r;
-  r.status = WEXITSTATUS(pclose(f));
-  std::istringstream ss(out);
-  std::string l;
-  while (std::getline(ss, l)) {
-    if (l.empty()) continue;
-    Json j = Json::parse(l);
-    if (j.contains("event"))
-      r.events.emplace_back(j["event"], j["payload"]);
-    else
-      r.answer = j;
-  }
-  return r;
+            Env env = {}) {
+  env["QUOR_ENDPOINTS_FILE"] = endpoints.string();
+  return Run{quor::testkit::run_quorctl(home, cmd, args, env)};
 }
 
 struct EndToEnd : ::testing::Test {
@@ -165,7 +148,7 @@ TEST_F(EndToEnd, InstallsAJavaRuntimeWhenNoneIsFound) {
   auto archive = runtime_archive("exec " + quote(system_java()) + " \"$@\"");
   serve_runtime(svc.srv, 17, archive, quor::util::sha256_hex(archive));
   auto run = quorctl(home.path(), endpoints, "launch", Json({{"profileId", profile_id}}).dump(),
-                     "-u JAVA_HOME PATH=" + quote(empty_path.path().string()));
+                     {{"JAVA_HOME", std::nullopt}, {"PATH", empty_path.path().string()}});
   ASSERT_EQ(run.status, 0) << run.answer.dump();
   auto progress = run.progress();
   ASSERT_GE(progress.size(), 4u);
@@ -186,12 +169,12 @@ TEST_F(EndToEnd, FailuresAnswerTheirTextAndEmitNothing) {
   struct Case {
     const char* what;
     std::string args;
-    std::string env;
+    Env env;
     std::string error;
   };
   const Case cases[] = {
-      {"unknown profile", R"({"profileId":"nope"})", "", "Nicht gefunden: Profil nope"},
-      {"missing argument", R"({})", "", "invalid args `profileId` for command `launch`: command launch missing required key profileId"},
+      {"unknown profile", R"({"profileId":"nope"})", {}, "Nicht gefunden: Profil nope"},
+      {"missing argument", R"({})", {}, "invalid args `profileId` for command `launch`: command launch missing required key profileId"},
   };
   for (const auto& c : cases) {
     auto run = quorctl(home.path(), endpoints, "launch", c.args, c.env);

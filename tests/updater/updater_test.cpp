@@ -14,6 +14,7 @@
 #include "app/endpoints.h"
 #include "app/error.h"
 #include "../kit/fake_server.h"
+#include "../kit/quorctl.h"
 #include "../kit/temp_home.h"
 #include "updater/updater.h"
 #include "util/digest.h"
@@ -330,25 +331,8 @@ TEST(Cleanup, RetriesALockedOldFileAndGivesUpInTime) {
   EXPECT_LT(took, std::chrono::milliseconds(4500));
 }
 
-struct CtlRun {
-  int status;
-  Json last;
-};
-
-CtlRun quorctl(const fs::path& home, const fs::path& endpoints, const std::string& cmd) {
-  std::string line = "HOME='" + home.string() + "' QUOR_ENDPOINTS_FILE='" + endpoints.string() + "' '" +
-                     QUOR_BUILD_DIR + "/quorctl' " + cmd;
-  FILE* f = popen(line.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), f)) > 0) out.append(buf.data(), n);
-  int st = pclose(f);
-  std::istringstream ss(out);
-  std::string l, last;
-  while (std::getline(ss, l))
-    if (!l.empty()) last = l;
-  return {WEXITSTATUS(st), parse_strict(last.empty() ? "null" : last)};
+quor::testkit::QuorctlRun quorctl(const fs::path& home, const fs::path& endpoints, const std::string& cmd) {
+  return quor::testkit::run_quorctl(home, cmd, "", {{"QUOR_ENDPOINTS_FILE", endpoints.string()}});
 }
 
 // The commands as the front end reaches them; only refusals here, since a successful
@@ -365,17 +349,17 @@ TEST(UpdateCommands, EndToEndThroughQuorctl) {
   srv.route("/download/version.json", FakeResponse::json(manifest("0.7.1", srv.url("/file"), std::string(64, 'a'))));
   auto check = quorctl(home.path(), endpoints, "check_update");
   EXPECT_EQ(check.status, 0);
-  EXPECT_EQ(check.last, parse_strict(R"({"ok":{"available":true,"current":"0.5.4","latest":"0.7.1","notes":""}})"));
+  EXPECT_EQ(check.answer, parse_strict(R"({"ok":{"available":true,"current":"0.5.4","latest":"0.7.1","notes":""}})"));
 
   auto wrong = quorctl(home.path(), endpoints, "install_update");
   EXPECT_EQ(wrong.status, 1);
-  EXPECT_EQ(wrong.last["error"], "Hash-Verifikation fehlgeschlagen fuer Update (erwartet " + std::string(64, 'a') +
+  EXPECT_EQ(wrong.answer["error"], "Hash-Verifikation fehlgeschlagen fuer Update (erwartet " + std::string(64, 'a') +
                                      ", erhalten " + util::sha256_hex(file) + ")");
 
   srv.route("/download/version.json", FakeResponse::json("{\"version\":\"0.7.1\""));
   auto bad = quorctl(home.path(), endpoints, "check_update");
   EXPECT_EQ(bad.status, 1);
-  EXPECT_TRUE(bad.last["error"].get<std::string>().starts_with("JSON-Fehler: ")) << bad.last.dump();
+  EXPECT_TRUE(bad.answer["error"].get<std::string>().starts_with("JSON-Fehler: ")) << bad.answer.dump();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/error.h"
 #include "app/json.h"
 #include "app/paths.h"
+#include "../kit/quorctl.h"
 #include "../kit/temp_home.h"
 #include "vanilla/vanilla.h"
 
@@ -237,42 +238,26 @@ TEST(OpenInstanceFolder, CreatesTheFolderAndHandsItToTheOpener) {
   EXPECT_THROW(vanilla::open_instance_folder("a/b"), AppError);
 }
 
-struct CtlRun {
-  int status;
-  Json last;
-};
-
-CtlRun quorctl(const fs::path& home, const std::string& cmd, const std::string& args) {
-  std::string line = "HOME='" + home.string() + "' '" + QUOR_BUILD_DIR + "/quorctl' " + cmd + " '" + args + "'";
-  FILE* f = popen(line.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), f)) > 0) out.append(buf.data(), n);
-  int st = pclose(f);
-  std::istringstream ss(out);
-  std::string l, last;
-  while (std::getline(ss, l))
-    if (!l.empty()) last = l;
-  return {WEXITSTATUS(st), parse_strict(last)};
+quor::testkit::QuorctlRun quorctl(const fs::path& home, const std::string& cmd, const std::string& args) {
+  return quor::testkit::run_quorctl(home, cmd, args);
 }
 
 TEST(VanillaImport, EndToEndThroughQuorctl) {
   ASSERT_TRUE(fs::exists(fs::path(QUOR_BUILD_DIR) / "quorctl")) << "build the quorctl target first";
   GameFolder f;
   auto first = quorctl(f.home.path(), "import_vanilla", R"({"profileId":"e2e","includeWorlds":true})");
-  ASSERT_EQ(first.status, 0) << first.last.dump();
-  ASSERT_EQ(first.last["ok"].size(), 7u) << first.last.dump();
-  EXPECT_EQ(first.last["ok"][5], "saves (3 Dateien)");
-  EXPECT_EQ(first.last["ok"][6], "resourcepacks (1 Dateien)");
+  ASSERT_EQ(first.status, 0) << first.answer.dump();
+  ASSERT_EQ(first.answer["ok"].size(), 7u) << first.answer.dump();
+  EXPECT_EQ(first.answer["ok"][5], "saves (3 Dateien)");
+  EXPECT_EQ(first.answer["ok"][6], "resourcepacks (1 Dateien)");
   EXPECT_EQ(slurp(f.instances / "e2e" / "options.txt"), "vanilla options");
 
   auto second = quorctl(f.home.path(), "import_vanilla", R"({"profileId":"e2e","includeWorlds":true})");
-  EXPECT_EQ(second.last, Json::parse(R"({"ok":[]})"));
+  EXPECT_EQ(second.answer, Json::parse(R"({"ok":[]})"));
 
   auto bad = quorctl(f.home.path(), "import_vanilla", R"({"profileId":"e2e","includeWorlds":"yes"})");
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.last["error"],
+  EXPECT_EQ(bad.answer["error"],
             "invalid args `includeWorlds` for command `import_vanilla`: invalid type: string \"yes\", expected a "
             "boolean");
 }

@@ -1,0 +1,26 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/json.h"
+
+namespace quor::testkit {
+
+// One run of the real headless binary: its exit status, the events it printed in order and
+// its last line ({"ok": ...} or {"error": ...}).
+struct QuorctlRun {
+  int status = -1;
+  std::vector<std::pair<std::string, Json>> events;
+  Json answer;
+};
+
+// Runs build/quorctl COMMAND [ARGS_JSON] with HOME set to `home` and the extra environment
+// given (e.g. QUOR_ENDPOINTS_FILE, PATH; nullopt unsets a variable). No shell is involved.
+QuorctlRun run_quorctl(const std::filesystem::path& home, const std::string& command, const std::string& args_json = "",
+                       const std::map<std::string, std::optional<std::string>>& env = {});
+
+}  // namespace quor::testkit
