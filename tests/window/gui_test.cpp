@@ -315,3 +315,34 @@ TEST_F(WindowUnderXvfb, WindowOpensWhenTheDataFolderCannotBeCreated) {
 }
 
 }  // namespace
+
+// The real page in the real window: a player signs in offline and lands in the frame.
+TEST_F(WindowUnderXvfb, OfflineSignInLeadsToTheFrame) {
+  std::string script = std::string(kPost) + R"JS(
+const until = async (what, test) => {
+  for (let i = 0; i < 200; i++) { const v = test(); if (v) return v; await new Promise(r => setTimeout(r, 50)); }
+  throw new Error('timed out waiting for ' + what);
+};
+const byText = (sel, text) => [...document.querySelectorAll(sel)].find(e => e.textContent.trim() === text);
+(await until('sign-in screen', () => byText('button', 'Play offline'))).click();
+const input = await until('name field', () => document.querySelector('input[type=text]'));
+input.value = 'Alex';
+input.dispatchEvent(new Event('input', {bubbles: true}));
+(await until('submit', () => byText('button', "Let's go"))).click();
+await until('home view', () => [...document.querySelectorAll('h1, h2')].find(e => e.textContent.includes('Your profiles')));
+const out = {};
+out.accountShown = document.body.innerText.includes('Alex');
+out.active = await post({cmd: 'get_active_account', args: {}});
+return out;
+)JS";
+  fs::path shot = tmp_.path() / "frame.png";
+  Report r = run(script, {{"QUOR_TEST_SCREENSHOT", shot.string()}});
+  const Json& out = r["result"];
+  ASSERT_TRUE(out.is_object()) << r.raw;
+  EXPECT_EQ(out["accountShown"], true);
+  EXPECT_EQ(out["active"]["ok"]["name"], "Alex");
+  EXPECT_EQ(out["active"]["ok"]["kind"], "offline");
+  EXPECT_TRUE(fs::exists(home_ / ".quorlauncher" / "accounts.json"));
+  EXPECT_EQ(r["screenshot"], true);
+  EXPECT_GT(fs::file_size(shot), 1000u);
+}
