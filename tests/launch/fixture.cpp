@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include "../kit/scoped.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -49,14 +51,7 @@ std::vector<std::string> RecordingSink::progress() const {
 
 std::string sha1(const std::string& bytes) { return quor::util::sha1_hex(bytes); }
 
-std::string error_of(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const quor::AppError& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
+std::string error_of(const std::function<void()>& fn) { return quor::testkit::error_of(fn, "(no error)"); }
 
 namespace {
 

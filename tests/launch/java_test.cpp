@@ -13,6 +13,7 @@
 #include "app/error.h"
 #include "app/paths.h"
 #include "fixture.h"
+#include "../kit/scoped.h"
 #include "launch/java.h"
 #include "platform/process.h"
 #include "util/digest.h"
@@ -26,27 +27,7 @@ namespace app = quor::app;
 
 namespace {
 
-// Sets or clears an environment variable for one scope.
-class EnvVar {
- public:
-  EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* v = std::getenv(name)) old_ = v;
-    if (value)
-      ::setenv(name, value->c_str(), 1);
-    else
-      ::unsetenv(name);
-  }
-  ~EnvVar() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using EnvVar = quor::testkit::ScopedEnv;
 
 void script(const fs::path& p, const std::string& body) {
   spit(p, "#!/bin/sh\n" + body + "\n");

@@ -15,6 +15,7 @@
 #include "app/error.h"
 #include "../kit/fake_server.h"
 #include "../kit/quorctl.h"
+#include "../kit/scoped.h"
 #include "../kit/temp_home.h"
 #include "updater/updater.h"
 #include "util/digest.h"
@@ -51,12 +52,7 @@ std::string new_launcher(size_t size) {
 
 template <class F>
 std::string error_text(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
+  return quor::testkit::error_of(std::forward<F>(f), "(no error)");
 }
 
 // A fake download endpoint that the update service is pointed at.

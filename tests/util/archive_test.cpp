@@ -7,26 +7,19 @@
 #include <set>
 
 #include "app/error.h"
+#include "kit/scoped.h"
 #include "kit/temp_home.h"
 #include "kit/zipfix.h"
 
 using namespace quor;
 using namespace quor::util;
+using testkit::error_of;
 using testkit::FixEntry;
 using testkit::ZipMethod;
 namespace fs = std::filesystem;
 
 namespace {
 
-template <class F>
-std::string error_of(F&& f) {
-  try {
-    f();
-  } catch (const AppError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 std::string sample_text() {
   std::string s;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/error.h"
+#include "kit/scoped.h"
 #include "kit/fake_server.h"
 #include "kit/temp_home.h"
 #include "util/digest.h"
@@ -12,6 +13,7 @@
 
 using namespace quor;
 using namespace quor::util;
+using testkit::error_of;
 using testkit::FakeRequest;
 using testkit::FakeResponse;
 using testkit::FakeServer;
@@ -21,15 +23,6 @@ namespace {
 
 const std::string kBody = "the real file\n";
 
-template <class F>
-std::string error_of(F&& f) {
-  try {
-    f();
-  } catch (const AppError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 // Every file below `dir` whose name holds "part" (left-over temporary files).
 std::vector<std::string> part_files(const fs::path& dir) {

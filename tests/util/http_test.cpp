@@ -8,26 +8,18 @@
 
 #include "app/build_config.h"
 #include "app/error.h"
+#include "kit/scoped.h"
 #include "kit/fake_server.h"
 
 using namespace quor;
 using namespace quor::util;
+using testkit::error_of;
 using testkit::FakeRequest;
 using testkit::FakeResponse;
 using testkit::FakeServer;
 
 namespace {
 
-// The display text of the AppError the call throws ("" when it does not throw).
-template <class F>
-std::string error_of(F&& f) {
-  try {
-    f();
-  } catch (const AppError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 bool starts_with(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 

@@ -10,6 +10,7 @@
 
 #include "app/bridge.h"
 #include "app/error.h"
+#include "kit/scoped.h"
 #include "kit/temp_home.h"
 #include "window/window_commands.h"
 
@@ -47,23 +48,7 @@ class FakeWindow : public platform::Window {
   void set_program_icons() override { calls.push_back("program_icons"); }
 };
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using quor::testkit::ScopedEnv;
 
 struct Answer {
   bool ok;
