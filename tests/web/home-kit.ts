@@ -9,24 +9,9 @@ import { fenceOffline } from './lib/browser';
 
 export { launchBrowser, servePage } from './lib/browser';
 
-export interface Profile {
-  id: string;
-  name: string;
-  minecraft_version: string;
-  loader: string;
-  loader_version: string;
-  ram_mb: number;
-  sync_url: string;
-  last_pack_version: string;
-  server_address: string;
-  auto_sync: boolean;
-  auto_join: boolean;
-  icon: string;
-  created_at: string;
-  last_played: string;
-  play_seconds: number;
-  folder: string;
-}
+// The record as the page itself types it, so a field the page gains is a field the fake must fill.
+import type { Profile } from '../../web/launcher/src/lib/types';
+export type { Profile };
 
 export function profile(fields: Partial<Profile>): Profile {
   return {
