@@ -13,7 +13,7 @@ PKGS=(
   default-jdk-headless
   nodejs npm
   xvfb xauth openbox x11-utils imagemagick
-  chromium
+  chromium fonts-noto-color-emoji
   gnome-keyring libsecret-tools dbus dbus-x11
 )
 
