@@ -1,0 +1,25 @@
+#pragma once
+// Text forms of values inside generated files: numbers written the same on every machine
+// (no locale, no exponent, shortest form that reads back), and display names escaped for
+// each language they land in so a quote or backslash never breaks the file.
+#include <string>
+#include <string_view>
+
+namespace quor::kilnworks {
+
+// Plain decimal, fewest digits that read back as the same double, no exponent, no ".0"
+// for whole values: 2 -> "2", 1.5 -> "1.5", 0.1 -> "0.1", 1e6 -> "1000000".
+std::string shortest_decimal(double v);
+// Exactly `decimals` digits after the point ("0.600").
+std::string fixed_decimal(double v, int decimals);
+
+// The content of a JSON string literal, quotes included.
+std::string json_string(std::string_view s);
+// Inside '...' in Groovy/Gradle: backslash, single quote and line breaks escaped.
+std::string groovy_single_quoted(std::string_view s);
+// Inside "..." in TOML (a basic string).
+std::string toml_basic(std::string_view s);
+// Inside "..." in Java source: quotes, backslashes, line breaks and control characters.
+std::string java_string_content(std::string_view s);
+
+}  // namespace quor::kilnworks
