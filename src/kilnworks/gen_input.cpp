@@ -156,7 +156,10 @@ Project read_project(const Json& doc, const std::optional<std::filesystem::path>
     p.chosen_mod_id = text_or(d, "id", "kilnworks_default");
   p.mod_id = sanitize_identifier(p.chosen_mod_id, "kilnworks_default");
   p.main_class = to_pascal_case(p.mod_id);
-  p.package = "net.kilnworks." + p.mod_id;
+  if (p.main_class[0] >= '0' && p.main_class[0] <= '9') p.main_class.insert(p.main_class.begin(), '_');
+  // The package must be a Java name even for an id like "3d" or "new"; the mod id itself
+  // stays as typed in every resource path.
+  p.package = "net.kilnworks." + java_package_segment(p.mod_id);
   p.display_name = text_or(d, "name", "Kilnworks Mod");
   p.minecraft_version = text_or(d, "minecraftVersion", "1.20.1");
   p.target = &forge_target_for(p.minecraft_version);
@@ -169,6 +172,7 @@ Project read_project(const Json& doc, const std::optional<std::filesystem::path>
   p.custom_sounds = objects(d, "customSounds");
   p.custom_classes = objects(d, "customClasses");
   p.gui_screens_raw = &member(d, "guiScreens");
+  p.override_dir = override_dir;
   if (override_dir)
     for (auto& e : p.entities) e = merge_entity_override(*e, *override_dir, p);
   return p;

@@ -59,9 +59,10 @@ struct Project {
   std::vector<const Json*> blocks, items, entities, recipes, gui_screens, creative_tabs, custom_sounds,
       custom_classes;
   const Json* gui_screens_raw = nullptr;  // the array as stored, for slot counts
+  std::optional<std::filesystem::path> override_dir;
   std::deque<Json> entity_storage;        // entities changed by an override file
 
-  std::string java_dir() const { return "src/main/java/net/kilnworks/" + mod_id; }
+  std::string java_dir() const { return "src/main/java/net/kilnworks/" + package.substr(14); }
   std::string assets_dir() const { return "src/main/resources/assets/" + mod_id; }
   std::string data_dir() const { return "src/main/resources/data/" + mod_id; }
 };

@@ -141,6 +141,23 @@ std::string custom_class_name(std::string_view name) {
   return pascal;
 }
 
+std::string java_package_segment(std::string_view id) {
+  static const char* kKeywords[] = {
+      "abstract", "assert",     "boolean",   "break",     "byte",     "case",      "catch",        "char",
+      "class",    "const",      "continue",  "default",   "do",       "double",    "else",         "enum",
+      "extends",  "final",      "finally",   "float",     "for",      "goto",      "if",           "implements",
+      "import",   "instanceof", "int",       "interface", "long",     "native",    "new",          "package",
+      "private",  "protected",  "public",    "return",    "short",    "static",    "strictfp",     "super",
+      "switch",   "synchronized", "this",    "throw",     "throws",   "transient", "try",          "void",
+      "volatile", "while",      "true",      "false",     "null",     "_"};
+  std::string s(id);
+  bool keyword = false;
+  for (const char* k : kKeywords)
+    if (s == k) keyword = true;
+  if (keyword || (!s.empty() && s[0] >= '0' && s[0] <= '9')) s.insert(s.begin(), '_');
+  return s;
+}
+
 std::vector<std::string_view> snippet_lines(std::string_view code) {
   std::vector<std::string_view> lines;
   size_t start = 0;

@@ -34,6 +34,10 @@ std::string to_upper(std::string_view text);
 // "CustomClass" when empty, "_" in front when it starts with a digit.
 std::string custom_class_name(std::string_view name);
 
+// A package name part made from an id: "_" in front of a leading digit or a Java keyword,
+// so "3d_mod" or "new" still form a valid package.
+std::string java_package_segment(std::string_view id);
+
 // The lines of a snippet: cut at "\n", a trailing "\r" removed, no line after a final "\n".
 std::vector<std::string_view> snippet_lines(std::string_view code);
 

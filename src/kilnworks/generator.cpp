@@ -4,6 +4,7 @@
 #include "app/fileio.h"
 #include "app/json.h"
 #include "kilnworks/gen_input.h"
+#include "kilnworks/gen_java.h"
 #include "kilnworks/gen_output.h"
 #include "kilnworks/gen_steps.h"
 
@@ -62,6 +63,12 @@ GenerateSummary generate_project(const GenerateRequest& req) {
 
   write_build_files(w, p, heap_gb(req.ram_gb));
   w.make_dirs(p.java_dir(), "Failed to create src dir: ");
+  const JavaOutput java = build_java(p, req.override_dir);
+  for (const auto& f : java.before_main) w.write(f.rel, f.text, f.fail, "the generated " + f.rel);
+  w.write(p.java_dir() + "/" + p.main_class + ".java", java.main_class, "Failed to write main class: ",
+          "the main class");
+  write_custom_classes(w, p);
+  for (const auto& f : java.after_main) w.write(f.rel, f.text, f.fail, "the generated " + f.rel);
   write_metadata_files(w, p);
 
   make_asset_dirs(w, p);

@@ -92,6 +92,7 @@ Golden empty_mod() {
   auto files = build_files("4");
   files["src/main/resources/META-INF/mods.toml"] = kMods;
   files["src/main/resources/assets/kilnworks_default/lang/en_us.json"] = "{\n\n}";
+  files["src/main/java/net/kilnworks/kilnworks_default/KilnworksDefault.java"] = kAny;
   return {"empty", "{}", files};
 }
 
@@ -223,6 +224,7 @@ Golden blocks() {
   "step": "underground_ores"
 })"},
   });
+  files["src/main/java/net/kilnworks/gems/Gems.java"] = kAny;
   return {"blocks", doc, files};
 }
 
@@ -258,6 +260,8 @@ Golden items_entities_guis() {
                                             "  \"itemGroup.zoo.custom_tab\": \"Custom Tab\"\n"
                                             "}"},
                     });
+  for (const char* cls : {"Zoo", "ModMenuTypes", "FurnaceGuiMenu", "FurnaceGuiScreen", "PlainMenu", "PlainScreen"})
+    files[std::string("src/main/java/net/kilnworks/zoo/") + cls + ".java"] = kAny;
   return {"items_entities_guis", doc, files};
 }
 
@@ -299,6 +303,7 @@ Golden recipes_sounds() {
                                    "}"},
                    {"lang/en_us.json", "{\n\n}"},
                });
+  files["src/main/java/net/kilnworks/kit/Kit.java"] = kAny;
   return {"recipes_sounds", doc, files};
 }
 
