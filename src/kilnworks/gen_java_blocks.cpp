@@ -94,8 +94,7 @@ struct StateProp {
 std::string code_token(const std::string& v, const char* fallback) {
   if (v == "true" || v == "false") return v;
   if (json_integer(Json(v))) return v;
-  auto id = keep_identifier_chars(v);
-  return id.empty() ? fallback : id;
+  return java_identifier(v, fallback) == v ? v : fallback;
 }
 
 std::optional<StateProp> state_prop(const Json& prop) {
@@ -141,15 +140,15 @@ std::optional<StateProp> state_prop(const Json& prop) {
     sp.declaration = "public static final " + std::string(kProps) + "DirectionProperty " + sp.constant + " = " + kProps +
                      "BlockStateProperties.HORIZONTAL_FACING;";
     sp.default_call = ".setValue(" + sp.constant + ", net.minecraft.core.Direction." +
-                      java_identifier(to_upper(def), "NORTH") + ")";
+                      code_token(to_upper(def), "NORTH") + ")";
     return sp;
   }
   return std::nullopt;
 }
 
 std::string properties_text(const Json& b) {
-  std::string s = "Block.Properties.of().strength(" + shortest_decimal(number_or(b, "hardness", 2.0)) + "f, " +
-                  shortest_decimal(number_or(b, "resistance", 6.0)) + "f)";
+  std::string s = "Block.Properties.of().strength(" + float_literal(number_or(b, "hardness", 2.0)) + ", " +
+                  float_literal(number_or(b, "resistance", 6.0)) + ")";
   if (auto light = count(b, "lightLevel"); light && *light != 0) s += ".lightLevel(s -> " + std::to_string(*light) + ")";
   if (flag(b, "transparent")) s += ".noOcclusion()";
   if (flag(b, "requiresToolToBreak") || flag(b, "isOre")) s += ".requiresCorrectToolForDrops()";
@@ -165,7 +164,7 @@ bool needs_class(const BlockInfo& bi) {
 
 std::string open_screen_code(const Project& p, const BlockInfo& bi) {
   const std::string be_class = bi.stem + "BlockEntity";
-  const std::string menu = to_pascal_case(bi.gui_id) + "Menu";
+  const std::string menu = java_class_name(to_pascal_case(bi.gui_id)) + "Menu";
   auto inv_json = json_integer(member(member(*bi.block, "blockEntity"), "inventorySize"));
   int64_t fallback = inv_json && member(member(*bi.block, "blockEntity"), "inventorySize").is_number_integer()
                          ? *inv_json

@@ -16,7 +16,13 @@ namespace {
 
 constexpr int kMaxBoneDepth = 64;  // deeper nesting is a broken export, not a model
 
-std::string f(double v) { return shortest_decimal(v) + "f"; }
+std::string f(double v) { return float_literal(v); }
+// A float literal with a fixed number of decimals, kept inside the float range.
+std::string ff(double v, int decimals) {
+  const double max = std::numeric_limits<float>::max();
+  if (!std::isfinite(v)) v = 0;
+  return fixed_decimal(std::clamp(v, -max, max), decimals) + "f";
+}
 std::string lit(const std::string& s) { return "\"" + java_string_content(s) + "\""; }
 
 double num(const Json& v, double def) { return v.is_number() ? v.get<double>() : def; }
@@ -346,8 +352,7 @@ std::string element_model(const Project& p, const Json& model, const std::string
     double xr = -at(rot, 0, 0) * kPi / 180, yr = -at(rot, 1, 0) * kPi / 180, zr = at(rot, 2, 0) * kPi / 180;
     std::string pivot = f(-ox) + ", " + f(24 - oy) + ", " + f(oz);
     std::string pose = xr != 0 || yr != 0 || zr != 0
-                           ? "PartPose.offsetAndRotation(" + pivot + ", " + fixed_decimal(xr, 4) + "f, " +
-                                 fixed_decimal(yr, 4) + "f, " + fixed_decimal(zr, 4) + "f)"
+                           ? "PartPose.offsetAndRotation(" + pivot + ", " + ff(xr, 4) + ", " + ff(yr, 4) + ", " + ff(zr, 4) + ")"
                            : "PartPose.offset(" + pivot + ")";
     fields += "        private final ModelPart " + name + ";\n";
     ctor += "            this." + name + " = root.getChild(\"" + name + "\");\n";
@@ -624,12 +629,12 @@ void java_entities(const Project& p, MainParts& m) {
     if (type == "custom") width = "0.8f", height = "1.5f";
     const auto &hw = member(*e, "hitboxWidth"), &hh = member(*e, "hitboxHeight");
     if (hw.is_number() && hh.is_number()) {
-      width = fixed_decimal(hw.get<double>(), 3) + "f";
-      height = fixed_decimal(hh.get<double>(), 3) + "f";
+      width = ff(hw.get<double>(), 3);
+      height = ff(hh.get<double>(), 3);
     } else if (type == "custom") {
       if (auto ext = model_extent(*e)) {
-        width = fixed_decimal(ext->first, 3) + "f";
-        height = fixed_decimal(ext->second, 3) + "f";
+        width = ff(ext->first, 3);
+        height = ff(ext->second, 3);
       }
     }
     const auto category = flag(*e, "hostile") ? "MobCategory.MONSTER" : "MobCategory.CREATURE";

@@ -112,14 +112,14 @@ std::string whole_int(double v) {
 
 std::string food_text(const Json& it) {
   std::string s = "new FoodProperties.Builder().nutrition(" + std::to_string(count(it, "foodHunger").value_or(4)) +
-                  ").saturationMod(" + shortest_decimal(number_or(it, "foodSaturation", 0.3)) + "f)";
+                  ").saturationMod(" + float_literal(number_or(it, "foodSaturation", 0.3)) + ")";
   if (flag(it, "foodAlwaysEdible")) s += ".alwaysEat()";
   if (flag(it, "foodFast")) s += ".fast()";
   for (const auto* fe : objects(it, "foodEffects"))
     s += ".effect(() -> new MobEffectInstance(" + effect(text_or(*fe, "effectId", "speed")) + ", " +
          std::to_string(count(*fe, "duration").value_or(200)) + ", " +
          std::to_string(count(*fe, "amplifier").value_or(0)) + "), " +
-         shortest_decimal(number_or(*fe, "probability", 1.0)) + "f)";
+         float_literal(number_or(*fe, "probability", 1.0)) + ")";
   return s + ".build()";
 }
 
@@ -219,8 +219,8 @@ void java_items(const Project& p, MainParts& m) {
       const double dmg = number_or(*it, "attackDamage", 0);
       const bool decimal = type == "axe" || type == "shovel";
       m.item_fields += head + cls + "(" + tier(text_or(*it, "toolTier", "iron")) + ", " +
-                       (decimal ? shortest_decimal(dmg) + "f" : whole_int(dmg)) + ", " +
-                       shortest_decimal(number_or(*it, "attackSpeed", 0)) + "f, " + props + "));\n";
+                       (decimal ? float_literal(dmg) : whole_int(dmg)) + ", " +
+                       float_literal(number_or(*it, "attackSpeed", 0)) + ", " + props + "));\n";
     } else if (needs_class(*it)) {
       const auto cls = java_class_name(to_pascal_case(id)) + "Item";
       m.item_fields += head + cls + "(" + props + "));\n";

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "app/json.h"
 
@@ -15,6 +16,19 @@ std::string shortest_decimal(double v) {
   char buf[400];
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
   return std::string(buf, r.ptr);
+}
+
+std::string float_literal(double v) {
+  if (!std::isfinite(v)) return "0f";
+  const double max = std::numeric_limits<float>::max();
+  if (v > max || v < -max) {
+    float clamped = v > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, clamped, std::chars_format::fixed);
+    return std::string(buf, r.ptr) + "f";
+  }
+  if (v != 0 && static_cast<float>(v) == 0) return "0f";
+  return shortest_decimal(v) + "f";
 }
 
 std::string fixed_decimal(double v, int decimals) {

@@ -10,6 +10,9 @@ namespace quor::kilnworks {
 // Plain decimal, fewest digits that read back as the same double, no exponent, no ".0"
 // for whole values: 2 -> "2", 1.5 -> "1.5", 0.1 -> "0.1", 1e6 -> "1000000".
 std::string shortest_decimal(double v);
+// A Java float literal ("1.5f"): the shortest decimal of the value, kept inside the float
+// range so the literal always compiles (a huge value becomes the largest float, a tiny one 0).
+std::string float_literal(double v);
 // Exactly `decimals` digits after the point ("0.600").
 std::string fixed_decimal(double v, int decimals);
 
