@@ -79,9 +79,8 @@ std::vector<std::string> blockstate_keys(const std::vector<const Json*>& props, 
   for (const auto* prop : props) {
     std::string name = text_or(*prop, "name", "");
     std::vector<std::string> values;
-    for (const auto& v : member(*prop, "values"))
+    for (const auto& v : list_member(*prop, "values"))
       if (v.is_string()) values.push_back(v.get<std::string>());
-    if (!member(*prop, "values").is_array()) values.clear();
     if (combos.size() * values.size() > kMaxStateCombinations)
       throw AppError::other("Failed to write blockstate: " + owner + " has more than " +
                             std::to_string(kMaxStateCombinations) + " state combinations");

@@ -95,6 +95,12 @@ std::optional<int64_t> whole(const Json& obj, const char* key) {
   return std::nullopt;
 }
 
+const Json& list_member(const Json& obj, const char* key) {
+  static const Json empty = Json::array();
+  const auto& v = member(obj, key);
+  return v.is_array() ? v : empty;
+}
+
 std::vector<const Json*> objects(const Json& obj, const char* key) {
   std::vector<const Json*> out;
   const auto& v = member(obj, key);

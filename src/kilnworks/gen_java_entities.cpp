@@ -270,7 +270,7 @@ std::string bone_model(const Project& p, const Json& model, const Json& entity, 
   const auto tw = texture_dimension(member(model, "texWidth"), 64), th = texture_dimension(member(model, "texHeight"), 64);
   std::string parts;
   int counter = 0;
-  for (const auto& bone : member(model, "bones"))
+  for (const auto& bone : list_member(model, "bones"))
     if (bone.is_object()) entity_model_code(bone, "partdefinition", counter, parts, 0);
   std::string defs;
   if (auto text = opt_text(entity, "animationsJson"); text && !text->empty()) {
@@ -324,7 +324,7 @@ std::string element_model(const Project& p, const Json& model, const std::string
   std::string fields, ctor, parts, renders, anim;
   int legs = 0, arms = 0;
   int64_t i = 0;
-  for (const auto& el : member(model, "elements")) {
+  for (const auto& el : list_member(model, "elements")) {
     if (!el.is_object()) {
       ++i;
       continue;
@@ -405,7 +405,7 @@ std::optional<std::pair<double, double>> model_extent(const Json& entity) {
   }
   double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
   bool any = false;
-  for (const auto& el : member(m, "elements")) {
+  for (const auto& el : list_member(m, "elements")) {
     const auto &from = member(el, "from"), &to = member(el, "to");
     if (!from.is_array() || !to.is_array()) continue;
     any = true;
@@ -479,7 +479,7 @@ std::string entity_class(const Json& e, const std::string& cls, const std::vecto
   s += "        }\n";
   std::string drops;
   int k = 0;
-  for (const auto& d : member(e, "drops")) {
+  for (const auto& d : list_member(e, "drops")) {
     if (!d.is_string() || d.get_ref<const std::string&>().empty()) continue;
     const auto& t = d.get_ref<const std::string&>();
     auto colon = t.find(':');
