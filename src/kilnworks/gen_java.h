@@ -66,6 +66,20 @@ std::string java_class_name(std::string name);
 // the fallback when nothing is left.
 std::string java_identifier(std::string_view name, std::string_view fallback);
 
+// Entity models: the animation definitions of an animation document and the entries they
+// produce; the model class from a bone model or an element model; the size of the boxes
+// of an element model given as the entity's own model text.
+struct Anim {
+  std::string state, constant;
+  bool walk = false;
+};
+std::pair<std::string, std::vector<Anim>> entity_animation_code(const Json& doc);
+std::string bone_model(const Project& p, const Json& model, const Json& entity, const std::string& cls,
+                       const std::string& model_cls, const std::string& id, std::vector<Anim>& anims);
+std::string element_model(const Project& p, const Json& model, const std::string& cls, const std::string& model_cls,
+                          const std::string& id);
+std::optional<std::pair<double, double>> model_extent(const Json& entity);
+
 void java_blocks(const Project& p, const std::vector<BlockInfo>& infos, MainParts& m);
 void java_items(const Project& p, MainParts& m);
 void java_entities(const Project& p, MainParts& m);
