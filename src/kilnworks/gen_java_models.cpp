@@ -121,7 +121,7 @@ std::pair<std::string, std::vector<Anim>> entity_animation_code(const Json& doc)
   }
   for (const auto& [name, a] : entries) {
     Anim an;
-    an.state = state_name(name);
+    an.state = java_class_name(state_name(name));  // a field name: never a leading digit
     an.constant = java_class_name(to_upper(an.state));
     for (const char* w : {"fahren", "walk", "lauf", "run", "drive", "move"})
       if (an.state.find(w) != std::string::npos) an.walk = true;
