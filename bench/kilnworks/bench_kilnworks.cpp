@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/json.h"
+#include "base/json.h"
 #include "kilnworks/generator.h"
 
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 // (decoded from the document or the placeholder), spawn-egg models and GUI images.
 #include <set>
 
-#include "app/error.h"
+#include "base/error.h"
 
 #include "kilnworks/gen_naming.h"
 #include "kilnworks/gen_png.h"

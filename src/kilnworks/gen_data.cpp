@@ -4,7 +4,7 @@
 #include <limits>
 #include <set>
 
-#include "app/json.h"
+#include "base/json.h"
 #include "kilnworks/gen_naming.h"
 #include "kilnworks/gen_png.h"
 #include "kilnworks/gen_steps.h"

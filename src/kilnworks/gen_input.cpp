@@ -3,7 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "app/fileio.h"
+#include "base/failure.h"
+#include "base/fileio.h"
 #include "kilnworks/gen_naming.h"
 
 namespace quor::kilnworks {
@@ -138,12 +139,8 @@ const Json* merge_entity_override(const Json& entity, const std::filesystem::pat
   auto id = sanitize_identifier(text_or(entity, "name", "entity"), "entity");
   auto text = app::read_file(dir / "entity_overrides" / (id + ".json"));
   if (!text) return &entity;
-  Json over;
-  try {
-    over = parse_strict(*text);
-  } catch (const JsonError&) {
-    return &entity;  // a file that is not JSON is ignored: the entity stays as designed
-  }
+  Json over = value_or_fallback<Json>("an override file that is not JSON is ignored: the entity stays as designed",
+                                      Json(), [&] { return parse_strict(*text); });
   if (!over.is_object()) return &entity;
   Json merged = entity;
   for (auto& [k, v] : over.items()) merged[k] = v;

@@ -10,7 +10,7 @@
 #include <deque>
 #include <vector>
 
-#include "app/json.h"
+#include "base/json.h"
 
 namespace quor::kilnworks {
 

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "app/fileio.h"
+#include "base/failure.h"
+#include "base/fileio.h"
 #include "kilnworks/gen_java.h"
 #include "kilnworks/gen_java_util.h"
 #include "kilnworks/gen_naming.h"
@@ -315,21 +316,15 @@ void java_entities(const Project& p, MainParts& m) {
       std::optional<std::string> text = opt_text(*e, "customModelJson");
       if (p.override_dir)
         if (auto over = app::read_file(*p.override_dir / "model_overrides" / (id + ".json"))) text = over;
-      Json model;
-      bool parsed = false;
-      if (text) {
-        try {
-          model = parse_strict(*text);
-          parsed = true;
-        } catch (const JsonError&) {
-          parsed = false;  // not JSON: the flat sprite stands in for the model
-        }
-      }
-      if (!parsed) {
+      std::optional<Json> model;
+      if (text)
+        model = value_or_fallback<std::optional<Json>>("a model that is not JSON: the flat sprite stands in for it",
+                                                       std::nullopt, [&] { return std::optional<Json>(parse_strict(*text)); });
+      if (!model) {
         renderers += flat;
       } else {
-        model_text = member(model, "bones").is_array() ? bone_model(p, model, *e, cls, model_cls, id, anims)
-                                                       : element_model(p, model, cls, model_cls, id);
+        model_text = member(*model, "bones").is_array() ? bone_model(p, *model, *e, cls, model_cls, id, anims)
+                                                        : element_model(p, *model, cls, model_cls, id);
         layers += "            event.registerLayerDefinition(" + model_cls + ".LAYER_LOCATION, " + model_cls +
                   "::createBodyLayer);\n";
         renderers += "            event.registerEntityRenderer(" + upper + ".get(), ctx -> {\n";

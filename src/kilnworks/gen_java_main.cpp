@@ -1,6 +1,6 @@
 // The main class of a generated mod, assembled in its fixed order from the parts the
 // block, item, entity, tab, sound and GUI steps collected; and the hand-written classes.
-#include "app/error.h"
+#include "base/error.h"
 #include "kilnworks/gen_java.h"
 #include "kilnworks/gen_naming.h"
 #include "kilnworks/gen_steps.h"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "base/failure.h"
 #include "kilnworks/gen_java.h"
 #include "kilnworks/gen_java_util.h"
 #include "kilnworks/gen_naming.h"
@@ -190,11 +191,9 @@ std::string bone_model(const Project& p, const Json& model, const Json& entity, 
     if (bone.is_object()) entity_model_code(bone, "partdefinition", counter, parts, 0);
   std::string defs;
   if (auto text = opt_text(entity, "animationsJson"); text && !text->empty()) {
-    try {
-      std::tie(defs, anims) = entity_animation_code(parse_strict(*text));
-    } catch (const JsonError&) {
-      anims.clear();  // animation text that is not JSON: the model stands still
-    }
+    Json doc = value_or_fallback<Json>("animation text that is not JSON: the model stands still", Json(),
+                                       [&] { return parse_strict(*text); });
+    std::tie(defs, anims) = entity_animation_code(doc);
   }
   std::string s = "\n    public static class " + model_cls + " extends net.minecraft.client.model.HierarchicalModel<" + cls +
                   "> {\n";
@@ -317,12 +316,8 @@ std::string element_model(const Project& p, const Json& model, const std::string
 std::optional<std::pair<double, double>> model_extent(const Json& entity) {
   auto text = opt_text(entity, "customModelJson");
   if (!text || text->empty()) return std::nullopt;
-  Json m;
-  try {
-    m = parse_strict(*text);
-  } catch (const JsonError&) {
-    return std::nullopt;  // not JSON: the type's default hitbox applies
-  }
+  Json m = value_or_fallback<Json>("a model that is not JSON has no extent: the type's default hitbox applies",
+                                   Json(), [&] { return parse_strict(*text); });
   double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
   bool any = false;
   for (const auto& el : list_member(m, "elements")) {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "app/json.h"
+#include "base/json.h"
 #include "kilnworks/gen_text.h"
 
 namespace quor::kilnworks::jtext {

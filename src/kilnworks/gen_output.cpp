@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <fstream>
 
-#include "app/error.h"
-#include "app/fileio.h"
+#include "base/error.h"
+#include "base/fileio.h"
 
 namespace quor::kilnworks {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "app/json.h"
+#include "base/json.h"
 
 namespace quor::kilnworks {
 

@@ -1,8 +1,8 @@
 #include "kilnworks/generator.h"
 
-#include "app/error.h"
-#include "app/fileio.h"
-#include "app/json.h"
+#include "base/error.h"
+#include "base/fileio.h"
+#include "base/json.h"
 #include "kilnworks/gen_input.h"
 #include "kilnworks/gen_java.h"
 #include "kilnworks/gen_output.h"

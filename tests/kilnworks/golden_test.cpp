@@ -3,7 +3,7 @@
 // byte for byte; "placeholder" files must be the fixed placeholder image.
 #include <gtest/gtest.h>
 
-#include "app/json.h"
+#include "base/json.h"
 #include "gen_fixture.h"
 #include "kilnworks/gen_png.h"
 

@@ -3,8 +3,8 @@
 // text names the step.
 #include <gtest/gtest.h>
 
-#include "app/error.h"
-#include "app/json.h"
+#include "base/error.h"
+#include "base/json.h"
 #include "gen_fixture.h"
 
 using namespace kilntest;

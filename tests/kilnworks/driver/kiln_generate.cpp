@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "kilnworks/generator.h"
 
 int main(int argc, char** argv) {
