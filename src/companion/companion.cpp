@@ -1,6 +1,6 @@
 #include "companion/companion.h"
 
-#include "app/fileio.h"
+#include "launch/launch.h"
 
 namespace quor::companion {
 
@@ -14,15 +14,6 @@ bool applies_to(const app::Profile& profile) {
   return profile.loader == app::Loader::NeoForge && profile.minecraft_version == "1.21.1";
 }
 
-void place(const std::filesystem::path& instance) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path mods = instance / "mods";
-  fs::create_directories(mods, ec);
-  if (ec) return;
-  const fs::path target = mods / std::string(kJarName);
-  if (auto have = app::read_file(target); have && *have == jar()) return;
-  app::write_file_atomic(target, jar());
-}
+void place(const std::filesystem::path& instance) { launch::place_mod_jar(instance, kJarName, jar()); }
 
 }  // namespace quor::companion

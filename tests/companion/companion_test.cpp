@@ -5,7 +5,8 @@
 #include <fstream>
 #include <thread>
 
-#include "app/fileio.h"
+#include "base/fileio.h"
+#include "app/bridge.h"
 #include "companion/companion.h"
 #include "kit/temp_home.h"
 #include "util/archive.h"
@@ -111,4 +112,26 @@ TEST(CompanionPlacement, UnwritableFolderIsNotAnError) {
   fs::create_directories(instance);
   std::ofstream(instance / "mods") << "a file where the folder belongs";
   EXPECT_NO_THROW(companion::place(instance));
+}
+
+namespace quor::companion {
+void register_commands(app::Registry&);
+}
+
+TEST(CompanionPlacement, JoinsTheLaunchAsAnInstancePreparer) {
+  app::Registry r;
+  companion::register_commands(r);
+  const auto& preparers = r.launch_hooks().instance_preparers();
+  ASSERT_EQ(preparers.size(), 1u);
+  app::Profile neo;
+  neo.loader = app::Loader::NeoForge;
+  neo.minecraft_version = "1.21.1";
+  app::Profile fabric = neo;
+  fabric.loader = app::Loader::Fabric;
+  EXPECT_TRUE(preparers[0].applies(neo));
+  EXPECT_FALSE(preparers[0].applies(fabric));
+
+  testkit::TempHome home;
+  preparers[0].prepare(neo, home.path() / "inst");
+  EXPECT_EQ(app::read_file(home.path() / "inst" / "mods" / "quorsocial-ingame.jar").value_or(""), companion::jar());
 }
