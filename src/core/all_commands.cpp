@@ -6,6 +6,7 @@
 namespace quor::auth { void register_commands(quor::app::Registry&); }
 namespace quor::vanilla { void register_commands(quor::app::Registry&); }
 namespace quor::launch { void register_commands(quor::app::Registry&); }
+namespace quor::companion { void register_commands(quor::app::Registry&); }
 namespace quor::updater { void register_commands(quor::app::Registry&); }
 namespace quor::kilnworks { void register_commands(quor::app::Registry&); }
 namespace quor::window { void register_commands(quor::app::Registry&); }
@@ -17,6 +18,7 @@ void register_all_commands(Registry& r) {
   auth::register_commands(r);
   vanilla::register_commands(r);
   launch::register_commands(r);
+  companion::register_commands(r);
   updater::register_commands(r);
   kilnworks::register_commands(r);
   window::register_commands(r);
