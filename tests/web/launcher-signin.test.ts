@@ -56,7 +56,9 @@ describe('Microsoft sign-in', () => {
   it('shows the code, opens the page through the shell, polls twice pending, then signs in', async () => {
     const f = await start({
       auth_request_device_code: { ok: code },
-      auth_poll: [{ ok: null }, { ok: null }, { ok: steve }],
+      // The third answer waits for the test: on a busy machine the two pending polls may be
+      // over before the clicks below, and the signed-in frame would replace the panel.
+      auth_poll: [{ ok: null }, { ok: null }, { hold: true }],
     });
     await f.page.getByText('Sign in with Microsoft').click();
     await f.page.getByText('QX7-PLM2').waitFor();
@@ -64,6 +66,7 @@ describe('Microsoft sign-in', () => {
     await f.page.getByText('QX7-PLM2').click();
     await f.page.getByText('Code copied.').waitFor();
     await f.page.getByRole('button', { name: 'Open https://microsoft.example/link' }).click();
+    await f.release('auth_poll', { ok: steve });
     await f.page.getByText('Welcome, Steve!').waitFor({ timeout: 10_000 });
 
     const polls = await f.calls('auth_poll');
