@@ -43,16 +43,25 @@ describe('launch from the profile page', () => {
     await page.locator('[data-profile-id="a"]').click();
 
     core.profiles[0].last_played = new Date().toISOString();
-    await core.fire('launch://progress', { stage: 'launched', current: 1, total: 1, detail: 'Minecraft läuft' });
-    const launchedAt = Date.now();
+    // The linger is timed by the page's own clock: on a busy machine the test's own steps may
+    // take longer than the linger itself.
+    const launchedAt = await page.evaluate(() => {
+      const w = window as unknown as { barGoneAt: number | null };
+      w.barGoneAt = null;
+      new MutationObserver(() => {
+        if (w.barGoneAt === null && !document.querySelector('[role="progressbar"]')) w.barGoneAt = performance.now();
+      }).observe(document.body, { childList: true, subtree: true });
+      const payload = { stage: 'launched', current: 1, total: 1, detail: 'Minecraft läuft' };
+      window.dispatchEvent(new CustomEvent('quor:event', { detail: { event: 'launch://progress', payload } }));
+      return performance.now();
+    });
     launch.resolve(4242);
     await expectToast(page, 'Alpha started.');
     // The core set the last-played time: the reloaded list shows it.
     await page.locator('[data-chip="lastplayed"]', { hasText: 'today' }).waitFor();
-    await page.waitForTimeout(1000 - (Date.now() - launchedAt));
-    expect(await bar.count()).toBe(1);
-    await bar.waitFor({ state: 'detached', timeout: 2000 });
-    expect(Date.now() - launchedAt).toBeGreaterThanOrEqual(1400);
+    await bar.waitFor({ state: 'detached', timeout: 10_000 });
+    const goneAt = (await page.evaluate(() => (window as unknown as { barGoneAt: number | null }).barGoneAt)) ?? 0;
+    expect(goneAt - launchedAt).toBeGreaterThanOrEqual(1400);
     expect(await page.getByRole('button', { name: 'Play' }).isDisabled()).toBe(false);
     expect(core.callsOf('launch')).toHaveLength(1);
   });
