@@ -35,7 +35,7 @@ if [ ${#need[@]} -gt 0 ]; then
   $SUDO apt-get install -y --no-install-recommends "${need[@]}"
 fi
 
-for d in web/launcher web/kilnworks tests/web; do
+for d in web/shared web/launcher web/kilnworks tests/web; do
   if [ -f "$d/package-lock.json" ]; then (cd "$d" && npm ci --no-audit --no-fund); 
   elif [ -f "$d/package.json" ]; then (cd "$d" && npm install --no-audit --no-fund); fi
 done

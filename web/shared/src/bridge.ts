@@ -22,7 +22,9 @@
 //   startDrag  {}                            starts moving the window with the pressed mouse button
 //
 // Every failure rejects with a plain string (the core's error text unchanged), so screens can
-// show it in a toast as is.
+// show it in a toast as is. `invoke` and `listen` are typed by the tables in commands.ts.
+
+import type { ArgsParam, CommandName, EventName, Events, ResultOf } from './commands';
 
 export interface QuorEvent<T> {
   event: string;
@@ -239,11 +241,11 @@ export function setTransport(t: Transport | null): void {
   current = t;
 }
 
-export function invoke<T>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
-  return transport().invoke(cmd, args) as Promise<T>;
+export function invoke<C extends CommandName>(cmd: C, ...args: ArgsParam<C>): Promise<ResultOf<C>> {
+  return transport().invoke(cmd, (args[0] ?? {}) as Record<string, unknown>) as Promise<ResultOf<C>>;
 }
 
-export function listen<T>(event: string, handler: EventHandler<T>): Promise<() => void> {
+export function listen<E extends EventName>(event: E, handler: EventHandler<Events[E]>): Promise<() => void> {
   return transport().listen(event, handler as EventHandler<unknown>);
 }
 

@@ -82,7 +82,7 @@ describe('module functions', () => {
       shell: async () => null,
     });
     await expect(invoke('list_profiles')).resolves.toBe('r');
-    await listen('x', () => {});
+    await listen('minecraft://exit', () => {});
     expect(calls).toEqual([['list_profiles', {}]]);
   });
 });

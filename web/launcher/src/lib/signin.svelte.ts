@@ -1,5 +1,4 @@
-import { writable, type Writable } from 'svelte/store';
-import { errorText } from './bridge';
+import { errorText } from '@quor/shared';
 import type { Account, DeviceCodeInfo } from './types';
 
 export type Step = 'choose' | 'ms' | 'offline';
@@ -37,8 +36,7 @@ export function pollDelayMs(interval: unknown): number {
  * already on its way when the player went back can neither sign in nor show an error.
  */
 export class SignInFlow {
-  readonly state: Writable<PanelState>;
-  private s: PanelState = { step: 'choose', code: null, waiting: false, name: '', error: '', busy: false };
+  state = $state.raw<PanelState>({ step: 'choose', code: null, waiting: false, name: '', error: '', busy: false });
   private generation = 0;
   private timer: ReturnType<typeof setTimeout> | null = null;
 
@@ -46,13 +44,10 @@ export class SignInFlow {
     private readonly api: SignInApi,
     private readonly onauthed: (a: Account) => void,
     private readonly texts: { nameTooShort: () => string },
-  ) {
-    this.state = writable(this.s);
-  }
+  ) {}
 
   private set(patch: Partial<PanelState>): void {
-    this.s = { ...this.s, ...patch };
-    this.state.set(this.s);
+    this.state = { ...this.state, ...patch };
   }
 
   private cancelTimer(): void {
@@ -87,7 +82,7 @@ export class SignInFlow {
 
   private async poll(gen: number): Promise<void> {
     this.timer = null;
-    const code = this.s.code;
+    const code = this.state.code;
     if (gen !== this.generation || !code) return;
     let answer: Account | null;
     try {
@@ -107,8 +102,8 @@ export class SignInFlow {
   }
 
   async submitOffline(): Promise<void> {
-    if (this.s.busy) return;
-    const name = this.s.name.trim();
+    if (this.state.busy) return;
+    const name = this.state.name.trim();
     // Characters, not UTF-16 units: two emoji are two characters, however they are stored.
     if ([...name].length < MIN_NAME_LENGTH) {
       this.set({ error: this.texts.nameTooShort() });
