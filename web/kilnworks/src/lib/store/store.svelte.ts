@@ -163,7 +163,7 @@ export class StudioStore {
 
   private replace(p: StudioProject): void {
     const i = this.projects.findIndex((x) => x.id === p.id);
-    this.projects = i < 0 ? [...this.projects, p] : this.projects.with(i, p);
+    this.projects = i < 0 ? [...this.projects, p] : this.projects.map((x, j) => (j === i ? p : x));
     this.currentProject = p;
   }
 
