@@ -352,6 +352,7 @@ describe('update banner', () => {
 describe('frame', () => {
   it('shows the studio notice when the studio is not built in', async () => {
     const f = await start({ get_active_account: { ok: alex } });
+    await f.context.route(/\/kilnworks\//, (r) => r.fulfill({ status: 404, contentType: 'text/plain', body: 'not found' }));
     await f.page.getByText('Mod Creator', { exact: true }).click();
     await f.page.getByText('Kilnworks not installed yet').waitFor();
     await f.page.getByText('The Mod Creator assets are not bundled in this build yet.').waitFor();
