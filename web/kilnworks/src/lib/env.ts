@@ -38,7 +38,7 @@ export function keyBackend(): KeyBackend | null {
 export function pageStorage(): { getItem(k: string): string | null; setItem(k: string, v: string): void } {
   try {
     const s = globalThis.localStorage;
-    s.getItem('kilnworks-storage');
+    void s.length; // throws where the page may not use its storage, without reading a value
     return s;
   } catch {
     const m = new Map<string, string>();
