@@ -1,6 +1,6 @@
 #include "auth/studio_keys.h"
 
-#include "app/error.h"
+#include "base/error.h"
 #include "auth/token_store.h"
 
 namespace quor::auth {

@@ -1,6 +1,6 @@
 #include "app/bridge.h"
-#include "app/fileio.h"
-#include "app/paths.h"
+#include "base/fileio.h"
+#include "base/paths.h"
 #include "window/studio_sources.h"
 #include "window/window_commands.h"
 

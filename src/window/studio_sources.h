@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/endpoints.h"
+#include "base/endpoints.h"
 
 // The outside services the studio page fetches its version catalogue from. The page asks for
 // these addresses and the content security policy names exactly them, so both follow the
