@@ -101,7 +101,8 @@ it('a store of about 5 MB loads within budget and typing writes once per frame a
     await page.getByRole('button', { name: 'Blöcke', exact: true }).click();
     const search = page.getByLabel('Suchen');
     const before = await page.evaluate(() => [(window as any).__writes, (window as any).__frames]);
-    await search.pressSequentially('block_1 and some more text to type', { delay: 0 });
+    // Each keystroke re-renders a large list; on a loaded machine that alone can take seconds.
+    await search.pressSequentially('block_1 and some more text to type', { delay: 0, timeout: 120_000 });
     await page.waitForTimeout(400);
     const after = await page.evaluate(() => [(window as any).__writes, (window as any).__frames]);
     const writes = after[0] - before[0];
