@@ -7,6 +7,7 @@ namespace quor::auth { void register_commands(quor::app::Registry&); }
 namespace quor::vanilla { void register_commands(quor::app::Registry&); }
 namespace quor::launch { void register_commands(quor::app::Registry&); }
 namespace quor::updater { void register_commands(quor::app::Registry&); }
+namespace quor::modsync { void register_commands(quor::app::Registry&); }
 namespace quor::window { void register_commands(quor::app::Registry&); }
 
 namespace quor::app {
@@ -17,6 +18,7 @@ void register_all_commands(Registry& r) {
   vanilla::register_commands(r);
   launch::register_commands(r);
   updater::register_commands(r);
+  modsync::register_commands(r);
   window::register_commands(r);
 }
 
