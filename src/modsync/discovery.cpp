@@ -77,12 +77,6 @@ std::string fetch_url_for(const std::string& url) {
   return url;
 }
 
-std::string origin_of(const std::string& url) {
-  auto s = url.find("://");
-  auto e = s == std::string::npos ? std::string::npos : url.find('/', s + 3);
-  return url.substr(0, e);
-}
-
 // A failure to reach the origin at all (refused, timed out, TLS): every other location of
 // the same origin would fail the same way, after the same connect wait.
 bool unreachable(const AppError& e) {
@@ -97,6 +91,12 @@ Json write_resolved(const ResolvedManifest& r) {
   j["manifest"] = write_manifest(r.manifest);
   j["source"] = r.source;
   return j;
+}
+
+std::string url_origin(const std::string& url) {
+  auto s = url.find("://");
+  auto e = s == std::string::npos ? std::string::npos : url.find('/', s + 3);
+  return url.substr(0, e);
 }
 
 std::string trim_unicode(std::string_view text) {
@@ -204,13 +204,13 @@ ResolvedManifest resolve_manifest(const std::string& input) {
   std::set<std::string> dead_origins;
   for (const auto& url : candidates) {
     const std::string fetch = fetch_url_for(url);
-    if (dead_origins.count(origin_of(fetch))) continue;
+    if (dead_origins.count(url_origin(fetch))) continue;
     try {
       std::string body = util::http_get_bytes(fetch);
       return ResolvedManifest{url, manifest_from_body(url, body), "web"};
     } catch (const AppError& e) {
       last_error = e.display();
-      if (unreachable(e)) dead_origins.insert(origin_of(fetch));
+      if (unreachable(e)) dead_origins.insert(url_origin(fetch));
     }
   }
   if (probe)

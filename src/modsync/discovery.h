@@ -24,6 +24,9 @@ Json write_resolved(const ResolvedManifest& r);
 // After trimming: starts with "http://" (and is longer than that) or "https://"; exact case.
 bool is_http_url(std::string_view text);
 
+// "scheme://host[:port]" of a URL.
+std::string url_origin(const std::string& url);
+
 // Leading and trailing Unicode white space removed.
 std::string trim_unicode(std::string_view text);
 

@@ -89,20 +89,33 @@ util::ExpectedDigest verification_digest(const ManifestFile& f) {
   return std::nullopt;
 }
 
+// Hosts that could not be reached during this sync, with the error they gave: later files
+// from the same host fail at once instead of waiting out the connect limit again, so a dead
+// download host delays a launch once, not once per file.
+using DeadOrigins = std::map<std::string, std::string>;
+
 // True when one URL delivered the file. The destination's folder must exist already: a
 // sync writes into the instance's own folders, it does not lay out new ones.
-bool download_entry(const ManifestFile& f, const fs::path& instance, const std::string& name) {
+bool download_entry(const ManifestFile& f, const fs::path& instance, const std::string& name, DeadOrigins& dead) {
   auto rel = util::safe_relative_path(f.path);
   if (!rel) return false;
   const fs::path dest = instance / app::utf8_path(*rel);
   const auto digest = verification_digest(f);
   std::optional<std::string> last_error;
   for (const auto& url : f.downloads) {
+    if (auto d = dead.find(url_origin(url)); d != dead.end()) {
+      last_error = d->second;
+      continue;
+    }
     try {
       if (!fs::is_directory(dest.parent_path()))
         throw AppError::io(std::make_error_code(std::errc::no_such_file_or_directory));
       util::download_file(url, dest, digest);
       return true;
+    } catch (const AppError& e) {
+      last_error = e.display();
+      if (e.kind() == AppError::Kind::Http && e.detail().rfind("error sending request", 0) == 0)
+        dead[url_origin(url)] = e.display();
     } catch (const std::exception& e) {
       last_error = e.what();
     }
@@ -258,6 +271,7 @@ SyncResult sync_profile_mods(app::EventSink& events, const std::string& profile_
 
   SyncResult r;
   std::vector<std::string> wanted, failed;
+  DeadOrigins dead;
   for (uint32_t i = 0; i < total; ++i) {
     const ManifestFile& f = *wanted_entries[i];
     const std::string name = entry_name(f.path);
@@ -268,7 +282,7 @@ SyncResult sync_profile_mods(app::EventSink& events, const std::string& profile_
       continue;
     }
     emit_progress(events, "download", i + 1, total, "Lade " + name + " …");
-    if (download_entry(f, instance, name))
+    if (download_entry(f, instance, name, dead))
       ++r.downloaded;
     else
       failed.push_back(name);

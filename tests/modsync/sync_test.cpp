@@ -253,3 +253,14 @@ TEST_F(Sync, PreLaunchStepEndsTheLaunchWithTheSyncText) {
   step.run(p, events);  // no target: nothing happens
   EXPECT_TRUE(events.take().empty());
 }
+
+TEST_F(Sync, AHostThatCannotBeReachedIsTriedOncePerSync) {
+  quor::testkit::RawFaultServer down(quor::testkit::RawFaultServer::Mode::Reset);
+  Json files = Json::array();
+  for (const char* n : {"a.jar", "b.jar", "c.jar"})
+    files.push_back({{"path", std::string("mods/") + n}, {"downloads", {down.base_url() + "/" + n}}});
+  publish(Json({{"minecraft", "1.21.1"}, {"loader", {{"type", "fabric"}}}, {"files", files}}).dump());
+  EXPECT_EQ(quor::testkit::error_of([&] { sync_profile_mods(events, "p1", url()); }),
+            "3 Mod(s) konnten nicht geladen werden: a.jar, b.jar, c.jar");
+  EXPECT_EQ(down.accepted(), 1u);
+}
