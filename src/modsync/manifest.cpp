@@ -9,7 +9,15 @@ ServerManifest read_manifest(std::string_view text) {
     if (j.contains("minecraft")) throw JsonError("duplicate field `minecraft`");
     j["minecraft"] = j["minecraft_version"];
   }
-  return read_record<ServerManifest>(j);
+  ServerManifest m = read_record<ServerManifest>(j);
+  // Both versions name folders and files later (versions, loader profiles), so a manifest
+  // from outside may hold only plain version names there.
+  if (!is_plain_version_token(m.minecraft))
+    throw JsonError("invalid value: string " + Json(m.minecraft).dump() + ", expected a plain version name for `minecraft`");
+  if (!m.loader.version.empty() && !is_plain_version_token(m.loader.version))
+    throw JsonError("invalid value: string " + Json(m.loader.version).dump() +
+                    ", expected a plain version name for `loader.version`");
+  return m;
 }
 
 Json write_manifest(const ServerManifest& m) { return write_record(m); }

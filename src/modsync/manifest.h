@@ -58,7 +58,8 @@ struct ServerManifest {
 };
 
 // Reads the document; JsonError with the reader's text when any rule is broken. The key
-// "minecraft_version" is another name for "minecraft"; giving both is a duplicate key.
+// "minecraft_version" is another name for "minecraft"; giving both is a duplicate key. The
+// game version and a non-empty loader version must be plain version names.
 ServerManifest read_manifest(std::string_view text);
 // Every key in field order; absent optional values as null; the version under "minecraft".
 Json write_manifest(const ServerManifest& m);

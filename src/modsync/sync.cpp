@@ -186,14 +186,6 @@ void update_profile(const std::string& id, const ServerManifest& m, const std::s
   });
 }
 
-// Both versions become parts of paths (versions folder, loader files) later on.
-void check_versions(const ServerManifest& m) {
-  if (!is_plain_version_token(m.minecraft))
-    throw AppError::other("Ungültige Minecraft-Version im Manifest: " + m.minecraft);
-  if (!m.loader.version.empty() && !is_plain_version_token(m.loader.version))
-    throw AppError::other("Ungültige Loader-Version im Manifest: " + m.loader.version);
-}
-
 }  // namespace
 
 Json write_sync_result(const SyncResult& r) {
@@ -250,7 +242,6 @@ SyncResult sync_profile_mods(app::EventSink& events, const std::string& profile_
   emit_progress(events, "fetch", 0, 1, "Manifest wird gesucht …");
   const ResolvedManifest found = resolve_manifest(address);
   const ServerManifest& m = found.manifest;
-  check_versions(m);
   const std::vector<ManifestFile> entries = entries_to_sync(m);
 
   const fs::path instance = app::instance_dir(profile_id);

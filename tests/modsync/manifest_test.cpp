@@ -50,6 +50,9 @@ TEST(Manifest, BrokenRulesMakeTheWholeDocumentUnreadable) {
       {R"({"minecraft":"1","loader":{"type":"x"},"files":[{"hashes":null}]})", "missing field `path`"},
       {R"({"minecraft":"1","loader":{"type":"x"}} x)", ""},
       {R"({"minecraft":"1","minecraft":"1","loader":{"type":"x"}})", ""},
+      {R"({"minecraft":"../../x","loader":{"type":"x"}})", R"(string "../../x", expected a plain version name for `minecraft`)"},
+      {R"({"minecraft":"","loader":{"type":"x"}})", "expected a plain version name"},
+      {R"({"minecraft":"1","loader":{"type":"x","version":"a/b"}})", "for `loader.version`"},
   };
   for (const auto& [doc, part] : cases) {
     std::string err = error_of_read(doc);

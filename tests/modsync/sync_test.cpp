@@ -183,7 +183,7 @@ TEST_F(Sync, UnsafeVersionsStopTheSyncBeforeAnythingChanges) {
                         R"({"minecraft":"1.21.1","loader":{"type":"fabric","version":"../0.16"}})"}) {
     publish(m);
     std::string err = quor::testkit::error_of([&] { sync_profile_mods(events, "p1", url()); });
-    EXPECT_NE(err.find("im Manifest"), std::string::npos) << err;
+    EXPECT_NE(err.find("expected a plain version name"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(instance)) << m;
     EXPECT_EQ(profile().minecraft_version, "1.21.1");
     EXPECT_EQ(profile().sync_url, "");
