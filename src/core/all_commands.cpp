@@ -9,6 +9,7 @@ namespace quor::launch { void register_commands(quor::app::Registry&); }
 namespace quor::companion { void register_commands(quor::app::Registry&); }
 namespace quor::updater { void register_commands(quor::app::Registry&); }
 namespace quor::kilnworks { void register_commands(quor::app::Registry&); }
+namespace quor::modsync { void register_commands(quor::app::Registry&); }
 namespace quor::window { void register_commands(quor::app::Registry&); }
 
 namespace quor::app {
@@ -21,6 +22,7 @@ void register_all_commands(Registry& r) {
   companion::register_commands(r);
   updater::register_commands(r);
   kilnworks::register_commands(r);
+  modsync::register_commands(r);
   window::register_commands(r);
 }
 
