@@ -60,8 +60,8 @@ bool profile_present(const std::string& id, const std::string& hint, Kind kind) 
 // The repository's SHA-1 of the installer: 40 hexadecimal digits or nothing runs.
 std::string published_sha1(const std::string& installer_url, const fs::path& jar) {
   const std::string url = installer_url + ".sha1";
-  std::string_view answer = launch::trim_unicode(util::http_get_bytes(url));
-  std::string sha1(answer.substr(0, 40));
+  const std::string body = util::http_get_bytes(url);
+  std::string sha1(launch::trim_unicode(body).substr(0, 40));
   bool hex = sha1.size() == 40;
   for (char c : sha1) hex = hex && std::isxdigit(static_cast<unsigned char>(c));
   if (!hex) throw AppError::hash_mismatch(launch::path_text(jar) + " (keine gültige SHA-1-Prüfsumme unter " + url + ")");
