@@ -1,12 +1,20 @@
-// The loader list the profile editor offers for Fabric and Quilt.
+// The loader list the profile editor offers for Fabric and Quilt, and the launch's resolver
+// for both (a Quilt profile starts from the Fabric loader profile).
 #include "app/bridge.h"
 #include "fabric/fabric.h"
+#include "launch/launch.h"
 
 namespace quor::fabric {
 
 void register_commands(app::Registry& r) {
   r.add("list_fabric_loaders", app::Mode::Async,
         [](app::Args& a, app::Ctx&) -> Json { return list_fabric_loaders(a.text("mc")); });
+
+  auto resolve = [](const app::Profile& p, const std::string&, app::EventSink&) {
+    return fetch_fabric_profile(p.minecraft_version, p.loader_version);
+  };
+  launch::register_loader_resolver(app::Loader::Fabric, resolve);
+  launch::register_loader_resolver(app::Loader::Quilt, resolve);
 }
 
 }  // namespace quor::fabric

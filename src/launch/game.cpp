@@ -146,7 +146,7 @@ void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<a
       if (it != running->games.end() && it->second == pid) running->games.erase(it);
       none_left = running->games.empty();
     }
-    if (none_left) app::spawn_thread([] { presence_clear(); });
+    notify_game_ended(pid, none_left);
     add_play_time(profile_id, elapsed > 0 ? static_cast<uint64_t>(elapsed) : 0);
     try {
       events->emit("minecraft://exit", game_exit_payload(code, pid));

@@ -70,7 +70,7 @@ uint32_t launch_profile(std::shared_ptr<app::EventSink> events, std::shared_ptr<
 
   emit_launch_progress(*events, "prepare", 0, 1, "Version wird vorbereitet …");
   VersionJson version = profile.loader == app::Loader::Vanilla ? fetch_version_json(profile.minecraft_version)
-                                                                : loader_version_json(profile, *events);
+                                                                : loader_version_json(profile, java, *events);
 
   std::vector<fs::path> classpath = install_libraries(version, *events);
   const std::string asset_index = install_assets(version, *events);
@@ -106,7 +106,7 @@ uint32_t launch_profile(std::shared_ptr<app::EventSink> events, std::shared_ptr<
   std::shared_ptr<platform::ChildProcess> child = spawn_game(java, args, instance);
   const uint32_t pid = child->pid();
   register_game(*state->running, profile.id, pid);
-  if (cfg.discord_rpc) presence_game_started(profile, cfg);
+  notify_game_started(profile, cfg, pid);
   watch_game(child, events, state->running, profile.id);
   update_stored_profile(profile.id, [](app::Profile& p) { p.last_played = app::now_rfc3339(); });
   emit_launch_progress(*events, "launched", 1, 1, "Läuft (PID " + std::to_string(pid) + ")");

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,8 +30,13 @@ uint32_t launch_profile(std::shared_ptr<app::EventSink> events, std::shared_ptr<
 // whatever happens here.
 void pre_launch_sync(const app::Profile& profile, const std::string& target, app::EventSink& events);
 
-// The merged description of a profile with a mod loader (Fabric, Quilt, Forge, NeoForge).
-VersionJson loader_version_json(const app::Profile& profile, app::EventSink& events);
+// The merged description of a profile with a mod loader (Fabric, Quilt, Forge, NeoForge),
+// from the resolver its loader module registered; `java` is the launch's Java, which an
+// installer runs on. Other "Mod-Loader X wird noch nicht unterstützt" when none is.
+using LoaderResolver =
+    std::function<VersionJson(const app::Profile& profile, const std::string& java, app::EventSink& events)>;
+void register_loader_resolver(app::Loader loader, LoaderResolver resolver);
+VersionJson loader_version_json(const app::Profile& profile, const std::string& java, app::EventSink& events);
 
 // The companion in-game mod carried inside the program, once it is built in.
 std::optional<std::string_view> companion_mod_jar();

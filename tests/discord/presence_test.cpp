@@ -56,6 +56,13 @@ class FakeDiscord {
     std::lock_guard lk(mu_);
     return frames_;
   }
+  // The frames once `n` have arrived, or after a short while when they do not (the
+  // client's threads are done when this is asked; only the socket may still hold bytes).
+  std::vector<Received> frames(size_t n) {
+    for (int i = 0; i < 50 && frames().size() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return frames();
+  }
   int connections() const { return next_conn_.load(); }
 
  private:
@@ -224,7 +231,7 @@ TEST_F(Presence, TwoGamesThenOneClearAfterTheLastExit) {
   profile.server_address = "mc.example.org";
   discord::on_game_started(profile, cfg, 1002);
   settle();
-  auto f = peer.frames();
+  auto f = peer.frames(4);
   ASSERT_EQ(f.size(), 4u);
   EXPECT_EQ(f[0].opcode, 0u);
   EXPECT_EQ(f[0].payload, Json::parse(R"({"v":1,"client_id":"1234567890"})"));
@@ -240,16 +247,16 @@ TEST_F(Presence, TwoGamesThenOneClearAfterTheLastExit) {
 
   discord::on_game_ended(1002, false);  // the first game still runs
   settle();
-  EXPECT_EQ(peer.frames().size(), 4u);
+  EXPECT_EQ(peer.frames(5).size(), 4u);
   discord::on_game_ended(1001, true);
   settle();
-  f = peer.frames();
+  f = peer.frames(5);
   ASSERT_EQ(f.size(), 5u);
   EXPECT_EQ(f[4].connection, 1);
   EXPECT_EQ(f[4].payload["args"], Json::parse("{\"pid\":" + std::to_string(own) + ",\"activity\":null}"));
   discord::on_game_ended(1003, true);
   settle();
-  EXPECT_EQ(peer.frames().size(), 5u) << "nothing left to clear";
+  EXPECT_EQ(peer.frames(6).size(), 5u) << "nothing left to clear";
 }
 
 TEST_F(Presence, ASilentPeerCostsOnlyTheTimeOut) {
@@ -260,7 +267,7 @@ TEST_F(Presence, ASilentPeerCostsOnlyTheTimeOut) {
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3));
   discord::on_game_ended(2001, true);
   settle();
-  auto f = peer.frames();
+  auto f = peer.frames(2);
   ASSERT_EQ(f.size(), 1u) << "only the unanswered handshake";
   EXPECT_EQ(f[0].opcode, 0u);
 }
@@ -272,9 +279,8 @@ TEST_F(Presence, AnUpdateForAGameThatHasEndedIsNotShown) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   discord::on_game_ended(3001, true);
   settle();
-  auto f = peer.frames();
-  ASSERT_EQ(f.size(), 1u);
-  EXPECT_EQ(f[0].opcode, 0u);
+  // The handshake (when the thread got that far before the exit) and nothing after it.
+  for (auto& f : peer.frames(2)) EXPECT_EQ(f.opcode, 0u);
 }
 
 TEST_F(Presence, SwitchedOffOrNoClientMeansNothing) {
