@@ -10,7 +10,9 @@
 #include <mutex>
 #include <thread>
 
+#include "../kit/quorctl.h"
 #include "../kit/scoped.h"
+#include "../launch/fixture.h"
 #include "../kit/temp_home.h"
 #include "app/runtime.h"
 #include "discord/ipc.h"
@@ -302,4 +304,37 @@ TEST_F(Presence, SwitchedOffOrNoClientMeansNothing) {
   settle();
   t.endpoints = saved;
   EXPECT_EQ(peer.connections(), 0);
+}
+
+// The real binary: a launched game shows in the fake client and is cleared once it has ended.
+TEST_F(Presence, ALaunchedGameShowsAndIsClearedAfterItsExit) {
+  ASSERT_TRUE(fs::exists(fs::path(QUOR_BUILD_DIR) / "quorctl")) << "build the quorctl target first";
+  FakeDiscord peer(socket(0), "ready");
+  quor::testkit::TempHome home;
+  launchtest::VersionService svc;
+  const fs::path endpoints = home.path() / "endpoints.json";
+  svc.write_endpoints_file(endpoints);
+  const std::map<std::string, std::optional<std::string>> env = {{"QUOR_ENDPOINTS_FILE", endpoints.string()},
+                                                                 {"XDG_RUNTIME_DIR", runtime.path().string()},
+                                                                 {"TMPDIR", tmp.path().string()}};
+  auto ctl = [&](const std::string& cmd, const Json& args) {
+    auto r = quor::testkit::run_quorctl(home.path(), cmd, args.dump(), env);
+    EXPECT_EQ(r.status, 0) << cmd << ": " << r.answer.dump();
+    return r.answer["ok"];
+  };
+  Json account = ctl("auth_offline", {{"name", "Steve"}});
+  ctl("set_active_account", {{"account", account}});
+  Json config = ctl("get_config", Json::object());
+  config["discord_rpc"] = true;
+  config["discord_app_id"] = "1234567890";
+  ctl("set_config", {{"cfg", config}});
+  Json p = ctl("save_profile", {{"profile", {{"name", "Shown"}, {"minecraft_version", "1.19.4"}, {"ram_mb", 256}}}});
+  ctl("launch", {{"profileId", p["id"]}});
+
+  auto f = peer.frames(3);
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_EQ(f[0].payload, Json::parse(R"({"v":1,"client_id":"1234567890"})"));
+  EXPECT_EQ(f[1].payload["args"]["activity"]["details"], "Shown");
+  EXPECT_EQ(f[1].payload["args"]["activity"]["state"], "Vanilla 1.19.4");
+  EXPECT_TRUE(f[2].payload["args"]["activity"].is_null()) << "cleared after the game's exit";
 }
