@@ -7,8 +7,7 @@ namespace quor::forge {
 
 void register_commands(app::Registry&) {
   auto resolve = [](const app::Profile& p, const std::string& java, app::EventSink& events) {
-    return install_forge_loader(kind_of(p.loader), p.minecraft_version, p.loader_version, java, events,
-                                &installer_stop_flag());
+    return install_forge_loader(kind_of(p.loader), p.minecraft_version, p.loader_version, java, events);
   };
   launch::register_loader_resolver(app::Loader::Forge, resolve);
   launch::register_loader_resolver(app::Loader::NeoForge, resolve);

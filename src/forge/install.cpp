@@ -1,6 +1,8 @@
 #include "forge/install.h"
 
 #include <cctype>
+#include <mutex>
+#include <set>
 
 #include "app/error.h"
 #include "app/fileio.h"
@@ -97,6 +99,30 @@ std::atomic<bool>& installer_stop_flag() {
   return flag;
 }
 
+namespace {
+// Installers running now, by process id, for stop_installers.
+struct RunningInstallers {
+  std::mutex mu;
+  std::set<uint32_t> pids;
+};
+RunningInstallers& running_installers() {
+  static RunningInstallers r;
+  return r;
+}
+}  // namespace
+
+void stop_installers() {
+  installer_stop_flag() = true;
+  std::lock_guard lk(running_installers().mu);
+  for (uint32_t pid : running_installers().pids) {
+    try {
+      platform::kill_process_tree(pid);
+    } catch (const std::system_error&) {
+      // Already gone, or beyond our reach: the launcher is ending either way.
+    }
+  }
+}
+
 fs::path find_installed_loader_profile(const std::string& id, const std::string& hint, Kind kind) {
   const AppError missing = AppError::not_found("Installiertes Loader-Profil " + id + " nicht gefunden");
   std::error_code ec;
@@ -132,6 +158,12 @@ void run_installer(const InstallerRun& r) {
     o.limit = r.limit;
     o.keep_bytes = kKeptOutput;
     o.cancel = r.cancel;
+    std::optional<uint32_t> pid;
+    o.on_spawn = [&pid](uint32_t p) {
+      pid = p;
+      std::lock_guard lk(running_installers().mu);
+      running_installers().pids.insert(p);
+    };
     platform::CapturedRun run;
     try {
       run = platform::run_captured(r.java, {"-jar", launch::path_text(r.jar), flag, launch::path_text(r.root)}, o);
@@ -139,7 +171,12 @@ void run_installer(const InstallerRun& r) {
       if (e.not_found()) throw AppError::java_not_found();
       throw AppError::io(std::string(e.what()));
     }
-    if (run.cancelled) throw AppError::other("Abgebrochen");
+    if (pid) {
+      std::lock_guard lk(running_installers().mu);
+      running_installers().pids.erase(*pid);
+    }
+    // A stop may also have ended the run from outside before the time-out guard saw the flag.
+    if (run.cancelled || (r.cancel && r.cancel->load())) throw AppError::other("Abgebrochen");
     if (run.timed_out)
       throw AppError::other(installer_failure_text("Zeitlimit überschritten: der Installer lief länger als " +
                                                    std::to_string(r.limit.count() / 60000) + " Minuten\n" +
@@ -185,7 +222,7 @@ launch::VersionJson install_forge_loader(Kind kind, const std::string& mc, const
       run.id = id;
       run.loader_version = version;
       run.kind = kind;
-      run.cancel = cancel;
+      run.cancel = cancel ? cancel : &installer_stop_flag();
       run_installer(run);
     }
   }

@@ -44,12 +44,16 @@ struct InstallerRun {
 void run_installer(const InstallerRun& r);
 
 // The profile's loader version (or the newest for `mc`) installed when it is not yet and
-// merged onto its parent. Emits "launch://progress" "prepare" texts while it installs.
+// merged onto its parent. Emits "launch://progress" "prepare" texts while it installs. The
+// installer is stopped by `cancel`, or by stop_installers when none is given.
 launch::VersionJson install_forge_loader(Kind kind, const std::string& mc, const std::string& loader_version,
                                          const std::string& java, app::EventSink& events,
                                          const std::atomic<bool>* cancel = nullptr);
 
 // Set once the launcher is asked to stop: installers still running are ended.
 std::atomic<bool>& installer_stop_flag();
+// Asks every running installer to stop and ends its process tree at once (for the program's
+// exit, which does not wait for the runs to notice the flag).
+void stop_installers();
 
 }  // namespace quor::forge

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -104,6 +105,8 @@ struct CaptureOptions {
   size_t keep_bytes = static_cast<size_t>(-1);
   // Polled while the program runs; once true, the program and its descendants are ended.
   const std::atomic<bool>* cancel = nullptr;
+  // Told the process id once the program has started (before it is waited for).
+  std::function<void(uint32_t pid)> on_spawn;
 };
 
 // Runs a short tool with empty standard input and both outputs captured. A run still going

@@ -307,6 +307,7 @@ CapturedRun run_captured(const std::string& program, const std::vector<std::stri
   o.cwd = opts.cwd;
   o.null_stdin = true;
   auto child = spawn(o);
+  if (opts.on_spawn) opts.on_spawn(child->pid());
   auto out = child->take_stdout();
   auto err = child->take_stderr();
   CapturedRun run;

@@ -11,6 +11,7 @@
 #include "app/bridge.h"
 #include "app/build_config.h"
 #include "app/paths.h"
+#include "forge/install.h"
 #include "platform/opener.h"
 #include "window/assets.h"
 #include "window/setup_hook.h"
@@ -347,6 +348,8 @@ int run_app(const ShellOptions& options) {
     return 1;
   }
   gui::run();
+  // A loader installer still writing into the data folder ends with the launcher; games run on.
+  forge::stop_installers();
   return 0;
 }
 

@@ -258,3 +258,18 @@ TEST_F(Installer, AStopOrTheTimeLimitEndsTheWholeInstallerTree) {
   for (int i = 0; i < 100 && process_alive(child_pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(process_alive(child_pid));
 }
+
+TEST_F(Installer, StoppingTheLauncherEndsARunningInstall) {
+  host.serve_installer(forge_installer("45.0.1"), forge_jar("hang"));
+  std::string err;
+  std::thread launch([&] { err = install_error(); });
+  const fs::path child_pid = home.data() / "installer-child.pid";
+  for (int i = 0; i < 500 && !fs::exists(child_pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  forge::stop_installers();
+  launch.join();
+  forge::installer_stop_flag() = false;  // this process goes on with other tests
+  EXPECT_EQ(err, "Abgebrochen");
+  for (int i = 0; i < 100 && process_alive(child_pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(process_alive(child_pid));
+  EXPECT_EQ(flags().size(), 1u) << "no second attempt after a stop";
+}
