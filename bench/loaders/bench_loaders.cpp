@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/endpoints.h"
-#include "app/fileio.h"
-#include "app/paths.h"
+#include "base/endpoints.h"
+#include "base/fileio.h"
+#include "base/paths.h"
 #include "fixture.h"
 #include "forge/install.h"
 #include "kit/fake_server.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/json.h"
+#include "base/json.h"
 #include "platform/local_ipc.h"
 
 // The Discord desktop client's local IPC: frames of a little-endian opcode, a little-endian

@@ -2,9 +2,10 @@
 
 #include <memory>
 #include <mutex>
-#include <set>
+#include <atomic>
 
-#include "app/runtime.h"
+#include "base/failure.h"
+#include "base/runtime.h"
 #include "discord/ipc.h"
 #include "launch/common.h"
 #include "platform/local_ipc.h"
@@ -24,24 +25,11 @@ DiscordSlot& slot() {
   return s;
 }
 
-// Games started and not yet ended, by process id, so a presence thread that comes late (a
-// slow handshake) never shows a game that has already ended. Taken alone and briefly.
-struct LiveGames {
-  std::mutex mu;
-  std::multiset<uint32_t> pids;
-  bool has(uint32_t pid) {
-    std::lock_guard lk(mu);
-    return pids.count(pid) > 0;
-  }
-  bool empty() {
-    std::lock_guard lk(mu);
-    return pids.empty();
-  }
-};
-LiveGames& live() {
-  static LiveGames g;
-  return g;
-}
+// How many times the last running game has ended, and how many games were started: a
+// presence thread that comes late (a slow handshake) never shows a game that has ended, and
+// a clear that comes late never hides a game started after the last exit.
+std::atomic<uint64_t> g_ended_generation{0};
+std::atomic<uint64_t> g_started{0};
 
 std::optional<PresenceTransport>& transport_override() {
   static std::optional<PresenceTransport> t;
@@ -99,52 +87,46 @@ Json activity_json(const PresenceRequest& r) {
   return a;
 }
 
-void discord_presence_thread(const PresenceRequest& r, uint32_t game_pid) {
+void discord_presence_thread(const PresenceRequest& r, uint64_t ended_generation) {
   const PresenceTransport t = transport();
+  auto still_running = [ended_generation] { return g_ended_generation.load() == ended_generation; };
   std::lock_guard lk(slot().mu);
   slot().client.reset();  // closing the older connection; it cannot fail
-  if (!live().has(game_pid)) return;
+  if (!still_running()) return;
   auto client = IpcClient::connect(r.app_id, t.endpoints, t.answer_timeout);
   if (!client) return;  // Discord not running or refusing: no presence, nothing reported
   // The handshake may have taken a while: a game that ended meanwhile is not shown.
-  if (!live().has(game_pid)) return;
-  try {
-    client->set_activity(activity_json(r), platform::current_pid());
-  } catch (const std::exception&) {
-    // A failed send leaves the connection in the slot for the clear; presence is best effort.
-  }
+  if (!still_running()) return;
+  ignore_failure("a failed send leaves the connection for the clear; presence is best effort",
+                 [&] { client->set_activity(activity_json(r), platform::current_pid()); });
   slot().client = std::move(client);
 }
 
-void discord_clear() {
+namespace {
+void clear_unless_started_since(uint64_t started) {
   std::lock_guard lk(slot().mu);
-  // A game launched since the last exit owns the activity now.
-  if (!slot().client || !live().empty()) return;
+  if (!slot().client || g_started.load() != started) return;
   auto client = std::move(slot().client);
-  try {
-    client->clear_activity(platform::current_pid());
-  } catch (const std::exception&) {
-    // Discord went away first: nothing is left to clear.
-  }
+  ignore_failure("Discord went away first: nothing is left to clear",
+                 [&] { client->clear_activity(platform::current_pid()); });
 }
+}  // namespace
 
-void on_game_started(const app::Profile& p, const app::AppConfig& cfg, uint32_t game_pid) {
-  {
-    std::lock_guard lk(live().mu);
-    live().pids.insert(game_pid);
-  }
+void discord_clear() { clear_unless_started_since(g_started.load()); }
+
+void on_game_started(const app::Profile& p, const app::AppConfig& cfg) {
+  ++g_started;
   if (!presence_wanted(cfg)) return;
   const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
   PresenceRequest r = presence_request(p, cfg, now.count());
-  app::spawn_thread([r = std::move(r), game_pid] { discord_presence_thread(r, game_pid); });
+  const uint64_t generation = g_ended_generation.load();
+  app::spawn_thread([r = std::move(r), generation] { discord_presence_thread(r, generation); });
 }
 
-void on_game_ended(uint32_t game_pid, bool none_left) {
-  {
-    std::lock_guard lk(live().mu);
-    if (auto it = live().pids.find(game_pid); it != live().pids.end()) live().pids.erase(it);
-  }
-  if (none_left) app::spawn_thread([] { discord_clear(); });
+void on_last_game_ended() {
+  const uint64_t started = g_started.load();
+  ++g_ended_generation;
+  clear_unless_started_since(started);
 }
 
 }  // namespace quor::discord

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/config.h"
-#include "app/json.h"
+#include "base/json.h"
 #include "app/profiles.h"
 
 // Rich presence in a running Discord client while games run: set by a short thread at each
@@ -31,16 +31,16 @@ PresenceRequest presence_request(const app::Profile& p, const app::AppConfig& cf
 Json activity_json(const PresenceRequest& r);
 
 // Thread bodies. The presence thread replaces the slot's connection with a new one showing
-// the request, unless the game it belongs to has already ended; the clear thread clears and
-// closes it unless a game is running again.
-void discord_presence_thread(const PresenceRequest& r, uint32_t game_pid);
+// the request, unless every game running when it was started has ended since; the clear
+// clears and closes it unless a game has been started since the last one ended.
+void discord_presence_thread(const PresenceRequest& r, uint64_t ended_generation);
 void discord_clear();
 
-// Game lifecycle: called by the launch once the game runs (starts the presence thread when
-// wanted) and by the exit watcher once it has ended (starts the clear thread when no game
-// is left).
-void on_game_started(const app::Profile& p, const app::AppConfig& cfg, uint32_t game_pid);
-void on_game_ended(uint32_t game_pid, bool none_left);
+// The launch's game observer: after a game started (starts the presence thread when wanted)
+// and once the last running game has ended (runs the clear; it is called on a thread of its
+// own).
+void on_game_started(const app::Profile& p, const app::AppConfig& cfg);
+void on_last_game_ended();
 
 // Where the client is looked for and how long an answer is waited for (tests shorten it).
 struct PresenceTransport {

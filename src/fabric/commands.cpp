@@ -2,7 +2,6 @@
 // for both (a Quilt profile starts from the Fabric loader profile).
 #include "app/bridge.h"
 #include "fabric/fabric.h"
-#include "launch/launch.h"
 
 namespace quor::fabric {
 
@@ -10,11 +9,11 @@ void register_commands(app::Registry& r) {
   r.add("list_fabric_loaders", app::Mode::Async,
         [](app::Args& a, app::Ctx&) -> Json { return list_fabric_loaders(a.text("mc")); });
 
-  auto resolve = [](const app::Profile& p, const std::string&, app::EventSink&) {
+  auto resolve = [](const app::Profile& p, app::EventSink&) -> Json {
     return fetch_fabric_profile(p.minecraft_version, p.loader_version);
   };
-  launch::register_loader_resolver(app::Loader::Fabric, resolve);
-  launch::register_loader_resolver(app::Loader::Quilt, resolve);
+  r.launch_hooks().set_version_resolver(app::Loader::Fabric, resolve);
+  r.launch_hooks().set_version_resolver(app::Loader::Quilt, resolve);
 }
 
 }  // namespace quor::fabric

@@ -1,7 +1,7 @@
 #include "fabric/fabric.h"
 
-#include "app/endpoints.h"
-#include "app/error.h"
+#include "base/endpoints.h"
+#include "base/error.h"
 #include "fabric/merge.h"
 #include "launch/common.h"
 #include "util/http.h"

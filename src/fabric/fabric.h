@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/json.h"
+#include "base/json.h"
 #include "launch/versions.h"
 
 // Fabric loader profiles from the Fabric meta service. Quilt profiles are prepared from the

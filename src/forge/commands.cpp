@@ -1,16 +1,21 @@
 // Forge and NeoForge have no commands of their own; they give the launch its resolver.
 #include "app/bridge.h"
+#include "app/config.h"
 #include "forge/install.h"
-#include "launch/launch.h"
+#include "launch/java.h"
 
 namespace quor::forge {
 
-void register_commands(app::Registry&) {
-  auto resolve = [](const app::Profile& p, const std::string& java, app::EventSink& events) {
+void register_commands(app::Registry& r) {
+  auto resolve = [](const app::Profile& p, app::EventSink& events) -> Json {
+    // The installer runs on the launch's Java: the launch has settled it just before (found
+    // or installed), so the same search answers at once with the same executable.
+    const std::string java =
+        launch::find_or_install_java(launch::required_java_major(p.minecraft_version), app::load_config(), events);
     return install_forge_loader(kind_of(p.loader), p.minecraft_version, p.loader_version, java, events);
   };
-  launch::register_loader_resolver(app::Loader::Forge, resolve);
-  launch::register_loader_resolver(app::Loader::NeoForge, resolve);
+  r.launch_hooks().set_version_resolver(app::Loader::Forge, resolve);
+  r.launch_hooks().set_version_resolver(app::Loader::NeoForge, resolve);
 }
 
 }  // namespace quor::forge

@@ -4,9 +4,10 @@
 #include <mutex>
 #include <set>
 
-#include "app/error.h"
-#include "app/fileio.h"
-#include "app/paths.h"
+#include "base/error.h"
+#include "base/failure.h"
+#include "base/fileio.h"
+#include "base/paths.h"
 #include "fabric/merge.h"
 #include "launch/common.h"
 #include "launch/progress.h"
@@ -51,12 +52,8 @@ std::string first_chars(const std::string& utf8, size_t n) {
 
 bool profile_present(const std::string& id, const std::string& hint, Kind kind) {
   if (launch::path_present(expected_profile(id))) return true;
-  try {
-    find_installed_loader_profile(id, hint, kind);
-    return true;
-  } catch (const AppError&) {
-    return false;  // NotFound: this attempt wrote no profile
-  }
+  return succeeds("not found means this attempt wrote no profile",
+                  [&] { find_installed_loader_profile(id, hint, kind); });
 }
 
 // The repository's SHA-1 of the installer: 40 hexadecimal digits or nothing runs.
@@ -74,12 +71,8 @@ std::string published_sha1(const std::string& installer_url, const fs::path& jar
 void ensure_verified_installer(const std::string& url, const fs::path& jar) {
   const std::string expected = published_sha1(url, jar);
   if (launch::path_present(jar)) {
-    std::string have;
-    try {
-      have = util::file_sha1_hex(jar);
-    } catch (const AppError&) {
-      have.clear();  // an unreadable copy is replaced like a wrong one
-    }
+    const std::string have = value_or_fallback<std::string>("an unreadable copy is replaced like a wrong one", "",
+                                                            [&] { return util::file_sha1_hex(jar); });
     if (util::digest_equal_ignore_case(have, expected)) return;
   }
   util::download_file(url, jar, std::make_pair(std::string("sha1"), expected));
@@ -114,13 +107,9 @@ RunningInstallers& running_installers() {
 void stop_installers() {
   installer_stop_flag() = true;
   std::lock_guard lk(running_installers().mu);
-  for (uint32_t pid : running_installers().pids) {
-    try {
-      platform::kill_process_tree(pid);
-    } catch (const std::system_error&) {
-      // Already gone, or beyond our reach: the launcher is ending either way.
-    }
-  }
+  for (uint32_t pid : running_installers().pids)
+    ignore_failure("already gone, or beyond our reach: the launcher is ending either way",
+                   [pid] { platform::kill_process_tree(pid); });
 }
 
 fs::path find_installed_loader_profile(const std::string& id, const std::string& hint, Kind kind) {

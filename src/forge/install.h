@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/events.h"
+#include "base/events.h"
 #include "forge/maven.h"
 #include "launch/versions.h"
 #include "platform/process.h"

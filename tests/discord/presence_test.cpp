@@ -14,7 +14,7 @@
 #include "../kit/scoped.h"
 #include "../launch/fixture.h"
 #include "../kit/temp_home.h"
-#include "app/runtime.h"
+#include "base/runtime.h"
 #include "discord/ipc.h"
 #include "discord/presence.h"
 #include "platform/local_ipc.h"
@@ -227,11 +227,11 @@ TEST_F(Presence, TwoGamesThenOneClearAfterTheLastExit) {
   FakeDiscord peer(socket(1), "ready");
   const uint32_t own = quor::platform::current_pid();
 
-  discord::on_game_started(profile, cfg, 1001);
+  discord::on_game_started(profile, cfg);
   settle();
   profile.name = "Creative";
   profile.server_address = "mc.example.org";
-  discord::on_game_started(profile, cfg, 1002);
+  discord::on_game_started(profile, cfg);
   settle();
   auto f = peer.frames(4);
   ASSERT_EQ(f.size(), 4u);
@@ -247,16 +247,13 @@ TEST_F(Presence, TwoGamesThenOneClearAfterTheLastExit) {
   EXPECT_EQ(f[3].payload["args"]["activity"]["state"], "mc.example.org");
   EXPECT_NE(f[1].payload["nonce"], f[3].payload["nonce"]);
 
-  discord::on_game_ended(1002, false);  // the first game still runs
-  settle();
-  EXPECT_EQ(peer.frames(5).size(), 4u);
-  discord::on_game_ended(1001, true);
+  discord::on_last_game_ended();
   settle();
   f = peer.frames(5);
   ASSERT_EQ(f.size(), 5u);
   EXPECT_EQ(f[4].connection, 1);
   EXPECT_EQ(f[4].payload["args"], Json::parse("{\"pid\":" + std::to_string(own) + ",\"activity\":null}"));
-  discord::on_game_ended(1003, true);
+  discord::on_last_game_ended();
   settle();
   EXPECT_EQ(peer.frames(6).size(), 5u) << "nothing left to clear";
 }
@@ -264,10 +261,10 @@ TEST_F(Presence, TwoGamesThenOneClearAfterTheLastExit) {
 TEST_F(Presence, ASilentPeerCostsOnlyTheTimeOut) {
   FakeDiscord peer(socket(0), "silent");
   const auto t0 = std::chrono::steady_clock::now();
-  discord::on_game_started(profile, cfg, 2001);
+  discord::on_game_started(profile, cfg);
   settle();
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3));
-  discord::on_game_ended(2001, true);
+  discord::on_last_game_ended();
   settle();
   auto f = peer.frames(2);
   ASSERT_EQ(f.size(), 1u) << "only the unanswered handshake";
@@ -277,9 +274,9 @@ TEST_F(Presence, ASilentPeerCostsOnlyTheTimeOut) {
 TEST_F(Presence, AnUpdateForAGameThatHasEndedIsNotShown) {
   FakeDiscord peer(socket(0), "late");
   discord::presence_transport_for_tests().answer_timeout = std::chrono::seconds(3);
-  discord::on_game_started(profile, cfg, 3001);
+  discord::on_game_started(profile, cfg);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  discord::on_game_ended(3001, true);
+  discord::on_last_game_ended();
   settle();
   // The handshake (when the thread got that far before the exit) and nothing after it.
   for (auto& f : peer.frames(2)) EXPECT_EQ(f.opcode, 0u);
@@ -288,19 +285,19 @@ TEST_F(Presence, AnUpdateForAGameThatHasEndedIsNotShown) {
 TEST_F(Presence, SwitchedOffOrNoClientMeansNothing) {
   cfg.discord_app_id = "  ";
   FakeDiscord peer(socket(0), "ready");
-  discord::on_game_started(profile, cfg, 4001);
+  discord::on_game_started(profile, cfg);
   settle();
   EXPECT_EQ(peer.connections(), 0);
-  discord::on_game_ended(4001, true);
+  discord::on_last_game_ended();
   settle();
 
   cfg.discord_app_id = "99";
   auto& t = discord::presence_transport_for_tests();
   auto saved = t.endpoints;
   t.endpoints = {(runtime.path() / "nobody-here").string()};
-  discord::on_game_started(profile, cfg, 4002);
+  discord::on_game_started(profile, cfg);
   settle();
-  discord::on_game_ended(4002, true);
+  discord::on_last_game_ended();
   settle();
   t.endpoints = saved;
   EXPECT_EQ(peer.connections(), 0);

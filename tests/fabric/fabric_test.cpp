@@ -5,7 +5,7 @@
 #include "../kit/fake_server.h"
 #include "../kit/temp_home.h"
 #include "../launch/fixture.h"
-#include "app/endpoints.h"
+#include "base/endpoints.h"
 #include "fabric/fabric.h"
 #include "fabric/merge.h"
 

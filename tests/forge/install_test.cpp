@@ -7,8 +7,8 @@
 
 #include "../kit/temp_home.h"
 #include "../launch/loader_fixture.h"
-#include "app/fileio.h"
-#include "app/paths.h"
+#include "base/fileio.h"
+#include "base/paths.h"
 #include "forge/install.h"
 #include "launch/common.h"
 

@@ -4,7 +4,7 @@
 
 #include "../kit/temp_home.h"
 #include "../launch/fixture.h"
-#include "app/paths.h"
+#include "base/paths.h"
 #include "forge/install.h"
 #include "forge/maven.h"
 

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "../kit/temp_home.h"
-#include "app/endpoints.h"
-#include "app/fileio.h"
+#include "base/endpoints.h"
+#include "base/fileio.h"
 #include "util/archive.h"
 
 namespace launchtest {
