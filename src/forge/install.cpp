@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "base/failure.h"
 #include "base/fileio.h"
+#include "base/json_store.h"
 #include "base/paths.h"
 #include "fabric/merge.h"
 #include "launch/common.h"
@@ -79,10 +80,11 @@ void ensure_verified_installer(const std::string& url, const fs::path& jar) {
 }
 
 void write_stub(const fs::path& root) {
-  const fs::path stub = root / "launcher_profiles.json";
+  const app::OwnedFile stub([root] { return root / "launcher_profiles.json"; });
+  std::lock_guard lk(stub.lock());
   // The installer refuses a folder without it; one that is there is the user's and stays.
-  if (launch::path_present(stub)) return;
-  app::write_file_atomic(stub, kStub);
+  if (launch::path_present(stub.path())) return;
+  stub.write(kStub);
 }
 
 }  // namespace
