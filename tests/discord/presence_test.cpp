@@ -147,7 +147,7 @@ struct Presence : ::testing::Test {
     t.endpoints.clear();
     for (auto& e : quor::platform::discord_ipc_endpoints())
       if (e.rfind("/tmp/discord", 0) != 0) t.endpoints.push_back(e);
-    t.answer_timeout = std::chrono::milliseconds(400);
+    t.answer_timeout = std::chrono::seconds(2);
     cfg.discord_rpc = true;
     cfg.discord_app_id = " 1234567890 ";
     profile.name = "Survival";
@@ -260,6 +260,7 @@ TEST_F(Presence, TwoGamesThenOneClearAfterTheLastExit) {
 
 TEST_F(Presence, ASilentPeerCostsOnlyTheTimeOut) {
   FakeDiscord peer(socket(0), "silent");
+  discord::presence_transport_for_tests().answer_timeout = std::chrono::milliseconds(400);
   const auto t0 = std::chrono::steady_clock::now();
   discord::on_game_started(profile, cfg);
   settle();
