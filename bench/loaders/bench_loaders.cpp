@@ -10,6 +10,7 @@
 #include "base/fileio.h"
 #include "base/paths.h"
 #include "fixture.h"
+#include "app/bridge.h"
 #include "forge/install.h"
 #include "kit/fake_server.h"
 #include "kit/temp_home.h"
@@ -21,6 +22,10 @@ using namespace launchtest;
 using quor::testkit::FakeRequest;
 using quor::testkit::FakeResponse;
 using Clock = std::chrono::steady_clock;
+
+namespace quor::forge {
+void register_commands(app::Registry& r);
+}
 
 namespace {
 
@@ -73,6 +78,14 @@ int main() {
   });
 
   quor::app::NullSink events;
+  // The resolver the launch calls for a Forge profile, as the module registers it.
+  quor::app::Registry registry;
+  quor::forge::register_commands(registry);
+  const quor::app::VersionResolver* resolve = registry.launch_hooks().version_resolver(quor::app::Loader::Forge);
+  quor::app::Profile profile = quor::app::default_profile();
+  profile.loader = quor::app::Loader::Forge;
+  profile.minecraft_version = "1.19.4";
+  profile.loader_version = "45.0.1";
   std::vector<double> plain, forge;
   for (int round = 0; round < kRounds; ++round) {
     {
@@ -89,11 +102,11 @@ int main() {
       manifest("/v/parent.json");
       quor::testkit::TempHome home;
       quor::app::ensure_dirs();
-      const fs::path profile = quor::app::versions_dir() / "1.19.4-forge-45.0.1" / "1.19.4-forge-45.0.1.json";
-      fs::create_directories(profile.parent_path());
-      quor::app::write_file_atomic(profile, loader.dump());
+      const fs::path profile_file = quor::app::versions_dir() / "1.19.4-forge-45.0.1" / "1.19.4-forge-45.0.1.json";
+      fs::create_directories(profile_file.parent_path());
+      quor::app::write_file_atomic(profile_file, loader.dump());
       auto t0 = Clock::now();
-      auto v = quor::forge::install_forge_loader(quor::forge::Kind::Forge, "1.19.4", "45.0.1", "java", events);
+      auto v = (*resolve)(profile, events);
       auto cp = quor::launch::install_libraries(v, events);
       forge.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
       if (cp.size() != kLibraries) return std::fprintf(stderr, "forge class path has %zu entries\n", cp.size()), 1;

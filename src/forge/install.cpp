@@ -182,6 +182,13 @@ void run_installer(const InstallerRun& r) {
 launch::VersionJson install_forge_loader(Kind kind, const std::string& mc, const std::string& loader_version,
                                          const std::string& java, app::EventSink& events,
                                          const std::atomic<bool>* cancel) {
+  return install_forge_loader(kind, mc, loader_version, std::function<std::string()>([java] { return java; }), events,
+                              cancel);
+}
+
+launch::VersionJson install_forge_loader(Kind kind, const std::string& mc, const std::string& loader_version,
+                                         const std::function<std::string()>& java, app::EventSink& events,
+                                         const std::atomic<bool>* cancel) {
   const std::string version = choose_version(kind, mc, loader_version);
   const std::string id = profile_id(kind, mc, version);
   const std::string url = installer_url(kind, mc, version);
@@ -207,7 +214,7 @@ launch::VersionJson install_forge_loader(Kind kind, const std::string& mc, const
       ensure_verified_installer(url, jar);
       launch::emit_launch_progress(events, "prepare", 0, 1, "Loader-Installer wird ausgeführt (kann einen Moment dauern) …");
       InstallerRun run;
-      run.java = java;
+      run.java = java();
       run.jar = jar;
       run.root = root;
       run.id = id;
