@@ -9,7 +9,9 @@ namespace quor::launch { void register_commands(quor::app::Registry&); }
 namespace quor::fabric { void register_commands(quor::app::Registry&); }
 namespace quor::forge { void register_commands(quor::app::Registry&); }
 namespace quor::discord { void register_commands(quor::app::Registry&); }
+namespace quor::companion { void register_commands(quor::app::Registry&); }
 namespace quor::updater { void register_commands(quor::app::Registry&); }
+namespace quor::kilnworks { void register_commands(quor::app::Registry&); }
 namespace quor::window { void register_commands(quor::app::Registry&); }
 
 namespace quor::app {
@@ -22,7 +24,9 @@ void register_all_commands(Registry& r) {
   fabric::register_commands(r);
   forge::register_commands(r);
   discord::register_commands(r);
+  companion::register_commands(r);
   updater::register_commands(r);
+  kilnworks::register_commands(r);
   window::register_commands(r);
 }
 

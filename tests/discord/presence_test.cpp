@@ -229,6 +229,7 @@ TEST_F(Presence, TwoGamesThenOneClearAfterTheLastExit) {
 
   discord::on_game_started(profile, cfg);
   settle();
+  ASSERT_EQ(peer.frames(2).size(), 2u);  // the first connection's frames are in before the second's
   profile.name = "Creative";
   profile.server_address = "mc.example.org";
   discord::on_game_started(profile, cfg);
