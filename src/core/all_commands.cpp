@@ -6,6 +6,9 @@
 namespace quor::auth { void register_commands(quor::app::Registry&); }
 namespace quor::vanilla { void register_commands(quor::app::Registry&); }
 namespace quor::launch { void register_commands(quor::app::Registry&); }
+namespace quor::fabric { void register_commands(quor::app::Registry&); }
+namespace quor::forge { void register_commands(quor::app::Registry&); }
+namespace quor::discord { void register_commands(quor::app::Registry&); }
 namespace quor::companion { void register_commands(quor::app::Registry&); }
 namespace quor::updater { void register_commands(quor::app::Registry&); }
 namespace quor::kilnworks { void register_commands(quor::app::Registry&); }
@@ -19,6 +22,9 @@ void register_all_commands(Registry& r) {
   auth::register_commands(r);
   vanilla::register_commands(r);
   launch::register_commands(r);
+  fabric::register_commands(r);
+  forge::register_commands(r);
+  discord::register_commands(r);
   companion::register_commands(r);
   updater::register_commands(r);
   kilnworks::register_commands(r);
