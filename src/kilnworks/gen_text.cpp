@@ -43,67 +43,26 @@ std::string fixed_decimal(double v, int decimals) {
 std::string json_string(std::string_view s) { return Json(std::string(s)).dump(); }
 
 namespace {
-void control_escape(std::string& out, unsigned char c) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "\\u%04X", c);
-  out += buf;
-}
-}  // namespace
 
-std::string groovy_single_quoted(std::string_view s) {
+// Backslash escapes shared by the string forms below: the quote of the form, the backslash,
+// the three common control characters by letter, every other control character through
+// `control` (each language has its own safe form for it).
+template <class Control>
+std::string escape_quoted(std::string_view s, char quote, Control control) {
   std::string out;
+  out.reserve(s.size());
   for (unsigned char c : s) {
     switch (c) {
       case '\\': out += "\\\\"; break;
-      case '\'': out += "\\'"; break;
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (c < 0x20 || c == 0x7F)
-          control_escape(out, c);
-        else
-          out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
-std::string toml_basic(std::string_view s) {
-  std::string out;
-  for (unsigned char c : s) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20 || c == 0x7F)
-          control_escape(out, c);
-        else
-          out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
-std::string java_string_content(std::string_view s) {
-  std::string out;
-  for (unsigned char c : s) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        // \uXXXX would be translated before lexing in Java and could end the literal;
-        // octal escapes are safe for every control character.
-        if (c < 0x20 || c == 0x7F) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\%03o", c);
-          out += buf;
+        if (c == static_cast<unsigned char>(quote)) {
+          out += '\\';
+          out += quote;
+        } else if (c < 0x20 || c == 0x7F) {
+          control(out, c);
         } else {
           out += static_cast<char>(c);
         }
@@ -111,5 +70,27 @@ std::string java_string_content(std::string_view s) {
   }
   return out;
 }
+
+void unicode_escape(std::string& out, unsigned char c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "\\u%04X", c);
+  out += buf;
+}
+
+// \uXXXX would be translated before lexing in Java and could end the literal; octal escapes
+// are safe for every control character.
+void octal_escape(std::string& out, unsigned char c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "\\%03o", c);
+  out += buf;
+}
+
+}  // namespace
+
+std::string groovy_single_quoted(std::string_view s) { return escape_quoted(s, '\'', unicode_escape); }
+
+std::string toml_basic(std::string_view s) { return escape_quoted(s, '"', unicode_escape); }
+
+std::string java_string_content(std::string_view s) { return escape_quoted(s, '"', octal_escape); }
 
 }  // namespace quor::kilnworks
