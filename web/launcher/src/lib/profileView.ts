@@ -92,19 +92,10 @@ export function envLabel(source: string): string {
   return ENV_LABELS[source] ?? source;
 }
 
-export interface InstalledMod {
-  filename: string;
-  name: string;
-  version: string;
-  authors: string;
-  description: string;
-  enabled: boolean;
-  size: number;
-  icon: string;
-  source: string;
-  mod_id: string;
-  sha1: string;
-}
+import type { InstalledMod } from '@quor/shared';
+
+// The mod record is the core's answer type; re-exported for the views that import it from here.
+export type { InstalledMod };
 
 export type SortKey = 'name' | 'active';
 export type SortDir = 'asc' | 'desc';
