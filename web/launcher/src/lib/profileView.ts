@@ -1,3 +1,5 @@
+import type { InstalledMod } from '@quor/shared';
+
 // Pure helpers shared by the profile grid, the profile page and its mods table.
 
 export const DEFAULT_PICTURE = '/default-profile.webp';
@@ -91,8 +93,6 @@ const ENV_LABELS: Record<string, string> = {
 export function envLabel(source: string): string {
   return ENV_LABELS[source] ?? source;
 }
-
-import type { InstalledMod } from '@quor/shared';
 
 // The mod record is the core's answer type; re-exported for the views that import it from here.
 export type { InstalledMod };
