@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
 #include <cstdlib>
 
 #include "platform/files.h"
@@ -14,6 +18,11 @@ std::optional<std::filesystem::path> standard_game_dir() {
 void open_in_file_manager(const std::filesystem::path& dir) {
   // The desktop's default opener shows a folder in its file manager; a failure is ignored.
   open_path(dir);
+}
+
+std::error_code rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  return {errno, std::generic_category()};
 }
 
 }  // namespace quor::platform
