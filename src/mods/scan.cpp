@@ -165,6 +165,18 @@ struct Listed {
 
 }  // namespace
 
+void sort_by_name(std::vector<InstalledMod>& mods) {
+  std::vector<std::string> keys(mods.size());
+  for (size_t i = 0; i < mods.size(); ++i) keys[i] = unicode_lower(mods[i].name);
+  std::vector<size_t> idx(mods.size());
+  for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+  std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+  std::vector<InstalledMod> out;
+  out.reserve(mods.size());
+  for (size_t i : idx) out.push_back(std::move(mods[i]));
+  mods = std::move(out);
+}
+
 std::vector<InstalledMod> scan_mods_dir(const fs::path& dir, const std::string& loader) {
   std::vector<Listed> files;
   std::error_code ec;
@@ -204,15 +216,8 @@ std::vector<InstalledMod> scan_mods_dir(const fs::path& dir, const std::string& 
     mods[i] = std::move(m);
   });
 
-  std::vector<std::string> keys(mods.size());
-  for (size_t i = 0; i < mods.size(); ++i) keys[i] = unicode_lower(mods[i].name);
-  std::vector<size_t> idx(mods.size());
-  for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-  std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
-  std::vector<InstalledMod> out;
-  out.reserve(mods.size());
-  for (size_t i : idx) out.push_back(std::move(mods[i]));
-  return out;
+  sort_by_name(mods);
+  return mods;
 }
 
 std::vector<InstalledMod> scan_installed_mods(const std::string& profile_id) {

@@ -43,6 +43,9 @@ InstalledMod scan_jar(const std::filesystem::path& jar, const std::vector<std::s
 // The kinds to try, by the profile's loader name ("vanilla" for a missing profile).
 std::vector<std::string> metadata_order(const std::string& loader);
 
+// Sorts by Unicode lower-cased name, compared byte by byte; equal names keep their order.
+void sort_by_name(std::vector<InstalledMod>& mods);
+
 // Lists the mods folder's jars with their metadata, sorted by lower-cased name (stable).
 // Jars are read in parallel on the blocking pool; never fails.
 std::vector<InstalledMod> scan_installed_mods(const std::string& profile_id);
