@@ -84,16 +84,23 @@ ZipIndex ZipIndex::open(const fs::path& file, const ZipIndexLimits& limits) {
   if (!z.in_) throw AppError::io("cannot open " + file.string());
   if (z.file_size_ < kEndSize) throw broken("not a zip archive");
 
-  // The end record sits in the last 22 bytes plus at most a 65,535-byte comment.
-  uint64_t tail_len = std::min<uint64_t>(z.file_size_, kEndSize + 0xFFFF + 20);
+  // The end record sits in the last 22 bytes plus at most a 65,535-byte comment. Jars
+  // rarely carry a comment, so a small tail is tried before the whole window.
+  auto find_end = [](const std::string& tail) {
+    for (size_t i = tail.size() - kEndSize + 1; i-- > 0;)
+      if (u32(tail, i) == kEndSig && i + kEndSize + u16(tail, i + 20) == tail.size()) return i;
+    return std::string::npos;
+  };
+  uint64_t tail_len = std::min<uint64_t>(z.file_size_, 4096);
   uint64_t tail_at = z.file_size_ - tail_len;
   std::string tail = z.read_at(tail_at, tail_len);
-  size_t end = std::string::npos;
-  for (size_t i = tail.size() - kEndSize + 1; i-- > 0;)
-    if (u32(tail, i) == kEndSig && i + kEndSize + u16(tail, i + 20) == tail.size()) {
-      end = i;
-      break;
-    }
+  size_t end = find_end(tail);
+  if (end == std::string::npos && tail_len < z.file_size_) {
+    tail_len = std::min<uint64_t>(z.file_size_, kEndSize + 0xFFFF + 20);
+    tail_at = z.file_size_ - tail_len;
+    tail = z.read_at(tail_at, tail_len);
+    end = find_end(tail);
+  }
   if (end == std::string::npos) throw broken("not a zip archive (no end of central directory)");
 
   EndRecord rec{u16(tail, end + 10), u32(tail, end + 12), u32(tail, end + 16)};

@@ -61,6 +61,16 @@ TEST(ZipIndex, ManyEntriesCostOnlyTheDirectoryAndTheEntry) {
   EXPECT_LT(z.bytes_read(), zip.size() / 2);
 }
 
+TEST(ZipIndex, FindsTheEndRecordBehindALongComment) {
+  testkit::TempDir dir;
+  std::string zip = testkit::make_zip({FixEntry::file("a.txt", "hello")});
+  const std::string comment(20000, 'c');
+  zip[zip.size() - 2] = static_cast<char>(comment.size() & 0xFF);
+  zip[zip.size() - 1] = static_cast<char>(comment.size() >> 8);
+  testkit::spit(dir.path() / "c.zip", zip + comment);
+  EXPECT_EQ(ZipIndex::open(dir.path() / "c.zip").read("a.txt", 100), "hello");
+}
+
 TEST(ZipIndex, RefusesBrokenAndAbsurdArchives) {
   testkit::TempDir dir;
   const std::string good = testkit::make_zip({FixEntry::file("a.txt", text_of(3000))});
