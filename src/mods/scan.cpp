@@ -17,21 +17,7 @@
 namespace quor::mods {
 namespace fs = std::filesystem;
 
-Json installed_mod_to_json(const InstalledMod& m) {
-  Json j = Json::object();
-  j["filename"] = m.filename;
-  j["name"] = m.name;
-  j["version"] = m.version;
-  j["authors"] = m.authors;
-  j["description"] = m.description;
-  j["enabled"] = m.enabled;
-  j["size"] = m.size;
-  j["icon"] = m.icon ? Json(*m.icon) : Json(nullptr);
-  j["source"] = m.source;
-  j["mod_id"] = m.mod_id;
-  j["sha1"] = m.sha1;
-  return j;
-}
+Json installed_mod_to_json(const InstalledMod& m) { return records::write_record(m); }
 
 InstalledMod new_installed_mod(std::string name, std::string version, std::string authors, std::string description,
                                std::string source, std::optional<std::string> icon, std::string mod_id) {
@@ -120,9 +106,9 @@ InstalledMod scan_jar(const fs::path& jar_path, const std::vector<std::string>& 
     auto jar = util::ZipIndex::open(jar_path);
     for (const auto& kind : order)
       if ((found = try_kind(jar, kind))) break;
-  } catch (const AppError&) {
-    // Not a zip, a damaged one, or one whose directory claims absurd sizes: the jar is
-    // listed without metadata, under its file name.
+  } catch (const std::exception&) {
+    // Not a zip, a damaged one, or one whose directory claims absurd sizes (refused before
+    // anything is read into memory): the jar is listed without metadata, under its file name.
   }
   InstalledMod m = found ? std::move(*found) : InstalledMod{};
   m.version = strip_placeholder(m.version);

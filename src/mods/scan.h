@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "app/json.h"
+#include "util/record_fields.h"
 
 namespace quor::mods {
 
 // One installed jar as the mods screen shows it.
 struct InstalledMod {
+  static constexpr const char* kRecordName = "struct InstalledMod";
   std::string filename;
   std::string name;
   std::string version;
@@ -23,6 +25,21 @@ struct InstalledMod {
   std::string mod_id;
   std::string sha1;  // only for mods without an icon of their own
 };
+
+template <class V>
+void fields(InstalledMod& r, V& v) {
+  v.req("filename", r.filename);
+  v.req("name", r.name);
+  v.req("version", r.version);
+  v.req("authors", r.authors);
+  v.req("description", r.description);
+  v.req("enabled", r.enabled);
+  v.req("size", r.size);
+  v.opt("icon", r.icon);
+  v.req("source", r.source);
+  v.req("mod_id", r.mod_id);
+  v.req("sha1", r.sha1);
+}
 
 // Keys in the order the page reads them; `icon` null when there is none.
 Json installed_mod_to_json(const InstalledMod& m);

@@ -19,7 +19,7 @@ namespace quor::util {
 
 struct ZipIndexLimits {
   uint64_t max_entries = 1'000'000;          // a directory claiming more is refused
-  uint64_t max_directory_bytes = 256u << 20;  // a directory claiming more is refused
+  uint64_t max_directory_bytes = 64u << 20;  // about 500,000 entries; more is refused
 };
 
 class ZipIndex {
