@@ -29,9 +29,11 @@ const VersionFile* choose_file(const ProjectVersion& v) {
   return v.files.empty() ? nullptr : &v.files.front();
 }
 
+// An empty digest text would switch the check off; it counts as absent, so an empty
+// SHA-512 falls back to the SHA-1.
 util::ExpectedDigest expected_digest(const VersionFile& f) {
-  if (f.hashes.sha512) return std::make_pair(std::string("sha512"), *f.hashes.sha512);
-  if (f.hashes.sha1) return std::make_pair(std::string("sha1"), *f.hashes.sha1);
+  if (f.hashes.sha512 && !f.hashes.sha512->empty()) return std::make_pair(std::string("sha512"), *f.hashes.sha512);
+  if (f.hashes.sha1 && !f.hashes.sha1->empty()) return std::make_pair(std::string("sha1"), *f.hashes.sha1);
   return std::nullopt;
 }
 

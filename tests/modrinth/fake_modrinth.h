@@ -18,7 +18,8 @@ struct File {
   std::string name;
   std::string mod_id;            // written into the jar's fabric.mod.json
   bool primary = false;
-  std::string hashes = "sha512";  // "sha512", "sha1", "both-sha1-wrong", "none", "bad"
+  // "sha512", "sha1", "both-sha1-wrong", "none", "bad", "empty-sha512-bad-sha1"
+  std::string hashes = "sha512";
 };
 
 struct Dep {
@@ -74,6 +75,10 @@ class FakeModrinth {
     if (f.hashes == "sha1") h["sha1"] = util::sha1_hex(bytes);
     if (f.hashes == "both-sha1-wrong") h["sha1"] = std::string(40, '0');
     if (f.hashes == "bad") h["sha512"] = std::string(128, 'a');
+    if (f.hashes == "empty-sha512-bad-sha1") {
+      h["sha512"] = "";
+      h["sha1"] = std::string(40, 'b');
+    }
     h["md5"] = "ignored";
     return {{"url", srv.url("/files/" + f.name)}, {"filename", f.name}, {"hashes", h}, {"primary", f.primary},
             {"size", bytes.size()}};

@@ -77,6 +77,7 @@ TEST_F(Install, StartFailuresKeepNothing) {
   mr.project_versions("none", {});
   mr.project_versions("nofiles", {mr.version("vn", "nofiles", {})});
   mr.project_versions("bad", {mr.version("vb", "bad", {{"bad.jar", "bad", false, "bad"}})});
+  mr.project_versions("empty512", {mr.version("vx", "empty512", {{"x.jar", "x", false, "empty-sha512-bad-sha1"}})});
   mr.project_versions("evil", {mr.version("ve", "evil", {{"../evil.jar", "evil"}})});
   mr.project_versions("device", {mr.version("vd", "device", {{"aux.jar", "device"}})});
   mr.project_versions("stream", {mr.version("vs", "stream", {{"a.jar:zone", "stream"}})});
@@ -87,6 +88,7 @@ TEST_F(Install, StartFailuresKeepNothing) {
       {"none", "Nicht gefunden: Keine passende Mod-Version"},
       {"nofiles", "Nicht gefunden: Keine passende Mod-Version"},
       {"bad", "Hash-Verifikation fehlgeschlagen fuer "},
+      {"empty512", "Hash-Verifikation fehlgeschlagen fuer "},  // an empty SHA-512 does not switch the check off
       {"evil", "Nicht gefunden: Ungültiger Dateiname"},
       {"device", "Nicht gefunden: Ungültiger Dateiname"},
       {"stream", "Nicht gefunden: Ungültiger Dateiname"},
