@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/endpoints.h"
+#include "base/endpoints.h"
 #include "app/profiles.h"
 #include "kit/fake_server.h"
 #include "kit/temp_home.h"

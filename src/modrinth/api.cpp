@@ -1,7 +1,7 @@
 #include "modrinth/api.h"
 
-#include "app/endpoints.h"
-#include "app/error.h"
+#include "base/endpoints.h"
+#include "base/error.h"
 #include "util/http.h"
 
 namespace quor::modrinth {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/json.h"
+#include "base/json.h"
 #include "modrinth/records.h"
 
 // The Modrinth API (version 2), reached through the endpoints table as "modrinth". Every

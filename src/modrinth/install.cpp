@@ -3,8 +3,9 @@
 #include <deque>
 #include <random>
 
-#include "app/error.h"
-#include "app/fileio.h"
+#include "base/error.h"
+#include "base/failure.h"
+#include "base/fileio.h"
 #include "app/profiles.h"
 #include "mods/mod_files.h"
 #include "mods/scan.h"
@@ -98,14 +99,14 @@ WalkResult install_with_dependencies(const std::string& profile_id, const std::s
     Dependency dep = std::move(queue.front());
     queue.pop_front();
     if (++steps > kMaxDependencySteps) break;
-    try {
-      auto step = install_modrinth_version({profile_id, loader, game_version, dep.project_id, dep.version_id}, visited);
-      if (step.file_name) ++result.installed_dependencies;
-      enqueue_required(step.dependencies);
-    } catch (const AppError&) {
-      // A dependency that cannot be installed does not undo the mod the player asked for;
-      // the walk goes on with the others.
-    }
+    ignore_failure("a dependency that cannot be installed does not undo the mod the player asked for; the walk "
+                   "goes on with the others",
+                   [&] {
+                     auto step = install_modrinth_version(
+                         {profile_id, loader, game_version, dep.project_id, dep.version_id}, visited);
+                     if (step.file_name) ++result.installed_dependencies;
+                     enqueue_required(step.dependencies);
+                   });
   }
   return result;
 }

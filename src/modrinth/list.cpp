@@ -3,8 +3,9 @@
 #include <map>
 #include <set>
 
-#include "app/error.h"
-#include "app/runtime.h"
+#include "base/error.h"
+#include "base/failure.h"
+#include "base/runtime.h"
 #include "mods/jar_meta.h"
 #include "modrinth/api.h"
 
@@ -41,6 +42,22 @@ void apply(mods::InstalledMod& m, const ProjectInfo& p) {
   if (mods::trim(m.name).empty() && !p.title.empty()) m.name = p.title;
 }
 
+// The two requests and their application; throws on any failure before anything is applied.
+void enrich_or_throw(std::vector<mods::InstalledMod>& list, const std::vector<std::string>& hashes) {
+  auto by_hash = project_ids_by_hash(hashes);
+  std::set<std::string> ids;
+  for (const auto& [h, id] : by_hash) ids.insert(id);
+  if (ids.empty()) return;
+  std::map<std::string, ProjectInfo> projects;
+  for (auto& p : fetch_projects({ids.begin(), ids.end()})) projects[p.id] = std::move(p);
+  for (auto& m : list) {
+    if (m.sha1.empty()) continue;
+    auto h = by_hash.find(m.sha1);
+    if (h == by_hash.end()) continue;
+    if (auto p = projects.find(h->second); p != projects.end()) apply(m, p->second);
+  }
+}
+
 }  // namespace
 
 void enrich_from_modrinth(std::vector<mods::InstalledMod>& list) {
@@ -48,23 +65,9 @@ void enrich_from_modrinth(std::vector<mods::InstalledMod>& list) {
   for (const auto& m : list)
     if (!m.icon && !m.sha1.empty()) hashes.push_back(m.sha1);
   if (hashes.empty()) return;
-  try {
-    auto by_hash = project_ids_by_hash(hashes);
-    std::set<std::string> ids;
-    for (const auto& [h, id] : by_hash) ids.insert(id);
-    if (ids.empty()) return;
-    std::map<std::string, ProjectInfo> projects;
-    for (auto& p : fetch_projects({ids.begin(), ids.end()})) projects[p.id] = std::move(p);
-    for (auto& m : list) {
-      if (m.sha1.empty()) continue;
-      auto h = by_hash.find(m.sha1);
-      if (h == by_hash.end()) continue;
-      if (auto p = projects.find(h->second); p != projects.end()) apply(m, p->second);
-    }
-  } catch (const AppError&) {
-    // The look-up only adds icons and names: offline or with a broken answer the page
-    // still gets every installed mod.
-  }
+  ignore_failure("the look-up only adds icons and names: offline or with a broken answer the page still gets every "
+                 "installed mod",
+                 [&] { enrich_or_throw(list, hashes); });
 }
 
 }  // namespace quor::modrinth

@@ -46,33 +46,33 @@ Json parse_allowing_top_duplicates(std::string_view text) {
 }  // namespace
 
 SearchResponse read_search_response(std::string_view body) {
-  return records::read_record<SearchResponse>(parse_strict(body));
+  return read_record<SearchResponse>(parse_strict(body));
 }
 
 ProjectVersion read_project_version(std::string_view body) {
-  return records::read_record<ProjectVersion>(parse_strict(body));
+  return read_record<ProjectVersion>(parse_strict(body));
 }
 
 std::vector<ProjectVersion> read_project_versions(std::string_view body) {
-  return records::read_records<ProjectVersion>(parse_strict(body));
+  return read_record_list<ProjectVersion>(parse_strict(body));
 }
 
 std::vector<ProjectInfo> read_project_infos(std::string_view body) {
-  return records::read_records<ProjectInfo>(parse_strict(body));
+  return read_record_list<ProjectInfo>(parse_strict(body));
 }
 
 std::map<std::string, ProjectVersion> read_version_files_answer(std::string_view body) {
   Json j = parse_allowing_top_duplicates(body);
   if (!j.is_object()) throw JsonError(invalid_type(j, "a map"));
   std::map<std::string, ProjectVersion> out;
-  for (const auto& [hash, v] : j.items()) out[hash] = records::read_record<ProjectVersion>(v);
+  for (const auto& [hash, v] : j.items()) out[hash] = read_record<ProjectVersion>(v);
   return out;
 }
 
-std::string serialize_search_response(const SearchResponse& r) { return to_compact(records::write_record(r)); }
+std::string serialize_search_response(const SearchResponse& r) { return to_compact(write_record(r)); }
 
 std::string serialize_version_list(const std::vector<ProjectVersion>& list) {
-  return to_compact(records::write_records(list));
+  return to_compact(write_record_list(list));
 }
 
 }  // namespace quor::modrinth

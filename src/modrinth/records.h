@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/json.h"
-#include "util/record_fields.h"
+#include "base/json.h"
+#include "base/record.h"
 
 // The Modrinth API's answers as the launcher reads them, and the exact forms in which
 // search results and version lists go back to the page. Reading is strict: a missing
@@ -15,48 +15,25 @@
 namespace quor::modrinth {
 
 struct VersionFileHashes {
-  static constexpr const char* kRecordName = "struct VersionFileHashes";
   std::optional<std::string> sha1;
   std::optional<std::string> sha512;
 };
-template <class V>
-void fields(VersionFileHashes& r, V& v) {
-  v.opt("sha1", r.sha1);
-  v.opt("sha512", r.sha512);
-}
 
 struct VersionFile {
-  static constexpr const char* kRecordName = "struct VersionFile";
   std::string url;
   std::string filename;
   VersionFileHashes hashes;
   bool primary = false;
   uint64_t size = 0;
 };
-template <class V>
-void fields(VersionFile& r, V& v) {
-  v.req("url", r.url);
-  v.req("filename", r.filename);
-  v.req("hashes", r.hashes);
-  v.def("primary", r.primary);
-  v.def("size", r.size);
-}
 
 struct Dependency {
-  static constexpr const char* kRecordName = "struct Dependency";
   std::optional<std::string> version_id;
   std::optional<std::string> project_id;
   std::string dependency_type;
 };
-template <class V>
-void fields(Dependency& r, V& v) {
-  v.opt("version_id", r.version_id);
-  v.opt("project_id", r.project_id);
-  v.def("dependency_type", r.dependency_type);
-}
 
 struct ProjectVersion {
-  static constexpr const char* kRecordName = "struct ProjectVersion";
   std::string id;
   std::string project_id;
   std::string name;
@@ -68,22 +45,8 @@ struct ProjectVersion {
   std::string date_published;
   std::optional<std::string> changelog;
 };
-template <class V>
-void fields(ProjectVersion& r, V& v) {
-  v.req("id", r.id);
-  v.req("project_id", r.project_id);
-  v.req("name", r.name);
-  v.req("version_number", r.version_number);
-  v.def("game_versions", r.game_versions);
-  v.def("loaders", r.loaders);
-  v.req("files", r.files);
-  v.def("dependencies", r.dependencies);
-  v.def("date_published", r.date_published);
-  v.opt("changelog", r.changelog);
-}
 
 struct SearchHit {
-  static constexpr const char* kRecordName = "struct SearchHit";
   std::string project_id;
   std::string slug;
   std::string title;
@@ -96,46 +59,112 @@ struct SearchHit {
   std::vector<std::string> versions;
   std::string project_type;
 };
-template <class V>
-void fields(SearchHit& r, V& v) {
-  v.req("project_id", r.project_id);
-  v.req("slug", r.slug);
-  v.req("title", r.title);
-  v.req("description", r.description);
-  v.req("author", r.author);
-  v.req("downloads", r.downloads);
-  v.req("follows", r.follows);
-  v.opt("icon_url", r.icon_url);
-  v.def("categories", r.categories);
-  v.def("versions", r.versions);
-  v.def("project_type", r.project_type);
-}
 
 struct SearchResponse {
-  static constexpr const char* kRecordName = "struct SearchResponse";
   std::vector<SearchHit> hits;
   uint64_t total_hits = 0;
 };
-template <class V>
-void fields(SearchResponse& r, V& v) {
-  v.req("hits", r.hits);
-  v.req("total_hits", r.total_hits);
-}
 
 struct ProjectInfo {
-  static constexpr const char* kRecordName = "struct ProjectInfo";
   std::string id;
   std::string slug;
   std::string title;
   std::optional<std::string> icon_url;
 };
-template <class V>
-void fields(ProjectInfo& r, V& v) {
-  v.req("id", r.id);
-  v.def("slug", r.slug);
-  v.def("title", r.title);
-  v.opt("icon_url", r.icon_url);
-}
+
+}  // namespace quor::modrinth
+
+// Field lists: the order is the written order; required_field makes a missing key an error,
+// field keeps the default (an optional one reads null as absent).
+namespace quor {
+
+template <>
+struct Record<modrinth::VersionFileHashes> {
+  using M = modrinth::VersionFileHashes;
+  static constexpr std::string_view name = "struct VersionFileHashes";
+  static M defaults() { return M{}; }
+  static constexpr auto fields = std::make_tuple(field("sha1", &M::sha1), field("sha512", &M::sha512));
+};
+
+template <>
+struct Record<modrinth::VersionFile> {
+  using M = modrinth::VersionFile;
+  static constexpr std::string_view name = "struct VersionFile";
+  static M defaults() { return M{}; }
+  static constexpr auto fields =
+      std::make_tuple(required_field("url", &M::url), required_field("filename", &M::filename),
+                      required_field("hashes", &M::hashes), field("primary", &M::primary), field("size", &M::size));
+};
+
+template <>
+struct Record<modrinth::Dependency> {
+  using M = modrinth::Dependency;
+  static constexpr std::string_view name = "struct Dependency";
+  static M defaults() { return M{}; }
+  static constexpr auto fields = std::make_tuple(field("version_id", &M::version_id), field("project_id", &M::project_id),
+                                                 field("dependency_type", &M::dependency_type));
+};
+
+template <>
+struct Record<modrinth::ProjectVersion> {
+  using M = modrinth::ProjectVersion;
+  static constexpr std::string_view name = "struct ProjectVersion";
+  static M defaults() { return M{}; }
+  static constexpr auto fields = std::make_tuple(
+      required_field("id", &M::id), required_field("project_id", &M::project_id), required_field("name", &M::name),
+      required_field("version_number", &M::version_number), field("game_versions", &M::game_versions),
+      field("loaders", &M::loaders), required_field("files", &M::files), field("dependencies", &M::dependencies),
+      field("date_published", &M::date_published), field("changelog", &M::changelog));
+};
+
+template <>
+struct Record<modrinth::SearchHit> {
+  using M = modrinth::SearchHit;
+  static constexpr std::string_view name = "struct SearchHit";
+  static M defaults() { return M{}; }
+  static constexpr auto fields = std::make_tuple(
+      required_field("project_id", &M::project_id), required_field("slug", &M::slug), required_field("title", &M::title),
+      required_field("description", &M::description), required_field("author", &M::author),
+      required_field("downloads", &M::downloads), required_field("follows", &M::follows), field("icon_url", &M::icon_url),
+      field("categories", &M::categories), field("versions", &M::versions), field("project_type", &M::project_type));
+};
+
+template <>
+struct Record<modrinth::SearchResponse> {
+  using M = modrinth::SearchResponse;
+  static constexpr std::string_view name = "struct SearchResponse";
+  static M defaults() { return M{}; }
+  static constexpr auto fields =
+      std::make_tuple(required_field("hits", &M::hits), required_field("total_hits", &M::total_hits));
+};
+
+template <>
+struct Record<modrinth::ProjectInfo> {
+  using M = modrinth::ProjectInfo;
+  static constexpr std::string_view name = "struct ProjectInfo";
+  static M defaults() { return M{}; }
+  static constexpr auto fields = std::make_tuple(required_field("id", &M::id), field("slug", &M::slug),
+                                                 field("title", &M::title), field("icon_url", &M::icon_url));
+};
+
+// Records nested in other records read and write through their own field lists.
+template <class R>
+struct NestedRecordCodec {
+  static R read(const Json& v) { return read_record<R>(v); }
+  static Json write(const R& r) { return write_record(r); }
+};
+template <>
+struct JsonCodec<modrinth::VersionFileHashes> : NestedRecordCodec<modrinth::VersionFileHashes> {};
+template <>
+struct JsonCodec<modrinth::VersionFile> : NestedRecordCodec<modrinth::VersionFile> {};
+template <>
+struct JsonCodec<modrinth::Dependency> : NestedRecordCodec<modrinth::Dependency> {};
+template <>
+struct JsonCodec<modrinth::SearchHit> : NestedRecordCodec<modrinth::SearchHit> {};
+
+}  // namespace quor
+
+namespace quor::modrinth {
 
 // Body readers; a break of the reading rules throws JsonError with the reader's message.
 SearchResponse read_search_response(std::string_view body);

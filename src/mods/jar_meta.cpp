@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/error.h"
+#include "base/error.h"
+#include "base/failure.h"
 
 namespace quor::mods {
 
@@ -79,12 +80,9 @@ std::string trim(std::string_view text) {
 }
 
 std::optional<std::string> read_jar_entry(const util::ZipIndex& jar, std::string_view entry_name) {
-  try {
-    return jar.read(entry_name, kMaxMetadataBytes);
-  } catch (const AppError&) {
-    // An entry that cannot be read counts as missing: the scan then tries the next kind.
-    return std::nullopt;
-  }
+  return value_or_fallback<std::optional<std::string>>(
+      "an unreadable metadata entry counts as missing, so the scan tries the next kind", std::nullopt,
+      [&] { return jar.read(entry_name, kMaxMetadataBytes); });
 }
 
 std::optional<Json> parse_metadata_json(std::string_view text) {
@@ -200,12 +198,9 @@ std::optional<std::string> jar_icon_data_uri(const util::ZipIndex& jar, std::str
   // The directory's stated size decides before anything is read or inflated.
   auto entry = jar.find(path);
   if (!entry || entry->size == 0 || entry->size > kMaxIconBytes) return std::nullopt;
-  std::optional<std::string> bytes;
-  try {
-    bytes = jar.read(path, kMaxIconBytes);
-  } catch (const AppError&) {
-    return std::nullopt;  // an unreadable icon is no icon; the list still shows the mod
-  }
+  auto bytes = value_or_fallback<std::optional<std::string>>(
+      "an unreadable icon is no icon; the list still shows the mod", std::nullopt,
+      [&] { return jar.read(path, kMaxIconBytes); });
   if (!bytes || bytes->empty()) return std::nullopt;
   std::string lower = unicode_lower(path);
   const char* type = "image/png";

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/json.h"
+#include "base/json.h"
 #include "util/zip_index.h"
 
 // What a mod jar says about itself: the metadata files of the four loaders, read from

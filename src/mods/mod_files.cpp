@@ -2,8 +2,9 @@
 
 #include <cerrno>
 
-#include "app/error.h"
-#include "app/fileio.h"
+#include "base/error.h"
+#include "base/failure.h"
+#include "base/fileio.h"
 #include "mods/jar_meta.h"
 #include "mods/scan.h"
 #include "platform/files.h"
@@ -50,11 +51,9 @@ void delete_mod(const std::string& profile_id, const std::string& filename) {
 
 std::optional<std::string> read_jar_mod_id(const fs::path& jar_path) {
   std::optional<util::ZipIndex> jar;
-  try {
-    jar.emplace(util::ZipIndex::open(jar_path));
-  } catch (const AppError&) {
-    return std::nullopt;  // not a readable zip: no mod id, so never taken for a copy
-  }
+  ignore_failure("a jar that is no readable zip has no mod id, so it is never taken for a copy",
+                 [&] { jar.emplace(util::ZipIndex::open(jar_path)); });
+  if (!jar) return std::nullopt;
   auto json_id = [&](std::string_view entry, bool quilt) -> std::string {
     auto bytes = read_jar_entry(*jar, entry);
     if (!bytes) return {};
@@ -78,17 +77,15 @@ std::optional<std::string> read_jar_mod_id(const fs::path& jar_path) {
   return std::nullopt;
 }
 
-std::recursive_mutex& mods_folder_lock(const fs::path& mods_dir) { return app::file_lock(mods_dir); }
+app::FileLock& mods_folder_lock(const fs::path& mods_dir) { return app::file_lock(mods_dir); }
 
 std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, const fs::path& new_jar) {
   auto id = read_jar_mod_id(new_jar);
   if (!id) return {};
-  fs::path dir;
-  try {
-    dir = profile_mods_dir(profile_id);
-  } catch (const AppError&) {
-    return {};  // no folder to clean
-  }
+  auto found = value_or_fallback<std::optional<fs::path>>("an id that cannot name a folder has no folder to clean",
+                                                           std::nullopt, [&] { return profile_mods_dir(profile_id); });
+  if (!found) return {};
+  const fs::path& dir = *found;
   std::lock_guard lk(mods_folder_lock(dir));
   std::vector<std::string> removed;
   std::error_code ec;

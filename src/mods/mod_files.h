@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/fileio.h"
+
 // Switching, deleting and replacing the jars of a profile's mods folder.
 namespace quor::mods {
 
@@ -27,7 +29,7 @@ std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, 
 // One lock per mods folder: an installer holds it while it moves a finished download into
 // place and removes the older copies, so two installs into one profile never delete each
 // other's new file.
-std::recursive_mutex& mods_folder_lock(const std::filesystem::path& mods_dir);
+app::FileLock& mods_folder_lock(const std::filesystem::path& mods_dir);
 
 // Moves a verified download (`staged`, in the mods folder under a name that is no jar) onto
 // `target`, replacing a file of that name, then removes older copies of the same mod; both

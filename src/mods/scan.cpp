@@ -6,10 +6,11 @@
 #include <mutex>
 #include <thread>
 
-#include "app/error.h"
-#include "app/fileio.h"
+#include "base/error.h"
+#include "base/failure.h"
+#include "base/fileio.h"
 #include "app/profiles.h"
-#include "app/runtime.h"
+#include "base/runtime.h"
 #include "mods/jar_meta.h"
 #include "util/digest.h"
 #include "util/zip_index.h"
@@ -17,7 +18,7 @@
 namespace quor::mods {
 namespace fs = std::filesystem;
 
-Json installed_mod_to_json(const InstalledMod& m) { return records::write_record(m); }
+Json installed_mod_to_json(const InstalledMod& m) { return write_record(m); }
 
 InstalledMod new_installed_mod(std::string name, std::string version, std::string authors, std::string description,
                                std::string source, std::optional<std::string> icon, std::string mod_id) {
@@ -102,14 +103,14 @@ std::vector<std::string> metadata_order(const std::string& loader) {
 
 InstalledMod scan_jar(const fs::path& jar_path, const std::vector<std::string>& order) {
   std::optional<InstalledMod> found;
-  try {
-    auto jar = util::ZipIndex::open(jar_path);
-    for (const auto& kind : order)
-      if ((found = try_kind(jar, kind))) break;
-  } catch (const std::exception&) {
-    // Not a zip, a damaged one, or one whose directory claims absurd sizes (refused before
-    // anything is read into memory): the jar is listed without metadata, under its file name.
-  }
+  ignore_failure(
+      "a jar that is no zip, is damaged, or whose directory claims absurd sizes (refused before "
+      "anything is read into memory) is listed without metadata, under its file name",
+      [&] {
+        auto jar = util::ZipIndex::open(jar_path);
+        for (const auto& kind : order)
+          if ((found = try_kind(jar, kind))) break;
+      });
   InstalledMod m = found ? std::move(*found) : InstalledMod{};
   m.version = strip_placeholder(m.version);
   m.mod_id = unicode_lower(m.mod_id);
@@ -192,13 +193,9 @@ std::vector<InstalledMod> scan_mods_dir(const fs::path& dir, const std::string& 
       if (ends_with(n, ".jar")) n.remove_suffix(4);
       m.name = n;
     }
-    if (!m.icon) {
-      try {
-        m.sha1 = util::file_sha1_hex(f.path);
-      } catch (const AppError&) {
-        // A jar that cannot be read keeps an empty hash and is simply not looked up.
-      }
-    }
+    if (!m.icon)
+      m.sha1 = value_or_fallback<std::string>("a jar that cannot be read keeps an empty hash and is not looked up", "",
+                                              [&] { return util::file_sha1_hex(f.path); });
     mods[i] = std::move(m);
   });
 
@@ -213,13 +210,9 @@ std::vector<InstalledMod> scan_installed_mods(const std::string& profile_id) {
       loader = app::loader_name(p.loader);
       break;
     }
-  fs::path dir;
-  try {
-    dir = profile_mods_dir(profile_id);
-  } catch (const AppError&) {
-    return {};  // an id that cannot name a folder has no mods folder
-  }
-  return scan_mods_dir(dir, loader);
+  auto dir = value_or_fallback<std::optional<fs::path>>("an id that cannot name a folder has no mods folder",
+                                                         std::nullopt, [&] { return profile_mods_dir(profile_id); });
+  return dir ? scan_mods_dir(*dir, loader) : std::vector<InstalledMod>{};
 }
 
 }  // namespace quor::mods

@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app/json.h"
-#include "util/record_fields.h"
+#include "base/json.h"
+#include "base/record.h"
 
 namespace quor::mods {
 
 // One installed jar as the mods screen shows it.
 struct InstalledMod {
-  static constexpr const char* kRecordName = "struct InstalledMod";
   std::string filename;
   std::string name;
   std::string version;
@@ -25,21 +24,6 @@ struct InstalledMod {
   std::string mod_id;
   std::string sha1;  // only for mods without an icon of their own
 };
-
-template <class V>
-void fields(InstalledMod& r, V& v) {
-  v.req("filename", r.filename);
-  v.req("name", r.name);
-  v.req("version", r.version);
-  v.req("authors", r.authors);
-  v.req("description", r.description);
-  v.req("enabled", r.enabled);
-  v.req("size", r.size);
-  v.opt("icon", r.icon);
-  v.req("source", r.source);
-  v.req("mod_id", r.mod_id);
-  v.req("sha1", r.sha1);
-}
 
 // Keys in the order the page reads them; `icon` null when there is none.
 Json installed_mod_to_json(const InstalledMod& m);
@@ -69,3 +53,15 @@ std::vector<InstalledMod> scan_installed_mods(const std::string& profile_id);
 std::vector<InstalledMod> scan_mods_dir(const std::filesystem::path& dir, const std::string& loader);
 
 }  // namespace quor::mods
+
+template <>
+struct quor::Record<quor::mods::InstalledMod> {
+  using M = quor::mods::InstalledMod;
+  static constexpr std::string_view name = "struct InstalledMod";
+  static M defaults() { return M{}; }
+  static constexpr auto fields = std::make_tuple(
+      field("filename", &M::filename), field("name", &M::name), field("version", &M::version),
+      field("authors", &M::authors), field("description", &M::description), field("enabled", &M::enabled),
+      field("size", &M::size), field("icon", &M::icon), field("source", &M::source), field("mod_id", &M::mod_id),
+      field("sha1", &M::sha1));
+};

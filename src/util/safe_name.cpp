@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/error.h"
-#include "app/fileio.h"
+#include "base/error.h"
+#include "base/fileio.h"
 
 namespace quor::util {
 

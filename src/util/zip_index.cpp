@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "util/archive.h"
 
 namespace quor::util {

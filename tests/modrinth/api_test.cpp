@@ -40,7 +40,7 @@ TEST(ModrinthApi, SearchSendsTheFacetsText) {
   }
   mr.srv.route("/v2/search", FakeResponse::json(R"({"hits":[{"project_id":"p"}],"total_hits":1})"));
   EXPECT_EQ(error_of([] { search("", "", ""); }),
-            "HTTP-Fehler: error decoding response body: missing field `slug` in struct SearchHit");
+            "HTTP-Fehler: error decoding response body: missing field `slug`");
 }
 
 TEST(ModrinthApi, VersionsFiltersAndFailures) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/endpoints.h"
-#include "app/json.h"
+#include "base/endpoints.h"
+#include "base/json.h"
 #include "kit/fake_server.h"
 #include "kit/zipfix.h"
 #include "util/digest.h"

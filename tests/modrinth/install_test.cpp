@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "app/paths.h"
+#include "base/paths.h"
 #include "app/profiles.h"
 #include "fake_modrinth.h"
 #include "kit/scoped.h"

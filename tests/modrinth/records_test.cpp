@@ -36,7 +36,7 @@ TEST(ModrinthRecords, StrictReadingRules) {
     const char* error;  // empty: reads
   } cases[] = {
       {"no files", R"({"id":"v","project_id":"p","name":"n","version_number":"1"})",
-       "missing field `files` in struct ProjectVersion"},
+       "missing field `files`"},
       {"primary missing", version_with_file(""), ""},
       {"primary null", version_with_file(R"(,"primary":null)"), "invalid type: null, expected a boolean"},
       {"size negative", version_with_file(R"(,"size":-1)"), "invalid value: integer `-1`, expected u64"},
@@ -66,9 +66,9 @@ TEST(ModrinthRecords, SearchForm) {
             R"("icon_url":null,"categories":[],"versions":[],"project_type":""},{"project_id":"p","slug":"s","title":"t",)"
             R"("description":"d","author":"a","downloads":5,"follows":2,"icon_url":null,"categories":["x"],"versions":[],)"
             R"("project_type":""}],"total_hits":9})");
-  EXPECT_EQ(error_of([] { read_search_response(R"({"hits":[]})"); }), "missing field `total_hits` in struct SearchResponse");
+  EXPECT_EQ(error_of([] { read_search_response(R"({"hits":[]})"); }), "missing field `total_hits`");
   EXPECT_EQ(error_of([&] { read_search_response(std::string(R"({"total_hits":1,"hits":[{"project_id":"p","slug":"s","title":"t","description":"d","author":"a","downloads":5}]})")); }),
-            "missing field `follows` in struct SearchHit");
+            "missing field `follows`");
 }
 
 TEST(ModrinthRecords, HashLookUpAnswer) {
@@ -88,7 +88,7 @@ TEST(ModrinthRecords, ProjectInfo) {
   EXPECT_EQ(list[0].slug, "");
   EXPECT_FALSE(list[0].icon_url);
   EXPECT_EQ(list[1].icon_url, "i");
-  EXPECT_EQ(error_of([] { read_project_infos(R"([{"slug":"s"}])"); }), "missing field `id` in struct ProjectInfo");
+  EXPECT_EQ(error_of([] { read_project_infos(R"([{"slug":"s"}])"); }), "missing field `id`");
 }
 
 }  // namespace
