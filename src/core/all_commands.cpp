@@ -6,9 +6,12 @@
 namespace quor::auth { void register_commands(quor::app::Registry&); }
 namespace quor::vanilla { void register_commands(quor::app::Registry&); }
 namespace quor::launch { void register_commands(quor::app::Registry&); }
+namespace quor::companion { void register_commands(quor::app::Registry&); }
 namespace quor::updater { void register_commands(quor::app::Registry&); }
 namespace quor::mods { void register_commands(quor::app::Registry&); }
 namespace quor::modrinth { void register_commands(quor::app::Registry&); }
+namespace quor::kilnworks { void register_commands(quor::app::Registry&); }
+namespace quor::modsync { void register_commands(quor::app::Registry&); }
 namespace quor::window { void register_commands(quor::app::Registry&); }
 
 namespace quor::app {
@@ -18,9 +21,12 @@ void register_all_commands(Registry& r) {
   auth::register_commands(r);
   vanilla::register_commands(r);
   launch::register_commands(r);
+  companion::register_commands(r);
   updater::register_commands(r);
   mods::register_commands(r);
   modrinth::register_commands(r);
+  kilnworks::register_commands(r);
+  modsync::register_commands(r);
   window::register_commands(r);
 }
 
