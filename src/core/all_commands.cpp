@@ -11,6 +11,8 @@ namespace quor::forge { void register_commands(quor::app::Registry&); }
 namespace quor::discord { void register_commands(quor::app::Registry&); }
 namespace quor::companion { void register_commands(quor::app::Registry&); }
 namespace quor::updater { void register_commands(quor::app::Registry&); }
+namespace quor::mods { void register_commands(quor::app::Registry&); }
+namespace quor::modrinth { void register_commands(quor::app::Registry&); }
 namespace quor::kilnworks { void register_commands(quor::app::Registry&); }
 namespace quor::modsync { void register_commands(quor::app::Registry&); }
 namespace quor::window { void register_commands(quor::app::Registry&); }
@@ -27,6 +29,8 @@ void register_all_commands(Registry& r) {
   discord::register_commands(r);
   companion::register_commands(r);
   updater::register_commands(r);
+  mods::register_commands(r);
+  modrinth::register_commands(r);
   kilnworks::register_commands(r);
   modsync::register_commands(r);
   window::register_commands(r);

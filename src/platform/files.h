@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace quor::platform {
 
@@ -13,5 +14,10 @@ std::optional<std::filesystem::path> standard_game_dir();
 // opener elsewhere). The path is handed over as one argument, never through a shell. Does
 // not wait for the program; a failure to start it is ignored.
 void open_in_file_manager(const std::filesystem::path& dir);
+
+// Renames `from` to `to` in one step only when nothing exists at `to`; an existing target
+// gives the "file exists" error and both stay as they were. Other failures give the
+// system's error.
+std::error_code rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace quor::platform

@@ -34,6 +34,14 @@ std::wstring quote_arg(const std::wstring& s) {
 }
 }  // namespace
 
+std::error_code rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  // Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists.
+  if (::MoveFileExW(from.c_str(), to.c_str(), 0)) return {};
+  DWORD err = ::GetLastError();
+  if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS) return std::make_error_code(std::errc::file_exists);
+  return {static_cast<int>(err), std::system_category()};
+}
+
 void open_in_file_manager(const std::filesystem::path& dir) {
   std::wstring cmd = L"explorer " + quote_arg(dir.wstring());
   STARTUPINFOW si{};

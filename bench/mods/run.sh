@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Mod list benchmark: 300 generated jars (~400 MB, half with icons, some with 20,000
+# entries); list_mods without network against `zipinfo -1` over all jars plus `sha1sum`
+# of the jars, and a second (warm) list_mods against the first. Prints ratios and bytes read.
+# Usage: bash bench/mods/run.sh [work-folder]   (needs ~450 MB free in the work folder)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="$root/build-bench"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUOR_BUILD_WEB=OFF -DQUOR_BUILD_WINDOW=OFF >/dev/null
+if ! out="$(ninja -C "$build" -j3 bench_mods 2>&1)"; then echo "$out" | tail -40; exit 1; fi
+work="$(mktemp -d "${1:-${TMPDIR:-/tmp}}/quor-bench-mods.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+"$build/bench/mods/bench_mods" "$work"

@@ -1,0 +1,274 @@
+#include "mods/jar_meta.h"
+
+#include <openssl/evp.h>
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "base/error.h"
+#include "base/failure.h"
+
+namespace quor::mods {
+
+namespace {
+
+constexpr uint64_t kMaxMetadataBytes = 16u << 20;
+
+bool is_white(UChar32 c) { return c >= 0 && u_hasBinaryProperty(c, UCHAR_WHITE_SPACE); }
+
+std::string base64(std::string_view bytes) {
+  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
+  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                          reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+bool ends_with(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+}  // namespace
+
+std::string unicode_lower(std::string_view text) {
+  std::string out;
+  icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
+      .toLower(icu::Locale::getRoot())
+      .toUTF8String(out);
+  return out;
+}
+
+std::string utf8_lossy(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+  int32_t len = static_cast<int32_t>(bytes.size()), i = 0;
+  while (i < len) {
+    int32_t start = i;
+    UChar32 c;
+    U8_NEXT(s, i, len, c);
+    if (c < 0)
+      out += "\xEF\xBF\xBD";
+    else
+      out.append(bytes.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
+  }
+  return out;
+}
+
+std::string trim(std::string_view text) {
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  int32_t len = static_cast<int32_t>(text.size()), begin = 0, end = len;
+  while (begin < end) {
+    int32_t next = begin;
+    UChar32 c;
+    U8_NEXT(s, next, end, c);
+    if (!is_white(c)) break;
+    begin = next;
+  }
+  while (end > begin) {
+    int32_t prev = end;
+    UChar32 c;
+    U8_PREV(s, begin, prev, c);
+    if (!is_white(c)) break;
+    end = prev;
+  }
+  return std::string(text.substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin)));
+}
+
+std::optional<std::string> read_jar_entry(const util::ZipIndex& jar, std::string_view entry_name) {
+  return value_or_fallback<std::optional<std::string>>(
+      "an unreadable metadata entry counts as missing, so the scan tries the next kind", std::nullopt,
+      [&] { return jar.read(entry_name, kMaxMetadataBytes); });
+}
+
+std::optional<Json> parse_metadata_json(std::string_view text) {
+  Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  if (j.is_discarded()) return std::nullopt;
+  return j;
+}
+
+std::string strip_placeholder(std::string_view text) {
+  std::string t = trim(text);
+  if (t.starts_with("${")) return {};
+  return t;
+}
+
+// ---- mods.toml --------------------------------------------------------------------------
+
+namespace {
+
+std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  for (;;) {
+    size_t nl = text.find('\n', start);
+    lines.push_back(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+    if (nl == std::string_view::npos) return lines;
+    start = nl + 1;
+  }
+}
+
+// `"text" #comment` (how the standard mod template writes nearly every line): the quoted
+// text, when what follows the closing quote is only blanks, commas and a comment.
+std::optional<std::string> quoted_before_comment(std::string_view raw) {
+  if (raw.size() < 2 || (raw[0] != '"' && raw[0] != '\'')) return std::nullopt;
+  char q = raw[0];
+  size_t close = 1;
+  while (close < raw.size() && raw[close] != q) close += (q == '"' && raw[close] == '\\') ? 2 : 1;
+  if (close >= raw.size()) return std::nullopt;
+  std::string_view rest = raw.substr(close + 1);
+  size_t k = rest.find_first_not_of(" \t,");
+  if (k != std::string_view::npos && rest[k] != '#') return std::nullopt;
+  return std::string(raw.substr(1, close - 1));
+}
+
+std::string plain_value(std::string_view raw) {
+  if (auto q = quoted_before_comment(raw)) return *q;
+  std::string v(raw);
+  while (!v.empty() && v.back() == ',') v.pop_back();
+  v = trim(v);
+  if (v.size() >= 2 && ((v.front() == '"' && v.back() == '"') || (v.front() == '\'' && v.back() == '\'')))
+    return v.substr(1, v.size() - 2);
+  return v;
+}
+
+}  // namespace
+
+ModTomlInfo parse_mods_toml(std::string_view text) {
+  ModTomlInfo info;
+  std::string mod_authors, top_authors;
+  bool in_mods = false;
+  auto lines = split_lines(text);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string line = trim(lines[i]);
+    if (line.empty() || line[0] == '#') continue;
+    if (line.starts_with("[[mods]]")) {
+      if (in_mods) break;
+      in_mods = true;
+      continue;
+    }
+    if (line[0] == '[') {
+      if (in_mods) break;
+      continue;
+    }
+    size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    std::string key = trim(std::string_view(line).substr(0, eq));
+    std::string raw = trim(std::string_view(line).substr(eq + 1));
+    std::string value;
+    std::string_view delim = raw.starts_with("'''") ? "'''" : raw.starts_with("\"\"\"") ? "\"\"\"" : "";
+    if (!delim.empty()) {
+      std::string_view rest = std::string_view(raw).substr(3);
+      if (auto close = rest.find(delim); close != std::string_view::npos) {
+        value = trim(rest.substr(0, close));
+      } else {
+        std::string collected(rest);
+        while (++i < lines.size()) {
+          auto end = lines[i].find(delim);
+          collected += '\n';
+          collected.append(lines[i].substr(0, end));
+          if (end != std::string_view::npos) break;
+        }
+        value = trim(collected);
+      }
+    } else {
+      value = plain_value(raw);
+    }
+    if (key == "authors") (in_mods ? mod_authors : top_authors) = value;
+    else if (key == "logoFile") info.logo_file = value;
+    else if (!in_mods) continue;
+    else if (key == "modId") info.mod_id = value;
+    else if (key == "version") info.version = value;
+    else if (key == "displayName") info.display_name = value;
+    else if (key == "description") info.description = value;
+  }
+  info.authors = mod_authors.empty() ? top_authors : mod_authors;
+  return info;
+}
+
+// ---- icons and authors ------------------------------------------------------------------
+
+std::optional<std::string> jar_icon_data_uri(const util::ZipIndex& jar, std::string_view path) {
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  if (path.empty()) return std::nullopt;
+  // The directory's stated size decides before anything is read or inflated.
+  auto entry = jar.find(path);
+  if (!entry || entry->size == 0 || entry->size > kMaxIconBytes) return std::nullopt;
+  auto bytes = value_or_fallback<std::optional<std::string>>(
+      "an unreadable icon is no icon; the list still shows the mod", std::nullopt,
+      [&] { return jar.read(path, kMaxIconBytes); });
+  if (!bytes || bytes->empty()) return std::nullopt;
+  std::string lower = unicode_lower(path);
+  const char* type = "image/png";
+  if (ends_with(lower, ".jpg") || ends_with(lower, ".jpeg")) type = "image/jpeg";
+  else if (ends_with(lower, ".gif")) type = "image/gif";
+  else if (ends_with(lower, ".svg")) type = "image/svg+xml";
+  return std::string("data:") + type + ";base64," + base64(*bytes);
+}
+
+std::optional<std::string> author_name(const Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_object()) {
+    auto it = value.find("name");
+    if (it != value.end() && it->is_string()) return it->get<std::string>();
+  }
+  return std::nullopt;
+}
+
+std::string join_authors(const Json* value) {
+  std::vector<std::string> names;
+  if (!value) return {};
+  if (value->is_string()) return value->get<std::string>();
+  if (value->is_array()) {
+    for (const auto& e : *value)
+      if (auto n = author_name(e)) names.push_back(*n);
+  } else if (value->is_object()) {
+    for (const auto& [k, v] : value->items()) names.push_back(k);
+    std::sort(names.begin(), names.end());
+  }
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+namespace {
+// "+128" and "128" read as 128; anything else, or more than fits 32 bits, as 0.
+uint32_t icon_size_key(std::string_view k) {
+  if (!k.empty() && k[0] == '+') k.remove_prefix(1);
+  if (k.empty()) return 0;
+  uint64_t v = 0;
+  for (char c : k) {
+    if (c < '0' || c > '9') return 0;
+    v = v * 10 + static_cast<uint64_t>(c - '0');
+    if (v > 0xFFFFFFFFull) return 0;
+  }
+  return static_cast<uint32_t>(v);
+}
+}  // namespace
+
+std::optional<std::string> fabric_icon_path(const Json* value) {
+  if (!value) return std::nullopt;
+  if (value->is_string()) return value->get<std::string>();
+  if (!value->is_object() || value->empty()) return std::nullopt;
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : value->items()) keys.push_back(k);
+  std::sort(keys.begin(), keys.end());
+  const std::string* best = nullptr;
+  uint32_t best_n = 0;
+  for (const auto& k : keys) {
+    uint32_t n = icon_size_key(k);
+    if (!best || n >= best_n) {
+      best = &k;
+      best_n = n;
+    }
+  }
+  const Json& v = (*value)[*best];
+  if (v.is_string()) return v.get<std::string>();
+  return std::nullopt;
+}
+
+}  // namespace quor::mods

@@ -1,0 +1,123 @@
+#include "mods/mod_files.h"
+
+#include <cerrno>
+
+#include "base/error.h"
+#include "base/failure.h"
+#include "base/fileio.h"
+#include "mods/jar_meta.h"
+#include "mods/scan.h"
+#include "platform/files.h"
+#include "util/safe_name.h"
+#include "util/zip_index.h"
+
+namespace quor::mods {
+namespace fs = std::filesystem;
+
+namespace {
+bool ends_with(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+bool exists_at(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(p, ec));
+}
+}  // namespace
+
+void set_mod_enabled(const std::string& profile_id, const std::string& filename, bool enabled) {
+  fs::path path = util::check_mod_file_name(profile_mods_dir(profile_id), filename);
+  if (!exists_at(path)) throw AppError::not_found("Mod " + filename);
+  std::string lower = unicode_lower(filename);
+  std::string target;
+  if (enabled && ends_with(lower, ".jar.disabled"))
+    target = filename.substr(0, filename.size() - 9);
+  else if (!enabled && ends_with(lower, ".jar"))
+    target = filename + ".disabled";
+  else
+    return;
+  // Renaming onto an existing x.jar would silently destroy the other file; refuse instead.
+  if (auto ec = platform::rename_no_replace(path, path.parent_path() / app::utf8_path(target))) throw AppError::io(ec);
+}
+
+void delete_mod(const std::string& profile_id, const std::string& filename) {
+  fs::path path = util::check_mod_file_name(profile_mods_dir(profile_id), filename);
+  std::error_code ec;
+  auto st = fs::symlink_status(path, ec);
+  if (!fs::exists(st)) return;
+  // A folder named like a jar is not a mod file; removing it (even empty) is not ours to do.
+  if (fs::is_directory(st)) throw AppError::io(describe_errno(EISDIR));
+  if (!fs::remove(path, ec) && ec) throw AppError::io(ec);
+}
+
+std::optional<std::string> read_jar_mod_id(const fs::path& jar_path) {
+  std::optional<util::ZipIndex> jar;
+  ignore_failure("a jar that is no readable zip has no mod id, so it is never taken for a copy",
+                 [&] { jar.emplace(util::ZipIndex::open(jar_path)); });
+  if (!jar) return std::nullopt;
+  auto json_id = [&](std::string_view entry, bool quilt) -> std::string {
+    auto bytes = read_jar_entry(*jar, entry);
+    if (!bytes) return {};
+    auto root = parse_metadata_json(*bytes);
+    if (!root || !root->is_object()) return {};
+    const Json* obj = &*root;
+    if (quilt) {
+      auto it = root->find("quilt_loader");
+      if (it == root->end() || !it->is_object()) return {};
+      obj = &*it;
+    }
+    auto id = obj->find("id");
+    return id != obj->end() && id->is_string() ? id->get<std::string>() : std::string();
+  };
+  auto toml_id = [&](std::string_view entry) -> std::string {
+    auto bytes = read_jar_entry(*jar, entry);
+    return bytes ? parse_mods_toml(utf8_lossy(*bytes)).mod_id : std::string();
+  };
+  for (auto id : {json_id(kFabricJson, false), json_id(kQuiltJson, true), toml_id(kNeoForgeToml), toml_id(kForgeToml)})
+    if (!id.empty()) return unicode_lower(id);
+  return std::nullopt;
+}
+
+app::FileLock& mods_folder_lock(const fs::path& mods_dir) { return app::file_lock(mods_dir); }
+
+std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, const fs::path& new_jar) {
+  auto id = read_jar_mod_id(new_jar);
+  if (!id) return {};
+  auto found = value_or_fallback<std::optional<fs::path>>("an id that cannot name a folder has no folder to clean",
+                                                           std::nullopt, [&] { return profile_mods_dir(profile_id); });
+  if (!found) return {};
+  const fs::path& dir = *found;
+  std::lock_guard lk(mods_folder_lock(dir));
+  std::vector<std::string> removed;
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return {};
+  std::vector<fs::path> candidates;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    std::error_code fe;
+    if (!it->is_regular_file(fe)) continue;
+    if (it->path().filename() == new_jar.filename()) continue;
+    if (is_mod_file_name(app::path_utf8(it->path().filename()))) candidates.push_back(it->path());
+  }
+  for (const auto& p : candidates) {
+    if (read_jar_mod_id(p) != id) continue;
+    std::error_code re;
+    // A copy that cannot be deleted stays; the new jar is installed all the same.
+    if (fs::remove(p, re)) removed.push_back(app::path_utf8(p.filename()));
+  }
+  return removed;
+}
+
+std::vector<std::string> place_mod_file(const std::string& profile_id, const fs::path& staged, const fs::path& target) {
+  std::lock_guard lk(mods_folder_lock(target.parent_path()));
+  std::error_code ec;
+  fs::rename(staged, target, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(staged, ignored);  // the staged copy is useless once it cannot take its place
+    throw AppError::io(ec);
+  }
+  return remove_older_mod_copies(profile_id, target);
+}
+
+}  // namespace quor::mods

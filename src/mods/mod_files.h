@@ -1,0 +1,40 @@
+#pragma once
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/fileio.h"
+
+// Switching, deleting and replacing the jars of a profile's mods folder.
+namespace quor::mods {
+
+// Enabling drops a final ".disabled" from "x.jar.disabled", disabling appends ".disabled"
+// to "x.jar"; other names stay. Never replaces an existing file of the target name (Io).
+// NotFound "Ungültiger Dateiname" for an unsafe name, "Mod NAME" for a missing file.
+void set_mod_enabled(const std::string& profile_id, const std::string& filename, bool enabled);
+
+// Deletes a file of the mods folder; a missing file is no failure; a folder is refused (Io).
+void delete_mod(const std::string& profile_id, const std::string& filename);
+
+// The lower-cased mod id the jar's metadata declares (Fabric, Quilt, NeoForge, Forge in
+// this order, the first non-empty one), or none.
+std::optional<std::string> read_jar_mod_id(const std::filesystem::path& jar);
+
+// Deletes the other jars (enabled or disabled) of the same mod id as `new_jar` from its
+// folder and returns their names. Runs under the folder's lock.
+std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, const std::filesystem::path& new_jar);
+
+// One lock per mods folder: an installer holds it while it moves a finished download into
+// place and removes the older copies, so two installs into one profile never delete each
+// other's new file.
+app::FileLock& mods_folder_lock(const std::filesystem::path& mods_dir);
+
+// Moves a verified download (`staged`, in the mods folder under a name that is no jar) onto
+// `target`, replacing a file of that name, then removes older copies of the same mod; both
+// under the folder's lock. Returns the removed names. On failure the staged file is removed.
+std::vector<std::string> place_mod_file(const std::string& profile_id, const std::filesystem::path& staged,
+                                        const std::filesystem::path& target);
+
+}  // namespace quor::mods

@@ -1,0 +1,218 @@
+#include "mods/scan.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "base/error.h"
+#include "base/failure.h"
+#include "base/fileio.h"
+#include "app/profiles.h"
+#include "base/runtime.h"
+#include "mods/jar_meta.h"
+#include "util/digest.h"
+#include "util/zip_index.h"
+
+namespace quor::mods {
+namespace fs = std::filesystem;
+
+Json installed_mod_to_json(const InstalledMod& m) { return write_record(m); }
+
+InstalledMod new_installed_mod(std::string name, std::string version, std::string authors, std::string description,
+                               std::string source, std::optional<std::string> icon, std::string mod_id) {
+  InstalledMod m;
+  m.name = std::move(name);
+  m.version = std::move(version);
+  m.authors = std::move(authors);
+  m.description = std::move(description);
+  m.source = std::move(source);
+  m.icon = std::move(icon);
+  m.mod_id = std::move(mod_id);
+  return m;
+}
+
+fs::path profile_mods_dir(const std::string& profile_id) { return app::instance_dir(profile_id) / "mods"; }
+
+namespace {
+
+bool ends_with(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+std::string text_field(const Json& obj, const char* key) {
+  if (!obj.is_object()) return {};
+  auto it = obj.find(key);
+  return it != obj.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+const Json* field(const Json& obj, const char* key) {
+  if (!obj.is_object()) return nullptr;
+  auto it = obj.find(key);
+  return it == obj.end() ? nullptr : &*it;
+}
+
+std::optional<InstalledMod> from_fabric(const util::ZipIndex& jar, const Json& root) {
+  auto icon = fabric_icon_path(field(root, "icon"));
+  return new_installed_mod(text_field(root, "name"), text_field(root, "version"), join_authors(field(root, "authors")),
+                           text_field(root, "description"), "fabric",
+                           icon ? jar_icon_data_uri(jar, *icon) : std::nullopt, text_field(root, "id"));
+}
+
+std::optional<InstalledMod> from_quilt(const util::ZipIndex& jar, const Json& root) {
+  static const Json none = Json::object();
+  const Json* loader = field(root, "quilt_loader");
+  const Json& ql = loader && loader->is_object() ? *loader : none;
+  const Json* meta_p = field(ql, "metadata");
+  const Json& meta = meta_p && meta_p->is_object() ? *meta_p : none;
+  auto icon = fabric_icon_path(field(meta, "icon"));
+  return new_installed_mod(text_field(meta, "name"), text_field(ql, "version"), join_authors(field(meta, "contributors")),
+                           text_field(meta, "description"), "quilt", icon ? jar_icon_data_uri(jar, *icon) : std::nullopt,
+                           text_field(ql, "id"));
+}
+
+std::optional<InstalledMod> try_kind(const util::ZipIndex& jar, const std::string& kind) {
+  if (kind == "fabric" || kind == "quilt") {
+    auto bytes = read_jar_entry(jar, kind == "fabric" ? kFabricJson : kQuiltJson);
+    if (!bytes) return std::nullopt;
+    auto root = parse_metadata_json(*bytes);
+    if (!root) return std::nullopt;
+    return kind == "fabric" ? from_fabric(jar, *root) : from_quilt(jar, *root);
+  }
+  auto bytes = read_jar_entry(jar, kind == "forge" ? kForgeToml : kNeoForgeToml);
+  if (!bytes) return std::nullopt;
+  auto t = parse_mods_toml(utf8_lossy(*bytes));
+  return new_installed_mod(t.display_name, t.version, t.authors, t.description, kind,
+                           t.logo_file ? jar_icon_data_uri(jar, *t.logo_file) : std::nullopt, t.mod_id);
+}
+
+}  // namespace
+
+bool is_mod_file_name(const std::string& name) {
+  std::string lower = unicode_lower(name);
+  return ends_with(lower, ".jar") || ends_with(lower, ".jar.disabled");
+}
+
+std::vector<std::string> metadata_order(const std::string& loader) {
+  if (loader == "fabric") return {"fabric", "neoforge", "forge", "quilt"};
+  if (loader == "quilt") return {"quilt", "fabric", "neoforge", "forge"};
+  if (loader == "forge") return {"forge", "neoforge", "quilt", "fabric"};
+  return {"neoforge", "forge", "quilt", "fabric"};
+}
+
+InstalledMod scan_jar(const fs::path& jar_path, const std::vector<std::string>& order) {
+  std::optional<InstalledMod> found;
+  ignore_failure(
+      "a jar that is no zip, is damaged, or whose directory claims absurd sizes (refused before "
+      "anything is read into memory) is listed without metadata, under its file name",
+      [&] {
+        auto jar = util::ZipIndex::open(jar_path);
+        for (const auto& kind : order)
+          if ((found = try_kind(jar, kind))) break;
+      });
+  InstalledMod m = found ? std::move(*found) : InstalledMod{};
+  m.version = strip_placeholder(m.version);
+  m.mod_id = unicode_lower(m.mod_id);
+  return m;
+}
+
+namespace {
+
+// Runs fn(0..n-1) on the blocking pool, the calling thread included, so the work finishes
+// even when every pool thread is busy.
+void parallel_for(size_t n, const std::function<void(size_t)>& fn) {
+  struct Shared {
+    std::atomic<size_t> next{0};
+    size_t done = 0;
+    std::mutex mu;
+    std::condition_variable cv;
+  };
+  auto shared = std::make_shared<Shared>();
+  auto work = [shared, n, &fn] {
+    for (size_t i; (i = shared->next.fetch_add(1)) < n;) {
+      fn(i);
+      std::lock_guard lk(shared->mu);
+      if (++shared->done == n) shared->cv.notify_all();
+    }
+  };
+  size_t helpers = std::min<size_t>(n, std::max(2u, std::thread::hardware_concurrency())) - (n > 0 ? 1 : 0);
+  // A helper that starts after all work is taken returns at once without touching fn.
+  for (size_t h = 0; h < helpers; ++h) app::spawn_blocking(work);
+  work();
+  std::unique_lock lk(shared->mu);
+  shared->cv.wait(lk, [&] { return shared->done == n; });
+}
+
+struct Listed {
+  fs::path path;
+  std::string name;
+  uint64_t size = 0;
+};
+
+}  // namespace
+
+void sort_by_name(std::vector<InstalledMod>& mods) {
+  std::vector<std::string> keys(mods.size());
+  for (size_t i = 0; i < mods.size(); ++i) keys[i] = unicode_lower(mods[i].name);
+  std::vector<size_t> idx(mods.size());
+  for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+  std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+  std::vector<InstalledMod> out;
+  out.reserve(mods.size());
+  for (size_t i : idx) out.push_back(std::move(mods[i]));
+  mods = std::move(out);
+}
+
+std::vector<InstalledMod> scan_mods_dir(const fs::path& dir, const std::string& loader) {
+  std::vector<Listed> files;
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return {};
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    std::error_code fe;
+    if (!it->is_regular_file(fe)) continue;
+    std::string name = app::path_utf8(it->path().filename());
+    if (!is_mod_file_name(name)) continue;
+    uint64_t size = it->file_size(fe);
+    files.push_back({it->path(), name, fe ? 0 : size});
+  }
+
+  auto order = metadata_order(loader);
+  std::vector<InstalledMod> mods(files.size());
+  parallel_for(files.size(), [&](size_t i) {
+    const auto& f = files[i];
+    InstalledMod m = scan_jar(f.path, order);
+    m.filename = f.name;
+    m.enabled = ends_with(unicode_lower(f.name), ".jar");
+    m.size = f.size;
+    if (trim(m.name).empty()) {
+      std::string_view n = f.name;
+      if (ends_with(n, ".disabled")) n.remove_suffix(9);
+      if (ends_with(n, ".jar")) n.remove_suffix(4);
+      m.name = n;
+    }
+    if (!m.icon)
+      m.sha1 = value_or_fallback<std::string>("a jar that cannot be read keeps an empty hash and is not looked up", "",
+                                              [&] { return util::file_sha1_hex(f.path); });
+    mods[i] = std::move(m);
+  });
+
+  sort_by_name(mods);
+  return mods;
+}
+
+std::vector<InstalledMod> scan_installed_mods(const std::string& profile_id) {
+  std::string loader = "vanilla";
+  for (const auto& p : app::load_profiles())
+    if (p.id == profile_id) {
+      loader = app::loader_name(p.loader);
+      break;
+    }
+  auto dir = value_or_fallback<std::optional<fs::path>>("an id that cannot name a folder has no mods folder",
+                                                         std::nullopt, [&] { return profile_mods_dir(profile_id); });
+  return dir ? scan_mods_dir(*dir, loader) : std::vector<InstalledMod>{};
+}
+
+}  // namespace quor::mods

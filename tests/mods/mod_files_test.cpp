@@ -1,0 +1,111 @@
+#include "mods/mod_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/profiles.h"
+#include "jars.h"
+#include "kit/scoped.h"
+#include "mods/scan.h"
+
+namespace quor::mods {
+namespace {
+namespace fs = std::filesystem;
+using testkit::error_of;
+using testkit::FixEntry;
+using namespace testjars;
+
+std::vector<std::string> listing(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class ModFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    id = app::save_profile(app::default_profile()).id;
+    dir = profile_mods_dir(id);
+    fs::create_directories(dir);
+  }
+  testkit::TempHome home;
+  std::string id;
+  fs::path dir;
+};
+
+TEST_F(ModFiles, EnableAndDisable) {
+  struct Case {
+    const char* file;
+    bool enabled;
+    const char* after;  // the folder's one file afterwards
+  } cases[] = {
+      {"Foo.JAR", false, "Foo.JAR.disabled"},
+      {"Foo.jar.DISABLED", true, "Foo.jar"},
+      {"on.jar", true, "on.jar"},
+      {"off.jar.disabled", false, "off.jar.disabled"},
+      {"notes.txt", false, "notes.txt"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir);
+    put(dir, c.file, "x");
+    EXPECT_EQ(error_of([&] { set_mod_enabled(id, c.file, c.enabled); }), "") << c.file;
+    EXPECT_EQ(listing(dir), std::vector<std::string>{c.after}) << c.file;
+  }
+  EXPECT_EQ(error_of([&] { set_mod_enabled(id, "gone.jar", false); }), "Nicht gefunden: Mod gone.jar");
+}
+
+TEST_F(ModFiles, NeverOverwritesTheOtherFile) {
+  put(dir, "a.jar", "enabled copy");
+  put(dir, "a.jar.disabled", "disabled copy");
+  EXPECT_EQ(error_of([&] { set_mod_enabled(id, "a.jar.disabled", true); }).rfind("IO-Fehler: File exists", 0), 0u);
+  EXPECT_EQ(error_of([&] { set_mod_enabled(id, "a.jar", false); }).rfind("IO-Fehler: File exists", 0), 0u);
+  EXPECT_EQ(testkit::slurp(dir / "a.jar"), "enabled copy");
+  EXPECT_EQ(testkit::slurp(dir / "a.jar.disabled"), "disabled copy");
+}
+
+TEST_F(ModFiles, UnsafeNamesNeverReachTheDisk) {
+  put(dir.parent_path(), "outside.jar", "keep");
+  for (const char* name : {"../outside.jar", "a/b.jar", "a\\b.jar", "x..jar", "", "C:outside.jar", "con.jar", "a.jar."}) {
+    EXPECT_EQ(error_of([&] { set_mod_enabled(id, name, false); }), "Nicht gefunden: Ungültiger Dateiname") << name;
+    EXPECT_EQ(error_of([&] { delete_mod(id, name); }), "Nicht gefunden: Ungültiger Dateiname") << name;
+  }
+  EXPECT_TRUE(fs::exists(dir.parent_path() / "outside.jar"));
+}
+
+TEST_F(ModFiles, Delete) {
+  put(dir, "a.jar", "x");
+  EXPECT_EQ(error_of([&] { delete_mod(id, "a.jar"); }), "");
+  EXPECT_FALSE(fs::exists(dir / "a.jar"));
+  EXPECT_EQ(error_of([&] { delete_mod(id, "a.jar"); }), "");  // already gone
+  fs::create_directories(dir / "empty.jar");
+  EXPECT_EQ(error_of([&] { delete_mod(id, "empty.jar"); }).rfind("IO-Fehler: ", 0), 0u);
+  EXPECT_TRUE(fs::is_directory(dir / "empty.jar"));
+}
+
+TEST_F(ModFiles, ModIdsAndOlderCopies) {
+  put(dir, "fallback.jar", jar({FixEntry::file("fabric.mod.json", R"({"id":""})"),
+                                FixEntry::file("META-INF/mods.toml", forge_toml("Example", "E"))}));
+  EXPECT_EQ(read_jar_mod_id(dir / "fallback.jar"), "example");
+  put(dir, "quilt.jar", jar({FixEntry::file("quilt.mod.json", R"({"quilt_loader":{"id":"QuiltMod"}})")}));
+  EXPECT_EQ(read_jar_mod_id(dir / "quilt.jar"), "quiltmod");
+  put(dir, "bare.jar", jar({FixEntry::file("a.txt", "")}));
+  EXPECT_EQ(read_jar_mod_id(dir / "bare.jar"), std::nullopt);
+  EXPECT_EQ(read_jar_mod_id(dir / "missing.jar"), std::nullopt);
+
+  put(dir, "sodium-1.jar.disabled", jar({FixEntry::file("fabric.mod.json", fabric_json("sodium", "S"))}));
+  put(dir, "sodium-2.JAR", jar({FixEntry::file("fabric.mod.json", fabric_json("Sodium", "S"))}));
+  put(dir, "other.jar", jar({FixEntry::file("fabric.mod.json", fabric_json("other", "O"))}));
+  put(dir, "sodium.txt", jar({FixEntry::file("fabric.mod.json", fabric_json("sodium", "S"))}));
+  put(dir, "sodium-3.jar", jar({FixEntry::file("fabric.mod.json", fabric_json("sodium", "S"))}));
+  auto removed = remove_older_mod_copies(id, dir / "sodium-3.jar");
+  std::sort(removed.begin(), removed.end());
+  EXPECT_EQ(removed, (std::vector<std::string>{"sodium-1.jar.disabled", "sodium-2.JAR"}));
+  EXPECT_TRUE(remove_older_mod_copies(id, dir / "bare.jar").empty());
+  EXPECT_EQ(listing(dir), (std::vector<std::string>{"bare.jar", "fallback.jar", "other.jar", "quilt.jar", "sodium-3.jar",
+                                                    "sodium.txt"}));
+}
+
+}  // namespace
+}  // namespace quor::mods

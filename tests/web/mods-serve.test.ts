@@ -1,0 +1,106 @@
+// The profile page's Mods tab on the real core: a profile with three jars built here is
+// listed from their own metadata, one is switched off and on, one is deleted, and no error
+// toast appears. Modrinth is a loopback stand-in that knows none of the jars.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import type { AddressInfo } from 'node:net';
+import { afterAll, beforeAll, expect, it } from 'vitest';
+import type { Browser } from 'playwright-core';
+import { fenceOffline, launchBrowser } from './lib/browser';
+import { startServe, type Served } from './lib/serve';
+
+/** A jar holding the given files, made with the JDK's jar tool. */
+function jar(dir: string, name: string, files: Record<string, string>): string {
+  const src = fs.mkdtempSync(path.join(dir, 'src-'));
+  for (const [f, text] of Object.entries(files)) {
+    fs.mkdirSync(path.dirname(path.join(src, f)), { recursive: true });
+    fs.writeFileSync(path.join(src, f), text);
+  }
+  const out = path.join(dir, name);
+  execFileSync('jar', ['cf', out, '-C', src, '.']);
+  return out;
+}
+
+let browser: Browser;
+let work: string;
+let served: Served | undefined;
+let modrinth: http.Server;
+let modrinthBase: string;
+const modrinthCalls: string[] = [];
+
+beforeAll(async () => {
+  work = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-mods-serve-'));
+  modrinth = http.createServer((req, res) => {
+    modrinthCalls.push(`${req.method} ${req.url}`);
+    res.writeHead(200, { 'Content-Type': 'application/json' }).end('{}');
+  });
+  await new Promise<void>((ok) => modrinth.listen(0, '127.0.0.1', ok));
+  modrinthBase = `http://127.0.0.1:${(modrinth.address() as AddressInfo).port}`;
+  browser = await launchBrowser();
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await served?.stop().catch(() => {});
+  await new Promise<void>((ok) => modrinth.close(() => ok()));
+  fs.rmSync(work, { recursive: true, force: true });
+});
+
+it('lists, switches off and on, and deletes mods of a profile', async () => {
+  const endpoints = path.join(work, 'endpoints.json');
+  fs.writeFileSync(endpoints, JSON.stringify({ modrinth: modrinthBase }));
+  served = await startServe({ env: { QUOR_ENDPOINTS_FILE: endpoints } });
+  const data = path.join(served.home, '.quorlauncher');
+  const mods = path.join(data, 'instances', 'Modded', 'mods');
+  fs.mkdirSync(mods, { recursive: true });
+  fs.writeFileSync(
+    path.join(data, 'profiles.json'),
+    JSON.stringify([{ id: 'p1', name: 'Modded', minecraft_version: '1.21.1', loader: 'fabric', folder: 'Modded' }]),
+  );
+  const jars = [
+    jar(work, 'sodium.jar', { 'fabric.mod.json': '{"id":"sodium","name":"Sodium","version":"0.6.0","authors":["Jelly"]}' }),
+    jar(work, 'jei.jar', {
+      'META-INF/mods.toml': '[[mods]] #mandatory\nmodId="jei" #mandatory\ndisplayName="Just Enough Items" #mandatory\nversion="19.0" #mandatory\n',
+    }),
+    jar(work, 'Old Thing.jar.disabled', { 'readme.txt': 'no metadata' }),
+  ];
+  for (const j of jars) fs.copyFileSync(j, path.join(mods, path.basename(j)));
+
+  const context = await browser.newContext({ viewport: { width: 1180, height: 760 } });
+  await fenceOffline(context);
+  const page = await context.newPage();
+  const errors: string[] = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(served.url.href);
+  await page.getByText('Play offline').click();
+  await page.getByPlaceholder('z. B. Quor123').fill('Alex');
+  await page.getByRole('button', { name: "Let's go" }).click();
+  await page.locator('[data-profile-id="p1"]').click();
+  await page.getByRole('tab', { name: /Mods/ }).click();
+
+  const row = (file: string) => page.locator(`tr[data-file="${file}"]`);
+  await row('jei.jar').waitFor();
+  expect(await row('jei.jar').locator('.name').textContent()).toContain('Just Enough Items');
+  expect(await row('sodium.jar').locator('.name').textContent()).toContain('Sodium');
+  expect(await row('Old Thing.jar.disabled').locator('.name').textContent()).toContain('Old Thing');
+  expect(modrinthCalls.some((c) => c.startsWith('POST /v2/version_files'))).toBe(true);
+
+  await row('sodium.jar').getByRole('switch').click();
+  await row('sodium.jar.disabled').waitFor();
+  expect(fs.existsSync(path.join(mods, 'sodium.jar.disabled'))).toBe(true);
+  await row('sodium.jar.disabled').getByRole('switch').click();
+  await row('sodium.jar').waitFor();
+
+  await row('jei.jar').getByRole('button', { name: 'Delete' }).click();
+  await page.getByRole('alertdialog').getByRole('button', { name: 'Delete' }).click();
+  await page.locator('.toast', { hasText: 'removed' }).waitFor();
+  await row('jei.jar').waitFor({ state: 'detached' });
+  expect(fs.existsSync(path.join(mods, 'jei.jar'))).toBe(false);
+
+  expect(await page.locator('.toast.error').count()).toBe(0);
+  expect(errors).toEqual([]);
+  await context.close();
+});
