@@ -12,7 +12,7 @@
 #include "base/failure.h"
 #include "base/json_store.h"
 #include "modsync/discovery.h"
-#include "modsync/jar_id.h"
+#include "mods/mod_files.h"
 #include "modsync/manifest.h"
 #include "util/digest.h"
 #include "util/http.h"
@@ -135,7 +135,7 @@ uint32_t remove_other_copies(const fs::path& mods, const std::vector<std::string
   std::map<std::string, std::string> by_id;
   for (const auto& name : wanted) {
     if (!util::is_safe_file_name(name)) continue;
-    if (auto id = jar_mod_id(mods / app::utf8_path(name))) by_id[*id] = name;
+    if (auto id = mods::read_jar_mod_id(mods / app::utf8_path(name))) by_id[*id] = name;
   }
   if (by_id.empty()) return 0;
   std::vector<std::string> marked;
@@ -144,7 +144,7 @@ uint32_t remove_other_copies(const fs::path& mods, const std::vector<std::string
       if (!e.is_regular_file()) continue;
       std::string name = app::path_utf8(e.path().filename());
       if (!ends_with_lower(name, ".jar") && !ends_with_lower(name, ".jar.disabled")) continue;
-      auto id = jar_mod_id(e.path());
+      auto id = mods::read_jar_mod_id(e.path());
       if (!id) continue;
       auto it = by_id.find(*id);
       if (it != by_id.end() && it->second != name) marked.push_back(name);

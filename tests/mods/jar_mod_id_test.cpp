@@ -1,9 +1,9 @@
-// Which mod a jar holds, for removing other copies of a synced mod.
+// Which mod a jar holds (for removing older copies after an install or a sync).
 #include <gtest/gtest.h>
 
 #include "../kit/temp_home.h"
 #include "../kit/zipfix.h"
-#include "modsync/jar_id.h"
+#include "mods/mod_files.h"
 
 using quor::testkit::FixEntry;
 
@@ -21,8 +21,8 @@ TEST(JarModId, FromEachLoadersMetadataInOrder) {
        quor::testkit::make_zip({FixEntry::file("fabric.mod.json", R"({"id":""})"),
                                 FixEntry::file("META-INF/mods.toml", "modLoader=\"javafml\"\n[[mods]]\n  modId = \"Example\"\n")}),
        "example"},
-      {"neoforge first", quor::testkit::make_zip({FixEntry::file("META-INF/mods.toml", "modId=\"old\""),
-                                                  FixEntry::file("META-INF/neoforge.mods.toml", "modId='neo'")}),
+      {"neoforge first", quor::testkit::make_zip({FixEntry::file("META-INF/mods.toml", "[[mods]]\nmodId=\"old\""),
+                                                  FixEntry::file("META-INF/neoforge.mods.toml", "[[mods]]\nmodId='neo'")}),
        "neo"},
       {"broken json", quor::testkit::make_zip({FixEntry::file("fabric.mod.json", "{nope")}), std::nullopt},
       {"no metadata", quor::testkit::make_zip({FixEntry::file("a.txt", "x")}), std::nullopt},
@@ -31,7 +31,7 @@ TEST(JarModId, FromEachLoadersMetadataInOrder) {
   for (const auto& c : cases) {
     auto p = dir.path() / "m.jar";
     quor::testkit::spit(p, c.bytes);
-    EXPECT_EQ(quor::modsync::jar_mod_id(p), c.id) << c.what;
+    EXPECT_EQ(quor::mods::read_jar_mod_id(p), c.id) << c.what;
   }
-  EXPECT_EQ(quor::modsync::jar_mod_id(dir.path() / "missing.jar"), std::nullopt);
+  EXPECT_EQ(quor::mods::read_jar_mod_id(dir.path() / "missing.jar"), std::nullopt);
 }
