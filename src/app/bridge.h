@@ -78,7 +78,7 @@ class Registry {
  public:
   void add(std::string name, Mode mode, Body body);
   const Command* find(std::string_view name) const;
-  std::vector<std::string> names() const;
+  std::vector<std::string> names() const;  // in byte order
 
  private:
   std::unordered_map<std::string, Command> map_;

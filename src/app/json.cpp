@@ -1,6 +1,7 @@
 #include "app/json.h"
 
-#include <set>
+#include <unordered_set>
+#include <utility>
 
 namespace quor {
 
@@ -8,6 +9,7 @@ namespace {
 struct DuplicateKey {
   std::string key;
 };
+struct TooDeep {};
 
 std::string strip_nlohmann_prefix(const std::string& what) {
   // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." -> "parse error at ..."
@@ -17,33 +19,141 @@ std::string strip_nlohmann_prefix(const std::string& what) {
   }
   return what;
 }
-}  // namespace
 
-Json parse_strict(std::string_view text) {
-  std::vector<std::set<std::string>> keys;
-  auto cb = [&](int, Json::parse_event_t ev, Json& parsed) -> bool {
-    switch (ev) {
-      case Json::parse_event_t::object_start: keys.emplace_back(); break;
-      case Json::parse_event_t::object_end:
-        if (!keys.empty()) keys.pop_back();
-        break;
-      case Json::parse_event_t::key: {
-        auto k = parsed.get<std::string>();
-        if (!keys.empty() && !keys.back().insert(k).second) throw DuplicateKey{k};
-        break;
-      }
-      default: break;
+// "parse error at line L, column C: nesting deeper than 512 levels": the position is that of
+// the bracket that went one level too deep, counted as the reader counts (lines from 1,
+// columns in bytes from 1).
+std::string too_deep_text(std::string_view text) {
+  size_t depth = 0, line = 1, col = 0;
+  bool in_string = false, escaped = false;
+  for (char c : text) {
+    ++col;
+    if (c == '\n') {
+      ++line;
+      col = 0;
     }
+    if (in_string) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') in_string = false;
+      continue;
+    }
+    if (c == '"') in_string = true;
+    else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) break;
+    } else if (c == ']' || c == '}') {
+      if (depth > 0) --depth;
+    }
+  }
+  return "parse error at line " + std::to_string(line) + ", column " + std::to_string(col) +
+         ": nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+}
+
+// Builds the value from the reader's events. Unlike the library's own builder it
+//  - stops at kMaxJsonDepth, so no deep tree is ever made (copying one recurses per level),
+//  - finds a repeated key through one hash set per open object, and appends each new key
+//    without the ordered map's linear search: reading n keys stays linear.
+class Builder : public nlohmann::json_sax<Json> {
+ public:
+  explicit Builder(bool duplicates_allowed) : duplicates_allowed_(duplicates_allowed) {}
+  Json result;
+
+  bool null() override { return put(Json(nullptr)); }
+  bool boolean(bool v) override { return put(Json(v)); }
+  bool number_integer(number_integer_t v) override { return put(Json(v)); }
+  bool number_unsigned(number_unsigned_t v) override { return put(Json(v)); }
+  bool number_float(number_float_t v, const string_t&) override { return put(Json(v)); }
+  bool string(string_t& v) override { return put(Json(std::move(v))); }
+  bool binary(binary_t& v) override { return put(Json::binary(std::move(v))); }
+
+  bool start_object(std::size_t) override { return open(Json::object()); }
+  bool start_array(std::size_t) override { return open(Json::array()); }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+
+  bool key(string_t& k) override {
+    Frame& f = stack_.back();
+    auto [seen, fresh] = f.keys.insert(k);
+    auto& members = static_cast<Members&>(f.value->get_ref<Json::object_t&>());
+    if (fresh) {
+      members.emplace_back(std::move(k), Json());
+      f.slot = members.size() - 1;
+      return true;
+    }
+    if (!duplicates_allowed_) throw DuplicateKey{k};
+    // A later value for the same name replaces the earlier one where it stands.
+    for (size_t i = 0; i < members.size(); ++i)
+      if (members[i].first == k) f.slot = i;
     return true;
+  }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    throw JsonError(strip_nlohmann_prefix(ex.what()));
+  }
+
+ private:
+  using Members = Json::object_t::Container;
+  struct Frame {
+    Json* value;
+    std::unordered_set<std::string> keys;
+    size_t slot = 0;  // member that the next value fills (objects only)
   };
+
+  // Where the next value goes: the open array's end, the open object's current member, or
+  // the result itself.
+  Json* place(Json v) {
+    if (stack_.empty()) {
+      result = std::move(v);
+      return &result;
+    }
+    Frame& f = stack_.back();
+    if (f.value->is_array()) {
+      auto& items = f.value->get_ref<Json::array_t&>();
+      items.push_back(std::move(v));
+      return &items.back();
+    }
+    auto& members = static_cast<Members&>(f.value->get_ref<Json::object_t&>());
+    Json& slot = members[f.slot].second;
+    slot = std::move(v);
+    return &slot;
+  }
+  bool put(Json v) {
+    place(std::move(v));
+    return true;
+  }
+  bool open(Json empty) {
+    if (stack_.size() >= kMaxJsonDepth) throw TooDeep{};
+    stack_.push_back(Frame{place(std::move(empty)), {}, 0});
+    return true;
+  }
+  bool close() {
+    stack_.pop_back();
+    return true;
+  }
+
+  bool duplicates_allowed_;
+  std::vector<Frame> stack_;
+};
+
+Json parse_with(std::string_view text, bool duplicates_allowed) {
+  Builder b(duplicates_allowed);
   try {
-    return Json::parse(text.begin(), text.end(), cb, /*allow_exceptions=*/true, /*ignore_comments=*/false);
+    Json::sax_parse(text.begin(), text.end(), &b, nlohmann::detail::input_format_t::json, /*strict=*/true,
+                    /*ignore_comments=*/false);
   } catch (const DuplicateKey& d) {
     throw JsonError("duplicate field `" + d.key + "`");
+  } catch (const TooDeep&) {
+    throw JsonError(too_deep_text(text));
   } catch (const nlohmann::json::exception& e) {
     throw JsonError(strip_nlohmann_prefix(e.what()));
   }
+  return std::move(b.result);
 }
+}  // namespace
+
+Json parse_strict(std::string_view text) { return parse_with(text, false); }
+
+Json parse_lenient(std::string_view text) { return parse_with(text, true); }
 
 std::string to_pretty(const Json& j) {
   return j.dump(2, ' ', false, Json::error_handler_t::replace);

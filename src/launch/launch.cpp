@@ -45,6 +45,28 @@ void copy_player_files_into(const fs::path& instance) {
 #endif
 }
 
+// Holds the profile's place from the start of its launch until the launch ends. A profile
+// whose game runs (or is being started) is refused: a second game in the same folder would
+// share its saves and settings, and the first would no longer be tracked nor ended by
+// kill_instance.
+class LaunchSlot {
+ public:
+  LaunchSlot(app::RunningInstances& running, std::string profile_id) : running_(running), id_(std::move(profile_id)) {
+    std::lock_guard lk(running_.mu);
+    if (running_.games.count(id_) || !running_.starting.insert(id_).second) throw AppError::other(kAlreadyRunning);
+  }
+  ~LaunchSlot() {
+    std::lock_guard lk(running_.mu);
+    running_.starting.erase(id_);
+  }
+  LaunchSlot(const LaunchSlot&) = delete;
+  LaunchSlot& operator=(const LaunchSlot&) = delete;
+
+ private:
+  app::RunningInstances& running_;
+  std::string id_;
+};
+
 }  // namespace
 
 void place_companion_mod(const fs::path& instance, std::string_view jar) {
@@ -95,6 +117,8 @@ uint32_t launch_profile(std::shared_ptr<app::EventSink> events, std::shared_ptr<
   values.assets_index_name = asset_index;
   values.auth_uuid = account.uuid;
   values.access_token = access_token_for(account);
+  values.auth_session = auth_session_for(account, values.access_token);
+  values.game_assets = path_text(lay_out_assets(asset_index, instance));
   values.xuid = account.xuid;
   values.user_type = user_type_for(account);
   values.natives_directory = path_text(natives_dir());
@@ -116,6 +140,7 @@ uint32_t launch_profile(std::shared_ptr<app::EventSink> events, std::shared_ptr<
 uint32_t launch(const std::string& profile_id, std::shared_ptr<app::AppState> state,
                 std::shared_ptr<app::EventSink> events) {
   app::Profile profile = app::find_profile(profile_id);
+  LaunchSlot slot(*state->running, profile_id);
   if (profile.auto_sync) {
     const std::string& target = profile.sync_url.empty() ? profile.server_address : profile.sync_url;
     if (!target.empty()) {

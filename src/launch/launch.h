@@ -13,8 +13,12 @@
 
 namespace quor::launch {
 
+inline constexpr const char* kAlreadyRunning =
+    "Dieses Profil läuft bereits. Beende das Spiel, bevor du es erneut startest.";
+
 // The `launch` command: finds the profile, runs its server sync when it asks for one,
-// takes the active account and starts the game. Answers the process id.
+// takes the active account and starts the game. Answers the process id. Refused with
+// kAlreadyRunning while a game of the profile runs or is being started.
 uint32_t launch(const std::string& profile_id, std::shared_ptr<app::AppState> state,
                 std::shared_ptr<app::EventSink> events);
 

@@ -262,7 +262,7 @@ class Shell {
       std::string name = cmd->get<std::string>();
       auto reply = queued(name, std::move(raw_reply));
       Json args = Json::object();
-      if (auto a = m.find("args"); a != m.end() && !a->is_null()) args = *a;
+      if (auto a = m.find("args"); a != m.end() && !a->is_null()) args = std::move(*a);
       bool found = dispatcher_.invoke(name, std::move(args), window_, [reply](bool ok, const Json& value) {
         reply(ok ? ok_json(value) : error_json(value.is_string() ? value.get<std::string>() : to_compact(value)));
       });
