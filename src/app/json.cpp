@@ -49,10 +49,75 @@ std::string too_deep_text(std::string_view text) {
          ": nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels";
 }
 
+// An object's members, in the ordered map's own vector.
+using PendingMembers = Json::object_t::Container;
+
+// Finds a member by name among the members read so far: a scan while the object is small,
+// an open-addressing table once it is not. Each slot keeps the name's hash beside the
+// member's position, so a probe rarely has to look at a member and growing never does:
+// reading stays linear and touches little memory per key.
+class KeyIndex {
+ public:
+  // The position of an earlier member with the name of members[i], or i itself (then recorded).
+  size_t add(const PendingMembers& m, size_t i) {
+    if (i < kScan) {
+      for (size_t j = 0; j < i; ++j)
+        if (m[j].first == m[i].first) return j;
+      return i;
+    }
+    if (slots_.empty()) {
+      slots_.assign(kFirstSize, Slot{});
+      for (size_t j = 0; j < i; ++j) place(m, j, hash(m[j].first));
+    } else if ((i + 1) * 2 > slots_.size()) {
+      grow();
+    }
+    return place(m, i, hash(m[i].first));
+  }
+
+ private:
+  static constexpr size_t kScan = 16, kFirstSize = 64;
+  struct Slot {
+    uint32_t pos = 0;  // member position + 1; 0 = free
+    uint32_t hash = 0;
+  };
+
+  static uint32_t hash(const std::string& k) {
+    const size_t h = std::hash<std::string_view>{}(k);
+    return static_cast<uint32_t>(h ^ (h >> 32));
+  }
+
+  size_t place(const PendingMembers& m, size_t i, uint32_t h) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t s = h & mask;; s = (s + 1) & mask) {
+      Slot& slot = slots_[s];
+      if (slot.pos == 0) {
+        slot = Slot{static_cast<uint32_t>(i + 1), h};
+        return i;
+      }
+      if (slot.hash == h && m[slot.pos - 1].first == m[i].first) return slot.pos - 1;
+    }
+  }
+  // Twice the size; the entries move by their kept hashes (all distinct names by now).
+  void grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& e : old) {
+      if (e.pos == 0) continue;
+      size_t s = e.hash & mask;
+      while (slots_[s].pos != 0) s = (s + 1) & mask;
+      slots_[s] = e;
+    }
+  }
+
+  std::vector<Slot> slots_;
+};
+
 // Builds the value from the reader's events. Unlike the library's own builder it
 //  - stops at kMaxJsonDepth, so no deep tree is ever made (copying one recurses per level),
-//  - finds a repeated key through one hash set per open object, and appends each new key
-//    without the ordered map's linear search: reading n keys stays linear.
+//  - finds a repeated key through a hash table per open object and fills the ordered map in
+//    one go when the object ends, instead of searching its keys for every new one: reading
+//    n keys stays linear.
 class Builder : public nlohmann::json_sax<Json> {
  public:
   explicit Builder(bool duplicates_allowed) : duplicates_allowed_(duplicates_allowed) {}
@@ -68,22 +133,26 @@ class Builder : public nlohmann::json_sax<Json> {
 
   bool start_object(std::size_t) override { return open(Json::object()); }
   bool start_array(std::size_t) override { return open(Json::array()); }
-  bool end_object() override { return close(); }
-  bool end_array() override { return close(); }
+  bool end_array() override {
+    stack_.pop_back();
+    return true;
+  }
+  bool end_object() override {
+    stack_.pop_back();
+    return true;
+  }
 
   bool key(string_t& k) override {
     Frame& f = stack_.back();
-    auto [seen, fresh] = f.keys.insert(k);
-    auto& members = static_cast<Members&>(f.value->get_ref<Json::object_t&>());
-    if (fresh) {
-      members.emplace_back(std::move(k), Json());
-      f.slot = members.size() - 1;
-      return true;
-    }
-    if (!duplicates_allowed_) throw DuplicateKey{k};
+    auto& members = static_cast<PendingMembers&>(f.value->get_ref<Json::object_t&>());
+    members.emplace_back(std::move(k), Json());
+    const size_t at = members.size() - 1;
+    f.slot = f.keys.add(members, at);
+    if (f.slot == at) return true;
+    std::string name = members.back().first;
+    members.pop_back();
+    if (!duplicates_allowed_) throw DuplicateKey{std::move(name)};
     // A later value for the same name replaces the earlier one where it stands.
-    for (size_t i = 0; i < members.size(); ++i)
-      if (members[i].first == k) f.slot = i;
     return true;
   }
 
@@ -92,15 +161,15 @@ class Builder : public nlohmann::json_sax<Json> {
   }
 
  private:
-  using Members = Json::object_t::Container;
   struct Frame {
-    Json* value;
-    std::unordered_set<std::string> keys;
-    size_t slot = 0;  // member that the next value fills (objects only)
+    Json* value;  // the array or object being read
+    KeyIndex keys;
+    size_t slot = 0;         // the member the next value fills
   };
 
   // Where the next value goes: the open array's end, the open object's current member, or
-  // the result itself.
+  // the result itself. Nothing is added to a container while a value inside it is open, so
+  // the place stays valid until that value ends.
   Json* place(Json v) {
     if (stack_.empty()) {
       result = std::move(v);
@@ -112,8 +181,7 @@ class Builder : public nlohmann::json_sax<Json> {
       items.push_back(std::move(v));
       return &items.back();
     }
-    auto& members = static_cast<Members&>(f.value->get_ref<Json::object_t&>());
-    Json& slot = members[f.slot].second;
+    Json& slot = static_cast<PendingMembers&>(f.value->get_ref<Json::object_t&>())[f.slot].second;
     slot = std::move(v);
     return &slot;
   }
@@ -123,11 +191,9 @@ class Builder : public nlohmann::json_sax<Json> {
   }
   bool open(Json empty) {
     if (stack_.size() >= kMaxJsonDepth) throw TooDeep{};
-    stack_.push_back(Frame{place(std::move(empty)), {}, 0});
-    return true;
-  }
-  bool close() {
-    stack_.pop_back();
+    Json* at = place(std::move(empty));
+    stack_.emplace_back();
+    stack_.back().value = at;
     return true;
   }
 
