@@ -39,6 +39,9 @@ Context build_context(const ShellOptions& options) {
   c.window.min_height = 620;
   c.window.decorated = false;
   c.window.dark = true;
+  // The page's own background (--bg-0), shown by the window and the web view from the first
+  // frame, so no grey rectangle flashes while the page loads.
+  c.window.background = "#0a0c14";
   c.window.scheme = "quor";
   c.window.host = "localhost";
   // The studio keeps its state in the page's storage, so it lives in the data folder.
