@@ -1,6 +1,6 @@
 #include "app/json.h"
 
-#include <unordered_set>
+#include <functional>
 #include <utility>
 
 namespace quor {
@@ -49,8 +49,8 @@ std::string too_deep_text(std::string_view text) {
          ": nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels";
 }
 
-// An object's members, in the ordered map's own vector.
-using PendingMembers = Json::object_t::Container;
+// An object's members, in the ordered map's own vector (filled without its linear search).
+using Members = Json::object_t::Container;
 
 // Finds a member by name among the members read so far: a scan while the object is small,
 // an open-addressing table once it is not. Each slot keeps the name's hash beside the
@@ -59,7 +59,7 @@ using PendingMembers = Json::object_t::Container;
 class KeyIndex {
  public:
   // The position of an earlier member with the name of members[i], or i itself (then recorded).
-  size_t add(const PendingMembers& m, size_t i) {
+  size_t add(const Members& m, size_t i) {
     if (i < kScan) {
       for (size_t j = 0; j < i; ++j)
         if (m[j].first == m[i].first) return j;
@@ -86,7 +86,7 @@ class KeyIndex {
     return static_cast<uint32_t>(h ^ (h >> 32));
   }
 
-  size_t place(const PendingMembers& m, size_t i, uint32_t h) {
+  size_t place(const Members& m, size_t i, uint32_t h) {
     const size_t mask = slots_.size() - 1;
     for (size_t s = h & mask;; s = (s + 1) & mask) {
       Slot& slot = slots_[s];
@@ -115,9 +115,9 @@ class KeyIndex {
 
 // Builds the value from the reader's events. Unlike the library's own builder it
 //  - stops at kMaxJsonDepth, so no deep tree is ever made (copying one recurses per level),
-//  - finds a repeated key through a hash table per open object and fills the ordered map in
-//    one go when the object ends, instead of searching its keys for every new one: reading
-//    n keys stays linear.
+//  - finds a repeated key through a hash table per open object and appends new keys to the
+//    ordered map directly, instead of its search through every earlier key: reading n keys
+//    stays linear.
 class Builder : public nlohmann::json_sax<Json> {
  public:
   explicit Builder(bool duplicates_allowed) : duplicates_allowed_(duplicates_allowed) {}
@@ -144,7 +144,7 @@ class Builder : public nlohmann::json_sax<Json> {
 
   bool key(string_t& k) override {
     Frame& f = stack_.back();
-    auto& members = static_cast<PendingMembers&>(f.value->get_ref<Json::object_t&>());
+    auto& members = static_cast<Members&>(f.value->get_ref<Json::object_t&>());
     members.emplace_back(std::move(k), Json());
     const size_t at = members.size() - 1;
     f.slot = f.keys.add(members, at);
@@ -164,7 +164,7 @@ class Builder : public nlohmann::json_sax<Json> {
   struct Frame {
     Json* value;  // the array or object being read
     KeyIndex keys;
-    size_t slot = 0;         // the member the next value fills
+    size_t slot = 0;  // the member the next value fills
   };
 
   // Where the next value goes: the open array's end, the open object's current member, or
@@ -181,7 +181,7 @@ class Builder : public nlohmann::json_sax<Json> {
       items.push_back(std::move(v));
       return &items.back();
     }
-    Json& slot = static_cast<PendingMembers&>(f.value->get_ref<Json::object_t&>())[f.slot].second;
+    Json& slot = static_cast<Members&>(f.value->get_ref<Json::object_t&>())[f.slot].second;
     slot = std::move(v);
     return &slot;
   }
