@@ -416,5 +416,5 @@ describe('boot time', () => {
     // A start-up that waits on something (a timer, a command answered late, a chain of
     // requests) shows here: 1.5 s, or eight bare pages on a machine slower than that.
     expect(launcher.median).toBeLessThan(Math.max(1500, 8 * bare.median));
-  });
+  }, 180_000); // ten fresh browser contexts: slow on a busy machine
 });
