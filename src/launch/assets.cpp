@@ -105,7 +105,7 @@ void place_object(const fs::path& object, const fs::path& target, bool link) {
   if (auto have = fs::file_size(target, ec); !ec && have == want) return;
   fs::create_directories(target.parent_path(), ec);
   if (ec) throw AppError::io(ec);
-  fs::remove(target, ec);
+  fs::remove(target, ec);  // one that cannot go makes the link or copy below fail, with its reason
   if (link) {
     fs::create_hard_link(object, target, ec);
     if (!ec) return;  // else another file system or no links there: a copy does as well
