@@ -8,7 +8,7 @@ PKGS=(
   build-essential cmake ninja-build pkg-config git ca-certificates
   libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libarchive-dev libbrotli-dev brotli
   libwebkit2gtk-4.1-dev libgtk-3-dev libsecret-1-dev libicu-dev libasio-dev
-  libgtest-dev libgmock-dev libcpp-httplib-dev zlib1g-dev
+  libgtest-dev libgmock-dev libcpp-httplib-dev zlib1g-dev libgoogle-gson-java
   zstd xz-utils bzip2 zip unzip curl
   default-jdk-headless
   nodejs npm
@@ -42,7 +42,7 @@ needs_install() {
   [ -f "$lock" ] || lock=$d/package.json
   [ ! -d "$d/node_modules" ] || [ "$lock" -nt "$d/node_modules" ]
 }
-for d in web/launcher web/kilnworks tests/web; do
+for d in web/shared web/launcher web/kilnworks tests/web; do
   [ -f "$d/package.json" ] || continue
   needs_install "$d" || continue
   if [ -f "$d/package-lock.json" ]; then (cd "$d" && npm ci --no-audit --no-fund)

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/json.h"
+#include "base/json.h"
 
 namespace {
 

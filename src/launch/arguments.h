@@ -5,6 +5,7 @@
 
 #include "app/account.h"
 #include "app/config.h"
+#include "app/launch_hooks.h"
 #include "app/profiles.h"
 #include "launch/versions.h"
 
@@ -38,8 +39,8 @@ std::string substitute_placeholders(std::string arg, const LaunchValues& v);
 // The profile's memory, else the setting's (MiB).
 uint32_t memory_mb(const app::Profile& p, const app::AppConfig& cfg);
 
-// "0" unless the account is online and its token is stored.
-std::string access_token_for(const Account& a);
+// "0" unless the account is online and the account source (null: none) has its token.
+std::string access_token_for(const Account& a, app::AccountSource* accounts = nullptr);
 // What releases up to 1.6 take as their session: "token:<access token>:<uuid without
 // dashes>" for an online account, "-" for any other.
 std::string auth_session_for(const Account& a, const std::string& access_token);

@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/events.h"
+#include "base/events.h"
 #include "launch/versions.h"
 
 namespace quor::launch {

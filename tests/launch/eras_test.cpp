@@ -8,7 +8,7 @@
 
 #include "../kit/temp_home.h"
 #include "app/config.h"
-#include "app/paths.h"
+#include "base/paths.h"
 #include "app/profiles.h"
 #include "fixture.h"
 #include "launch/launch.h"

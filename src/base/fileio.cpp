@@ -1,0 +1,126 @@
+#include "base/fileio.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "base/error.h"
+
+namespace quor::app {
+
+std::optional<std::string> read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return ss.str();
+}
+
+namespace {
+std::string temp_suffix() {
+  static std::atomic<uint64_t> counter{0};
+  thread_local std::mt19937_64 rng{std::random_device{}()};
+  return ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(rng() % 100000);
+}
+}  // namespace
+
+void write_file_atomic(const fs::path& p, std::string_view bytes) {
+  if (p.has_parent_path()) {
+    std::error_code ec;
+    fs::create_directories(p.parent_path(), ec);
+    if (ec) throw AppError::io(ec);
+  }
+  fs::path tmp = p;
+  tmp += temp_suffix();
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw AppError::io(describe_errno(errno));
+  size_t off = 0;
+  while (off < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      throw AppError::io(describe_errno(err));
+    }
+    off += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    throw AppError::io(describe_errno(err));
+  }
+  if (::rename(tmp.c_str(), p.c_str()) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    throw AppError::io(describe_errno(err));
+  }
+}
+
+void FileLock::lock() {
+  mu_.lock();
+  ++depth_;
+}
+
+void FileLock::unlock() {
+  --depth_;
+  mu_.unlock();
+}
+
+FileLock& file_lock(const fs::path& p) {
+  static std::mutex guard;
+  static std::map<std::string, std::unique_ptr<FileLock>> locks;
+  std::error_code ec;
+  auto key = fs::weakly_canonical(p, ec).string();
+  if (ec) key = p.lexically_normal().string();
+  std::lock_guard lk(guard);
+  auto& slot = locks[key];
+  if (!slot) slot = std::make_unique<FileLock>(p);
+  return *slot;
+}
+
+void replace_owned_file(const fs::path& p, std::string_view bytes,
+                        const std::function<bool(const std::string&)>& parses) {
+  if (auto old = read_file(p); old && !parses(*old)) {
+    fs::path bad = p;
+    bad += ".bad";
+    std::error_code ec;
+    fs::rename(p, bad, ec);  // best effort: losing the copy must not block the save
+  }
+  write_file_atomic(p, bytes);
+}
+
+bool is_plain_name(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of("/\\:") == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+fs::path utf8_path(std::string_view text) { return fs::path(std::u8string(text.begin(), text.end())); }
+
+std::string path_utf8(const fs::path& p) {
+  auto u8 = p.u8string();
+  return std::string(u8.begin(), u8.end());
+}
+
+std::optional<fs::path> safe_join(const fs::path& base, std::string_view relative) {
+  if (relative.empty() || relative.find('\0') != std::string_view::npos) return std::nullopt;
+  std::string rel(relative);
+  for (auto& c : rel)
+    if (c == '\\') c = '/';
+  fs::path r = utf8_path(rel);
+  if (r.is_absolute() || r.has_root_name() || r.has_root_directory()) return std::nullopt;
+  if (rel.size() >= 2 && rel[1] == ':') return std::nullopt;  // drive prefix
+  for (const auto& part : r)
+    if (part == "..") return std::nullopt;
+  return base / r.lexically_normal();
+}
+
+}  // namespace quor::app

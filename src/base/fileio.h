@@ -1,0 +1,55 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quor::app {
+namespace fs = std::filesystem;
+
+// Reads a whole file; nullopt when it is missing or unreadable.
+std::optional<std::string> read_file(const fs::path& p);
+
+// Writes the bytes to a temporary file beside `p`, flushes it to disk and renames it over
+// `p`, so a crash leaves either the old or the new file, never half of one. Throws AppError(Io).
+void write_file_atomic(const fs::path& p, std::string_view bytes);
+
+// The lock of one owned file, held across a read-change-write cycle so that concurrent
+// writers (editor, launch, exit watcher, sync, import) never lose a change. Recursive:
+// the thread holding it may take it again. Use it as std::lock_guard lk(file_lock(p)).
+class FileLock {
+ public:
+  explicit FileLock(fs::path file) : file_(std::move(file)) {}
+  void lock();
+  void unlock();
+
+ private:
+  fs::path file_;
+  std::recursive_mutex mu_;
+  int depth_ = 0;  // guarded by mu_
+};
+
+// The one lock of the file at `p` (the same object for every spelling of the path).
+FileLock& file_lock(const fs::path& p);
+
+// For files the launcher owns and reads leniently: when the file on disk exists but
+// `parses` rejects it, it is kept aside as NAME.bad (replacing an older one) before the
+// new content replaces it. Then writes atomically.
+void replace_owned_file(const fs::path& p, std::string_view bytes,
+                        const std::function<bool(const std::string&)>& parses);
+
+// True for a plain single path component: not empty, not "." or "..", and without
+// "/", "\\" or ":".
+bool is_plain_name(std::string_view name);
+
+// Texts from the page and from the launcher's JSON files are UTF-8; a path made from them
+// must not go through the system's narrow code page (on Windows that garbles "Über").
+fs::path utf8_path(std::string_view text);
+std::string path_utf8(const fs::path& p);
+
+// Joins `name` below `base` only when it stays inside `base` (no absolute part, no "..").
+std::optional<fs::path> safe_join(const fs::path& base, std::string_view relative);
+
+}  // namespace quor::app

@@ -1,0 +1,65 @@
+#include "base/runtime.h"
+
+#include <algorithm>
+#include <thread>
+
+#include <asio/post.hpp>
+#include <asio/thread_pool.hpp>
+
+namespace quor::app {
+
+Activity::Token::~Token() {
+  std::lock_guard lk(a_->mu_);
+  if (--a_->count_ == 0) a_->cv_.notify_all();
+}
+
+std::shared_ptr<Activity::Token> Activity::hold() {
+  {
+    std::lock_guard lk(mu_);
+    ++count_;
+  }
+  return std::make_shared<Token>(this);
+}
+
+void Activity::wait_idle() {
+  std::unique_lock lk(mu_);
+  cv_.wait(lk, [&] { return count_ == 0; });
+}
+
+int Activity::pending() const {
+  std::lock_guard lk(mu_);
+  return count_;
+}
+
+Activity& activity() {
+  static Activity a;
+  return a;
+}
+
+namespace {
+asio::thread_pool& task_pool() {
+  static asio::thread_pool pool(std::max(4u, std::thread::hardware_concurrency()));
+  return pool;
+}
+asio::thread_pool& blocking_pool() {
+  static asio::thread_pool pool(64);
+  return pool;
+}
+}  // namespace
+
+void spawn_task(std::function<void()> fn) {
+  auto tok = activity().hold();
+  asio::post(task_pool(), [fn = std::move(fn), tok] { fn(); });
+}
+
+void spawn_blocking(std::function<void()> fn) {
+  auto tok = activity().hold();
+  asio::post(blocking_pool(), [fn = std::move(fn), tok] { fn(); });
+}
+
+void spawn_thread(std::function<void()> fn) {
+  auto tok = activity().hold();
+  std::thread([fn = std::move(fn), tok] { fn(); }).detach();
+}
+
+}  // namespace quor::app
