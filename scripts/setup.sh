@@ -35,7 +35,18 @@ if [ ${#need[@]} -gt 0 ]; then
   $SUDO apt-get install -y --no-install-recommends "${need[@]}"
 fi
 
+# An install is only redone when node_modules is missing or older than the lock file: npm ci
+# takes a while and needs the registry, and an up-to-date folder gains nothing from it.
+needs_install() {
+  local d=$1 lock=$1/package-lock.json
+  [ -f "$lock" ] || lock=$d/package.json
+  [ ! -d "$d/node_modules" ] || [ "$lock" -nt "$d/node_modules" ]
+}
 for d in web/shared web/launcher web/kilnworks tests/web; do
-  if [ -f "$d/package-lock.json" ]; then (cd "$d" && npm ci --no-audit --no-fund); 
-  elif [ -f "$d/package.json" ]; then (cd "$d" && npm install --no-audit --no-fund); fi
+  [ -f "$d/package.json" ] || continue
+  needs_install "$d" || continue
+  if [ -f "$d/package-lock.json" ]; then (cd "$d" && npm ci --no-audit --no-fund)
+  else (cd "$d" && npm install --no-audit --no-fund); fi
+  # npm ci leaves the folder's own time as it was; mark it as fresh for the next run.
+  touch "$d/node_modules"
 done

@@ -2,6 +2,8 @@
 
 #include "base/runtime.h"
 
+#include <algorithm>
+
 namespace quor::app {
 
 Args::Args(std::string command, const Json* obj) : command_(std::move(command)), obj_(obj) {}
@@ -99,6 +101,7 @@ const Command* Registry::find(std::string_view name) const {
 std::vector<std::string> Registry::names() const {
   std::vector<std::string> out;
   for (auto& [k, _] : map_) out.push_back(k);
+  std::sort(out.begin(), out.end());
   return out;
 }
 

@@ -83,7 +83,7 @@ class Registry {
  public:
   void add(std::string name, Mode mode, Body body);
   const Command* find(std::string_view name) const;
-  std::vector<std::string> names() const;
+  std::vector<std::string> names() const;  // in byte order
 
   LaunchHooks& launch_hooks() { return *hooks_; }
   std::shared_ptr<const LaunchHooks> launch_hooks_ptr() const { return hooks_; }

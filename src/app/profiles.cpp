@@ -1,12 +1,14 @@
 #include "app/profiles.h"
 
 #include <sys/random.h>
+#include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/locid.h>
 #include <unicode/utf8.h>
 
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <ctime>
 #include <set>
@@ -109,6 +111,41 @@ void append_utf8(std::string& out, UChar32 c) {
   U8_APPEND(buf, n, 4, c, err);
   if (!err) out.append(buf, n);
 }
+
+void trim(std::string& t, char ch) {
+  size_t b = t.find_first_not_of(ch);
+  if (b == std::string::npos) {
+    t.clear();
+    return;
+  }
+  size_t e = t.find_last_not_of(ch);
+  t = t.substr(b, e - b + 1);
+}
+
+// Cuts a folder name to kMaxFolderBaseUnits UTF-16 units at the last character boundary
+// (grapheme cluster, as ICU finds it) that fits, so no letter loses its accent and no
+// sequence is split. Blanks and dots a cut leaves at the end go too: Windows drops them.
+std::string cut_folder_base(const std::string& base) {
+  icu::UnicodeString u = icu::UnicodeString::fromUTF8(base);
+  if (u.length() <= static_cast<int32_t>(kMaxFolderBaseUnits)) return base;
+  const int32_t limit = static_cast<int32_t>(kMaxFolderBaseUnits);
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::BreakIterator> chars(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  int32_t cut = limit;
+  if (U_SUCCESS(status) && chars) {
+    chars->setText(u);
+    // The last boundary before limit + 1, which may be limit itself. (Asking about limit
+    // would round an offset inside a surrogate pair down first and lose a character.)
+    cut = chars->preceding(limit + 1);
+    if (cut == icu::BreakIterator::DONE || cut <= 0) cut = limit;
+  }
+  // Without the iterator (or a single giant cluster) the cut still keeps surrogate pairs whole.
+  if (cut == limit && U16_IS_LEAD(u.charAt(cut - 1))) --cut;
+  std::string out;
+  u.tempSubString(0, cut).toUTF8String(out);
+  while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
+  return out;
+}
 }  // namespace
 
 std::string instance_folder_name(const std::string& name, const std::vector<Profile>& list, const std::string& own_id) {
@@ -126,15 +163,6 @@ std::string instance_folder_name(const std::string& name, const std::vector<Prof
       kept.push_back(' ');
   }
   // 2. trim blanks, then dots, then blanks again.
-  auto trim = [](std::string& t, char ch) {
-    size_t b = t.find_first_not_of(ch);
-    if (b == std::string::npos) {
-      t.clear();
-      return;
-    }
-    size_t e = t.find_last_not_of(ch);
-    t = t.substr(b, e - b + 1);
-  };
   trim(kept, ' ');
   trim(kept, '.');
   trim(kept, ' ');
@@ -142,6 +170,8 @@ std::string instance_folder_name(const std::string& name, const std::vector<Prof
   std::string base;
   for (char c : kept)
     if (!(c == ' ' && !base.empty() && base.back() == ' ')) base.push_back(c);
+  // 4. keep it short enough for every file system and for the game's paths below it.
+  base = cut_folder_base(base);
   if (base.empty()) base = "Profil";
 
   std::set<std::string> taken;

@@ -49,6 +49,16 @@ void save_profiles(const std::vector<Profile>& list);
 Profile find_profile(const std::string& id);
 // Throws AppError NotFound "Ungültiger Dateiname" when the name is not a plain folder name.
 std::filesystem::path instance_dir(const std::string& profile_id);
+// The longest base of a new instance folder name, in UTF-16 units (Windows counts paths in
+// them; it is at most 180 bytes of UTF-8 on Linux, where a name may have 255). With " (N)"
+// and a data folder like "C:\Users\Firstname.Lastname\.quorlauncher\instances\" this leaves
+// about 140 characters of Windows' 260 for what the game writes below the folder, such as
+// "saves\<world>\playerdata\<uuid>.dat_old". Folders chosen before keep their names.
+inline constexpr size_t kMaxFolderBaseUnits = 60;
+
+// The folder name for a profile name: letters, digits and "-_.() ", trimmed, at most
+// kMaxFolderBaseUnits long, then numbered " (N)" past the names other profiles or entries of
+// the instances folder take.
 std::string instance_folder_name(const std::string& name, const std::vector<Profile>& list, const std::string& own_id);
 
 // profiles.json in the one owned-file store.

@@ -4,16 +4,19 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/account.h"
 
 namespace quor::app {
 
-// Games started by this process that have not ended: profile id -> process id.
+// Games started by this process that have not ended: profile id -> process id. A profile
+// runs at most once: `starting` holds the profiles whose launch is under way.
 struct RunningInstances {
   std::mutex mu;
   std::map<std::string, uint32_t> games;
+  std::set<std::string> starting;
 };
 
 // The one shared application state. Each field has its own lock; no path holds both.

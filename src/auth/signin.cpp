@@ -23,6 +23,8 @@ constexpr const char* kXstsBase = "https://xsts.auth.xboxlive.com";
 constexpr const char* kMcBase = "https://api.minecraftservices.com";
 constexpr const char* kMcRelyingParty = "rp://api.minecraftservices.com/";
 constexpr const char* kScope = "XboxLive.signin offline_access";
+// Longest field of a device-code answer that is taken as real (real ones are far shorter).
+constexpr size_t kMaxDeviceField = 4096;
 // Stands in when the build names no client id, so the sign-in screen says what is missing
 // instead of the identity platform refusing an empty id.
 constexpr const char* kUnsetClientId = "00000000-0000-0000-0000-000000000000";
@@ -214,6 +216,11 @@ DeviceCodeInfo auth_request_device_code() {
     d.expires_in = required_u64(j, "expires_in");
     d.interval = required_u64(j, "interval");
     d.message = required_text(j, "message");
+    // The code is shown to the player and typed in by hand: an answer with fields no real
+    // sign-in service sends (megabytes of "code") is a broken answer, not something to show.
+    if (d.user_code.size() > kMaxDeviceField || d.verification_uri.size() > kMaxDeviceField ||
+        d.device_code.size() > kMaxDeviceField || d.message.size() > kMaxDeviceField)
+      throw JsonError("field too long");
     return d;
   });
 }
@@ -236,7 +243,7 @@ std::optional<Account> auth_poll(const std::string& device_code) {
   if (code == "authorization_pending" || code == "slow_down") return std::nullopt;
   if (code == "authorization_declined") throw AppError::auth("Anmeldung abgelehnt.");
   if (code == "expired_token") throw AppError::auth("Code abgelaufen.");
-  throw AppError::auth(code);
+  throw AppError::auth(quote_remote(code));
 }
 
 MsaToken read_msa_token(const util::HttpResponse& resp) {
@@ -273,7 +280,7 @@ Account finish_microsoft_login(const std::string& msa_access_token, const std::o
       throw AppError::auth("Dieses Microsoft-Konto besitzt kein Xbox-Profil.");
     if (text.find("2148916238") != std::string::npos)
       throw AppError::auth("Konto unter 18 \u2014 muss einer Familie hinzugefuegt sein.");
-    throw AppError::auth("XSTS abgelehnt: " + text);
+    throw AppError::auth("XSTS abgelehnt: " + quote_remote(text));
   }
   std::string xsts_token = decode(xsts_resp, read_xbl).token;
 

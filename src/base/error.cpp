@@ -35,6 +35,14 @@ std::string describe_errno(int err) {
   return msg + " (os error " + std::to_string(err) + ")";
 }
 
+std::string quote_remote(std::string_view text) {
+  if (text.size() <= kMaxQuotedRemote) return std::string(text);
+  size_t cut = kMaxQuotedRemote;
+  // Back over continuation bytes (10xxxxxx) to the lead byte of the character at the cut.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "\u2026";
+}
+
 AppError AppError::io(const std::error_code& ec) {
   if (ec.category() == std::generic_category() || ec.category() == std::system_category())
     return io(describe_errno(ec.value()));

@@ -1,6 +1,7 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace quor {
@@ -40,5 +41,12 @@ class AppError : public std::exception {
 
 // "No such file or directory (os error 2)": the system's message with its code.
 std::string describe_errno(int err);
+
+// What an error text may quote of a remote answer (an error code, a refusal's body, an
+// address from a document): at most this many bytes, so a huge answer never reaches the page.
+inline constexpr size_t kMaxQuotedRemote = 300;
+// The text itself when it fits, else its first kMaxQuotedRemote bytes cut back to the start
+// of a UTF-8 character, followed by "…".
+std::string quote_remote(std::string_view text);
 
 }  // namespace quor

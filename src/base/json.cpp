@@ -1,6 +1,7 @@
 #include "base/json.h"
 
-#include <set>
+#include <functional>
+#include <utility>
 
 namespace quor {
 
@@ -8,6 +9,7 @@ namespace {
 struct DuplicateKey {
   std::string key;
 };
+struct TooDeep {};
 
 std::string strip_nlohmann_prefix(const std::string& what) {
   // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." -> "parse error at ..."
@@ -17,33 +19,207 @@ std::string strip_nlohmann_prefix(const std::string& what) {
   }
   return what;
 }
-}  // namespace
 
-Json parse_strict(std::string_view text) {
-  std::vector<std::set<std::string>> keys;
-  auto cb = [&](int, Json::parse_event_t ev, Json& parsed) -> bool {
-    switch (ev) {
-      case Json::parse_event_t::object_start: keys.emplace_back(); break;
-      case Json::parse_event_t::object_end:
-        if (!keys.empty()) keys.pop_back();
-        break;
-      case Json::parse_event_t::key: {
-        auto k = parsed.get<std::string>();
-        if (!keys.empty() && !keys.back().insert(k).second) throw DuplicateKey{k};
-        break;
-      }
-      default: break;
+// "parse error at line L, column C: nesting deeper than 512 levels": the position is that of
+// the bracket that went one level too deep, counted as the reader counts (lines from 1,
+// columns in bytes from 1).
+std::string too_deep_text(std::string_view text) {
+  size_t depth = 0, line = 1, col = 0;
+  bool in_string = false, escaped = false;
+  for (char c : text) {
+    ++col;
+    if (c == '\n') {
+      ++line;
+      col = 0;
     }
-    return true;
+    if (in_string) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') in_string = false;
+      continue;
+    }
+    if (c == '"') in_string = true;
+    else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) break;
+    } else if (c == ']' || c == '}') {
+      if (depth > 0) --depth;
+    }
+  }
+  return "parse error at line " + std::to_string(line) + ", column " + std::to_string(col) +
+         ": nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+}
+
+// An object's members, in the ordered map's own vector (filled without its linear search).
+using Members = Json::object_t::Container;
+
+// Finds a member by name among the members read so far: a scan while the object is small,
+// an open-addressing table once it is not. Each slot keeps the name's hash beside the
+// member's position, so a probe rarely has to look at a member and growing never does:
+// reading stays linear and touches little memory per key.
+class KeyIndex {
+ public:
+  // The position of an earlier member with the name of members[i], or i itself (then recorded).
+  size_t add(const Members& m, size_t i) {
+    if (i < kScan) {
+      for (size_t j = 0; j < i; ++j)
+        if (m[j].first == m[i].first) return j;
+      return i;
+    }
+    if (slots_.empty()) {
+      slots_.assign(kFirstSize, Slot{});
+      for (size_t j = 0; j < i; ++j) place(m, j, hash(m[j].first));
+    } else if ((i + 1) * 2 > slots_.size()) {
+      grow();
+    }
+    return place(m, i, hash(m[i].first));
+  }
+
+ private:
+  static constexpr size_t kScan = 16, kFirstSize = 64;
+  struct Slot {
+    uint32_t pos = 0;  // member position + 1; 0 = free
+    uint32_t hash = 0;
   };
+
+  static uint32_t hash(const std::string& k) {
+    const size_t h = std::hash<std::string_view>{}(k);
+    return static_cast<uint32_t>(h ^ (h >> 32));
+  }
+
+  size_t place(const Members& m, size_t i, uint32_t h) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t s = h & mask;; s = (s + 1) & mask) {
+      Slot& slot = slots_[s];
+      if (slot.pos == 0) {
+        slot = Slot{static_cast<uint32_t>(i + 1), h};
+        return i;
+      }
+      if (slot.hash == h && m[slot.pos - 1].first == m[i].first) return slot.pos - 1;
+    }
+  }
+  // Twice the size; the entries move by their kept hashes (all distinct names by now).
+  void grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& e : old) {
+      if (e.pos == 0) continue;
+      size_t s = e.hash & mask;
+      while (slots_[s].pos != 0) s = (s + 1) & mask;
+      slots_[s] = e;
+    }
+  }
+
+  std::vector<Slot> slots_;
+};
+
+// Builds the value from the reader's events. Unlike the library's own builder it
+//  - stops at kMaxJsonDepth, so no deep tree is ever made (copying one recurses per level),
+//  - finds a repeated key through a hash table per open object and appends new keys to the
+//    ordered map directly, instead of its search through every earlier key: reading n keys
+//    stays linear.
+class Builder : public nlohmann::json_sax<Json> {
+ public:
+  explicit Builder(bool duplicates_allowed) : duplicates_allowed_(duplicates_allowed) {}
+  Json result;
+
+  bool null() override { return put(Json(nullptr)); }
+  bool boolean(bool v) override { return put(Json(v)); }
+  bool number_integer(number_integer_t v) override { return put(Json(v)); }
+  bool number_unsigned(number_unsigned_t v) override { return put(Json(v)); }
+  bool number_float(number_float_t v, const string_t&) override { return put(Json(v)); }
+  bool string(string_t& v) override { return put(Json(std::move(v))); }
+  bool binary(binary_t& v) override { return put(Json::binary(std::move(v))); }
+
+  bool start_object(std::size_t) override { return open(Json::object()); }
+  bool start_array(std::size_t) override { return open(Json::array()); }
+  bool end_array() override {
+    stack_.pop_back();
+    return true;
+  }
+  bool end_object() override {
+    stack_.pop_back();
+    return true;
+  }
+
+  bool key(string_t& k) override {
+    Frame& f = stack_.back();
+    auto& members = static_cast<Members&>(f.value->get_ref<Json::object_t&>());
+    members.emplace_back(std::move(k), Json());
+    const size_t at = members.size() - 1;
+    f.slot = f.keys.add(members, at);
+    if (f.slot == at) return true;
+    std::string name = members.back().first;
+    members.pop_back();
+    if (!duplicates_allowed_) throw DuplicateKey{std::move(name)};
+    // A later value for the same name replaces the earlier one where it stands.
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    throw JsonError(strip_nlohmann_prefix(ex.what()));
+  }
+
+ private:
+  struct Frame {
+    Json* value;  // the array or object being read
+    KeyIndex keys;
+    size_t slot = 0;  // the member the next value fills
+  };
+
+  // Where the next value goes: the open array's end, the open object's current member, or
+  // the result itself. Nothing is added to a container while a value inside it is open, so
+  // the place stays valid until that value ends.
+  Json* place(Json v) {
+    if (stack_.empty()) {
+      result = std::move(v);
+      return &result;
+    }
+    Frame& f = stack_.back();
+    if (f.value->is_array()) {
+      auto& items = f.value->get_ref<Json::array_t&>();
+      items.push_back(std::move(v));
+      return &items.back();
+    }
+    Json& slot = static_cast<Members&>(f.value->get_ref<Json::object_t&>())[f.slot].second;
+    slot = std::move(v);
+    return &slot;
+  }
+  bool put(Json v) {
+    place(std::move(v));
+    return true;
+  }
+  bool open(Json empty) {
+    if (stack_.size() >= kMaxJsonDepth) throw TooDeep{};
+    Json* at = place(std::move(empty));
+    stack_.emplace_back();
+    stack_.back().value = at;
+    return true;
+  }
+
+  bool duplicates_allowed_;
+  std::vector<Frame> stack_;
+};
+
+Json parse_with(std::string_view text, bool duplicates_allowed) {
+  Builder b(duplicates_allowed);
   try {
-    return Json::parse(text.begin(), text.end(), cb, /*allow_exceptions=*/true, /*ignore_comments=*/false);
+    Json::sax_parse(text.begin(), text.end(), &b, nlohmann::detail::input_format_t::json, /*strict=*/true,
+                    /*ignore_comments=*/false);
   } catch (const DuplicateKey& d) {
     throw JsonError("duplicate field `" + d.key + "`");
+  } catch (const TooDeep&) {
+    throw JsonError(too_deep_text(text));
   } catch (const nlohmann::json::exception& e) {
     throw JsonError(strip_nlohmann_prefix(e.what()));
   }
+  return std::move(b.result);
 }
+}  // namespace
+
+Json parse_strict(std::string_view text) { return parse_with(text, false); }
+
+Json parse_lenient(std::string_view text) { return parse_with(text, true); }
 
 std::string to_pretty(const Json& j) {
   return j.dump(2, ' ', false, Json::error_handler_t::replace);

@@ -19,9 +19,17 @@ class JsonError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// No document the launcher reads nests deeper than this; a deeper one is refused while it is
+// read, so no value in the program is deeper (copying a value recurses once per level).
+inline constexpr size_t kMaxJsonDepth = 512;
+
 // Parses one JSON value. Anything but white space after it, a key given twice in one
-// object, or ill-formed UTF-8 is an error. Throws JsonError.
+// object, ill-formed UTF-8 or nesting deeper than kMaxJsonDepth is an error. Throws
+// JsonError with the reader's text ("parse error at line 1, column 2: ...").
 Json parse_strict(std::string_view text);
+// The same for outside documents, where a name given twice in one object is legal: the
+// later value counts, in the place of the first.
+Json parse_lenient(std::string_view text);
 
 // Two-space pretty form, ": " after keys, "[]"/"{}" for empty containers, no newline at
 // the end, non-ASCII written as UTF-8. This is the byte form of every file the launcher owns.

@@ -56,6 +56,9 @@ std::string substitute_placeholders(std::string arg, const LaunchValues& v) {
       {"${assets_index_name}", &v.assets_index_name},
       {"${auth_uuid}", &v.auth_uuid},
       {"${auth_access_token}", &v.access_token},
+      {"${auth_session}", &v.auth_session},
+      {"${user_properties}", &v.user_properties},
+      {"${game_assets}", &v.game_assets},
   };
   for (auto& [k, val] : table) replace_all(arg, k, *val);
   static const std::string empty, release = "release", launcher = "QuorLauncher", version = build::kVersion;
@@ -78,6 +81,14 @@ std::string access_token_for(const Account& a, app::AccountSource* accounts) {
   if (a.kind != "online" || !accounts) return "0";
   return value_or_fallback<std::string>("the game starts offline-style without a stored token", "0",
                                         [&] { return accounts->access_token(a); });
+}
+
+std::string auth_session_for(const Account& a, const std::string& access_token) {
+  if (a.kind != "online") return "-";
+  std::string plain;
+  for (char c : a.uuid)
+    if (c != '-') plain.push_back(c);
+  return "token:" + access_token + ":" + plain;
 }
 
 std::string user_type_for(const Account& a) { return a.kind == "online" ? "msa" : "legacy"; }

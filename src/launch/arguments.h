@@ -25,6 +25,12 @@ struct LaunchValues {
   std::string natives_directory;
   std::string library_directory;
   std::string classpath;
+  // Placeholders of old releases: "--userProperties" (always "{}": the game reads it as JSON
+  // at start and stops on anything else), the session text of 1.6 and before, and the
+  // folder the assets are laid out by name for the "virtual" and "map_to_resources" indexes.
+  std::string user_properties = "{}";
+  std::string auth_session = "-";
+  std::string game_assets;
 };
 
 // Replaces the known ${...} placeholders one after another; unknown ones stay.
@@ -35,6 +41,9 @@ uint32_t memory_mb(const app::Profile& p, const app::AppConfig& cfg);
 
 // "0" unless the account is online and the account source (null: none) has its token.
 std::string access_token_for(const Account& a, app::AccountSource* accounts = nullptr);
+// What releases up to 1.6 take as their session: "token:<access token>:<uuid without
+// dashes>" for an online account, "-" for any other.
+std::string auth_session_for(const Account& a, const std::string& access_token);
 // "msa" for an online account, "legacy" for any other.
 std::string user_type_for(const Account& a);
 

@@ -92,4 +92,48 @@ std::string install_assets(const VersionJson& v, app::EventSink& events) {
   return id;
 }
 
+namespace {
+bool flag(const Json& index, const char* key) {
+  const Json* v = member(index, key);
+  return v && v->is_boolean() && v->get<bool>();
+}
+
+void place_object(const fs::path& object, const fs::path& target, bool link) {
+  std::error_code ec;
+  const auto want = fs::file_size(object, ec);
+  if (ec) throw AppError::io(ec);
+  if (auto have = fs::file_size(target, ec); !ec && have == want) return;
+  fs::create_directories(target.parent_path(), ec);
+  if (ec) throw AppError::io(ec);
+  fs::remove(target, ec);  // one that cannot go makes the link or copy below fail, with its reason
+  if (link) {
+    fs::create_hard_link(object, target, ec);
+    if (!ec) return;  // else another file system or no links there: a copy does as well
+  }
+  fs::copy_file(object, target, fs::copy_options::overwrite_existing, ec);
+  if (ec) throw AppError::io(ec);
+}
+}  // namespace
+
+fs::path lay_out_assets(const std::string& index_id, const fs::path& instance) {
+  const fs::path assets = app::assets_dir();
+  if (!app::is_plain_name(index_id + ".json")) throw unsafe_path(index_id);
+  const Json index = parse_document(read_file_or_throw(assets / "indexes" / (index_id + ".json")));
+  const bool to_resources = flag(index, "map_to_resources");
+  if (!to_resources && !flag(index, "virtual")) return assets;
+
+  const fs::path folder = to_resources ? instance / "resources" : assets / "virtual" / index_id;
+  const Json* objects = member(index, "objects");
+  if (objects && objects->is_object())
+    for (auto it = objects->begin(); it != objects->end(); ++it) {
+      const std::string* hash = text_member(it.value(), "hash");
+      if (!hash || hash->size() < 2 || !app::is_plain_name(*hash)) continue;  // never installed either
+      // Names come from the document: none may lead out of the folder.
+      auto target = app::safe_join(folder, it.key());
+      if (!target) throw unsafe_path(it.key());
+      place_object(assets / "objects" / hash->substr(0, 2) / *hash, *target, !to_resources);
+    }
+  return folder;
+}
+
 }  // namespace quor::launch

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include "base/events.h"
@@ -9,5 +10,12 @@ namespace quor::launch {
 // Makes the description's asset index and every object it lists present in the shared
 // store and answers the index id. Emits "assets" events.
 std::string install_assets(const VersionJson& v, app::EventSink& events);
+
+// The folder old releases take as `${game_assets}`. Their indexes want the objects under
+// their own names: "virtual" ones in assets/virtual/<index id> (linked from the store, else
+// copied), "map_to_resources" ones in the instance's "resources" folder (copied: the
+// player's folder must not share files with the store). Other indexes need no layout and
+// answer the assets folder. Files already there with the right size are left alone.
+std::filesystem::path lay_out_assets(const std::string& index_id, const std::filesystem::path& instance);
 
 }  // namespace quor::launch

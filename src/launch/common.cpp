@@ -14,14 +14,11 @@ namespace quor::launch {
 
 Json parse_document(std::string_view bytes) {
   // Outside documents are plain JSON, where a name given twice in one object is legal (the
-  // later value counts); only text that is no JSON at all fails.
+  // later value counts); only text that is no JSON at all (or nests absurdly deep) fails.
   try {
-    return Json::parse(bytes.begin(), bytes.end());
-  } catch (const nlohmann::json::exception& e) {
-    // "[json.exception.parse_error.101] parse error at ...": the reader's text without its tag.
-    std::string what = e.what();
-    auto tag_end = what.find("] ");
-    throw AppError::json(what.rfind('[', 0) == 0 && tag_end != std::string::npos ? what.substr(tag_end + 2) : what);
+    return parse_lenient(bytes);
+  } catch (const JsonError& e) {
+    throw AppError::json(e.what());
   }
 }
 
@@ -84,7 +81,7 @@ std::vector<std::string_view> split_at(std::string_view s, char sep) {
   }
 }
 
-AppError unsafe_path(std::string_view piece) { return AppError::other("Ungültiger Pfad: " + std::string(piece)); }
+AppError unsafe_path(std::string_view piece) { return AppError::other("Ungültiger Pfad: " + quote_remote(piece)); }
 
 bool path_present(const std::filesystem::path& p) {
   std::error_code ec;

@@ -41,6 +41,28 @@ void tell_game_started(const app::Profile& profile, const app::AppConfig& cfg, c
     if (o.game_started) ignore_failure("an observer never stops a started game", [&] { o.game_started(profile, cfg); });
 }
 
+// Holds the profile's place from the start of its launch until the launch ends. A profile
+// whose game runs (or is being started) is refused: a second game in the same folder would
+// share its saves and settings, and the first would no longer be tracked nor ended by
+// kill_instance.
+class LaunchSlot {
+ public:
+  LaunchSlot(app::RunningInstances& running, std::string profile_id) : running_(running), id_(std::move(profile_id)) {
+    std::lock_guard lk(running_.mu);
+    if (running_.games.count(id_) || !running_.starting.insert(id_).second) throw AppError::other(kAlreadyRunning);
+  }
+  ~LaunchSlot() {
+    std::lock_guard lk(running_.mu);
+    running_.starting.erase(id_);
+  }
+  LaunchSlot(const LaunchSlot&) = delete;
+  LaunchSlot& operator=(const LaunchSlot&) = delete;
+
+ private:
+  app::RunningInstances& running_;
+  std::string id_;
+};
+
 }  // namespace
 
 void place_mod_jar(const fs::path& instance, std::string_view file_name, std::string_view bytes) {
@@ -89,6 +111,8 @@ uint32_t launch_profile(std::shared_ptr<app::EventSink> events, std::shared_ptr<
   values.assets_index_name = asset_index;
   values.auth_uuid = account.uuid;
   values.access_token = access_token_for(account, hooks.account_source());
+  values.auth_session = auth_session_for(account, values.access_token);
+  values.game_assets = path_text(lay_out_assets(asset_index, instance));
   values.xuid = account.xuid;
   values.user_type = user_type_for(account);
   values.natives_directory = path_text(natives_dir());
@@ -111,6 +135,7 @@ uint32_t launch(const std::string& profile_id, std::shared_ptr<app::AppState> st
                 std::shared_ptr<app::EventSink> events, std::shared_ptr<const app::LaunchHooks> hooks_ptr) {
   const app::LaunchHooks& hooks = hooks_or_none(hooks_ptr);
   app::Profile profile = app::find_profile(profile_id);
+  LaunchSlot slot(*state->running, profile_id);
   if (!hooks.pre_launch_steps().empty()) {
     for (const auto& step : hooks.pre_launch_steps())
       if (step.run) step.run(profile, *events);

@@ -14,9 +14,13 @@
 
 namespace quor::launch {
 
+inline constexpr const char* kAlreadyRunning =
+    "Dieses Profil läuft bereits. Beende das Spiel, bevor du es erneut startest.";
+
 // The `launch` command: finds the profile, runs the registered pre-launch steps, takes the
 // active account and starts the game. Answers the process id. Without hooks (null) no
-// step, preparer, loader or observer is registered and no stored account is read.
+// step, preparer, loader or observer is registered and no stored account is read. Refused
+// with kAlreadyRunning while a game of the profile runs or is being started.
 uint32_t launch(const std::string& profile_id, std::shared_ptr<app::AppState> state,
                 std::shared_ptr<app::EventSink> events, std::shared_ptr<const app::LaunchHooks> hooks = nullptr);
 

@@ -30,12 +30,14 @@ class PrintSink : public app::EventSink {
   std::mutex mu_;
 };
 
-int usage() {
-  std::fprintf(stderr,
+// Help that was asked for goes to standard output with success; a wrong call to standard
+// error with the usage status.
+int usage(bool asked = false) {
+  std::fprintf(asked ? stdout : stderr,
                "usage: quorctl [--no-wait] COMMAND [ARGS_JSON]\n"
                "       quorctl --list\n"
                "       quorctl serve   (test-only loopback bridge for browser tests)\n");
-  return 2;
+  return asked ? 0 : 2;
 }
 
 }  // namespace
@@ -49,7 +51,7 @@ int main(int argc, char** argv) {
   }
   if (i >= argc) return usage();
   std::string name = argv[i++];
-  if (name == "--help" || name == "-h") return usage();
+  if (name == "--help" || name == "-h") return usage(true);
 
   auto sink = std::make_shared<PrintSink>();
   auto state = std::make_shared<app::AppState>();
@@ -83,7 +85,7 @@ int main(int argc, char** argv) {
     done = true;
     cv.notify_all();
   };
-  if (!dispatcher.invoke(name, args, nullptr, reply)) reply(false, Json(app::command_not_found_text(name)));
+  if (!dispatcher.invoke(name, std::move(args), nullptr, reply)) reply(false, Json(app::command_not_found_text(name)));
   {
     std::unique_lock lk(mu);
     cv.wait(lk, [&] { return done; });

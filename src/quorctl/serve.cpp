@@ -267,7 +267,7 @@ int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, std
     bool known;
     {
       std::lock_guard lk(window_thread);
-      known = core.invoke(name, args, nullptr, reply);
+      known = core.invoke(name, std::move(args), nullptr, reply);
     }
     if (!known) {
       answer_json(res, false, Json(app::command_not_found_text(name)));

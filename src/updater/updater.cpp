@@ -52,14 +52,16 @@ void require_secure(const std::string& url) {
   if (scheme == "http" && app::endpoint_overridden("update") &&
       is_loopback_host(url_host(app::endpoint_origin("update", ""))) && is_loopback_host(url_host(url)))
     return;
-  throw AppError::other("Update-Adresse ist nicht sicher (nur HTTPS erlaubt): " + url);
+  throw AppError::other("Update-Adresse ist nicht sicher (nur HTTPS erlaubt): " + quote_remote(url));
 }
 
-// GET with the status check; a redirect that left TLS is refused like an http address.
+// GET with the status check; a redirect that leaves TLS is refused like an http address,
+// before anything is sent to its target.
 std::string get_secure(const std::string& url) {
   require_secure(url);
   util::HttpRequest req;
   req.url = url;
+  req.before_redirect = require_secure;
   auto resp = util::http_request(req);
   util::check_status(resp);
   if (!resp.final_url.empty()) require_secure(resp.final_url);
@@ -187,7 +189,7 @@ void install_update(const InstallHooks& hooks) {
   std::string bytes = get_secure(m.url);
   std::string got = util::sha256_hex(bytes);
   if (!util::digest_equal_ignore_case(*m.sha256, got))
-    throw AppError::hash_mismatch("Update (erwartet " + *m.sha256 + ", erhalten " + got + ")");
+    throw AppError::hash_mismatch("Update (erwartet " + quote_remote(*m.sha256) + ", erhalten " + got + ")");
   if (bytes.size() < kMinUpdateBytes) throw AppError::other("Update-Datei unplausibel klein - Abbruch.");
 
   fs::path exe;

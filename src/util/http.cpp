@@ -433,6 +433,7 @@ HttpResponse perform(const HttpRequest& req, Sink& sink) {
         std::snprintf(t.errbuf, sizeof t.errbuf, "redirect to a URL scheme that is not allowed");
         t.fail(CURLE_TOO_MANY_REDIRECTS, url, true);
       }
+      if (req.before_redirect) req.before_redirect(next_url);
       // 303 always, and 301/302 after a POST, continue as a GET without the body.
       if (status == 303 || ((status == 301 || status == 302) && method == "POST")) {
         if (method != "HEAD") method = "GET";
@@ -498,7 +499,7 @@ std::optional<DigestAlgo> checked_algo(const fs::path& dest, const ExpectedDiges
 }
 
 AppError mismatch(const fs::path& dest, const std::string& expected, const std::string& got) {
-  return AppError::hash_mismatch(app::path_utf8(dest) + " (erwartet " + expected + ", erhalten " + got + ")");
+  return AppError::hash_mismatch(app::path_utf8(dest) + " (erwartet " + quote_remote(expected) + ", erhalten " + got + ")");
 }
 
 void write_all(int fd, const char* d, size_t n) {

@@ -43,6 +43,9 @@ struct HttpRequest {
   // once a redirect leads to another host (scheme, host or port differ).
   std::vector<std::string> credential_headers;
   bool follow_redirects = true;
+  // Called with each redirect's target before it is requested; throwing refuses the hop, and
+  // the exception ends the call before anything is sent there.
+  std::function<void(const std::string& next_url)> before_redirect;
   // Polled during the transfer; when it becomes true the call ends with cancelled().
   const std::atomic<bool>* cancel = nullptr;
 };

@@ -41,6 +41,9 @@ Context build_context(const ShellOptions& options) {
   c.window.min_height = 620;
   c.window.decorated = false;
   c.window.dark = true;
+  // The page's own background (--bg-0), shown by the window and the web view from the first
+  // frame, so no grey rectangle flashes while the page loads.
+  c.window.background = "#0a0c14";
   c.window.scheme = "quor";
   c.window.host = "localhost";
   // The studio keeps its state in the page's storage, so it lives in the data folder.
@@ -263,7 +266,7 @@ class Shell {
       std::string name = cmd->get<std::string>();
       auto reply = queued(name, std::move(raw_reply));
       Json args = Json::object();
-      if (auto a = m.find("args"); a != m.end() && !a->is_null()) args = *a;
+      if (auto a = m.find("args"); a != m.end() && !a->is_null()) args = std::move(*a);
       bool found = dispatcher_.invoke(name, std::move(args), window_, [reply](bool ok, const Json& value) {
         reply(ok ? ok_json(value) : error_json(value.is_string() ? value.get<std::string>() : to_compact(value)));
       });

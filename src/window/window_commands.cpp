@@ -35,6 +35,25 @@ std::string image_mime_type(const fs::path& file) {
   return "image/png";
 }
 
+bool is_shown_image(std::string_view b) {
+  auto starts = [&](std::string_view magic, size_t at = 0) { return b.size() >= at + magic.size() && b.substr(at, magic.size()) == magic; };
+  if (starts("\x89PNG\r\n\x1a\n")) return true;
+  if (starts("\xff\xd8\xff")) return true;
+  if (starts("GIF87a") || starts("GIF89a")) return true;
+  if (starts("RIFF") && starts("WEBP", 8)) return true;
+  // "BM" alone is too common a start for text; the info header that follows has one of the
+  // known sizes.
+  if (starts("BM") && b.size() >= 18) {
+    const uint32_t info = uint8_t(b[14]) | uint32_t(uint8_t(b[15])) << 8 | uint32_t(uint8_t(b[16])) << 16 |
+                          uint32_t(uint8_t(b[17])) << 24;
+    for (uint32_t known : {12u, 40u, 52u, 56u, 64u, 108u, 124u})
+      if (info == known) return true;
+  }
+  // Icon directory: reserved 0, type 1, at least one image.
+  if (starts(std::string_view("\0\0\1\0", 4)) && b.size() >= 6 && (b[4] != 0 || b[5] != 0)) return true;
+  return false;
+}
+
 std::string image_data_uri(const fs::path& file) {
   // Opening a pipe for reading waits for a writer, and this runs on the window thread:
   // such a path is refused instead of freezing the window.
@@ -55,6 +74,9 @@ std::string image_data_uri(const fs::path& file) {
   if (in.bad() || (!in.eof() && bytes.size() <= kImageLimit))
     throw AppError::io(std::error_code(errno ? errno : EIO, std::generic_category()));
   if (bytes.size() > kImageLimit) throw AppError::other(kImageTooLarge);
+  // Only a picture the page can show becomes a data URI: any other file the path names (a
+  // key file, a process's environment) stays where it is.
+  if (!is_shown_image(bytes)) throw AppError::other(kNotAnImage);
 
   std::string b64(4 * ((bytes.size() + 2) / 3) + 1, '\0');
   int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(b64.data()), reinterpret_cast<const unsigned char*>(bytes.data()),

@@ -14,12 +14,19 @@ namespace quor::window {
 inline constexpr uint64_t kImageLimit = 4'000'000;
 inline constexpr const char* kImageTooLarge = "Bild zu groß (max. 4 MB) — bitte ein kleineres wählen.";
 
+inline constexpr const char* kNotAnImage =
+    "Keine Bilddatei — bitte ein Bild im Format PNG, JPEG, GIF, WebP, BMP oder ICO wählen.";
+
+// True when the bytes start like a PNG, JPEG, GIF, WebP, BMP or ICO picture.
+bool is_shown_image(std::string_view bytes);
+
 // The MIME type a picture file is presented under, by its extension (case-insensitive);
 // "image/png" for anything unknown and for no extension.
 std::string image_mime_type(const std::filesystem::path& file);
 
 // "data:<mime>;base64,<the whole file>". Throws AppError: Io when the file cannot be read,
-// Other with kImageTooLarge when it holds more than kImageLimit bytes.
+// Other with kImageTooLarge when it holds more than kImageLimit bytes, Other with
+// kNotAnImage when its content is no picture of a kind is_shown_image knows.
 std::string image_data_uri(const std::filesystem::path& file);
 
 // The two emblems the window icon is drawn from (ICO files carried in the program).

@@ -1,6 +1,7 @@
 // Drives the real headless binary the way tests and people use it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <sstream>
@@ -41,4 +42,24 @@ TEST(Quorctl, ProfilesAndSettingsEndToEnd) {
 
   EXPECT_EQ(run_quorctl(h, "").status, 2);
   EXPECT_EQ(run_quorctl(h, "get_config", "{not json").status, 2);
+}
+
+TEST(Quorctl, ListIsSortedAndHelpAskedForIsSuccess) {
+  quor::testkit::TempHome home;
+  auto list = run_quorctl(home.path(), "--list");
+  EXPECT_EQ(list.status, 0);
+  std::vector<std::string> names;
+  std::istringstream lines(list.output);
+  for (std::string l; std::getline(lines, l);) names.push_back(l);
+  EXPECT_GT(names.size(), 10u);
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end())) << list.output;
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+  for (const char* known : {"get_config", "launch", "save_profile"})
+    EXPECT_NE(std::find(names.begin(), names.end(), known), names.end()) << known;
+
+  for (const char* help : {"--help", "-h"}) {
+    auto r = run_quorctl(home.path(), help);
+    EXPECT_EQ(r.status, 0) << help;
+    EXPECT_EQ(r.output.rfind("usage: quorctl", 0), 0u) << help << ": " << r.output;
+  }
 }

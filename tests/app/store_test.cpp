@@ -161,6 +161,51 @@ TEST(Profiles, FolderNames) {
   for (const auto& c : cases) EXPECT_EQ(instance_folder_name(c.name, {}, "own"), c.want) << c.name;
 }
 
+// A name of 256 letters used to become a folder no launch could write into ("File name too
+// long"); the cut never splits a character a reader sees as one.
+TEST(Profiles, LongNamesGiveShortFolders) {
+  TempHome home;
+  std::string cjk;
+  for (int i = 0; i < 86; ++i) cjk += "\u6f22";
+  std::string cjk60;
+  for (int i = 0; i < 60; ++i) cjk60 += "\u6f22";
+  const std::string a58(58, 'a'), a59(59, 'a'), a60(60, 'a');
+  struct Case {
+    const char* what;
+    std::string name, want;
+  };
+  const Case cases[] = {
+      {"256 ASCII letters", std::string(256, 'x'), std::string(60, 'x')},
+      {"86 CJK letters (258 bytes)", cjk, cjk60},
+      {"exactly the limit", a60, a60},
+      // What the name filter keeps can still be one character of several code points.
+      {"a vowel sign stays with its consonant", a59 + "\u0915\u093f" + "zz", a59},
+      {"a syllable of conjoining jamo is never split", a58 + "\u1100\u1161\u11a8", a58},
+      {"a letter outside the BMP (two UTF-16 units, four bytes)", a59 + "\U00020000", a59},
+      {"blanks and dots the cut leaves at the end go", a58 + " .." + "rest", a58},
+  };
+  for (const auto& c : cases) EXPECT_EQ(instance_folder_name(c.name, {}, "own"), c.want) << c.what;
+
+  auto named = [](std::string n) {
+    Profile p;
+    p.name = std::move(n);
+    return p;
+  };
+  const std::string long_name(300, 'L');
+  EXPECT_EQ(save_profile(named(long_name)).folder, std::string(60, 'L'));
+  EXPECT_EQ(save_profile(named(long_name)).folder, std::string(60, 'L') + " (1)");
+
+  // A profile made before keeps its long folder: the game's files are in there.
+  Profile old = named("old");
+  old.id = "old-id";
+  old.folder = std::string(200, 'o');
+  save_profiles({old});
+  old.name = "renamed";
+  EXPECT_EQ(save_profile(old).folder, std::string(200, 'o'));
+  old.folder.clear();
+  EXPECT_EQ(save_profile(old).folder, std::string(200, 'o'));
+}
+
 TEST(Profiles, SaveAssignsIdsFoldersAndNumbersTakenNames) {
   TempHome home;
   auto a = save_profile([] {

@@ -213,6 +213,9 @@ TEST_F(SignIn, UnreadableDeviceCodeAnswers) {
       {"{" + full + R"("interval":5,"message":"m","message":"n"})", 200, decode_error(kDevicePath)},
       {"{" + full + R"("interval":"5","message":"m"})", 200, decode_error(kDevicePath)},
       {"<html>", 200, decode_error(kDevicePath)},
+      // A 10 MB code would be shown to the player whole.
+      {R"({"user_code":")" + std::string(10'000'000, 'U') + R"(","verification_uri":"v","device_code":"d",)"
+       R"("expires_in":900,"interval":5,"message":"m"})", 200, decode_error(kDevicePath)},
       {"{}", 503, "HTTP-Fehler: HTTP status server error (503 Service Unavailable) for url (" + url(kDevicePath) + ")"},
   };
   for (const auto& c : cases) {
@@ -239,6 +242,10 @@ TEST_F(SignIn, PollAnswersByErrorCode) {
       {400, "", "unknown"},
       {400, R"({"error_description":"x"})", "unknown"},
       {400, R"({"error":5})", "unknown"},
+      // A huge error code is quoted only in part, never cut inside a character.
+      {400, R"({"error":")" + std::string(299, 'e') + "\u00fc" + std::string(10'000'000, 'x') + R"("})",
+       std::string(299, 'e') + "\u2026"},
+      {400, R"({"error":")" + std::string(300, 'e') + R"("})", std::string(300, 'e')},
       {302, R"({"error":"authorization_pending"})", std::nullopt},
   };
   for (const auto& c : cases) {
@@ -303,6 +310,8 @@ TEST_F(SignIn, ChainFailuresAndRefusals) {
          s.route(kXstsPath, r);
        },
        "Authentifizierung fehlgeschlagen: XSTS abgelehnt: Zugriff verweigert f\xC3\xBCr Konto", kXstsPath},
+      {"huge refusal", xsts(403, std::string(10'000'000, 'r')),
+       "Authentifizierung fehlgeschlagen: XSTS abgelehnt: " + std::string(300, 'r') + "\u2026", kXstsPath},
       {"refusal not UTF-8", xsts(403, "bad \xFF byte"),
        "Authentifizierung fehlgeschlagen: XSTS abgelehnt: bad \xEF\xBF\xBD byte", kXstsPath},
       {"refusal in a charset that grows more than threefold",  // 2 bytes -> 3 Gurmukhi letters

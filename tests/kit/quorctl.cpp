@@ -57,10 +57,11 @@ QuorctlRun run_quorctl(const std::filesystem::path& home, const std::string& com
 
   QuorctlRun r;
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  r.output = out;
   std::istringstream ss(out);
   std::string line;
   while (std::getline(ss, line)) {
-    if (line.empty()) continue;
+    if (line.empty() || line[0] != '{') continue;  // plain text: --list, --help
     Json j = Json::parse(line);
     if (j.contains("event"))
       r.events.emplace_back(j["event"].get<std::string>(), j["payload"]);

@@ -16,6 +16,7 @@ struct QuorctlRun {
   int status = -1;
   std::vector<std::pair<std::string, Json>> events;
   Json answer;
+  std::string output;  // everything it printed on standard output
 };
 
 // Runs build/quorctl COMMAND [ARGS_JSON] with HOME set to `home` and the extra environment

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <map>
@@ -216,19 +217,37 @@ TEST(LaunchInProcess, RunningTableAcrossTwoLaunchesOfOneProfile) {
   }
   state->set_active_account(quor::Account{"0123", "Alex", "", "offline"});
 
-  const uint32_t first = launch::launch("p-1", state, sink);
-  const uint32_t second = launch::launch("p-1", state, sink);
-  EXPECT_NE(first, second);
-  EXPECT_EQ(launch::list_running(*state), (std::vector<std::string>{"p-1"}));
-  {
-    std::lock_guard lk(state->running->mu);
-    EXPECT_EQ(state->running->games["p-1"], second) << "the later launch replaces the entry";
-  }
   auto wait_exits = [&](size_t n) {
     for (int i = 0; i < 1500 && sink->named("minecraft://exit").size() < n; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return sink->named("minecraft://exit").size();
   };
+  // A second launch while the game runs used to replace its entry: the first game could then
+  // no longer be ended with kill_instance. It is refused instead.
+  const uint32_t first = launch::launch("p-1", state, sink);
+  EXPECT_EQ(error_of([&] { launch::launch("p-1", state, sink); }), launch::kAlreadyRunning);
+  EXPECT_EQ(launch::list_running(*state), (std::vector<std::string>{"p-1"}));
+  {
+    std::lock_guard lk(state->running->mu);
+    EXPECT_EQ(state->running->games["p-1"], first) << "the running game stays tracked";
+  }
+  ASSERT_EQ(wait_exits(1), 1u);
+  EXPECT_TRUE(launch::list_running(*state).empty());
+
+  // Two launches at once: one starts the game, the other is refused while it is starting.
+  std::array<std::string, 2> outcome;
+  std::array<uint32_t, 2> pid{};
+  {
+    std::vector<std::thread> both;
+    for (int i = 0; i < 2; ++i)
+      both.emplace_back([&, i] { outcome[i] = error_of([&] { pid[i] = launch::launch("p-1", state, sink); }); });
+    for (auto& t : both) t.join();
+  }
+  std::sort(outcome.begin(), outcome.end());
+  EXPECT_EQ(outcome, (std::array<std::string, 2>{"(no error)", launch::kAlreadyRunning}));
+  const uint32_t second = pid[0] ? pid[0] : pid[1];
+  EXPECT_NE(second, 0u);
+  EXPECT_NE(second, first);
   ASSERT_EQ(wait_exits(2), 2u);
   EXPECT_TRUE(launch::list_running(*state).empty());
   EXPECT_FALSE(launch::is_running(*state, "p-1"));

@@ -151,6 +151,11 @@ TEST(Placeholders, EveryNameAndChaining) {
                 v),
             "Steve|1.21.1|/g|/a|17|u-u-i-d|tok||x1|msa|release|/n|QuorLauncher|0.5.4|/l|" + sep +
                 "|/l/a.jar:/v/c.jar|${unknown}");
+  // Old releases: the game parses "--userProperties" as JSON and stopped on the raw text.
+  v.auth_session = "token:tok:uuid";
+  v.game_assets = "/a/virtual/legacy";
+  EXPECT_EQ(launch::substitute_placeholders("${auth_session}|${user_properties}|${game_assets}", v),
+            "token:tok:uuid|{}|/a/virtual/legacy");
   // A value holding a later placeholder is replaced again, an earlier one is not.
   v.player_name = "${version_name}";
   v.access_token = "${auth_player_name}";
@@ -226,6 +231,9 @@ TEST(Arguments, TokenAndUserType) {
   quor::Account offline{"u", "Steve", "", "offline"};
   EXPECT_EQ(launch::access_token_for(offline), "0");
   EXPECT_EQ(launch::user_type_for(offline), "legacy");
+  EXPECT_EQ(launch::auth_session_for(offline, "0"), "-");
+  EXPECT_EQ(launch::auth_session_for({"11111111-2222-3333-4444-555555555555", "Alex", "x", "online"}, "tok"),
+            "token:tok:11111111222233334444555555555555");
   quor::Account weird = offline;
   weird.kind = "Online";
   EXPECT_EQ(launch::user_type_for(weird), "legacy");

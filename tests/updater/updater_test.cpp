@@ -205,6 +205,43 @@ TEST(InstallUpdate, RefusesAndLeavesTheLauncherAlone) {
   }
 }
 
+// The hop from the update host to plain http elsewhere used to be requested first and refused
+// only after: the request (and whatever it reveals) already reached that host.
+TEST(InstallUpdate, ARedirectThatLeavesTlsIsRefusedBeforeItIsSent) {
+  const std::string good = new_launcher(1048576);
+  UpdateServer up;
+  FakeServer elsewhere;
+  elsewhere.route("/file", FakeResponse::bytes(good));
+  elsewhere.route("/download/version.json", FakeResponse::json(manifest("0.6.0", up.srv.url("/file"), util::sha256_hex(good))));
+  // 0.0.0.0 reaches this machine but is no loopback name: it stands for a host elsewhere.
+  const std::string away = "http://0.0.0.0:" + std::to_string(elsewhere.port());
+  struct Case {
+    const char* what;
+    std::string manifest_route, file_route;  // where the update host redirects, "" = answers itself
+    std::string refused_url;
+  };
+  const std::vector<Case> cases = {
+      {"download redirected", "", away + "/file", away + "/file"},
+      {"manifest redirected", away + "/download/version.json", "", away + "/download/version.json"},
+  };
+  for (const auto& c : cases) {
+    Install in(up);
+    elsewhere.clear_log();
+    up.publish(manifest("0.6.0", up.srv.url("/file"), util::sha256_hex(good)));
+    if (!c.manifest_route.empty()) up.srv.route("/download/version.json", FakeResponse::redirect(c.manifest_route));
+    up.srv.route("/file", c.file_route.empty() ? FakeResponse::bytes(good) : FakeResponse::redirect(c.file_route));
+    EXPECT_EQ(in.run(), "Update-Adresse ist nicht sicher (nur HTTPS erlaubt): " + c.refused_url) << c.what;
+    EXPECT_EQ(elsewhere.request_count(), 0u) << c.what << ": the refused hop was requested";
+    EXPECT_EQ(slurp(in.exe), "old launcher") << c.what;
+    EXPECT_EQ(in.exits, 0) << c.what;
+  }
+  // A huge address from the manifest is quoted only in part.
+  Install in(up);
+  const std::string long_url = "http://0.0.0.0:9/" + std::string(100000, 'p');
+  up.publish(manifest("0.6.0", long_url, util::sha256_hex(good)));
+  EXPECT_EQ(in.run(), "Update-Adresse ist nicht sicher (nur HTTPS erlaubt): " + long_url.substr(0, 300) + "\u2026");
+}
+
 TEST(InstallUpdate, ExecutableFolderProblemsAreNamed) {
   const std::string file = new_launcher(1048576);
   UpdateServer up;

@@ -29,18 +29,19 @@ describe('start', () => {
   });
 
   it.each([
-    ['#1bd96a', '/logo-green.webp', true],
-    ['#3b82f6', '/logo-blue.webp', false],
-  ])('accent %s shows %s and asks for the matching window icon', async (accent, logo, green) => {
+    ['#1bd96a', '/logo-green.webp', true, '#16ae55', 'rgba(27, 217, 106, 0.32)'],
+    ['#3b82f6', '/logo-blue.webp', false, '#2f68c5', 'rgba(59, 130, 246, 0.32)'],
+  ])('accent %s shows %s and asks for the matching window icon', async (accent, logo, green, accent2, glow) => {
     const f = await start({ get_config: { ok: { ...DEFAULT_CONFIG, accent } } });
     await f.page.getByText('Play offline').waitFor();
     expect(await f.page.locator('.titlebar img').getAttribute('src')).toBe(logo);
     expect((await f.calls('set_accent_icon')).map((c) => c.args)).toEqual([{ green }]);
     const vars = await f.page.evaluate(() => {
       const s = document.documentElement.style;
-      return [s.getPropertyValue('--accent'), s.getPropertyValue('--accent-2')];
+      return [s.getPropertyValue('--accent'), s.getPropertyValue('--accent-2'), s.getPropertyValue('--accent-glow')];
     });
-    expect(vars[0]).toBe(accent);
+    // The second colour is the accent darkened to 80 %, the glow the accent at 32 %.
+    expect(vars).toEqual([accent, accent2, glow]);
   });
 
   it('a failed start call leaves English, the sign-in screen and the green logo, and still checks for updates', async () => {
@@ -104,40 +105,52 @@ describe('frame', () => {
 });
 
 describe('boot time', () => {
-  it('reaches the first interactive screen quickly (median of 5)', async () => {
+  // From the start of navigation to the first frame that shows a button with `label`, median of 5.
+  async function medianBoot(url: string, label: string, init?: () => void) {
     const times: number[] = [];
     for (let i = 0; i < 5; i++) {
       const context = await suite.browser.newContext();
-      await context.addInitScript(() => {
-        (window as any).webkit = {
-          messageHandlers: {
-            quor: {
-              postMessage: async (m: any) =>
-                ({
-                  get_active_account: { ok: null },
-                  list_profiles: { ok: [] },
-                  get_config: { ok: { locale: 'en', accent: '', bg_theme: '' } },
-                  check_update: { ok: { available: false } },
-                })[m.cmd as string] ?? { ok: null },
-            },
-          },
-        };
-      });
+      if (init) await context.addInitScript(init);
       const page = await context.newPage();
-      await page.goto(suite.server.url);
-      // From the start of navigation to the first frame that shows the sign-in buttons.
+      await page.goto(url);
       const at = await page.waitForFunction(
-        () => ([...document.querySelectorAll('button')].some((b) => b.textContent?.includes('Play offline')) ? performance.now() : 0),
-        null,
+        (text) => ([...document.querySelectorAll('button')].some((b) => b.textContent?.includes(text)) ? performance.now() : 0),
+        label,
         { polling: 'raf' },
       );
       times.push((await at.jsonValue()) as number);
       await context.close();
     }
     times.sort((a, b) => a - b);
-    const median = times[2];
-    console.log(`boot to interactive: median ${median.toFixed(0)} ms of ${times.map((t) => t.toFixed(0)).join(', ')}`);
-    // A loose bound: the figure is reported; the bound only catches a page that hangs at start.
-    expect(median).toBeLessThan(10_000);
-  });
+    return { median: times[2], times };
+  }
+
+  it('reaches the first interactive screen quickly (median of 5)', async () => {
+    const launcher = await medianBoot(suite.server.url, 'Play offline', () => {
+      (window as any).webkit = {
+        messageHandlers: {
+          quor: {
+            postMessage: async (m: any) =>
+              ({
+                get_active_account: { ok: null },
+                list_profiles: { ok: [] },
+                get_config: { ok: { locale: 'en', accent: '', bg_theme: '' } },
+                check_update: { ok: { available: false } },
+              })[m.cmd as string] ?? { ok: null },
+          },
+        },
+      };
+    });
+    // The same browser showing a bare page with one button: what this machine needs for any
+    // page at all right now (the test machine may be busy).
+    const bare = await medianBoot('data:text/html,<!doctype html><button>Play offline</button>', 'Play offline');
+    const fmt = (t: number[]) => t.map((x) => x.toFixed(0)).join(', ');
+    console.log(
+      `boot to interactive: median ${launcher.median.toFixed(0)} ms of ${fmt(launcher.times)}; ` +
+        `bare page ${bare.median.toFixed(0)} ms of ${fmt(bare.times)}`,
+    );
+    // A start-up that waits on something (a timer, a command answered late, a chain of
+    // requests) shows here: 1.5 s, or eight bare pages on a machine slower than that.
+    expect(launcher.median).toBeLessThan(Math.max(1500, 8 * bare.median));
+  }, 180_000); // ten fresh browser contexts: slow on a busy machine
 });

@@ -71,6 +71,22 @@ describe('quorctl serve', () => {
     expect(await (await invoke('Launch', { 'X-Quor-Token': token })).json()).toEqual({ error: 'Command Launch not found' });
   });
 
+  // 300,000 levels of nesting in one argument used to end the core with a stack overflow
+  // while the parsed value was copied; the reader now refuses it and the core goes on.
+  it('answers an absurdly deep argument with an error and keeps answering', async () => {
+    const { url } = await serve();
+    const token = url.searchParams.get('token')!;
+    const invoke = (cmd: string, body: string) =>
+      fetch(`${url.origin}/__quor/invoke/${cmd}`, { method: 'POST', headers: { 'X-Quor-Token': token }, body });
+    const deep = '{"profile":' + '{"a":'.repeat(300_000) + '1' + '}'.repeat(300_001);
+    expect(await (await invoke('save_profile', deep)).json()).toEqual({
+      error:
+        'invalid args `profile` for command `save_profile`: command save_profile expected a value for key profile but the IPC call used a bytes payload',
+    });
+    expect(await (await invoke('no_such_command', deep)).json()).toEqual({ error: 'Command no_such_command not found' });
+    expect(await (await invoke('list_accounts', '{}')).json()).toEqual({ ok: [] });
+  });
+
   it('offline sign-in in the browser writes the account files of the real core', async () => {
     const s = await serve();
     const { context, page } = await openPage(s);

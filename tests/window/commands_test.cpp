@@ -170,6 +170,9 @@ TEST(AccentIcon, ArgumentMustBeABoolean) {
   EXPECT_TRUE(w->icon_files.empty());
 }
 
+using namespace std::string_literals;
+const std::string kPng("\x89PNG\r\n\x1a\n", 8);  // base64 "iVBORw0KGgo="
+
 TEST(ImageDataUri, MimeTypeByExtensionAndStandardBase64) {
   TempDir tmp;
   struct Case {
@@ -177,17 +180,17 @@ TEST(ImageDataUri, MimeTypeByExtensionAndStandardBase64) {
     std::string content;
     const char* expected;
   } cases[] = {
-      {"PHOTO.JPG", "abc", "data:image/jpeg;base64,YWJj"},
-      {"x.jpeg", "ab", "data:image/jpeg;base64,YWI="},
-      {"icon.svg", "a", "data:image/svg+xml;base64,YQ=="},
-      {"pic.WebP", "", "data:image/webp;base64,"},
-      {"anim.gif", "\xff\xfe", "data:image/gif;base64,//4="},
-      {"a.png", "", "data:image/png;base64,"},
-      {"noext", "abc", "data:image/png;base64,YWJj"},
-      {"x.bmp", "abc", "data:image/png;base64,YWJj"},
-      {".jpg", "abc", "data:image/png;base64,YWJj"},  // the only dot is the first character
-      {"name.", "abc", "data:image/png;base64,YWJj"},
-      {"archive.tar.GIF", "abc", "data:image/gif;base64,YWJj"},
+      {"PHOTO.JPG", "\xff\xd8\xff", "data:image/jpeg;base64,/9j/"},
+      {"x.jpeg", "\xff\xd8\xff\xe0", "data:image/jpeg;base64,/9j/4A=="},
+      {"icon.svg", kPng, "data:image/svg+xml;base64,iVBORw0KGgo="},
+      {"pic.WebP", "RIFF\x04\0\0\0WEBP"s, "data:image/webp;base64,UklGRgQAAABXRUJQ"},
+      {"anim.gif", "GIF89a", "data:image/gif;base64,R0lGODlh"},
+      {"a.png", kPng, "data:image/png;base64,iVBORw0KGgo="},
+      {"noext", kPng, "data:image/png;base64,iVBORw0KGgo="},
+      {"x.bmp", kPng, "data:image/png;base64,iVBORw0KGgo="},
+      {".jpg", kPng, "data:image/png;base64,iVBORw0KGgo="},  // the only dot is the first character
+      {"name.", kPng, "data:image/png;base64,iVBORw0KGgo="},
+      {"archive.tar.GIF", kPng, "data:image/gif;base64,iVBORw0KGgo="},
   };
   for (auto& c : cases) {
     fs::path f = tmp.path() / c.name;
@@ -198,11 +201,44 @@ TEST(ImageDataUri, MimeTypeByExtensionAndStandardBase64) {
   }
 }
 
+// The command used to answer any readable file, such as a process's environment.
+TEST(ImageDataUri, OnlyPicturesByTheirFirstBytes) {
+  TempDir tmp;
+  const std::string bmp_header = std::string("BM") + std::string(12, '\0') + std::string("\x28\0\0\0", 4);
+  struct Case {
+    const char* what;
+    std::string content;
+    bool image;
+  } cases[] = {
+      {"PNG", kPng + "IHDR", true},
+      {"JPEG", "\xff\xd8\xff\xdb", true},
+      {"GIF87a", "GIF87a..", true},
+      {"WebP", "RIFF\x10\0\0\0WEBPVP8 "s, true},
+      {"BMP with an info header", bmp_header, true},
+      {"ICO with one image", std::string("\0\0\1\0\1\0", 6), true},
+      {"environment text", "HOME=/root\0PATH=/usr/bin\0SECRET=x"s, false},
+      {"text that starts with BM", "BMW owners' club notes, 2024 edition", false},
+      {"SVG (a document, not a picture)", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>", false},
+      {"empty", "", false},
+      {"PNG signature cut short", kPng.substr(0, 7), false},
+      {"RIFF of another kind", "RIFF\x10\0\0\0WAVEfmt "s, false},
+      {"ICO header without images", std::string("\0\0\1\0\0\0", 6), false},
+  };
+  for (auto& c : cases) {
+    fs::path f = tmp.path() / "icon.png";
+    testkit::spit(f, c.content);
+    EXPECT_EQ(is_shown_image(c.content), c.image) << c.what;
+    Answer a = call("image_data_uri", Json{{"path", f.string()}}, nullptr);
+    EXPECT_EQ(a.ok, c.image) << c.what << " " << a.value;
+    if (!c.image) EXPECT_EQ(a.value, "Keine Bilddatei — bitte ein Bild im Format PNG, JPEG, GIF, WebP, BMP oder ICO wählen.");
+  }
+}
+
 TEST(ImageDataUri, SizeLimitIsFourMillionBytes) {
   TempDir tmp;
   fs::path exact = tmp.path() / "exact.png", over = tmp.path() / "over.png";
-  testkit::spit(exact, std::string(kImageLimit, 'a'));
-  testkit::spit(over, std::string(kImageLimit + 1, 'a'));
+  testkit::spit(exact, kPng + std::string(kImageLimit - kPng.size(), 'a'));
+  testkit::spit(over, kPng + std::string(kImageLimit + 1 - kPng.size(), 'a'));
 
   std::string uri = image_data_uri(exact);
   EXPECT_EQ(uri.substr(0, 22), "data:image/png;base64,");

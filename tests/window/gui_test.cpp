@@ -92,11 +92,30 @@ class WindowUnderXvfb : public ::testing::Test {
   fs::path home_, icons_;
 };
 
+// A blank or grey frame has one or two colours; the page's frame has text, buttons and its
+// dark background. ImageMagick reads the frame: "<distinct colours> <mean brightness>".
+void expect_painted(const fs::path& shot) {
+  if (!on_path("identify")) GTEST_SKIP() << "ImageMagick (identify) is not installed";
+  const std::string cmd = "identify -format '%k %[fx:mean]' '" + shot.string() + "' 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buf[256] = {};
+  const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
+  ::pclose(p);
+  std::istringstream in(std::string(buf, n));
+  long colours = 0;
+  double mean = -1;
+  in >> colours >> mean;
+  EXPECT_GE(colours, 16) << "the frame looks blank: " << buf;
+  EXPECT_GE(mean, 0.0) << buf;
+  EXPECT_LT(mean, 0.35) << "the frame is not the page's dark background: " << buf;
+}
+
 constexpr const char* kPost = "const post = (m) => window.webkit.messageHandlers.quor.postMessage(m);\n";
 
 TEST_F(WindowUnderXvfb, PageCallsCommandsAndShellAndReceivesEventsBeforeTheAnswer) {
   fs::path picture = tmp_.path() / "PHOTO.JPG";
-  testkit::spit(picture, "abc");
+  testkit::spit(picture, "\xff\xd8\xff");  // the start of a JPEG
   std::string script = std::string(kPost) + R"JS(
 const out = {};
 out.title = document.title;
@@ -138,7 +157,7 @@ return out;
   EXPECT_NE(out["badArgs"]["error"].get<std::string>().find("invalid args `green` for command `set_accent_icon`"),
             std::string::npos);
   EXPECT_EQ(out["blue"], Json({{"ok", nullptr}}));
-  EXPECT_EQ(out["image"], Json({{"ok", "data:image/jpeg;base64,YWJj"}}));
+  EXPECT_EQ(out["image"], Json({{"ok", "data:image/jpeg;base64,/9j/"}}));
   EXPECT_EQ(out["version"], Json({{"ok", "0.5.4"}}));
   EXPECT_TRUE(out["fileUrl"].contains("error"));
   EXPECT_TRUE(out["relativePath"].contains("error"));
@@ -160,6 +179,7 @@ return out;
   EXPECT_EQ(geo["size"], Json({1180, 760}));
   EXPECT_EQ(geo["position"], Json({(1920 - 1180) / 2, (1080 - 760) / 2}));
   EXPECT_EQ(geo["decorated"], false);
+  EXPECT_EQ(geo["background"], "#0a0c14") << "the page's dark background before it paints";
   EXPECT_EQ(r["after_shrink"], Json({940, 620}));
 
   // The accent icons: green from the setup hook (default accent), blue from the command;
@@ -170,11 +190,12 @@ return out;
   EXPECT_EQ(testkit::slurp(icons_ / "quorlauncher-accent-blue.ico"),
             testkit::slurp(fs::path(QUOR_SOURCE_DIR) / "src/window/icons/emblem-blue.ico"));
 
-  // A screenshot of the page was written.
+  // A screenshot of the page was written, and the page painted into it.
   EXPECT_EQ(r["screenshot"], true);
   std::string png = testkit::slurp(shot);
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  expect_painted(shot);
 }
 
 TEST_F(WindowUnderXvfb, PolicyAllowsOwnAndListedOriginsAndBlocksEverythingElse) {
@@ -344,7 +365,7 @@ return out;
   EXPECT_EQ(out["active"]["ok"]["kind"], "offline");
   EXPECT_TRUE(fs::exists(home_ / ".quorlauncher" / "accounts.json"));
   EXPECT_EQ(r["screenshot"], true);
-  EXPECT_GT(fs::file_size(shot), 1000u);
+  expect_painted(shot);
 }
 
 // The studio in the real window: the Mod Creator view frames it, a project made there is in

@@ -14,6 +14,7 @@
 // release of the first button) at page coordinates, as the window system would.
 // Output: lines "QUOR_TEST <json>" on standard output, then the window closes.
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
 #include <chrono>
 #include <cstdio>
@@ -72,6 +73,12 @@ void finish(platform::gui::WebWindow& w) {
   GdkScreen* screen = gdk_screen_get_default();
   geo["screen"] = {gdk_screen_get_width(screen), gdk_screen_get_height(screen)};
   geo["decorated"] = bool(gtk_window_get_decorated(static_cast<GtkWindow*>(w.native_handle())));
+  // What the web view shows before the page paints.
+  GdkRGBA bg{};
+  webkit_web_view_get_background_color(WEBKIT_WEB_VIEW(gtk_bin_get_child(GTK_BIN(w.native_handle()))), &bg);
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "#%02x%02x%02x", int(bg.red * 255 + .5), int(bg.green * 255 + .5), int(bg.blue * 255 + .5));
+  geo["background"] = hex;
   report(Json{{"geometry", geo}});
   // The minimum size holds against a request below it.
   w.resize(300, 200);

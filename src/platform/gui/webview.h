@@ -38,6 +38,9 @@ struct WebWindowSpec {
   int min_width = 0, min_height = 0;
   bool decorated = true;
   bool dark = false;
+  // "#rrggbb": what the window and the web view show before the page paints ("" = the
+  // toolkit's own colours).
+  std::string background;
   // Pages are served from scheme://host/ and that is the one origin whose pages may post
   // messages or be navigated to.
   std::string scheme;

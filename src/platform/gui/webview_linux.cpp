@@ -268,10 +268,24 @@ class GtkWebWindow final : public WebWindow {
     gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
     gtk_window_set_resizable(window_, TRUE);
     gtk_window_set_decorated(window_, spec_.decorated);
+    apply_background();
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
     g_signal_connect(window_, "destroy", G_CALLBACK(&GtkWebWindow::on_destroy), this);
     gtk_widget_show_all(GTK_WIDGET(window_));
     gtk_window_present(window_);
+  }
+
+  // Paints the window and the web view in the spec's colour before any page content.
+  void apply_background() {
+    GdkRGBA rgba;
+    if (spec_.background.empty() || !gdk_rgba_parse(&rgba, spec_.background.c_str())) return;
+    webkit_web_view_set_background_color(view_, &rgba);
+    GtkCssProvider* css = gtk_css_provider_new();
+    const std::string rule = "window, window.background { background-color: " + spec_.background + "; }";
+    if (gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr))
+      gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(window_)), GTK_STYLE_PROVIDER(css),
+                                     GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
   }
 
   bool own_origin(const char* uri) const {

@@ -1,0 +1,94 @@
+// The one JSON reader every outside text goes through: arguments from the page, the
+// launcher's own files and remote documents.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "base/json.h"
+
+using namespace quor;
+
+namespace {
+
+std::string nested(size_t depth, const std::string& open, const std::string& close, const std::string& leaf = "1") {
+  std::string s;
+  s.reserve(depth * (open.size() + close.size()) + leaf.size());
+  for (size_t i = 0; i < depth; ++i) s += open;
+  s += leaf;
+  for (size_t i = 0; i < depth; ++i) s += close;
+  return s;
+}
+
+std::string error_of(Json (*parse)(std::string_view), const std::string& text) {
+  try {
+    parse(text);
+    return "(no error)";
+  } catch (const JsonError& e) {
+    return e.what();
+  }
+}
+
+std::string many_keys(size_t n) {
+  std::string s = "{";
+  for (size_t i = 0; i < n; ++i) s += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+  return s + "}";
+}
+
+}  // namespace
+
+TEST(JsonReader, NestingIsLimitedWithTheReadersText) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"512 arrays", nested(512, "[", "]"), "(no error)"},
+      {"512 objects", nested(512, "{\"a\":", "}"), "(no error)"},
+      {"513 arrays", nested(513, "[", "]"), "parse error at line 1, column 513: nesting deeper than 512 levels"},
+      {"brackets inside strings do not count", "[\"[[[\\\"[[\"," + nested(511, "[", "]") + "]", "(no error)"},
+      {"on a later line", "\n  " + nested(600, "[", "]"),
+       "parse error at line 2, column 515: nesting deeper than 512 levels"},
+      {"300,000 objects, as one argument", nested(300000, "{\"a\":", "}"),
+       "parse error at line 1, column 2561: nesting deeper than 512 levels"},
+  };
+  for (const auto& c : cases)
+    for (auto parse : {&parse_strict, &parse_lenient}) EXPECT_EQ(error_of(parse, c.text), c.error) << c.what;
+}
+
+TEST(JsonReader, RepeatedNamesStrictOrLastWins) {
+  const std::string text = R"({"a":1,"b":{"a":2},"c":[{"a":3},{"a":4}],"a":5})";
+  EXPECT_EQ(error_of(&parse_strict, text), "duplicate field `a`");
+  EXPECT_EQ(error_of(&parse_strict, R"({"b":{"a":2,"a":3}})"), "duplicate field `a`");
+  // Equal names in different objects are no repetition.
+  EXPECT_EQ(parse_strict(R"({"a":{"a":{"a":1}},"b":[{"a":1},{"a":2}]})").dump(),
+            R"({"a":{"a":{"a":1}},"b":[{"a":1},{"a":2}]})");
+  // Outside documents: the later value counts, in the first one's place.
+  EXPECT_EQ(parse_lenient(text).dump(), R"({"a":5,"b":{"a":2},"c":[{"a":3},{"a":4}]})");
+}
+
+TEST(JsonReader, KeepsOrderTypesAndTheReadersErrors) {
+  const Json j = parse_strict(R"( {"z":null,"y":true,"x":-3,"w":18446744073709551615,"v":1.5,"u":"\u00e4","t":[]} )");
+  EXPECT_EQ(j.dump(), R"({"z":null,"y":true,"x":-3,"w":18446744073709551615,"v":1.5,"u":"ä","t":[]})");
+  EXPECT_TRUE(j["w"].is_number_unsigned());
+  EXPECT_EQ(parse_strict("7"), Json(7));
+  EXPECT_EQ(error_of(&parse_strict, "{\"a\":1} x"),
+            "parse error at line 1, column 9: syntax error while parsing value - invalid literal; last read: '1} x'; "
+            "expected end of input");
+  EXPECT_EQ(error_of(&parse_strict, "\"\xff\""),
+            "parse error at line 1, column 2: syntax error while parsing value - invalid string: ill-formed UTF-8 "
+            "byte; last read: '\"\xff'");
+}
+
+// Before, each new key searched the keys before it: 200,000 keys took half a minute.
+TEST(JsonReader, ManyKeysReadInLinearTime) {
+  const std::string text = many_keys(200000);
+  const auto t0 = std::chrono::steady_clock::now();
+  const Json j = parse_strict(text);
+  const auto secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  ASSERT_EQ(j.size(), 200000u);
+  EXPECT_EQ(j["k199999"], 199999);
+  EXPECT_LT(secs, 3.0) << "the benchmark (bench/json/run.sh) shows the ratio";
+  EXPECT_EQ(error_of(&parse_strict, many_keys(100000).insert(1, "\"k99999\":0,")), "duplicate field `k99999`");
+}
