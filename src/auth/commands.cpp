@@ -44,6 +44,9 @@ void register_commands(app::Registry& r) {
   r.add("get_active_account", app::Mode::Sync,
         [](app::Args&, app::Ctx& c) -> Json { return account_or_null(get_active_account(*c.state)); });
 
+  r.add("social_session", app::Mode::Async,
+        [](app::Args&, app::Ctx& c) -> Json { return social_session(*c.state); });
+
   r.add("logout", app::Mode::Async,
         [](app::Args&, app::Ctx& c) -> Json { return account_or_null(logout(*c.state)); });
 }
