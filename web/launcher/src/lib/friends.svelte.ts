@@ -61,6 +61,7 @@ export class Friends {
   // The session token lives only in this field: never in the page's storage, never logged.
   private token: string | null = null;
   private tokenAsk: Promise<string> | null = null;
+  private askFor: string | undefined;
   private baseAsk: Promise<string> | null = null;
 
   constructor(private deps: FriendsDeps = defaultDeps) {}
@@ -78,19 +79,27 @@ export class Friends {
     this.tokenAsk = null;
   }
 
-  /** The cached token, or a new one from the core (several callers share one request). */
-  getToken(force = false): Promise<string> {
-    if (!force && this.token !== null) return Promise.resolve(this.token);
-    if (!force && this.tokenAsk) return this.tokenAsk;
+  /**
+   * The cached token, or one from the core. Given `refused` (the token the service just turned
+   * away), a fresh one: several requests refused at once share one renewal, and a token that
+   * has already been replaced is not renewed again.
+   */
+  getToken(refused?: string): Promise<string> {
+    const renew = refused !== undefined;
+    if (this.token !== null && (!renew || this.token !== refused)) return Promise.resolve(this.token);
+    if (this.tokenAsk && (!renew || this.askFor === refused)) return this.tokenAsk;
     const epoch = this.epoch;
     const ask = this.deps.session().then((tok) => {
       if (epoch === this.epoch && this.tokenAsk === ask) this.token = tok;
       return tok;
     });
     this.tokenAsk = ask;
-    ask.catch(() => {
+    this.askFor = refused;
+    this.token = null;
+    const settle = () => {
       if (this.tokenAsk === ask) this.tokenAsk = null;
-    });
+    };
+    ask.then(settle, settle);
     return ask;
   }
 
@@ -106,7 +115,7 @@ export class Friends {
   async request<T = Record<string, any>>(path: string, method = 'GET', body?: unknown): Promise<T> {
     const epoch = this.epoch;
     const answer = await socialRequest<T>(
-      { base: () => this.base(), token: (force) => this.getToken(force), fetch: this.deps.fetch },
+      { base: () => this.base(), token: (refused) => this.getToken(refused), fetch: this.deps.fetch },
       path,
       method,
       body,

@@ -171,6 +171,17 @@ describe('authenticated request', () => {
     expect(seen).toEqual(['Bearer tok-1', 'Bearer tok-2']);
   });
 
+  it('shares one renewal between requests refused at the same time', async () => {
+    const r = rig((_u, init) => {
+      const auth = (init.headers as Record<string, string>).Authorization;
+      return auth === 'Bearer tok-1' ? json(401, {}) : json(200, { ok: true });
+    });
+    await Promise.all([r.f.request('a'), r.f.request('b'), r.f.request('c')]);
+    expect(r.session).toHaveBeenCalledTimes(2);
+    await r.f.request('d');
+    expect(r.session).toHaveBeenCalledTimes(2);
+  });
+
   it.each([
     [200, '{"ok":false,"error":"nope"}', 'nope'],
     [200, '{"ok":false}', 'HTTP 200'],

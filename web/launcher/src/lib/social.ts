@@ -81,7 +81,8 @@ export async function timedFetch(fetchFn: FetchFn, url: string, init: RequestIni
 
 export interface RequestDeps {
   base: () => Promise<string>;
-  token: (force: boolean) => Promise<string>;
+  /** The current token; given the token the service refused, a fresh one instead. */
+  token: (refused?: string) => Promise<string>;
   fetch: FetchFn;
 }
 
@@ -97,8 +98,9 @@ export async function socialRequest<T = Record<string, any>>(
     if (body !== undefined) headers['Content-Type'] = 'application/json';
     return timedFetch(deps.fetch, url, { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
   };
-  let res = await once(await deps.token(false));
-  if (res.status === 401) res = await once(await deps.token(true));
+  const token = await deps.token();
+  let res = await once(token);
+  if (res.status === 401) res = await once(await deps.token(token));
   const data = await readJson(res);
   if (res.status < 200 || res.status >= 300 || data.ok === false) {
     throw new SocialError(typeof data.error === 'string' && data.error ? data.error : `HTTP ${res.status}`, res.status);
