@@ -93,11 +93,12 @@ describe('friends and chat', () => {
 
   it('shows the Microsoft hint to an offline account and never polls', async () => {
     const f = await suite.start({ get_active_account: { ok: offline }, social_base: { ok: svc.url }, social_session: { error: 'Microsoft-Konto nötig' } });
-    const before = svc.log.length;
+    const asked: string[] = [];
+    f.page.on('request', (r) => asked.push(r.url()));
     await nav(f, 'Friends');
     await f.page.getByText('Friends & chat need a Microsoft account.').waitFor();
     await f.page.waitForTimeout(1000);
-    expect(svc.log.slice(before).filter((l) => l.includes('poll.php'))).toEqual([]);
+    expect(asked.filter((u) => u.startsWith(svc.url))).toEqual([]);
   });
 });
 
