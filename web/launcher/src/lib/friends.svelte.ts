@@ -57,6 +57,10 @@ export class Friends {
   private cursor = 0;
   private failures = 0;
   private timer: ReturnType<typeof setTimeout> | null = null;
+  // Polls may overlap (a poll asked for at once beside the timed one); an answer older than
+  // the last one applied would move the cursor back and announce messages a second time.
+  private pollsStarted = 0;
+  private pollApplied = 0;
   private epoch = 0;
   // The session token lives only in this field: never in the page's storage, never logged.
   private token: string | null = null;
@@ -199,9 +203,13 @@ export class Friends {
 
   private async pollOnce(epoch: number): Promise<void> {
     if (!this.running || epoch !== this.epoch) return;
+    const seq = ++this.pollsStarted;
     try {
       const a = await this.poll(this.cursor);
-      this.applyPoll(a);
+      if (seq > this.pollApplied) {
+        this.pollApplied = seq;
+        this.applyPoll(a);
+      }
       this.failures = 0;
     } catch (e) {
       if (e instanceof StaleAnswer || epoch !== this.epoch) return;

@@ -120,6 +120,24 @@ describe('poll chain', () => {
     r.f.stopPolling();
   });
 
+  it('drops an overlapping poll answer older than one already applied', async () => {
+    const held: ((r: Response) => void)[] = [];
+    const r = rig((url) => (url.includes('since=0') ? new Promise<Response>((res) => held.push(res)) : json(200, pollBody())));
+    r.f.startPolling(steve);
+    await vi.advanceTimersByTimeAsync(0);
+    r.f.pollNow();
+    await vi.advanceTimersByTimeAsync(0);
+    const msg = (id: number) => ({ id, conv_id: 1, sender_name: 'A', body: `m${id}` });
+    held[1](json(200, pollBody({ messages: [msg(1), msg(2)], cursor: 2 })));
+    await vi.advanceTimersByTimeAsync(0);
+    held[0](json(200, pollBody({ messages: [msg(1)], cursor: 1 })));
+    await vi.advanceTimersByTimeAsync(0);
+    expect(r.notes).toEqual(['A: m1', 'A: m2']);
+    await vi.advanceTimersByTimeAsync(3000);
+    expect(r.fetch.mock.calls.at(-1)![0]).toBe('http://svc.test/api/poll.php?since=2');
+    r.f.stopPolling();
+  });
+
   it('clears lists and counts on an account change and does not poll for an offline account', async () => {
     const r = rig(() =>
       json(200, pollBody({ conversations: [{ id: 1, other: { uuid: 'a' }, last_id: 3, last_read_id: 1 }], pending_in: 2 })),
