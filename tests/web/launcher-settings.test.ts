@@ -62,6 +62,7 @@ describe('settings view', () => {
     expect((await f.calls('set_accent_icon')).at(-1)!.args).toEqual({ green: false });
     const accent = await f.page.evaluate(() => document.documentElement.style.getPropertyValue('--accent'));
     expect(accent).toBe('#ef4444');
+    expect(await f.page.locator('img.logo').getAttribute('src')).toBe('/logo-blue.webp');
   });
 
   it('disables the IP checkbox while Discord is off but keeps its value, and shows a failed save', async () => {
