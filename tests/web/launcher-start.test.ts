@@ -73,10 +73,25 @@ describe('start', () => {
 describe('frame', () => {
   it('shows the studio notice when the studio is not built in', async () => {
     const f = await start({ get_active_account: { ok: alex } });
+    await f.context.route(/\/kilnworks\//, (r) => r.fulfill({ status: 404, contentType: 'text/plain', body: 'not found' }));
     await f.page.getByText('Mod Creator', { exact: true }).click();
     await f.page.getByText('Kilnworks not installed yet').waitFor();
     await f.page.getByText('The Mod Creator assets are not bundled in this build yet.').waitFor();
     expect(await f.page.locator('iframe').count()).toBe(0);
+  });
+
+  it('shows the studio in its frame, and the studio works there', async () => {
+    const f = await start({ get_active_account: { ok: alex }, kilnworks_load_api_keys: { ok: { apiKey: '', openrouterKey: '' } } });
+    await f.page.getByText('Mod Creator', { exact: true }).click();
+    const studio = f.page.frameLocator('iframe[title="Kilnworks"]');
+    await studio.getByText('Noch keine Projekte').waitFor();
+    await studio.getByRole('button', { name: 'Projekt erstellen' }).click();
+    await studio.getByLabel('Projekt Name').fill('Framed');
+    await studio.getByLabel(/^Mod ID/).fill('framed');
+    await studio.getByLabel('Author').fill('Alex');
+    await studio.getByRole('button', { name: 'Erstellen', exact: true }).click();
+    await studio.getByText('Übersicht').waitFor();
+    expect(await f.page.getByText('Kilnworks not installed yet').count()).toBe(0);
   });
 
   it('window buttons call the window commands and a core failure shows as an error toast', async () => {

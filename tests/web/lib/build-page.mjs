@@ -12,15 +12,28 @@ const repo = path.resolve(here, '../../..');
 const launcherDir = path.join(repo, 'web', 'launcher');
 /** The page as the tests build it; kept apart from web/launcher/dist, which the app embeds. */
 const pageDir = path.join(repo, 'tests', 'web', '.page');
+const studioDir = path.join(repo, 'web', 'kilnworks');
 
 export const JS_LIMIT = 250 * 1024;
+export const STUDIO_JS_LIMIT = 300 * 1024;
 
 export function buildPage() {
   execFileSync('npx', ['vite', 'build', '--outDir', pageDir, '--emptyOutDir', '--logLevel', 'warn'], {
     cwd: launcherDir,
     stdio: 'inherit',
   });
-  const assets = path.join(pageDir, 'assets');
+  report('launcher', path.join(pageDir, 'assets'), JS_LIMIT);
+  // The studio sits where the app serves it, below the launcher page, so the launcher's
+  // Mod Creator view finds it in its frame.
+  const studioOut = path.join(pageDir, 'kilnworks');
+  execFileSync('npx', ['vite', 'build', '--outDir', studioOut, '--emptyOutDir', '--logLevel', 'warn'], {
+    cwd: studioDir,
+    stdio: 'inherit',
+  });
+  report('studio', path.join(studioOut, 'assets'), STUDIO_JS_LIMIT);
+}
+
+function report(name, assets, limit) {
   let js = 0;
   let css = 0;
   for (const f of fs.readdirSync(assets)) {
@@ -28,8 +41,8 @@ export function buildPage() {
     if (f.endsWith('.js')) js += size;
     if (f.endsWith('.css')) css += size;
   }
-  console.log(`launcher page bundle: JS ${js} bytes, CSS ${css} bytes, total ${js + css} bytes (uncompressed)`);
-  if (js > JS_LIMIT) throw new Error(`launcher page JS is ${js} bytes, over the ${JS_LIMIT} byte budget`);
+  console.log(`${name} page bundle: JS ${js} bytes, CSS ${css} bytes, total ${js + css} bytes (uncompressed)`);
+  if (js > limit) throw new Error(`${name} page JS is ${js} bytes, over the ${limit} byte budget`);
 }
 
 export default function setup() {

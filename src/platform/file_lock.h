@@ -1,0 +1,23 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+
+namespace quor::platform {
+
+// An exclusive lock on a lock file, shared by every process of the user: a second holder
+// (another thread or another launcher process) waits in the constructor until the first
+// releases it. The file is created when missing and left in place. Throws
+// std::system_error when the file cannot be opened or locked.
+class FileLock {
+ public:
+  explicit FileLock(const std::filesystem::path& file);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace quor::platform

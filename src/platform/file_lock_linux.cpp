@@ -1,0 +1,33 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "platform/file_lock.h"
+
+namespace quor::platform {
+
+struct FileLock::Impl {
+  int fd = -1;
+};
+
+FileLock::FileLock(const std::filesystem::path& file) : impl_(std::make_unique<Impl>()) {
+  impl_->fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (impl_->fd < 0) throw std::system_error(errno, std::generic_category(), "open lock file");
+  // flock locks belong to the open file description, so two threads of one process that
+  // open the file separately exclude each other as two processes do.
+  while (::flock(impl_->fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    int err = errno;
+    ::close(impl_->fd);
+    throw std::system_error(err, std::generic_category(), "lock file");
+  }
+}
+
+FileLock::~FileLock() {
+  if (impl_ && impl_->fd >= 0) ::close(impl_->fd);  // closing releases the lock
+}
+
+}  // namespace quor::platform

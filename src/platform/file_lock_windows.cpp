@@ -1,0 +1,31 @@
+#include <windows.h>
+
+#include <system_error>
+
+#include "platform/file_lock.h"
+
+namespace quor::platform {
+
+struct FileLock::Impl {
+  HANDLE h = INVALID_HANDLE_VALUE;
+};
+
+FileLock::FileLock(const std::filesystem::path& file) : impl_(std::make_unique<Impl>()) {
+  impl_->h = CreateFileW(file.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (impl_->h == INVALID_HANDLE_VALUE)
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "open lock file");
+  OVERLAPPED ov{};
+  // Every handle locks on its own, so two threads of one process exclude each other too.
+  if (!LockFileEx(impl_->h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &ov)) {
+    DWORD err = GetLastError();
+    CloseHandle(impl_->h);
+    throw std::system_error(static_cast<int>(err), std::system_category(), "lock file");
+  }
+}
+
+FileLock::~FileLock() {
+  if (impl_ && impl_->h != INVALID_HANDLE_VALUE) CloseHandle(impl_->h);  // closing releases the lock
+}
+
+}  // namespace quor::platform
