@@ -3,6 +3,8 @@
 #include "auth/account_store.h"
 #include "auth/signin.h"
 #include "auth/studio_keys.h"
+#include "base/build_config.h"
+#include "base/endpoints.h"
 
 namespace quor::auth {
 
@@ -47,6 +49,11 @@ void register_commands(app::Registry& r) {
 
   r.add("social_session", app::Mode::Async,
         [](app::Args&, app::Ctx& c) -> Json { return social_session(*c.state); });
+
+  // The page talks to the friends service itself; it asks here where that is, so a test that
+  // points the service at a local fake is followed by the page as well as by its content policy.
+  r.add("social_base", app::Mode::Sync,
+        [](app::Args&, app::Ctx&) -> Json { return app::endpoint_origin("friends", build::kFriendsBase); });
 
   r.add("logout", app::Mode::Async,
         [](app::Args&, app::Ctx& c) -> Json { return account_or_null(logout(*c.state)); });

@@ -7,8 +7,10 @@
 #include "auth/signin.h"
 #include "auth/token_store.h"
 #include "auth_test_util.h"
+#include "base/build_config.h"
 #include "base/endpoints.h"
 #include "kit/fake_server.h"
+#include "kit/scoped.h"
 #include "kit/temp_home.h"
 
 using quor::Json;
@@ -153,4 +155,12 @@ TEST_F(Social, NeedsAnOnlineAccountWithAStoredToken) {
     EXPECT_EQ(error_of(bridge.call("social_session")), row.want);
   }
   EXPECT_TRUE(srv.requests().empty());
+}
+
+// The page asks where the service is; it must follow a test's fake just as the core does.
+TEST_F(Social, BaseFollowsTheEndpointsTable) {
+  EXPECT_EQ(bridge.call("social_base").value, Json(srv.base_url()));
+  quor::testkit::ScopedEnv no_file("QUOR_ENDPOINTS_FILE", std::nullopt);
+  app::reload_endpoints();
+  EXPECT_EQ(bridge.call("social_base").value, Json(std::string(quor::build::kFriendsBase)));
 }

@@ -60,6 +60,8 @@ export interface Commands {
   get_active_account: Cmd<None, Account | null>;
   logout: Cmd<None, Account | null>;
   social_session: Cmd<None, string>;
+  /** Origin of the friends service (the build's, or a test's local fake). */
+  social_base: Cmd<None, string>;
 
   // Game install and launch
   launch: Cmd<{ profileId: string }, number>;

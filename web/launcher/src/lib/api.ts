@@ -25,6 +25,7 @@ export const api = {
   getActiveAccount: () => invoke('get_active_account'),
   logout: () => invoke('logout'),
   socialSession: () => invoke('social_session'),
+  socialBase: () => invoke('social_base'),
   modrinthSearch: (query: string, loader: string, gameVersion: string) =>
     invoke('modrinth_search', { query, loader, gameVersion }),
   modrinthProject: (id: string) => invoke('modrinth_project', { id }),

@@ -25,3 +25,12 @@ export function initialOf(name: string): string {
   const first = [...(name ?? '')][0] ?? '?';
   return first.toUpperCase();
 }
+
+/** A friend's picture: the service's own address when it is a web address, then the helm. */
+export function friendAvatarSources(entry: { uuid: string; avatar?: string }): string[] {
+  const first =
+    typeof entry.avatar === 'string' && entry.avatar.startsWith('http')
+      ? entry.avatar
+      : `${HEAD_SERVICE}/avatar/${encodeURIComponent(entry.uuid)}/64`;
+  return [first, `${HELM_SERVICE}/helm/${encodeURIComponent(entry.uuid)}/64.png`];
+}

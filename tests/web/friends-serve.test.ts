@@ -1,0 +1,92 @@
+// Two players, each with the real core behind their page (`quorctl serve` with its own keyring),
+// sign in with Microsoft against local fakes of the sign-in chain, then befriend each other and
+// chat through the fake friends service: the core signs them in to it, the pages do the rest.
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import type { AddressInfo } from 'node:net';
+import { afterAll, beforeAll, expect, it } from 'vitest';
+import type { Browser, Page } from 'playwright-core';
+import { fenceOffline, launchBrowser } from './lib/browser';
+import { startFakeFriends, type FakeFriends } from './lib/fake-friends';
+import { startServe } from './lib/serve';
+
+let browser: Browser;
+let svc: FakeFriends;
+const running: Array<{ stop: () => Promise<void> }> = [];
+
+beforeAll(async () => {
+  browser = await launchBrowser();
+  svc = await startFakeFriends();
+  running.push({ stop: () => svc.close() });
+});
+afterAll(async () => {
+  await browser?.close();
+  for (const r of running.reverse()) await r.stop().catch(() => {});
+});
+
+/** The Microsoft, Xbox and Minecraft services for one player. */
+async function signInChain(id: string, name: string): Promise<string> {
+  const server = http.createServer((req, res) => {
+    const p = new URL(req.url ?? '/', 'http://x').pathname;
+    const json = (body: unknown) => res.writeHead(200, { 'Content-Type': 'application/json' }).end(JSON.stringify(body));
+    const xbl = { IssueInstant: '2026-01-01T00:00:00Z', Token: 'xbl', DisplayClaims: { xui: [{ uhs: 'uhs1' }] } };
+    req.resume();
+    req.on('end', () => {
+      if (p === '/consumers/oauth2/v2.0/devicecode')
+        return json({ user_code: 'CODE-1', verification_uri: 'https://www.microsoft.com/link', device_code: 'dc', expires_in: 900, interval: 1, message: 'm' });
+      if (p === '/consumers/oauth2/v2.0/token') return json({ access_token: 'at', refresh_token: 'rt', expires_in: 3600 });
+      if (p === '/user/authenticate' || p === '/xsts/authorize') return json(xbl);
+      if (p === '/authentication/login_with_xbox') return json({ access_token: `mc-${name}`, expires_in: 86400 });
+      if (p === '/minecraft/profile') return json({ id, name });
+      res.writeHead(404).end();
+    });
+  });
+  await new Promise<void>((r) => server.listen(0, '127.0.0.1', r));
+  running.push({ stop: () => new Promise<void>((r) => server.close(() => r())) });
+  return `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+}
+
+async function player(id: string, name: string): Promise<Page> {
+  const origin = await signInChain(id, name);
+  const dir = fs.mkdtempSync(path.join(fs.realpathSync('/tmp'), 'quor-friends-serve-'));
+  running.push({ stop: async () => fs.rmSync(dir, { recursive: true, force: true }) });
+  const endpoints = path.join(dir, 'endpoints.json');
+  const chain = { 'ms-login': origin, 'xbl-auth': origin, 'xsts-auth': origin, 'mc-services': origin };
+  fs.writeFileSync(endpoints, JSON.stringify({ ...chain, friends: svc.url }));
+  const s = await startServe({ keyring: true, env: { QUOR_ENDPOINTS_FILE: endpoints, QUOR_CLIENT_ID: 'test-client' } });
+  running.push(s);
+  const context = await browser.newContext({ viewport: { width: 1180, height: 760 } });
+  await fenceOffline(context);
+  const page = await context.newPage();
+  await page.goto(s.url.href);
+  await page.getByText('Sign in with Microsoft').click();
+  await page.getByText(`Welcome, ${name}!`).waitFor({ timeout: 20_000 });
+  return page;
+}
+
+const nav = (p: Page, label: string) => p.locator('.sidebar').getByText(label, { exact: true }).click();
+
+it('two Microsoft players befriend each other and chat through the friends service', async () => {
+  const steve = await player('0123456789abcdef0123456789abcdef', 'Steve');
+  const alex = await player('aaaaaaaabbbbccccddddeeeeeeeeeeee', 'Alex');
+
+  await nav(steve, 'Friends');
+  await steve.getByPlaceholder('Add friend by name').fill('Alex');
+  await steve.getByRole('button', { name: 'Add', exact: true }).click();
+  await steve.getByText('Friend request sent.').waitFor();
+
+  await nav(alex, 'Friends');
+  await alex.getByRole('button', { name: 'Accept' }).click({ timeout: 20_000 });
+  await alex.locator('.friend').getByText('Steve').click();
+  await alex.getByPlaceholder('Message…').fill('hello from the real core');
+  await alex.getByRole('button', { name: 'Send', exact: true }).click();
+  await alex.locator('.msg.mine .bubble').getByText('hello from the real core').waitFor({ timeout: 15_000 });
+
+  await steve.getByText('Alex: hello from the real core').waitFor({ timeout: 15_000 });
+  await nav(steve, 'Home');
+  await nav(steve, 'Friends');
+  await steve.locator('.friend').getByText('Alex').click();
+  await steve.locator('.msg .bubble').getByText('hello from the real core').waitFor();
+  expect(svc.auths.every((h) => h.startsWith('Bearer session-'))).toBe(true);
+});

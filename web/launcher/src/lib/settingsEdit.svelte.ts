@@ -1,0 +1,115 @@
+// The settings view's edited copy of the settings record and its two ways of saving: the Save
+// bar for most fields, at once for the language and the background.
+//
+// Both ways write over a copy of the record read afresh from the core, and only the fields the
+// player actually changed here: a key another part of the program wrote meanwhile, or one this
+// view has no control for, is kept as stored. Nothing is saved before the record has loaded,
+// so the defaults shown meanwhile never replace the player's file.
+
+import { attempt, FAILED, toast } from '@quor/shared';
+import { applyAccent } from './accent';
+import { api } from './api';
+import { frame, GREEN_ACCENT } from './frame.svelte';
+import { setLocale, t } from './i18n';
+import type { AppConfig } from './types';
+
+export const DEFAULT_EDITED: AppConfig = {
+  ram_mb: 4096,
+  java_path: '',
+  jvm_args: '',
+  accent: '#1bd96a',
+  close_on_launch: false,
+  curseforge_api_key: '',
+  locale: 'en',
+  bg_theme: 'website',
+  discord_rpc: true,
+  discord_app_id: '',
+  discord_show_ip: true,
+};
+
+export const ACCENTS = ['#1bd96a', '#3b82f6', '#a855f7', '#f59e0b', '#ef4444', '#06b6d4'];
+
+type Key = keyof AppConfig;
+
+/** The keys whose value differs between two records. */
+export function changedKeys(before: AppConfig, after: AppConfig): Key[] {
+  return (Object.keys(after) as Key[]).filter((k) => JSON.stringify(before[k]) !== JSON.stringify(after[k]));
+}
+
+/** `fresh` with the given keys taken from `edited`. */
+export function overlay(fresh: AppConfig, edited: AppConfig, keys: Key[]): AppConfig {
+  const out = { ...fresh } as Record<Key, unknown>;
+  for (const k of keys) out[k] = edited[k];
+  return out as AppConfig;
+}
+
+export class SettingsEdit {
+  edited = $state<AppConfig>({ ...DEFAULT_EDITED });
+  /** The record's JSON text as last loaded or saved; empty until loaded. */
+  saved = $state('');
+  loaded = $derived(this.saved !== '');
+  dirty = $derived(this.saved !== '' && this.saved !== JSON.stringify(this.edited));
+  saving = $state(false);
+
+  async load(): Promise<void> {
+    const cfg = await attempt(() => api.getConfig());
+    if (cfg === FAILED) return;
+    const e = { ...cfg };
+    if (!e.locale) e.locale = 'en';
+    if (!e.bg_theme) e.bg_theme = 'website';
+    this.edited = e;
+    this.saved = JSON.stringify(e);
+  }
+
+  private lastSaved(): AppConfig {
+    return JSON.parse(this.saved) as AppConfig;
+  }
+
+  /** Save bar: the changed fields over a fresh copy. */
+  async save(): Promise<void> {
+    if (!this.loaded || this.saving) return;
+    const edited = $state.snapshot(this.edited) as AppConfig;
+    const keys = changedKeys(this.lastSaved(), edited);
+    const ok = await attempt(
+      async () => {
+        const rec = overlay(await api.getConfig(), edited, keys);
+        await api.setConfig(rec);
+        return rec;
+      },
+      { busy: (b) => (this.saving = b) },
+    );
+    if (ok === FAILED) return;
+    frame.config = ok;
+    // The view shows what is stored now, including any key another writer changed meanwhile.
+    this.edited = { ...ok, ...pick(this.edited, changedKeys(edited, this.edited)) };
+    this.saved = JSON.stringify(ok);
+    applyAccent(ok.accent);
+    setLocale(ok.locale);
+    frame.bgTheme = ok.bg_theme === 'classic' ? 'classic' : 'website';
+    // The window icon is decoration: the colours are already set either way.
+    api.setAccentIcon(ok.accent === GREEN_ACCENT).catch(() => {});
+    toast(t('toast.settingsSaved'), 'success');
+  }
+
+  /** Language or background: applied and stored at once, other unsaved changes stay unsaved. */
+  async saveAtOnce(key: 'locale' | 'bg_theme', value: string): Promise<void> {
+    if (!this.loaded) return;
+    this.edited[key] = value;
+    if (key === 'locale') setLocale(value);
+    else frame.bgTheme = value;
+    const ok = await attempt(async () => {
+      const rec = { ...(await api.getConfig()), [key]: value } as AppConfig;
+      await api.setConfig(rec);
+      return rec;
+    });
+    if (ok === FAILED) return;
+    frame.config = ok;
+    this.saved = JSON.stringify({ ...this.lastSaved(), [key]: value });
+  }
+}
+
+function pick(from: AppConfig, keys: Key[]): Partial<AppConfig> {
+  const out: Record<string, unknown> = {};
+  for (const k of keys) out[k] = from[k];
+  return out as Partial<AppConfig>;
+}
