@@ -92,10 +92,11 @@ class Outbox : public app::EventSink, public std::enable_shared_from_this<Outbox
  public:
   void attach(std::weak_ptr<gui::WebWindow> w) { window_ = std::move(w); }
 
-  void emit(const std::string& name, const Json& payload) override {
-    Json detail = Json::object();
-    detail["event"] = name;
-    detail["payload"] = payload;
+  void emit(const std::string& name, const Json& payload) override { queue_event(app::event_envelope(name, payload)); }
+  void emit_for(const std::string& name, const Json& payload, const std::string& request) override {
+    queue_event(app::event_envelope(name, payload, &request));
+  }
+  void queue_event(const Json& detail) {
     std::string js = "window.dispatchEvent(new CustomEvent(\"quor:event\",{detail:" + to_compact(detail) + "}));";
     std::lock_guard lk(mu_);
     if (!items_.empty() && !items_.back().answer)

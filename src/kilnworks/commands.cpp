@@ -1,0 +1,11 @@
+// The studio's commands as the front end calls them; each part of the studio registers its
+// own group.
+#include "app/bridge.h"
+
+namespace quor::kilnworks {
+
+void register_ai_commands(app::Registry& r);
+
+void register_commands(app::Registry& r) { register_ai_commands(r); }
+
+}  // namespace quor::kilnworks
