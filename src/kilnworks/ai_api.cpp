@@ -250,9 +250,10 @@ size_t stop_api_streams() {
   std::list<std::shared_ptr<Stream>> running;
   {
     std::lock_guard lk(g_streams_mu);
-    running = g_streams;
+    // A stream that already ended, or that an earlier stop ended, is not stopped again.
+    for (auto& s : g_streams)
+      if (!s->events->is_done() && !s->cancel.exchange(true)) running.push_back(s);
   }
-  for (auto& s : running) s->cancel = true;
   for (auto& s : running) s->events->wait_done(kEndGrace);
   return running.size();
 }

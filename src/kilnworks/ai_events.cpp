@@ -40,6 +40,11 @@ bool AiEvents::wait_done(std::chrono::milliseconds limit) {
   return cv_.wait_for(lk, limit, [&] { return done_; });
 }
 
+bool AiEvents::is_done() {
+  std::lock_guard lk(mu_);
+  return done_;
+}
+
 std::string request_id(const std::optional<std::string>& from_page) {
   static std::atomic<uint64_t> counter{0};
   if (from_page && !from_page->empty()) return *from_page;

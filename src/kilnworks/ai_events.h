@@ -27,6 +27,7 @@ class AiEvents {
 
   // Waits until done() was called, at most `limit`. True when it was.
   bool wait_done(std::chrono::milliseconds limit);
+  bool is_done();
   const std::string& request() const { return request_; }
 
  private:
