@@ -179,8 +179,10 @@ void SseReader::feed(std::string_view chunk) {
 }
 
 void SseReader::line(std::string_view raw) {
-  std::string text = utf8_lossy(raw);
-  std::string_view l = trim(text);
+  // Valid lines (nearly all) are read in place; only a broken one is copied for repair.
+  std::string repaired;
+  if (!is_valid_utf8(raw)) repaired = utf8_lossy(raw);
+  std::string_view l = trim(repaired.empty() ? raw : std::string_view(repaired));
   if (l.rfind("data: ", 0) != 0) return;
   std::string_view payload = l.substr(6);
   if (payload == "[DONE]") return;
@@ -196,7 +198,7 @@ void SseReader::line(std::string_view raw) {
     auto d = j.find("delta");
     if (d == j.end() || !d->is_object()) return;
     auto t = d->find("text");
-    if (t != d->end() && t->is_string()) events_.output(t->get<std::string>());
+    if (t != d->end() && t->is_string()) events_.output(std::move(t->get_ref<std::string&>()));
   } else if (type == "error") {
     // The service gave up mid-answer (overloaded, for instance): the answer is incomplete.
     std::string detail;

@@ -15,14 +15,14 @@ void AiEvents::send(const char* name, const Json& payload) {
   }
 }
 
-void AiEvents::output(const std::string& text) {
+void AiEvents::output(std::string text) {
   std::lock_guard lk(mu_);
-  if (!done_) send("ai-output", Json(text));
+  if (!done_) send("ai-output", Json(std::move(text)));
 }
 
-void AiEvents::error(const std::string& text) {
+void AiEvents::error(std::string text) {
   std::lock_guard lk(mu_);
-  if (!done_) send("ai-error", Json(text));
+  if (!done_) send("ai-error", Json(std::move(text)));
 }
 
 void AiEvents::done(int32_t code) {
