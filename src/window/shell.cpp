@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <future>
 #include <memory>
 #include <mutex>
 
 #include "app/bridge.h"
 #include "app/build_config.h"
 #include "app/paths.h"
+#include "platform/file_dialog.h"
 #include "platform/opener.h"
 #include "window/assets.h"
 #include "window/setup_hook.h"
@@ -180,6 +182,24 @@ gui::FileDialogSpec dialog_spec(const Json& options, bool save) {
   return d;
 }
 
+// The core's dialogs (project files) run on worker threads; the dialog itself must be shown
+// on the window thread, without an owner window.
+void install_core_dialogs() {
+  platform::set_file_dialog_provider([](const platform::FileDialogRequest& r) -> std::optional<std::string> {
+    gui::FileDialogSpec spec;
+    spec.save = r.save;
+    spec.title = r.title;
+    spec.default_path = r.default_name;
+    spec.filters.push_back(gui::FileFilter{r.filter_name, r.extensions});
+    auto chosen = std::make_shared<std::promise<std::optional<std::string>>>();
+    auto result = chosen->get_future();
+    gui::post([spec, chosen] {
+      gui::show_file_dialog(nullptr, spec, [chosen](std::optional<std::string> path) { chosen->set_value(path); });
+    });
+    return result.get();
+  });
+}
+
 app::Registry commands(const ShellOptions& options) {
   auto r = app::all_commands();
   if (options.extra_commands) options.extra_commands(r);
@@ -340,6 +360,7 @@ int run_app(const ShellOptions& options) {
     std::fprintf(stderr, "%s: %s\n", kFatalStart, error.c_str());
     return 1;
   }
+  install_core_dialogs();
   Shell shell(options, std::move(context));
   try {
     shell.open();
