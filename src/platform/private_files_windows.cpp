@@ -15,6 +15,8 @@ namespace {
   throw std::system_error(static_cast<int>(err), std::system_category(), what);
 }
 
+fs::path from_utf8(const std::string& s) { return fs::path(std::u8string(s.begin(), s.end())); }
+
 std::wstring random_suffix() {
   static thread_local std::mt19937_64 rng{std::random_device{}()};
   static const wchar_t kHex[] = L"0123456789abcdef";
@@ -31,7 +33,7 @@ fs::path private_temp_dir(const std::string& name) {
   DWORD n = GetTempPathW(MAX_PATH + 1, buf);
   if (n == 0 || n > MAX_PATH) fail(GetLastError(), "GetTempPathW");
   // %TEMP% lies in the user's own profile, which other users cannot enter.
-  fs::path dir = fs::path(std::wstring(buf, n)) / fs::u8path(name);
+  fs::path dir = fs::path(std::wstring(buf, n)) / from_utf8(name);
   if (!CreateDirectoryW(dir.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
     fail(GetLastError(), dir.string());
   DWORD attrs = GetFileAttributesW(dir.c_str());
@@ -42,7 +44,7 @@ fs::path private_temp_dir(const std::string& name) {
 }
 
 void write_private_file(const fs::path& dir, const std::string& name, std::string_view bytes) {
-  fs::path tmp = dir / (fs::u8path(name).wstring() + random_suffix());
+  fs::path tmp = dir / (from_utf8(name).wstring() + random_suffix());
   HANDLE h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr);
   if (h == INVALID_HANDLE_VALUE) fail(GetLastError(), tmp.string());
   size_t off = 0;
@@ -58,7 +60,7 @@ void write_private_file(const fs::path& dir, const std::string& name, std::strin
     off += wrote;
   }
   CloseHandle(h);
-  fs::path dest = dir / fs::u8path(name);
+  fs::path dest = dir / from_utf8(name);
   if (!MoveFileExW(tmp.c_str(), dest.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     DWORD err = GetLastError();
     DeleteFileW(tmp.c_str());
