@@ -89,64 +89,91 @@ std::string status_text(long status) {
   return s;
 }
 
-void run_stream(const util::HttpRequest& http, const std::shared_ptr<Stream>& st, std::promise<Start>& started) {
-  AiEvents& ev = *st->events;
-  bool promised = false;
-  auto answer = [&](Start s) {
-    if (!promised) started.set_value(std::move(s));
-    promised = true;
-  };
-  long status = 0;
-  bool begun = false;
-  std::string error_body;
-  SseReader reader(ev);
-  auto ok = [&] { return status >= 200 && status <= 299; };
-  try {
-    util::http_request_streaming(
-        http,
-        [&](long s, const util::HttpHeaders&) {
-          status = s;
-          begun = true;
-          if (ok()) answer({true, {}});
-        },
-        [&](std::string_view chunk) {
-          if (!ok()) {
-            error_body.append(chunk.substr(0, kErrorBodyCap - std::min(kErrorBodyCap, error_body.size())));
-            return;
-          }
-          reader.feed(chunk);
-          if (reader.failed()) throw StreamFailed();
-        });
-  } catch (const StreamFailed&) {
-    ev.done(-1);
-    return;
-  } catch (const AppError& e) {
-    if (util::is_cancelled_error(e)) {
-      answer({false, "API Fehler: Abgebrochen"});
-      ev.done(-1);
+// One HTTP answer, from sending the request to its last event. The command waits for
+// `started`: set once the service accepted the request, or with the failure text.
+class StreamRun {
+ public:
+  StreamRun(std::shared_ptr<Stream> st, std::promise<Start>& started)
+      : st_(std::move(st)), ev_(*st_->events), started_(started), reader_(ev_) {}
+
+  void run(const util::HttpRequest& http) {
+    try {
+      util::http_request_streaming(
+          http, [&](long status, const util::HttpHeaders&) { begin(status); },
+          [&](std::string_view c) { chunk(c); });
+    } catch (const StreamFailed&) {
+      ev_.done(-1);
+      return;
+    } catch (const AppError& e) {
+      if (!transport_failed(e)) return;
+    }
+    finished();
+  }
+
+ private:
+  bool ok() const { return status_ >= 200 && status_ <= 299; }
+
+  void answer(Start s) {
+    if (!promised_) started_.set_value(std::move(s));
+    promised_ = true;
+  }
+
+  void begin(long status) {
+    status_ = status;
+    begun_ = true;
+    if (ok()) answer({true, {}});
+  }
+
+  void chunk(std::string_view c) {
+    if (!ok()) {
+      error_body_.append(c.substr(0, kErrorBodyCap - std::min(kErrorBodyCap, error_body_.size())));
       return;
     }
-    if (!begun) {
+    reader_.feed(c);
+    if (reader_.failed()) throw StreamFailed();
+  }
+
+  // True when the answer still ends through finished() (an error status whose body broke off).
+  bool transport_failed(const AppError& e) {
+    if (util::is_cancelled_error(e)) {
+      answer({false, "API Fehler: Abgebrochen"});
+      ev_.done(-1);
+      return false;
+    }
+    if (!begun_) {
       answer({false, "API Fehler: " + e.detail()});
-      return;
+      return false;
     }
     if (ok()) {
       // A body that breaks off is an incomplete answer, not a finished one.
-      ev.error("Stream Fehler: " + e.detail());
-      ev.done(-1);
+      ev_.error("Stream Fehler: " + e.detail());
+      ev_.done(-1);
+      return false;
+    }
+    error_body_.clear();  // an error answer whose body broke off counts as empty
+    return true;
+  }
+
+  void finished() {
+    if (ok()) {
+      ev_.done(0);
       return;
     }
-    error_body.clear();  // an error answer whose body broke off counts as empty
-  }
-  if (!ok()) {
-    std::string text = "API Fehler " + status_text(status) + ": " + utf8_lossy(error_body);
-    ev.error(text);
-    ev.done(-1);
+    std::string text = "API Fehler " + status_text(status_) + ": " + utf8_lossy(error_body_);
+    ev_.error(text);
+    ev_.done(-1);
     answer({false, text});
-    return;
   }
-  ev.done(0);
-}
+
+  std::shared_ptr<Stream> st_;
+  AiEvents& ev_;
+  std::promise<Start>& started_;
+  SseReader reader_;
+  bool promised_ = false;
+  bool begun_ = false;
+  long status_ = 0;
+  std::string error_body_;
+};
 
 }  // namespace
 
@@ -239,7 +266,7 @@ std::string send_ai_message_api(const ApiRequest& req, std::shared_ptr<app::Even
   auto started = std::make_shared<std::promise<Start>>();
   auto fut = started->get_future();
   app::spawn_thread([http, st, started] {
-    run_stream(http, st, *started);
+    StreamRun(st, *started).run(http);
     std::lock_guard lk(g_streams_mu);
     g_streams.remove(st);
   });

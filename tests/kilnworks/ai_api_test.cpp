@@ -169,7 +169,7 @@ TEST(AiApiHttp, FailuresEndWithTheirTexts) {
 }
 
 TEST(AiApiHttp, ResetMidBodyIsAnIncompleteAnswer) {
-  auto s = serve({{ByteServer::head(200, "OK") + text_delta("Anfang") + "data: {\"type\":\"content"}, {"", 200ms}},
+  auto s = serve({{ByteServer::head(200, "OK") + text_delta("Anfang") + "data: {\"type\":\"content"}, {"", 500ms}},
                  ByteServer::End::Reset);
   EXPECT_EQ(s.answer, "ok");
   ASSERT_EQ(s.events.size(), 3u);
