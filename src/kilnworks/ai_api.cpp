@@ -74,8 +74,16 @@ struct Stream {
   std::shared_ptr<AiEvents> events;
 };
 
-std::mutex g_streams_mu;
-std::list<std::shared_ptr<Stream>> g_streams;
+// The running HTTP answers. Never destroyed: a stream thread may still leave the list while
+// the process exits.
+struct Streams {
+  std::mutex mu;
+  std::list<std::shared_ptr<Stream>> list;
+};
+Streams& streams() {
+  static auto* s = new Streams;
+  return *s;
+}
 
 struct Start {
   bool ok = false;
@@ -260,15 +268,15 @@ std::string send_ai_message_api(const ApiRequest& req, std::shared_ptr<app::Even
   st->events = std::make_shared<AiEvents>(std::move(sink), req.request);
   http.cancel = &st->cancel;
   {
-    std::lock_guard lk(g_streams_mu);
-    g_streams.push_back(st);
+    std::lock_guard lk(streams().mu);
+    streams().list.push_back(st);
   }
   auto started = std::make_shared<std::promise<Start>>();
   auto fut = started->get_future();
   app::spawn_thread([http, st, started] {
     StreamRun(st, *started).run(http);
-    std::lock_guard lk(g_streams_mu);
-    g_streams.remove(st);
+    std::lock_guard lk(streams().mu);
+    streams().list.remove(st);
   });
   Start s = fut.get();
   if (!s.ok) throw AppError::other(s.error);
@@ -278,9 +286,9 @@ std::string send_ai_message_api(const ApiRequest& req, std::shared_ptr<app::Even
 size_t stop_api_streams() {
   std::list<std::shared_ptr<Stream>> running;
   {
-    std::lock_guard lk(g_streams_mu);
+    std::lock_guard lk(streams().mu);
     // A stream that already ended, or that an earlier stop ended, is not stopped again.
-    for (auto& s : g_streams)
+    for (auto& s : streams().list)
       if (!s->events->is_done() && !s->cancel.exchange(true)) running.push_back(s);
   }
   for (auto& s : running) s->events->wait_done(kEndGrace);

@@ -40,15 +40,22 @@ struct AiRun {
   bool collected = false;
 };
 
-// The tracked process; held only for take, put and the conditional clear.
-std::mutex g_slot_mu;
-std::shared_ptr<AiRun> g_slot;
-// Serialises whole send/stop calls so two requests never both start a tool.
-std::mutex g_turn_mu;
+// The tracked process (its mutex held only for take, put and the conditional clear) and
+// the lock that serialises whole send/stop calls, so two requests never both start a tool.
+// Never destroyed: a watcher thread may still clear the slot while the process exits.
+struct Slot {
+  std::mutex mu;
+  std::shared_ptr<AiRun> run;
+  std::mutex turn;
+};
+Slot& slot() {
+  static auto* s = new Slot;
+  return *s;
+}
 
 std::shared_ptr<AiRun> take_slot() {
-  std::lock_guard lk(g_slot_mu);
-  return std::exchange(g_slot, nullptr);
+  std::lock_guard lk(slot().mu);
+  return std::exchange(slot().run, nullptr);
 }
 
 void kill_tree(AiRun& run) {
@@ -106,8 +113,8 @@ void start_threads(const std::shared_ptr<AiRun>& run) {
     }
     if (!ec) code = run->child->wait();
     {
-      std::lock_guard lk(g_slot_mu);
-      if (g_slot == run) g_slot = nullptr;
+      std::lock_guard lk(slot().mu);
+      if (slot().run == run) slot().run = nullptr;
     }
     // The tool's last lines are in the pipes: "ai-done" follows them.
     latch->wait_for(kReaderGrace);
@@ -211,7 +218,7 @@ void forward_stderr_line(AiEvents& events, std::string_view line) {
 }
 
 std::string send_ai_message(const CliRequest& req, std::shared_ptr<app::EventSink> sink) {
-  std::lock_guard turn(g_turn_mu);
+  std::lock_guard turn(slot().turn);
   if (auto old = take_slot()) end_run(*old);
 
   std::string prompt = cli_system_prompt(load_prompt_template(kCliDefaultPrompt), req.context, req.effort, req.history);
@@ -231,15 +238,15 @@ std::string send_ai_message(const CliRequest& req, std::shared_ptr<app::EventSin
   run->pid = run->child->pid();
   run->events = std::make_shared<AiEvents>(std::move(sink), req.request);
   {
-    std::lock_guard lk(g_slot_mu);
-    g_slot = run;
+    std::lock_guard lk(slot().mu);
+    slot().run = run;
   }
   start_threads(run);
   return "Claude gestartet (PID: " + std::to_string(run->pid) + ")";
 }
 
 std::string stop_ai_message() {
-  std::lock_guard turn(g_turn_mu);
+  std::lock_guard turn(slot().turn);
   size_t streams = stop_api_streams();
   auto run = take_slot();
   if (run) {

@@ -4,6 +4,7 @@
 
 #include "ai_sink.h"
 #include "app/endpoints.h"
+#include "app/runtime.h"
 #include "kilnworks/ai_api.h"
 #include "kilnworks/ai_cli.h"
 #include "kit/byte_server.h"
@@ -100,6 +101,7 @@ Served serve(std::vector<ByteServer::Piece> script, ByteServer::End end, ApiRequ
     s.events.push_back(e.name + ":" + to_compact(e.payload));
   }
   s.requests = srv.requests();
+  app::activity().wait_idle();  // the stream thread is done with the server
   return s;
 }
 
@@ -208,6 +210,7 @@ TEST(AiApiHttp, NothingIsSentForAnUnsafeKeyAnotherProviderOrNoServer) {
   auto sink = std::make_shared<RecordingSink>();
   std::string err = testkit::error_of([&] { send_ai_message_api(request("n"), sink); });
   EXPECT_EQ(err.rfind("API Fehler: error sending request for url (http://127.0.0.1:", 0), 0u) << err;
+  app::activity().wait_idle();
   EXPECT_TRUE(sink->events().empty());
 }
 
@@ -220,6 +223,7 @@ TEST(AiApiHttp, StopEndsARunningStreamBeforeItAnswers) {
   EXPECT_EQ(stop_ai_message(), "AI Stream gestoppt");
   EXPECT_EQ(sink->lines(), (std::vector<std::string>{R"(ai-output:"denkt")", "ai-done:-1"}));
   EXPECT_EQ(stop_ai_message(), "Kein AI-Prozess aktiv");
+  app::activity().wait_idle();
 }
 
 }  // namespace
