@@ -72,7 +72,7 @@ double read_seconds(const std::string& stream, const std::vector<size_t>& chunks
   return best;
 }
 
-bool compare(const char* name, const std::function<std::string(size_t)>& make, size_t max_chunk) {
+bool compare(const char* name, const std::function<std::string(size_t)>& make, size_t max_chunk, bool bar = true) {
   std::mt19937 rng(7);
   std::string small = make(1 << 20), large = make(10 << 20);
   size_t got_small = 0, got_large = 0;
@@ -80,7 +80,7 @@ bool compare(const char* name, const std::function<std::string(size_t)>& make, s
   double t_large = read_seconds(large, random_cuts(large.size(), max_chunk, rng), got_large);
   double ratio = t_large / t_small;
   std::printf("%-34s 1 MB %7.1f ms  10 MB %8.1f ms  ratio %5.2f  (%s; %zu / %zu text bytes)\n", name, t_small * 1e3,
-              t_large * 1e3, ratio, ratio <= 12.0 ? "within 12x" : "OVER 12x", got_small, got_large);
+              t_large * 1e3, ratio, !bar ? "reported only" : ratio <= 12.0 ? "within 12x" : "OVER 12x", got_small, got_large);
   return ratio <= 12.0;
 }
 
@@ -93,6 +93,6 @@ int main() {
   // A single line of many megabytes costs more per byte above the allocator's mmap threshold
   // (fresh pages for every buffer); GLIBC_TUNABLES=glibc.malloc.mmap_threshold=2000000000
   // shows the reader's own part of it. Reported, not part of the bar.
-  compare("one long line, chunks 1..1024 B", long_line_stream, 1024);
+  compare("one long line, chunks 1..1024 B", long_line_stream, 1024, false);
   return ok ? 0 : 1;
 }
