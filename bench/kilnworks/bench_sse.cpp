@@ -56,7 +56,7 @@ std::vector<size_t> random_cuts(size_t total, size_t max_chunk, std::mt19937& rn
 
 double read_seconds(const std::string& stream, const std::vector<size_t>& chunks, size_t& delivered) {
   double best = 1e9;
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < 7; ++round) {  // best of 7: the machine may be busy
     auto sink = std::make_shared<CountingSink>();
     kilnworks::AiEvents events(sink, "bench");
     kilnworks::SseReader reader(events);
