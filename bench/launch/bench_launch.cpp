@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "app/endpoints.h"
-#include "app/paths.h"
+#include "base/endpoints.h"
+#include "base/paths.h"
 #include "fixture.h"
 #include "kit/fake_server.h"
 #include "kit/temp_home.h"

@@ -1,6 +1,6 @@
 #include "app/bridge.h"
 
-#include "app/runtime.h"
+#include "base/runtime.h"
 
 namespace quor::app {
 
@@ -129,7 +129,7 @@ bool Dispatcher::invoke(const std::string& name, std::optional<Json> args, std::
                         Reply reply) {
   const Command* cmd = registry_.find(name);
   if (!cmd) return false;
-  Ctx ctx{state_, events_, std::move(window)};
+  Ctx ctx{state_, events_, std::move(window), registry_.launch_hooks_ptr()};
   if (cmd->mode == Mode::Sync) {
     run_body(*cmd, args, ctx, reply);
   } else {

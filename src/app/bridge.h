@@ -8,8 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/events.h"
-#include "app/json.h"
+#include "base/events.h"
+#include "base/json.h"
+#include "app/launch_hooks.h"
 #include "app/state.h"
 #include "platform/window.h"
 
@@ -56,11 +57,13 @@ class Args {
 };
 
 // What a command body receives besides its arguments: the shared state, the event sink
-// (kept by threads that outlive the command), and the calling window (null when headless).
+// (kept by threads that outlive the command), the calling window (null when headless) and
+// the launch hooks every module registered (never null when run by the dispatcher).
 struct Ctx {
   std::shared_ptr<AppState> state;
   std::shared_ptr<EventSink> events;
   std::shared_ptr<platform::Window> window;
+  std::shared_ptr<const LaunchHooks> hooks = std::make_shared<LaunchHooks>();
 
   void emit(const std::string& name, const Json& payload) const { events->emit(name, payload); }
 };
@@ -74,18 +77,24 @@ struct Command {
   Body body;
 };
 
+// The commands and launch hooks of every module. A module fills both in its
+// register_commands(Registry&); copies of a registry share one set of hooks.
 class Registry {
  public:
   void add(std::string name, Mode mode, Body body);
   const Command* find(std::string_view name) const;
   std::vector<std::string> names() const;
 
+  LaunchHooks& launch_hooks() { return *hooks_; }
+  std::shared_ptr<const LaunchHooks> launch_hooks_ptr() const { return hooks_; }
+
  private:
   std::unordered_map<std::string, Command> map_;
+  std::shared_ptr<LaunchHooks> hooks_ = std::make_shared<LaunchHooks>();
 };
 
-// Fills the registry with the commands of every module that is built (generated into
-// quor_core, so only the mains and tests call it).
+// Fills the registry with the commands and hooks of every module (defined in quor_core,
+// so only the two programs and tests call it).
 void register_all_commands(Registry& r);
 Registry all_commands();
 

@@ -1,11 +1,9 @@
 #include "app/config.h"
 
-#include <mutex>
-
-#include "app/error.h"
-#include "app/fileio.h"
-#include "app/paths.h"
-#include "app/build_config.h"
+#include "base/error.h"
+#include "base/json_store.h"
+#include "base/paths.h"
+#include "base/build_config.h"
 
 namespace quor::app {
 
@@ -14,13 +12,9 @@ constexpr const char* kDefaultJvmArgs =
     "-XX:+UnlockExperimentalVMOptions -XX:+UseG1GC -XX:G1NewSizePercent=20 -XX:G1ReservePercent=20 "
     "-XX:MaxGCPauseMillis=50 -XX:G1HeapRegionSize=32M";
 
-bool parses_as_config(const std::string& text) {
-  try {
-    config_from_json(parse_strict(text));
-    return true;
-  } catch (...) {
-    return false;
-  }
+const JsonStore<AppConfig>& config_store() {
+  static const auto store = record_store<AppConfig>(config_path, default_config);
+  return store;
 }
 }  // namespace
 
@@ -41,55 +35,15 @@ AppConfig default_config() {
 
 std::filesystem::path config_path() { return app_root() / "config.json"; }
 
-Json config_to_json(const AppConfig& c) {
-  Json j = Json::object();
-  j["ram_mb"] = c.ram_mb;
-  j["java_path"] = c.java_path;
-  j["jvm_args"] = c.jvm_args;
-  j["accent"] = c.accent;
-  j["close_on_launch"] = c.close_on_launch;
-  j["curseforge_api_key"] = c.curseforge_api_key;
-  j["locale"] = c.locale;
-  j["bg_theme"] = c.bg_theme;
-  j["discord_rpc"] = c.discord_rpc;
-  j["discord_app_id"] = c.discord_app_id;
-  j["discord_show_ip"] = c.discord_show_ip;
-  return j;
-}
+Json config_to_json(const AppConfig& c) { return write_record(c); }
 
-AppConfig config_from_json(const Json& j) {
-  RecordReader r(j, "struct AppConfig");
-  AppConfig d = default_config();
-  AppConfig c;
-  c.ram_mb = r.u32("ram_mb", d.ram_mb);
-  c.java_path = r.text("java_path", d.java_path);
-  c.jvm_args = r.text("jvm_args", d.jvm_args);
-  c.accent = r.text("accent", d.accent);
-  c.close_on_launch = r.boolean("close_on_launch", d.close_on_launch);
-  c.curseforge_api_key = r.text("curseforge_api_key", d.curseforge_api_key);
-  c.locale = r.text("locale", d.locale);
-  c.bg_theme = r.text("bg_theme", d.bg_theme);
-  c.discord_rpc = r.boolean("discord_rpc", d.discord_rpc);
-  c.discord_app_id = r.text("discord_app_id", d.discord_app_id);
-  c.discord_show_ip = r.boolean("discord_show_ip", d.discord_show_ip);
-  return c;
-}
+AppConfig config_from_json(const Json& j) { return read_record<AppConfig>(j); }
 
-AppConfig load_config() {
-  auto text = read_file(config_path());
-  if (!text) return default_config();
-  try {
-    return config_from_json(parse_strict(*text));
-  } catch (...) {
-    return default_config();
-  }
-}
+AppConfig load_config() { return config_store().load(); }
 
 void save_config(const AppConfig& cfg) {
   ensure_dirs();
-  auto p = config_path();
-  std::lock_guard lk(file_lock(p));
-  replace_owned_file(p, to_pretty(config_to_json(cfg)), parses_as_config);
+  config_store().save(cfg);
 }
 
 }  // namespace quor::app

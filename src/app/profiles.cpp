@@ -11,9 +11,9 @@
 #include <ctime>
 #include <set>
 
-#include "app/error.h"
-#include "app/fileio.h"
-#include "app/paths.h"
+#include "base/error.h"
+#include "base/fileio.h"
+#include "base/paths.h"
 
 namespace quor::app {
 
@@ -51,96 +51,24 @@ Loader loader_from_json(const Json& v) {
 
 Profile default_profile() { return Profile{}; }
 
-Json profile_to_json(const Profile& p) {
-  Json j = Json::object();
-  j["id"] = p.id;
-  j["name"] = p.name;
-  j["minecraft_version"] = p.minecraft_version;
-  j["loader"] = loader_name(p.loader);
-  j["loader_version"] = p.loader_version;
-  j["ram_mb"] = p.ram_mb;
-  j["sync_url"] = p.sync_url;
-  j["last_pack_version"] = p.last_pack_version;
-  j["server_address"] = p.server_address;
-  j["auto_sync"] = p.auto_sync;
-  j["auto_join"] = p.auto_join;
-  j["icon"] = p.icon;
-  j["created_at"] = p.created_at;
-  j["last_played"] = p.last_played;
-  j["play_seconds"] = p.play_seconds;
-  j["folder"] = p.folder;
-  return j;
-}
+Json profile_to_json(const Profile& p) { return write_record(p); }
 
-Profile profile_from_json(const Json& j) {
-  RecordReader r(j, "struct Profile");
-  Profile d;
-  Profile p;
-  p.id = r.text("id", d.id);
-  p.name = r.text("name", d.name);
-  p.minecraft_version = r.text("minecraft_version", d.minecraft_version);
-  if (auto* v = r.raw("loader")) p.loader = loader_from_json(*v);
-  p.loader_version = r.text("loader_version", d.loader_version);
-  p.ram_mb = r.u32("ram_mb", d.ram_mb);
-  p.sync_url = r.text("sync_url", d.sync_url);
-  p.last_pack_version = r.text("last_pack_version", d.last_pack_version);
-  p.server_address = r.text("server_address", d.server_address);
-  p.auto_sync = r.boolean("auto_sync", d.auto_sync);
-  p.auto_join = r.boolean("auto_join", d.auto_join);
-  p.icon = r.text("icon", d.icon);
-  p.created_at = r.text("created_at", d.created_at);
-  p.last_played = r.text("last_played", d.last_played);
-  p.play_seconds = r.u64("play_seconds", d.play_seconds);
-  p.folder = r.text("folder", d.folder);
-  return p;
-}
+Profile profile_from_json(const Json& j) { return read_record<Profile>(j); }
 
 fs::path profiles_path() { return app_root() / "profiles.json"; }
 
-namespace {
-std::vector<Profile> parse_profiles(const std::string& text) {
-  Json j = parse_strict(text);
-  if (!j.is_array()) throw JsonError(invalid_type(j, "a sequence"));
-  std::vector<Profile> out;
-  out.reserve(j.size());
-  for (const auto& e : j) out.push_back(profile_from_json(e));
-  return out;
+const JsonStore<std::vector<Profile>>& profiles_store() {
+  static const auto store = record_list_store<Profile>(profiles_path);
+  return store;
 }
 
-bool parses_as_profiles(const std::string& text) {
-  try {
-    parse_profiles(text);
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-}  // namespace
+FileLock& profiles_lock() { return profiles_store().lock(); }
 
-std::recursive_mutex& profiles_lock() { return file_lock(profiles_path()); }
-
-std::vector<Profile> load_profiles() {
-  auto text = read_file(profiles_path());
-  if (!text) return {};
-  try {
-    return parse_profiles(*text);
-  } catch (...) {
-    return {};
-  }
-}
+std::vector<Profile> load_profiles() { return profiles_store().load(); }
 
 void save_profiles(const std::vector<Profile>& list) {
   ensure_dirs();
-  Json arr = Json::array();
-  for (const auto& p : list) arr.push_back(profile_to_json(p));
-  std::string text;
-  try {
-    text = to_pretty(arr);
-  } catch (const std::exception& e) {
-    throw AppError::json(e.what());
-  }
-  std::lock_guard lk(profiles_lock());
-  replace_owned_file(profiles_path(), text, parses_as_profiles);
+  profiles_store().save(list);
 }
 
 Profile find_profile(const std::string& id) {

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/json.h"
+#include "base/fileio.h"
+#include "base/json.h"
+#include "base/json_store.h"
+#include "base/record.h"
 
 namespace quor::app {
 
@@ -48,11 +51,17 @@ Profile find_profile(const std::string& id);
 std::filesystem::path instance_dir(const std::string& profile_id);
 std::string instance_folder_name(const std::string& name, const std::vector<Profile>& list, const std::string& own_id);
 
+// profiles.json in the one owned-file store.
+const JsonStore<std::vector<Profile>>& profiles_store();
+
 // Holds the profiles.json lock across a whole read-change-write cycle. Every writer goes
 // through this so concurrent launches, exit watchers, syncs and imports never lose a change.
+// (See JsonStore::update: a change answering bool saves only when it answers true.)
 template <class F>
-auto update_profiles(F&& change) -> decltype(change(std::declval<std::vector<Profile>&>()));
-std::recursive_mutex& profiles_lock();
+auto update_profiles(F&& change) -> decltype(change(std::declval<std::vector<Profile>&>())) {
+  return profiles_store().update(std::forward<F>(change));
+}
+FileLock& profiles_lock();
 
 // Command bodies.
 Profile save_profile(Profile p);
@@ -64,18 +73,24 @@ std::string new_uuid_v4();
 std::string now_rfc3339();
 std::string format_rfc3339(int64_t unix_seconds, uint32_t nanos);
 
-template <class F>
-auto update_profiles(F&& change) -> decltype(change(std::declval<std::vector<Profile>&>())) {
-  std::lock_guard lk(profiles_lock());
-  auto list = load_profiles();
-  if constexpr (std::is_void_v<decltype(change(list))>) {
-    change(list);
-    save_profiles(list);
-  } else {
-    auto r = change(list);
-    save_profiles(list);
-    return r;
-  }
-}
-
 }  // namespace quor::app
+
+template <>
+struct quor::JsonCodec<quor::app::Loader> {
+  static quor::app::Loader read(const Json& v) { return quor::app::loader_from_json(v); }
+  static Json write(quor::app::Loader l) { return quor::app::loader_name(l); }
+};
+
+template <>
+struct quor::Record<quor::app::Profile> {
+  using P = quor::app::Profile;
+  static constexpr std::string_view name = "struct Profile";
+  static P defaults() { return P{}; }
+  static constexpr auto fields = std::make_tuple(
+      field("id", &P::id), field("name", &P::name), field("minecraft_version", &P::minecraft_version),
+      field("loader", &P::loader), field("loader_version", &P::loader_version), field("ram_mb", &P::ram_mb),
+      field("sync_url", &P::sync_url), field("last_pack_version", &P::last_pack_version),
+      field("server_address", &P::server_address), field("auto_sync", &P::auto_sync),
+      field("auto_join", &P::auto_join), field("icon", &P::icon), field("created_at", &P::created_at),
+      field("last_played", &P::last_played), field("play_seconds", &P::play_seconds), field("folder", &P::folder));
+};

@@ -3,9 +3,11 @@
 
 #include <system_error>
 
-#include "app/error.h"
-#include "app/fileio.h"
-#include "app/paths.h"
+#include "base/error.h"
+#include "base/failure.h"
+#include "base/fileio.h"
+#include "base/json_store.h"
+#include "base/paths.h"
 #include "auth/token_store.h"
 #include "util/digest.h"
 
@@ -15,27 +17,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// accounts.json: a list whose entries may also be written in the short array form.
+const app::JsonStore<std::vector<Account>>& accounts_store() {
+  static const app::JsonStore<std::vector<Account>> store(
+      accounts_path,
+      [](const Json& j) {
+        if (!j.is_array()) throw JsonError(invalid_type(j, "a sequence"));
+        std::vector<Account> out;
+        out.reserve(j.size());
+        for (const auto& e : j) out.push_back(account_from_json(e));
+        return out;
+      },
+      [](const std::vector<Account>& list) { return write_record_list(list); }, [] { return std::vector<Account>{}; });
+  return store;
+}
+
+// active_account.json holds the active uuid as plain text.
+const app::OwnedFile& active_file() {
+  static const app::OwnedFile file(active_account_path);
+  return file;
+}
+
 // Every account command reads, changes and rewrites both files whole; one lock across the
 // cycle keeps two writers (a sign-in, a removal) from undoing each other.
-std::recursive_mutex& store_lock() { return app::file_lock(accounts_path()); }
-
-std::vector<Account> parse_accounts(const std::string& text) {
-  Json j = parse_strict(text);
-  if (!j.is_array()) throw JsonError(invalid_type(j, "a sequence"));
-  std::vector<Account> out;
-  out.reserve(j.size());
-  for (const auto& e : j) out.push_back(account_from_json(e));
-  return out;
-}
-
-bool parses_as_accounts(const std::string& text) {
-  try {
-    parse_accounts(text);
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
+app::FileLock& store_lock() { return accounts_store().lock(); }
 
 // The White_Space characters of Unicode, as UTF-8, besides the ASCII ones.
 constexpr std::string_view kWideSpaces[] = {
@@ -77,14 +82,7 @@ void ensure_root() {
 fs::path accounts_path() { return app::app_root() / "accounts.json"; }
 fs::path active_account_path() { return app::app_root() / "active_account.json"; }
 
-Json account_to_json(const Account& a) {
-  Json j = Json::object();
-  j["uuid"] = a.uuid;
-  j["name"] = a.name;
-  j["xuid"] = a.xuid;
-  j["kind"] = a.kind;
-  return j;
-}
+Json account_to_json(const Account& a) { return write_record(a); }
 
 Json account_or_null(const std::optional<Account>& a) { return a ? account_to_json(*a) : Json(nullptr); }
 
@@ -99,41 +97,21 @@ Account account_from_json(const Json& j) {
     a.kind = j.size() > 3 ? json_as_text(j[3]) : "online";
     return a;
   }
-  RecordReader r(j, "struct Account");
-  if (!r.has("uuid")) throw JsonError("missing field `uuid`");
-  if (!r.has("name")) throw JsonError("missing field `name`");
-  a.uuid = r.text("uuid", "");
-  a.name = r.text("name", "");
-  a.xuid = r.text("xuid", "");
-  a.kind = r.text("kind", "online");
-  return a;
+  return read_record<Account>(j);
 }
 
-std::vector<Account> load_accounts() {
-  auto text = app::read_file(accounts_path());
-  if (!text) return {};
-  try {
-    return parse_accounts(*text);
-  } catch (...) {
-    return {};
-  }
-}
+std::vector<Account> load_accounts() { return accounts_store().load(); }
 
 void save_accounts(const std::vector<Account>& list) {
-  Json arr = Json::array();
-  for (const auto& a : list) arr.push_back(account_to_json(a));
-  try {
-    std::string text = to_pretty(arr);
+  ignore_failure("the account commands never fail; the cache still reflects the change", [&] {
     std::lock_guard lk(store_lock());
     ensure_root();
-    app::replace_owned_file(accounts_path(), text, parses_as_accounts);
-  } catch (...) {
-    // The account commands never fail; the cache still reflects the change.
-  }
+    accounts_store().save(list);
+  });
 }
 
 std::optional<std::string> read_active_account_id() {
-  auto text = app::read_file(active_account_path());
+  auto text = active_file().read();
   if (!text || !is_utf8(*text)) return std::nullopt;
   std::string_view s = trim_spaces(*text);
   while (!s.empty() && s.front() == '"') s.remove_prefix(1);
@@ -143,12 +121,11 @@ std::optional<std::string> read_active_account_id() {
 }
 
 void write_active_account_id(const std::string& uuid) {
-  try {
+  ignore_failure("the account commands never fail; the cache still reflects the change", [&] {
     std::lock_guard lk(store_lock());
     ensure_root();
-    app::write_file_atomic(active_account_path(), uuid);
-  } catch (...) {
-  }
+    active_file().write(uuid);
+  });
 }
 
 std::optional<Account> load_active_account() {
@@ -159,6 +136,14 @@ std::optional<Account> load_active_account() {
   }
   if (list.empty()) return std::nullopt;
   return list.front();
+}
+
+std::optional<Account> StoredAccountSource::stored_active_account() { return load_active_account(); }
+
+std::string StoredAccountSource::access_token(const Account& account) {
+  if (account.kind != "online") return "0";
+  return value_or_fallback<std::string>("no stored token: the game still starts", "0",
+                                        [&] { return stored_mc_token(account.uuid); });
 }
 
 std::string offline_uuid(const std::string& name) {
@@ -225,12 +210,9 @@ std::optional<Account> logout(app::AppState& st) {
 
 std::optional<Account> purge_account(app::AppState& st, const std::string& uuid) {
   for (const auto& key : {mc_token_key(uuid), msa_refresh_key(uuid)}) {
-    try {
-      credential_delete(key);
-    } catch (...) {
-      // Offline accounts have no entries, and a store that cannot be reached must not keep
-      // the player from removing the account.
-    }
+    // Offline accounts have no entries, and a store that cannot be reached must not keep
+    // the player from removing the account.
+    ignore_failure("remove the account's tokens", [&] { credential_delete(key); });
   }
   std::lock_guard lk(store_lock());
   auto list = load_accounts();

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "app/account.h"
-#include "app/json.h"
+#include "app/launch_hooks.h"
+#include "base/json.h"
 #include "app/state.h"
 
 // The accounts added on this machine (accounts.json), the active one (active_account.json)
@@ -35,6 +36,14 @@ void write_active_account_id(const std::string& uuid);
 // The entry of accounts.json whose uuid active_account.json names, else the first entry,
 // else none. Only reads.
 std::optional<Account> load_active_account();
+
+// What the launch asks of the accounts: the active account on disk and the stored game
+// token ("0" when there is none or the credential store cannot be reached).
+class StoredAccountSource : public app::AccountSource {
+ public:
+  std::optional<Account> stored_active_account() override;
+  std::string access_token(const Account& account) override;
+};
 
 // The name-based (MD5, version 3) uuid of "OfflinePlayer:" + name under the OID namespace.
 std::string offline_uuid(const std::string& name);

@@ -6,6 +6,8 @@
 namespace quor::auth {
 
 void register_commands(app::Registry& r) {
+  r.launch_hooks().set_account_source(std::make_shared<StoredAccountSource>());
+
   r.add("auth_request_device_code", app::Mode::Async,
         [](app::Args&, app::Ctx&) -> Json { return device_code_to_json(auth_request_device_code()); });
 

@@ -3,10 +3,11 @@
 
 #include <unicode/ucnv.h>
 
-#include "app/build_config.h"
-#include "app/endpoints.h"
-#include "app/error.h"
+#include "base/build_config.h"
+#include "base/endpoints.h"
+#include "base/error.h"
 #include "auth/token_store.h"
+#include "base/failure.h"
 #include "platform/process.h"
 
 namespace quor::auth {
@@ -227,11 +228,10 @@ std::optional<Account> auth_poll(const std::string& device_code) {
     return finish_microsoft_login(t.access_token, t.refresh_token);
   }
   std::string code = "unknown";
-  try {
+  ignore_failure("an answer without an error code is reported by its status below", [&] {
     Json j = parse_strict(resp.body);
     code = required_text(j, "error");
-  } catch (...) {
-  }
+  });
   if (code == "authorization_pending" || code == "slow_down") return std::nullopt;
   if (code == "authorization_declined") throw AppError::auth("Anmeldung abgelehnt.");
   if (code == "expired_token") throw AppError::auth("Code abgelaufen.");

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/account.h"
-#include "app/json.h"
+#include "base/json.h"
 #include "util/http.h"
 
 // Microsoft device-code sign-in and the Xbox Live / XSTS / Minecraft services chain that

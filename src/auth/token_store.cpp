@@ -5,7 +5,7 @@
 #include <map>
 #include <mutex>
 
-#include "app/error.h"
+#include "base/error.h"
 
 namespace quor::auth {
 

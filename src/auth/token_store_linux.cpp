@@ -1,7 +1,7 @@
 // Token storage in the Secret Service (GNOME Keyring, KWallet, ...) through libsecret.
 #include <libsecret/secret.h>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "auth/token_store.h"
 
 namespace quor::auth {

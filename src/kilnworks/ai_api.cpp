@@ -6,9 +6,9 @@
 #include <list>
 #include <mutex>
 
-#include "app/endpoints.h"
-#include "app/error.h"
-#include "app/runtime.h"
+#include "base/endpoints.h"
+#include "base/error.h"
+#include "base/runtime.h"
 #include "kilnworks/ai_prompt.h"
 #include "kilnworks/ai_text.h"
 #include "util/http.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/events.h"
+#include "base/events.h"
 #include "kilnworks/ai_events.h"
 
 // HTTP mode of the assistant: the Anthropic Messages API with a streamed answer.

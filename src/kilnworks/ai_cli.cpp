@@ -3,9 +3,10 @@
 #include <mutex>
 #include <thread>
 
-#include "app/error.h"
-#include "app/fileio.h"
-#include "app/runtime.h"
+#include "base/error.h"
+#include "base/failure.h"
+#include "base/fileio.h"
+#include "base/runtime.h"
 #include "kilnworks/ai_api.h"
 #include "kilnworks/ai_prompt.h"
 #include "kilnworks/ai_text.h"
@@ -61,11 +62,8 @@ std::shared_ptr<AiRun> take_slot() {
 void kill_tree(AiRun& run) {
   std::lock_guard lk(run.mu);
   if (run.collected) return;
-  try {
-    platform::kill_process_tree(run.pid);
-  } catch (const std::system_error&) {
-    // The tool may just have ended on its own; its watcher reports how.
-  }
+  ignore_failure("kill the tool's tree: it may just have ended on its own, and its watcher reports how",
+                 [&] { platform::kill_process_tree(run.pid); });
 }
 
 // Kills the run's tree and waits for its watcher's "ai-done", so nothing of it arrives

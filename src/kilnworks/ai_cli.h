@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/events.h"
+#include "base/events.h"
 #include "kilnworks/ai_events.h"
 #include "platform/process.h"
 

@@ -2,17 +2,16 @@
 
 #include <atomic>
 
+#include "base/failure.h"
+
 namespace quor::kilnworks {
 
 AiEvents::AiEvents(std::shared_ptr<app::EventSink> sink, std::string request)
     : sink_(std::move(sink)), request_(std::move(request)) {}
 
 void AiEvents::send(const char* name, const Json& payload) {
-  try {
-    sink_->emit_for(name, payload, request_);
-  } catch (const std::exception&) {
-    // The page may be gone (window closed); an event nobody can receive is simply lost.
-  }
+  ignore_failure("send an assistant event: the page may be gone, and an event nobody can receive is lost",
+                 [&] { sink_->emit_for(name, payload, request_); });
 }
 
 void AiEvents::output(std::string text) {

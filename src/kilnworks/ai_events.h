@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/events.h"
+#include "base/events.h"
 
 namespace quor::kilnworks {
 

@@ -1,7 +1,8 @@
 #include "kilnworks/ai_prompt.h"
 
-#include "app/fileio.h"
-#include "app/json.h"
+#include "base/failure.h"
+#include "base/fileio.h"
+#include "base/json.h"
 #include "kilnworks/ai_text.h"
 #include "platform/update_swap.h"
 
@@ -34,11 +35,8 @@ std::string load_prompt_template_from(const std::vector<fs::path>& candidates, s
 
 std::string load_prompt_template(std::string_view builtin) {
   std::vector<fs::path> candidates;
-  try {
-    candidates.push_back(platform::current_executable().parent_path() / "prompts" / "kiln_ai.txt");
-  } catch (const std::system_error&) {
-    // Without the program's own path only the working folder and the built-in text remain.
-  }
+  ignore_failure("look beside the program file: without its path the working folder and the built-in text remain",
+                 [&] { candidates.push_back(platform::current_executable().parent_path() / "prompts" / "kiln_ai.txt"); });
   candidates.push_back(fs::path("prompts") / "kiln_ai.txt");
   return load_prompt_template_from(candidates, builtin);
 }

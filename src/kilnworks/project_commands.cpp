@@ -1,7 +1,7 @@
 // The studio's project file commands as the page calls them.
 #include "app/bridge.h"
-#include "app/error.h"
-#include "app/runtime.h"
+#include "base/error.h"
+#include "base/runtime.h"
 #include "kilnworks/project_files.h"
 
 namespace quor::kilnworks {

@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <fstream>
 
-#include "app/error.h"
-#include "app/fileio.h"
-#include "app/json.h"
+#include "base/error.h"
+#include "base/fileio.h"
+#include "base/json.h"
 #include "kilnworks/ai_text.h"
 #include "kilnworks/project_paths.h"
 #include "platform/file_dialog.h"

@@ -3,8 +3,8 @@
 #include <mutex>
 #include <vector>
 
-#include "app/fileio.h"
-#include "app/paths.h"
+#include "base/fileio.h"
+#include "base/paths.h"
 
 namespace quor::kilnworks {
 

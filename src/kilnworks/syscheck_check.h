@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/json.h"
+#include "base/json.h"
 
 // What the studio needs from the machine before it builds a mod: Java and Gradle as the
 // program search path finds them.

@@ -1,6 +1,6 @@
 // The studio's system check as the page calls it.
 #include "app/bridge.h"
-#include "app/runtime.h"
+#include "base/runtime.h"
 #include "kilnworks/syscheck_check.h"
 
 namespace quor::kilnworks {

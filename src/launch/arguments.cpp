@@ -5,15 +5,12 @@
 
 #include <algorithm>
 
-#include "app/build_config.h"
+#include "base/build_config.h"
+#include "base/failure.h"
 #include "launch/common.h"
 #include "launch/libraries.h"
 #include "platform/process.h"
 
-#if __has_include("auth/token_store.h")
-#include "auth/token_store.h"
-#define QUOR_LAUNCH_HAS_TOKENS 1
-#endif
 
 namespace quor::launch {
 
@@ -77,17 +74,10 @@ std::string substitute_placeholders(std::string arg, const LaunchValues& v) {
 
 uint32_t memory_mb(const app::Profile& p, const app::AppConfig& cfg) { return p.ram_mb != 0 ? p.ram_mb : cfg.ram_mb; }
 
-std::string access_token_for(const Account& a) {
-  if (a.kind != "online") return "0";
-#ifdef QUOR_LAUNCH_HAS_TOKENS
-  try {
-    return auth::stored_mc_token(a.uuid);
-  } catch (...) {
-    return "0";
-  }
-#else
-  return "0";
-#endif
+std::string access_token_for(const Account& a, app::AccountSource* accounts) {
+  if (a.kind != "online" || !accounts) return "0";
+  return value_or_fallback<std::string>("the game starts offline-style without a stored token", "0",
+                                        [&] { return accounts->access_token(a); });
 }
 
 std::string user_type_for(const Account& a) { return a.kind == "online" ? "msa" : "legacy"; }

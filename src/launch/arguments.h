@@ -5,6 +5,7 @@
 
 #include "app/account.h"
 #include "app/config.h"
+#include "app/launch_hooks.h"
 #include "app/profiles.h"
 #include "launch/versions.h"
 
@@ -32,8 +33,8 @@ std::string substitute_placeholders(std::string arg, const LaunchValues& v);
 // The profile's memory, else the setting's (MiB).
 uint32_t memory_mb(const app::Profile& p, const app::AppConfig& cfg);
 
-// "0" unless the account is online and its token is stored.
-std::string access_token_for(const Account& a);
+// "0" unless the account is online and the account source (null: none) has its token.
+std::string access_token_for(const Account& a, app::AccountSource* accounts = nullptr);
 // "msa" for an online account, "legacy" for any other.
 std::string user_type_for(const Account& a);
 

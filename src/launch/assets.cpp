@@ -4,10 +4,10 @@
 #include <set>
 #include <vector>
 
-#include "app/endpoints.h"
-#include "app/error.h"
-#include "app/fileio.h"
-#include "app/paths.h"
+#include "base/endpoints.h"
+#include "base/error.h"
+#include "base/fileio.h"
+#include "base/paths.h"
 #include "launch/common.h"
 #include "launch/progress.h"
 #include "launch/steps.h"

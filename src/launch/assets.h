@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/events.h"
+#include "base/events.h"
 #include "launch/versions.h"
 
 namespace quor::launch {

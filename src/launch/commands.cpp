@@ -8,7 +8,7 @@ namespace quor::launch {
 
 void register_commands(app::Registry& r) {
   r.add("launch", app::Mode::Async, [](app::Args& a, app::Ctx& c) -> Json {
-    return launch(a.text("profileId"), c.state, c.events);
+    return launch(a.text("profileId"), c.state, c.events, c.hooks);
   });
 
   r.add("is_running", app::Mode::Sync, [](app::Args& a, app::Ctx& c) -> Json {

@@ -7,7 +7,8 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-#include "app/error.h"
+#include "base/error.h"
+#include "base/failure.h"
 
 namespace quor::launch {
 
@@ -109,7 +110,7 @@ const std::string* text_member(const Json& obj, const char* key) {
 }
 
 void update_stored_profile(const std::string& profile_id, const std::function<void(app::Profile&)>& change) {
-  try {
+  ignore_failure("the last-played time and the play time never fail a launch or an exit", [&] {
     std::lock_guard lk(app::profiles_lock());
     auto list = app::load_profiles();
     for (auto& p : list)
@@ -118,8 +119,7 @@ void update_stored_profile(const std::string& profile_id, const std::function<vo
         app::save_profiles(list);
         return;
       }
-  } catch (...) {
-  }
+  });
 }
 
 }  // namespace quor::launch

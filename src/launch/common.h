@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/error.h"
-#include "app/json.h"
+#include "base/error.h"
+#include "base/json.h"
 #include "app/profiles.h"
 
 // Small helpers shared by the launch stages.

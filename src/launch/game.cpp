@@ -5,11 +5,11 @@
 #include <limits>
 #include <mutex>
 
-#include "app/error.h"
+#include "base/error.h"
+#include "base/failure.h"
 #include "app/profiles.h"
-#include "app/runtime.h"
+#include "base/runtime.h"
 #include "launch/common.h"
-#include "launch/presence.h"
 
 namespace quor::launch {
 
@@ -52,10 +52,8 @@ Json game_exit_payload(std::optional<int32_t> code, uint32_t pid) {
 void game_log_reader(app::EventSink& events, platform::PipeReader& pipe, const std::string& stream, uint32_t pid) {
   auto forward = [&](std::string_view raw) {
     while (!raw.empty() && (raw.back() == '\n' || raw.back() == '\r')) raw.remove_suffix(1);
-    try {
-      events.emit("minecraft://log", game_log_payload(utf8_lossy(raw), stream, pid));
-    } catch (...) {
-    }
+    ignore_failure("a page that cannot take a log line must not stop the reader",
+                   [&] { events.emit("minecraft://log", game_log_payload(utf8_lossy(raw), stream, pid)); });
   };
   std::string pending;
   char buf[65536];
@@ -115,7 +113,8 @@ struct ReaderLatch {
 }  // namespace
 
 void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<app::EventSink> events,
-                std::shared_ptr<app::RunningInstances> running, const std::string& profile_id) {
+                std::shared_ptr<app::RunningInstances> running, const std::string& profile_id,
+                std::vector<app::GameObserver> observers) {
   const uint32_t pid = child->pid();
   auto latch = std::make_shared<ReaderLatch>();
   std::shared_ptr<platform::PipeReader> out = child->take_stdout();
@@ -133,7 +132,7 @@ void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<a
   }
 
   const auto start = std::chrono::steady_clock::now();
-  app::spawn_thread([child, events, running, profile_id, pid, start, latch] {
+  app::spawn_thread([child, events, running, profile_id, pid, start, latch, observers = std::move(observers)] {
     std::optional<int32_t> code = child->wait();
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
@@ -146,12 +145,14 @@ void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<a
       if (it != running->games.end() && it->second == pid) running->games.erase(it);
       none_left = running->games.empty();
     }
-    if (none_left) app::spawn_thread([] { presence_clear(); });
+    if (none_left)
+      app::spawn_thread([observers] {
+        for (const auto& o : observers)
+          if (o.last_game_ended) ignore_failure("an observer never holds up a game's exit", o.last_game_ended);
+      });
     add_play_time(profile_id, elapsed > 0 ? static_cast<uint64_t>(elapsed) : 0);
-    try {
-      events->emit("minecraft://exit", game_exit_payload(code, pid));
-    } catch (...) {
-    }
+    ignore_failure("the exit is recorded even when no page takes the event",
+                   [&] { events->emit("minecraft://exit", game_exit_payload(code, pid)); });
   });
 }
 

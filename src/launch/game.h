@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/events.h"
-#include "app/json.h"
+#include "base/events.h"
+#include "base/json.h"
+#include "app/launch_hooks.h"
 #include "app/state.h"
 #include "platform/process.h"
 
@@ -34,10 +35,11 @@ void game_log_reader(app::EventSink& events, platform::PipeReader& pipe, const s
 void add_play_time(const std::string& profile_id, uint64_t seconds);
 
 // Starts the two readers and the exit watcher on their own threads. The watcher removes
-// the game from `running` (unless a later launch of the profile replaced it), clears the
-// presence when no game is left, adds the play time and emits "minecraft://exit".
+// the game from `running` (unless a later launch of the profile replaced it), tells the
+// observers when no game is left, adds the play time and emits "minecraft://exit".
 void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<app::EventSink> events,
-                std::shared_ptr<app::RunningInstances> running, const std::string& profile_id);
+                std::shared_ptr<app::RunningInstances> running, const std::string& profile_id,
+                std::vector<app::GameObserver> observers = {});
 
 // Command bodies.
 bool is_running(app::AppState& st, const std::string& profile_id);

@@ -9,11 +9,11 @@
 #include <mutex>
 #include <vector>
 
-#include "app/endpoints.h"
-#include "app/error.h"
-#include "app/paths.h"
+#include "base/endpoints.h"
+#include "base/error.h"
+#include "base/paths.h"
 #include "app/profiles.h"
-#include "app/runtime.h"
+#include "base/runtime.h"
 #include "launch/common.h"
 #include "launch/progress.h"
 #include "platform/process.h"

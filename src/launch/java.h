@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/config.h"
-#include "app/events.h"
+#include "base/events.h"
 
 namespace quor::launch {
 

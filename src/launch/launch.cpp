@@ -1,26 +1,17 @@
 #include "launch/launch.h"
 
 #include "app/config.h"
-#include "app/error.h"
-#include "app/fileio.h"
-#include "app/paths.h"
+#include "base/error.h"
+#include "base/failure.h"
+#include "base/fileio.h"
+#include "base/paths.h"
 #include "launch/arguments.h"
 #include "launch/assets.h"
 #include "launch/common.h"
 #include "launch/game.h"
 #include "launch/java.h"
 #include "launch/libraries.h"
-#include "launch/presence.h"
 #include "launch/progress.h"
-
-#if __has_include("auth/account_store.h")
-#include "auth/account_store.h"
-#define QUOR_LAUNCH_HAS_ACCOUNTS 1
-#endif
-#if __has_include("vanilla/vanilla.h")
-#include "vanilla/vanilla.h"
-#define QUOR_LAUNCH_HAS_VANILLA 1
-#endif
 
 namespace quor::launch {
 
@@ -28,40 +19,46 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<Account> stored_active_account() {
-#ifdef QUOR_LAUNCH_HAS_ACCOUNTS
-  return auth::load_active_account();
-#else
-  return std::nullopt;
-#endif
+const app::LaunchHooks& hooks_or_none(const std::shared_ptr<const app::LaunchHooks>& hooks) {
+  static const app::LaunchHooks none;
+  return hooks ? *hooks : none;
 }
 
-void copy_player_files_into(const fs::path& instance) {
-#ifdef QUOR_LAUNCH_HAS_VANILLA
-  try {
-    vanilla::copy_player_files(instance);
-  } catch (...) {
-  }
-#endif
+VersionJson resolve_version(const app::Profile& profile, const app::LaunchHooks& hooks, app::EventSink& events) {
+  if (profile.loader == app::Loader::Vanilla) return fetch_version_json(profile.minecraft_version);
+  if (auto* resolve = hooks.version_resolver(profile.loader)) return (*resolve)(profile, events);
+  throw AppError::other(std::string("Mod-Loader ") + app::loader_name(profile.loader) +
+                        " wird noch nicht unterstützt");
+}
+
+void prepare_instance(const app::Profile& profile, const app::LaunchHooks& hooks, const fs::path& instance) {
+  for (const auto& p : hooks.instance_preparers())
+    if (p.prepare && (!p.applies || p.applies(profile))) p.prepare(profile, instance);
+}
+
+void tell_game_started(const app::Profile& profile, const app::AppConfig& cfg, const app::LaunchHooks& hooks) {
+  for (const auto& o : hooks.game_observers())
+    if (o.game_started) ignore_failure("an observer never stops a started game", [&] { o.game_started(profile, cfg); });
 }
 
 }  // namespace
 
-void place_companion_mod(const fs::path& instance, std::string_view jar) {
-  try {
+void place_mod_jar(const fs::path& instance, std::string_view file_name, std::string_view bytes) {
+  ignore_failure("the game starts without a mod the launcher carries", [&] {
     std::error_code ec;
     fs::path mods = instance / "mods";
     fs::create_directories(mods, ec);
     if (ec) return;
-    fs::path target = mods / "quorsocial-ingame.jar";
-    if (auto have = app::read_file(target); have && *have == jar) return;
-    app::write_file_atomic(target, jar);
-  } catch (...) {
-  }
+    fs::path target = mods / app::utf8_path(file_name);
+    if (auto have = app::read_file(target); have && *have == bytes) return;
+    app::write_file_atomic(target, bytes);
+  });
 }
 
 uint32_t launch_profile(std::shared_ptr<app::EventSink> events, std::shared_ptr<app::AppState> state,
-                        const app::Profile& profile, const Account& account) {
+                        const app::Profile& profile, const Account& account,
+                        std::shared_ptr<const app::LaunchHooks> hooks_ptr) {
+  const app::LaunchHooks& hooks = hooks_or_none(hooks_ptr);
   app::ensure_dirs();
   const app::AppConfig cfg = app::load_config();
 
@@ -69,8 +66,7 @@ uint32_t launch_profile(std::shared_ptr<app::EventSink> events, std::shared_ptr<
   const std::string java = find_or_install_java(major, cfg, *events);
 
   emit_launch_progress(*events, "prepare", 0, 1, "Version wird vorbereitet …");
-  VersionJson version = profile.loader == app::Loader::Vanilla ? fetch_version_json(profile.minecraft_version)
-                                                                : loader_version_json(profile, *events);
+  VersionJson version = resolve_version(profile, hooks, *events);
 
   std::vector<fs::path> classpath = install_libraries(version, *events);
   const std::string asset_index = install_assets(version, *events);
@@ -83,9 +79,7 @@ uint32_t launch_profile(std::shared_ptr<app::EventSink> events, std::shared_ptr<
     fs::create_directories(instance, ec);
     if (ec) throw AppError::io(ec);
   }
-  copy_player_files_into(instance);
-  if (profile.loader == app::Loader::NeoForge && profile.minecraft_version == "1.21.1")
-    if (auto jar = companion_mod_jar()) place_companion_mod(instance, *jar);
+  prepare_instance(profile, hooks, instance);
 
   LaunchValues values;
   values.player_name = account.name;
@@ -94,7 +88,7 @@ uint32_t launch_profile(std::shared_ptr<app::EventSink> events, std::shared_ptr<
   values.assets_root = path_text(app::assets_dir());
   values.assets_index_name = asset_index;
   values.auth_uuid = account.uuid;
-  values.access_token = access_token_for(account);
+  values.access_token = access_token_for(account, hooks.account_source());
   values.xuid = account.xuid;
   values.user_type = user_type_for(account);
   values.natives_directory = path_text(natives_dir());
@@ -106,31 +100,26 @@ uint32_t launch_profile(std::shared_ptr<app::EventSink> events, std::shared_ptr<
   std::shared_ptr<platform::ChildProcess> child = spawn_game(java, args, instance);
   const uint32_t pid = child->pid();
   register_game(*state->running, profile.id, pid);
-  if (cfg.discord_rpc) presence_game_started(profile, cfg);
-  watch_game(child, events, state->running, profile.id);
+  tell_game_started(profile, cfg, hooks);
+  watch_game(child, events, state->running, profile.id, hooks.game_observers());
   update_stored_profile(profile.id, [](app::Profile& p) { p.last_played = app::now_rfc3339(); });
   emit_launch_progress(*events, "launched", 1, 1, "Läuft (PID " + std::to_string(pid) + ")");
   return pid;
 }
 
 uint32_t launch(const std::string& profile_id, std::shared_ptr<app::AppState> state,
-                std::shared_ptr<app::EventSink> events) {
+                std::shared_ptr<app::EventSink> events, std::shared_ptr<const app::LaunchHooks> hooks_ptr) {
+  const app::LaunchHooks& hooks = hooks_or_none(hooks_ptr);
   app::Profile profile = app::find_profile(profile_id);
-  if (profile.auto_sync) {
-    const std::string& target = profile.sync_url.empty() ? profile.server_address : profile.sync_url;
-    if (!target.empty()) {
-      try {
-        pre_launch_sync(profile, target, *events);
-      } catch (...) {
-        // A server that is down must not keep the player from the game.
-      }
-      profile = app::find_profile(profile_id);
-    }
+  if (!hooks.pre_launch_steps().empty()) {
+    for (const auto& step : hooks.pre_launch_steps())
+      if (step.run) step.run(profile, *events);
+    profile = app::find_profile(profile_id);
   }
   std::optional<Account> account = state->get_active_account();
-  if (!account) account = stored_active_account();
+  if (!account && hooks.account_source()) account = hooks.account_source()->stored_active_account();
   if (!account) throw AppError::auth("Kein Account eingeloggt.");
-  return launch_profile(std::move(events), std::move(state), profile, *account);
+  return launch_profile(std::move(events), std::move(state), profile, *account, std::move(hooks_ptr));
 }
 
 }  // namespace quor::launch

@@ -6,37 +6,29 @@
 #include <string_view>
 
 #include "app/account.h"
-#include "app/events.h"
+#include "app/launch_hooks.h"
+#include "base/events.h"
 #include "app/profiles.h"
 #include "app/state.h"
 #include "launch/versions.h"
 
 namespace quor::launch {
 
-// The `launch` command: finds the profile, runs its server sync when it asks for one,
-// takes the active account and starts the game. Answers the process id.
+// The `launch` command: finds the profile, runs the registered pre-launch steps, takes the
+// active account and starts the game. Answers the process id. Without hooks (null) no
+// step, preparer, loader or observer is registered and no stored account is read.
 uint32_t launch(const std::string& profile_id, std::shared_ptr<app::AppState> state,
-                std::shared_ptr<app::EventSink> events);
+                std::shared_ptr<app::EventSink> events, std::shared_ptr<const app::LaunchHooks> hooks = nullptr);
 
-// The launch sequence for a resolved profile and account: Java, version, libraries,
-// assets, client jar, instance folder, arguments, process. Emits "launch://progress".
+// The launch sequence for a resolved profile and account: Java, version (a loader's from
+// its registered resolver), libraries, assets, client jar, instance folder and its
+// preparers, arguments, process, observers. Emits "launch://progress".
 uint32_t launch_profile(std::shared_ptr<app::EventSink> events, std::shared_ptr<app::AppState> state,
-                        const app::Profile& profile, const Account& account);
+                        const app::Profile& profile, const Account& account,
+                        std::shared_ptr<const app::LaunchHooks> hooks = nullptr);
 
-// ---- seams for the parts that land with later work ----
-
-// Brings the profile's mods in line with its server before a launch. The launch goes on
-// whatever happens here.
-void pre_launch_sync(const app::Profile& profile, const std::string& target, app::EventSink& events);
-
-// The merged description of a profile with a mod loader (Fabric, Quilt, Forge, NeoForge).
-VersionJson loader_version_json(const app::Profile& profile, app::EventSink& events);
-
-// The companion in-game mod carried inside the program, once it is built in.
-std::optional<std::string_view> companion_mod_jar();
-
-// Writes the companion mod into <instance>/mods/quorsocial-ingame.jar unless a byte-equal
-// copy is there already. Every failure is ignored.
-void place_companion_mod(const std::filesystem::path& instance, std::string_view jar);
+// For instance preparers: writes `bytes` as <instance>/mods/<file_name> unless a byte-equal
+// copy is there already. Every failure is ignored (the game starts without the file).
+void place_mod_jar(const std::filesystem::path& instance, std::string_view file_name, std::string_view bytes);
 
 }  // namespace quor::launch

@@ -4,9 +4,9 @@
 #include <optional>
 #include <set>
 
-#include "app/error.h"
-#include "app/fileio.h"
-#include "app/paths.h"
+#include "base/error.h"
+#include "base/fileio.h"
+#include "base/paths.h"
 #include "launch/common.h"
 #include "launch/progress.h"
 #include "launch/steps.h"

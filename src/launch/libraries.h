@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/events.h"
-#include "app/json.h"
+#include "base/events.h"
+#include "base/json.h"
 #include "launch/versions.h"
 
 namespace quor::launch {

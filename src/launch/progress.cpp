@@ -1,5 +1,7 @@
 #include "launch/progress.h"
 
+#include "base/failure.h"
+
 namespace quor::launch {
 
 Json launch_progress_payload(const std::string& stage, uint64_t current, uint64_t total, const std::string& detail) {
@@ -13,10 +15,8 @@ Json launch_progress_payload(const std::string& stage, uint64_t current, uint64_
 
 void emit_launch_progress(app::EventSink& events, const std::string& stage, uint64_t current, uint64_t total,
                           const std::string& detail) {
-  try {
-    events.emit("launch://progress", launch_progress_payload(stage, current, total, detail));
-  } catch (...) {
-  }
+  ignore_failure("progress is only shown; a page that cannot take it must not stop the launch",
+                 [&] { events.emit("launch://progress", launch_progress_payload(stage, current, total, detail)); });
 }
 
 }  // namespace quor::launch

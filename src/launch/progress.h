@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/events.h"
-#include "app/json.h"
+#include "base/events.h"
+#include "base/json.h"
 
 namespace quor::launch {
 

@@ -1,9 +1,9 @@
 #include "launch/versions.h"
 
-#include "app/endpoints.h"
-#include "app/error.h"
-#include "app/fileio.h"
-#include "app/paths.h"
+#include "base/endpoints.h"
+#include "base/error.h"
+#include "base/fileio.h"
+#include "base/paths.h"
 #include "launch/common.h"
 #include "util/http.h"
 

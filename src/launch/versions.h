@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/json.h"
+#include "base/json.h"
 
 namespace quor::launch {
 

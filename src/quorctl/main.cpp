@@ -8,7 +8,7 @@
 #include <condition_variable>
 
 #include "app/bridge.h"
-#include "app/runtime.h"
+#include "base/runtime.h"
 #include "quorctl/serve.h"
 
 using namespace quor;

@@ -32,14 +32,12 @@
 #endif
 
 #include "app/bridge.h"
-#include "app/build_config.h"
-#include "app/fileio.h"
-#include "app/json.h"
+#include "base/build_config.h"
+#include "base/fileio.h"
+#include "base/json.h"
 #include "quorctl/serve.h"
 
-#if defined(QUOR_HAVE_ASSETS)
 #include "window/assets.h"
-#endif
 
 namespace quor::quorctl {
 namespace {
@@ -138,22 +136,7 @@ void answer_json(httplib::Response& res, bool ok, const Json& value) {
 }
 
 std::string content_type_of(const std::string& path) {
-#if defined(QUOR_HAVE_ASSETS)
   return std::string(assets::content_type_for(path));
-#else
-  static const std::pair<const char*, const char*> types[] = {
-      {".html", "text/html; charset=utf-8"}, {".js", "text/javascript; charset=utf-8"},
-      {".css", "text/css; charset=utf-8"},   {".svg", "image/svg+xml"},
-      {".webp", "image/webp"},               {".png", "image/png"},
-      {".jpg", "image/jpeg"},                {".json", "application/json"},
-      {".woff2", "font/woff2"},
-  };
-  for (auto& [ext, type] : types) {
-    const size_t n = std::strlen(ext);
-    if (path.size() >= n && path.compare(path.size() - n, n, ext) == 0) return type;
-  }
-  return "application/octet-stream";
-#endif
 }
 
 // The page's files: from a folder when one is given (or no front end is embedded in this
@@ -171,11 +154,7 @@ std::optional<std::string> page_file(const std::optional<fs::path>& root, const 
       return std::nullopt;
     }
   }
-#if defined(QUOR_HAVE_ASSETS)
   return assets::lookup(path);
-#else
-  return std::nullopt;
-#endif
 }
 
 int usage() {
@@ -203,11 +182,7 @@ int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, std
       return usage();
     }
   }
-#if defined(QUOR_HAVE_ASSETS)
   const bool embedded = !assets::is_placeholder();
-#else
-  const bool embedded = false;
-#endif
   if (!root && !embedded) root = fs::path(build::kSourceDir) / "web" / "launcher" / "dist";
   if (root && !fs::is_regular_file(*root / "index.html")) {
     std::fprintf(stderr, "quorctl serve: no launcher page in %s (build web/launcher first)\n",
@@ -347,9 +322,7 @@ int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, std
       res.set_content("not found", "text/plain");
       return;
     }
-#if defined(QUOR_HAVE_ASSETS)
     res.set_header("Content-Security-Policy", assets::content_security_policy());
-#endif
     res.set_header("Cache-Control", "no-store");
     res.set_content(std::move(*body), content_type_of(req.path.back() == '/' ? req.path + "index.html" : req.path));
   });

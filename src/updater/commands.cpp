@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/bridge.h"
+#include "base/failure.h"
 #include "platform/update_swap.h"
 #include "updater/updater.h"
 
@@ -19,11 +20,12 @@ void register_commands(app::Registry& r) {
       // Closing the main window ends the event loop and the process; without a window
       // (or when the request cannot be made) the process ends at once.
       if (window) {
-        try {
+        bool closed = false;
+        ignore_failure("without a window to close the process ends at once", [&] {
           window->close();
-          return;
-        } catch (...) {
-        }
+          closed = true;
+        });
+        if (closed) return;
       }
       std::fflush(nullptr);
       std::_Exit(0);

@@ -5,10 +5,11 @@
 #include <system_error>
 #include <thread>
 
-#include "app/build_config.h"
-#include "app/endpoints.h"
-#include "app/error.h"
-#include "app/fileio.h"
+#include "base/build_config.h"
+#include "base/endpoints.h"
+#include "base/error.h"
+#include "base/failure.h"
+#include "base/fileio.h"
 #include "platform/update_swap.h"
 #include "util/digest.h"
 #include "util/http.h"
@@ -242,11 +243,8 @@ void cleanup_after_update(const fs::path& exe) {
 }
 
 void cleanup_update_leftovers() {
-  try {
-    cleanup_after_update(platform::current_executable());
-  } catch (...) {
-    // Housekeeping never stops the start.
-  }
+  ignore_failure("remove old update: housekeeping never stops the start",
+                 [] { cleanup_after_update(platform::current_executable()); });
 }
 
 }  // namespace quor::updater

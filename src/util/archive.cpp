@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <memory>
 
-#include "app/error.h"
-#include "app/fileio.h"
+#include "base/error.h"
+#include "base/fileio.h"
 
 namespace quor::util {
 namespace fs = std::filesystem;

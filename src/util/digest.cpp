@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/error.h"
+#include "base/error.h"
 
 namespace quor::util {
 

@@ -15,9 +15,9 @@
 #include <mutex>
 #include <random>
 
-#include "app/build_config.h"
-#include "app/error.h"
-#include "app/fileio.h"
+#include "base/build_config.h"
+#include "base/error.h"
+#include "base/fileio.h"
 #include "util/digest.h"
 
 namespace quor::util {

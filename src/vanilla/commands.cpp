@@ -1,10 +1,18 @@
 // Commands of the vanilla import and the instance folder.
 #include "app/bridge.h"
+#include "base/failure.h"
 #include "vanilla/vanilla.h"
 
 namespace quor::vanilla {
 
 void register_commands(app::Registry& r) {
+  // Before every start the instance takes the player's own files it lacks (server list,
+  // hotbars) from the standard game folder.
+  r.launch_hooks().add_instance_preparer(
+      {"player files", nullptr, [](const app::Profile&, const std::filesystem::path& instance) {
+         ignore_failure("a launch goes on without the player's files", [&] { copy_player_files(instance); });
+       }});
+
   // A world import can copy gigabytes, so it answers from a task: the page sees the same
   // answer while the window keeps painting.
   r.add("import_vanilla", app::Mode::Async, [](app::Args& a, app::Ctx&) -> Json {

@@ -3,8 +3,8 @@
 #include <array>
 #include <system_error>
 
-#include "app/error.h"
-#include "app/fileio.h"
+#include "base/error.h"
+#include "base/fileio.h"
 #include "app/profiles.h"
 #include "platform/files.h"
 

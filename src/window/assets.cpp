@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/build_config.h"
-#include "app/endpoints.h"
+#include "base/build_config.h"
+#include "base/endpoints.h"
 #include "window/assets_table.h"
 
 namespace quor::assets {

@@ -1,5 +1,5 @@
 #include "app/bridge.h"
-#include "app/fileio.h"
+#include "base/fileio.h"
 #include "window/window_commands.h"
 
 namespace quor::window {

@@ -9,6 +9,8 @@
 //       each file as `std::string_view NAMESPACE::NAME` holding its bytes as they are.
 #include <brotli/encode.h>
 
+#include "base/failure.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -64,10 +66,8 @@ std::string quoted(const std::string& s) {
 void write_if_changed(const fs::path& out, const std::string& text) {
   std::error_code ec;
   if (fs::exists(out, ec)) {
-    try {
-      if (read_all(out) == text) return;
-    } catch (...) {
-    }
+    if (quor::value_or_fallback("an unreadable old table is written again", false, [&] { return read_all(out) == text; }))
+      return;
   }
   std::ofstream o(out, std::ios::binary | std::ios::trunc);
   o << text;

@@ -5,17 +5,14 @@
 #include <thread>
 
 #include "app/config.h"
-#include "app/fileio.h"
-#include "app/paths.h"
+#include "base/failure.h"
+#include "base/fileio.h"
+#include "base/paths.h"
 #include "app/profiles.h"
 #include "window/window_commands.h"
 
-#if defined(QUOR_HAVE_UPDATER)
-#include "updater/updater.h"
-#endif
-#if defined(QUOR_HAVE_ACCOUNT_STORE)
 #include "auth/account_store.h"
-#endif
+#include "updater/updater.h"
 
 namespace quor::window {
 
@@ -23,22 +20,13 @@ namespace fs = std::filesystem;
 
 SetupSteps default_setup_steps() {
   SetupSteps s;
-#if defined(QUOR_HAVE_UPDATER)
   s.cleanup_after_update = [] { updater::cleanup_update_leftovers(); };
-#else
-  s.cleanup_after_update = [] {};
-#endif
-#if defined(QUOR_HAVE_ACCOUNT_STORE)
   s.load_active_account = [] { return auth::load_active_account(); };
-#else
-  // Seam for the account store: until it is built no account is loaded at start.
-  s.load_active_account = []() -> std::optional<Account> { return std::nullopt; };
-#endif
   return s;
 }
 
 void migrate_instance_folders() {
-  try {
+  ignore_failure("a profile without a folder name keeps its old folder until the next start", [] {
     // Held across load, change and save like every other writer of profiles.json, but
     // the file is written only when a profile actually received a name.
     std::lock_guard lk(app::profiles_lock());
@@ -61,8 +49,7 @@ void migrate_instance_folders() {
       named = true;
     }
     if (named) app::save_profiles(list);
-  } catch (...) {
-  }
+  });
 }
 
 void setup_app(app::AppState& state, platform::Window* main, const SetupSteps& steps) {
@@ -76,25 +63,18 @@ void setup_app(app::AppState& state, platform::Window* main, const SetupSteps& s
   migrate_instance_folders();
 
   if (main) {
-    try {
-      main->set_program_icons();
-    } catch (...) {
-    }
-    bool green = false;
-    try {
-      green = accent_is_green(app::load_config().accent);
-    } catch (...) {
-    }
+    ignore_failure("the window opens without its program icons", [&] { main->set_program_icons(); });
+    const bool green = value_or_fallback("unreadable settings give the default emblem", false,
+                                         [] { return accent_is_green(app::load_config().accent); });
     auto emblem = accent_emblem(green);
     apply_accent_icon(*main, emblem.bytes, emblem.name);
   }
 
-  try {
+  ignore_failure("the page asks for the account again when none is loaded", [&] {
     if (steps.load_active_account) {
       if (auto account = steps.load_active_account()) state.set_active_account(std::move(account));
     }
-  } catch (...) {
-  }
+  });
 }
 
 }  // namespace quor::window

@@ -10,8 +10,9 @@
 #include <mutex>
 
 #include "app/bridge.h"
-#include "app/build_config.h"
-#include "app/paths.h"
+#include "base/build_config.h"
+#include "base/failure.h"
+#include "base/paths.h"
 #include "platform/file_dialog.h"
 #include "platform/opener.h"
 #include "window/assets.h"
@@ -67,11 +68,10 @@ Context build_context_on_thread(const ShellOptions& options) {
           &tid, &attr,
           [](void* p) -> void* {
             auto* j = static_cast<Job*>(p);
-            try {
+            ignore_failure("a context that cannot be built leaves ok false, reported by the caller", [&] {
               j->context = build_context(*j->options);
               j->ok = true;
-            } catch (...) {
-            }
+            });
             return nullptr;
           },
           &job) != 0) {
@@ -348,11 +348,8 @@ class Shell {
 }  // namespace
 
 int run_app(const ShellOptions& options) {
-  try {
-    app::ensure_dirs();
-  } catch (...) {
-    // Reads fall back to their defaults and writes report their own errors later.
-  }
+  ignore_failure("reads fall back to their defaults and writes report their own errors later",
+                 [] { app::ensure_dirs(); });
   Context context = build_context_on_thread(options);
 
   std::string error;

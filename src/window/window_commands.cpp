@@ -9,8 +9,9 @@
 #include <fstream>
 #include <memory>
 
-#include "app/error.h"
-#include "app/fileio.h"
+#include "base/error.h"
+#include "base/failure.h"
+#include "base/fileio.h"
 
 namespace quor::embedded {
 extern const std::string_view emblem_green;
@@ -85,15 +86,10 @@ void apply_accent_icon(platform::Window& window, std::string_view bytes, std::st
   // The temporary folder is the system's: a missing one is not made here.
   std::error_code ec;
   if (!fs::is_directory(file.parent_path(), ec)) return;
-  try {
-    app::write_file_atomic(file, bytes);
-  } catch (...) {
+  if (!succeeds("the icon stays as it is when its file cannot be written",
+                [&] { app::write_file_atomic(file, bytes); }))
     return;
-  }
-  try {
-    window.set_icons_from_file(file);
-  } catch (...) {
-  }
+  ignore_failure("the icon stays as it is", [&] { window.set_icons_from_file(file); });
 }
 
 void toggle_maximize(platform::Window& window) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/bridge.h"
-#include "app/error.h"
+#include "base/error.h"
 #include "app/commands.h"
-#include "app/runtime.h"
+#include "base/runtime.h"
 
 using namespace quor;
 using namespace quor::app;

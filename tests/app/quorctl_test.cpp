@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "app/json.h"
+#include "base/json.h"
 #include "kit/quorctl.h"
 #include "kit/temp_home.h"
 

@@ -364,3 +364,19 @@ TEST(AccountQuorctl, OfflineAccountEndToEnd) {
             "    \"xuid\": \"\",\n    \"kind\": \"offline\"\n  }\n]");
   EXPECT_EQ(slurp(home.data() / "active_account.json"), "c0a391a6-070b-3ca8-8647-24919f87cf40");
 }
+
+// What the launch reads through the account source: the active account on disk and the
+// stored game token, "0" when the credential store has none or cannot be reached.
+TEST_F(AccountStore, LaunchAccountSource) {
+  StoredAccountSource source;
+  EXPECT_FALSE(source.stored_active_account());
+  ok("set_active_account", {{"account", acc(kOnline)}});
+  EXPECT_EQ(source.stored_active_account()->uuid, kOnline.uuid);
+
+  EXPECT_EQ(source.access_token(kSteve), "0");
+  EXPECT_EQ(source.access_token(kOnline), "0") << "no stored token: the game still starts";
+  credential_set(mc_token_key(kOnline.uuid), "secret-token");
+  EXPECT_EQ(source.access_token(kOnline), "secret-token");
+  store.mem->fail_with("store locked");
+  EXPECT_EQ(source.access_token(kOnline), "0");
+}

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/bridge.h"
-#include "app/error.h"
-#include "app/events.h"
+#include "base/error.h"
+#include "base/events.h"
 #include "auth/token_store.h"
 
 namespace quor::auth::testing {

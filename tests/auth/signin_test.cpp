@@ -7,8 +7,8 @@
 #include <set>
 #include <sstream>
 
-#include "app/build_config.h"
-#include "app/endpoints.h"
+#include "base/build_config.h"
+#include "base/endpoints.h"
 #include "auth/signin.h"
 #include "auth/token_store.h"
 #include "auth_test_util.h"

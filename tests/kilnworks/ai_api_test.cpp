@@ -3,8 +3,8 @@
 #include <thread>
 
 #include "ai_sink.h"
-#include "app/endpoints.h"
-#include "app/runtime.h"
+#include "base/endpoints.h"
+#include "base/runtime.h"
 #include "kilnworks/ai_api.h"
 #include "kilnworks/ai_cli.h"
 #include "kit/byte_server.h"

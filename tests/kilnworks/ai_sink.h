@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/events.h"
+#include "base/events.h"
 
 namespace quor::kilnworks::test {
 

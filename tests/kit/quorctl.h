@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/json.h"
+#include "base/json.h"
 
 namespace quor::testkit {
 

@@ -13,12 +13,13 @@
 
 #include "../kit/quorctl.h"
 #include "../kit/temp_home.h"
-#include "app/error.h"
-#include "app/paths.h"
+#include "base/error.h"
+#include "base/paths.h"
 #include "app/profiles.h"
 #include "fixture.h"
 #include "launch/game.h"
 #include "launch/launch.h"
+#include "launch/versions.h"
 #include "util/digest.h"
 
 using namespace launchtest;
@@ -244,7 +245,74 @@ TEST(LaunchInProcess, RunningTableAcrossTwoLaunchesOfOneProfile) {
   }
 }
 
-TEST(CompanionMod, WrittenOnlyWhenItDiffers) {
+// The launch reaches loaders, steps, preparers, observers and the stored account only
+// through what modules registered.
+TEST(LaunchInProcess, RegisteredHooksAreCalledInTheirPlaces) {
+  quor::testkit::TempHome home;
+  VersionService svc;
+  svc.description["arguments"]["game"].back() = "300";  // --sleepMs
+  svc.publish();
+  svc.use_in_process();
+  app::Profile p = app::default_profile();
+  p.id = "p-1";
+  p.name = "Hooked";
+  p.minecraft_version = "1.19.4";
+  p.loader = app::Loader::Fabric;
+  p.ram_mb = 256;
+  p.folder = "Hooked";
+  app::save_profiles({p});
+
+  struct Seen {
+    std::mutex mu;
+    std::vector<std::string> calls;
+    void add(std::string c) {
+      std::lock_guard lk(mu);
+      calls.push_back(std::move(c));
+    }
+    std::vector<std::string> get() {
+      std::lock_guard lk(mu);
+      return calls;
+    }
+  };
+  auto seen = std::make_shared<Seen>();
+  struct Accounts : app::AccountSource {
+    std::optional<quor::Account> stored_active_account() override {
+      return quor::Account{"0123", "Stored", "", "offline"};
+    }
+    std::string access_token(const quor::Account&) override { return "0"; }
+  };
+  auto hooks = std::make_shared<app::LaunchHooks>();
+  hooks->set_account_source(std::make_shared<Accounts>());
+  hooks->set_version_resolver(app::Loader::Fabric, [seen](const app::Profile& pr, app::EventSink&) {
+    seen->add("resolve " + pr.name);
+    return launch::fetch_version_json(pr.minecraft_version);
+  });
+  hooks->add_pre_launch_step({"rename", [seen](const app::Profile& pr, app::EventSink&) {
+                                seen->add("step " + pr.name);
+                                app::update_profiles([](std::vector<app::Profile>& l) { l[0].name = "Synced"; });
+                              }});
+  auto only_fabric = [](const app::Profile& pr) { return pr.loader == app::Loader::Fabric; };
+  auto never = [](const app::Profile&) { return false; };
+  hooks->add_instance_preparer({"jar", only_fabric, [seen](const app::Profile& pr, const fs::path& dir) {
+                                  seen->add("prepare " + pr.name);
+                                  launch::place_mod_jar(dir, "extra.jar", "bytes");
+                                }});
+  hooks->add_instance_preparer({"never", never, [seen](const app::Profile&, const fs::path&) { seen->add("never"); }});
+  hooks->add_game_observer({"presence",
+                            [seen](const app::Profile& pr, const app::AppConfig&) { seen->add("started " + pr.name); },
+                            [seen] { seen->add("ended"); }});
+
+  auto state = std::make_shared<app::AppState>();
+  auto sink = std::make_shared<RecordingSink>();
+  launch::launch("p-1", state, sink, hooks);
+  EXPECT_EQ(quor::testkit::slurp(home.data() / "instances" / "Hooked" / "mods" / "extra.jar"), "bytes");
+  for (int i = 0; i < 500 && seen->get().size() < 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(seen->get(), (std::vector<std::string>{"step Hooked", "resolve Synced", "prepare Synced",
+                                                   "started Synced", "ended"}))
+      << "the profile is read again after the steps; the account came from the source";
+}
+
+TEST(ModJar, WrittenOnlyWhenItDiffers) {
   quor::testkit::TempDir d;
   const fs::path jar = d.path() / "mods" / "quorsocial-ingame.jar";
   const std::string bytes(25544, 'c');
@@ -253,19 +321,19 @@ TEST(CompanionMod, WrittenOnlyWhenItDiffers) {
     return ::stat(jar.c_str(), &st) == 0 ? st.st_ino : 0;
   };
 
-  launch::place_companion_mod(d.path(), bytes);
+  launch::place_mod_jar(d.path(), "quorsocial-ingame.jar", bytes);
   EXPECT_EQ(quor::testkit::slurp(jar), bytes);
   const auto first = ino();
-  launch::place_companion_mod(d.path(), bytes);
+  launch::place_mod_jar(d.path(), "quorsocial-ingame.jar", bytes);
   EXPECT_EQ(ino(), first) << "an equal copy is left alone";
 
   quor::testkit::spit(jar, bytes.substr(1));
-  launch::place_companion_mod(d.path(), bytes);
+  launch::place_mod_jar(d.path(), "quorsocial-ingame.jar", bytes);
   EXPECT_EQ(quor::testkit::slurp(jar), bytes) << "another size is replaced";
 
   // A "mods" that cannot be a folder ends the step quietly.
   quor::testkit::TempDir e;
   quor::testkit::spit(e.path() / "mods", "a file");
-  launch::place_companion_mod(e.path(), bytes);
+  launch::place_mod_jar(e.path(), "quorsocial-ingame.jar", bytes);
   EXPECT_EQ(quor::testkit::slurp(e.path() / "mods"), "a file");
 }

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/endpoints.h"
-#include "app/error.h"
+#include "base/endpoints.h"
+#include "base/error.h"
 #include "platform/os.h"
 #include "../kit/temp_home.h"
 #include "util/archive.h"

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/events.h"
-#include "app/json.h"
+#include "base/events.h"
+#include "base/json.h"
 #include "../kit/fake_server.h"
 
 namespace launchtest {

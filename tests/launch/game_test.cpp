@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "../kit/temp_home.h"
-#include "app/error.h"
-#include "app/paths.h"
+#include "base/error.h"
+#include "base/paths.h"
 #include "app/profiles.h"
 #include "fixture.h"
 #include "launch/game.h"

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "../kit/temp_home.h"
-#include "app/error.h"
-#include "app/paths.h"
+#include "base/error.h"
+#include "base/paths.h"
 #include "fixture.h"
 #include "launch/assets.h"
 #include "launch/libraries.h"

@@ -10,8 +10,8 @@
 
 #include "../kit/temp_home.h"
 #include "../kit/zipfix.h"
-#include "app/error.h"
-#include "app/paths.h"
+#include "base/error.h"
+#include "base/paths.h"
 #include "fixture.h"
 #include "../kit/scoped.h"
 #include "launch/java.h"

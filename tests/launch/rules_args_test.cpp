@@ -11,10 +11,6 @@
 #include "platform/os.h"
 #include "platform/process.h"
 
-#if __has_include("auth/token_store.h")
-#include "auth/token_store.h"
-#define HAVE_TOKENS 1
-#endif
 
 using quor::Json;
 namespace launch = quor::launch;
@@ -233,16 +229,20 @@ TEST(Arguments, TokenAndUserType) {
   quor::Account weird = offline;
   weird.kind = "Online";
   EXPECT_EQ(launch::user_type_for(weird), "legacy");
-#ifdef HAVE_TOKENS
-  auto store = std::make_shared<quor::auth::MemoryTokenBackend>();
-  quor::auth::set_token_backend(store);
+  // An online account's token comes from the registered account source; none gives "0".
+  struct Source : quor::app::AccountSource {
+    std::optional<quor::Account> stored_active_account() override { return std::nullopt; }
+    std::string access_token(const quor::Account&) override {
+      if (fail) throw std::runtime_error("store locked");
+      return "secret-token";
+    }
+    bool fail = false;
+  } source;
   quor::Account online{"11111111-2222-3333-4444-555555555555", "Alex", "x", "online"};
-  EXPECT_EQ(launch::access_token_for(online), "0") << "no stored token: the game still starts";
   EXPECT_EQ(launch::user_type_for(online), "msa");
-  quor::auth::credential_set(quor::auth::mc_token_key(online.uuid), "secret-token");
-  EXPECT_EQ(launch::access_token_for(online), "secret-token");
-  store->fail_with("store locked");
-  EXPECT_EQ(launch::access_token_for(online), "0");
-  quor::auth::set_token_backend(nullptr);
-#endif
+  EXPECT_EQ(launch::access_token_for(online), "0") << "no account source registered";
+  EXPECT_EQ(launch::access_token_for(offline, &source), "0");
+  EXPECT_EQ(launch::access_token_for(online, &source), "secret-token");
+  source.fail = true;
+  EXPECT_EQ(launch::access_token_for(online, &source), "0") << "a failing source still lets the game start";
 }

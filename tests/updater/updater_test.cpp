@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/endpoints.h"
-#include "app/error.h"
+#include "base/endpoints.h"
+#include "base/error.h"
 #include "../kit/fake_server.h"
 #include "../kit/quorctl.h"
 #include "../kit/scoped.h"

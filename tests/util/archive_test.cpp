@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <set>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "kit/scoped.h"
 #include "kit/temp_home.h"
 #include "kit/zipfix.h"

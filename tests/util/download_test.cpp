@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "kit/scoped.h"
 #include "kit/fake_server.h"
 #include "kit/temp_home.h"

@@ -6,8 +6,8 @@
 #include <set>
 #include <thread>
 
-#include "app/build_config.h"
-#include "app/error.h"
+#include "base/build_config.h"
+#include "base/error.h"
 #include "kit/scoped.h"
 #include "kit/fake_server.h"
 

@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/error.h"
-#include "app/json.h"
-#include "app/paths.h"
+#include "base/error.h"
+#include "base/json.h"
+#include "base/paths.h"
 #include "../kit/quorctl.h"
 #include "../kit/temp_home.h"
 #include "vanilla/vanilla.h"

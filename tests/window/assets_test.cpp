@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "app/build_config.h"
+#include "base/build_config.h"
 #include "kit/temp_home.h"
 #include "window/assets.h"
 

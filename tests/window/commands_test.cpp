@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/bridge.h"
-#include "app/error.h"
+#include "base/error.h"
 #include "kit/scoped.h"
 #include "kit/temp_home.h"
 #include "window/window_commands.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/json.h"
+#include "base/json.h"
 #include "kit/fake_server.h"
 #include "kit/temp_home.h"
 

@@ -23,8 +23,8 @@
 #include <memory>
 #include <thread>
 
-#include "app/fileio.h"
-#include "app/json.h"
+#include "base/fileio.h"
+#include "base/json.h"
 #include "platform/gui/webview.h"
 #include "window/shell.h"
 

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "app/config.h"
-#include "app/fileio.h"
-#include "app/paths.h"
+#include "base/fileio.h"
+#include "base/paths.h"
 #include "app/profiles.h"
 #include "kit/temp_home.h"
 #include "window/setup_hook.h"

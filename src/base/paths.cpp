@@ -1,6 +1,6 @@
-#include "app/paths.h"
+#include "base/paths.h"
 
-#include "app/error.h"
+#include "base/error.h"
 #include "platform/os.h"
 
 namespace quor::app {

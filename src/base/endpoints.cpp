@@ -1,11 +1,12 @@
-#include "app/endpoints.h"
+#include "base/endpoints.h"
 
 #include <cstdlib>
 #include <map>
 #include <mutex>
 
-#include "app/fileio.h"
-#include "app/json.h"
+#include "base/failure.h"
+#include "base/fileio.h"
+#include "base/json.h"
 
 namespace quor::app {
 
@@ -21,7 +22,7 @@ void load_locked() {
   if (!file || !*file) return;
   auto text = read_file(file);
   if (!text) return;
-  try {
+  ignore_failure("an unreadable override file means real hosts, as if none was given", [&] {
     auto j = parse_strict(*text);
     if (!j.is_object()) return;
     for (auto& [k, v] : j.items())
@@ -30,9 +31,7 @@ void load_locked() {
         while (!s.empty() && s.back() == '/') s.pop_back();
         g_over[k] = s;
       }
-  } catch (...) {
-    // An unreadable override file means real hosts, as if none was given.
-  }
+  });
 }
 
 // Index just past "scheme://host[:port]" of a URL, or npos when it has no scheme.

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/json.h"
+#include "base/json.h"
 
 namespace quor::app {
 

@@ -16,9 +16,23 @@ std::optional<std::string> read_file(const fs::path& p);
 // `p`, so a crash leaves either the old or the new file, never half of one. Throws AppError(Io).
 void write_file_atomic(const fs::path& p, std::string_view bytes);
 
-// One process-wide lock per owned file, held across a read-change-write cycle so that
-// concurrent writers (editor, launch, exit watcher, sync, import) never lose a change.
-std::recursive_mutex& file_lock(const fs::path& p);
+// The lock of one owned file, held across a read-change-write cycle so that concurrent
+// writers (editor, launch, exit watcher, sync, import) never lose a change. Recursive:
+// the thread holding it may take it again. Use it as std::lock_guard lk(file_lock(p)).
+class FileLock {
+ public:
+  explicit FileLock(fs::path file) : file_(std::move(file)) {}
+  void lock();
+  void unlock();
+
+ private:
+  fs::path file_;
+  std::recursive_mutex mu_;
+  int depth_ = 0;  // guarded by mu_
+};
+
+// The one lock of the file at `p` (the same object for every spelling of the path).
+FileLock& file_lock(const fs::path& p);
 
 // For files the launcher owns and reads leniently: when the file on disk exists but
 // `parses` rejects it, it is kept aside as NAME.bad (replacing an older one) before the

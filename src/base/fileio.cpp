@@ -1,4 +1,4 @@
-#include "app/fileio.h"
+#include "base/fileio.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <random>
 #include <sstream>
 
-#include "app/error.h"
+#include "base/error.h"
 
 namespace quor::app {
 
@@ -65,15 +65,25 @@ void write_file_atomic(const fs::path& p, std::string_view bytes) {
   }
 }
 
-std::recursive_mutex& file_lock(const fs::path& p) {
+void FileLock::lock() {
+  mu_.lock();
+  ++depth_;
+}
+
+void FileLock::unlock() {
+  --depth_;
+  mu_.unlock();
+}
+
+FileLock& file_lock(const fs::path& p) {
   static std::mutex guard;
-  static std::map<std::string, std::unique_ptr<std::recursive_mutex>> locks;
+  static std::map<std::string, std::unique_ptr<FileLock>> locks;
   std::error_code ec;
   auto key = fs::weakly_canonical(p, ec).string();
   if (ec) key = p.lexically_normal().string();
   std::lock_guard lk(guard);
   auto& slot = locks[key];
-  if (!slot) slot = std::make_unique<std::recursive_mutex>();
+  if (!slot) slot = std::make_unique<FileLock>(p);
   return *slot;
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "app/endpoints.h"
+#include "base/endpoints.h"
 #include "kit/temp_home.h"
 
 using namespace quor::app;

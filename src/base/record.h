@@ -1,0 +1,158 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "base/json.h"
+
+// Records declared once: a record type lists its fields in order in a specialization of
+// Record<T>, and that one list drives the strict reader and the byte-exact writer.
+//
+//   template <> struct quor::Record<Thing> {
+//     static constexpr std::string_view name = "struct Thing";   // for "expected struct Thing"
+//     static Thing defaults() { return Thing{}; }                 // what absent keys keep
+//     static constexpr auto fields = std::make_tuple(
+//         required_field("id", &Thing::id), field("size", &Thing::size));
+//   };
+//   Thing t = read_record<Thing>(json);   Json j = write_record(t);
+//
+// Reading: anything but an object is "invalid type: ..., expected struct Thing"; required
+// fields are checked first, in order ("missing field `id`"); then each present field is
+// read in order and the first wrong type decides the error; absent fields keep defaults();
+// unknown keys are skipped. Duplicate keys are refused by parse_strict before this.
+// Writing: an object with every field, in declared order.
+namespace quor {
+
+// How one field type is read and written. Specialize for a record's own enums.
+template <class T, class = void>
+struct JsonCodec;
+
+template <>
+struct JsonCodec<std::string> {
+  static std::string read(const Json& v) { return json_as_text(v); }
+  static Json write(const std::string& s) { return s; }
+};
+template <>
+struct JsonCodec<bool> {
+  static bool read(const Json& v) { return json_as_bool(v); }
+  static Json write(bool b) { return b; }
+};
+template <>
+struct JsonCodec<uint32_t> {
+  static uint32_t read(const Json& v) { return json_as_u32(v); }
+  static Json write(uint32_t n) { return n; }
+};
+template <>
+struct JsonCodec<uint64_t> {
+  static uint64_t read(const Json& v) { return json_as_u64(v); }
+  static Json write(uint64_t n) { return n; }
+};
+// null reads as none; none is written as null.
+template <class T>
+struct JsonCodec<std::optional<T>> {
+  static std::optional<T> read(const Json& v) {
+    if (v.is_null()) return std::nullopt;
+    return JsonCodec<T>::read(v);
+  }
+  static Json write(const std::optional<T>& o) { return o ? JsonCodec<T>::write(*o) : Json(nullptr); }
+};
+template <class T>
+struct JsonCodec<std::vector<T>> {
+  static std::vector<T> read(const Json& v) {
+    if (!v.is_array()) throw JsonError(invalid_type(v, "a sequence"));
+    std::vector<T> out;
+    out.reserve(v.size());
+    for (const auto& e : v) out.push_back(JsonCodec<T>::read(e));
+    return out;
+  }
+  static Json write(const std::vector<T>& list) {
+    Json arr = Json::array();
+    for (const auto& e : list) arr.push_back(JsonCodec<T>::write(e));
+    return arr;
+  }
+};
+
+template <class R, class M>
+struct Field {
+  const char* key;
+  M R::*member;
+  bool required;
+};
+
+// A field that may be absent (it keeps the default).
+template <class R, class M>
+constexpr Field<R, M> field(const char* key, M R::*member) {
+  return {key, member, false};
+}
+// A field whose absence is "missing field `key`".
+template <class R, class M>
+constexpr Field<R, M> required_field(const char* key, M R::*member) {
+  return {key, member, true};
+}
+
+template <class T>
+struct Record;  // specialized per record type, see above
+
+template <class R>
+R read_record(const Json& j) {
+  using Spec = Record<R>;
+  if (!j.is_object()) throw JsonError(invalid_type(j, Spec::name));
+  std::apply(
+      [&](const auto&... f) {
+        auto check = [&](const auto& fd) {
+          if (fd.required && !j.contains(fd.key)) throw JsonError(std::string("missing field `") + fd.key + "`");
+        };
+        (check(f), ...);
+      },
+      Spec::fields);
+  R r = Spec::defaults();
+  std::apply(
+      [&](const auto&... f) {
+        auto read = [&](const auto& fd) {
+          auto it = j.find(fd.key);
+          if (it == j.end()) return;
+          using M = std::remove_cvref_t<decltype(r.*(fd.member))>;
+          r.*(fd.member) = JsonCodec<M>::read(*it);
+        };
+        (read(f), ...);
+      },
+      Spec::fields);
+  return r;
+}
+
+template <class R>
+Json write_record(const R& r) {
+  Json j = Json::object();
+  std::apply(
+      [&](const auto&... f) {
+        auto write = [&](const auto& fd) {
+          using M = std::remove_cvref_t<decltype(r.*(fd.member))>;
+          j[fd.key] = JsonCodec<M>::write(r.*(fd.member));
+        };
+        (write(f), ...);
+      },
+      Record<R>::fields);
+  return j;
+}
+
+// A JSON array of records; the first bad element decides the error.
+template <class R>
+std::vector<R> read_record_list(const Json& j) {
+  if (!j.is_array()) throw JsonError(invalid_type(j, "a sequence"));
+  std::vector<R> out;
+  out.reserve(j.size());
+  for (const auto& e : j) out.push_back(read_record<R>(e));
+  return out;
+}
+
+template <class R>
+Json write_record_list(const std::vector<R>& list) {
+  Json arr = Json::array();
+  for (const auto& r : list) arr.push_back(write_record(r));
+  return arr;
+}
+
+}  // namespace quor

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json_store.h"
+#include "base/record.h"
+#include "kit/temp_home.h"
+
+using namespace quor;
+using quor::testkit::slurp;
+using quor::testkit::spit;
+namespace fs = std::filesystem;
+
+namespace {
+struct Thing {
+  std::string id;
+  uint32_t size = 7;
+  std::optional<std::string> note;
+  std::vector<std::string> tags;
+};
+}  // namespace
+
+template <>
+struct quor::Record<Thing> {
+  static constexpr std::string_view name = "struct Thing";
+  static Thing defaults() { return Thing{}; }
+  static constexpr auto fields = std::make_tuple(required_field("id", &Thing::id), field("size", &Thing::size),
+                                                 field("note", &Thing::note), field("tags", &Thing::tags));
+};
+
+TEST(Record, OneFieldListReadsAndWrites) {
+  Thing t = read_record<Thing>(parse_strict(R"({"tags": ["a"], "extra": 1, "id": "x"})"));
+  EXPECT_EQ(t.id, "x");
+  EXPECT_EQ(t.size, 7u) << "absent keeps the default";
+  EXPECT_FALSE(t.note);
+  EXPECT_EQ(t.tags, std::vector<std::string>{"a"});
+  EXPECT_EQ(to_pretty(write_record(t)),
+            "{\n  \"id\": \"x\",\n  \"size\": 7,\n  \"note\": null,\n  \"tags\": [\n    \"a\"\n  ]\n}")
+      << "declared order, not the order read";
+
+  struct Case {
+    const char* json;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"([1])", "invalid type: sequence, expected struct Thing"},
+      {R"({"size": "big"})", "missing field `id`"},
+      {R"({"id": 5})", "invalid type: integer `5`, expected a string"},
+      {R"({"id": "x", "size": -1})", "invalid value: integer `-1`, expected u32"},
+      {R"({"id": "x", "size": "big", "note": 3})", "invalid type: string \"big\", expected u32"},
+      {R"({"id": "x", "tags": "a"})", "invalid type: string \"a\", expected a sequence"},
+  };
+  for (const auto& c : cases) {
+    try {
+      read_record<Thing>(parse_strict(c.json));
+      ADD_FAILURE() << c.json << " was read";
+    } catch (const JsonError& e) {
+      EXPECT_STREQ(e.what(), c.error) << c.json;
+    }
+  }
+}
+
+TEST(JsonStore, BomKeepAsideAndLockedUpdates) {
+  quor::testkit::TempDir dir;
+  const fs::path file = dir.path() / "sub" / "things.json";
+  auto store = app::record_list_store<Thing>([file] { return file; });
+
+  EXPECT_TRUE(store.load().empty()) << "a missing file reads as empty";
+  store.save({Thing{"a"}});
+  EXPECT_EQ(store.load().at(0).id, "a") << "the folder is created";
+
+  spit(file, "\xEF\xBB\xBF" + slurp(file));
+  ASSERT_EQ(store.load().size(), 1u) << "a byte order mark is tolerated";
+
+  spit(file, "[{\"id\": 1}]");
+  EXPECT_TRUE(store.load().empty()) << "invalid content reads as empty";
+  EXPECT_THROW(store.read(), JsonError);
+  store.update([](std::vector<Thing>& list) { list.push_back(Thing{"b"}); });
+  EXPECT_EQ(slurp(fs::path(file.string() + ".bad")), "[{\"id\": 1}]") << "kept aside before it is replaced";
+  EXPECT_EQ(store.load().at(0).id, "b");
+
+  const auto before = slurp(file);
+  EXPECT_FALSE(store.update([](std::vector<Thing>& list) {
+    list.clear();
+    return false;
+  }));
+  EXPECT_EQ(slurp(file), before) << "a change answering false writes nothing";
+  EXPECT_EQ(store.update([](std::vector<Thing>& list) { return list.size(); }), 1u);
+
+  // A valid file is replaced without a copy aside.
+  fs::remove(fs::path(file.string() + ".bad"));
+  store.save({});
+  EXPECT_FALSE(fs::exists(fs::path(file.string() + ".bad")));
+  EXPECT_EQ(slurp(file), "[]");
+}
