@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 // Child processes and the few facts about them that differ by OS: the game, the Java probe
@@ -75,6 +76,10 @@ class ChildProcess {
   // Blocks until the child has ended. Its exit code as a signed 32-bit number; none when it
   // ended without one (killed by a signal) or when waiting failed.
   virtual std::optional<int32_t> wait() = 0;
+  // Blocks until the child has ended without collecting it: until wait() is called its id
+  // still names it, so a kill_process_tree(pid()) racing with its end cannot hit a stranger
+  // that reused the id. The system's error when waiting failed, else an empty code.
+  virtual std::error_code wait_ended() = 0;
 };
 
 // Throws SpawnError.

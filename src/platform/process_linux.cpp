@@ -125,6 +125,13 @@ class LinuxChild : public ChildProcess {
     if (WIFEXITED(status)) return static_cast<int32_t>(WEXITSTATUS(status));
     return std::nullopt;
   }
+  std::error_code wait_ended() override {
+    siginfo_t info{};
+    for (;;) {
+      if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) == 0) return {};
+      if (errno != EINTR) return std::error_code(errno, std::generic_category());
+    }
+  }
 
  private:
   pid_t pid_;

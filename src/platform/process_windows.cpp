@@ -137,6 +137,11 @@ class WinChild : public ChildProcess {
     if (!GetExitCodeProcess(process_.get(), &code)) return std::nullopt;
     return static_cast<int32_t>(code);
   }
+  // The open handle keeps the id from being reused, so nothing is left to collect.
+  std::error_code wait_ended() override {
+    if (WaitForSingleObject(process_.get(), INFINITE) == WAIT_OBJECT_0) return {};
+    return std::error_code(static_cast<int>(GetLastError()), std::system_category());
+  }
   HANDLE process() const { return process_.get(); }
 
  private:
