@@ -138,10 +138,14 @@ fs::path write_prompt_file(const std::string& prompt) {
 
 }  // namespace
 
-void read_lines(platform::PipeReader& pipe, const std::function<void(std::string_view)>& line) {
+void read_lines(platform::PipeReader& pipe, const std::function<void(std::string_view)>& line, bool lossy,
+                size_t max_line) {
   auto deliver = [&](std::string_view l) {
     if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-    if (is_valid_utf8(l)) line(l);
+    if (is_valid_utf8(l))
+      line(l);
+    else if (lossy)
+      line(utf8_lossy(l));
   };
   std::string pending;
   char buf[16384];
@@ -165,6 +169,12 @@ void read_lines(platform::PipeReader& pipe, const std::function<void(std::string
       }
     }
     pending.append(chunk.substr(start));
+    // A piece cut inside a multi-byte character shows replacement characters at the cut;
+    // a stream this long without line feeds is not text a reader follows anyway.
+    while (max_line > 0 && pending.size() > max_line) {
+      deliver(std::string_view(pending).substr(0, max_line));
+      pending.erase(0, max_line);
+    }
   }
   if (!pending.empty()) deliver(pending);
 }

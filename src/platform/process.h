@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 // Child processes and the few facts about them that differ by OS: the game, the Java probe
@@ -48,7 +49,17 @@ struct SpawnOptions {
   bool pipe_stderr = true;
   // Standard input from the null device; otherwise it is inherited.
   bool null_stdin = false;
+  // Variables set for the child on top of the launcher's own environment.
+  std::vector<std::pair<std::string, std::string>> env_add;
 };
+
+// The wrapper script a generated Gradle project is run with: "gradlew.bat" on Windows,
+// the POSIX "gradlew" beside it elsewhere.
+const char* gradle_wrapper_script();
+
+// Options that run the script `script` with `args`: through cmd's own handling of a batch
+// file on Windows, through /bin/sh here (so the script needs no execute bit).
+SpawnOptions script_run(const std::filesystem::path& script, std::vector<std::string> args);
 
 // A process could not be created. `not_found` when the program or the working folder does
 // not exist; what() is the system's text with its code.
@@ -80,6 +91,8 @@ class ChildProcess {
   // still names it, so a kill_process_tree(pid()) racing with its end cannot hit a stranger
   // that reused the id. The system's error when waiting failed, else an empty code.
   virtual std::error_code wait_ended() = 0;
+  // The signal that ended the child, once wait() saw it end without an exit code.
+  virtual std::optional<int> end_signal() const { return std::nullopt; }
 };
 
 // Throws SpawnError.
@@ -101,5 +114,7 @@ struct CapturedRun {
 // after `limit` is killed and reported as timed out. Throws SpawnError.
 CapturedRun run_captured(const std::string& program, const std::vector<std::string>& args,
                          std::chrono::milliseconds limit);
+// The same for a prepared start (working folder, environment); both outputs are piped.
+CapturedRun run_captured(SpawnOptions opts, std::chrono::milliseconds limit);
 
 }  // namespace quor::platform

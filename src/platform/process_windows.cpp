@@ -212,9 +212,32 @@ std::unique_ptr<WinChild> spawn(const SpawnOptions& opts) {
   for (const auto& a : opts.args) cmd += L" " + quote_arg(widen(a));
   std::wstring cwd = opts.cwd ? opts.cwd->wstring() : std::wstring();
 
+  // The launcher's environment with the additions on top, as the NUL-separated block
+  // CreateProcessW takes (names compare without case on Windows).
+  std::wstring env_block;
+  if (!opts.env_add.empty()) {
+    std::vector<std::wstring> add;
+    for (auto& [k, v] : opts.env_add) add.push_back(widen(k) + L"=" + widen(v));
+    if (wchar_t* env = GetEnvironmentStringsW()) {
+      for (const wchar_t* e = env; *e; e += wcslen(e) + 1) {
+        std::wstring entry(e);
+        bool replaced = false;
+        for (auto& [k, v] : opts.env_add) {
+          std::wstring wk = widen(k) + L"=";
+          if (entry.size() >= wk.size() && _wcsnicmp(entry.c_str(), wk.c_str(), wk.size()) == 0) replaced = true;
+        }
+        if (!replaced) env_block += entry + L'\0';
+      }
+      FreeEnvironmentStringsW(env);
+    }
+    for (auto& a : add) env_block += a + L'\0';
+    env_block += L'\0';
+  }
+
   PROCESS_INFORMATION pi{};
   BOOL ok = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE,
-                           CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT, nullptr,
+                           CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
+                           env_block.empty() ? nullptr : env_block.data(),
                            opts.cwd ? cwd.c_str() : nullptr, &si.StartupInfo, &pi);
   DWORD err = ok ? 0 : GetLastError();
   DeleteProcThreadAttributeList(attrs);
@@ -244,6 +267,16 @@ std::optional<std::string> env_utf8(const char* name) {
 }
 
 std::unique_ptr<ChildProcess> spawn_process(const SpawnOptions& opts) { return spawn(opts); }
+
+const char* gradle_wrapper_script() { return "gradlew.bat"; }
+
+// CreateProcessW starts a batch file named as the program through cmd itself.
+SpawnOptions script_run(const std::filesystem::path& script, std::vector<std::string> args) {
+  SpawnOptions o;
+  o.program = script.string();
+  o.args = std::move(args);
+  return o;
+}
 
 void kill_process_tree(uint32_t pid) {
   SpawnOptions o;
@@ -287,7 +320,12 @@ CapturedRun run_captured(const std::string& program, const std::vector<std::stri
   SpawnOptions o;
   o.program = program;
   o.args = args;
+  return run_captured(o, limit);
+}
+
+CapturedRun run_captured(SpawnOptions o, std::chrono::milliseconds limit) {
   o.null_stdin = true;
+  o.pipe_stdout = o.pipe_stderr = true;
   auto child = spawn(o);
   auto out = child->take_stdout();
   auto err = child->take_stderr();
