@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "base/failure.h"
@@ -88,6 +89,21 @@ void watcher(const std::shared_ptr<DevRun>& run) {
   run->cv.notify_all();
 }
 
+// A development client does not outlive the launcher: when it exits, the tracked tree ends
+// with it (its events are no longer wanted).
+void end_at_exit() {
+  std::shared_ptr<DevRun> run;
+  {
+    std::lock_guard lk(slot().mu);
+    run = slot().run;
+  }
+  if (!run) return;
+  std::lock_guard lk(run->mu);
+  if (!run->collected)
+    ignore_failure("the launcher is closing; a tree that cannot be ended is left to the system",
+                   [&] { platform::kill_process_tree(run->pid); });
+}
+
 }  // namespace
 
 std::string exit_status_text(std::optional<int32_t> code, std::optional<int> signal) {
@@ -119,6 +135,8 @@ std::optional<uint32_t> end_dev_client() {
 }
 
 void track_dev_client(std::unique_ptr<platform::ChildProcess> child, std::shared_ptr<app::EventSink> sink) {
+  static std::once_flag at_exit;
+  std::call_once(at_exit, [] { std::atexit(end_at_exit); });
   auto run = std::make_shared<DevRun>();
   run->pid = child->pid();
   run->child = std::move(child);

@@ -130,6 +130,28 @@ TEST(DevRun, SecondRunEndsFirstTreeAndStopEndsSecond) {
                                                                 "Minecraft beendet (Exit: signal 9)"}));
 }
 
+// Closing the launcher ends the client's tree: the child (a forked copy of this test) exits
+// normally with a client running; its grandchild must be gone afterwards.
+TEST(DevRun, LauncherExitEndsTheTree) {
+  Fixture f;
+  f.gradle("sleep 300 &\necho $! > \"$PWD/child.pid\"\nwait\n");
+  const fs::path pid_file = f.project / "child.pid";
+  EXPECT_EXIT(
+      {
+        auto sink = std::make_shared<test::RecordingSink>();
+        launch_minecraft(f.project.string(), kDoc, std::nullopt, sink);
+        for (int i = 0; i < 200 && !fs::exists(pid_file); ++i) std::this_thread::sleep_for(50ms);
+        std::this_thread::sleep_for(100ms);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::ifstream in(pid_file);
+  int child = 0;
+  ASSERT_TRUE(in >> child);
+  for (int i = 0; i < 40 && alive(child); ++i) std::this_thread::sleep_for(50ms);
+  EXPECT_FALSE(alive(child));
+}
+
 TEST(DevRun, ExitStatusTexts) {
   EXPECT_EQ(exit_status_text(0, std::nullopt), "exit code: 0");
   EXPECT_EQ(exit_status_text(static_cast<int32_t>(0xC0000005u), std::nullopt), "exit code: 0xc0000005");
@@ -194,6 +216,46 @@ TEST(GradleCommands, WrapperRefusesJarWithWrongChecksum) {
   EXPECT_NE(err.find("failed its checksum test"), std::string::npos) << err;
   EXPECT_EQ(err.find("ran"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(f.project / "gradle/wrapper/gradle-wrapper.jar"));
+}
+
+}  // namespace
+}  // namespace quor::kilnworks
+
+#include "kit/quorctl.h"
+
+namespace quor::kilnworks {
+namespace {
+
+// The headless tool generates a golden document, runs the fake client to its end and
+// streams its lines and exit as events; the build's jar is exported.
+TEST(DevRunQuorctl, RunStreamsEventsAndExportCopiesJar) {
+  testkit::TempHome home;
+  Fixture f;
+  f.gradle("if [ \"$1\" = build ]; then mkdir -p build/libs && printf fake-mod > build/libs/gems-1.0.jar; exit 0; fi\n"
+           "echo \"> Task :$1\"\necho boom >&2\nexit 7\n");
+  const std::string doc = testkit::slurp(fs::path(QUOR_SOURCE_DIR) / "tests/kilnworks/fixtures/full_features.json");
+  Json args = {{"projectPath", f.project.string()}, {"gradleCommand", "gradlew.bat runClient"},
+               {"projectData", doc}, {"ramGb", 2}};
+  const std::map<std::string, std::optional<std::string>> env{{"PATH", f.bin.string() + ":/usr/bin:/bin"}};
+  auto run = testkit::run_quorctl(home.path(), "launch_minecraft", to_compact(args), env);
+  ASSERT_EQ(run.status, 0) << run.answer;
+  EXPECT_EQ(run.answer["ok"].get<std::string>().rfind("Gradle gestartet (PID: ", 0), 0u);
+  ASSERT_EQ(run.events.size(), 3u);
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < 2; ++i) lines.push_back(run.events[i].second.get<std::string>());
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{"> Task :runClient", "boom"}));
+  EXPECT_EQ(run.events[2].first, "gradle-exit");
+  EXPECT_EQ(run.events[2].second, "Minecraft beendet (Exit: exit code: 7)");
+  EXPECT_EQ(run.requests[0], run.requests[2]);
+  EXPECT_TRUE(fs::exists(f.project / "src/main/resources/META-INF/mods.toml"));
+
+  const fs::path out = f.dir.path() / "export.jar";
+  run = testkit::run_quorctl(home.path(), "export_project_as_jar",
+                             to_compact(Json{{"projectPath", f.project.string()}, {"outputPath", out.string()}}), env);
+  ASSERT_EQ(run.status, 0) << run.answer;
+  EXPECT_EQ(run.answer["ok"]["success"], true) << run.answer;
+  EXPECT_EQ(testkit::slurp(out), "fake-mod");
 }
 
 }  // namespace
