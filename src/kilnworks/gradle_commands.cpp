@@ -1,5 +1,6 @@
 // The studio's Gradle commands: the development run, stopping it, running a task, exporting
 // the built jar and writing a minimal wrapper script.
+#include <cerrno>
 #include <cstdio>
 
 #include "app/bridge.h"
@@ -34,7 +35,15 @@ fs::path checked_folder(const std::string& text, const char* what) {
 }
 
 platform::SpawnOptions wrapper_run(const fs::path& project, std::vector<std::string> args) {
-  auto o = platform::script_run(project / platform::gradle_wrapper_script(), std::move(args));
+  const fs::path script = project / platform::gradle_wrapper_script();
+  // Run through the shell a missing script would look like a failed build; it is a start
+  // failure, as when the system starts the script itself.
+  std::error_code ec;
+  if (!fs::is_regular_file(script, ec)) {
+    std::error_code missing(ENOENT, std::generic_category());
+    throw platform::SpawnError(true, ENOENT, missing.message() + " (os error " + std::to_string(ENOENT) + ")");
+  }
+  auto o = platform::script_run(script, std::move(args));
   o.cwd = project;
   return o;
 }

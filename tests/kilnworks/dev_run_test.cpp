@@ -165,6 +165,11 @@ TEST(DevRun, HostilePathsAreRefused) {
     EXPECT_NE(testkit::error_of([&] { execute_gradle_command(p, "tasks", {}); }), "") << p;
   }
   EXPECT_TRUE(sink->events().empty());
+  testkit::TempDir empty;
+  EXPECT_EQ(testkit::error_of([&] { execute_gradle_command(empty.path().string(), "tasks", {"--all"}); }),
+            "Failed to execute command: No such file or directory (os error 2)");
+  EXPECT_EQ(export_project_as_jar(empty.path().string(), (empty.path() / "x.jar").string())["message"],
+            "Failed to execute build: No such file or directory (os error 2)");
 }
 
 TEST(GradleCommands, ExecuteAndExport) {
