@@ -11,6 +11,8 @@
 #include "kilnworks/ai_text.h"
 #include "kilnworks/dev_client.h"
 #include "kilnworks/generator.h"
+#include "kilnworks/project_paths.h"
+#include "base/json.h"
 
 namespace quor::kilnworks {
 
@@ -50,6 +52,23 @@ platform::SpawnOptions wrapper_run(const fs::path& project, std::vector<std::str
 
 std::string system_text(const std::exception& e) { return e.what(); }
 
+// The developer's override folder: "overrideFolder" in generator.json in the studio's data
+// folder (an absolute path; absent or empty means none).
+std::optional<fs::path> override_folder() {
+  return value_or_fallback<std::optional<fs::path>>(
+      "a missing or broken generator.json means no override folder: the project is generated as designed",
+      std::nullopt, [] {
+        auto text = app::read_file(studio_data_dir() / "generator.json");
+        if (!text) return std::optional<fs::path>();
+        Json j = parse_strict(*text);
+        auto it = j.find("overrideFolder");
+        if (it == j.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
+          return std::optional<fs::path>();
+        fs::path dir = app::utf8_path(it->get<std::string>());
+        return dir.is_absolute() ? std::optional<fs::path>(dir) : std::nullopt;
+      });
+}
+
 }  // namespace
 
 std::string launch_minecraft(const std::string& project_path, const std::string& project_data,
@@ -61,6 +80,7 @@ std::string launch_minecraft(const std::string& project_path, const std::string&
   req.project_path = project;
   req.project_data = project_data;
   req.ram_gb = ram_gb;
+  req.override_dir = override_folder();
   req.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
   generate_project(req);
 

@@ -226,6 +226,7 @@ TEST(GradleCommands, WrapperRefusesJarWithWrongChecksum) {
 }  // namespace
 }  // namespace quor::kilnworks
 
+#include "kilnworks/project_paths.h"
 #include "kit/quorctl.h"
 
 namespace quor::kilnworks {
@@ -233,6 +234,31 @@ namespace {
 
 // The headless tool generates a golden document, runs the fake client to its end and
 // streams its lines and exit as events; the build's jar is exported.
+bool java_contains(const fs::path& project, const std::string& needle) {
+  for (auto& e : fs::recursive_directory_iterator(project / "src/main/java"))
+    if (e.path().extension() == ".java" && testkit::slurp(e.path()).find(needle) != std::string::npos) return true;
+  return false;
+}
+
+// The developer's override folder comes from the studio's generator.json; without it an
+// entity named like an override file is generated as designed.
+TEST(DevRun, OverrideFolderFromStudioSettings) {
+  testkit::TempHome home;
+  Fixture f;
+  f.gradle("exit 0\n");
+  const std::string doc = testkit::slurp(fs::path(QUOR_SOURCE_DIR) / "tests/kilnworks/fixtures/full_features.json");
+  const fs::path over = f.dir.path() / "over";
+  spit(over / "entity_java_overrides/fire_golem.java", "// developer's own golem");
+  auto sink = std::make_shared<test::RecordingSink>();
+  launch_minecraft(f.project.string(), doc, std::nullopt, sink);
+  ASSERT_TRUE(wait_for(*sink, "gradle-exit"));
+  EXPECT_FALSE(java_contains(f.project, "developer's own golem"));
+  spit(studio_data_dir() / "generator.json", to_compact(Json{{"overrideFolder", over.string()}}));
+  launch_minecraft(f.project.string(), doc, std::nullopt, sink);
+  ASSERT_TRUE(wait_for(*sink, "gradle-exit", 2));
+  EXPECT_TRUE(java_contains(f.project, "developer's own golem"));
+}
+
 TEST(DevRunQuorctl, RunStreamsEventsAndExportCopiesJar) {
   testkit::TempHome home;
   Fixture f;
