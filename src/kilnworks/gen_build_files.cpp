@@ -64,6 +64,41 @@ std::string gradlew_bat() {
   return s;
 }
 
+// The same steps for POSIX hosts, where gradlew.bat cannot run. The jar is fetched to a
+// side file and checked before it takes its place, so an unchecked jar never runs.
+std::string gradlew_sh() {
+  std::string s;
+  s += "#!/bin/sh\n";
+  s += "APP_HOME=$(cd \"$(dirname \"$0\")\" && pwd -P) || exit 1\n";
+  s += "WRAPPER_DIR=\"$APP_HOME/gradle/wrapper\"\n";
+  s += "WRAPPER_JAR=\"$WRAPPER_DIR/gradle-wrapper.jar\"\n";
+  s += "mkdir -p \"$WRAPPER_DIR\" || exit 1\n";
+  s += "if [ ! -f \"$WRAPPER_JAR\" ]; then\n";
+  s += "    echo \"Downloading Gradle Wrapper JAR...\"\n";
+  s += "    if ! curl -fsSL -o \"$WRAPPER_JAR.part\" '";
+  s += kWrapperJarUrl;
+  s += "'; then\n";
+  s += "        rm -f \"$WRAPPER_JAR.part\"\n";
+  s += "        echo \"Failed: the Gradle Wrapper JAR could not be downloaded\"\n";
+  s += "        exit 1\n";
+  s += "    fi\n";
+  s += "    if [ \"$(sha256sum \"$WRAPPER_JAR.part\" | cut -d ' ' -f 1)\" != '";
+  s += kWrapperJarSha256;
+  s += "' ]; then\n";
+  s += "        rm -f \"$WRAPPER_JAR.part\"\n";
+  s += "        echo \"Gradle Wrapper JAR failed its checksum test and was deleted.\"\n";
+  s += "        exit 1\n";
+  s += "    fi\n";
+  s += "    mv -f \"$WRAPPER_JAR.part\" \"$WRAPPER_JAR\" || exit 1\n";
+  s += "fi\n";
+  s += "if ! java -version >/dev/null 2>&1; then\n";
+  s += "    echo \"Java not found! Please install Java 17+\"\n";
+  s += "    exit 1\n";
+  s += "fi\n";
+  s += "exec java -cp \"$WRAPPER_JAR\" org.gradle.wrapper.GradleWrapperMain \"$@\"\n";
+  return s;
+}
+
 std::string wrapper_properties() {
   return std::string("distributionBase=GRADLE_USER_HOME\n") +
          "distributionPath=wrapper/dists\n"
@@ -189,6 +224,7 @@ void write_build_files(TreeWriter& w, const Project& p, uint32_t ram) {
   w.make_dirs("run/config", "Failed to create config dir: ");
   w.write("run/config/fml.toml", kFmlToml, "Failed to write fml.toml: ", kBuild);
   w.write("gradlew.bat", gradlew_bat(), "Failed to create gradlew: ", kBuild);
+  w.write("gradlew", gradlew_sh(), "Failed to create gradlew: ", kBuild);
   w.write("gradle/wrapper/gradle-wrapper.properties", wrapper_properties(),
           "Failed to create gradle-wrapper.properties: ", kBuild);
 }

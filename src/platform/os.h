@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace quor::platform {
@@ -11,5 +13,9 @@ std::filesystem::path home_dir();
 const char* os_name();
 // The processor architecture as rules spell it: "x86_64", "x86", "arm64", ...
 const char* os_arch();
+
+// Physical memory not in use and not needed by the system right now, in bytes; none when
+// the system cannot say.
+std::optional<uint64_t> available_memory_bytes();
 
 }  // namespace quor::platform

@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "platform/os.h"
 
@@ -25,6 +27,13 @@ const char* os_arch() {
 #else
   return "unknown";
 #endif
+}
+
+std::optional<uint64_t> available_memory_bytes() {
+  std::ifstream in("/proc/meminfo");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("MemAvailable:", 0) == 0) return std::strtoull(line.c_str() + 13, nullptr, 10) * 1024;  // kB
+  return std::nullopt;
 }
 
 }  // namespace quor::platform

@@ -45,4 +45,11 @@ const char* os_arch() {
 #endif
 }
 
+std::optional<uint64_t> available_memory_bytes() {
+  MEMORYSTATUSEX st{};
+  st.dwLength = sizeof st;
+  if (!GlobalMemoryStatusEx(&st)) return std::nullopt;
+  return static_cast<uint64_t>(st.ullAvailPhys);
+}
+
 }  // namespace quor::platform

@@ -9,6 +9,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 // Child processes and the few facts about them that differ by OS: the game, the Java probe
@@ -50,7 +52,17 @@ struct SpawnOptions {
   bool pipe_stderr = true;
   // Standard input from the null device; otherwise it is inherited.
   bool null_stdin = false;
+  // Variables set for the child on top of the launcher's own environment.
+  std::vector<std::pair<std::string, std::string>> env_add;
 };
+
+// The wrapper script a generated Gradle project is run with: "gradlew.bat" on Windows,
+// the POSIX "gradlew" beside it elsewhere.
+const char* gradle_wrapper_script();
+
+// Options that run the script `script` with `args`: through cmd's own handling of a batch
+// file on Windows, through /bin/sh here (so the script needs no execute bit).
+SpawnOptions script_run(const std::filesystem::path& script, std::vector<std::string> args);
 
 // A process could not be created. `not_found` when the program or the working folder does
 // not exist; what() is the system's text with its code.
@@ -78,6 +90,12 @@ class ChildProcess {
   // Blocks until the child has ended. Its exit code as a signed 32-bit number; none when it
   // ended without one (killed by a signal) or when waiting failed.
   virtual std::optional<int32_t> wait() = 0;
+  // Blocks until the child has ended without collecting it: until wait() is called its id
+  // still names it, so a kill_process_tree(pid()) racing with its end cannot hit a stranger
+  // that reused the id. The system's error when waiting failed, else an empty code.
+  virtual std::error_code wait_ended() = 0;
+  // The signal that ended the child, once wait() saw it end without an exit code.
+  virtual std::optional<int> end_signal() const { return std::nullopt; }
 };
 
 // Throws SpawnError.
@@ -117,6 +135,12 @@ CapturedRun run_captured(const std::string& program, const std::vector<std::stri
 // or cancelled has its whole process tree ended. Throws SpawnError.
 CapturedRun run_captured(const std::string& program, const std::vector<std::string>& args,
                          const CaptureOptions& opts);
+
+// The same for a prepared start (working folder, environment); both outputs are piped.
+CapturedRun run_captured(SpawnOptions opts, std::chrono::milliseconds limit);
+// The whole form: a prepared start with the capture's bound, limit and cancel flag (the
+// start's own working folder counts; `capture.cwd` is for the forms above).
+CapturedRun run_captured(SpawnOptions opts, const CaptureOptions& capture);
 
 // This process's own id.
 uint32_t current_pid();

@@ -124,13 +124,38 @@ class LinuxChild : public ChildProcess {
       return std::nullopt;
     }
     if (WIFEXITED(status)) return static_cast<int32_t>(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) signal_ = WTERMSIG(status);
     return std::nullopt;
+  }
+  std::optional<int> end_signal() const override { return signal_; }
+  std::error_code wait_ended() override {
+    siginfo_t info{};
+    for (;;) {
+      if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) == 0) return {};
+      if (errno != EINTR) return std::error_code(errno, std::generic_category());
+    }
   }
 
  private:
   pid_t pid_;
   Fd out_, err_;
+  std::optional<int> signal_;
 };
+
+// The launcher's environment with `add` set on top (a name given there replaces its
+// inherited value).
+std::vector<std::string> merged_environment(const std::vector<std::pair<std::string, std::string>>& add) {
+  std::vector<std::string> env;
+  for (char** e = environ; e && *e; ++e) {
+    std::string_view entry(*e);
+    bool replaced = false;
+    for (auto& [k, v] : add)
+      if (entry.size() > k.size() && entry.substr(0, k.size()) == k && entry[k.size()] == '=') replaced = true;
+    if (!replaced) env.emplace_back(entry);
+  }
+  for (auto& [k, v] : add) env.push_back(k + "=" + v);
+  return env;
+}
 
 struct SpawnAttrs {
   posix_spawn_file_actions_t fa;
@@ -183,10 +208,28 @@ std::unique_ptr<ChildProcess> spawn_process(const SpawnOptions& opts) {
   for (auto& s : store) argv.push_back(s.data());
   argv.push_back(nullptr);
 
+  std::vector<std::string> env_store;
+  std::vector<char*> envp;
+  if (!opts.env_add.empty()) {
+    env_store = merged_environment(opts.env_add);
+    for (auto& e : env_store) envp.push_back(e.data());
+    envp.push_back(nullptr);
+  }
   pid_t pid = 0;
-  int rc = ::posix_spawnp(&pid, opts.program.c_str(), &sa.fa, &sa.at, argv.data(), environ);
+  int rc = ::posix_spawnp(&pid, opts.program.c_str(), &sa.fa, &sa.at, argv.data(),
+                          envp.empty() ? environ : envp.data());
   if (rc != 0) throw SpawnError(rc == ENOENT || rc == ENOTDIR, rc, errno_text(rc));
   return std::make_unique<LinuxChild>(pid, std::move(out_r), std::move(err_r));
+}
+
+const char* gradle_wrapper_script() { return "gradlew"; }
+
+SpawnOptions script_run(const std::filesystem::path& script, std::vector<std::string> args) {
+  SpawnOptions o;
+  o.program = "/bin/sh";
+  o.args.push_back(script.string());
+  for (auto& a : args) o.args.push_back(std::move(a));
+  return o;
 }
 
 namespace {
@@ -262,7 +305,18 @@ CapturedRun run_captured(const std::string& program, const std::vector<std::stri
   o.program = program;
   o.args = args;
   o.cwd = opts.cwd;
+  return run_captured(std::move(o), opts);
+}
+
+CapturedRun run_captured(SpawnOptions o, std::chrono::milliseconds limit) {
+  CaptureOptions opts;
+  opts.limit = limit;
+  return run_captured(std::move(o), opts);
+}
+
+CapturedRun run_captured(SpawnOptions o, const CaptureOptions& opts) {
   o.null_stdin = true;
+  o.pipe_stdout = o.pipe_stderr = true;
   auto child = spawn_process(o);
   if (opts.on_spawn) opts.on_spawn(child->pid());
   auto out = child->take_stdout();

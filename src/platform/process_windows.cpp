@@ -138,6 +138,11 @@ class WinChild : public ChildProcess {
     if (!GetExitCodeProcess(process_.get(), &code)) return std::nullopt;
     return static_cast<int32_t>(code);
   }
+  // The open handle keeps the id from being reused, so nothing is left to collect.
+  std::error_code wait_ended() override {
+    if (WaitForSingleObject(process_.get(), INFINITE) == WAIT_OBJECT_0) return {};
+    return std::error_code(static_cast<int>(GetLastError()), std::system_category());
+  }
   HANDLE process() const { return process_.get(); }
 
  private:
@@ -208,9 +213,32 @@ std::unique_ptr<WinChild> spawn(const SpawnOptions& opts) {
   for (const auto& a : opts.args) cmd += L" " + quote_arg(widen(a));
   std::wstring cwd = opts.cwd ? opts.cwd->wstring() : std::wstring();
 
+  // The launcher's environment with the additions on top, as the NUL-separated block
+  // CreateProcessW takes (names compare without case on Windows).
+  std::wstring env_block;
+  if (!opts.env_add.empty()) {
+    std::vector<std::wstring> add;
+    for (auto& [k, v] : opts.env_add) add.push_back(widen(k) + L"=" + widen(v));
+    if (wchar_t* env = GetEnvironmentStringsW()) {
+      for (const wchar_t* e = env; *e; e += wcslen(e) + 1) {
+        std::wstring entry(e);
+        bool replaced = false;
+        for (auto& [k, v] : opts.env_add) {
+          std::wstring wk = widen(k) + L"=";
+          if (entry.size() >= wk.size() && _wcsnicmp(entry.c_str(), wk.c_str(), wk.size()) == 0) replaced = true;
+        }
+        if (!replaced) env_block += entry + L'\0';
+      }
+      FreeEnvironmentStringsW(env);
+    }
+    for (auto& a : add) env_block += a + L'\0';
+    env_block += L'\0';
+  }
+
   PROCESS_INFORMATION pi{};
   BOOL ok = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE,
-                           CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT, nullptr,
+                           CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
+                           env_block.empty() ? nullptr : env_block.data(),
                            opts.cwd ? cwd.c_str() : nullptr, &si.StartupInfo, &pi);
   DWORD err = ok ? 0 : GetLastError();
   DeleteProcThreadAttributeList(attrs);
@@ -240,6 +268,16 @@ std::optional<std::string> env_utf8(const char* name) {
 }
 
 std::unique_ptr<ChildProcess> spawn_process(const SpawnOptions& opts) { return spawn(opts); }
+
+const char* gradle_wrapper_script() { return "gradlew.bat"; }
+
+// CreateProcessW starts a batch file named as the program through cmd itself.
+SpawnOptions script_run(const std::filesystem::path& script, std::vector<std::string> args) {
+  SpawnOptions o;
+  o.program = script.string();
+  o.args = std::move(args);
+  return o;
+}
 
 void kill_process_tree(uint32_t pid) {
   SpawnOptions o;
@@ -305,7 +343,18 @@ CapturedRun run_captured(const std::string& program, const std::vector<std::stri
   o.program = program;
   o.args = args;
   o.cwd = opts.cwd;
+  return run_captured(std::move(o), opts);
+}
+
+CapturedRun run_captured(SpawnOptions o, std::chrono::milliseconds limit) {
+  CaptureOptions opts;
+  opts.limit = limit;
+  return run_captured(std::move(o), opts);
+}
+
+CapturedRun run_captured(SpawnOptions o, const CaptureOptions& opts) {
   o.null_stdin = true;
+  o.pipe_stdout = o.pipe_stderr = true;
   auto child = spawn(o);
   if (opts.on_spawn) opts.on_spawn(child->pid());
   auto out = child->take_stdout();

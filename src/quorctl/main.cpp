@@ -17,10 +17,11 @@ namespace {
 
 class PrintSink : public app::EventSink {
  public:
-  void emit(const std::string& name, const Json& payload) override {
-    Json line = Json::object();
-    line["event"] = name;
-    line["payload"] = payload;
+  void emit(const std::string& name, const Json& payload) override { print(app::event_envelope(name, payload)); }
+  void emit_for(const std::string& name, const Json& payload, const std::string& request) override {
+    print(app::event_envelope(name, payload, &request));
+  }
+  void print(const Json& line) {
     std::lock_guard lk(mu_);
     std::string s = to_compact(line);
     std::fwrite(s.data(), 1, s.size(), stdout);

@@ -54,10 +54,11 @@ struct Subscriber {
 
 class Broadcast : public app::EventSink {
  public:
-  void emit(const std::string& name, const Json& payload) override {
-    Json line = Json::object();
-    line["event"] = name;
-    line["payload"] = payload;
+  void emit(const std::string& name, const Json& payload) override { send(app::event_envelope(name, payload)); }
+  void emit_for(const std::string& name, const Json& payload, const std::string& request) override {
+    send(app::event_envelope(name, payload, &request));
+  }
+  void send(const Json& line) {
     std::string data = to_compact(line);
     std::lock_guard lk(mu_);
     for (auto& s : subs_) {

@@ -345,6 +345,30 @@ class MemorySink : public Sink {
   std::string out;
 };
 
+// Hands the body on as it arrives; a callback's exception ends the transfer.
+class CallbackSink : public Sink {
+ public:
+  CallbackSink(const std::function<void(long, const HttpHeaders&)>& on_begin,
+               const std::function<void(std::string_view)>& on_chunk)
+      : on_begin_(on_begin), on_chunk_(on_chunk) {}
+  void begin(long status, const HttpHeaders& headers, std::optional<uint64_t>) override {
+    if (on_begin_) on_begin_(status, headers);
+  }
+  bool body(const char* d, size_t n) override {
+    try {
+      on_chunk_(std::string_view(d, n));
+    } catch (...) {
+      error = std::current_exception();
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  const std::function<void(long, const HttpHeaders&)>& on_begin_;
+  const std::function<void(std::string_view)>& on_chunk_;
+};
+
 struct SlistGuard {
   curl_slist* l = nullptr;
   ~SlistGuard() { curl_slist_free_all(l); }
@@ -383,6 +407,7 @@ HttpResponse perform(const HttpRequest& req, Sink& sink) {
     t.follow = req.follow_redirects;
     t.cancel = req.cancel;
     client().setup(h, t.errbuf);
+    if (req.stall_secs > 0) curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, req.stall_secs);
     t.install(h);
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
 
@@ -695,6 +720,13 @@ HttpResponse http_request(const HttpRequest& req) {
   HttpResponse resp = perform(req, sink);
   resp.body = std::move(sink.out);
   return resp;
+}
+
+HttpResponse http_request_streaming(const HttpRequest& req,
+                                    const std::function<void(long, const HttpHeaders&)>& on_begin,
+                                    const std::function<void(std::string_view)>& on_chunk) {
+  CallbackSink sink(on_begin, on_chunk);
+  return perform(req, sink);
 }
 
 HttpResponse http_post_form(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,

@@ -48,6 +48,9 @@ struct HttpRequest {
   std::function<void(const std::string& next_url)> before_redirect;
   // Polled during the transfer; when it becomes true the call ends with cancelled().
   const std::atomic<bool>* cancel = nullptr;
+  // Seconds below the low-speed limit after which a transfer counts as stalled; 0 keeps the
+  // client's default. Event streams that may idle while the server thinks set it higher.
+  long stall_secs = 0;
 };
 
 struct HttpResponse {
@@ -62,6 +65,15 @@ struct HttpResponse {
 
 // Sends the request. Failing statuses do not throw; transport failures throw AppError(Http).
 HttpResponse http_request(const HttpRequest& req);
+
+// Like http_request, but hands the final response's body to `on_chunk` piece by piece as it
+// arrives, after `on_begin` has seen its status and headers (for every status); the returned
+// response has an empty body. A callback that throws ends the transfer and its exception
+// reaches the caller. Transport failures throw AppError(Http): "error sending request ..."
+// before `on_begin`, "request or response body error ..." once the body has begun.
+HttpResponse http_request_streaming(const HttpRequest& req,
+                                    const std::function<void(long status, const HttpHeaders& headers)>& on_begin,
+                                    const std::function<void(std::string_view chunk)>& on_chunk);
 
 // Throws the standard status error when 400 <= status <= 599.
 void check_status(const HttpResponse& resp);

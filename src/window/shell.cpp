@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <future>
 #include <memory>
 #include <mutex>
 
@@ -13,6 +14,7 @@
 #include "base/failure.h"
 #include "base/paths.h"
 #include "forge/install.h"
+#include "platform/file_dialog.h"
 #include "platform/opener.h"
 #include "window/assets.h"
 #include "window/setup_hook.h"
@@ -96,10 +98,11 @@ class Outbox : public app::EventSink, public std::enable_shared_from_this<Outbox
  public:
   void attach(std::weak_ptr<gui::WebWindow> w) { window_ = std::move(w); }
 
-  void emit(const std::string& name, const Json& payload) override {
-    Json detail = Json::object();
-    detail["event"] = name;
-    detail["payload"] = payload;
+  void emit(const std::string& name, const Json& payload) override { queue_event(app::event_envelope(name, payload)); }
+  void emit_for(const std::string& name, const Json& payload, const std::string& request) override {
+    queue_event(app::event_envelope(name, payload, &request));
+  }
+  void queue_event(const Json& detail) {
     std::string js = "window.dispatchEvent(new CustomEvent(\"quor:event\",{detail:" + to_compact(detail) + "}));";
     std::lock_guard lk(mu_);
     if (!items_.empty() && !items_.back().answer)
@@ -181,6 +184,24 @@ gui::FileDialogSpec dialog_spec(const Json& options, bool save) {
     }
   }
   return d;
+}
+
+// The core's dialogs (project files) run on worker threads; the dialog itself must be shown
+// on the window thread, without an owner window.
+void install_core_dialogs() {
+  platform::set_file_dialog_provider([](const platform::FileDialogRequest& r) -> std::optional<std::string> {
+    gui::FileDialogSpec spec;
+    spec.save = r.save;
+    spec.title = r.title;
+    spec.default_path = r.default_name;
+    spec.filters.push_back(gui::FileFilter{r.filter_name, r.extensions});
+    auto chosen = std::make_shared<std::promise<std::optional<std::string>>>();
+    auto result = chosen->get_future();
+    gui::post([spec, chosen] {
+      gui::show_file_dialog(nullptr, spec, [chosen](std::optional<std::string> path) { chosen->set_value(path); });
+    });
+    return result.get();
+  });
 }
 
 app::Registry commands(const ShellOptions& options) {
@@ -340,6 +361,7 @@ int run_app(const ShellOptions& options) {
     std::fprintf(stderr, "%s: %s\n", kFatalStart, error.c_str());
     return 1;
   }
+  install_core_dialogs();
   Shell shell(options, std::move(context));
   try {
     shell.open();

@@ -63,10 +63,12 @@ QuorctlRun run_quorctl(const std::filesystem::path& home, const std::string& com
   while (std::getline(ss, line)) {
     if (line.empty() || line[0] != '{') continue;  // plain text: --list, --help
     Json j = Json::parse(line);
-    if (j.contains("event"))
+    if (j.contains("event")) {
       r.events.emplace_back(j["event"].get<std::string>(), j["payload"]);
-    else
+      r.requests.push_back(j.contains("request") ? j["request"].get<std::string>() : std::string());
+    } else {
       r.answer = j;
+    }
   }
   return r;
 }

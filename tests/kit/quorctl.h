@@ -15,6 +15,8 @@ namespace quor::testkit {
 struct QuorctlRun {
   int status = -1;
   std::vector<std::pair<std::string, Json>> events;
+  // The request id beside each event ("" for events that belong to no request).
+  std::vector<std::string> requests;
   Json answer;
   std::string output;  // everything it printed on standard output
 };

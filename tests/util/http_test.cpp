@@ -288,3 +288,38 @@ TEST(HttpRequest, CancelFlagStopsATransfer) {
   canceller.join();
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
 }
+
+TEST(HttpStreaming, BodyArrivesInPiecesAfterTheStatusAndACallbackCanStopIt) {
+  FakeServer srv;
+  std::string body(300000, 'a');
+  for (size_t i = 0; i < body.size(); i += 7) body[i] = static_cast<char>('a' + i % 26);
+  FakeResponse slow = FakeResponse::bytes(body);
+  slow.chunked = true;
+  srv.route("/stream", slow);
+  srv.route("/denied", FakeResponse::with_status(401, "nope"));
+
+  std::vector<std::string> order;
+  std::string got;
+  HttpRequest req;
+  req.url = srv.url("/stream");
+  auto resp = http_request_streaming(
+      req, [&](long status, const HttpHeaders&) { order.push_back("begin " + std::to_string(status)); },
+      [&](std::string_view c) {
+        if (order.back() != "chunk") order.push_back("chunk");
+        got.append(c);
+      });
+  EXPECT_EQ(resp.status, 200);
+  EXPECT_TRUE(resp.body.empty());
+  EXPECT_EQ(order, (std::vector<std::string>{"begin 200", "chunk"}));
+  EXPECT_EQ(got, body);
+
+  // Error statuses stream too (the caller reads the error body); nothing is thrown for them.
+  std::string denied;
+  req.url = srv.url("/denied");
+  EXPECT_EQ(http_request_streaming(req, nullptr, [&](std::string_view c) { denied.append(c); }).status, 401);
+  EXPECT_EQ(denied, "nope");
+
+  struct Enough : std::exception {};
+  req.url = srv.url("/stream");
+  EXPECT_THROW(http_request_streaming(req, nullptr, [](std::string_view) { throw Enough(); }), Enough);
+}

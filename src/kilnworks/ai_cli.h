@@ -1,0 +1,64 @@
+#pragma once
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/events.h"
+#include "kilnworks/ai_events.h"
+#include "platform/process.h"
+
+// Command-line mode of the assistant: the `claude` tool, one tracked process at a time.
+namespace quor::kilnworks {
+
+struct CliRequest {
+  std::string message;
+  std::string context;
+  std::optional<std::string> history;
+  std::optional<std::string> model;
+  std::optional<std::string> effort;
+  std::optional<std::vector<std::string>> images;
+  std::string request;  // the id the answer's events carry
+};
+
+// Ends the tracked answer (waiting for its last event), writes the system prompt, starts
+// the tool and its readers. "Claude gestartet (PID: N)"; throws AppError(Other) with the
+// failure text.
+std::string send_ai_message(const CliRequest& req, std::shared_ptr<app::EventSink> sink);
+
+// "AI Prozess gestoppt (PID: N)", "AI Stream gestoppt" (only HTTP answers were running) or
+// "Kein AI-Prozess aktiv". Returns after the stopped answers sent their "ai-done".
+std::string stop_ai_message();
+
+// True when `claude --version` runs and exits with 0.
+bool check_claude_cli();
+
+// Calls `line` for every line of the pipe: split at line feeds (a carriage return before
+// one is removed too), lines that are not UTF-8 skipped, a last line without a line feed
+// included. Returns at the end of the stream or on a read error.
+// With `lossy`, lines that are not UTF-8 arrive with replacement characters instead; with a
+// `max_line`, a longer line arrives in pieces of that many bytes, so output without line
+// feeds never grows memory without bound.
+void read_lines(platform::PipeReader& pipe, const std::function<void(std::string_view)>& line, bool lossy = false,
+                size_t max_line = 0);
+
+// The tool's standard output in stream-json form, line by line.
+class StreamJsonReader {
+ public:
+  explicit StreamJsonReader(AiEvents& events, std::chrono::milliseconds piece_pause = std::chrono::milliseconds(10))
+      : events_(events), pause_(piece_pause) {}
+  void line(std::string_view line);
+
+ private:
+  AiEvents& events_;
+  std::chrono::milliseconds pause_;
+  bool streamed_ = false;
+};
+
+// The tool's standard error: every line with something besides leading blanks, unchanged.
+void forward_stderr_line(AiEvents& events, std::string_view line);
+
+}  // namespace quor::kilnworks

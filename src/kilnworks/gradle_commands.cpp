@@ -1,0 +1,215 @@
+// The studio's Gradle commands: the development run, stopping it, running a task, exporting
+// the built jar and writing a minimal wrapper script.
+#include <cerrno>
+#include <cstdio>
+
+#include "app/bridge.h"
+#include "base/error.h"
+#include "base/failure.h"
+#include "base/fileio.h"
+#include "base/runtime.h"
+#include "kilnworks/ai_text.h"
+#include "kilnworks/dev_client.h"
+#include "kilnworks/generator.h"
+#include "kilnworks/project_paths.h"
+#include "base/json.h"
+
+namespace quor::kilnworks {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A Gradle task has no natural limit; this only keeps a hung build from holding a worker
+// for ever.
+constexpr auto kGradleLimit = std::chrono::hours(6);
+
+// The folder a Gradle command runs in comes from the page: only an absolute path without
+// ".." components is taken, so a document cannot steer the run elsewhere by a relative path.
+fs::path checked_folder(const std::string& text, const char* what) {
+  fs::path p = app::utf8_path(text);
+  if (text.empty() || !p.is_absolute()) throw AppError::other(std::string(what) + " must be an absolute path: " + text);
+  for (const auto& part : p)
+    if (part == "..") throw AppError::other(std::string(what) + " must not contain '..': " + text);
+  return p;
+}
+
+platform::SpawnOptions wrapper_run(const fs::path& project, std::vector<std::string> args) {
+  const fs::path script = project / platform::gradle_wrapper_script();
+  // Run through the shell a missing script would look like a failed build; it is a start
+  // failure, as when the system starts the script itself.
+  std::error_code ec;
+  if (!fs::is_regular_file(script, ec)) {
+    std::error_code missing(ENOENT, std::generic_category());
+    throw platform::SpawnError(true, ENOENT, missing.message() + " (os error " + std::to_string(ENOENT) + ")");
+  }
+  auto o = platform::script_run(script, std::move(args));
+  o.cwd = project;
+  return o;
+}
+
+std::string system_text(const std::exception& e) { return e.what(); }
+
+// The developer's override folder: "overrideFolder" in generator.json in the studio's data
+// folder (an absolute path; absent or empty means none).
+std::optional<fs::path> override_folder() {
+  return value_or_fallback<std::optional<fs::path>>(
+      "a missing or broken generator.json means no override folder: the project is generated as designed",
+      std::nullopt, [] {
+        auto text = app::read_file(studio_data_dir() / "generator.json");
+        if (!text) return std::optional<fs::path>();
+        Json j = parse_strict(*text);
+        auto it = j.find("overrideFolder");
+        if (it == j.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
+          return std::optional<fs::path>();
+        fs::path dir = app::utf8_path(it->get<std::string>());
+        return dir.is_absolute() ? std::optional<fs::path>(dir) : std::nullopt;
+      });
+}
+
+}  // namespace
+
+std::string launch_minecraft(const std::string& project_path, const std::string& project_data,
+                             std::optional<uint32_t> ram_gb, std::shared_ptr<app::EventSink> sink) {
+  const fs::path project = checked_folder(project_path, "projectPath");
+  auto turn = dev_client_turn();
+  std::fprintf(stderr, "Launching Minecraft with project: %s\n", project_path.c_str());
+  GenerateRequest req;
+  req.project_path = project;
+  req.project_data = project_data;
+  req.ram_gb = ram_gb;
+  req.override_dir = override_folder();
+  req.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+  generate_project(req);
+
+  const fs::path script = project / platform::gradle_wrapper_script();
+  std::error_code ec;
+  if (!fs::is_regular_file(script, ec))
+    throw AppError::other(std::string(platform::gradle_wrapper_script()) + " not found at: " + app::path_utf8(script));
+  ignore_failure("a leftover build/classes only costs a full recompile", [&] {
+    if (fs::exists(project / "build" / "classes")) fs::remove_all(project / "build" / "classes");
+  });
+
+  const uint32_t heap = heap_gb(ram_gb);
+  auto opts = wrapper_run(project, {"runClient", "--no-daemon"});
+  opts.env_add = {{"GRADLE_OPTS", "-Xmx" + std::to_string(heap) + "G"},
+                  {"_JAVA_OPTIONS", "-Xmx" + std::to_string(heap) +
+                                        "G -Doshi.os.windows.commandTimeout=5000 -Doshi.util.wmi.timeout=5000"}};
+  end_dev_client();
+  std::unique_ptr<platform::ChildProcess> child;
+  try {
+    child = platform::spawn_process(opts);
+  } catch (const platform::SpawnError& e) {
+    throw AppError::other("Failed to launch Minecraft: " + system_text(e));
+  }
+  const uint32_t pid = child->pid();
+  track_dev_client(std::move(child), std::move(sink));
+  return "Gradle gestartet (PID: " + std::to_string(pid) + ")";
+}
+
+std::string stop_minecraft() {
+  auto turn = dev_client_turn();
+  auto pid = tracked_dev_client();
+  if (!pid) return "Kein Minecraft-Prozess aktiv";
+  std::fprintf(stderr, "Stopping Minecraft process tree (PID: %u)\n", *pid);
+  pid = end_dev_client();
+  if (!pid) return "Kein Minecraft-Prozess aktiv";  // it ended on its own meanwhile
+  return "Minecraft gestoppt (PID: " + std::to_string(*pid) + ")";
+}
+
+Json execute_gradle_command(const std::string& project_path, const std::string& command,
+                            const std::vector<std::string>& args) {
+  const fs::path project = checked_folder(project_path, "projectPath");
+  std::vector<std::string> all{command};
+  all.insert(all.end(), args.begin(), args.end());
+  platform::CapturedRun run;
+  try {
+    run = app::run_blocking([&] { return platform::run_captured(wrapper_run(project, all), kGradleLimit); });
+  } catch (const platform::SpawnError& e) {
+    throw AppError::other("Failed to execute command: " + system_text(e));
+  }
+  std::string out = utf8_lossy(run.out), err = utf8_lossy(run.err);
+  if (run.code == 0) return "\u2705 Command succeeded:\n" + out + "\n" + err;
+  throw AppError::other("\u274c Command failed:\n" + out + "\n" + err);
+}
+
+Json export_project_as_jar(const std::string& project_path, const std::string& output_path) {
+  auto result = [](bool ok, const std::string& msg, const std::optional<std::string>& path) {
+    Json j = Json::object();
+    j["success"] = ok;
+    j["message"] = msg;
+    j["path"] = path ? Json(*path) : Json(nullptr);
+    return j;
+  };
+  const fs::path project = checked_folder(project_path, "projectPath");
+  const fs::path output = checked_folder(output_path, "outputPath");
+  platform::CapturedRun run;
+  try {
+    run = app::run_blocking([&] { return platform::run_captured(wrapper_run(project, {"build"}), kGradleLimit); });
+  } catch (const platform::SpawnError& e) {
+    return result(false, "Failed to execute build: " + system_text(e), std::nullopt);
+  }
+  if (run.code != 0) return result(false, "Build failed: " + utf8_lossy(run.err), std::nullopt);
+  std::error_code ec;
+  fs::directory_iterator it(project / "build" / "libs", ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (it->path().extension() != ".jar") continue;
+    std::error_code cec;
+    fs::copy_file(it->path(), output, fs::copy_options::overwrite_existing, cec);
+    if (cec) return result(false, "Failed to copy JAR: " + cec.message() + " (os error " + std::to_string(cec.value()) + ")",
+                           std::nullopt);
+    return result(true, "JAR built and exported successfully!", output_path);
+  }
+  return result(false, "JAR file not found after build", std::nullopt);
+}
+
+std::string download_gradle_wrapper(const std::string& project_path) {
+  const fs::path project = checked_folder(project_path, "projectPath");
+  std::error_code ec;
+  fs::create_directories(project / "gradle" / "wrapper", ec);
+  if (ec) throw AppError::other("Failed to create wrapper directory: " + ec.message());
+  const std::string bat =
+      "@echo off\necho \"Downloading Gradle Wrapper...\"\necho \"Starting Gradle build...\"\ngradle wrapper\n"
+      "gradlew.bat %*\n";
+  // The POSIX twin does the same where gradlew.bat cannot run.
+  const std::string sh =
+      "#!/bin/sh\necho \"Downloading Gradle Wrapper...\"\necho \"Starting Gradle build...\"\ngradle wrapper\n"
+      "exec sh ./gradlew \"$@\"\n";
+  fs::path script = project / "gradlew.bat";
+  try {
+    app::write_file_atomic(script, bat);
+    if (std::string(platform::gradle_wrapper_script()) != "gradlew.bat")
+      app::write_file_atomic(project / platform::gradle_wrapper_script(), sh);
+  } catch (const std::exception& e) {
+    throw AppError::other(std::string("Failed to create gradlew script: ") + e.what());
+  }
+  return "\u2705 Gradle wrapper created at: " + app::path_utf8(project / platform::gradle_wrapper_script());
+}
+
+void register_gradle_commands(app::Registry& r) {
+  r.add("launch_minecraft", app::Mode::Async, [](app::Args& a, app::Ctx& c) -> Json {
+    std::string path = a.text("projectPath");
+    a.text("gradleCommand");  // required by the page's call; the run always uses the project's wrapper
+    std::string data = a.text("projectData");
+    auto ram = a.opt_u32("ramGb");
+    return launch_minecraft(path, data, ram, c.events);
+  });
+  r.add("stop_minecraft", app::Mode::Async, [](app::Args&, app::Ctx&) -> Json { return stop_minecraft(); });
+  r.add("execute_gradle_command", app::Mode::Async, [](app::Args& a, app::Ctx&) -> Json {
+    std::string path = a.text("projectPath");
+    std::string cmd = a.text("command");
+    auto args = a.texts("args");
+    return execute_gradle_command(path, cmd, args);
+  });
+  r.add("export_project_as_jar", app::Mode::Async, [](app::Args& a, app::Ctx&) -> Json {
+    std::string path = a.text("projectPath");
+    std::string out = a.text("outputPath");
+    return export_project_as_jar(path, out);
+  });
+  r.add("download_gradle_wrapper", app::Mode::Async,
+        [](app::Args& a, app::Ctx&) -> Json { return download_gradle_wrapper(a.text("projectPath")); });
+}
+
+}  // namespace quor::kilnworks

@@ -1,0 +1,71 @@
+#include "kilnworks/project_paths.h"
+
+#include <mutex>
+#include <vector>
+
+#include "base/fileio.h"
+#include "base/paths.h"
+
+namespace quor::kilnworks {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex g_mu;
+std::vector<fs::path> g_chosen;
+
+// The path with every existing link resolved (the missing rest appended as written).
+fs::path resolved(const fs::path& p) {
+  std::error_code ec;
+  fs::path r = fs::weakly_canonical(p, ec);
+  return ec ? p.lexically_normal() : r;
+}
+
+bool inside(const fs::path& p, const fs::path& root) {
+  auto pi = p.begin(), ri = root.begin();
+  for (; ri != root.end(); ++ri, ++pi) {
+    if (ri->empty()) continue;  // the empty element after a trailing separator
+    if (pi == p.end() || *pi != *ri) return false;
+  }
+  return true;
+}
+
+std::string say(Lang lang, const char* de, const char* en, const std::string& path) {
+  return std::string(lang == Lang::German ? de : en) + ": " + path;
+}
+
+}  // namespace
+
+fs::path studio_data_dir() { return app::app_root() / "kilnworks"; }
+
+void allow_chosen_folder(const fs::path& folder) {
+  fs::path r = resolved(folder);
+  std::lock_guard lk(g_mu);
+  g_chosen.push_back(r);
+}
+
+void forget_chosen_folders() {
+  std::lock_guard lk(g_mu);
+  g_chosen.clear();
+}
+
+std::optional<std::string> write_refusal(const std::string& path, Lang lang) {
+  fs::path p = app::utf8_path(path);
+  if (path.empty() || !p.is_absolute())
+    return say(lang, "Relativer Pfad nicht erlaubt", "relative path not allowed", path);
+  for (const auto& part : p)
+    if (part == "..") return say(lang, "\"..\" im Pfad nicht erlaubt", "\"..\" not allowed in a path", path);
+  fs::path target = resolved(p);
+  std::vector<fs::path> roots{resolved(studio_data_dir())};
+  {
+    std::lock_guard lk(g_mu);
+    roots.insert(roots.end(), g_chosen.begin(), g_chosen.end());
+  }
+  for (const auto& root : roots)
+    if (inside(target, root)) return std::nullopt;
+  return say(lang, "Pfad liegt außerhalb der gewählten Projektordner", "path lies outside the chosen project folders",
+             path);
+}
+
+}  // namespace quor::kilnworks

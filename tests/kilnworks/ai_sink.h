@@ -1,0 +1,56 @@
+#pragma once
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/events.h"
+
+namespace quor::kilnworks::test {
+
+// One event as the page would see it.
+struct Seen {
+  std::string name;
+  Json payload;
+  std::string request;
+  std::chrono::steady_clock::time_point at;
+};
+
+// Keeps every event; lets a test wait for an answer's "ai-done".
+class RecordingSink : public app::EventSink {
+ public:
+  void emit(const std::string& name, const Json& payload) override { emit_for(name, payload, ""); }
+  void emit_for(const std::string& name, const Json& payload, const std::string& request) override {
+    std::lock_guard lk(mu_);
+    seen_.push_back({name, payload, request, std::chrono::steady_clock::now()});
+    cv_.notify_all();
+  }
+  std::vector<Seen> events() const {
+    std::lock_guard lk(mu_);
+    return seen_;
+  }
+  // Waits until `count` "ai-done" events arrived; false on time-out.
+  bool wait_done(size_t count = 1, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    std::unique_lock lk(mu_);
+    return cv_.wait_for(lk, limit, [&] {
+      size_t n = 0;
+      for (auto& e : seen_) n += e.name == "ai-done";
+      return n >= count;
+    });
+  }
+  // "name:payload" lines, compact, for exact comparisons.
+  std::vector<std::string> lines(const std::string& request = "") const {
+    std::vector<std::string> out;
+    for (auto& e : events())
+      if (request.empty() || e.request == request) out.push_back(e.name + ":" + to_compact(e.payload));
+    return out;
+  }
+
+ private:
+  mutable std::mutex mu_;
+  std::condition_variable cv_;
+  std::vector<Seen> seen_;
+};
+
+}  // namespace quor::kilnworks::test
