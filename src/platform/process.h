@@ -12,19 +12,8 @@
 // and the loader installers all start through here.
 namespace quor::platform {
 
-// "java" on Linux and macOS, "java.exe" on Windows: the file a runtime folder is searched for.
-const char* java_executable_name();
-
 // What separates class-path entries on the java command line: ':' here, ';' on Windows.
 char classpath_separator();
-
-// How the Adoptium API names this machine and which archive kind it serves for it.
-struct AdoptiumTarget {
-  const char* os;       // "linux", "windows", "mac"
-  const char* arch;     // "x64", "aarch64"
-  const char* archive;  // "tar.gz", "zip"
-};
-AdoptiumTarget adoptium_target();
 
 // An environment variable as UTF-8 (raw bytes on Linux, where the caller checks them);
 // none when it is not set or cannot be represented.
@@ -75,6 +64,9 @@ class ChildProcess {
   // Blocks until the child has ended. Its exit code as a signed 32-bit number; none when it
   // ended without one (killed by a signal) or when waiting failed.
   virtual std::optional<int32_t> wait() = 0;
+  // True once the child has ended, waiting at most `limit`. Does not reap it, so its id
+  // keeps naming it (a kill after a false answer cannot reach another process).
+  virtual bool exited_within(std::chrono::milliseconds limit) = 0;
 };
 
 // Throws SpawnError.

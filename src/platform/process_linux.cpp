@@ -3,12 +3,12 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <condition_variable>
-#include <mutex>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -25,17 +25,7 @@ extern char** environ;
 
 namespace quor::platform {
 
-const char* java_executable_name() { return "java"; }
-
 char classpath_separator() { return ':'; }
-
-AdoptiumTarget adoptium_target() {
-#if defined(__aarch64__)
-  return {"linux", "aarch64", "tar.gz"};
-#else
-  return {"linux", "x64", "tar.gz"};
-#endif
-}
 
 std::optional<std::string> env_utf8(const char* name) {
   const char* v = std::getenv(name);
@@ -124,6 +114,33 @@ class LinuxChild : public ChildProcess {
     }
     if (WIFEXITED(status)) return static_cast<int32_t>(WEXITSTATUS(status));
     return std::nullopt;
+  }
+  bool exited_within(std::chrono::milliseconds limit) override {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    // A process descriptor becomes readable when the child ends; without one (an old
+    // kernel) the state is asked every few milliseconds.
+    int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+    for (;;) {
+      siginfo_t info{};
+      if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+        if (errno == EINTR) continue;
+        break;  // no such child (already reaped): it has ended
+      }
+      if (info.si_pid == pid_) break;
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) {
+        if (pidfd >= 0) ::close(pidfd);
+        return false;
+      }
+      if (pidfd >= 0) {
+        pollfd pf{pidfd, POLLIN, 0};
+        ::poll(&pf, 1, static_cast<int>(std::min<int64_t>(left.count(), 1000)));
+      } else {
+        std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(5)));
+      }
+    }
+    if (pidfd >= 0) ::close(pidfd);
+    return true;
   }
 
  private:
@@ -232,59 +249,6 @@ void kill_process_tree(uint32_t pid) {
   if (::kill(root, SIGKILL) != 0 && errno != ESRCH && errno != EPERM)
     throw std::system_error(errno, std::generic_category(), "kill");
   for (pid_t p : tree) ::kill(p, SIGKILL);
-}
-
-CapturedRun run_captured(const std::string& program, const std::vector<std::string>& args,
-                         std::chrono::milliseconds limit) {
-  SpawnOptions o;
-  o.program = program;
-  o.args = args;
-  o.null_stdin = true;
-  auto child = spawn_process(o);
-  auto out = child->take_stdout();
-  auto err = child->take_stderr();
-  CapturedRun run;
-  // Both streams are drained at once so a tool that fills one pipe never blocks on it.
-  std::thread t([&] {
-    char buf[4096];
-    try {
-      while (size_t n = err->read(buf, sizeof buf)) run.err.append(buf, n);
-    } catch (const std::system_error&) {
-    }
-  });
-  // The guard kills only while the child is not yet reaped: once it is, its id may already
-  // name another process. So the exit is awaited without reaping, the guard is stopped, and
-  // only then is the child reaped.
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  std::mutex mu;
-  std::condition_variable cv;
-  bool finished = false;
-  std::thread guard([&] {
-    std::unique_lock lk(mu);
-    if (cv.wait_until(lk, deadline, [&] { return finished; })) return;
-    run.timed_out = true;
-    try {
-      kill_process_tree(child->pid());
-    } catch (const std::system_error&) {
-    }
-  });
-  char buf[4096];
-  try {
-    while (size_t n = out->read(buf, sizeof buf)) run.out.append(buf, n);
-  } catch (const std::system_error&) {
-  }
-  t.join();
-  siginfo_t info{};
-  while (::waitid(P_PID, static_cast<id_t>(child->pid()), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
-  }
-  {
-    std::lock_guard lk(mu);
-    finished = true;
-  }
-  cv.notify_all();
-  guard.join();
-  run.code = child->wait();
-  return run;
 }
 
 }  // namespace quor::platform

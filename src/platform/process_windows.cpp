@@ -10,17 +10,7 @@
 
 namespace quor::platform {
 
-const char* java_executable_name() { return "java.exe"; }
-
 char classpath_separator() { return ';'; }
-
-AdoptiumTarget adoptium_target() {
-#if defined(_M_ARM64) || defined(__aarch64__)
-  return {"windows", "aarch64", "zip"};
-#else
-  return {"windows", "x64", "zip"};
-#endif
-}
 
 namespace {
 
@@ -136,6 +126,9 @@ class WinChild : public ChildProcess {
     DWORD code = 0;
     if (!GetExitCodeProcess(process_.get(), &code)) return std::nullopt;
     return static_cast<int32_t>(code);
+  }
+  bool exited_within(std::chrono::milliseconds limit) override {
+    return WaitForSingleObject(process_.get(), static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
   }
   HANDLE process() const { return process_.get(); }
 
@@ -275,43 +268,6 @@ void kill_process_tree(uint32_t pid) {
     DWORD e = GetLastError();
     throw std::system_error(static_cast<int>(e), std::system_category(), "taskkill");
   }
-}
-
-CapturedRun run_captured(const std::string& program, const std::vector<std::string>& args,
-                         std::chrono::milliseconds limit) {
-  SpawnOptions o;
-  o.program = program;
-  o.args = args;
-  o.null_stdin = true;
-  auto child = spawn(o);
-  auto out = child->take_stdout();
-  auto err = child->take_stderr();
-  CapturedRun run;
-  std::thread t_err([&] {
-    char buf[4096];
-    try {
-      while (size_t n = err->read(buf, sizeof buf)) run.err.append(buf, n);
-    } catch (const std::system_error&) {
-    }
-  });
-  std::thread t_out([&] {
-    char buf[4096];
-    try {
-      while (size_t n = out->read(buf, sizeof buf)) run.out.append(buf, n);
-    } catch (const std::system_error&) {
-    }
-  });
-  if (WaitForSingleObject(child->process(), static_cast<DWORD>(limit.count())) == WAIT_TIMEOUT) {
-    run.timed_out = true;
-    try {
-      kill_process_tree(child->pid());
-    } catch (const std::system_error&) {
-    }
-  }
-  t_out.join();
-  t_err.join();
-  run.code = child->wait();
-  return run;
 }
 
 }  // namespace quor::platform
