@@ -8,7 +8,7 @@ PKGS=(
   build-essential cmake ninja-build pkg-config git ca-certificates
   libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libarchive-dev libbrotli-dev brotli
   libwebkit2gtk-4.1-dev libgtk-3-dev libsecret-1-dev libicu-dev libasio-dev
-  libgtest-dev libgmock-dev libcpp-httplib-dev zlib1g-dev
+  libgtest-dev libgmock-dev libcpp-httplib-dev zlib1g-dev libgoogle-gson-java
   zstd xz-utils bzip2 zip unzip curl
   default-jdk-headless
   mingw-w64
@@ -36,7 +36,7 @@ if [ ${#need[@]} -gt 0 ]; then
   $SUDO apt-get install -y --no-install-recommends "${need[@]}"
 fi
 
-for d in web/launcher web/kilnworks tests/web; do
+for d in web/shared web/launcher web/kilnworks tests/web; do
   if [ -f "$d/package-lock.json" ]; then (cd "$d" && npm ci --no-audit --no-fund); 
   elif [ -f "$d/package.json" ]; then (cd "$d" && npm install --no-audit --no-fund); fi
 done

@@ -2,6 +2,7 @@
 #include "app/bridge.h"
 #include "auth/account_store.h"
 #include "auth/signin.h"
+#include "auth/studio_keys.h"
 
 namespace quor::auth {
 
@@ -44,8 +45,22 @@ void register_commands(app::Registry& r) {
   r.add("get_active_account", app::Mode::Sync,
         [](app::Args&, app::Ctx& c) -> Json { return account_or_null(get_active_account(*c.state)); });
 
+  r.add("social_session", app::Mode::Async,
+        [](app::Args&, app::Ctx& c) -> Json { return social_session(*c.state); });
+
   r.add("logout", app::Mode::Async,
         [](app::Args&, app::Ctx& c) -> Json { return account_or_null(logout(*c.state)); });
+
+  // The studio's API keys: both read at once when the studio starts, each written when its
+  // setting changes. The store may wait on D-Bus or an unlock prompt, hence asynchronous.
+  r.add("kilnworks_load_api_keys", app::Mode::Async, [](app::Args&, app::Ctx&) -> Json {
+    return Json{{"apiKey", load_studio_key("anthropic")}, {"openrouterKey", load_studio_key("openrouter")}};
+  });
+  r.add("kilnworks_store_api_key", app::Mode::Async, [](app::Args& a, app::Ctx&) -> Json {
+    auto provider = a.text("provider");
+    store_studio_key(provider, a.text("key"));
+    return nullptr;
+  });
 }
 
 }  // namespace quor::auth

@@ -7,6 +7,7 @@
 #include "base/endpoints.h"
 #include "base/error.h"
 #include "auth/token_store.h"
+#include "auth/account_store.h"
 #include "base/failure.h"
 #include "platform/process.h"
 
@@ -298,6 +299,96 @@ Account finish_microsoft_login(const std::string& msa_access_token, const std::o
   if (refresh_token) credential_set("msa_refresh:" + id, *refresh_token);
 
   return Account{dashed_uuid(id), name, uhs, "online"};
+}
+
+}  // namespace quor::auth
+
+namespace quor::auth {
+
+namespace {
+
+constexpr const char* kMcTokenInvalid = "mc token invalid";
+
+// One sign-in at the friends service. The answer is read whatever its status; a token comes
+// back, or the message the player sees.
+struct SocialAnswer {
+  std::optional<std::string> token;
+  std::string message;
+};
+
+SocialAnswer social_sign_in(const Account& account, const std::string& mc_token) {
+  Json body = Json::object();
+  body["mc_token"] = mc_token;
+  body["name"] = account.name;
+  body["uuid"] = account.uuid;
+  util::HttpResponse resp;
+  try {
+    resp = post_json(secure_url("friends", build::kFriendsBase, "/api/auth.php"), body);
+  } catch (const AppError& e) {
+    // The sign-in's own failures show the client's description alone.
+    throw AppError::other(e.detail());
+  }
+  Json answer;
+  try {
+    answer = parse_strict(resp.body);
+  } catch (const JsonError&) {
+    throw AppError::other("error decoding response body for url (" + resp.final_url + ")");
+  }
+  SocialAnswer out;
+  if (answer.is_object()) {
+    if (auto t = answer.find("token"); t != answer.end() && t->is_string() && !t->get<std::string>().empty())
+      out.token = t->get<std::string>();
+    if (auto e = answer.find("error"); e != answer.end() && e->is_string()) {
+      out.message = e->get<std::string>();
+      return out;
+    }
+  }
+  out.message = "Login fehlgeschlagen";
+  return out;
+}
+
+// Renews the game token through the stored refresh token and the whole sign-in chain; the
+// account files stay as they are.
+std::string renew_mc_token(const Account& account) {
+  std::optional<std::string> refresh;
+  ignore_failure("a refresh token that cannot be read counts as missing", [&] {
+    refresh = credential_get(msa_refresh_key(account.uuid));
+  });
+  if (!refresh) throw AppError::auth("Kein Refresh-Token \u2014 bitte neu anmelden.");
+  auto resp = post_form(secure_url("ms-login", kLoginBase, "/consumers/oauth2/v2.0/token"),
+                        {{"grant_type", "refresh_token"},
+                         {"client_id", resolve_client_id()},
+                         {"refresh_token", *refresh},
+                         {"scope", kScope}},
+                        true);
+  if (resp.status >= 400 && resp.status <= 599) throw AppError::auth("Sitzung abgelaufen \u2014 bitte neu anmelden.");
+  MsaToken t = read_msa_token(resp);
+  finish_microsoft_login(t.access_token, t.refresh_token);
+  return stored_mc_token(account.uuid);
+}
+
+}  // namespace
+
+std::string social_session(app::AppState& state) {
+  std::optional<Account> account;
+  {
+    std::lock_guard lk(state.account_mu);
+    account = state.active_account ? state.active_account : load_active_account();
+  }
+  if (!account) throw AppError::auth("Kein Account eingeloggt.");
+  if (account->kind != "online") throw AppError::auth("Freunde & Chat brauchen ein Microsoft-Konto.");
+  std::string mc_token;
+  try {
+    mc_token = stored_mc_token(account->uuid);
+  } catch (const AppError&) {
+    throw AppError::auth("Kein Minecraft-Token \u2014 bitte neu anmelden.");
+  }
+  for (int attempt = 1;; ++attempt) {
+    SocialAnswer a = social_sign_in(*account, mc_token);
+    if (a.token) return *a.token;
+    if (attempt == 2 || a.message.find(kMcTokenInvalid) == std::string::npos) throw AppError::auth(a.message);
+    mc_token = renew_mc_token(*account);
+  }
 }
 
 }  // namespace quor::auth

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/account.h"
+#include "app/state.h"
 #include "base/json.h"
 #include "util/http.h"
 
@@ -39,5 +40,9 @@ std::optional<Account> auth_poll(const std::string& device_code);
 MsaToken read_msa_token(const util::HttpResponse& resp);
 // Xbox Live, XSTS, Minecraft login and profile; then stores the tokens. Writes nothing else.
 Account finish_microsoft_login(const std::string& msa_access_token, const std::optional<std::string>& refresh_token);
+
+// A session token of the friends-and-chat service for the active Microsoft account; renews
+// the game token once through the refresh token when the service calls it invalid.
+std::string social_session(app::AppState& state);
 
 }  // namespace quor::auth

@@ -75,9 +75,9 @@ void FileLock::lock() {
   if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
   // A folder where no lock file can be made (read-only, full) cannot take the write either:
   // the cycle then goes on under this process's lock and the write reports the system's text.
-  held_ = value_or_fallback<std::unique_ptr<platform::ProcessFileLock>>(
+  held_ = value_or_fallback<std::unique_ptr<platform::FileLock>>(
       "the write that follows reports why the folder is unusable", nullptr,
-      [&] { return platform::lock_file_exclusive(lock_path); });
+      [&] { return std::make_unique<platform::FileLock>(lock_path); });
 }
 
 void FileLock::unlock() {

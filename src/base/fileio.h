@@ -33,7 +33,7 @@ class FileLock {
   bool across_processes_;
   std::recursive_mutex mu_;
   int depth_ = 0;                                      // guarded by mu_
-  std::unique_ptr<platform::ProcessFileLock> held_;    // guarded by mu_
+  std::unique_ptr<platform::FileLock> held_;           // guarded by mu_
 };
 
 // The lock of a file the launcher owns: excludes the other threads of this process and,

@@ -6,7 +6,13 @@
 namespace quor::auth { void register_commands(quor::app::Registry&); }
 namespace quor::vanilla { void register_commands(quor::app::Registry&); }
 namespace quor::launch { void register_commands(quor::app::Registry&); }
+namespace quor::fabric { void register_commands(quor::app::Registry&); }
+namespace quor::forge { void register_commands(quor::app::Registry&); }
+namespace quor::discord { void register_commands(quor::app::Registry&); }
+namespace quor::companion { void register_commands(quor::app::Registry&); }
 namespace quor::updater { void register_commands(quor::app::Registry&); }
+namespace quor::kilnworks { void register_commands(quor::app::Registry&); }
+namespace quor::modsync { void register_commands(quor::app::Registry&); }
 namespace quor::window { void register_commands(quor::app::Registry&); }
 
 namespace quor::app {
@@ -16,7 +22,13 @@ void register_all_commands(Registry& r) {
   auth::register_commands(r);
   vanilla::register_commands(r);
   launch::register_commands(r);
+  fabric::register_commands(r);
+  forge::register_commands(r);
+  discord::register_commands(r);
+  companion::register_commands(r);
   updater::register_commands(r);
+  kilnworks::register_commands(r);
+  modsync::register_commands(r);
   window::register_commands(r);
 }
 

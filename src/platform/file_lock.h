@@ -3,22 +3,27 @@
 #include <filesystem>
 #include <memory>
 
-// Exclusion between processes for a file the launcher owns: an advisory lock on a lock file
-// beside it (flock on Linux, LockFileEx on Windows). The lock ends with the object, and
-// with the process however it ends, so a killed writer never leaves it held.
 namespace quor::platform {
 
-class ProcessFileLock {
+// An exclusive lock on a lock file, shared by every process of the user: a second holder
+// (another thread or another launcher process) waits in the constructor until the first
+// releases it. The file is created when missing and left in place. Throws
+// std::system_error when the file cannot be opened or locked.
+class FileLock {
  public:
-  virtual ~ProcessFileLock() = default;
+  explicit FileLock(const std::filesystem::path& file);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
-// Opens (creating when needed) `lock_file` and waits until this process holds it
-// exclusively. Throws std::system_error when the file cannot be opened or locked.
-std::unique_ptr<ProcessFileLock> lock_file_exclusive(const std::filesystem::path& lock_file);
-
 // This process's id, and whether a process with the given id is running (a process that
-// exists but may not be signalled counts as running).
+// exists but may not be signalled counts as running): for telling a crashed writer's
+// leftovers from a running one's.
 uint32_t current_process_id();
 bool process_running(uint32_t pid);
 

@@ -10,27 +10,25 @@
 
 namespace quor::platform {
 
-namespace {
-class FlockLock : public ProcessFileLock {
- public:
-  explicit FlockLock(int fd) : fd_(fd) {}
-  ~FlockLock() override { ::close(fd_); }  // closing the descriptor releases the lock
-
- private:
-  int fd_;
+struct FileLock::Impl {
+  int fd = -1;
 };
-}  // namespace
 
-std::unique_ptr<ProcessFileLock> lock_file_exclusive(const std::filesystem::path& lock_file) {
-  int fd = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), "open lock file");
-  while (::flock(fd, LOCK_EX) != 0) {
+FileLock::FileLock(const std::filesystem::path& file) : impl_(std::make_unique<Impl>()) {
+  impl_->fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (impl_->fd < 0) throw std::system_error(errno, std::generic_category(), "open lock file");
+  // flock locks belong to the open file description, so two threads of one process that
+  // open the file separately exclude each other as two processes do.
+  while (::flock(impl_->fd, LOCK_EX) != 0) {
     if (errno == EINTR) continue;
     int err = errno;
-    ::close(fd);
+    ::close(impl_->fd);
     throw std::system_error(err, std::generic_category(), "lock file");
   }
-  return std::make_unique<FlockLock>(fd);
+}
+
+FileLock::~FileLock() {
+  if (impl_ && impl_->fd >= 0) ::close(impl_->fd);  // closing releases the lock
 }
 
 uint32_t current_process_id() { return static_cast<uint32_t>(::getpid()); }

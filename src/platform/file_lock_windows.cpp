@@ -6,35 +6,26 @@
 
 namespace quor::platform {
 
-namespace {
-class LockFileExLock : public ProcessFileLock {
- public:
-  explicit LockFileExLock(HANDLE h) : h_(h) {}
-  ~LockFileExLock() override {
-    OVERLAPPED ov{};
-    UnlockFileEx(h_, 0, MAXDWORD, MAXDWORD, &ov);
-    CloseHandle(h_);
-  }
-
- private:
-  HANDLE h_;
+struct FileLock::Impl {
+  HANDLE h = INVALID_HANDLE_VALUE;
 };
-}  // namespace
 
-std::unique_ptr<ProcessFileLock> lock_file_exclusive(const std::filesystem::path& lock_file) {
-  HANDLE h = CreateFileW(lock_file.c_str(), GENERIC_READ | GENERIC_WRITE,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE)
+FileLock::FileLock(const std::filesystem::path& file) : impl_(std::make_unique<Impl>()) {
+  impl_->h = CreateFileW(file.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (impl_->h == INVALID_HANDLE_VALUE)
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "open lock file");
   OVERLAPPED ov{};
-  // The whole range, exclusively, waiting for any other holder.
-  if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &ov)) {
+  // Every handle locks on its own, so two threads of one process exclude each other too.
+  if (!LockFileEx(impl_->h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &ov)) {
     DWORD err = GetLastError();
-    CloseHandle(h);
+    CloseHandle(impl_->h);
     throw std::system_error(static_cast<int>(err), std::system_category(), "lock file");
   }
-  return std::make_unique<LockFileExLock>(h);
+}
+
+FileLock::~FileLock() {
+  if (impl_ && impl_->h != INVALID_HANDLE_VALUE) CloseHandle(impl_->h);  // closing releases the lock
 }
 
 uint32_t current_process_id() { return static_cast<uint32_t>(GetCurrentProcessId()); }

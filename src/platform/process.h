@@ -1,7 +1,10 @@
 #pragma once
+#include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -64,9 +67,6 @@ class ChildProcess {
   // Blocks until the child has ended. Its exit code as a signed 32-bit number; none when it
   // ended without one (killed by a signal) or when waiting failed.
   virtual std::optional<int32_t> wait() = 0;
-  // True once the child has ended, waiting at most `limit`. Does not reap it, so its id
-  // keeps naming it (a kill after a false answer cannot reach another process).
-  virtual bool exited_within(std::chrono::milliseconds limit) = 0;
 };
 
 // Throws SpawnError.
@@ -82,11 +82,32 @@ struct CapturedRun {
   std::string out;
   std::string err;
   bool timed_out = false;
+  // The cancel flag ended the run.
+  bool cancelled = false;
+};
+
+struct CaptureOptions {
+  std::optional<std::filesystem::path> cwd;
+  std::chrono::milliseconds limit{std::chrono::minutes(1)};
+  // Bytes kept of each stream; the rest is read and dropped, so a chatty program cannot
+  // grow the caller's memory.
+  size_t keep_bytes = static_cast<size_t>(-1);
+  // Polled while the program runs; once true, the program and its descendants are ended.
+  const std::atomic<bool>* cancel = nullptr;
+  // Told the process id once the program has started (before it is waited for).
+  std::function<void(uint32_t pid)> on_spawn;
 };
 
 // Runs a short tool with empty standard input and both outputs captured. A run still going
 // after `limit` is killed and reported as timed out. Throws SpawnError.
 CapturedRun run_captured(const std::string& program, const std::vector<std::string>& args,
                          std::chrono::milliseconds limit);
+// The same with a working folder, an output bound and a cancel flag. A run that is timed out
+// or cancelled has its whole process tree ended. Throws SpawnError.
+CapturedRun run_captured(const std::string& program, const std::vector<std::string>& args,
+                         const CaptureOptions& opts);
+
+// This process's own id.
+uint32_t current_pid();
 
 }  // namespace quor::platform

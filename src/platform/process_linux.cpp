@@ -3,12 +3,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -114,33 +115,6 @@ class LinuxChild : public ChildProcess {
     }
     if (WIFEXITED(status)) return static_cast<int32_t>(WEXITSTATUS(status));
     return std::nullopt;
-  }
-  bool exited_within(std::chrono::milliseconds limit) override {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    // A process descriptor becomes readable when the child ends; without one (an old
-    // kernel) the state is asked every few milliseconds.
-    int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
-    for (;;) {
-      siginfo_t info{};
-      if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
-        if (errno == EINTR) continue;
-        break;  // no such child (already reaped): it has ended
-      }
-      if (info.si_pid == pid_) break;
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) {
-        if (pidfd >= 0) ::close(pidfd);
-        return false;
-      }
-      if (pidfd >= 0) {
-        pollfd pf{pidfd, POLLIN, 0};
-        ::poll(&pf, 1, static_cast<int>(std::min<int64_t>(left.count(), 1000)));
-      } else {
-        std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(5)));
-      }
-    }
-    if (pidfd >= 0) ::close(pidfd);
-    return true;
   }
 
  private:
@@ -250,5 +224,80 @@ void kill_process_tree(uint32_t pid) {
     throw std::system_error(errno, std::generic_category(), "kill");
   for (pid_t p : tree) ::kill(p, SIGKILL);
 }
+
+namespace {
+// Appends what fits below `keep` and drops the rest, reading to the end either way so the
+// program never blocks on a full pipe.
+void drain_into(PipeReader& pipe, std::string& into, size_t keep) {
+  char buf[16384];
+  try {
+    while (size_t n = pipe.read(buf, sizeof buf))
+      if (into.size() < keep) into.append(buf, std::min(n, keep - into.size()));
+  } catch (const std::system_error&) {
+    // A broken pipe ends the stream like its end would: what was read is what we have.
+  }
+}
+}  // namespace
+
+CapturedRun run_captured(const std::string& program, const std::vector<std::string>& args,
+                         std::chrono::milliseconds limit) {
+  CaptureOptions o;
+  o.limit = limit;
+  return run_captured(program, args, o);
+}
+
+CapturedRun run_captured(const std::string& program, const std::vector<std::string>& args,
+                         const CaptureOptions& opts) {
+  SpawnOptions o;
+  o.program = program;
+  o.args = args;
+  o.cwd = opts.cwd;
+  o.null_stdin = true;
+  auto child = spawn_process(o);
+  if (opts.on_spawn) opts.on_spawn(child->pid());
+  auto out = child->take_stdout();
+  auto err = child->take_stderr();
+  CapturedRun run;
+  // Both streams are drained at once so a tool that fills one pipe never blocks on it.
+  std::thread t([&] { drain_into(*err, run.err, opts.keep_bytes); });
+  // The guard kills only while the child is not yet reaped: once it is, its id may already
+  // name another process. So the exit is awaited without reaping, the guard is stopped, and
+  // only then is the child reaped.
+  const auto deadline = std::chrono::steady_clock::now() + opts.limit;
+  std::mutex mu;
+  std::condition_variable cv;
+  bool finished = false;
+  std::thread guard([&] {
+    std::unique_lock lk(mu);
+    for (;;) {
+      auto slice = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
+      if (cv.wait_until(lk, slice, [&] { return finished; })) return;
+      const bool cancelled = opts.cancel && opts.cancel->load();
+      if (!cancelled && std::chrono::steady_clock::now() < deadline) continue;
+      (cancelled ? run.cancelled : run.timed_out) = true;
+      try {
+        kill_process_tree(child->pid());
+      } catch (const std::system_error&) {
+        // Nothing more can be done from here; the wait below still ends with the child.
+      }
+      return;
+    }
+  });
+  drain_into(*out, run.out, opts.keep_bytes);
+  t.join();
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(child->pid()), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+  }
+  {
+    std::lock_guard lk(mu);
+    finished = true;
+  }
+  cv.notify_all();
+  guard.join();
+  run.code = child->wait();
+  return run;
+}
+
+uint32_t current_pid() { return static_cast<uint32_t>(::getpid()); }
 
 }  // namespace quor::platform

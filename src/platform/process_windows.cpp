@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <system_error>
@@ -126,9 +127,6 @@ class WinChild : public ChildProcess {
     DWORD code = 0;
     if (!GetExitCodeProcess(process_.get(), &code)) return std::nullopt;
     return static_cast<int32_t>(code);
-  }
-  bool exited_within(std::chrono::milliseconds limit) override {
-    return WaitForSingleObject(process_.get(), static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
   }
   HANDLE process() const { return process_.get(); }
 
@@ -269,5 +267,61 @@ void kill_process_tree(uint32_t pid) {
     throw std::system_error(static_cast<int>(e), std::system_category(), "taskkill");
   }
 }
+
+namespace {
+// Appends what fits below `keep` and drops the rest, reading to the end either way so the
+// program never blocks on a full pipe.
+void drain_into(PipeReader& pipe, std::string& into, size_t keep) {
+  char buf[16384];
+  try {
+    while (size_t n = pipe.read(buf, sizeof buf))
+      if (into.size() < keep) into.append(buf, (std::min)(n, keep - into.size()));
+  } catch (const std::system_error&) {
+    // A broken pipe ends the stream like its end would: what was read is what we have.
+  }
+}
+}  // namespace
+
+CapturedRun run_captured(const std::string& program, const std::vector<std::string>& args,
+                         std::chrono::milliseconds limit) {
+  CaptureOptions o;
+  o.limit = limit;
+  return run_captured(program, args, o);
+}
+
+CapturedRun run_captured(const std::string& program, const std::vector<std::string>& args,
+                         const CaptureOptions& opts) {
+  SpawnOptions o;
+  o.program = program;
+  o.args = args;
+  o.cwd = opts.cwd;
+  o.null_stdin = true;
+  auto child = spawn(o);
+  if (opts.on_spawn) opts.on_spawn(child->pid());
+  auto out = child->take_stdout();
+  auto err = child->take_stderr();
+  CapturedRun run;
+  std::thread t_err([&] { drain_into(*err, run.err, opts.keep_bytes); });
+  std::thread t_out([&] { drain_into(*out, run.out, opts.keep_bytes); });
+  const auto deadline = std::chrono::steady_clock::now() + opts.limit;
+  for (;;) {
+    if (WaitForSingleObject(child->process(), 100) != WAIT_TIMEOUT) break;
+    const bool cancelled = opts.cancel && opts.cancel->load();
+    if (!cancelled && std::chrono::steady_clock::now() < deadline) continue;
+    (cancelled ? run.cancelled : run.timed_out) = true;
+    try {
+      kill_process_tree(child->pid());
+    } catch (const std::system_error&) {
+      // Nothing more can be done from here; the readers end with the child's pipes.
+    }
+    break;
+  }
+  t_out.join();
+  t_err.join();
+  run.code = child->wait();
+  return run;
+}
+
+uint32_t current_pid() { return static_cast<uint32_t>(GetCurrentProcessId()); }
 
 }  // namespace quor::platform

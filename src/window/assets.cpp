@@ -8,6 +8,7 @@
 #include "base/build_config.h"
 #include "base/endpoints.h"
 #include "window/assets_table.h"
+#include "window/studio_sources.h"
 
 namespace quor::assets {
 
@@ -100,12 +101,15 @@ const std::string& content_security_policy() {
   static const std::string policy = [] {
     // The friends service and Modrinth are contacted from the page itself; a test that
     // points them at a local fake gets that fake's origin here instead of the real one.
-    std::string modrinth = app::endpoint_origin("modrinth", "https://api.modrinth.com");
+    // The studio's version sources (Modrinth among them) are the only other hosts it fetches.
     std::string friends = app::endpoint_origin("friends", build::kFriendsBase);
+    std::string connect = "connect-src 'self' ipc: http://ipc.localhost";
+    for (const auto& origin : window::studio_source_origins())
+      if (connect.find(" " + origin) == std::string::npos) connect += " " + origin;
+    connect += " https://cdn.modrinth.com " + friends;
     return "default-src 'self'; "
-           "img-src 'self' asset: https://asset.localhost https: data:; "
-           "connect-src 'self' ipc: http://ipc.localhost " +
-           modrinth + " https://cdn.modrinth.com " + friends +
+           "img-src 'self' asset: https://asset.localhost https: data:; " +
+           connect +
            "; "
            "style-src 'self' 'unsafe-inline'";
   }();

@@ -1,5 +1,7 @@
 #include "app/bridge.h"
 #include "base/fileio.h"
+#include "base/paths.h"
+#include "window/studio_sources.h"
 #include "window/window_commands.h"
 
 namespace quor::window {
@@ -30,6 +32,15 @@ void register_commands(app::Registry& r) {
       apply_accent_icon(*c.window, emblem.bytes, emblem.name);
     }
     return nullptr;
+  });
+  // What the studio page needs of its surroundings: where its development runs live and where
+  // its version catalogue comes from (the addresses its content security policy allows).
+  r.add("kilnworks_environment", Mode::Sync, [](Args&, Ctx&) -> Json {
+    Json sources = Json::object();
+    for (const auto& s : kStudioSources) sources[s.key] = app::endpoint_origin(s.service, s.origin);
+    return Json{{"dataDir", app::path_utf8(app::app_root())},
+                {"pathSeparator", std::string(1, char(std::filesystem::path::preferred_separator))},
+                {"sources", sources}};
   });
   r.add("image_data_uri", Mode::Sync, [](Args& a, Ctx&) -> Json { return image_data_uri(app::utf8_path(a.text("path"))); });
 }

@@ -12,6 +12,7 @@
 #include "base/build_config.h"
 #include "base/failure.h"
 #include "base/paths.h"
+#include "forge/install.h"
 #include "platform/opener.h"
 #include "window/assets.h"
 #include "window/setup_hook.h"
@@ -344,6 +345,8 @@ int run_app(const ShellOptions& options) {
     return 1;
   }
   gui::run();
+  // A loader installer still writing into the data folder ends with the launcher; games run on.
+  forge::stop_installers();
   return 0;
 }
 

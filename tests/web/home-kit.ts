@@ -5,9 +5,10 @@
 // scripts the rest, holds answers back while it fires events, and changes the stored records
 // behind the page's back. Nothing leaves the loopback interface.
 import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { fenceOffline } from './lib/browser';
+import { afterAll, afterEach, beforeAll, expect } from 'vitest';
+import { fenceOffline, launchBrowser, servePage } from './lib/browser';
 
-export { launchBrowser, servePage } from './lib/browser';
+export { launchBrowser, servePage };
 
 // The record as the page itself types it, so a field the page gains is a field the fake must fill.
 import type { Profile } from '../../web/launcher/src/lib/types';
@@ -164,4 +165,39 @@ export function deferred<T = unknown>(): { promise: Promise<T>; resolve: (v: T) 
     reject = rej;
   });
   return { promise, resolve, reject };
+}
+
+/**
+ * The hooks of a test file of the home view: one browser and one page server for the file, each
+ * test's page closed after it. `open` shows the home view with a fake core set up by `setup`.
+ */
+export function homeSuite() {
+  let browser: Browser | undefined;
+  let site: { url: string; close: () => Promise<void> } | undefined;
+  const contexts: BrowserContext[] = [];
+
+  beforeAll(async () => {
+    site = await servePage();
+    browser = await launchBrowser();
+  });
+  afterEach(async () => {
+    for (const c of contexts.splice(0)) await c.close().catch(() => {});
+  });
+  afterAll(async () => {
+    await browser?.close();
+    await site?.close();
+  });
+
+  const toastTexts = (page: Page) => page.locator('.toast').allTextContents();
+  const expectToast = async (page: Page, text: string) =>
+    expect.poll(async () => (await toastTexts(page)).some((t) => t.includes(text))).toBe(true);
+
+  async function open(setup: (core: FakeCore) => void) {
+    const r = await openWithFakeCore(browser!, site!.url, setup);
+    contexts.push(r.context);
+    await r.page.getByRole('heading', { name: 'Your profiles' }).waitFor();
+    return r;
+  }
+
+  return { open, toastTexts, expectToast };
 }

@@ -6,7 +6,7 @@ import { defineConfig } from 'vitest/config';
 export default defineConfig({
   test: {
     include: ['*.perf.ts'],
-    globalSetup: ['./lib/build-page.ts'],
+    globalSetup: ['./lib/build-page.mjs'],
     testTimeout: 180_000,
     hookTimeout: 120_000,
   },

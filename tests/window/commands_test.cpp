@@ -12,6 +12,7 @@
 #include "base/error.h"
 #include "kit/scoped.h"
 #include "kit/temp_home.h"
+#include "base/endpoints.h"
 #include "window/window_commands.h"
 
 namespace quor::window {
@@ -226,3 +227,20 @@ TEST(ImageDataUri, UnreadablePathsAreIoErrors) {
 }
 
 }  // namespace
+
+// The studio page learns its run folder and its version sources from here; the sources follow
+// the endpoints table, as the content security policy does.
+TEST(StudioEnvironment, DataFolderAndVersionSourcesFromTheEndpointsTable) {
+  TempDir tmp;
+  ScopedEnv home("HOME", tmp.path().string());
+  app::set_endpoint_override("fabric-meta", "http://127.0.0.1:4711");
+  Answer a = call("kilnworks_environment", Json::object(), nullptr);
+  app::reload_endpoints();
+  ASSERT_TRUE(a.ok) << a.value;
+  EXPECT_EQ(a.value["dataDir"], (tmp.path() / ".quorlauncher").string());
+  EXPECT_EQ(a.value["pathSeparator"], "/");
+  EXPECT_EQ(a.value["sources"], (Json{{"mojang", "https://piston-meta.mojang.com"},
+                                      {"forge", "https://files.minecraftforge.net"},
+                                      {"fabric", "http://127.0.0.1:4711"},
+                                      {"modrinth", "https://api.modrinth.com"}}));
+}

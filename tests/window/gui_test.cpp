@@ -346,3 +346,65 @@ return out;
   EXPECT_EQ(r["screenshot"], true);
   EXPECT_GT(fs::file_size(shot), 1000u);
 }
+
+// The studio in the real window: the Mod Creator view frames it, a project made there is in
+// the studio's storage after a restart, and the studio reaches the core from its frame.
+TEST_F(WindowUnderXvfb, ModCreatorShowsTheStudioAndKeepsAProjectAcrossARestart) {
+  std::string helpers = std::string(kPost) + R"JS(
+const until = async (what, test) => {
+  for (let i = 0; i < 300; i++) { const v = test(); if (v) return v; await new Promise(r => setTimeout(r, 50)); }
+  const f = document.querySelector('iframe');
+  let inner = '';
+  try { inner = f ? f.src + ' | ' + (f.contentDocument ? f.contentDocument.documentElement.outerHTML.slice(0, 400) : 'no document') : ''; } catch (e) { inner = String(e); }
+  throw new Error('timed out waiting for ' + what + ' on: ' + document.body.innerText.slice(0, 300) + ' frame: ' + inner);
+};
+const byText = (root, sel, text) => [...root.querySelectorAll(sel)].find(e => e.textContent.trim() === text);
+const studio = async () => {
+  const home = () => [...document.querySelectorAll('h1, h2')].find(e => e.textContent.includes('Your profiles'));
+  const start = await until('first screen', () => home() || byText(document, 'button', 'Play offline'));
+  if (!home()) {
+    start.click();
+    const input = await until('name field', () => document.querySelector('input[type=text]'));
+    input.value = 'Alex';
+    input.dispatchEvent(new Event('input', {bubbles: true}));
+    (await until('submit', () => byText(document, 'button', "Let's go"))).click();
+    await until('home view', home);
+  }
+  (await until('nav entry', () => [...document.querySelectorAll('nav .entry')].find(e => e.textContent.includes('Mod Creator')))).click();
+  const frame = await until('studio frame', () => document.querySelector('iframe[title="Kilnworks"]'));
+  const doc = await until('studio page', () => frame.contentDocument?.querySelector('#root .page') && frame.contentDocument);
+  return {win: frame.contentWindow, doc};
+};
+)JS";
+  std::string first = helpers + R"JS(
+const {win, doc} = await studio();
+const out = {title: doc.title, lang: doc.documentElement.lang};
+(await until('create button', () => byText(doc, 'button', 'Projekt erstellen') || byText(doc, 'button', 'Neues Projekt'))).click();
+const fill = (id, value) => { const e = doc.getElementById(id); e.value = value; e.dispatchEvent(new win.Event('input', {bubbles: true})); };
+await until('dialog', () => doc.getElementById('c-name'));
+fill('c-name', 'Window Mod');
+fill('c-modid', 'Window Mod');
+fill('c-author', 'Alex');
+(await until('enabled', () => { const b = byText(doc, 'button', 'Erstellen'); return b && !b.disabled && b; })).click();
+await until('workspace', () => byText(doc, 'h2', 'Übersicht'));
+out.env = await win.webkit?.messageHandlers?.quor?.postMessage({cmd: 'kilnworks_environment', args: {}}) ?? 'no bridge in the frame';
+await new Promise(r => setTimeout(r, 500));
+out.stored = JSON.parse(win.localStorage.getItem('kilnworks-storage')).state.projects.map(p => [p.name, p.modId]);
+return out;
+)JS";
+  Report r1 = run(first);
+  const Json& out = r1["result"];
+  ASSERT_TRUE(out.is_object()) << r1.raw;
+  EXPECT_EQ(out["title"], "Kilnworks - Minecraft Mod Creator");
+  EXPECT_EQ(out["lang"], "en");
+  EXPECT_EQ(out["stored"], Json::parse(R"([["Window Mod", "windowmod"]])"));
+  EXPECT_EQ(out["env"]["ok"]["dataDir"], (home_ / ".quorlauncher").string()) << out["env"];
+
+  std::string second = helpers + R"JS(
+const {doc} = await studio();
+await until('workspace', () => byText(doc, 'h2', 'Übersicht'));
+return {name: doc.querySelector('header .name')?.textContent.trim()};
+)JS";
+  Report r2 = run(second);
+  EXPECT_EQ(r2["result"]["name"], "Window Mod") << r2.raw;
+}

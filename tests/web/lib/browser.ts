@@ -7,6 +7,7 @@ import http from 'node:http';
 import path from 'node:path';
 import type { AddressInfo } from 'node:net';
 import { chromium, type Browser, type BrowserContext, type Page, type Route } from 'playwright-core';
+import { afterAll, beforeAll } from 'vitest';
 import { pageDir } from './paths';
 
 export const CHROMIUM = process.env.QUOR_CHROMIUM ?? '/usr/bin/chromium';
@@ -202,5 +203,37 @@ export async function openFakePage(
       await page.evaluate(([c, r]) => (window as any).__fake.release(c, r), [cmd, reply] as const);
     },
     close: () => context.close(),
+  };
+}
+
+/**
+ * The hooks of a test file that opens the page against scripted cores: one browser and one
+ * page server for the file, every page closed at its end. `start` opens a page.
+ */
+export function fakePageSuite() {
+  let browser: Browser | undefined;
+  let server: { url: string; close: () => Promise<void> } | undefined;
+  const open: FakePage[] = [];
+  beforeAll(async () => {
+    browser = await launchBrowser();
+    server = await servePage();
+  });
+  afterAll(async () => {
+    for (const p of open) await p.close().catch(() => {});
+    await browser?.close();
+    await server?.close();
+  });
+  return {
+    get browser(): Browser {
+      return browser!;
+    },
+    get server(): { url: string } {
+      return server!;
+    },
+    async start(script: Script = {}, options: Parameters<typeof openFakePage>[3] = {}): Promise<FakePage> {
+      const p = await openFakePage(browser!, server!.url, script, options);
+      open.push(p);
+      return p;
+    },
   };
 }

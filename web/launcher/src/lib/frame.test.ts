@@ -1,10 +1,6 @@
-import { get } from 'svelte/store';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { accentVars } from './accent';
-import { askConfirm, settleConfirm } from './confirm';
 import { badgeText } from './nav';
-import { confirmRequest, toasts } from './stores';
-import { toast, TOAST_MS } from './toast';
 
 describe('accentVars', () => {
   it.each([
@@ -32,47 +28,4 @@ describe('badgeText', () => {
     [50, 50, '99+'],
     [0, 250, '99+'],
   ])('%d + %d → %j', (a, b, want) => expect(badgeText(a, b)).toBe(want));
-});
-
-describe('toast', () => {
-  beforeEach(() => vi.useFakeTimers());
-  afterEach(() => {
-    vi.runOnlyPendingTimers();
-    vi.useRealTimers();
-  });
-
-  it('removes each toast 4200 ms after it appeared, independently of the others', () => {
-    const a = toast('first');
-    vi.advanceTimersByTime(1000);
-    const b = toast('second', 'error');
-    expect(b).toBe(a + 1);
-    expect(get(toasts).map((x) => [x.text, x.kind])).toEqual([['first', 'info'], ['second', 'error']]);
-    vi.advanceTimersByTime(TOAST_MS - 1000 - 1);
-    expect(get(toasts)).toHaveLength(2);
-    vi.advanceTimersByTime(1);
-    expect(get(toasts).map((x) => x.text)).toEqual(['second']);
-    vi.advanceTimersByTime(1000);
-    expect(get(toasts)).toEqual([]);
-  });
-});
-
-describe('askConfirm', () => {
-  it('settles an open request as false when a second one arrives', async () => {
-    const first = askConfirm({ title: 'one' });
-    const second = askConfirm({ title: 'two', danger: true });
-    await expect(first).resolves.toBe(false);
-    expect(get(confirmRequest)?.title).toBe('two');
-    settleConfirm(true);
-    await expect(second).resolves.toBe(true);
-    expect(get(confirmRequest)).toBeNull();
-  });
-
-  it('ignores an answer meant for an older request', async () => {
-    const p = askConfirm({ title: 'one' });
-    const id = get(confirmRequest)!.id;
-    settleConfirm(true, id - 1);
-    expect(get(confirmRequest)?.id).toBe(id);
-    settleConfirm(false, id);
-    await expect(p).resolves.toBe(false);
-  });
 });

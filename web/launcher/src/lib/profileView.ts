@@ -1,3 +1,5 @@
+import type { InstalledMod } from '@quor/shared';
+
 // Pure helpers shared by the profile grid, the profile page and its mods table.
 
 export const DEFAULT_PICTURE = '/default-profile.webp';
@@ -92,19 +94,8 @@ export function envLabel(source: string): string {
   return ENV_LABELS[source] ?? source;
 }
 
-export interface InstalledMod {
-  filename: string;
-  name: string;
-  version: string;
-  authors: string;
-  description: string;
-  enabled: boolean;
-  size: number;
-  icon: string;
-  source: string;
-  mod_id: string;
-  sha1: string;
-}
+// The mod record is the core's answer type; re-exported for the views that import it from here.
+export type { InstalledMod };
 
 export type SortKey = 'name' | 'active';
 export type SortDir = 'asc' | 'desc';

@@ -1,6 +1,5 @@
-import { get } from 'svelte/store';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { pollDelayMs, SignInFlow, type SignInApi } from './signin';
+import { pollDelayMs, SignInFlow, type SignInApi } from './signin.svelte';
 import type { Account, DeviceCodeInfo } from './types';
 
 const code = (interval: number): DeviceCodeInfo => ({
@@ -34,7 +33,7 @@ function harness(opts: { interval?: number; polls?: Array<Account | null | Error
   };
   const authed: Account[] = [];
   const flow = new SignInFlow(api, (a) => authed.push(a), { nameTooShort: () => 'too short' });
-  return { api, flow, authed, times, resolvers, state: () => get(flow.state) };
+  return { api, flow, authed, times, resolvers, state: () => flow.state };
 }
 
 describe('poll timing', () => {

@@ -1,0 +1,2 @@
+package net.minecraft.client.gui.components;
+public interface Renderable {}

@@ -1,0 +1,2 @@
+package net.minecraft.client.multiplayer;
+public class TransferState {}

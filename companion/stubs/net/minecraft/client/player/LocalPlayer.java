@@ -1,0 +1,2 @@
+package net.minecraft.client.player;
+public class LocalPlayer {}

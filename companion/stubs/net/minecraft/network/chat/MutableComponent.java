@@ -1,0 +1,2 @@
+package net.minecraft.network.chat;
+public class MutableComponent implements Component {}

@@ -1,0 +1,2 @@
+package net.minecraft.util;
+public interface FormattedCharSequence {}

@@ -1,0 +1,2 @@
+package net.neoforged.api.distmarker;
+public enum Dist { CLIENT, DEDICATED_SERVER }

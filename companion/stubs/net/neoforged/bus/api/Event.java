@@ -1,0 +1,2 @@
+package net.neoforged.bus.api;
+public abstract class Event {}

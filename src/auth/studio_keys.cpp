@@ -1,0 +1,34 @@
+#include "auth/studio_keys.h"
+
+#include "base/error.h"
+#include "auth/token_store.h"
+
+namespace quor::auth {
+
+namespace {
+constexpr std::string_view kProviders[] = {"anthropic", "openrouter"};
+}
+
+bool is_studio_key_provider(std::string_view provider) {
+  for (auto p : kProviders)
+    if (p == provider) return true;
+  return false;
+}
+
+std::string studio_key_entry(std::string_view provider) {
+  // The provider reaches us from the page: only the two known names may become entry names.
+  if (!is_studio_key_provider(provider)) throw AppError::other("Unbekannter Anbieter: " + std::string(provider));
+  return "kilnworks_api_key:" + std::string(provider);
+}
+
+std::string load_studio_key(std::string_view provider) {
+  return credential_get(studio_key_entry(provider)).value_or("");
+}
+
+void store_studio_key(std::string_view provider, const std::string& key) {
+  std::string entry = studio_key_entry(provider);
+  if (!key.empty()) return credential_set(entry, key);
+  if (credential_get(entry)) credential_delete(entry);
+}
+
+}  // namespace quor::auth

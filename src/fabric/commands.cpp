@@ -1,0 +1,19 @@
+// The loader list the profile editor offers for Fabric and Quilt, and the launch's resolver
+// for both (a Quilt profile starts from the Fabric loader profile).
+#include "app/bridge.h"
+#include "fabric/fabric.h"
+
+namespace quor::fabric {
+
+void register_commands(app::Registry& r) {
+  r.add("list_fabric_loaders", app::Mode::Async,
+        [](app::Args& a, app::Ctx&) -> Json { return list_fabric_loaders(a.text("mc")); });
+
+  auto resolve = [](const app::Profile& p, app::EventSink&) -> Json {
+    return fetch_fabric_profile(p.minecraft_version, p.loader_version);
+  };
+  r.launch_hooks().set_version_resolver(app::Loader::Fabric, resolve);
+  r.launch_hooks().set_version_resolver(app::Loader::Quilt, resolve);
+}
+
+}  // namespace quor::fabric

@@ -1,0 +1,24 @@
+// Forge and NeoForge have no commands of their own; they give the launch its resolver.
+#include "app/bridge.h"
+#include "app/config.h"
+#include "forge/install.h"
+#include "launch/java.h"
+
+namespace quor::forge {
+
+void register_commands(app::Registry& r) {
+  auto resolve = [](const app::Profile& p, app::EventSink& events) -> Json {
+    // The installer runs on the launch's Java. The launch has settled it just before (found
+    // or installed), so the same search gives the same executable; it is asked only when
+    // the installer has to run.
+    auto java = [&p, &events] {
+      return launch::find_or_install_java(launch::required_java_major(p.minecraft_version), app::load_config(), events);
+    };
+    return install_forge_loader(kind_of(p.loader), p.minecraft_version, p.loader_version,
+                                std::function<std::string()>(java), events);
+  };
+  r.launch_hooks().set_version_resolver(app::Loader::Forge, resolve);
+  r.launch_hooks().set_version_resolver(app::Loader::NeoForge, resolve);
+}
+
+}  // namespace quor::forge

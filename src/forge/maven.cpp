@@ -1,0 +1,103 @@
+#include "forge/maven.h"
+
+#include "base/endpoints.h"
+#include "base/error.h"
+#include "fabric/merge.h"
+#include "launch/common.h"
+#include "util/http.h"
+
+namespace quor::forge {
+
+namespace {
+const char* kForgeMaven = "https://maven.minecraftforge.net";
+const char* kNeoForgeMaven = "https://maven.neoforged.net";
+
+bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+}  // namespace
+
+Kind kind_of(app::Loader loader) {
+  if (loader == app::Loader::Forge) return Kind::Forge;
+  if (loader == app::Loader::NeoForge) return Kind::NeoForge;
+  throw AppError::other("Kein Forge-Loader");
+}
+
+const char* label(Kind kind) { return kind == Kind::Forge ? "Forge" : "NeoForge"; }
+
+std::vector<std::string> parse_maven_versions(std::string_view document) {
+  const std::string text = launch::utf8_lossy(document);
+  const std::string_view open = "<version>", close = "</version>";
+  std::vector<std::string> out;
+  size_t at = text.find(open);
+  while (at != std::string::npos) {
+    const size_t start = at + open.size();
+    const size_t next = text.find(open, start);
+    std::string_view piece = std::string_view(text).substr(start, next == std::string::npos ? std::string::npos : next - start);
+    if (auto end = piece.find(close); end != std::string_view::npos)
+      out.emplace_back(launch::trim_unicode(piece.substr(0, end)));
+    at = next;
+  }
+  return out;
+}
+
+std::optional<std::string> pick_forge_version(const std::string& mc, const std::vector<std::string>& versions) {
+  const std::string prefix = mc + "-";
+  std::optional<std::string> last;
+  for (const auto& v : versions)
+    if (starts_with(v, prefix)) last = v.substr(prefix.size());
+  return last;
+}
+
+std::optional<std::string> pick_neoforge_version(const std::string& mc, const std::vector<std::string>& versions) {
+  auto pieces = launch::split_at(mc, '.');
+  auto piece = [&](size_t i) { return i < pieces.size() ? std::string(pieces[i]) : std::string("0"); };
+  const std::string prefix = piece(1) + "." + piece(2) + ".";
+  std::optional<std::string> last, last_stable;
+  for (const auto& v : versions) {
+    if (!starts_with(v, prefix)) continue;
+    last = v;
+    if (v.find('-') == std::string::npos) last_stable = v;
+  }
+  return last_stable ? last_stable : last;
+}
+
+std::string metadata_url(Kind kind) {
+  if (kind == Kind::Forge)
+    return app::endpoint_url("forge-maven", std::string(kForgeMaven) + "/net/minecraftforge/forge/maven-metadata.xml");
+  return app::endpoint_url("neoforge-maven",
+                           std::string(kNeoForgeMaven) + "/releases/net/neoforged/neoforge/maven-metadata.xml");
+}
+
+std::string installer_url(Kind kind, const std::string& mc, const std::string& v) {
+  fabric::check_version_token(v);
+  if (kind == Kind::Forge) {
+    fabric::check_version_token(mc);
+    return app::endpoint_url("forge-maven", std::string(kForgeMaven) + "/net/minecraftforge/forge/" + mc + "-" + v +
+                                                "/forge-" + mc + "-" + v + "-installer.jar");
+  }
+  return app::endpoint_url("neoforge-maven", std::string(kNeoForgeMaven) + "/releases/net/neoforged/neoforge/" + v +
+                                                 "/neoforge-" + v + "-installer.jar");
+}
+
+std::string profile_id(Kind kind, const std::string& mc, const std::string& v) {
+  fabric::check_version_token(v);
+  if (kind == Kind::Forge) {
+    fabric::check_version_token(mc);
+    return mc + "-forge-" + v;
+  }
+  return "neoforge-" + v;
+}
+
+std::string choose_version(Kind kind, const std::string& mc, const std::string& loader_version) {
+  if (!loader_version.empty()) {
+    fabric::check_version_token(loader_version);
+    return loader_version;
+  }
+  if (kind == Kind::Forge) fabric::check_version_token(mc);
+  auto versions = parse_maven_versions(util::http_get_bytes(metadata_url(kind)));
+  auto chosen = kind == Kind::Forge ? pick_forge_version(mc, versions) : pick_neoforge_version(mc, versions);
+  if (!chosen) throw AppError::not_found(std::string("Keine ") + label(kind) + "-Version für Minecraft " + mc);
+  fabric::check_version_token(*chosen);
+  return *chosen;
+}
+
+}  // namespace quor::forge

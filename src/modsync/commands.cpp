@@ -1,0 +1,33 @@
+// The server sync's commands and its step before a launch.
+#include "app/bridge.h"
+#include "modsync/discovery.h"
+#include "modsync/sync.h"
+
+namespace quor::modsync {
+
+void register_commands(app::Registry& r) {
+  r.add("resolve_server", app::Mode::Async, [](app::Args& a, app::Ctx&) -> Json {
+    return write_resolved(resolve_manifest(a.text("input")));
+  });
+
+  r.add("preview_manifest", app::Mode::Async, [](app::Args& a, app::Ctx&) -> Json {
+    return write_manifest(resolve_manifest(a.text("input")).manifest);
+  });
+
+  r.add("sync_server", app::Mode::Async, [](app::Args& a, app::Ctx& c) -> Json {
+    const std::string profile_id = a.text("profileId");
+    const std::string url = a.text("url");
+    return write_sync_result(sync_profile_mods(*c.events, profile_id, url));
+  });
+
+  // A profile that follows a server starts only in step with it: a failed sync ends the
+  // launch with the sync's own text, so a half-synced set of mods is never started.
+  r.launch_hooks().add_pre_launch_step({"server sync", [](const app::Profile& p, app::EventSink& ev) {
+    if (!p.auto_sync) return;
+    const std::string& target = p.sync_url.empty() ? p.server_address : p.sync_url;
+    if (target.empty()) return;
+    sync_profile_mods(ev, p.id, target);
+  }});
+}
+
+}  // namespace quor::modsync

@@ -1,0 +1,58 @@
+#pragma once
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "modsync/manifest.h"
+
+// Finding a server's manifest from what a player typed: a manifest URL, or a game server's
+// address, which is asked first through the QuorSync plugin on the game port and then on a
+// fixed list of web locations of the same host (https first, then http).
+namespace quor::modsync {
+
+struct ResolvedManifest {
+  std::string url;
+  ServerManifest manifest;
+  std::string source;  // "quorsync" or "web"
+};
+
+Json write_resolved(const ResolvedManifest& r);
+
+// After trimming: starts with "http://" (and is longer than that) or "https://"; exact case.
+bool is_http_url(std::string_view text);
+
+// "scheme://host[:port]" of a URL.
+std::string url_origin(const std::string& url);
+
+// Leading and trailing Unicode white space removed.
+std::string trim_unicode(std::string_view text);
+
+struct ProbeTarget {
+  std::string host;
+  uint32_t port = 25565;
+  std::string url() const;
+};
+// Where the plugin is asked for a host input; none when the host is empty.
+std::optional<ProbeTarget> probe_target(std::string_view trimmed_input);
+// The web locations for a host input in the order they are tried (empty for an empty host).
+std::vector<std::string> web_candidates(std::string_view trimmed_input);
+
+// The endpoints table's names through which tests redirect the web locations to loopback
+// (the real ones use the default ports). Probe and given URLs are fetched as they are.
+inline constexpr std::string_view kWebHttpsService = "server-web-https";
+inline constexpr std::string_view kWebHttpService = "server-web-http";
+
+// The plugin's whole answer must arrive within this time.
+inline constexpr std::chrono::seconds kProbeLimit{4};
+
+// Throws AppError with the English summary texts when nothing is found.
+ResolvedManifest resolve_manifest(const std::string& input);
+
+// The body test: lossy UTF-8, leading byte order marks and white space dropped, must start
+// with "{", then read as a manifest. Throws AppError NotFound / Other naming `url`.
+ServerManifest manifest_from_body(const std::string& url, std::string_view body);
+
+}  // namespace quor::modsync

@@ -1,0 +1,305 @@
+#include "modsync/sync.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+
+#include "app/profiles.h"
+#include "base/error.h"
+#include "base/failure.h"
+#include "base/json_store.h"
+#include "modsync/discovery.h"
+#include "modsync/jar_id.h"
+#include "modsync/manifest.h"
+#include "util/digest.h"
+#include "util/http.h"
+#include "util/safe_name.h"
+
+namespace quor::modsync {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct LocalDigests {
+  std::string sha1;
+  std::string sha256;
+};
+using LocalTable = std::map<std::string, LocalDigests>;
+
+void emit_progress(app::EventSink& ev, const char* stage, uint32_t current, uint32_t total, const std::string& detail) {
+  Json p = Json::object();
+  p["stage"] = stage;
+  p["current"] = current;
+  p["total"] = total;
+  p["detail"] = detail;
+  ignore_failure("progress is only shown, the sync goes on without it", [&] { ev.emit(kProgressEvent, p); });
+}
+
+app::OwnedFile record_file(const fs::path& instance) {
+  return app::OwnedFile([instance] { return instance / kSyncRecordName; });
+}
+
+bool ends_with_lower(std::string name, std::string_view suffix) {
+  for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+LocalTable scan_mods(const fs::path& mods) {
+  LocalTable table;
+  std::error_code ec;
+  fs::directory_iterator it(mods, ec), end;
+  if (ec) throw AppError::io(ec);
+  for (; it != end; it.increment(ec)) {
+    if (ec) throw AppError::io(ec);
+    if (!it->is_regular_file(ec)) continue;
+    auto digests = value_or_fallback<std::pair<std::string, std::string>>(
+        "a file that cannot be read counts as not matching", {}, [&] { return file_sha1_sha256(it->path()); });
+    table[app::path_utf8(it->path().filename())] = {digests.first, digests.second};
+  }
+  if (ec) throw AppError::io(ec);
+  return table;
+}
+
+std::string entry_name(const std::string& path) {
+  auto slash = path.find_last_of("/\\");
+  std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+  return last.empty() || last == ".." ? path : last;
+}
+
+bool given(const std::optional<std::string>& d) { return d && !d->empty(); }
+
+bool already_present(const ManifestFile& f, const LocalTable& table, const std::string& name) {
+  auto it = table.find(name);
+  if (it == table.end() || !f.hashes) return false;
+  if (given(f.hashes->sha1) && util::digest_equal_ignore_case(*f.hashes->sha1, it->second.sha1)) return true;
+  return given(f.hashes->sha256) && util::digest_equal_ignore_case(*f.hashes->sha256, it->second.sha256);
+}
+
+// The strongest digest the manifest gives; an empty text is no digest (it would switch the
+// check off), so the next one is used.
+util::ExpectedDigest verification_digest(const ManifestFile& f) {
+  if (!f.hashes) return std::nullopt;
+  if (given(f.hashes->sha512)) return std::make_pair(std::string("sha512"), *f.hashes->sha512);
+  if (given(f.hashes->sha256)) return std::make_pair(std::string("sha256"), *f.hashes->sha256);
+  if (given(f.hashes->sha1)) return std::make_pair(std::string("sha1"), *f.hashes->sha1);
+  return std::nullopt;
+}
+
+// Hosts that could not be reached during this sync, with the error they gave: later files
+// from the same host fail at once instead of waiting out the connect limit again, so a dead
+// download host delays a launch once, not once per file.
+using DeadOrigins = std::map<std::string, std::string>;
+
+// True when one URL delivered the file. The destination's folder must exist already: a
+// sync writes into the instance's own folders, it does not lay out new ones.
+bool download_entry(const ManifestFile& f, const fs::path& instance, const std::string& name, DeadOrigins& dead) {
+  auto rel = util::safe_relative_path(f.path);
+  if (!rel) return false;
+  const fs::path dest = instance / app::utf8_path(*rel);
+  const auto digest = verification_digest(f);
+  std::optional<std::string> last_error;
+  for (const auto& url : f.downloads) {
+    if (auto d = dead.find(url_origin(url)); d != dead.end()) {
+      last_error = d->second;
+      continue;
+    }
+    try {
+      if (!fs::is_directory(dest.parent_path()))
+        throw AppError::io(std::make_error_code(std::errc::no_such_file_or_directory));
+      util::download_file(url, dest, digest);
+      return true;
+    } catch (const AppError& e) {
+      last_error = e.display();
+      if (e.kind() == AppError::Kind::Http && e.detail().rfind("error sending request", 0) == 0)
+        dead[url_origin(url)] = e.display();
+    } catch (const std::exception& e) {
+      last_error = e.what();
+    }
+  }
+  if (last_error) std::fprintf(stderr, "sync: %s nicht ladbar: %s\n", name.c_str(), last_error->c_str());
+  return false;
+}
+
+bool delete_mod_file(const fs::path& mods, const std::string& name) {
+  if (!util::is_safe_file_name(name)) return false;
+  std::error_code ec;
+  return fs::remove(mods / app::utf8_path(name), ec) && !ec;
+}
+
+// Other jars of a wanted mod (an older version under another name, a disabled copy).
+uint32_t remove_other_copies(const fs::path& mods, const std::vector<std::string>& wanted) {
+  std::map<std::string, std::string> by_id;
+  for (const auto& name : wanted) {
+    if (!util::is_safe_file_name(name)) continue;
+    if (auto id = jar_mod_id(mods / app::utf8_path(name))) by_id[*id] = name;
+  }
+  if (by_id.empty()) return 0;
+  std::vector<std::string> marked;
+  ignore_failure("a folder that cannot be listed again just ends the search for copies", [&] {
+    for (const auto& e : fs::directory_iterator(mods)) {
+      if (!e.is_regular_file()) continue;
+      std::string name = app::path_utf8(e.path().filename());
+      if (!ends_with_lower(name, ".jar") && !ends_with_lower(name, ".jar.disabled")) continue;
+      auto id = jar_mod_id(e.path());
+      if (!id) continue;
+      auto it = by_id.find(*id);
+      if (it != by_id.end() && it->second != name) marked.push_back(name);
+    }
+  });
+  uint32_t removed = 0;
+  for (const auto& name : marked)
+    if (delete_mod_file(mods, name)) ++removed;
+  return removed;
+}
+
+app::Loader loader_kind(std::string type) {
+  for (auto& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (type == "fabric") return app::Loader::Fabric;
+  if (type == "forge") return app::Loader::Forge;
+  if (type == "neoforge") return app::Loader::NeoForge;
+  if (type == "quilt") return app::Loader::Quilt;
+  return app::Loader::Vanilla;
+}
+
+void update_profile(const std::string& id, const ServerManifest& m, const std::string& url) {
+  app::update_profiles([&](std::vector<app::Profile>& list) {
+    for (auto& p : list) {
+      if (p.id != id) continue;
+      p.last_pack_version = m.pack_version;
+      if (!m.server_address.empty()) p.server_address = m.server_address;
+      p.minecraft_version = m.minecraft;
+      const app::Loader loader = loader_kind(m.loader.type);
+      // A loader version belongs to its loader: kept only while the loader stays.
+      if (!m.loader.version.empty())
+        p.loader_version = m.loader.version;
+      else if (loader != p.loader)
+        p.loader_version.clear();
+      p.loader = loader;
+      p.sync_url = url;
+      return true;
+    }
+    return false;
+  });
+}
+
+}  // namespace
+
+Json write_sync_result(const SyncResult& r) {
+  Json j = Json::object();
+  j["downloaded"] = r.downloaded;
+  j["removed"] = r.removed;
+  j["kept"] = r.kept;
+  j["pack_version"] = r.pack_version;
+  j["server_address"] = r.server_address;
+  j["minecraft_version"] = r.minecraft_version;
+  j["loader"] = r.loader;
+  j["loader_version"] = r.loader_version;
+  return j;
+}
+
+std::vector<std::string> read_sync_record(const fs::path& instance) {
+  std::vector<std::string> out;
+  auto text = record_file(instance).read();
+  if (!text) return out;
+  ignore_failure("a record that cannot be read means no file is managed yet", [&] {
+    Json j = parse_strict(*text);
+    if (!j.is_object() || !j.contains("managed") || !j["managed"].is_array()) return;
+    for (const auto& v : j["managed"])
+      if (v.is_string()) out.push_back(v.get<std::string>());
+  });
+  return out;
+}
+
+void write_sync_record(const fs::path& instance, const std::vector<std::string>& managed) {
+  Json j = Json::object();
+  j["managed"] = managed;
+  record_file(instance).write(to_compact(j), [](const std::string& old) {
+    return succeeds("is the old record JSON", [&] { parse_strict(old); });
+  });
+}
+
+std::pair<std::string, std::string> file_sha1_sha256(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) throw AppError::io(std::make_error_code(std::errc::no_such_file_or_directory));
+  util::Hasher sha1(util::DigestAlgo::Sha1), sha256(util::DigestAlgo::Sha256);
+  std::vector<char> buf(1 << 20);
+  while (in) {
+    in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+    const auto n = static_cast<size_t>(in.gcount());
+    if (n == 0) break;
+    sha1.update(buf.data(), n);
+    sha256.update(buf.data(), n);
+  }
+  if (in.bad()) throw AppError::io(std::make_error_code(std::errc::io_error));
+  return {sha1.hex_final(), sha256.hex_final()};
+}
+
+SyncResult sync_profile_mods(app::EventSink& events, const std::string& profile_id, const std::string& address) {
+  emit_progress(events, "fetch", 0, 1, "Manifest wird gesucht …");
+  const ResolvedManifest found = resolve_manifest(address);
+  const ServerManifest& m = found.manifest;
+  const std::vector<ManifestFile> entries = entries_to_sync(m);
+
+  const fs::path instance = app::instance_dir(profile_id);
+  const fs::path mods = instance / "mods";
+  // Two syncs of one instance never interleave: the record's lock is held to the end.
+  std::lock_guard lk(record_file(instance).lock());
+  std::error_code ec;
+  fs::create_directories(mods, ec);
+  if (ec) throw AppError::io(ec);
+
+  emit_progress(events, "hash", 0, 1, "Lokale Mods werden geprüft …");
+  const LocalTable table = scan_mods(mods);
+
+  std::vector<const ManifestFile*> wanted_entries;
+  for (const auto& f : entries)
+    if (wanted_on_client(f)) wanted_entries.push_back(&f);
+  const auto total = static_cast<uint32_t>(wanted_entries.size());
+
+  SyncResult r;
+  std::vector<std::string> wanted, failed;
+  DeadOrigins dead;
+  for (uint32_t i = 0; i < total; ++i) {
+    const ManifestFile& f = *wanted_entries[i];
+    const std::string name = entry_name(f.path);
+    wanted.push_back(name);
+    if (already_present(f, table, name)) {
+      ++r.kept;
+      emit_progress(events, "download", i + 1, total, name + " aktuell");
+      continue;
+    }
+    emit_progress(events, "download", i + 1, total, "Lade " + name + " …");
+    if (download_entry(f, instance, name, dead))
+      ++r.downloaded;
+    else
+      failed.push_back(name);
+  }
+
+  const std::set<std::string> wanted_set(wanted.begin(), wanted.end());
+  for (const auto& name : read_sync_record(instance))
+    if (!wanted_set.count(name) && table.count(name) && delete_mod_file(mods, name)) ++r.removed;
+  r.removed += remove_other_copies(mods, wanted);
+
+  ignore_failure("the profile update matters more than the record; the next sync writes it again",
+                 [&] { write_sync_record(instance, wanted); });
+  emit_progress(events, "done", total, total, "Sync abgeschlossen");
+  update_profile(profile_id, m, found.url);
+
+  if (!failed.empty()) {
+    std::string names;
+    for (const auto& n : failed) names += (names.empty() ? "" : ", ") + n;
+    throw AppError::other(std::to_string(failed.size()) + " Mod(s) konnten nicht geladen werden: " + names);
+  }
+  r.pack_version = m.pack_version;
+  r.server_address = m.server_address;
+  r.minecraft_version = m.minecraft;
+  r.loader = m.loader.type;
+  r.loader_version = m.loader.version;
+  return r;
+}
+
+}  // namespace quor::modsync

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/events.h"
+#include "base/json.h"
+
+// Bringing one profile in step with a game server's manifest.
+namespace quor::modsync {
+
+struct SyncResult {
+  uint32_t downloaded = 0;
+  uint32_t removed = 0;
+  uint32_t kept = 0;
+  std::string pack_version;
+  std::string server_address;
+  std::string minecraft_version;
+  std::string loader;  // as the manifest spells it
+  std::string loader_version;
+};
+Json write_sync_result(const SyncResult& r);
+
+inline constexpr const char* kSyncRecordName = ".quorlauncher-sync.json";
+inline constexpr const char* kProgressEvent = "modsync://progress";
+
+// The file names the last sync wanted; lenient (anything unreadable gives an empty list).
+std::vector<std::string> read_sync_record(const std::filesystem::path& instance);
+// {"managed":[...]} on one line, through the owned-file store.
+void write_sync_record(const std::filesystem::path& instance, const std::vector<std::string>& managed);
+
+// SHA-1 and SHA-256 (lower-case hex) of a file, read once. Throws AppError(Io).
+std::pair<std::string, std::string> file_sha1_sha256(const std::filesystem::path& p);
+
+// Finds the manifest for `address`, installs what is missing, retires what the last sync
+// installed and the manifest no longer lists, records the managed names and updates the
+// profile. Throws AppError; when entries failed, after everything else was done.
+SyncResult sync_profile_mods(app::EventSink& events, const std::string& profile_id, const std::string& address);
+
+}  // namespace quor::modsync

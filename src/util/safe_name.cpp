@@ -1,0 +1,72 @@
+#include "util/safe_name.h"
+
+#include <array>
+
+#include "base/error.h"
+#include "base/fileio.h"
+
+namespace quor::util {
+
+namespace {
+
+char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Windows maps these names to devices whatever extension follows, and ignores blanks
+// before the extension.
+bool is_device_name(std::string_view name) {
+  auto stem = name.substr(0, name.find('.'));
+  while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+  std::string up;
+  for (char c : stem) up += ascii_upper(c);
+  static constexpr std::array<std::string_view, 6> plain = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+  for (auto p : plain)
+    if (up == p) return true;
+  if (up.size() == 4 && (up.starts_with("COM") || up.starts_with("LPT")) && up[3] >= '0' && up[3] <= '9') return true;
+  // COM and LPT followed by a superscript digit (¹ ² ³ in UTF-8) are devices too.
+  if (up.size() == 5 && (up.starts_with("COM") || up.starts_with("LPT")) && up[3] == '\xC2' &&
+      (up[4] == '\xB9' || up[4] == '\xB2' || up[4] == '\xB3'))
+    return true;
+  return false;
+}
+
+}  // namespace
+
+bool is_safe_file_name(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
+  if (name.back() == '.' || name.back() == ' ') return false;
+  return !is_device_name(name);
+}
+
+std::optional<std::string> safe_relative_path(std::string_view path) {
+  if (path.empty()) return std::nullopt;
+  auto is_sep = [](char c) { return c == '/' || c == '\\'; };
+  if (is_sep(path.front())) return std::nullopt;
+  if (is_sep(path.back())) path.remove_suffix(1);
+  std::string out;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = start;
+    while (end < path.size() && !is_sep(path[end])) ++end;
+    if (!is_safe_file_name(path.substr(start, end - start))) return std::nullopt;
+    if (!out.empty()) out += '/';
+    out.append(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+std::optional<std::filesystem::path> safe_archive_join(const std::filesystem::path& base, std::string_view path) {
+  auto rel = safe_relative_path(path);
+  if (!rel) return std::nullopt;
+  return base / app::utf8_path(*rel);
+}
+
+std::filesystem::path check_mod_file_name(const std::filesystem::path& mods_dir, std::string_view filename) {
+  if (!is_safe_file_name(filename) || filename.find("..") != std::string_view::npos)
+    throw AppError::not_found("Ungültiger Dateiname");
+  return mods_dir / app::utf8_path(filename);
+}
+
+}  // namespace quor::util

@@ -1,0 +1,34 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// One place that decides whether a name from outside (an API's file name, a page argument, an
+// archive entry) may become a path on disk. The rules are Windows' rules, applied on every
+// system, so a name that works in a test here also works for a player there.
+namespace quor::util {
+
+// A single file-name component: not empty, not "." or "..", no "/" or "\", no ":" (drive
+// letters and NTFS stream names), no control character (U+0000..U+001F, U+007F), no trailing
+// dot or blank (Windows drops them, so "a.jar." would land on "a.jar"), and no reserved
+// device name (CON, PRN, AUX, NUL, COM0-9, LPT0-9, CONIN$, CONOUT$, also with an extension
+// or trailing blanks: "nul.jar", "COM1 .txt"), compared without case.
+bool is_safe_file_name(std::string_view name);
+
+// A relative path inside an archive or a pack: "/" or "\" separate components; each
+// component passes is_safe_file_name (so no "..", no ".", no drive or stream names); no root
+// ("/x", "\x", "\\server\share") and no empty component ("a//b"). One trailing separator is
+// allowed (a folder entry). Returns the path with "/" separators and without the trailing
+// separator, or nullopt when it is refused.
+std::optional<std::string> safe_relative_path(std::string_view path);
+
+// `base` joined with a path accepted by safe_relative_path, or nullopt.
+std::optional<std::filesystem::path> safe_archive_join(const std::filesystem::path& base, std::string_view path);
+
+// The file names of a profile's mods folder: a safe file name that in addition holds no ".."
+// anywhere (so "x..jar" is refused too). Returns mods_dir joined with the name; anything
+// else throws AppError NotFound "Ungültiger Dateiname" without touching the disk.
+std::filesystem::path check_mod_file_name(const std::filesystem::path& mods_dir, std::string_view filename);
+
+}  // namespace quor::util

@@ -1,0 +1,212 @@
+// The generated Java: statements the classes must hold ("contains line" tables, lines
+// compared with their indentation trimmed), files that appear only when needed, and the
+// hand-written classes.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "gen_fixture.h"
+
+using namespace kilntest;
+using quor::testkit::slurp;
+
+namespace {
+
+std::vector<std::string> trimmed_lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) {
+    auto b = l.find_first_not_of(' ');
+    out.push_back(b == std::string::npos ? "" : l.substr(b));
+  }
+  return out;
+}
+
+struct Expect {
+  const char* doc;
+  const char* file;                 // below src/main/java/net/kilnworks/m/
+  std::vector<std::string> present;  // whole lines; "~" marks a fragment of a line
+  std::vector<std::string> absent;  // substrings that must not occur
+};
+
+}  // namespace
+
+TEST(GeneratedJava, StatementsPerFeature) {
+  const Expect cases[] = {
+      {R"({"modId":"m","blocks":[{"name":"Ruby Ore"}]})", "M.java",
+       {"public static final RegistryObject<Block> RUBY_ORE = BLOCKS.register(\"ruby_ore\", () -> new "
+        "Block(Block.Properties.of().strength(2f, 6f)));",
+        "public static final RegistryObject<Item> RUBY_ORE_ITEM = ITEMS.register(\"ruby_ore\", () -> new "
+        "BlockItem(RUBY_ORE.get(), new Item.Properties()));",
+        "package net.kilnworks.m;", "@Mod(M.MODID)", "public class M {", "public static final String MODID = \"m\";",
+        "LOGGER.info(\"Kilnworks Mod loaded! Blocks: 1, Items: 0, Entities: 0\");"},
+       {"class RubyOreBlock", "FurnaceFuelBurnTimeEvent", "ModMenuTypes", "ENTITIES"}},
+      {R"({"modId":"m","blocks":[{"name":"l","lightLevel":15,"transparent":true,"isOre":true,"hardness":1.5},
+                                {"name":"h","lightLevel":7.5}]})", "M.java",
+       {"public static final RegistryObject<Block> L = BLOCKS.register(\"l\", () -> new "
+        "Block(Block.Properties.of().strength(1.5f, 6f).lightLevel(s -> 15).noOcclusion().requiresCorrectToolForDrops()));",
+        "public static final RegistryObject<Block> H = BLOCKS.register(\"h\", () -> new "
+        "Block(Block.Properties.of().strength(2f, 6f)));"},
+       {}},
+      {R"({"modId":"m","blocks":[{"name":"b","blockstateProperties":[{"name":"lit","type":"boolean","defaultValue":"true"},
+          {"name":"n","type":"int","values":[1,"x"]}],"onRightClick":"return InteractionResult.CONSUME;"}]})", "M.java",
+       {"public static final net.minecraft.world.level.block.state.properties.BooleanProperty LIT = "
+        "net.minecraft.world.level.block.state.properties.BlockStateProperties.LIT;",
+        "public static final net.minecraft.world.level.block.state.properties.IntegerProperty N = "
+        "net.minecraft.world.level.block.state.properties.IntegerProperty.create(\"n\", 0, 1);",
+        "this.registerDefaultState(this.stateDefinition.any().setValue(LIT, true).setValue(N, false));",
+        "builder.add(LIT, N);", "return InteractionResult.CONSUME;"},
+       {"return InteractionResult.sidedSuccess"}},
+      {R"({"modId":"m","items":[{"name":"p","isTool":true,"toolType":"pickaxe","attackDamage":3.7,"attackSpeed":-2.8},
+          {"name":"a","isTool":true,"toolType":"axe","attackDamage":3.7,"attackSpeed":-2.8},
+          {"name":"t","isTool":true,"toolType":"none","burnTime":100},
+          {"name":"w","isArmor":true,"isTool":true,"toolType":"sword","armorSlot":"feet","toolTier":"gold"},
+          {"name":"f","isFood":true,"foodEffects":[{}],"customTooltips":["a\"b\\c"]}]})", "M.java",
+       {"public static final RegistryObject<Item> P = ITEMS.register(\"p\", () -> new PickaxeItem(Tiers.IRON, 3, -2.8f, "
+        "new Item.Properties().stacksTo(64).rarity(Rarity.COMMON)));",
+        "public static final RegistryObject<Item> A = ITEMS.register(\"a\", () -> new AxeItem(Tiers.IRON, 3.7f, -2.8f, new "
+        "Item.Properties().stacksTo(64).rarity(Rarity.COMMON)));",
+        "public static final RegistryObject<Item> T = ITEMS.register(\"t\", () -> new Item(new "
+        "Item.Properties().stacksTo(64).rarity(Rarity.COMMON)));",
+        "public static final RegistryObject<Item> W = ITEMS.register(\"w\", () -> new ArmorItem(ArmorMaterials.GOLD, "
+        "ArmorItem.Type.BOOTS, new Item.Properties().stacksTo(64).rarity(Rarity.COMMON)));",
+        "public static final RegistryObject<Item> F = ITEMS.register(\"f\", () -> new FItem(new "
+        "Item.Properties().stacksTo(64).rarity(Rarity.COMMON).food(new "
+        "FoodProperties.Builder().nutrition(4).saturationMod(0.3f).effect(() -> new "
+        "MobEffectInstance(MobEffects.MOVEMENT_SPEED, 200, 0), 1f).build())));",
+        "tips.add(Component.literal(\"a\\\"b\\\\c\"));", "import net.minecraftforge.event.furnace.FurnaceFuelBurnTimeEvent;",
+        "if (event.getItemStack().is(T.get())) event.setBurnTime(100);"},
+       {}},
+      {R"({"modId":"m","items":[{"name":"g","creativeTab":"custom:gems"},{"name":"x","creativeTab":"custom:nothing"}],
+          "creativeTabs":[{"name":"gems"}],"customSounds":[{"name":"Boom"},{"name":"boom"}]})", "M.java",
+       {"public static final RegistryObject<CreativeModeTab> TAB_GEMS = CREATIVE_MODE_TABS.register(\"gems\", () -> "
+        "CreativeModeTab.builder().title(Component.translatable(\"itemGroup.\" + MODID + \".gems\")).icon(() -> new "
+        "ItemStack(G.get())).displayItems((params, output) -> {",
+        "output.accept(G.get());", "CREATIVE_MODE_TABS.register(modEventBus);", "SOUND_EVENTS.register(modEventBus);",
+        "public static final RegistryObject<net.minecraft.sounds.SoundEvent> BOOM = SOUND_EVENTS.register(\"boom\", () -> "
+        "net.minecraft.sounds.SoundEvent.createVariableRangeEvent(new net.minecraft.resources.ResourceLocation(MODID, "
+        "\"boom\")));"},
+       {"output.accept(X.get());", "event.accept(X.get());"}},
+      {R"({"modId":"m","entities":[{"name":"Fire Golem"}]})", "M.java",
+       {"public static final RegistryObject<EntityType<FireGolemEntity>> FIRE_GOLEM = ENTITIES.register(\"fire_golem\", () "
+        "-> EntityType.Builder.of(FireGolemEntity::new, MobCategory.CREATURE).sized(0.8f, 0.8f).build(\"fire_golem\"));",
+        "event.put(FIRE_GOLEM.get(), FireGolemEntity.createAttributes().build());",
+        "event.registerEntityRenderer(FIRE_GOLEM.get(), ctx -> new FlatEntityRenderer<>(ctx, \"fire_golem\"));",
+        ".add(Attributes.MAX_HEALTH, 20)", ".add(Attributes.MOVEMENT_SPEED, 0.25)", ".add(Attributes.ATTACK_DAMAGE, 2)",
+        ".add(Attributes.ARMOR, 0);",
+        "public static final RegistryObject<Item> FIRE_GOLEM_SPAWN_EGG = ITEMS.register(\"fire_golem_spawn_egg\", () -> new "
+        "ForgeSpawnEggItem(() -> FIRE_GOLEM.get(), 10494192, 3978097, new Item.Properties()));",
+        "ENTITIES.register(modEventBus);"},
+       {"registerGoals", "registerLayers"}},
+      {R"({"modId":"m","entities":[{"name":"c","modelType":"custom","hostile":true,"spawnEggPrimaryColor":"#FF0000",
+          "customModelJson":"{\"elements\":[{\"from\":[0,0,0],\"to\":[4,2,6],\"rotation\":[45,0,0]},{\"name\":\"left_leg\"},{\"name\":\"right_leg\"},{\"name\":\"Head\"}]}",
+          "drops":["minecraft:bone","","diamond"],"sounds":{"hurt":"custom:boom","ambient":"entity.zombie.ambient"}}]})",
+       "M.java",
+       {"~.sized(0.375f, 0.300f)", "~MobCategory.MONSTER", "~16711680, 3978097",
+        "PartDefinition cube0_0 = partdefinition.addOrReplaceChild(\"cube0_0\", CubeListBuilder.create().texOffs(0, "
+        "0).addBox(-4f, -2f, 0f, 4f, 2f, 6f), PartPose.offsetAndRotation(0f, 24f, 0f, -0.7854f, 0.0000f, 0.0000f));",
+        "this.left_leg_1.xRot = net.minecraft.util.Mth.cos(limbSwing * 0.6662f) * 1.4f * limbSwingAmount * 1f;",
+        "this.right_leg_2.xRot = net.minecraft.util.Mth.cos(limbSwing * 0.6662f) * 1.4f * limbSwingAmount * -1f;",
+        "this.head_3.yRot = netHeadYaw * 0.017453292f;",
+        "ItemStack drop0 = new ItemStack(ForgeRegistries.ITEMS.getValue(new ResourceLocation(\"minecraft\", \"bone\")));",
+        "ItemStack drop1 = new ItemStack(ForgeRegistries.ITEMS.getValue(new ResourceLocation(\"minecraft\", \"diamond\")));",
+        "protected net.minecraft.sounds.SoundEvent getHurtSound(DamageSource src) { return BOOM.get(); }",
+        "protected net.minecraft.sounds.SoundEvent getAmbientSound() { return "
+        "net.minecraft.sounds.SoundEvents.ENTITY_ZOMBIE_AMBIENT; }",
+        "this.goalSelector.addGoal(0, new net.minecraft.world.entity.ai.goal.FloatGoal(this));",
+        "event.registerLayerDefinition(CEntityModel.LAYER_LOCATION, CEntityModel::createBodyLayer);"},
+       {}},
+      {R"({"modId":"m","entities":[{"name":"a","modelType":"custom",
+          "customModelJson":"{\"bones\":[{\"name\":\"body\",\"cubes\":[{\"origin\":[1,2,3],\"size\":[4,5,6]}]}]}",
+          "animationsJson":"{\"animations\":{\"animation.a.idle\":{\"loop\":true,\"bones\":{\"body\":{\"rotation\":{\"0.0\":[0,0,0],\"1.0\":[0,90,0]}}}},\"Walk Cycle\":{\"bones\":{}}}}"}]})",
+       "M.java",
+       {"public final net.minecraft.world.entity.AnimationState animation_a_idleState = new "
+        "net.minecraft.world.entity.AnimationState();",
+        "this.animate(entity.animation_a_idleState, ANIMATION_A_IDLE, ageInTicks);",
+        "this.animateWalk(WALK_CYCLE, limbSwing, limbSwingAmount, 2.0f, 2.5f);",
+        "if (this.level().isClientSide()) this.animation_a_idleState.startIfStopped(this.tickCount);",
+        "PartDefinition p0 = partdefinition.addOrReplaceChild(\"body\", CubeListBuilder.create().texOffs(0, "
+        "0).addBox(1f, 2f, 3f, 4f, 5f, 6f), PartPose.offset(0f, 0f, 0f));",
+        "return LayerDefinition.create(meshdefinition, 64, 64);"},
+       {}},
+      {R"({"modId":"m","entities":[{"name":"x","modelType":"custom","customModelJson":"not json"}]})", "M.java",
+       {"event.registerEntityRenderer(X.get(), ctx -> new FlatEntityRenderer<>(ctx, \"x\"));"},
+       {"registerLayers"}},
+      {R"({"modId":"m","blocks":[{"name":"furnace","blockEntity":{"hasTicker":true,"tickCode":"count++;"}}]})",
+       "FurnaceBlockEntity.java",
+       {"public class FurnaceBlockEntity extends BlockEntity {", "super(ModBlockEntities.FURNACE.get(), pos, state);",
+        "public static void tick(net.minecraft.world.level.Level level, net.minecraft.core.BlockPos pos, "
+        "net.minecraft.world.level.block.state.BlockState state, FurnaceBlockEntity blockEntity) {",
+        "count++;"},
+       {"getInventory"}},
+      {R"({"modId":"m","blocks":[{"name":"box","blockEntity":{"inventorySize":9}}]})", "ModBlockEntities.java",
+       {"public static final RegistryObject<BlockEntityType<BoxBlockEntity>> BOX = BLOCK_ENTITIES.register(\"box\", () -> "
+        "BlockEntityType.Builder.of(BoxBlockEntity::new, M.BOX.get()).build(null));",
+        "BLOCK_ENTITIES.register(eventBus);"},
+       {}},
+      {R"({"modId":"m","guiScreens":[{"name":"furnace_gui","elements":[{"type":"slot"},
+          {"type":"slot","x":20,"y":5,"slotIndex":1,"slotType":"output"},{"type":"label","labelColor":"#00ff00"}]}]})",
+       "FurnaceGuiMenu.java",
+       {"this(containerId, playerInv, new SimpleContainer(2));", "super(ModMenuTypes.FURNACE_GUI.get(), containerId);",
+        "this.addSlot(new net.minecraft.world.inventory.Slot(container, 0, 1, 1));",
+        "this.addSlot(new net.minecraft.world.inventory.FurnaceResultSlot(playerInv.player, container, 1, 21, 6));",
+        "this.addSlot(new net.minecraft.world.inventory.Slot(playerInv, col + row * 9 + 9, 8 + 1 + col * 18, 84 + 1 + row * "
+        "18));",
+        "this.addSlot(new net.minecraft.world.inventory.Slot(playerInv, col, 8 + 1 + col * 18, 143));"},
+       {}},
+      {R"({"modId":"m","guiScreens":[{"name":"furnace_gui","elements":[{"type":"label","labelText":"Say \"hi\"","labelColor":"#00ff00","x":3},
+          {"type":"label","labelColor":"red"}]}]})",
+       "FurnaceGuiScreen.java",
+       {"graphics.drawString(this.font, \"Say \\\"hi\\\"\", this.leftPos + 3, this.topPos + 0, 0xFF00, false);",
+        "graphics.drawString(this.font, \"Label\", this.leftPos + 0, this.topPos + 0, 0x404040, false);",
+        "this.imageWidth = 176;", "this.imageHeight = 166;"},
+       {"PROGRESS_ARROW"}},
+      {R"({"modId":"m","guiScreens":[{"name":"Menu"}]})", "ModMenuTypes.java",
+       {"public static final RegistryObject<MenuType<MenuMenu>> MENU = MENUS.register(\"menu\", () -> "
+        "IForgeMenuType.create(MenuMenu::new));",
+        "public static final DeferredRegister<MenuType<?>> MENUS = DeferredRegister.create(ForgeRegistries.MENU_TYPES, "
+        "M.MODID);"},
+       {}},
+      {R"({"modId":"m","guiScreens":[{"name":"Menu"}]})", "M.java",
+       {"MenuScreens.register(ModMenuTypes.MENU.get(), ScreenScreen::new);", "ModMenuTypes.register(modEventBus);",
+        "event.enqueueWork(() -> {"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    quor::testkit::TempDir tmp;
+    generate(tmp.path(), c.doc);
+    const auto text = slurp(tmp.path() / "src/main/java/net/kilnworks/m" / c.file);
+    auto lines = trimmed_lines(text);
+    for (const auto& want : c.present) {
+      if (want[0] == '~') {  // a fragment of a line
+        EXPECT_NE(text.find(want.substr(1)), std::string::npos) << c.file << " of " << c.doc << "\nlacks: " << want;
+        continue;
+      }
+      EXPECT_NE(std::find(lines.begin(), lines.end(), want), lines.end()) << c.file << " of " << c.doc << "\nlacks: " << want;
+    }
+    for (const auto& no : c.absent)
+      EXPECT_EQ(text.find(no), std::string::npos) << c.file << " of " << c.doc << "\nholds: " << no;
+  }
+}
+
+TEST(GeneratedJava, CustomClassesAndImports) {
+  quor::testkit::TempDir tmp;
+  generate(tmp.path(), R"({"modId":"m",
+    "blocks":[{"name":"a","customImports":"import java.util.List;\n\n  import java.util.Map;  "},
+              {"name":"b","customImports":"import java.util.List;"}],
+    "customClasses":[{"name":"MathUtils","packageSuffix":"util.math","code":"package old;\n\npublic class MathUtils {}"},
+                     {"name":"123 tool","packageSuffix":"...","code":"class _123tool {}"}]})");
+  const auto java = tmp.path() / "src/main/java/net/kilnworks/m";
+  EXPECT_EQ(slurp(java / "util/math/MathUtils.java"), "package net.kilnworks.m.util.math;\n\n\npublic class MathUtils {}\n");
+  EXPECT_EQ(slurp(java / "_123tool.java"), "package net.kilnworks.m;\n\nclass _123tool {}\n");
+  auto main = slurp(java / "M.java");
+  EXPECT_NE(main.find("import java.util.List;\nimport java.util.Map;\n"), std::string::npos);
+  EXPECT_EQ(main.find("import java.util.List;"), main.rfind("import java.util.List;"));
+}
+
+TEST(GeneratedJava, NoGuiOrBlockEntityFilesWithoutThem) {
+  quor::testkit::TempDir tmp;
+  generate(tmp.path(), R"({"modId":"m","blocks":[{"name":"a"}]})");
+  auto files = files_below(tmp.path() / "src/main/java");
+  EXPECT_EQ(files, (std::set<std::string>{"net/kilnworks/m/M.java"}));
+}

@@ -1,0 +1,175 @@
+// Hostile and broken documents: nothing is written outside the project folder, elements
+// that end up with the same file never replace each other silently, and every failure
+// text names the step.
+#include <gtest/gtest.h>
+
+#include "base/error.h"
+#include "base/json.h"
+#include "gen_fixture.h"
+
+using namespace kilntest;
+using quor::AppError;
+using quor::testkit::slurp;
+using quor::testkit::spit;
+
+namespace {
+
+std::string failure_of(const fs::path& dir, const std::string& doc) {
+  try {
+    generate(dir, doc);
+  } catch (const AppError& e) {
+    return e.display();
+  }
+  return "";
+}
+
+}  // namespace
+
+TEST(Safety, HostileNamesStayInsideTheProject) {
+  quor::testkit::TempDir tmp;
+  const auto project = tmp.path() / "box" / "project";
+  const std::string doc = R"({"modId":"../../../escape","name":"x",
+    "blocks":[{"name":"../../../../etc/passwd","textureMode":"per_face","faceTextures":{"../up":"data:x,QQ=="},
+               "blockstateProperties":[{"name":"../..","values":["/x"]}],
+               "blockstateVariants":[{"condition":"../..=/x","textureUrl":"data:x,QQ=="},
+                                     {"condition":"a=b/../../../../../../tmp/kiln_escape","textureUrl":"data:x,QQ=="},
+                                     {"condition":"C:\\evil=1","textureUrl":"data:x,QQ=="}]}],
+    "items":[{"name":"/abs/path"}],"entities":[{"name":"..\\..\\win"}],
+    "guiScreens":[{"name":"../gui","backgroundTexture":"data:x,QQ=="}],
+    "customSounds":[{"name":"../../sound","oggDataUrl":"data:x,QQ=="}],
+    "recipes":[{"name":"../../r","result":"x"}],"creativeTabs":[{"name":"../../tab"}]})";
+  auto sum = generate(project, doc);
+  EXPECT_EQ(sum.mod_id, "escape");
+  // The only thing beside the project is the project itself.
+  std::set<std::string> outside;
+  for (auto& e : fs::recursive_directory_iterator(tmp.path()))
+    if (e.path().string().rfind(project.string(), 0) != 0) outside.insert(e.path().string());
+  EXPECT_EQ(outside, (std::set<std::string>{(tmp.path() / "box").string()}));
+  EXPECT_FALSE(fs::exists("/tmp/kiln_escape.png"));
+  auto files = files_below(project);
+  const std::string a = "src/main/resources/assets/escape/";
+  for (const char* f : {"blockstates/etc_passwd.json", "models/block/etc_passwd_.._..__x.json",
+                        "models/block/etc_passwd_a_b_.._.._.._.._.._.._tmp_kiln_escape.json",
+                        "models/block/etc_passwd_C__evil_1.json", "textures/item/abs_path.png",
+                        "textures/entity/win.png", "textures/gui/gui.png", "sounds/sound.ogg"})
+    EXPECT_TRUE(files.count(a + f)) << f;
+  EXPECT_TRUE(files.count("src/main/resources/data/escape/recipes/r.json"));
+}
+
+TEST(Safety, ElementsSharingAFileAreReported) {
+  struct Case {
+    const char* doc;
+    const char* message;
+  } cases[] = {
+      {R"({"modId":"m","blocks":[{"name":"Ruby Ore"},{"name":"ruby-ore"}]})",
+       "Failed to generate: block 'ruby-ore' and block 'Ruby Ore' would both write "
+       "src/main/resources/assets/m/blockstates/ruby_ore.json; give one of them another name"},
+      {R"({"modId":"m","blocks":[{"name":"ruby"}],"items":[{"name":"Ruby"}]})",
+       "Failed to generate: item 'Ruby' and block 'ruby' would both write "
+       "src/main/resources/assets/m/models/item/ruby.json; give one of them another name"},
+      {R"({"modId":"m","blocks":[{"name":"stone","textureMode":"per_face","faceTextures":{}},{"name":"stone_up"}]})",
+       "Failed to generate: block 'stone_up' and block 'stone' would both write "
+       "src/main/resources/assets/m/textures/block/stone_up.png; give one of them another name"},
+      {R"({"modId":"m","entities":[{"name":"cow"}],"items":[{"name":"cow_spawn_egg"}]})",
+       "Failed to generate: entity 'cow' and item 'cow_spawn_egg' would both write "
+       "src/main/resources/assets/m/models/item/cow_spawn_egg.json; give one of them another name"},
+      {R"({"modId":"m","guiScreens":[{"name":"Progress Arrow","backgroundTexture":"data:x,QQ==",
+           "elements":[{"type":"progress_bar"}]}]})",
+       "Failed to generate: the progress arrow and GUI screen 'Progress Arrow' would both write "
+       "src/main/resources/assets/m/textures/gui/progress_arrow.png; give one of them another name"},
+      {R"({"modId":"m","recipes":[{"name":"a b","result":"x"},{"name":"a_b","result":"y"}]})",
+       "Failed to generate: recipe 'a_b' and recipe 'a b' would both write "
+       "src/main/resources/data/m/recipes/a_b.json; give one of them another name"},
+      // Windows does not tell "A" from "a" in a file name.
+      {R"({"modId":"m","blocks":[{"name":"v","blockstateVariants":[{"condition":"p=A","textureUrl":""},
+                                                                   {"condition":"p=a","textureUrl":""}]}]})",
+       "Failed to generate: block 'v' variant 'p=a' and block 'v' variant 'p=A' would both write "
+       "src/main/resources/assets/m/models/block/v_p_a.json; give one of them another name"},
+  };
+  for (const auto& c : cases) {
+    quor::testkit::TempDir tmp;
+    EXPECT_EQ(failure_of(tmp.path(), c.doc), c.message) << c.doc;
+  }
+}
+
+TEST(Safety, RepeatedVariantConditionKeepsTheFirst) {
+  quor::testkit::TempDir tmp;
+  auto sum = generate(tmp.path(), R"({"modId":"m","blocks":[{"name":"v",
+      "blockstateProperties":[{"name":"lit","values":["true"]}],
+      "blockstateVariants":[{"condition":"lit=true","textureUrl":"data:x,QQ==","rotationY":90},
+                            {"condition":"lit=true","textureUrl":"data:x,Qg==","rotationY":180}]}]})");
+  ASSERT_EQ(sum.warnings.size(), 1u);
+  EXPECT_EQ(slurp(tmp.path() / "src/main/resources/assets/m/textures/block/v_lit_true.png"), "A");
+  EXPECT_NE(slurp(tmp.path() / "src/main/resources/assets/m/blockstates/v.json").find("\"y\": 90 }"), std::string::npos);
+}
+
+TEST(Safety, FailuresNameTheStep) {
+  {
+    quor::testkit::TempDir tmp;
+    auto msg = failure_of(tmp.path() / "p", "{\"blocks\": [");
+    EXPECT_EQ(msg.rfind("Failed to parse project data: ", 0), 0u) << msg;
+    EXPECT_FALSE(fs::exists(tmp.path() / "p"));  // nothing touched before the document reads
+  }
+  {
+    quor::testkit::TempDir tmp;
+    fs::create_directories(tmp.path() / "build.gradle");  // a folder where the file belongs
+    auto msg = failure_of(tmp.path(), "{}");
+    EXPECT_EQ(msg, "Failed to write build.gradle: Is a directory (os error 21)");
+    EXPECT_TRUE(fs::is_directory(tmp.path() / "gradle/wrapper"));
+  }
+  {
+    quor::testkit::TempDir tmp;
+    spit(tmp.path() / "src", "a file where a folder belongs");
+    auto msg = failure_of(tmp.path(), "{}");
+    EXPECT_EQ(msg.rfind("Failed to create src dir: ", 0), 0u) << msg;
+  }
+  {
+    quor::testkit::TempDir tmp;
+    fs::create_directories(tmp.path() / "src/main/resources/assets/m/lang/en_us.json");
+    auto msg = failure_of(tmp.path(), R"({"modId":"m"})");
+    EXPECT_EQ(msg, "Failed to write lang file: Is a directory (os error 21)");
+  }
+  {
+    // Twelve properties of ten values each would list 10^12 states.
+    std::string props;
+    for (int i = 0; i < 12; ++i)
+      props += std::string(i ? "," : "") + R"({"name":"p)" + std::to_string(i) +
+               R"(","values":["0","1","2","3","4","5","6","7","8","9"]})";
+    quor::testkit::TempDir tmp;
+    auto msg = failure_of(tmp.path(), R"({"blocks":[{"name":"huge","blockstateProperties":[)" + props + "]}]}");
+    EXPECT_EQ(msg, "Failed to write blockstate: block 'huge' has more than 65536 state combinations");
+  }
+}
+
+TEST(Safety, OverrideFolderSoundsAndEntities) {
+  quor::testkit::TempDir tmp;
+  auto over = tmp.path() / "overrides";
+  fs::create_directories(over / "sound_overrides");
+  fs::create_directories(over / "entity_overrides");
+  spit(over / "sound_overrides/Zap Sound.ogg", "ZAP");
+  spit(over / "sound_overrides/boom.ogg", "IGNORED");  // same id as a document sound
+  spit(over / "sound_overrides/readme.txt", "not a sound");
+  spit(over / "entity_overrides/golem.json", R"({"displayName":"Stone Golem","spawnEgg":false})");
+  spit(over / "entity_overrides/imp.json", "not json");
+  auto project = tmp.path() / "p";
+  generate(project, R"({"modId":"m","customSounds":[{"name":"boom","oggDataUrl":"data:x,Qk9PTQ=="}],
+                        "entities":[{"name":"golem"},{"name":"imp","displayName":"Imp"}]})",
+           std::nullopt, over);
+  const auto a = project / "src/main/resources/assets/m";
+  EXPECT_EQ(slurp(a / "sounds/boom.ogg"), "BOOM");
+  EXPECT_EQ(slurp(a / "sounds/zap_sound.ogg"), "ZAP");
+  auto sounds = quor::parse_strict(slurp(a / "sounds.json"));
+  ASSERT_EQ(sounds.size(), 2u);
+  EXPECT_EQ(sounds.begin().key(), "boom");
+  EXPECT_EQ(std::next(sounds.begin()).key(), "zap_sound");
+  auto lang = quor::parse_strict(slurp(a / "lang/en_us.json"));
+  EXPECT_EQ(lang["entity.m.golem"], "Stone Golem");
+  EXPECT_FALSE(lang.contains("item.m.golem_spawn_egg"));
+  EXPECT_FALSE(fs::exists(a / "models/item/golem_spawn_egg.json"));
+  EXPECT_EQ(lang["item.m.imp_spawn_egg"], "Imp Spawn Egg");
+
+  // Without an override folder the same document ignores those files.
+  auto plain = tmp.path() / "plain";
+  generate(plain, R"({"modId":"m","entities":[{"name":"golem"}]})");
+  EXPECT_TRUE(fs::exists(plain / "src/main/resources/assets/m/models/item/golem_spawn_egg.json"));
+}

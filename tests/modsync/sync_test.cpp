@@ -1,0 +1,266 @@
+// A profile brought in step with a fake server: downloads, keeps, retires, other copies,
+// the record, the events, the profile, and the failures that must not leave damage.
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "../kit/fake_server.h"
+#include "../kit/scoped.h"
+#include "../kit/temp_home.h"
+#include "../kit/zipfix.h"
+#include "app/bridge.h"
+#include "app/profiles.h"
+#include "base/paths.h"
+#include "modsync/sync.h"
+#include "util/digest.h"
+
+using namespace quor::modsync;
+using quor::Json;
+using quor::testkit::FakeResponse;
+using quor::testkit::FakeServer;
+using quor::testkit::slurp;
+using quor::testkit::spit;
+namespace app = quor::app;
+namespace fs = std::filesystem;
+namespace quor::modsync {
+void register_commands(app::Registry&);
+}
+
+namespace {
+
+class Events : public app::EventSink {
+ public:
+  void emit(const std::string& name, const Json& p) override {
+    std::lock_guard lk(mu_);
+    lines_.push_back(name + " " + p["stage"].get<std::string>() + " " + std::to_string(p["current"].get<int>()) +
+                     "/" + std::to_string(p["total"].get<int>()) + " " + p["detail"].get<std::string>());
+  }
+  std::vector<std::string> take() {
+    std::lock_guard lk(mu_);
+    return std::exchange(lines_, {});
+  }
+
+ private:
+  std::mutex mu_;
+  std::vector<std::string> lines_;
+};
+
+std::string fabric_jar(const std::string& id, const std::string& extra = "") {
+  return quor::testkit::make_zip({quor::testkit::FixEntry::file("fabric.mod.json", R"({"id":")" + id + R"("})"),
+                                  quor::testkit::FixEntry::file("extra.txt", extra)});
+}
+
+std::string ev(int cur, int total, const std::string& detail, const char* stage = "download") {
+  return std::string("modsync://progress ") + stage + " " + std::to_string(cur) + "/" + std::to_string(total) + " " +
+         detail;
+}
+
+struct Sync : ::testing::Test {
+  quor::testkit::TempHome home;
+  FakeServer srv;
+  Events events;
+  fs::path instance, mods;
+
+  void SetUp() override {
+    app::Profile p = app::default_profile();
+    p.id = "p1";
+    p.folder = "Server";
+    p.loader = app::Loader::Fabric;
+    p.loader_version = "0.15.0";
+    app::save_profiles({p});
+    instance = home.data() / "instances" / "Server";
+    mods = instance / "mods";
+  }
+  std::string url() const { return srv.url("/manifest.json"); }
+  void publish(const std::string& manifest) { srv.route("/manifest.json", FakeResponse::json(manifest)); }
+  // A file entry served at /files/NAME.
+  Json file(const std::string& path, const std::string& bytes, const std::string& digest = "sha1") {
+    const std::string name = path.substr(path.rfind('/') + 1);
+    srv.route("/files/" + name, FakeResponse::bytes(bytes));
+    Json h = {{digest, digest == "sha1" ? quor::util::sha1_hex(bytes) : quor::util::sha256_hex(bytes)}};
+    return {{"path", path}, {"hashes", h}, {"downloads", {srv.url("/files/" + name)}}};
+  }
+  app::Profile profile() { return app::find_profile("p1"); }
+  std::vector<std::string> mod_files() {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(mods)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(Sync, TwiceWithAChangedManifest) {
+  const std::string a = fabric_jar("moda"), b1 = fabric_jar("modb", "1"), b2 = fabric_jar("modb", "2"),
+                    d = fabric_jar("modd");
+  fs::create_directories(mods);
+  spit(mods / "old-a.jar.disabled", fabric_jar("ModA", "old"));  // another copy of a wanted mod
+  spit(mods / "mine.jar", fabric_jar("mine"));                     // the player's own mod stays
+  Json files = Json::array({file("mods/a.jar", a), file("mods/b.jar", b1, "sha256"),
+                            file("mods/server-only.jar", "x")});
+  files[1]["hashes"]["sha256"] = quor::util::sha256_hex(b1);
+  for (auto& c : files[1]["hashes"]["sha256"].get_ref<std::string&>()) c = static_cast<char>(std::toupper(c));
+  files[2]["env"] = {{"client", "unsupported"}};
+  publish(Json({{"server_address", "play.example:25566"}, {"pack_version", "1"}, {"minecraft", "1.21.1"},
+                {"loader", {{"type", "Fabric"}, {"version", "0.16.5"}}}, {"files", files}})
+              .dump());
+
+  SyncResult r = sync_profile_mods(events, "p1", url());
+  EXPECT_EQ(write_sync_result(r).dump(),
+            R"({"downloaded":2,"removed":1,"kept":0,"pack_version":"1","server_address":"play.example:25566",)"
+            R"("minecraft_version":"1.21.1","loader":"Fabric","loader_version":"0.16.5"})");
+  EXPECT_EQ(events.take(), (std::vector<std::string>{
+                               ev(0, 1, "Manifest wird gesucht …", "fetch"), ev(0, 1, "Lokale Mods werden geprüft …", "hash"),
+                               ev(1, 2, "Lade a.jar …"), ev(2, 2, "Lade b.jar …"), ev(2, 2, "Sync abgeschlossen", "done")}));
+  EXPECT_EQ(mod_files(), (std::vector<std::string>{"a.jar", "b.jar", "mine.jar"}));
+  EXPECT_EQ(slurp(instance / ".quorlauncher-sync.json"), R"({"managed":["a.jar","b.jar"]})");
+  app::Profile p = profile();
+  EXPECT_EQ(p.minecraft_version, "1.21.1");
+  EXPECT_EQ(p.loader, app::Loader::Fabric);
+  EXPECT_EQ(p.loader_version, "0.16.5");
+  EXPECT_EQ(p.server_address, "play.example:25566");
+  EXPECT_EQ(p.last_pack_version, "1");
+  EXPECT_EQ(p.sync_url, url());
+
+  // Second manifest: a unchanged, b updated under a new name, d added; the loader changes
+  // without a version of its own, so the old loader's version goes.
+  Json files2 = Json::array({file("mods/a.jar", a), file("mods/b-2.jar", b2), file("mods/d.jar", d)});
+  publish(Json({{"pack_version", "2"}, {"minecraft", "1.21.1"}, {"loader", {{"type", "quilt"}}}, {"files", files2}})
+              .dump());
+  r = sync_profile_mods(events, "p1", url());
+  EXPECT_EQ(write_sync_result(r).dump(),
+            R"({"downloaded":2,"removed":1,"kept":1,"pack_version":"2","server_address":"",)"
+            R"("minecraft_version":"1.21.1","loader":"quilt","loader_version":""})");
+  EXPECT_EQ(events.take(), (std::vector<std::string>{
+                               ev(0, 1, "Manifest wird gesucht …", "fetch"), ev(0, 1, "Lokale Mods werden geprüft …", "hash"),
+                               ev(1, 3, "a.jar aktuell"), ev(2, 3, "Lade b-2.jar …"), ev(3, 3, "Lade d.jar …"),
+                               ev(3, 3, "Sync abgeschlossen", "done")}));
+  EXPECT_EQ(mod_files(), (std::vector<std::string>{"a.jar", "b-2.jar", "d.jar", "mine.jar"}));
+  EXPECT_EQ(slurp(mods / "b-2.jar"), b2);
+  EXPECT_EQ(slurp(instance / ".quorlauncher-sync.json"), R"({"managed":["a.jar","b-2.jar","d.jar"]})");
+  p = profile();
+  EXPECT_EQ(p.loader, app::Loader::Quilt);
+  EXPECT_EQ(p.loader_version, "");
+  EXPECT_EQ(p.server_address, "play.example:25566");  // an empty one in the manifest keeps it
+  EXPECT_EQ(p.last_pack_version, "2");
+}
+
+TEST_F(Sync, EntriesThatFailKeepNothingAndAreNamedAfterEverythingElse) {
+  const std::string good = fabric_jar("good");
+  Json bad_digest = file("mods/e.jar", "served bytes");
+  bad_digest["hashes"]["sha1"] = quor::util::sha1_hex("other bytes");
+  Json empty_sha512 = file("mods/g.jar", good);  // an empty SHA-512 does not switch the check off
+  empty_sha512["hashes"]["sha512"] = "";
+  Json empty_sha512_bad = file("mods/h.jar", "h bytes");
+  empty_sha512_bad["hashes"] = {{"sha512", ""}, {"sha1", quor::util::sha1_hex("not h")}};
+  Json files = Json::array({file("../evil.jar", "evil"), file("/abs/x.jar", "abs"), bad_digest,
+                            Json{{"path", "mods/f.jar"}}, file("config/x.toml", "cfg"), empty_sha512, empty_sha512_bad});
+  publish(Json({{"minecraft", "1.21.1"}, {"loader", {{"type", "forge"}, {"version", "47.2.0"}}}, {"files", files}})
+              .dump());
+
+  EXPECT_EQ(quor::testkit::error_of([&] { sync_profile_mods(events, "p1", url()); }),
+            "6 Mod(s) konnten nicht geladen werden: evil.jar, x.jar, e.jar, f.jar, x.toml, h.jar");
+  EXPECT_EQ(mod_files(), (std::vector<std::string>{"g.jar"}));
+  EXPECT_FALSE(fs::exists(instance.parent_path() / "evil.jar"));
+  EXPECT_FALSE(fs::exists("/abs/x.jar"));
+  EXPECT_FALSE(fs::exists(instance / "config"));
+  EXPECT_EQ(slurp(instance / ".quorlauncher-sync.json"),
+            R"({"managed":["evil.jar","x.jar","e.jar","f.jar","x.toml","g.jar","h.jar"]})");
+  EXPECT_EQ(profile().loader, app::Loader::Forge);
+  EXPECT_EQ(profile().loader_version, "47.2.0");
+
+  // Once the folder exists a file elsewhere in the instance is written.
+  fs::create_directories(instance / "config");
+  publish(Json({{"minecraft", "1.21.1"}, {"loader", {{"type", "forge"}}}, {"files", {file("config/x.toml", "cfg")}}})
+              .dump());
+  sync_profile_mods(events, "p1", url());
+  EXPECT_EQ(slurp(instance / "config" / "x.toml"), "cfg");
+}
+
+TEST_F(Sync, UnsafeVersionsStopTheSyncBeforeAnythingChanges) {
+  for (const char* m : {R"({"minecraft":"../../x","loader":{"type":"fabric"}})",
+                        R"({"minecraft":"1.21.1","loader":{"type":"fabric","version":"../0.16"}})"}) {
+    publish(m);
+    std::string err = quor::testkit::error_of([&] { sync_profile_mods(events, "p1", url()); });
+    EXPECT_NE(err.find("expected a plain version name"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(instance)) << m;
+    EXPECT_EQ(profile().minecraft_version, "1.21.1");
+    EXPECT_EQ(profile().sync_url, "");
+  }
+}
+
+TEST_F(Sync, RetiredFilesAndRefusedDeletions) {
+  fs::create_directories(mods);
+  spit(mods / "gone.jar", "g");
+  spit(mods / "nul.jar", "n");  // a name the checker refuses is never deleted, and not counted
+  spit(instance / ".quorlauncher-sync.json", R"({"managed":["gone.jar","nul.jar","never-here.jar",7],"x":1})");
+  publish(R"({"minecraft":"1.21.1","loader":{"type":"fabric"}})");
+  SyncResult r = sync_profile_mods(events, "p1", url());
+  EXPECT_EQ(r.removed, 1u);
+  EXPECT_EQ(r.downloaded + r.kept, 0u);
+  EXPECT_EQ(mod_files(), (std::vector<std::string>{"nul.jar"}));
+  EXPECT_EQ(slurp(instance / ".quorlauncher-sync.json"), R"({"managed":[]})");
+
+  // An unreadable record manages nothing (and is kept aside when replaced).
+  spit(instance / ".quorlauncher-sync.json", "\xEF\xBB\xBF not json");
+  EXPECT_TRUE(read_sync_record(instance).empty());
+  sync_profile_mods(events, "p1", url());
+  EXPECT_TRUE(fs::exists(instance / ".quorlauncher-sync.json.bad"));
+}
+
+TEST_F(Sync, PresentFilesAreFoundByNameAndEitherDigestInOnePass) {
+  fs::create_directories(mods);
+  spit(mods / "a.jar", "aaa");
+  spit(mods / "b.jar", "bbb");
+  auto [s1, s256] = file_sha1_sha256(mods / "a.jar");
+  EXPECT_EQ(s1, quor::util::sha1_hex("aaa"));
+  EXPECT_EQ(s256, quor::util::sha256_hex("aaa"));
+  Json files = Json::array(
+      {Json{{"path", "mods/a.jar"}, {"hashes", {{"sha1", "0000000000000000000000000000000000000000"}, {"sha256", s256}}}},
+       Json{{"path", "mods/b.jar"}, {"hashes", {{"sha512", quor::util::sha512_hex("bbb")}}}, {"downloads", {srv.url("/b")}}}});
+  srv.route("/b", FakeResponse::bytes("bbb"));
+  publish(Json({{"minecraft", "1.21.1"}, {"loader", {{"type", "fabric"}}}, {"files", files}}).dump());
+  SyncResult r = sync_profile_mods(events, "p1", url());
+  EXPECT_EQ(r.kept, 1u);        // SHA-1 differs, SHA-256 decides
+  EXPECT_EQ(r.downloaded, 1u);  // only a SHA-512: never taken as present
+}
+
+TEST_F(Sync, ProfileIdWithoutProfileSyncsItsFolderAndLeavesTheListAlone) {
+  publish(R"({"minecraft":"1.20.4","loader":{"type":"neoforge"}})");
+  const std::string before = slurp(app::profiles_path());
+  sync_profile_mods(events, "unknown", url());
+  EXPECT_TRUE(fs::exists(home.data() / "instances" / "unknown" / ".quorlauncher-sync.json"));
+  EXPECT_EQ(slurp(app::profiles_path()), before);
+}
+
+TEST_F(Sync, PreLaunchStepEndsTheLaunchWithTheSyncText) {
+  app::Registry reg;
+  quor::modsync::register_commands(reg);
+  ASSERT_EQ(reg.launch_hooks().pre_launch_steps().size(), 1u);
+  const auto& step = reg.launch_hooks().pre_launch_steps()[0];
+  app::Profile p = profile();
+  p.sync_url = "http://127.0.0.1:" + std::to_string(quor::testkit::closed_port()) + "/m.json";
+  p.auto_sync = false;
+  step.run(p, events);  // no auto sync: nothing happens
+  EXPECT_TRUE(events.take().empty());
+  p.auto_sync = true;
+  std::string err = quor::testkit::error_of([&] { step.run(p, events); });
+  EXPECT_EQ(err.rfind("No valid manifest found at " + p.sync_url, 0), 0u) << err;
+  p.sync_url.clear();
+  p.server_address.clear();
+  events.take();
+  step.run(p, events);  // no target: nothing happens
+  EXPECT_TRUE(events.take().empty());
+}
+
+TEST_F(Sync, AHostThatCannotBeReachedIsTriedOncePerSync) {
+  quor::testkit::RawFaultServer down(quor::testkit::RawFaultServer::Mode::Reset);
+  Json files = Json::array();
+  for (const char* n : {"a.jar", "b.jar", "c.jar"})
+    files.push_back({{"path", std::string("mods/") + n}, {"downloads", {down.base_url() + "/" + n}}});
+  publish(Json({{"minecraft", "1.21.1"}, {"loader", {{"type", "fabric"}}}, {"files", files}}).dump());
+  EXPECT_EQ(quor::testkit::error_of([&] { sync_profile_mods(events, "p1", url()); }),
+            "3 Mod(s) konnten nicht geladen werden: a.jar, b.jar, c.jar");
+  EXPECT_EQ(down.accepted(), 1u);
+}

@@ -1,0 +1,92 @@
+#include "util/safe_name.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/scoped.h"
+
+namespace quor::util {
+namespace {
+
+struct NameCase {
+  const char* name;
+  bool file_ok;  // is_safe_file_name
+  bool mod_ok;   // check_mod_file_name (adds: no ".." anywhere)
+};
+
+TEST(SafeName, FileAndModNames) {
+  const NameCase cases[] = {
+      {"sodium-fabric-0.5.8.jar", true, true},
+      {"Über Mod 1.0.jar.disabled", true, true},
+      {"Foo.JAR", true, true},
+      {"", false, false},
+      {".", false, false},
+      {"..", false, false},
+      {"x..jar", true, false},
+      {"../evil.jar", false, false},
+      {"a/b.jar", false, false},
+      {"a\\b.jar", false, false},
+      {"C:evil.jar", false, false},
+      {"mod.jar:stream", false, false},
+      {"tab\there.jar", false, false},
+      {"new\nline.jar", false, false},
+      {"del\x7f.jar", false, false},
+      {"mod.jar.", false, false},
+      {"mod.jar ", false, false},
+      {"CON", false, false},
+      {"con.jar", false, false},
+      {"Nul .jar", false, false},
+      {"COM1.jar", false, false},
+      {"lpt9", false, false},
+      {"COM\xC2\xB9.jar", false, false},
+      {"CONOUT$.jar", false, false},
+      {"console.jar", true, true},
+      {"COM10.jar", true, true},
+      {"auxiliary.jar", true, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(is_safe_file_name(c.name), c.file_ok) << '"' << c.name << '"';
+    std::string err = testkit::error_of([&] { check_mod_file_name("/m", c.name); });
+    EXPECT_EQ(err.empty(), c.mod_ok) << '"' << c.name << '"';
+    if (!c.mod_ok) EXPECT_EQ(err, "Nicht gefunden: Ungültiger Dateiname");
+  }
+  EXPECT_EQ(check_mod_file_name("/m", "a.jar"), std::filesystem::path("/m/a.jar"));
+}
+
+TEST(SafeName, RelativeArchivePaths) {
+  struct Case {
+    const char* path;
+    const char* want;  // nullptr: refused
+  } cases[] = {
+      {"mods/a.jar", "mods/a.jar"},
+      {"config\\sub\\x.toml", "config/sub/x.toml"},
+      {"config/", "config"},
+      {"a..b/c", "a..b/c"},
+      {"", nullptr},
+      {"/etc/passwd", nullptr},
+      {"\\\\server\\share\\x", nullptr},
+      {"C:/x", nullptr},
+      {"C:x", nullptr},
+      {"a/../../x", nullptr},
+      {"..\\x", nullptr},
+      {"./x", nullptr},
+      {"a//b", nullptr},
+      {"a/b//", nullptr},
+      {"a/aux.txt", nullptr},
+      {"a/b./c", nullptr},
+      {"a/b /c", nullptr},
+      {"a/file.txt:ads", nullptr},
+      {"a/\x01/b", nullptr},
+  };
+  for (const auto& c : cases) {
+    auto got = safe_relative_path(c.path);
+    if (c.want)
+      EXPECT_EQ(got, std::optional<std::string>(c.want)) << c.path;
+    else
+      EXPECT_EQ(got, std::nullopt) << c.path;
+  }
+  EXPECT_EQ(safe_archive_join("/base", "a\\b"), std::filesystem::path("/base/a/b"));
+  EXPECT_EQ(safe_archive_join("/base", "../b"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace quor::util

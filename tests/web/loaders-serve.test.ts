@@ -1,0 +1,159 @@
+// The profile editor's loader choice against the real core: the Fabric loader list comes
+// from a loopback stand-in for the Fabric meta service, the chosen loader version is stored,
+// and Play starts the game through the loader's main class.
+import { execFileSync } from 'node:child_process';
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import type { AddressInfo } from 'node:net';
+import { afterAll, beforeAll, expect, it } from 'vitest';
+import type { Browser } from 'playwright-core';
+import { fenceOffline, launchBrowser } from './lib/browser';
+import { startServe, type Served } from './lib/serve';
+
+const VERSION = '1.19.4';
+const LOADERS = ['0.16.9', '0.16.8'];
+
+const GAME = `
+public class FakeGame {
+  public static void main(String[] args) throws Exception {
+    System.out.println("[main/INFO]: Fake game starting for " + args[1]);
+    System.exit(0);
+  }
+}
+`;
+const LOADER = `
+public class FakeLoader {
+  public static void main(String[] args) throws Exception {
+    System.out.println("[main/INFO]: Loading with " + System.getProperty("fake.loader"));
+    Class.forName("FakeGame").getMethod("main", String[].class).invoke(null, (Object) args);
+  }
+}
+`;
+
+const sha1 = (b: Buffer | string) => crypto.createHash('sha1').update(b).digest('hex');
+
+/** Compiles one class into a jar of its own. */
+function jarOf(dir: string, name: string, source: string): Buffer {
+  const src = path.join(dir, name);
+  fs.mkdirSync(src, { recursive: true });
+  fs.writeFileSync(path.join(src, `${name}.java`), source);
+  execFileSync('javac', ['-nowarn', '-d', src, path.join(src, `${name}.java`)]);
+  const jar = path.join(dir, `${name}.jar`);
+  execFileSync('jar', ['cf', jar, '-C', src, `${name}.class`]);
+  return fs.readFileSync(jar);
+}
+
+/** Version service and Fabric meta on one loopback server. */
+async function services(game: Buffer, loader: Buffer) {
+  const routes = new Map<string, { type: string; body: Buffer | string }>();
+  const requests: string[] = [];
+  const server = http.createServer((req, res) => {
+    const p = new URL(req.url ?? '/', 'http://127.0.0.1').pathname;
+    requests.push(p);
+    const r = routes.get(p);
+    if (!r) return res.writeHead(404).end('not found');
+    res.writeHead(200, { 'Content-Type': r.type }).end(r.body);
+  });
+  await new Promise<void>((ok) => server.listen(0, '127.0.0.1', ok));
+  const base = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+  const json = (v: unknown) => ({ type: 'application/json', body: JSON.stringify(v) });
+  const bytes = (b: Buffer | string) => ({ type: 'application/octet-stream', body: b });
+
+  const index = JSON.stringify({ objects: {} });
+  routes.set('/indexes/empty.json', json({ objects: {} }));
+  routes.set('/client/client.jar', bytes(game));
+  routes.set(`/v/${VERSION}.json`, json({
+    id: VERSION,
+    type: 'release',
+    mainClass: 'FakeGame',
+    arguments: { jvm: ['-cp', '${classpath}'], game: ['--username', '${auth_player_name}'] },
+    assetIndex: { id: 'empty', sha1: sha1(index), size: index.length, url: `${base}/indexes/empty.json` },
+    downloads: { client: { sha1: sha1(game), size: game.length, url: `${base}/client/client.jar` } },
+    libraries: [],
+  }));
+  routes.set('/mc/game/version_manifest_v2.json', json({
+    latest: { release: VERSION, snapshot: VERSION },
+    versions: [{ id: VERSION, type: 'release', url: `${base}/v/${VERSION}.json` }],
+  }));
+  routes.set(`/v2/versions/loader/${VERSION}`, json(LOADERS.map((version) => ({ loader: { version, stable: true } }))));
+  for (const v of LOADERS) {
+    const lib = `/maven/fake/loader/${v}/loader-${v}.jar`;
+    routes.set(lib, bytes(loader));
+    routes.set(`${lib}.sha1`, { type: 'text/plain', body: sha1(loader) });
+    routes.set(`/v2/versions/loader/${VERSION}/${v}/profile/json`, json({
+      id: `fabric-loader-${v}-${VERSION}`,
+      inheritsFrom: VERSION,
+      mainClass: 'FakeLoader',
+      arguments: { game: [], jvm: [`-Dfake.loader=fabric-${v}`] },
+      libraries: [{ name: `fake:loader:${v}`, url: `${base}/maven/` }],
+    }));
+  }
+  return { base, requests, close: () => new Promise<void>((ok) => server.close(() => ok())) };
+}
+
+let browser: Browser;
+let work: string;
+let fake: Awaited<ReturnType<typeof services>>;
+let served: Served | undefined;
+
+beforeAll(async () => {
+  work = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-loaders-serve-'));
+  fake = await services(jarOf(work, 'FakeGame', GAME), jarOf(work, 'FakeLoader', LOADER));
+  browser = await launchBrowser();
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await served?.stop().catch(() => {});
+  await fake?.close();
+  fs.rmSync(work, { recursive: true, force: true });
+});
+
+it('offers the Fabric loaders for the chosen version, stores the choice and plays through the loader', async () => {
+  const endpoints = path.join(work, 'endpoints.json');
+  fs.writeFileSync(endpoints, JSON.stringify({ 'mojang-meta': fake.base, 'mojang-resources': fake.base, 'fabric-meta': fake.base }));
+  served = await startServe({ env: { QUOR_ENDPOINTS_FILE: endpoints } });
+  const context = await browser.newContext({ viewport: { width: 1180, height: 760 } });
+  await fenceOffline(context);
+  const page = await context.newPage();
+  const errors: string[] = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(served.url.href);
+
+  await page.getByText('Play offline').click();
+  await page.getByPlaceholder('z. B. Quor123').fill('Alex');
+  await page.getByRole('button', { name: "Let's go" }).click();
+  await page.getByText('No profiles yet.').waitFor();
+
+  await page.getByRole('button', { name: '+ New profile' }).click();
+  const dialog = page.getByRole('dialog');
+  await dialog.getByLabel('Profile name').fill('Fabric World');
+  await dialog.locator(`option[value="${VERSION}"]`).waitFor({ state: 'attached' });
+  await dialog.locator('select').nth(1).selectOption(VERSION);
+  await dialog.locator('select').first().selectOption('quilt');
+  // Quilt is offered the Fabric list, newest first.
+  const loaderVersions = dialog.locator('select').nth(2).locator('option');
+  await dialog.locator('option[value="0.16.8"]').waitFor({ state: 'attached' });
+  expect(await loaderVersions.evaluateAll((o) => o.map((e) => (e as HTMLOptionElement).value))).toEqual(['', ...LOADERS]);
+  await dialog.locator('select').first().selectOption('fabric');
+  await dialog.locator('option[value="0.16.8"]').waitFor({ state: 'attached' });
+  await dialog.locator('select').nth(2).selectOption('0.16.8');
+  await dialog.getByRole('button', { name: 'Save' }).click();
+  await dialog.waitFor({ state: 'detached' });
+
+  const stored = JSON.parse(fs.readFileSync(path.join(served.home, '.quorlauncher', 'profiles.json'), 'utf8'));
+  expect(stored[0]).toMatchObject({ name: 'Fabric World', loader: 'fabric', loader_version: '0.16.8', minecraft_version: VERSION });
+
+  await page.locator(`[data-profile-id="${stored[0].id}"]`).click();
+  await page.getByRole('tab', { name: /Console/ }).click();
+  await page.getByRole('button', { name: 'Play' }).click();
+  const consoleLines = page.locator('[data-testid="console"] .ln');
+  await consoleLines.filter({ hasText: '[main/INFO]: Loading with fabric-0.16.8' }).waitFor({ timeout: 60_000 });
+  await consoleLines.filter({ hasText: '[main/INFO]: Fake game starting for Alex' }).waitFor();
+  expect(fake.requests).toContain(`/v2/versions/loader/${VERSION}/0.16.8/profile/json`);
+  expect(errors).toEqual([]);
+  await context.close();
+});

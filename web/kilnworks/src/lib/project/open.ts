@@ -1,0 +1,75 @@
+// Documents reach the studio from its own storage, from files and from older versions of
+// itself. Whatever their shape, opening one must not crash the page: ill-typed parts are
+// repaired where their content can be kept, dropped where it cannot, and every repair is
+// reported so the user can be told.
+import { DEFAULT_LOADER, DEFAULT_MC_VERSION, newId, nowIso } from './defaults';
+import { syncTextureLibrary } from './textures';
+import { ELEMENT_LISTS, REQUIRED_LISTS, type StudioProject } from './types';
+
+export type Repaired = { ok: true; project: StudioProject; repairs: string[] } | { ok: false; reason: string };
+
+function isRecord(v: unknown): v is Record<string, unknown> {
+  return typeof v === 'object' && v !== null && !Array.isArray(v);
+}
+
+const TEXT_KEYS = ['name', 'modId', 'version', 'author', 'description'] as const;
+
+/**
+ * Checks the shape the page relies on: an object with text identity fields and element lists
+ * of objects. Cheap enough for every project of a full store: it looks at the top level and
+ * at the list entries' type only.
+ */
+export function repairProject(raw: unknown): Repaired {
+  if (!isRecord(raw)) return { ok: false, reason: raw === null ? 'null' : Array.isArray(raw) ? 'Liste' : typeof raw };
+  const repairs: string[] = [];
+  const p: Record<string, unknown> = { ...raw };
+  if (typeof p.id !== 'string' || p.id === '') {
+    if (p.id !== undefined) repairs.push('id');
+    p.id = newId();
+  }
+  for (const key of TEXT_KEYS) {
+    const v = p[key];
+    if (v === undefined || typeof v === 'string') continue;
+    repairs.push(key);
+    p[key] = typeof v === 'number' || typeof v === 'boolean' ? String(v) : '';
+  }
+  for (const key of ['minecraftVersion', 'modLoader', 'createdAt', 'lastModified'] as const) {
+    if (p[key] !== undefined && typeof p[key] !== 'string') {
+      repairs.push(key);
+      delete p[key];
+    }
+  }
+  for (const key of ELEMENT_LISTS) {
+    const v = p[key];
+    if (v === undefined) continue;
+    // A list stored as an object keyed by index keeps its elements; anything else is unusable.
+    const list = Array.isArray(v) ? v : isRecord(v) ? Object.values(v) : [];
+    const kept = list.filter(isRecord);
+    if (!Array.isArray(v) || kept.length !== list.length) repairs.push(key);
+    p[key] = Array.isArray(v) && kept.length === list.length ? v : kept;
+  }
+  return { ok: true, project: p as StudioProject, repairs };
+}
+
+/**
+ * The defaults every opened document gets: Forge 1.20.1 when loader or version are missing,
+ * the element lists a project always has, timestamps, and the texture library in step.
+ */
+export function openProject(raw: unknown): Repaired {
+  const r = repairProject(raw);
+  if (!r.ok) return r;
+  const p: Record<string, unknown> = { ...r.project };
+  if (!p.minecraftVersion) p.minecraftVersion = DEFAULT_MC_VERSION;
+  if (!p.modLoader) p.modLoader = DEFAULT_LOADER;
+  for (const key of REQUIRED_LISTS) if (p[key] === undefined) p[key] = [];
+  for (const key of TEXT_KEYS) if (p[key] === undefined) p[key] = key === 'version' ? '1.0.0' : '';
+  if (p.createdAt === undefined) p.createdAt = nowIso();
+  if (p.lastModified === undefined) p.lastModified = p.createdAt;
+  return { ok: true, project: syncTextureLibrary(p as StudioProject), repairs: r.repairs };
+}
+
+/** Parses a project file's text; throws the parser's message for text that is not JSON. */
+export function parseProjectText(text: string): Repaired {
+  const raw: unknown = JSON.parse(text);
+  return openProject(raw);
+}

@@ -1,0 +1,80 @@
+// The text the assistant gets about the open project with every message.
+import type { StudioBlock, StudioEntity, StudioItem, StudioProject } from './types';
+
+const LOADER_NAMES: Record<string, string> = { forge: 'Forge', neoforge: 'NeoForge', fabric: 'Fabric' };
+
+function codeLines(el: Record<string, unknown>, keys: string[]): string[] {
+  return keys.filter((k) => typeof el[k] === 'string' && el[k] !== '').map((k) => `    ${k}: ${el[k]}`);
+}
+
+function blockLine(b: StudioBlock): string[] {
+  let s = `  - ${b.name} ("${b.displayName}") hardness=${b.hardness} resistance=${b.resistance} light=${b.lightLevel} sound=${b.sound}`;
+  if (b.transparent) s += ' transparent';
+  if (b.requiresToolToBreak) s += ' requiresTool';
+  if (b.isOre) s += ' [Erz]';
+  if (b.blockEntity) s += ` [BlockEntity: inv=${b.blockEntity.inventorySize}, ticker=${b.blockEntity.hasTicker ? 'true' : 'false'}]`;
+  const props = Array.isArray(b.blockstateProperties) ? b.blockstateProperties : [];
+  if (props.length) s += ` [Blockstates: ${props.map((p) => `${p.name}(${p.type})=${p.defaultValue}`).join(', ')}]`;
+  const faces = b.faceTextures ? Object.values(b.faceTextures).some(Boolean) : false;
+  if (b.textureUrl || faces) s += ' [hat Textur - NICHT NEU ERSTELLEN]';
+  const variants = Array.isArray(b.blockstateVariants) ? b.blockstateVariants : [];
+  if (variants.some((v) => v.textureUrl)) s += ' [Varianten-Texturen vorhanden]';
+  s += ` tab=${b.creativeTab}`;
+  return [s, ...codeLines(b, ['onRightClick', 'onBreak', 'customImports', 'customMethods'])];
+}
+
+function itemLine(i: StudioItem): string[] {
+  let s = `  - ${i.name} ("${i.displayName}") stack=${i.stackSize} rarity=${i.rarity}`;
+  if (i.durability && i.durability !== 0) s += ` durability=${i.durability}`;
+  if (i.isTool) s += ` [Werkzeug: ${i.toolType}/${i.toolTier}]`;
+  if (i.isArmor) s += ` [Rüstung: ${i.armorSlot}]`;
+  if (i.isFood) s += ` [Essen: hunger=${i.foodHunger} sat=${i.foodSaturation}]`;
+  if (i.textureUrl) s += ' [hat Textur]';
+  s += ` tab=${i.creativeTab}`;
+  return [s, ...codeLines(i, ['onRightClick', 'onAttack', 'customImports', 'customMethods'])];
+}
+
+function entityLine(e: StudioEntity): string[] {
+  let s = `  - ${e.name} ("${e.displayName}") hp=${e.health} speed=${e.speed} atk=${e.attackDamage} armor=${e.armor} type=${e.entityType}`;
+  if (e.hostile) s += ' hostile';
+  if (Array.isArray(e.drops) && e.drops.length) s += ` drops=[${e.drops.join(',')}]`;
+  if (Array.isArray(e.spawnBiomes) && e.spawnBiomes.length) s += ` biomes=[${e.spawnBiomes.join(',')}]`;
+  if (e.textureUrl) s += ' [hat Textur]';
+  return [s, ...codeLines(e, ['onSpawn', 'onDeath', 'onTick', 'onHurt', 'customGoals', 'customImports', 'customMethods'])];
+}
+
+function section<T>(title: string, list: T[] | undefined, line: (el: T) => string[]): string[] {
+  if (!list?.length) return [];
+  return [`${title} (${list.length}):`, ...list.flatMap(line)];
+}
+
+function names(title: string, list: { name: string }[] | undefined): string[] {
+  return list?.length ? [`${title} (${list.length}): ${list.map((e) => e.name).join(', ')}`] : [];
+}
+
+export function projectSummary(p: StudioProject | null): string {
+  if (!p) return 'Kein Projekt geladen.';
+  const lines = [
+    `Mod: "${p.name}" (${p.modId}) v${p.version}`,
+    `Mod Loader: ${LOADER_NAMES[p.modLoader] ?? 'Forge'}`,
+    `Minecraft: ${p.minecraftVersion || '1.20.1'}`,
+    ...section('Blöcke', p.blocks, blockLine),
+    ...section('Items', p.items, itemLine),
+    ...section('Entities', p.entities, entityLine),
+    ...names('Rezepte', p.recipes),
+    ...names('Enchantments', p.enchantments),
+  ];
+  const tabs = p.creativeTabs ?? [];
+  if (tabs.length) lines.push(`Creative Tabs (${tabs.length}): ${tabs.map((t) => `${t.name} ("${t.displayName}")`).join(', ')}`);
+  lines.push(
+    ...section('GUI Screens', p.guiScreens, (g) => [
+      `  - ${g.name} ("${g.displayName}") [${g.type}, ${(g.elements ?? []).length} Elemente${g.linkedBlock ? `, linked: ${g.linkedBlock}` : ''}]`,
+    ]),
+    ...names('Loot Tables', p.lootTables),
+    ...names('Advancements', p.advancements),
+    ...section('Textur-Bibliothek', p.textures, (t) => [
+      `  - "${t.name}"${t.sourceType ? ` (Quelle: ${t.sourceType}: ${t.sourceName ?? ''})` : ''}`,
+    ]),
+  );
+  return lines.join('\n');
+}

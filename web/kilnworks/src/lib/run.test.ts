@@ -1,0 +1,74 @@
+import { describe, expect, it } from 'vitest';
+import { newProject } from './project/defaults';
+import { aiFixMessage, ALREADY_RUNNING, Runner, runFolderName, stageOf } from './run';
+
+it.each([
+  ['ruby', 'ruby'],
+  ['Ruby-Mod', 'ruby_mod'],
+  ['../../etc', '______etc'],
+  ['C:\\Windows', 'c__windows'],
+  ['', 'kilnworks_mod'],
+])('run folder of %j is %j', (modId, name) => expect(runFolderName(modId)).toBe(name));
+
+it.each([
+  ['> Task :compileJava', [60, 'Kompiliere Mod...']],
+  ['BUILD SUCCESSFUL in 3s', [80, 'Build erfolgreich! Minecraft startet...']],
+  ['BUILD FAILED in 3s', [50, 'Build fehlgeschlagen!']],
+  ['  Downloading https://x/y.jar  ', [40, 'Downloading https://x/y.jar']],
+  ['> Task :runClient', [70, 'Starte Minecraft Client...']],
+  ['[main] Launching target forgeclient', [90, 'Minecraft wird gestartet...']],
+  ['Mod ruby loaded!', [95, 'Mod ruby loaded!']],
+  ['plain output', null],
+])('stage of %j', (line, stage) => expect(stageOf(line)).toEqual(stage));
+
+describe('runner', () => {
+  function fake(launch: () => Promise<unknown>) {
+    const handlers = new Map<string, (p: unknown) => void>();
+    const calls: [string, unknown][] = [];
+    const runner = new Runner({
+      desktop: () => true,
+      environment: async () => ({ dataDir: 'C:\\Users\\a\\.quorlauncher', pathSeparator: '\\' }),
+      invoke: async (cmd, args) => {
+        calls.push([cmd, args]);
+        return cmd === 'launch_minecraft' ? launch() : null;
+      },
+      listen: async (event, h) => {
+        handlers.set(event, h as (p: unknown) => void);
+        return () => handlers.delete(event);
+      },
+    });
+    return { runner, handlers, calls };
+  }
+  const project = { ...newProject({ name: 'R', modId: 'x', author: 'a' }), modId: 'Ruby Mod' };
+
+  it('reports the stages, refuses a second start and ends with the exit event', async () => {
+    const f = fake(async () => 'PID 42');
+    const seen: [number, string][] = [];
+    await f.runner.start(project, 99, (p, t) => seen.push([p, t]));
+    expect(f.calls[0]).toEqual(['launch_minecraft', {
+      projectPath: 'C:\\Users\\a\\.quorlauncher\\Kilnworks\\temp\\ruby_mod', gradleCommand: 'gradlew.bat', projectData: JSON.stringify(project), ramGb: 16,
+    }]);
+    await expect(f.runner.start(project, 4, () => {})).rejects.toBe(ALREADY_RUNNING);
+    f.handlers.get('gradle-output')!('BUILD SUCCESSFUL');
+    f.handlers.get('gradle-exit')!('Process finished, exit code: 0');
+    expect(seen).toEqual([
+      [10, 'Erstelle Mod-Projekt...'], [20, 'Generiere Mod-Dateien...'], [30, 'Starte Gradle Build...'], [50, 'PID 42'],
+      [80, 'Build erfolgreich! Minecraft startet...'], [100, 'Process finished, exit code: 0'],
+    ]);
+    expect([f.runner.running, f.handlers.size]).toEqual([false, 0]);
+  });
+
+  it('a failed start no longer counts as running; stop ignores a failure', async () => {
+    const f = fake(async () => Promise.reject('Command launch_minecraft not found'));
+    await expect(f.runner.start(project, 4, () => {})).rejects.toBe('Command launch_minecraft not found');
+    expect([f.runner.running, f.handlers.size]).toEqual([false, 0]);
+    await f.runner.stop();
+    expect(f.calls.at(-1)).toEqual(['stop_minecraft', undefined]);
+  });
+});
+
+it('the assistant fix message carries the last faulty lines, else the last five', () => {
+  const log = ['a', 'b', 'error: x', 'c', 'Exception in y', 'd'];
+  expect(aiFixMessage(log)).toBe('Build/Run-Fehler beheben:\n```\nerror: x\nException in y\n```\nBitte analysiere den Fehler und behebe ihn mit den passenden Actions.');
+  expect(aiFixMessage(['1', '2', '3', '4', '5', '6']).split('\n').slice(2, 7)).toEqual(['2', '3', '4', '5', '6']);
+});

@@ -1,0 +1,115 @@
+// Running a project in a development client: the run folder, the stages reported from
+// Gradle's output, and one run at a time per page.
+import type { StudioProject } from './project/types';
+
+export const ALREADY_RUNNING = 'Minecraft läuft bereits! Bitte erst beenden.';
+
+/** The run folder's last segment: no document can point the run anywhere else. */
+export function runFolderName(modId: string): string {
+  const name = String(modId ?? '').toLowerCase().replace(/[^a-z0-9_]/g, '_');
+  return name || 'kilnworks_mod';
+}
+
+const STAGES: [(l: string) => boolean, number, string | null][] = [
+  [(l) => l.includes('BUILD SUCCESSFUL'), 80, 'Build erfolgreich! Minecraft startet...'],
+  [(l) => l.includes('BUILD FAILED'), 50, 'Build fehlgeschlagen!'],
+  [(l) => l.includes('Launching target'), 90, 'Minecraft wird gestartet...'],
+  [(l) => l.includes('Downloading'), 40, null],
+  [(l) => l.includes('Compiling') || l.includes('compileJava'), 60, 'Kompiliere Mod...'],
+  [(l) => l.includes(':runClient'), 70, 'Starte Minecraft Client...'],
+  [(l) => l.includes('loaded!') || l.includes('setup complete'), 95, null],
+];
+
+/** The progress a Gradle output line reports, or null. */
+export function stageOf(line: string): [number, string] | null {
+  for (const [test, pct, text] of STAGES) if (test(line)) return [pct, text ?? line.trim()];
+  return null;
+}
+
+export type Report = (percent: number, text: string) => void;
+
+export interface RunDeps {
+  desktop: () => boolean;
+  invoke: (cmd: string, args?: Record<string, unknown>) => Promise<unknown>;
+  listen: <T>(event: string, handler: (payload: T) => void) => Promise<() => void>;
+  environment: () => Promise<{ dataDir: string | null; pathSeparator: string }>;
+  wait?: (ms: number) => Promise<void>;
+}
+
+export class Runner {
+  running = false;
+  private unlisten: (() => void)[] = [];
+
+  constructor(private deps: RunDeps) {}
+
+  private end(): void {
+    for (const u of this.unlisten.splice(0)) u();
+    this.running = false;
+  }
+
+  async start(project: StudioProject, ramGb: number, report: Report): Promise<void> {
+    if (this.running) throw ALREADY_RUNNING;
+    const wait = this.deps.wait ?? ((ms) => new Promise<void>((r) => setTimeout(r, ms)));
+    if (!this.deps.desktop()) {
+      report(10, 'Web-Version: Simulierte Testumgebung');
+      await wait(500);
+      report(50, 'Für echtes Testing: Desktop-App verwenden oder Projekt exportieren');
+      await wait(500);
+      report(100, 'Export das Projekt und starte lokal mit ./gradlew runClient');
+      return;
+    }
+    this.running = true;
+    try {
+      report(10, 'Erstelle Mod-Projekt...');
+      const env = await this.deps.environment();
+      if (!env.dataDir) throw 'Datenordner der App unbekannt';
+      const sep = env.pathSeparator;
+      const projectPath = [env.dataDir.replace(/[\\/]+$/, ''), 'Kilnworks', 'temp', runFolderName(project.modId)].join(sep);
+      report(20, 'Generiere Mod-Dateien...');
+      this.unlisten.push(
+        await this.deps.listen<string>('gradle-output', (line) => {
+          const s = stageOf(String(line));
+          if (s) report(...s);
+        }),
+        await this.deps.listen<string>('gradle-exit', (payload) => {
+          report(100, String(payload));
+          this.end();
+        }),
+      );
+      report(30, 'Starte Gradle Build...');
+      const ram = Math.min(16, Math.max(2, Math.round(ramGb) || 4));
+      const result = await this.deps.invoke('launch_minecraft', {
+        projectPath,
+        gradleCommand: 'gradlew.bat',
+        projectData: JSON.stringify(project),
+        ramGb: ram,
+      });
+      report(50, String(result));
+    } catch (e) {
+      this.end();
+      throw e;
+    }
+  }
+
+  async stop(): Promise<void> {
+    this.end();
+    try {
+      await this.deps.invoke('stop_minecraft');
+    } catch {
+      /* nothing to stop is as good as stopped */
+    }
+  }
+}
+
+const FAULT = /error|Error|FAILED|Exception/;
+
+/** The assistant's message for a failed run: the telling log lines between fences. */
+export function aiFixMessage(log: string[]): string {
+  const faults = log.filter((l) => FAULT.test(l)).slice(-10);
+  const lines = faults.length ? faults : log.slice(-5);
+  return ['Build/Run-Fehler beheben:', '```', ...lines, '```', 'Bitte analysiere den Fehler und behebe ihn mit den passenden Actions.'].join('\n');
+}
+
+/** Whether a line or exit payload seen by the dialog means the run failed. */
+export const outputFailed = (line: string) => line.includes('BUILD FAILED') || line.includes('Compilation failed');
+export const exitFailed = (payload: string) => ['exit code: 1', 'exit code: 2', 'FAILED'].some((t) => payload.includes(t));

@@ -1,0 +1,19 @@
+/// <reference types="vitest/config" />
+import { defineConfig } from 'vite';
+import { svelte } from '@sveltejs/vite-plugin-svelte';
+
+// The studio is served under "/kilnworks/" and loads its files by relative paths; one bundle
+// and one style sheet keep the embedded table small.
+export default defineConfig({
+  plugins: [svelte()],
+  base: './',
+  build: {
+    outDir: 'dist',
+    emptyOutDir: true,
+    cssCodeSplit: false,
+    modulePreload: { polyfill: false },
+    target: 'es2022',
+  },
+  server: { port: 1421, strictPort: true },
+  test: { environment: 'node', include: ['src/**/*.test.ts'] },
+});

@@ -1,0 +1,276 @@
+// The page's only way to the core and to the shell. Nothing is injected into the page as a
+// global API object: this module picks a transport once and every screen goes through it.
+//
+// Two transports exist:
+// - WebKit (the app window): `window.webkit.messageHandlers.quor.postMessage(message)` returns
+//   a promise of `{ok: value}` or `{error: text}`. Messages are `{cmd, args}` for core commands
+//   and `{shell, ...fields}` for shell calls (listed below). Core events arrive as a DOM
+//   `CustomEvent("quor:event", {detail: {event, payload}})` on `window`, in emission order.
+// - HTTP (`quorctl serve`, a plain browser): `POST /__quor/invoke/<cmd>` with the JSON argument
+//   object and the header `X-Quor-Token`, answering `{ok}` or `{error}`; events come from
+//   `EventSource('/__quor/events?token=...')`, each message's data `{event, payload}`; shell
+//   calls other than openUrl are `POST /__quor/shell/<name>` with the fields as JSON body. The
+//   token comes from the page address (`?token=`) and is kept in sessionStorage so a reload of
+//   a bare path still works.
+//
+// Shell calls (not core commands, so they never appear in the core's command list):
+//   openUrl    {url}                         opens an http or https address in the default browser
+//   openPath   {path}                        opens a file, folder or address with the system
+//   openDialog {options: DialogOptions}      native open dialog; the chosen path or null
+//   saveDialog {options: DialogOptions}      native save dialog; the chosen path or null
+//   appVersion {}                            the program version text, e.g. "0.5.4"
+//   startDrag  {}                            starts moving the window with the pressed mouse button
+//
+// Every failure rejects with a plain string (the core's error text unchanged), so screens can
+// show it in a toast as is. `invoke` and `listen` are typed by the tables in commands.ts.
+
+import type { ArgsParam, CommandName, EventName, Events, ResultOf } from './commands';
+
+export interface QuorEvent<T> {
+  event: string;
+  payload: T;
+}
+
+export type EventHandler<T> = (e: QuorEvent<T>) => void;
+
+export interface DialogFilter {
+  name: string;
+  extensions: string[];
+}
+
+export interface DialogOptions {
+  title?: string;
+  filters?: DialogFilter[];
+  /** Save dialog: the proposed file name (or path). */
+  defaultPath?: string;
+  /** Open dialog: only false is supported; the answer is one path. */
+  multiple?: boolean;
+  /** Open dialog: choose a folder instead of a file. */
+  directory?: boolean;
+}
+
+export type ShellCall = 'openUrl' | 'openPath' | 'openDialog' | 'saveDialog' | 'appVersion' | 'startDrag';
+
+export interface Transport {
+  invoke(cmd: string, args: Record<string, unknown>): Promise<unknown>;
+  listen(event: string, handler: EventHandler<unknown>): Promise<() => void>;
+  shell(call: ShellCall, fields: Record<string, unknown>): Promise<unknown>;
+}
+
+type Reply = { ok?: unknown; error?: unknown };
+
+export function errorText(e: unknown): string {
+  if (typeof e === 'string') return e;
+  if (e && typeof e === 'object' && 'message' in e && typeof (e as Error).message === 'string') {
+    return (e as Error).message;
+  }
+  return String(e);
+}
+
+function unwrap(reply: unknown): unknown {
+  if (reply && typeof reply === 'object') {
+    const r = reply as Reply;
+    if ('error' in r) throw errorText(r.error);
+    if ('ok' in r) return r.ok === undefined ? null : r.ok;
+  }
+  throw 'Ungültige Antwort des Kerns';
+}
+
+// One table of listeners per transport; both transports feed it from their own event source.
+class Listeners {
+  private byEvent = new Map<string, Set<EventHandler<unknown>>>();
+
+  add(event: string, handler: EventHandler<unknown>): () => void {
+    let set = this.byEvent.get(event);
+    if (!set) {
+      set = new Set();
+      this.byEvent.set(event, set);
+    }
+    // A wrapper makes the same handler registered twice two independent registrations.
+    const entry: EventHandler<unknown> = (e) => handler(e);
+    set.add(entry);
+    return () => {
+      const s = this.byEvent.get(event);
+      if (!s) return;
+      s.delete(entry);
+      if (s.size === 0) this.byEvent.delete(event);
+    };
+  }
+
+  deliver(message: unknown): void {
+    if (!message || typeof message !== 'object') return;
+    const { event, payload } = message as QuorEvent<unknown>;
+    if (typeof event !== 'string') return;
+    const set = this.byEvent.get(event);
+    if (!set) return;
+    for (const h of [...set]) {
+      try {
+        h({ event, payload });
+      } catch (err) {
+        // One faulty screen must not stop the others from seeing the event.
+        console.error(err);
+      }
+    }
+  }
+}
+
+interface WebKitHandler {
+  postMessage(message: unknown): Promise<unknown>;
+}
+
+function webkitHandler(): WebKitHandler | undefined {
+  const w = globalThis as unknown as {
+    webkit?: { messageHandlers?: { quor?: WebKitHandler } };
+  };
+  return w.webkit?.messageHandlers?.quor;
+}
+
+export function webkitTransport(handler: WebKitHandler, target: EventTarget = globalThis as unknown as EventTarget): Transport {
+  const listeners = new Listeners();
+  target.addEventListener('quor:event', (e: Event) => listeners.deliver((e as CustomEvent).detail));
+  const post = async (message: Record<string, unknown>) => {
+    let reply: unknown;
+    try {
+      reply = await handler.postMessage(message);
+    } catch (e) {
+      throw errorText(e);
+    }
+    return unwrap(reply);
+  };
+  return {
+    invoke: (cmd, args) => post({ cmd, args }),
+    listen: async (event, handler) => listeners.add(event, handler),
+    shell: (call, fields) => post({ ...fields, shell: call }),
+  };
+}
+
+const TOKEN_KEY = 'quor.token';
+
+function sessionToken(): string {
+  const fromUrl = new URLSearchParams(globalThis.location?.search ?? '').get('token');
+  try {
+    if (fromUrl) {
+      sessionStorage.setItem(TOKEN_KEY, fromUrl);
+      return fromUrl;
+    }
+    return sessionStorage.getItem(TOKEN_KEY) ?? '';
+  } catch {
+    return fromUrl ?? '';
+  }
+}
+
+// Addresses reach the browser only as web pages: links come from outside data (sign-in pages,
+// mod project links), and another scheme could start a local program or open a local file.
+const BROWSER_SCHEMES = ['http:', 'https:'];
+
+export function isWebUrl(url: string): boolean {
+  try {
+    return BROWSER_SCHEMES.includes(new URL(url).protocol);
+  } catch {
+    return false;
+  }
+}
+
+export function httpTransport(token: string = sessionToken()): Transport {
+  const listeners = new Listeners();
+  let source: EventSource | null = null;
+  const post = async (path: string, body: Record<string, unknown>) => {
+    let res: Response;
+    try {
+      res = await fetch(path, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json', 'X-Quor-Token': token },
+        body: JSON.stringify(body),
+      });
+    } catch (e) {
+      throw errorText(e);
+    }
+    let reply: unknown;
+    try {
+      reply = await res.json();
+    } catch {
+      throw `HTTP ${res.status}`;
+    }
+    return unwrap(reply);
+  };
+  return {
+    invoke: (cmd, args) => post(`/__quor/invoke/${encodeURIComponent(cmd)}`, args),
+    listen: async (event, handler) => {
+      if (!source) {
+        source = new EventSource(`/__quor/events?token=${encodeURIComponent(token)}`);
+        source.onmessage = (m) => {
+          try {
+            listeners.deliver(JSON.parse(m.data));
+          } catch {
+            /* a malformed message carries nothing to deliver */
+          }
+        };
+      }
+      return listeners.add(event, handler);
+    },
+    shell: async (call, fields) => {
+      if (call === 'openUrl') {
+        const url = String(fields.url ?? '');
+        let scheme = '';
+        try {
+          scheme = new URL(url).protocol;
+        } catch {
+          throw `Ungültige Adresse: ${url}`;
+        }
+        if (!BROWSER_SCHEMES.includes(scheme)) throw `Adresse nicht erlaubt: ${url}`;
+        globalThis.open?.(url, '_blank', 'noopener');
+        return null;
+      }
+      return post(`/__quor/shell/${call}`, fields);
+    },
+  };
+}
+
+let current: Transport | null = null;
+
+function transport(): Transport {
+  if (!current) {
+    const handler = webkitHandler();
+    current = handler ? webkitTransport(handler) : httpTransport();
+  }
+  return current;
+}
+
+/** Replaces the transport (tests use a fake). */
+export function setTransport(t: Transport | null): void {
+  current = t;
+}
+
+export function invoke<C extends CommandName>(cmd: C, ...args: ArgsParam<C>): Promise<ResultOf<C>> {
+  return transport().invoke(cmd, (args[0] ?? {}) as Record<string, unknown>) as Promise<ResultOf<C>>;
+}
+
+export function listen<E extends EventName>(event: E, handler: EventHandler<Events[E]>): Promise<() => void> {
+  return transport().listen(event, handler as EventHandler<unknown>);
+}
+
+export async function openUrl(url: string): Promise<void> {
+  if (!isWebUrl(url)) throw `Adresse nicht erlaubt: ${url}`;
+  await transport().shell('openUrl', { url });
+}
+
+export async function openPath(path: string): Promise<void> {
+  await transport().shell('openPath', { path });
+}
+
+export function openDialog(options: DialogOptions = {}): Promise<string | null> {
+  return transport().shell('openDialog', { options: { multiple: false, ...options } }) as Promise<string | null>;
+}
+
+export function saveDialog(options: DialogOptions = {}): Promise<string | null> {
+  return transport().shell('saveDialog', { options }) as Promise<string | null>;
+}
+
+export function appVersion(): Promise<string> {
+  return transport().shell('appVersion', {}) as Promise<string>;
+}
+
+/** Call from a mousedown (primary button) on the title bar's drag region. */
+export async function startDragging(): Promise<void> {
+  await transport().shell('startDrag', {});
+}

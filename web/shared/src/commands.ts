@@ -1,0 +1,159 @@
+// Every core command with the arguments it reads and the answer it gives, and every core event
+// with its payload. `invoke` and `listen` take their names and shapes from these two tables, so
+// a misspelt command, a missing argument or a wrongly read answer fails the type check instead
+// of the player's click. Commands that no module registers yet are listed too: until one does,
+// the core answers them "Command X not found", which every screen shows as an error toast.
+
+import type {
+  Account,
+  AppConfig,
+  DeviceCodeInfo,
+  GameExit,
+  GameLogLine,
+  ImportProgress,
+  InstalledMod,
+  JarExportResult,
+  LaunchProgress,
+  McVersion,
+  ModrinthProject,
+  Profile,
+  ProjectVersion,
+  ResolvedManifest,
+  SearchResponse,
+  ServerManifest,
+  SyncProgress,
+  SyncResult,
+  SystemRequirements,
+  UpdateCheck,
+} from './records';
+
+type None = Record<string, never>;
+type Cmd<A, R> = { args: A; result: R };
+
+export interface Commands {
+  // Application shell and data
+  get_config: Cmd<None, AppConfig>;
+  set_config: Cmd<{ cfg: AppConfig }, null>;
+  list_profiles: Cmd<None, Profile[]>;
+  /** Fields left out take the new-profile defaults; an omitted `folder` keeps the stored one. */
+  save_profile: Cmd<{ profile: Partial<Profile> }, Profile>;
+  delete_profile: Cmd<{ id: string }, null>;
+  open_instance_folder: Cmd<{ profileId: string }, null>;
+  image_data_uri: Cmd<{ path: string }, string>;
+  import_vanilla: Cmd<{ profileId: string; includeWorlds: boolean }, string[]>;
+  window_minimize: Cmd<None, null>;
+  window_close: Cmd<None, null>;
+  window_toggle_maximize: Cmd<None, null>;
+  set_accent_icon: Cmd<{ green: boolean }, null>;
+  check_update: Cmd<None, UpdateCheck>;
+  install_update: Cmd<None, null>;
+  greet: Cmd<{ name: string }, string>;
+
+  // Accounts and sign-in
+  auth_request_device_code: Cmd<None, DeviceCodeInfo>;
+  auth_poll: Cmd<{ deviceCode: string }, Account | null>;
+  auth_offline: Cmd<{ name: string }, Account>;
+  set_active_account: Cmd<{ account: Account }, null>;
+  switch_account: Cmd<{ uuid: string }, Account | null>;
+  list_accounts: Cmd<None, Account[]>;
+  remove_account: Cmd<{ uuid: string }, Account | null>;
+  get_active_account: Cmd<None, Account | null>;
+  logout: Cmd<None, Account | null>;
+  social_session: Cmd<None, string>;
+
+  // Game install and launch
+  launch: Cmd<{ profileId: string }, number>;
+  is_running: Cmd<{ profileId: string }, boolean>;
+  list_running: Cmd<None, string[]>;
+  kill_instance: Cmd<{ profileId: string }, null>;
+  list_mc_versions: Cmd<{ includeSnapshots: boolean }, McVersion[]>;
+  list_fabric_loaders: Cmd<{ mc: string }, string[]>;
+
+  // Mod content
+  list_mods: Cmd<{ profileId: string }, InstalledMod[]>;
+  set_mod_enabled: Cmd<{ profileId: string; filename: string; enabled: boolean }, null>;
+  delete_mod: Cmd<{ profileId: string; filename: string }, null>;
+  modrinth_search: Cmd<{ query: string; loader: string; gameVersion: string }, SearchResponse>;
+  modrinth_versions: Cmd<{ id: string; loader: string; gameVersion: string }, ProjectVersion[]>;
+  modrinth_project: Cmd<{ id: string }, ModrinthProject>;
+  modrinth_install_version: Cmd<{ profileId: string; versionId: string }, string>;
+  modrinth_install: Cmd<{ profileId: string; projectId: string; loader: string; gameVersion: string }, string>;
+  curseforge_search: Cmd<{ query: string; loader: string; gameVersion: string }, SearchResponse>;
+  curseforge_install: Cmd<{ profileId: string; projectId: string; loader: string; gameVersion: string }, string>;
+  export_profile: Cmd<{ profileId: string; dest: string }, string>;
+  import_profile: Cmd<{ src: string }, Profile>;
+
+  // Server mod sync
+  sync_server: Cmd<{ profileId: string; url: string }, SyncResult>;
+  resolve_server: Cmd<{ input: string }, ResolvedManifest>;
+  preview_manifest: Cmd<{ input: string }, ServerManifest>;
+
+  // Mod-creator studio
+  check_system_requirements: Cmd<None, SystemRequirements>;
+  create_project_directory: Cmd<{ projectPath: string }, string>;
+  write_project_file: Cmd<{ filePath: string; content: string }, string>;
+  execute_gradle_command: Cmd<{ projectPath: string; command: string; args: string[] }, string>;
+  launch_minecraft: Cmd<
+    { projectPath: string; gradleCommand: string; projectData: string; ramGb?: number | null },
+    string
+  >;
+  stop_minecraft: Cmd<None, string>;
+  download_gradle_wrapper: Cmd<{ projectPath: string }, string>;
+  export_project_as_jar: Cmd<{ projectPath: string; outputPath: string }, JarExportResult>;
+  open_file_explorer: Cmd<{ path: string }, string>;
+  save_project_to_file: Cmd<{ filePath: string; projectJson: string }, string>;
+  load_project_from_file: Cmd<{ filePath: string }, string>;
+  save_project_dialog: Cmd<{ projectJson: string }, string | null>;
+  load_project_dialog: Cmd<None, string | null>;
+  check_claude_cli: Cmd<None, boolean>;
+  send_ai_message: Cmd<
+    {
+      message: string;
+      context: string;
+      history?: string | null;
+      model?: string | null;
+      effort?: string | null;
+      images?: string[] | null;
+    },
+    string
+  >;
+  send_ai_message_api: Cmd<
+    {
+      apiKey: string;
+      model: string;
+      effort?: string | null;
+      message: string;
+      context: string;
+      history?: string | null;
+      images?: string[] | null;
+    },
+    string
+  >;
+  stop_ai_message: Cmd<None, string>;
+}
+
+export type CommandName = keyof Commands;
+export type ArgsOf<C extends CommandName> = Commands[C]['args'];
+export type ResultOf<C extends CommandName> = Commands[C]['result'];
+
+/** The arguments parameter: optional for a command that reads none, required otherwise. */
+export type ArgsParam<C extends CommandName> = ArgsOf<C> extends None ? [args?: ArgsOf<C>] : [args: ArgsOf<C>];
+
+export interface Events {
+  'launch://progress': LaunchProgress;
+  'minecraft://log': GameLogLine;
+  'minecraft://exit': GameExit;
+  'import://progress': ImportProgress;
+  'modsync://progress': SyncProgress;
+  /** One line of the studio's development client output. */
+  'gradle-output': string;
+  /** How the development client ended, as a sentence. */
+  'gradle-exit': string;
+  /** The next piece of the assistant's answer. */
+  'ai-output': string;
+  'ai-error': string;
+  /** The assistant's answer has ended: its exit code, -1 when it failed. */
+  'ai-done': number;
+}
+
+export type EventName = keyof Events;

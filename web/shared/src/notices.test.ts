@@ -1,0 +1,78 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { askConfirm, confirmation, settleConfirm } from './confirm.svelte';
+import { attempt, FAILED } from './failure';
+import { toast, toasts, TOAST_MS } from './toasts.svelte';
+
+describe('toast', () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => {
+    vi.runOnlyPendingTimers();
+    vi.useRealTimers();
+  });
+
+  it('removes each toast 4200 ms after it appeared, independently of the others', () => {
+    const a = toast('first');
+    vi.advanceTimersByTime(1000);
+    const b = toast('second', 'error');
+    expect(b).toBe(a + 1);
+    expect(toasts.list.map((x) => [x.text, x.kind])).toEqual([['first', 'info'], ['second', 'error']]);
+    vi.advanceTimersByTime(TOAST_MS - 1000 - 1);
+    expect(toasts.list).toHaveLength(2);
+    vi.advanceTimersByTime(1);
+    expect(toasts.list.map((x) => x.text)).toEqual(['second']);
+    vi.advanceTimersByTime(1000);
+    expect(toasts.list).toEqual([]);
+  });
+});
+
+describe('askConfirm', () => {
+  it('settles an open request as false when a second one arrives', async () => {
+    const first = askConfirm({ title: 'one' });
+    const second = askConfirm({ title: 'two', danger: true });
+    await expect(first).resolves.toBe(false);
+    expect(confirmation.request?.title).toBe('two');
+    settleConfirm(true);
+    await expect(second).resolves.toBe(true);
+    expect(confirmation.request).toBeNull();
+  });
+
+  it('ignores an answer meant for an older request', async () => {
+    const p = askConfirm({ title: 'one' });
+    const id = confirmation.request!.id;
+    settleConfirm(true, id - 1);
+    expect(confirmation.request?.id).toBe(id);
+    settleConfirm(false, id);
+    await expect(p).resolves.toBe(false);
+  });
+});
+
+describe('attempt', () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => {
+    vi.runOnlyPendingTimers();
+    vi.useRealTimers();
+  });
+
+  const errors = () => toasts.list.filter((x) => x.kind === 'error').map((x) => x.text);
+
+  it.each([
+    ['a core text', () => Promise.reject('Nicht gefunden: Profil p'), undefined, 'Nicht gefunden: Profil p'],
+    ['an Error', () => Promise.reject(new Error('gone')), undefined, 'gone'],
+    ['a throw before any await', () => { throw 'sofort'; }, undefined, 'sofort'],
+    ['a wrapped text', () => Promise.reject('404'), (t: string) => `No manifest: ${t}`, 'No manifest: 404'],
+  ] as const)('shows %s as one error toast and answers FAILED', async (_name, work, message, shown) => {
+    const before = errors().length;
+    const busy: boolean[] = [];
+    const r = await attempt(work as () => Promise<unknown>, { busy: (on) => busy.push(on), message });
+    expect(r).toBe(FAILED);
+    expect(errors().slice(before)).toEqual([shown]);
+    expect(busy).toEqual([true, false]);
+  });
+
+  it('answers the value of work that succeeds, null included, and shows nothing', async () => {
+    const before = toasts.list.length;
+    await expect(attempt(async () => null)).resolves.toBeNull();
+    await expect(attempt(async () => 3)).resolves.toBe(3);
+    expect(toasts.list).toHaveLength(before);
+  });
+});

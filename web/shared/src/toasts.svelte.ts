@@ -1,0 +1,31 @@
+// Short messages in the window's corner. Each goes away on its own after TOAST_MS, whatever
+// happens to the ones around it.
+
+export type ToastKind = 'info' | 'success' | 'error';
+
+export interface Toast {
+  id: number;
+  kind: ToastKind;
+  text: string;
+}
+
+export const TOAST_MS = 4200;
+
+export class Toasts {
+  /** The toasts on screen, oldest first. */
+  list = $state.raw<Toast[]>([]);
+  private lastId = 0;
+
+  show(text: string, kind: ToastKind = 'info'): number {
+    const id = ++this.lastId;
+    this.list = [...this.list, { id, kind, text: String(text) }];
+    setTimeout(() => (this.list = this.list.filter((x) => x.id !== id)), TOAST_MS);
+    return id;
+  }
+}
+
+export const toasts = new Toasts();
+
+export function toast(text: string, kind: ToastKind = 'info'): number {
+  return toasts.show(text, kind);
+}
