@@ -72,6 +72,7 @@ std::string_view trim_spaces(std::string_view s) {
   return s;
 }
 
+// A folder that cannot be made shows in the write that follows, with the system's text.
 void ensure_root() {
   std::error_code ec;
   fs::create_directories(app::app_root(), ec);
@@ -103,11 +104,9 @@ Account account_from_json(const Json& j) {
 std::vector<Account> load_accounts() { return accounts_store().load(); }
 
 void save_accounts(const std::vector<Account>& list) {
-  ignore_failure("the account commands never fail; the cache still reflects the change", [&] {
-    std::lock_guard lk(store_lock());
-    ensure_root();
-    accounts_store().save(list);
-  });
+  std::lock_guard lk(store_lock());
+  ensure_root();
+  accounts_store().save(list);
 }
 
 std::optional<std::string> read_active_account_id() {
@@ -121,11 +120,9 @@ std::optional<std::string> read_active_account_id() {
 }
 
 void write_active_account_id(const std::string& uuid) {
-  ignore_failure("the account commands never fail; the cache still reflects the change", [&] {
-    std::lock_guard lk(store_lock());
-    ensure_root();
-    active_file().write(uuid);
-  });
+  std::lock_guard lk(store_lock());
+  ensure_root();
+  active_file().write(uuid);
 }
 
 std::optional<Account> load_active_account() {
@@ -227,6 +224,7 @@ std::optional<Account> purge_account(app::AppState& st, const std::string& uuid)
     }
     std::error_code ec;
     fs::remove(active_account_path(), ec);
+    if (ec) throw AppError::io(ec);
     st.set_active_account(std::nullopt);
     return std::nullopt;
   }

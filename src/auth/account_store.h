@@ -26,11 +26,11 @@ Json account_or_null(const std::optional<Account>& a);
 
 // Never fails: a missing or unreadable file, or one bad record, reads as the empty list.
 std::vector<Account> load_accounts();
-// Rewrites accounts.json whole; write failures are dropped.
+// Rewrites accounts.json whole; a failed write throws AppError(Io) with the system's text.
 void save_accounts(const std::vector<Account>& list);
 // The trimmed, unquoted uuid from active_account.json; nullopt when missing or empty.
 std::optional<std::string> read_active_account_id();
-// Writes the uuid as plain text; write failures are dropped.
+// Writes the uuid as plain text; a failed write throws AppError(Io).
 void write_active_account_id(const std::string& uuid);
 
 // The entry of accounts.json whose uuid active_account.json names, else the first entry,

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "base/error.h"
+#include "base/failure.h"
 
 namespace quor::app {
 
@@ -27,7 +28,7 @@ namespace {
 std::string temp_suffix() {
   static std::atomic<uint64_t> counter{0};
   thread_local std::mt19937_64 rng{std::random_device{}()};
-  return ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(rng() % 100000);
+  return ".tmp-" + std::to_string(platform::current_process_id()) + "-" + std::to_string(counter++) + "-" + std::to_string(rng() % 100000);
 }
 }  // namespace
 
@@ -67,24 +68,70 @@ void write_file_atomic(const fs::path& p, std::string_view bytes) {
 
 void FileLock::lock() {
   mu_.lock();
-  ++depth_;
+  if (depth_++ > 0 || !across_processes_) return;
+  fs::path lock_path = file_;
+  lock_path += ".lock";
+  std::error_code ec;
+  if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+  // A folder where no lock file can be made (read-only, full) cannot take the write either:
+  // the cycle then goes on under this process's lock and the write reports the system's text.
+  held_ = value_or_fallback<std::unique_ptr<platform::FileLock>>(
+      "the write that follows reports why the folder is unusable", nullptr,
+      [&] { return std::make_unique<platform::FileLock>(lock_path); });
 }
 
 void FileLock::unlock() {
-  --depth_;
+  if (--depth_ == 0) held_.reset();
   mu_.unlock();
 }
 
-FileLock& file_lock(const fs::path& p) {
+namespace {
+FileLock& lock_for(const fs::path& p, bool across_processes) {
   static std::mutex guard;
-  static std::map<std::string, std::unique_ptr<FileLock>> locks;
+  static std::map<std::pair<std::string, bool>, std::unique_ptr<FileLock>> locks;
   std::error_code ec;
   auto key = fs::weakly_canonical(p, ec).string();
   if (ec) key = p.lexically_normal().string();
   std::lock_guard lk(guard);
-  auto& slot = locks[key];
-  if (!slot) slot = std::make_unique<FileLock>(p);
+  auto& slot = locks[{key, across_processes}];
+  if (!slot) slot = std::make_unique<FileLock>(p, across_processes);
   return *slot;
+}
+
+// The process id in "NAME.tmp-PID-COUNTER-RANDOM", or 0 when the name is not of that form.
+uint32_t temp_file_owner(const std::string& name) {
+  auto at = name.rfind(".tmp-");
+  if (at == std::string::npos || at == 0) return 0;
+  std::string rest = name.substr(at + 5);
+  uint64_t parts[3] = {0, 0, 0};
+  size_t part = 0, digits = 0;
+  for (char c : rest) {
+    if (c == '-') {
+      if (digits == 0 || ++part > 2) return 0;
+      digits = 0;
+    } else if (c >= '0' && c <= '9' && digits < 19) {
+      parts[part] = parts[part] * 10 + static_cast<uint64_t>(c - '0');
+      ++digits;
+    } else {
+      return 0;
+    }
+  }
+  if (part != 2 || digits == 0 || parts[0] == 0 || parts[0] > 0xFFFFFFFFull) return 0;
+  return static_cast<uint32_t>(parts[0]);
+}
+}  // namespace
+
+FileLock& owned_file_lock(const fs::path& p) { return lock_for(p, true); }
+FileLock& file_lock(const fs::path& p) { return lock_for(p, false); }
+
+void remove_stale_temp_files(const fs::path& dir) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const uint32_t owner = temp_file_owner(path_utf8(it->path().filename()));
+    if (owner == 0 || owner == platform::current_process_id() || platform::process_running(owner)) continue;
+    std::error_code rm;
+    if (it->is_regular_file(rm)) fs::remove(it->path(), rm);  // one that cannot go is tried next start
+  }
 }
 
 void replace_owned_file(const fs::path& p, std::string_view bytes,

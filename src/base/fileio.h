@@ -1,10 +1,13 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/file_lock.h"
 
 namespace quor::app {
 namespace fs = std::filesystem;
@@ -16,23 +19,34 @@ std::optional<std::string> read_file(const fs::path& p);
 // `p`, so a crash leaves either the old or the new file, never half of one. Throws AppError(Io).
 void write_file_atomic(const fs::path& p, std::string_view bytes);
 
-// The lock of one owned file, held across a read-change-write cycle so that concurrent
-// writers (editor, launch, exit watcher, sync, import) never lose a change. Recursive:
-// the thread holding it may take it again. Use it as std::lock_guard lk(file_lock(p)).
+// The lock of one file, held across a read-change-write cycle so that concurrent writers
+// (editor, launch, exit watcher, sync, import) never lose a change. Recursive: the thread
+// holding it may take it again. Use it as std::lock_guard lk(owned_file_lock(p)).
 class FileLock {
  public:
-  explicit FileLock(fs::path file) : file_(std::move(file)) {}
+  FileLock(fs::path file, bool across_processes) : file_(std::move(file)), across_processes_(across_processes) {}
   void lock();
   void unlock();
 
  private:
   fs::path file_;
+  bool across_processes_;
   std::recursive_mutex mu_;
-  int depth_ = 0;  // guarded by mu_
+  int depth_ = 0;                                      // guarded by mu_
+  std::unique_ptr<platform::FileLock> held_;           // guarded by mu_
 };
 
-// The one lock of the file at `p` (the same object for every spelling of the path).
+// The lock of a file the launcher owns: excludes the other threads of this process and,
+// through an advisory lock on NAME.lock beside the file, every other launcher process
+// (a second window, quorctl). The same object for every spelling of the path.
+FileLock& owned_file_lock(const fs::path& p);
+// A lock among the threads of this process only (download part files).
 FileLock& file_lock(const fs::path& p);
+
+// Removes the temporary files write_file_atomic left in `dir` (not below it) when the
+// process that wrote them is no longer running (it was killed during a save). Files of
+// other names, and those of running processes, stay. Never fails.
+void remove_stale_temp_files(const fs::path& dir);
 
 // For files the launcher owns and reads leniently: when the file on disk exists but
 // `parses` rejects it, it is kept aside as NAME.bad (replacing an older one) before the

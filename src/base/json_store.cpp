@@ -18,7 +18,7 @@ std::optional<std::string> OwnedFile::read() const {
 
 void OwnedFile::write(std::string_view bytes, const std::function<bool(const std::string&)>& parses) const {
   const fs::path p = path();
-  std::lock_guard lk(file_lock(p));
+  std::lock_guard lk(owned_file_lock(p));
   if (parses) {
     replace_owned_file(p, bytes, [&](const std::string& old) { return parses(std::string(without_bom(old))); });
   } else {

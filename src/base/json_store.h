@@ -27,7 +27,7 @@ class OwnedFile {
   explicit OwnedFile(std::function<fs::path()> path) : path_(std::move(path)) {}
 
   fs::path path() const { return path_(); }
-  FileLock& lock() const { return file_lock(path()); }
+  FileLock& lock() const { return owned_file_lock(path()); }
   // The whole file without a leading byte order mark; nullopt when missing or unreadable.
   std::optional<std::string> read() const;
   // Keeps an existing file aside as NAME.bad when `parses` rejects it (empty: never), then

@@ -16,6 +16,7 @@
 #include "base/runtime.h"
 #include "launch/common.h"
 #include "launch/progress.h"
+#include "platform/os.h"
 #include "platform/process.h"
 #include "util/archive.h"
 #include "util/digest.h"
@@ -105,7 +106,7 @@ std::optional<fs::path> find_java_in_dir(const fs::path& dir) {
       if (auto found = find_java_in_dir(it->path())) return found;
       continue;
     }
-    if (it->path().filename() == platform::java_executable_name()) {
+    if (it->path().filename() == java_executable_name()) {
       if (fs::is_directory(it->path(), sec)) continue;
       return it->path();
     }
@@ -141,17 +142,28 @@ JavaVersion probe_java_version(const std::string& java) {
   }
 }
 
+AdoptiumTarget adoptium_target() {
+  const bool windows = std::string_view(platform::os_name()) == "windows";
+  const bool mac = std::string_view(platform::os_name()) == "osx";
+  const bool arm = std::string_view(platform::os_arch()) == "arm64";
+  return {windows ? "windows" : mac ? "mac" : "linux", arm ? "aarch64" : "x64", windows ? "zip" : "tar.gz"};
+}
+
+const char* java_executable_name() {
+  return std::string_view(platform::os_name()) == "windows" ? "java.exe" : "java";
+}
+
 namespace {
 
 std::string checksum_url(uint32_t major) {
-  auto t = platform::adoptium_target();
+  auto t = adoptium_target();
   return app::endpoint_url("adoptium", "https://api.adoptium.net/v3/assets/latest/" + std::to_string(major) +
                                            "/hotspot?architecture=" + t.arch + "&image_type=jre&os=" + t.os +
                                            "&vendor=eclipse");
 }
 
 std::string binary_url(uint32_t major) {
-  auto t = platform::adoptium_target();
+  auto t = adoptium_target();
   return app::endpoint_url("adoptium", "https://api.adoptium.net/v3/binary/latest/" + std::to_string(major) + "/ga/" +
                                            t.os + "/" + t.arch + "/jre/hotspot/normal/eclipse");
 }
@@ -166,7 +178,7 @@ bool is_sha256_hex(const std::string& s) {
 // The SHA-256 that Adoptium publishes for the latest JRE of this major on this machine.
 std::string published_checksum(uint32_t major) {
   Json assets = parse_document(util::http_get_bytes(checksum_url(major)));
-  auto t = platform::adoptium_target();
+  auto t = adoptium_target();
   if (assets.is_array())
     for (const auto& a : assets) {
       const Json* bin = member(a, "binary");
@@ -251,7 +263,7 @@ std::string find_or_install_java(uint32_t major, const app::AppConfig& cfg, app:
 
   std::string candidate = "java";
   if (auto home = platform::env_utf8("JAVA_HOME"); home && valid_utf8(*home)) {
-    fs::path p = fs::path(std::u8string(home->begin(), home->end())) / "bin" / platform::java_executable_name();
+    fs::path p = fs::path(std::u8string(home->begin(), home->end())) / "bin" / java_executable_name();
     if (fs::exists(p, ec)) candidate = path_text(p);
   }
   auto probe = probe_java_version(candidate);

@@ -11,6 +11,18 @@
 
 namespace quor::launch {
 
+// How the Adoptium API names this machine and which archive kind it serves for it, from
+// the platform's OS facts.
+struct AdoptiumTarget {
+  const char* os;       // "linux", "windows", "mac"
+  const char* arch;     // "x64", "aarch64"
+  const char* archive;  // "tar.gz", "zip"
+};
+AdoptiumTarget adoptium_target();
+
+// "java.exe" on Windows, "java" elsewhere: the file a runtime folder is searched for.
+const char* java_executable_name();
+
 // 8, 17 or 21: the Java major a Minecraft version needs.
 uint32_t required_java_major(std::string_view version);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -19,5 +20,11 @@ class FileLock {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// This process's id, and whether a process with the given id is running (a process that
+// exists but may not be signalled counts as running): for telling a crashed writer's
+// leftovers from a running one's.
+uint32_t current_process_id();
+bool process_running(uint32_t pid);
 
 }  // namespace quor::platform

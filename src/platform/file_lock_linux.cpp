@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -28,6 +29,13 @@ FileLock::FileLock(const std::filesystem::path& file) : impl_(std::make_unique<I
 
 FileLock::~FileLock() {
   if (impl_ && impl_->fd >= 0) ::close(impl_->fd);  // closing releases the lock
+}
+
+uint32_t current_process_id() { return static_cast<uint32_t>(::getpid()); }
+
+bool process_running(uint32_t pid) {
+  if (pid == 0) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 }  // namespace quor::platform

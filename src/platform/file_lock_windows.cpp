@@ -28,4 +28,15 @@ FileLock::~FileLock() {
   if (impl_ && impl_->h != INVALID_HANDLE_VALUE) CloseHandle(impl_->h);  // closing releases the lock
 }
 
+uint32_t current_process_id() { return static_cast<uint32_t>(GetCurrentProcessId()); }
+
+bool process_running(uint32_t pid) {
+  if (pid == 0) return false;
+  HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (!h) return GetLastError() == ERROR_ACCESS_DENIED;
+  const bool running = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+  CloseHandle(h);
+  return running;
+}
+
 }  // namespace quor::platform

@@ -17,19 +17,8 @@
 // and the loader installers all start through here.
 namespace quor::platform {
 
-// "java" on Linux and macOS, "java.exe" on Windows: the file a runtime folder is searched for.
-const char* java_executable_name();
-
 // What separates class-path entries on the java command line: ':' here, ';' on Windows.
 char classpath_separator();
-
-// How the Adoptium API names this machine and which archive kind it serves for it.
-struct AdoptiumTarget {
-  const char* os;       // "linux", "windows", "mac"
-  const char* arch;     // "x64", "aarch64"
-  const char* archive;  // "tar.gz", "zip"
-};
-AdoptiumTarget adoptium_target();
 
 // An environment variable as UTF-8 (raw bytes on Linux, where the caller checks them);
 // none when it is not set or cannot be represented.

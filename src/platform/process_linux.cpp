@@ -26,17 +26,7 @@ extern char** environ;
 
 namespace quor::platform {
 
-const char* java_executable_name() { return "java"; }
-
 char classpath_separator() { return ':'; }
-
-AdoptiumTarget adoptium_target() {
-#if defined(__aarch64__)
-  return {"linux", "aarch64", "tar.gz"};
-#else
-  return {"linux", "x64", "tar.gz"};
-#endif
-}
 
 std::optional<std::string> env_utf8(const char* name) {
   const char* v = std::getenv(name);

@@ -11,17 +11,7 @@
 
 namespace quor::platform {
 
-const char* java_executable_name() { return "java.exe"; }
-
 char classpath_separator() { return ';'; }
-
-AdoptiumTarget adoptium_target() {
-#if defined(_M_ARM64) || defined(__aarch64__)
-  return {"windows", "aarch64", "zip"};
-#else
-  return {"windows", "x64", "zip"};
-#endif
-}
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <condition_variable>
 
 #include "app/bridge.h"
+#include "base/fileio.h"
+#include "base/paths.h"
 #include "base/runtime.h"
 #include "quorctl/serve.h"
 
@@ -53,6 +55,9 @@ int main(int argc, char** argv) {
   if (i >= argc) return usage();
   std::string name = argv[i++];
   if (name == "--help" || name == "-h") return usage(true);
+
+  // Saves cut short by a crash or a kill leave their temporary files behind.
+  app::remove_stale_temp_files(app::app_root());
 
   auto sink = std::make_shared<PrintSink>();
   auto state = std::make_shared<app::AppState>();

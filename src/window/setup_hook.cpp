@@ -60,6 +60,8 @@ void setup_app(app::AppState& state, platform::Window* main, const SetupSteps& s
     std::abort();
   }
 
+  // Saves cut short by a crash or a kill leave their temporary files behind.
+  app::remove_stale_temp_files(app::app_root());
   migrate_instance_folders();
 
   if (main) {

@@ -1,9 +1,13 @@
 // Drives the real headless binary the way tests and people use it.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 #include "base/json.h"
@@ -62,4 +66,45 @@ TEST(Quorctl, ListIsSortedAndHelpAskedForIsSuccess) {
     EXPECT_EQ(r.status, 0) << help;
     EXPECT_EQ(r.output.rfind("usage: quorctl", 0), 0u) << help << ": " << r.output;
   }
+}
+
+// Twenty launcher processes saving at once: each one's read-change-write cycle of
+// profiles.json excludes the others, and the folder a name gets is chosen inside it.
+TEST(Quorctl, ProcessesSavingTogetherKeepEveryProfileWithItsOwnFolder) {
+  quor::testkit::TempHome home;
+  std::vector<std::string> args;
+  for (int i = 0; i < 20; ++i) args.push_back(R"({"profile":{"name":"Welt"}})");
+  auto runs = quor::testkit::run_quorctl_together("save_profile", args);
+  for (const auto& r : runs) EXPECT_TRUE(r.answer.contains("ok")) << r.answer.dump();
+
+  auto list = run_quorctl(home.path(), "list_profiles").answer["ok"];
+  ASSERT_EQ(list.size(), 20u);
+  std::set<std::string> ids, folders;
+  for (const auto& p : list) {
+    ids.insert(p["id"].get<std::string>());
+    folders.insert(p["folder"].get<std::string>());
+  }
+  EXPECT_EQ(ids.size(), 20u);
+  EXPECT_EQ(folders.size(), 20u) << "no two profiles share a folder";
+  EXPECT_TRUE(folders.count("Welt") && folders.count("Welt (19)"));
+}
+
+// Temporary files of saves cut short (their process is gone) are removed when a launcher
+// process starts; those of a running process and other files stay.
+TEST(Quorctl, StaleTemporaryFilesAreRemovedAtStart) {
+  quor::testkit::TempHome home;
+  std::filesystem::create_directories(home.data());
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string dead = "profiles.json.tmp-" + std::to_string(gone) + "-0-4711";
+  const std::string alive = "config.json.tmp-" + std::to_string(::getpid()) + "-3-12";
+  for (const auto& name : {dead, alive, std::string("notes.tmp-x"), std::string("profiles.json.tmp-1-2")})
+    quor::testkit::spit(home.data() / name, "half");
+
+  ASSERT_EQ(run_quorctl(home.path(), "list_profiles").status, 0);
+  EXPECT_FALSE(std::filesystem::exists(home.data() / dead));
+  EXPECT_TRUE(std::filesystem::exists(home.data() / alive)) << "its writer still runs";
+  EXPECT_TRUE(std::filesystem::exists(home.data() / "notes.tmp-x"));
+  EXPECT_TRUE(std::filesystem::exists(home.data() / "profiles.json.tmp-1-2")) << "not of the launcher's naming";
 }

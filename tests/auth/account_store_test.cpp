@@ -7,6 +7,7 @@
 
 #include "auth/account_store.h"
 #include "auth_test_util.h"
+#include "kit/quorctl.h"
 #include "kit/temp_home.h"
 
 using quor::Account;
@@ -379,4 +380,45 @@ TEST_F(AccountStore, LaunchAccountSource) {
   EXPECT_EQ(source.access_token(kOnline), "secret-token");
   store.mem->fail_with("store locked");
   EXPECT_EQ(source.access_token(kOnline), "0");
+}
+
+// Twenty processes adding accounts at once keep every one of them.
+TEST(AccountQuorctl, ProcessesAddingTogetherKeepEveryAccount) {
+  TempHome home;
+  std::vector<std::string> args;
+  for (int i = 0; i < 20; ++i)
+    args.push_back(Json({{"account", acc(auth_offline("Player" + std::to_string(i)))}}).dump());
+  for (const auto& r : quor::testkit::run_quorctl_together("set_active_account", args))
+    EXPECT_TRUE(r.answer.contains("ok")) << r.answer.dump();
+  EXPECT_EQ(load_accounts().size(), 20u);
+  ASSERT_TRUE(read_active_account_id());
+}
+
+// A write that fails answers the system's text as an IO error, never ok.
+TEST_F(AccountStore, FailedWritesAreIoErrors) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"active file cannot be replaced",
+       [&] {
+         fs::create_directories(active() / "x");
+       },
+       "IO-Fehler: Is a directory (os error 21)"},
+      {"data folder is a file",
+       [&] {
+         fs::remove_all(home.data());
+         spit(home.data(), "not a folder");
+       },
+       "IO-Fehler: Not a directory (os error 20)"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(home.data());
+    c.arrange();
+    auto a = bridge.call("set_active_account", {{"account", acc(kSteve)}});
+    EXPECT_FALSE(a.ok) << c.what;
+    EXPECT_EQ(a.value, c.error) << c.what;
+  }
 }

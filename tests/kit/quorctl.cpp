@@ -5,7 +5,10 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <memory>
 #include <stdexcept>
+
+#include "platform/process.h"
 
 extern char** environ;
 
@@ -71,6 +74,47 @@ QuorctlRun run_quorctl(const std::filesystem::path& home, const std::string& com
     }
   }
   return r;
+}
+
+namespace {
+QuorctlRun read_run(const std::string& out, int status) {
+  QuorctlRun r;
+  r.status = status;
+  std::istringstream ss(out);
+  std::string line;
+  while (std::getline(ss, line)) {
+    if (line.empty()) continue;
+    Json j = Json::parse(line);
+    if (j.contains("event"))
+      r.events.emplace_back(j["event"].get<std::string>(), j["payload"]);
+    else
+      r.answer = j;
+  }
+  return r;
+}
+}  // namespace
+
+std::vector<QuorctlRun> run_quorctl_together(const std::string& command, const std::vector<std::string>& args_json) {
+  const std::string exe = std::string(QUOR_BUILD_DIR) + "/quorctl";
+  std::vector<std::unique_ptr<platform::ChildProcess>> children;
+  for (const auto& args : args_json) {
+    platform::SpawnOptions o;
+    o.program = exe;
+    o.args = {command, args};
+    o.pipe_stderr = false;
+    o.null_stdin = true;
+    children.push_back(platform::spawn_process(o));
+  }
+  std::vector<QuorctlRun> runs;
+  for (auto& child : children) {
+    std::string out;
+    auto pipe = child->take_stdout();
+    char buf[65536];
+    while (size_t n = pipe->read(buf, sizeof buf)) out.append(buf, n);
+    auto code = child->wait();
+    runs.push_back(read_run(out, code ? *code : -1));
+  }
+  return runs;
 }
 
 }  // namespace quor::testkit

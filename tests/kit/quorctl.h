@@ -26,4 +26,9 @@ struct QuorctlRun {
 QuorctlRun run_quorctl(const std::filesystem::path& home, const std::string& command, const std::string& args_json = "",
                        const std::map<std::string, std::optional<std::string>>& env = {});
 
+// Starts one quorctl process per argument text, all at once (HOME as this process has it),
+// and answers their runs in the same order once every one has ended: for tests of several
+// launcher processes working on one data folder.
+std::vector<QuorctlRun> run_quorctl_together(const std::string& command, const std::vector<std::string>& args_json);
+
 }  // namespace quor::testkit

@@ -10,6 +10,7 @@
 
 #include "base/endpoints.h"
 #include "base/error.h"
+#include "launch/java.h"
 #include "platform/os.h"
 #include "../kit/temp_home.h"
 #include "util/archive.h"
@@ -254,7 +255,7 @@ void VersionService::write_endpoints_file(const fs::path& file) const {
 
 void serve_runtime(quor::testkit::FakeServer& srv, uint32_t major, const std::string& archive,
                    const std::string& checksum) {
-  auto t = quor::platform::adoptium_target();
+  auto t = quor::launch::adoptium_target();
   const std::string m = std::to_string(major);
   Json assets = Json::array();
   assets.push_back({{"binary",

@@ -165,7 +165,7 @@ TEST_F(JavaTest, InstallFailuresLeaveTheOldRuntimeAlone) {
     std::string error;
   };
   auto bin_path = [&] {
-    auto t = quor::platform::adoptium_target();
+    auto t = quor::launch::adoptium_target();
     return m + t.os + "/" + t.arch + "/jre/hotspot/normal/eclipse";
   };
   auto no_java = quor::testkit::make_tar_gz({quor::testkit::FixEntry::file("jre/README", "no java here")});
