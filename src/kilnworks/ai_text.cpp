@@ -15,21 +15,6 @@ bool is_valid_utf8(std::string_view bytes) {
   return true;
 }
 
-std::string utf8_lossy(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  int32_t i = 0, n = static_cast<int32_t>(bytes.size());
-  while (i < n) {
-    int32_t start = i;
-    UChar32 c;
-    U8_NEXT(bytes.data(), i, n, c);
-    if (c < 0)
-      out += "\xEF\xBF\xBD";
-    else
-      out.append(bytes.data() + start, static_cast<size_t>(i - start));
-  }
-  return out;
-}
 
 std::string_view trim_start(std::string_view s) {
   int32_t i = 0, n = static_cast<int32_t>(s.size());

@@ -1,4 +1,5 @@
 #pragma once
+#include "util/text.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,8 +8,7 @@
 namespace quor::kilnworks {
 
 bool is_valid_utf8(std::string_view bytes);
-// Invalid sequences become U+FFFD.
-std::string utf8_lossy(std::string_view bytes);
+using util::utf8_lossy;
 // Unicode white space removed at the start, or at both ends.
 std::string_view trim_start(std::string_view s);
 std::string_view trim(std::string_view s);

@@ -34,21 +34,6 @@ std::string read_file_or_throw(const std::filesystem::path& p) {
   return out;
 }
 
-std::string utf8_lossy(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  int32_t i = 0, n = static_cast<int32_t>(bytes.size());
-  while (i < n) {
-    int32_t start = i;
-    UChar32 c;
-    U8_NEXT(bytes.data(), i, n, c);
-    if (c < 0)
-      out += "\xEF\xBF\xBD";
-    else
-      out.append(bytes.data() + start, static_cast<size_t>(i - start));
-  }
-  return out;
-}
 
 std::string_view trim_unicode(std::string_view s) {
   auto is_ws_at = [&](int32_t i, int32_t& next) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "util/text.h"
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -27,9 +28,7 @@ bool path_present(const std::filesystem::path& p);
 // A path as it goes onto the command line and into placeholders.
 std::string path_text(const std::filesystem::path& p);
 
-// UTF-8 with every ill-formed sequence replaced by U+FFFD, so a stray byte in the game's
-// output costs one character instead of the rest of the stream.
-std::string utf8_lossy(std::string_view bytes);
+using util::utf8_lossy;
 
 // Unicode white space trimmed at both ends of UTF-8 text.
 std::string_view trim_unicode(std::string_view s);

@@ -1,4 +1,5 @@
 #pragma once
+#include "util/text.h"
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,8 +53,7 @@ std::optional<std::string> fabric_icon_path(const Json* value);
 
 // Unicode lower case (root locale), as UTF-8.
 std::string unicode_lower(std::string_view text);
-// UTF-8 with every invalid sequence replaced by U+FFFD.
-std::string utf8_lossy(std::string_view bytes);
+using util::utf8_lossy;
 // Leading and trailing white space removed (Unicode white space).
 std::string trim(std::string_view text);
 
