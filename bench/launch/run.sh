@@ -6,8 +6,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$root/build-bench-launch"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUOR_BUILD_WEB=OFF -DQUOR_BUILD_WINDOW=OFF >/dev/null
-if ! out="$(ninja -C "$build" bench_launch quorctl 2>&1)"; then echo "$out" | tail -40; exit 1; fi
+. "$root/bench/lib.sh"
+bench_build "$build" bench_launch quorctl
 work="$(mktemp -d "${1:-${TMPDIR:-/tmp}}/quor-bench-launch.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 "$build/bench/launch/bench_launch" "$work" "${2:-}"

@@ -6,8 +6,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$root/build-bench"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUOR_BUILD_WEB=OFF -DQUOR_BUILD_WINDOW=OFF >/dev/null
-if ! out="$(ninja -C "$build" -j3 bench_mods 2>&1)"; then echo "$out" | tail -40; exit 1; fi
+. "$root/bench/lib.sh"
+bench_build "$build" -j3 bench_mods
 work="$(mktemp -d "${1:-${TMPDIR:-/tmp}}/quor-bench-mods.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 "$build/bench/mods/bench_mods" "$work"
