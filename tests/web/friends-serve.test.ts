@@ -10,6 +10,7 @@ import type { Browser, Page } from 'playwright-core';
 import { fenceOffline, launchBrowser } from './lib/browser';
 import { startFakeFriends, type FakeFriends } from './lib/fake-friends';
 import { startServe } from './lib/serve';
+import { closeServer } from './lib/close';
 
 let browser: Browser;
 let svc: FakeFriends;
@@ -43,7 +44,7 @@ async function signInChain(id: string, name: string): Promise<string> {
     });
   });
   await new Promise<void>((r) => server.listen(0, '127.0.0.1', r));
-  running.push({ stop: () => new Promise<void>((r) => server.close(() => r())) });
+  running.push({ stop: () => closeServer(server) });
   return `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
 }
 

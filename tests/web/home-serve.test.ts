@@ -13,6 +13,7 @@ import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { Browser } from 'playwright-core';
 import { fenceOffline, launchBrowser } from './lib/browser';
 import { startServe, type Served } from './lib/serve';
+import { closeServer } from './lib/close';
 
 const VERSION = '1.19.4';
 
@@ -81,7 +82,7 @@ async function versionService(jar: Buffer) {
       versions: [{ id: VERSION, type: 'release', url: `${base}/v/${VERSION}.json` }],
     }),
   );
-  return { base, close: () => new Promise<void>((ok) => server.close(() => ok())) };
+  return { base, close: () => closeServer(server) };
 }
 
 let browser: Browser;

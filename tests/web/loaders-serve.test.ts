@@ -12,6 +12,7 @@ import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { Browser } from 'playwright-core';
 import { fenceOffline, launchBrowser } from './lib/browser';
 import { startServe, type Served } from './lib/serve';
+import { closeServer } from './lib/close';
 
 const VERSION = '1.19.4';
 const LOADERS = ['0.16.9', '0.16.8'];
@@ -91,7 +92,7 @@ async function services(game: Buffer, loader: Buffer) {
       libraries: [{ name: `fake:loader:${v}`, url: `${base}/maven/` }],
     }));
   }
-  return { base, requests, close: () => new Promise<void>((ok) => server.close(() => ok())) };
+  return { base, requests, close: () => closeServer(server) };
 }
 
 let browser: Browser;

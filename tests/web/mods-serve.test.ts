@@ -11,6 +11,7 @@ import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { Browser } from 'playwright-core';
 import { fenceOffline, launchBrowser } from './lib/browser';
 import { startServe, type Served } from './lib/serve';
+import { closeServer } from './lib/close';
 
 /** A jar holding the given files, made with the JDK's jar tool. */
 function jar(dir: string, name: string, files: Record<string, string>): string {
@@ -45,7 +46,7 @@ beforeAll(async () => {
 afterAll(async () => {
   await browser?.close();
   await served?.stop().catch(() => {});
-  await new Promise<void>((ok) => modrinth.close(() => ok()));
+  await closeServer(modrinth);
   fs.rmSync(work, { recursive: true, force: true });
 });
 

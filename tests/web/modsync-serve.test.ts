@@ -11,6 +11,7 @@ import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { Browser } from 'playwright-core';
 import { fenceOffline, launchBrowser } from './lib/browser';
 import { startServe, type Served } from './lib/serve';
+import { closeServer } from './lib/close';
 
 const VERSION = '1.19.4';
 const JAR = 'a tiny mod jar';
@@ -50,7 +51,7 @@ async function gameServer() {
       ],
     }),
   );
-  return { base, port, close: () => new Promise<void>((ok) => server.close(() => ok())) };
+  return { base, port, close: () => closeServer(server) };
 }
 
 let browser: Browser;

@@ -7,6 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser } from 'playwright-core';
 import { fenceOffline, launchBrowser } from './lib/browser';
 import { startServe, type Served } from './lib/serve';
+import { closeServer } from './lib/close';
 
 let browser: Browser;
 const running: Array<{ stop: () => Promise<void> }> = [];
@@ -131,7 +132,7 @@ describe('quorctl serve', () => {
       });
     });
     await new Promise<void>((r) => fake.listen(0, '127.0.0.1', r));
-    running.push({ stop: () => new Promise<void>((r) => fake.close(() => r())) });
+    running.push({ stop: () => closeServer(fake) });
     const origin = `http://127.0.0.1:${(fake.address() as AddressInfo).port}`;
 
     const dir = fs.mkdtempSync(path.join(fs.realpathSync('/tmp'), 'quor-endpoints-'));

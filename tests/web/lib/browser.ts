@@ -9,6 +9,7 @@ import type { AddressInfo } from 'node:net';
 import { chromium, type Browser, type BrowserContext, type Page, type Route } from 'playwright-core';
 import { afterAll, beforeAll } from 'vitest';
 import { pageDir } from './paths';
+import { closeServer } from './close';
 
 export const CHROMIUM = process.env.QUOR_CHROMIUM ?? '/usr/bin/chromium';
 
@@ -56,7 +57,7 @@ export async function servePage(root = pageDir): Promise<{ url: string; close: (
   const { port } = server.address() as AddressInfo;
   return {
     url: `http://127.0.0.1:${port}/`,
-    close: () => new Promise<void>((r) => server.close(() => r())),
+    close: () => closeServer(server),
   };
 }
 

@@ -4,6 +4,7 @@
 // `auth.php` (any non-empty mc_token) or directly by a test with `signIn`.
 import http from 'node:http';
 import type { AddressInfo } from 'node:net';
+import { closeServer } from './close';
 
 interface User {
   uuid: string;
@@ -76,7 +77,7 @@ export async function startFakeFriends(): Promise<FakeFriends> {
     expireTokens(uuid) {
       for (const [t, u] of [...tokens]) if (u === uuid) tokens.delete(t);
     },
-    close: () => new Promise<void>((r) => server.close(() => r())),
+    close: () => closeServer(server),
   };
 
   const view = (m: Message, me: string) => ({ ...m, mine: m.sender_uuid === me });
