@@ -94,7 +94,7 @@ asio::awaitable<util::HttpResponse> curseforge_send(const CfRequest& tmpl, Retry
 }
 
 std::string curseforge_json_data(const util::HttpResponse& resp) {
-  return decode([&] { return read_answer<CfStrResp>(resp.body).data; });
+  return util::decode_body([&] { return read_answer<CfStrResp>(resp.body).data; });
 }
 
 std::optional<int> curseforge_loader_type(std::string_view loader) {

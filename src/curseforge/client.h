@@ -9,8 +9,6 @@
 
 #include <asio/awaitable.hpp>
 
-#include "base/error.h"
-#include "base/json.h"
 #include "util/http.h"
 
 // The CurseForge API (version 1), reached through the endpoints table as "curseforge"; its
@@ -66,16 +64,6 @@ asio::awaitable<util::HttpResponse> curseforge_send(const CfRequest& tmpl, Retry
 // The `data` text of a download-address answer ({"data": "https://..."}); {} gives "".
 // A body that is no such record throws Http "error decoding response body: ...".
 std::string curseforge_json_data(const util::HttpResponse& resp);
-
-// Reads a body with `read`; a break of the reading rules becomes the Http decoding error.
-template <class F>
-auto decode(F&& read) -> decltype(read()) {
-  try {
-    return read();
-  } catch (const JsonError& e) {
-    throw AppError::http(std::string("error decoding response body: ") + e.what());
-  }
-}
 
 // CurseForge's loader numbers (forge 1, fabric 4, quilt 5, neoforge 6) and the labels of a
 // file's gameVersions ("Forge", "Fabric", "Quilt", "NeoForge"); exact, case-sensitive names.

@@ -74,7 +74,7 @@ asio::awaitable<std::string> curseforge_install(std::string profile_id, std::str
   if (!game_version.empty()) q.emplace_back("gameVersion", game_version);
   if (auto type = curseforge_loader_type(loader)) q.emplace_back("modLoaderType", std::to_string(*type));
   auto resp = co_await curseforge_send(cf_request(key, "/mods/" + project + "/files", q), wait);
-  auto files = decode([&] { return read_answer<CfFilesResp>(resp.body).data; });
+  auto files = util::decode_body([&] { return read_answer<CfFilesResp>(resp.body).data; });
   auto file = pick_curseforge_file(files, game_version, curseforge_loader_label(loader));
   if (!file) throw AppError::not_found(std::string(kNoFileText));
   std::string url = co_await download_address(key, project, *file, wait);

@@ -61,7 +61,7 @@ asio::awaitable<bool> fetch_one(const std::string& key, const ModpackFile& entry
 asio::awaitable<ResolvedFile> resolve_curseforge_file(std::string key, int64_t project_id, int64_t file_id,
                                                       RetryWait& wait) {
   auto resp = co_await curseforge_send(cf_request(key, file_path(project_id, file_id)), wait);
-  auto one = decode([&] { return read_answer<CfFileOneResp>(resp.body).data; });
+  auto one = util::decode_body([&] { return read_answer<CfFileOneResp>(resp.body).data; });
   ResolvedFile out{one.downloadUrl.value_or(""), one.fileName, file_digest(one.hashes)};
   if (out.url.empty()) {
     auto data = co_await app::value_or_none(

@@ -19,7 +19,7 @@ uint64_t downloads_of(double count) {
 asio::awaitable<modrinth::SearchResponse> look_up_project(std::string key, std::string number, RetryWait& wait) {
   if (key_missing(key)) throw AppError::other(std::string(kMissingKeyText));
   auto resp = co_await curseforge_send(cf_request(key, "/mods/" + number), wait);
-  auto mod = decode([&] { return read_answer<CfModResp>(resp.body).data; });
+  auto mod = util::decode_body([&] { return read_answer<CfModResp>(resp.body).data; });
   co_return modrinth::SearchResponse{{cf_mod_to_hit(mod)}, 1};
 }
 
@@ -31,7 +31,7 @@ asio::awaitable<modrinth::SearchResponse> text_search(std::string key, std::stri
   if (!game_version.empty()) q.emplace_back("gameVersion", game_version);
   if (auto type = curseforge_loader_type(loader)) q.emplace_back("modLoaderType", std::to_string(*type));
   auto resp = co_await curseforge_send(cf_request(key, "/mods/search", q), wait);
-  auto hits = cf_mods_to_hits(decode([&] { return read_answer<CfSearchResp>(resp.body).data; }));
+  auto hits = cf_mods_to_hits(util::decode_body([&] { return read_answer<CfSearchResp>(resp.body).data; }));
   uint64_t n = hits.size();
   co_return modrinth::SearchResponse{std::move(hits), n};
 }

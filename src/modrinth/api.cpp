@@ -10,17 +10,6 @@ namespace {
 
 constexpr const char* kRealBase = "https://api.modrinth.com/v2";
 
-// A body that does not read as the expected record is an HTTP failure of the call, as a
-// broken answer is.
-template <class F>
-auto decode(F&& read) -> decltype(read()) {
-  try {
-    return read();
-  } catch (const JsonError& e) {
-    throw AppError::http(std::string("error decoding response body: ") + e.what());
-  }
-}
-
 std::string get_body(const std::string& path_and_query) {
   util::HttpRequest req;
   req.url = api_url(path_and_query);
@@ -66,12 +55,12 @@ SearchResponse search(const std::string& query, const std::string& loader, const
                                               {"facets", search_facets(loader, game_version)},
                                               {"index", "downloads"},
                                               {"limit", "30"}}));
-  return decode([&] { return read_search_response(body); });
+  return util::decode_body([&] { return read_search_response(body); });
 }
 
 Json project(const std::string& id) {
   auto body = get_body("/project/" + path_segment(id));
-  return decode([&] {
+  return util::decode_body([&] {
     Json j = Json::parse(body, nullptr, false);
     if (j.is_discarded()) return parse_strict(body);  // throws with the reader's message
     return j;
@@ -84,12 +73,12 @@ std::vector<ProjectVersion> fetch_project_versions(const std::string& project_id
   if (filters_loader(loader)) params.emplace_back("loaders", "[\"" + loader + "\"]");
   if (!game_version.empty()) params.emplace_back("game_versions", "[\"" + game_version + "\"]");
   auto body = get_body(with_query("/project/" + path_segment(project_id) + "/version", params));
-  return decode([&] { return read_project_versions(body); });
+  return util::decode_body([&] { return read_project_versions(body); });
 }
 
 ProjectVersion fetch_version(const std::string& version_id) {
   auto body = get_body("/version/" + path_segment(version_id));
-  return decode([&] { return read_project_version(body); });
+  return util::decode_body([&] { return read_project_version(body); });
 }
 
 std::string version_files_body(const std::vector<std::string>& sha1_hashes) {
@@ -104,7 +93,7 @@ std::string version_files_body(const std::vector<std::string>& sha1_hashes) {
 std::vector<ProjectInfo> fetch_projects(const std::vector<std::string>& ids) {
   Json arr = ids;
   auto body = get_body(with_query("/projects", {{"ids", to_compact(arr)}}));
-  return decode([&] { return read_project_infos(body); });
+  return util::decode_body([&] { return read_project_infos(body); });
 }
 
 }  // namespace quor::modrinth

@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/error.h"
+#include "base/json.h"
+
 // The process's one HTTP client and the download helpers built on it.
 //
 // Every request sends the launcher's User-Agent, uses the system's root certificates, speaks
@@ -74,6 +77,17 @@ HttpResponse http_request(const HttpRequest& req);
 HttpResponse http_request_streaming(const HttpRequest& req,
                                     const std::function<void(long status, const HttpHeaders& headers)>& on_begin,
                                     const std::function<void(std::string_view chunk)>& on_chunk);
+
+// Reads an answer's body with `read`: a body that breaks the reader's rules (JsonError) is the
+// client's decoding failure, Http "error decoding response body: " + the reader's message.
+template <class F>
+auto decode_body(F&& read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (const JsonError& e) {
+    throw AppError::http(std::string("error decoding response body: ") + e.what());
+  }
+}
 
 // Throws the standard status error when 400 <= status <= 599.
 void check_status(const HttpResponse& resp);

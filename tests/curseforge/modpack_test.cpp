@@ -22,13 +22,7 @@ struct Event {
   bool operator==(const Event&) const = default;
 };
 
-std::vector<std::string> listing(const fs::path& dir) {
-  std::vector<std::string> out;
-  std::error_code ec;
-  for (auto& e : fs::directory_iterator(dir, ec)) out.push_back(e.path().filename().string());
-  std::sort(out.begin(), out.end());
-  return out;
-}
+using testkit::listing;
 
 class Modpack : public ::testing::Test {
  protected:

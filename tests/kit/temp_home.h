@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace quor::testkit {
 
@@ -36,5 +37,7 @@ class TempDir {
 // Reads / writes a whole file (test helpers; no atomic rename needed here).
 std::string slurp(const std::filesystem::path& p);
 void spit(const std::filesystem::path& p, const std::string& bytes);
+// The names in a folder, sorted; empty when it is missing.
+std::vector<std::string> listing(const std::filesystem::path& dir);
 
 }  // namespace quor::testkit

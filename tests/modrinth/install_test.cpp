@@ -19,13 +19,7 @@ using fake::Dep;
 using fake::File;
 using testkit::error_of;
 
-std::vector<std::string> listing(const fs::path& dir) {
-  std::vector<std::string> out;
-  std::error_code ec;
-  for (auto& e : fs::directory_iterator(dir, ec)) out.push_back(e.path().filename().string());
-  std::sort(out.begin(), out.end());
-  return out;
-}
+using testkit::listing;
 
 class Install : public ::testing::Test {
  protected:

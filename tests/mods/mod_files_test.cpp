@@ -7,6 +7,7 @@
 #include "app/profiles.h"
 #include "jars.h"
 #include "kit/scoped.h"
+#include "kit/temp_home.h"
 #include "mods/scan.h"
 
 namespace quor::mods {
@@ -16,12 +17,7 @@ using testkit::error_of;
 using testkit::FixEntry;
 using namespace testjars;
 
-std::vector<std::string> listing(const fs::path& dir) {
-  std::vector<std::string> out;
-  for (auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
-  std::sort(out.begin(), out.end());
-  return out;
-}
+using testkit::listing;
 
 class ModFiles : public ::testing::Test {
  protected:
