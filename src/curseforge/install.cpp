@@ -40,20 +40,6 @@ asio::awaitable<std::string> download_address(const std::string& key, const std:
   co_return url;
 }
 
-void download_into_mods(const std::string& profile_id, const std::string& url, const CfFile& file,
-                        const fs::path& target) {
-  fs::path staged = mods::staging_path(target.parent_path());
-  try {
-    // Streams through its own temporary file and keeps nothing when the digest differs.
-    util::download_file_streaming(url, staged, file_digest(file.hashes));
-  } catch (...) {
-    std::error_code ec;
-    fs::remove(staged, ec);  // normally absent already; never leave a stray copy behind
-    throw;
-  }
-  mods::place_mod_file(profile_id, staged, target);
-}
-
 }  // namespace
 
 std::optional<CfFile> pick_curseforge_file(const std::vector<CfFile>& files, std::string_view game_version,
@@ -79,10 +65,7 @@ asio::awaitable<std::string> curseforge_install(std::string profile_id, std::str
   if (!file) throw AppError::not_found(std::string(kNoFileText));
   std::string url = co_await download_address(key, project, *file, wait);
   fs::path target = util::check_mod_file_name(mods::profile_mods_dir(profile_id), file->fileName);
-  std::error_code ec;
-  fs::create_directories(target.parent_path(), ec);
-  if (ec) throw AppError::io(ec);
-  download_into_mods(profile_id, url, *file, target);
+  mods::download_mod_file(profile_id, url, file_digest(file->hashes), target);
   co_return file->fileName;
 }
 

@@ -86,11 +86,6 @@ asio::awaitable<ModpackFetchResult> fetch_modpack_files(std::string key, std::ve
   };
   ModpackFetchResult result{files.size(), 0};
   if (!files.empty() && key_missing(key)) throw AppError::other(std::string(kModpackKeyText));
-  if (!files.empty()) {
-    std::error_code ec;
-    fs::create_directories(mods_dir, ec);
-    if (ec) throw AppError::io(ec);
-  }
   uint64_t current = 0;
   for (const auto& entry : files) {
     ++current;

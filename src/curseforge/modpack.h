@@ -47,7 +47,7 @@ struct ResolvedFile {
 asio::awaitable<ResolvedFile> resolve_curseforge_file(std::string key, int64_t project_id, int64_t file_id,
                                                       RetryWait& wait = timer_wait());
 
-// Fetches every listed file, one after another, into `mods_dir` (created when missing).
+// Fetches every listed file, one after another, into `mods_dir` (created by the first download).
 // A list with entries and a missing key fails with Other kModpackKeyText before anything is
 // sent. A file whose look-up, name check (the mods folder's file-name rule), download or
 // digest check fails is left out; only required ones count as skipped. A name that already

@@ -37,19 +37,6 @@ util::ExpectedDigest expected_digest(const VersionFile& f) {
   return std::nullopt;
 }
 
-void download_into_mods(const InstallRequest& req, const VersionFile& file, const fs::path& target) {
-  fs::path staged = mods::staging_path(target.parent_path());
-  try {
-    // Streams through its own temporary file and keeps nothing when the digest differs.
-    util::download_file_streaming(file.url, staged, expected_digest(file));
-  } catch (...) {
-    std::error_code ec;
-    fs::remove(staged, ec);  // normally absent already; never leave a stray copy behind
-    throw;
-  }
-  mods::place_mod_file(req.profile_id, staged, target);
-}
-
 }  // namespace
 
 StepResult install_modrinth_version(const InstallRequest& req, std::set<std::string>& visited) {
@@ -66,7 +53,7 @@ StepResult install_modrinth_version(const InstallRequest& req, std::set<std::str
   const VersionFile* file = choose_file(version);
   if (!file) return {std::nullopt, version.dependencies};
   fs::path target = util::check_mod_file_name(mods::profile_mods_dir(req.profile_id), file->filename);
-  download_into_mods(req, *file, target);
+  mods::download_mod_file(req.profile_id, file->url, expected_digest(*file), target);
   return {file->filename, version.dependencies};
 }
 

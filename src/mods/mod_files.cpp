@@ -130,4 +130,18 @@ std::vector<std::string> place_mod_file(const std::string& profile_id, const fs:
   return remove_older_mod_copies(profile_id, target);
 }
 
+std::vector<std::string> download_mod_file(const std::string& profile_id, const std::string& url,
+                                           const util::ExpectedDigest& expected, const fs::path& target) {
+  fs::path staged = staging_path(target.parent_path());
+  try {
+    // Streams through its own temporary file and keeps nothing when the digest differs.
+    util::download_file_streaming(url, staged, expected);
+  } catch (...) {
+    std::error_code ec;
+    fs::remove(staged, ec);  // normally absent already; never leave a stray copy behind
+    throw;
+  }
+  return place_mod_file(profile_id, staged, target);
+}
+
 }  // namespace quor::mods

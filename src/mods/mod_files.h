@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/fileio.h"
+#include "util/http.h"
 
 // Switching, deleting and replacing the jars of a profile's mods folder.
 namespace quor::mods {
@@ -40,5 +41,10 @@ std::filesystem::path staging_path(const std::filesystem::path& mods_dir);
 // under the folder's lock. Returns the removed names. On failure the staged file is removed.
 std::vector<std::string> place_mod_file(const std::string& profile_id, const std::filesystem::path& staged,
                                         const std::filesystem::path& target);
+
+// Downloads `url` into a staging name beside `target` (streamed, checked against `expected`;
+// nothing kept on a mismatch), then place_mod_file. Returns the removed older copies.
+std::vector<std::string> download_mod_file(const std::string& profile_id, const std::string& url,
+                                           const util::ExpectedDigest& expected, const std::filesystem::path& target);
 
 }  // namespace quor::mods

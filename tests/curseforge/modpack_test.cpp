@@ -118,9 +118,7 @@ TEST_F(Modpack, HostileFileNamesWriteNothing) {
   auto r = fetch(files);
   EXPECT_EQ(r.skipped, names.size());
   EXPECT_EQ(cf.cdn.request_count(), 0u);
-  EXPECT_TRUE(listing(mods).empty());
-  EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"instance"});
-  EXPECT_EQ(listing(dir.path() / "instance"), std::vector<std::string>{"mods"});
+  EXPECT_TRUE(listing(dir.path()).empty()) << "nothing written anywhere";
 }
 
 TEST_F(Modpack, KeyIsNeededOnlyForFiles) {
