@@ -136,6 +136,14 @@ std::vector<std::string> download_mod_file(const std::string& profile_id, const 
   try {
     // Streams through its own temporary file and keeps nothing when the digest differs.
     util::download_file_streaming(url, staged, expected);
+  } catch (const AppError& e) {
+    std::error_code ec;
+    fs::remove(staged, ec);  // normally absent already; never leave a stray copy behind
+    // The player knows the mod by its file name, not by the staging name.
+    std::string staged_text = app::path_utf8(staged);
+    if (e.kind() == AppError::Kind::HashMismatch && e.detail().rfind(staged_text, 0) == 0)
+      throw AppError::hash_mismatch(app::path_utf8(target) + e.detail().substr(staged_text.size()));
+    throw;
   } catch (...) {
     std::error_code ec;
     fs::remove(staged, ec);  // normally absent already; never leave a stray copy behind
