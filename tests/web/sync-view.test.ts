@@ -99,15 +99,14 @@ describe('server sync view', () => {
   });
 
   it('reports missing input, a failed preview and a failed sync, keeping what it had', async () => {
+    const sync = deferred<unknown>();
     const { page, core } = await openSync((c) => {
       c.profiles = [profile({ id: 'a', name: 'Alpha' })];
       c.on('resolve_server', (a) => {
         if (a.input === 'nowhere') throw new CoreError('No manifest found for nowhere');
         return { url: 'https://ok.example/m.json', manifest: manifest(), source: 'web' };
       });
-      c.on('sync_server', () => {
-        throw new CoreError('Mod(s) konnten nicht geladen werden: a.jar');
-      });
+      c.on('sync_server', () => sync.promise);
     });
     await page.getByRole('button', { name: '🔄 Sync now' }).click();
     await expectToast(page, 'Manifest URL missing.');
@@ -123,7 +122,10 @@ describe('server sync view', () => {
     expect(await input(page).inputValue()).toBe('nowhere');
     await card(page, 'preview').getByText('Fake SMP').waitFor();
 
+    // The first sync of the profile the view opened with: the button follows it at once.
     await page.getByRole('button', { name: '🔄 Sync now' }).click();
+    await page.getByRole('button', { name: 'Syncing …' }).waitFor();
+    sync.reject(new CoreError('Mod(s) konnten nicht geladen werden: a.jar'));
     await expectToast(page, 'Mod(s) konnten nicht geladen werden: a.jar');
     await card(page, 'preview').waitFor();
     expect(await card(page, 'result').count()).toBe(0);

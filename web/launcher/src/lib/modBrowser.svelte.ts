@@ -26,7 +26,7 @@ export class ModBrowser {
   }
 
   get installs() {
-    return this.target ? modInstalls.of(this.target.id) : null;
+    return this.target ? modInstalls.view(this.target.id) : null;
   }
 
   isInstalled(hit: { slug?: string | null; title?: string | null }): boolean {

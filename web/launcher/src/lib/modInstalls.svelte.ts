@@ -2,6 +2,7 @@
 // project page while an install runs neither loses its bar nor lets a second click start it
 // again, and coming back shows where it stands.
 
+import { SvelteMap } from 'svelte/reactivity';
 import { showFailure, toast } from '@quor/shared';
 import { api } from './api';
 import type { TextKey } from './i18n/en';
@@ -42,10 +43,20 @@ export class ProfileInstalls {
   }
 }
 
-export class ModInstalls {
-  private readonly byProfile = new Map<string, ProfileInstalls>();
+export type InstallsView = Pick<ProfileInstalls, 'projects' | 'versions' | 'bar' | 'perfRunning'>;
 
-  of(profileId: string): ProfileInstalls {
+const NOTHING: InstallsView = { projects: {}, versions: {}, bar: IDLE_BAR, perfRunning: false };
+
+export class ModInstalls {
+  // Reactive, so a page that looked before the first install of a profile sees it start.
+  private readonly byProfile = new SvelteMap<string, ProfileInstalls>();
+
+  /** What runs for a profile, for reading: never creates state while a page draws. */
+  view(profileId: string): InstallsView {
+    return this.byProfile.get(profileId) ?? NOTHING;
+  }
+
+  private of(profileId: string): ProfileInstalls {
     let p = this.byProfile.get(profileId);
     if (!p) {
       p = new ProfileInstalls();

@@ -1,6 +1,7 @@
 // Server syncs, kept per profile outside the sync view: leaving the view while a sync runs
 // neither loses its progress nor lets a second click start the same profile's sync again.
 
+import { SvelteMap } from 'svelte/reactivity';
 import { listen, showFailure, toast, type SyncResult } from '@quor/shared';
 import { api } from './api';
 import { t } from './i18n';
@@ -19,11 +20,19 @@ export class ProfileSync {
   result = $state.raw<SyncResult | null>(null);
 }
 
+const IDLE = { running: false, progress: null, result: null };
+
 export class ServerSyncs {
-  private readonly byProfile = new Map<string, ProfileSync>();
+  // Reactive, so a view that looked before the first sync of a profile sees it start.
+  private readonly byProfile = new SvelteMap<string, ProfileSync>();
   private unlisten: Promise<() => void> | null = null;
 
-  of(profileId: string): ProfileSync {
+  /** A profile's sync for reading: never creates state while a view draws. */
+  view(profileId: string): Pick<ProfileSync, 'running' | 'progress' | 'result'> {
+    return this.byProfile.get(profileId) ?? IDLE;
+  }
+
+  private of(profileId: string): ProfileSync {
     let s = this.byProfile.get(profileId);
     if (!s) {
       s = new ProfileSync();

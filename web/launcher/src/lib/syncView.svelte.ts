@@ -15,7 +15,7 @@ export class SyncViewState {
   previewing = $state(false);
 
   get sync() {
-    return this.profileId ? serverSyncs.of(this.profileId) : null;
+    return this.profileId ? serverSyncs.view(this.profileId) : null;
   }
 
   /** Which card shows: the progress while syncing, else the result, else the preview. */
