@@ -12,7 +12,10 @@ import type { Profile } from './types';
 
 export class ModBrowser {
   query = $state('');
-  targetId = $state(profiles.activeId ?? profiles.list[0]?.id ?? '');
+  /** The profile last opened or launched while it still exists, else the first one. */
+  targetId = $state(
+    profiles.list.find((p) => p.id === profiles.activeId)?.id ?? profiles.list[0]?.id ?? '',
+  );
   results = $state.raw<SearchHit[]>([]);
   searching = $state(false);
   searched = $state(false);
