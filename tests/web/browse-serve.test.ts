@@ -11,8 +11,8 @@ import path from 'node:path';
 import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { Browser } from 'playwright-core';
-import { fenceOffline, launchBrowser } from './lib/browser';
-import { startServe, type Served } from './lib/serve';
+import { launchBrowser } from './lib/browser';
+import { openSignedIn, startServe, type Served } from './lib/serve';
 import { closeServer } from './lib/close';
 
 const PNG = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==';
@@ -109,15 +109,7 @@ it('finds and installs a mod, reads its page and syncs the profile with a server
     JSON.stringify([{ id: 'p1', name: 'Modded', minecraft_version: '1.21.1', loader: 'fabric', folder: 'Modded' }]),
   );
 
-  const context = await browser.newContext({ viewport: { width: 1180, height: 760 } });
-  await fenceOffline(context);
-  const page = await context.newPage();
-  const errors: string[] = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(served.url.href);
-  await page.getByText('Play offline').click();
-  await page.getByPlaceholder('z. B. Quor123').fill('Alex');
-  await page.getByRole('button', { name: "Let's go" }).click();
+  const { context, page, errors } = await openSignedIn(browser, served);
 
   // Found and installed, with the bar up while the file comes.
   await page.locator('nav.sidebar').getByRole('button', { name: 'Mods' }).click();

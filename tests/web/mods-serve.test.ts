@@ -9,8 +9,8 @@ import path from 'node:path';
 import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { Browser } from 'playwright-core';
-import { fenceOffline, launchBrowser } from './lib/browser';
-import { startServe, type Served } from './lib/serve';
+import { launchBrowser } from './lib/browser';
+import { openSignedIn, startServe, type Served } from './lib/serve';
 import { closeServer } from './lib/close';
 
 /** A jar holding the given files, made with the JDK's jar tool. */
@@ -70,15 +70,7 @@ it('lists, switches off and on, and deletes mods of a profile', async () => {
   ];
   for (const j of jars) fs.copyFileSync(j, path.join(mods, path.basename(j)));
 
-  const context = await browser.newContext({ viewport: { width: 1180, height: 760 } });
-  await fenceOffline(context);
-  const page = await context.newPage();
-  const errors: string[] = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(served.url.href);
-  await page.getByText('Play offline').click();
-  await page.getByPlaceholder('z. B. Quor123').fill('Alex');
-  await page.getByRole('button', { name: "Let's go" }).click();
+  const { context, page, errors } = await openSignedIn(browser, served);
   await page.locator('[data-profile-id="p1"]').click();
   await page.getByRole('tab', { name: /Mods/ }).click();
 

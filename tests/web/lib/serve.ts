@@ -6,6 +6,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
+import type { Browser } from 'playwright-core';
+import { fenceOffline } from './browser';
 import { pageDir, repo } from './paths';
 
 export const buildDir = process.env.QUOR_BUILD_DIR ?? path.join(repo, 'build');
@@ -78,4 +80,18 @@ export async function startServe(opts: { env?: Record<string, string>; keyring?:
       fs.rmSync(home, { recursive: true, force: true });
     },
   };
+}
+
+/** A page on the served launcher, fenced off the network and signed in offline as "Alex". */
+export async function openSignedIn(browser: Browser, served: Served) {
+  const context = await browser.newContext({ viewport: { width: 1180, height: 760 } });
+  await fenceOffline(context);
+  const page = await context.newPage();
+  const errors: string[] = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(served.url.href);
+  await page.getByText('Play offline').click();
+  await page.getByPlaceholder('z. B. Quor123').fill('Alex');
+  await page.getByRole('button', { name: "Let's go" }).click();
+  return { context, page, errors };
 }
