@@ -3,7 +3,6 @@
 // pictures and changelog, and the profile synced with a loopback manifest host, with progress
 // on screen throughout.
 import crypto from 'node:crypto';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -12,19 +11,15 @@ import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { Browser } from 'playwright-core';
 import { launchBrowser } from './lib/browser';
-import { openSignedIn, startServe, type Served } from './lib/serve';
+import { jar, openSignedIn, serveModdedProfile, type Served } from './lib/serve';
 import { closeServer } from './lib/close';
 
 const PNG = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==';
 const hash = (algo: string, data: Buffer | string) => crypto.createHash(algo).update(data).digest('hex');
 
-/** A jar with a Fabric mod description, made with the JDK's jar tool. */
+/** A jar with a Fabric mod description. */
 function fabricJar(dir: string, id: string, name: string): Buffer {
-  const src = fs.mkdtempSync(path.join(dir, 'src-'));
-  fs.writeFileSync(path.join(src, 'fabric.mod.json'), JSON.stringify({ id, name, version: '1.0.0' }));
-  const out = path.join(dir, `${id}.jar`);
-  execFileSync('jar', ['cf', out, '-C', src, '.']);
-  return fs.readFileSync(out);
+  return fs.readFileSync(jar(dir, `${id}.jar`, { 'fabric.mod.json': JSON.stringify({ id, name, version: '1.0.0' }) }));
 }
 
 /** One loopback server: `routes` answer by path; a route may wait before it answers. */
@@ -98,18 +93,11 @@ afterAll(async () => {
 });
 
 it('finds and installs a mod, reads its page and syncs the profile with a server', async () => {
-  const endpoints = path.join(work, 'endpoints.json');
-  fs.writeFileSync(endpoints, JSON.stringify({ modrinth: modrinth.base }));
-  served = await startServe({ env: { QUOR_ENDPOINTS_FILE: endpoints } });
-  const data = path.join(served.home, '.quorlauncher');
-  const mods = path.join(data, 'instances', 'Modded', 'mods');
-  fs.mkdirSync(mods, { recursive: true });
-  fs.writeFileSync(
-    path.join(data, 'profiles.json'),
-    JSON.stringify([{ id: 'p1', name: 'Modded', minecraft_version: '1.21.1', loader: 'fabric', folder: 'Modded' }]),
-  );
+  const setup = await serveModdedProfile(work, modrinth.base);
+  served = setup.served;
+  const { mods, data } = setup;
 
-  const { context, page, errors } = await openSignedIn(browser, served);
+  const { context, page, errors } = await openSignedIn(browser, setup.served);
 
   // Found and installed, with the bar up while the file comes.
   await page.locator('nav.sidebar').getByRole('button', { name: 'Mods' }).click();
