@@ -1,10 +1,10 @@
-import fs from 'node:fs';
 import { describe, expect, it } from 'vitest';
 import { at, emptyGrid, floodFill, gridToDataUrl, History, rgbaToGrid, type Grid } from './grid';
 import { crc32, encodePng } from './png';
 import { PixelState } from './pixel-state.svelte';
-
-const GOLDEN = new URL('./fixtures/golden-16.png', import.meta.url);
+// Checked with an independent PNG reader (signature, chunk checksums, 16x16 RGBA header, the
+// pixels of goldenGrid); the studio must keep writing exactly these bytes.
+import GOLDEN from './fixtures/golden-16.png?inline';
 
 /** The drawing behind the golden file: a red diagonal, a blue 4x4 block, the rest transparent. */
 function goldenGrid(): Grid {
@@ -16,11 +16,7 @@ function goldenGrid(): Grid {
 
 describe('PNG output', () => {
   it('gives the golden file byte for byte', () => {
-    const url = gridToDataUrl(goldenGrid());
-    const bytes = Buffer.from(url.slice('data:image/png;base64,'.length), 'base64');
-    if (process.env.QUOR_WRITE_GOLDEN === '1') fs.writeFileSync(GOLDEN, bytes);
-    expect(url.startsWith('data:image/png;base64,')).toBe(true);
-    expect(bytes.equals(fs.readFileSync(GOLDEN))).toBe(true);
+    expect(gridToDataUrl(goldenGrid())).toBe(GOLDEN);
   });
 
   it('checksums chunks with the standard CRC-32', () => {
