@@ -232,6 +232,19 @@ describe('files dropped into an editor', () => {
   });
 });
 
+it('the texture library draws a new texture with the pixel editor and names it by its place', async () => {
+  const { page } = await studioWithProject();
+  await page.getByRole('button', { name: 'Texturen', exact: true }).click();
+  await page.getByRole('button', { name: 'Neue Textur' }).click();
+  await page.getByRole('dialog', { name: 'Neue Textur erstellen' }).waitFor();
+  await page.getByRole('button', { name: 'Füllen' }).click();
+  await paint(page, [[5, 5]]);
+  await page.getByRole('button', { name: 'Übernehmen' }).click();
+  await page.getByText('1 Texturen').waitFor();
+  const grid = emptyGrid().fill('#ff0000');
+  expect((await project(page)).textures).toMatchObject([{ name: 'Textur 1', dataUrl: gridToDataUrl(grid) }]);
+});
+
 it('an editor view without a project says so', async () => {
   const f = await suite.start(CORE);
   await f.page.goto(`${suite.server.url}kilnworks/`);
