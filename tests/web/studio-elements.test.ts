@@ -102,6 +102,41 @@ describe('block editor', () => {
     expect('customModelJson' in b).toBe(false);
   });
 
+  it.each([
+    ['with WebGL where the browser has it', false],
+    ['without WebGL, falling back to the flat view', true],
+  ])('the 3D preview opens %s and changes nothing', async (_t, noWebgl) => {
+    const f = await studioWithProject();
+    const { page } = f;
+    if (noWebgl) {
+      await f.context.addInitScript(() => {
+        const get = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (this: HTMLCanvasElement, kind: string, ...rest: unknown[]) {
+          return kind.startsWith('webgl') ? null : get.call(this, kind as '2d', ...(rest as []));
+        } as typeof get;
+      });
+      await page.reload();
+    }
+    await openNew(page, 'Blöcke');
+    await page.getByLabel('Block Name *').fill('cube');
+    await page.getByLabel('Anzeigename *').fill('Würfel');
+    const fetched: string[] = [];
+    page.on('request', (r) => fetched.push(r.url()));
+    await page.getByRole('button', { name: '3D-Vorschau' }).click();
+    const fallback = page.getByText('Keine 3D-Darstellung möglich (WebGL fehlt) – flache Vorschau.');
+    if (noWebgl) {
+      await fallback.waitFor();
+      // Without WebGL the 3D code is not even fetched.
+      expect(fetched.filter((u) => /\/block-3d-(?!check)[^/]*\.js$/.test(u))).toEqual([]);
+    } else {
+      await expect.poll(async () => (await fallback.count()) > 0 || (await page.getByLabel('3D-Vorschau').getAttribute('data-ready')) === 'true').toBe(true);
+    }
+    await page.getByRole('button', { name: 'Speichern', exact: true }).click();
+    await page.locator('header .name', { hasText: 'Edelsteine' }).waitFor();
+    const [b] = (await project(page)).blocks;
+    expect(b).toMatchObject({ name: 'cube', displayName: 'Würfel', textureUrl: '', transparent: false });
+  });
+
   it('lists the validator messages and writes nothing while they are errors', async () => {
     const { page } = await studioWithProject();
     await openNew(page, 'Blöcke');
