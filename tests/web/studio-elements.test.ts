@@ -242,6 +242,27 @@ describe('entity editor', () => {
 });
 
 describe('files dropped into an editor', () => {
+  it('model and animation imports must parse (animations need their key); a refused file changes nothing', async () => {
+    const { page } = await studioWithProject();
+    const alerts: string[] = [];
+    page.on('dialog', (d) => void (alerts.push(d.message()), d.dismiss()));
+    await openNew(page, 'Entities');
+    await page.getByRole('button', { name: 'Custom', exact: true }).click();
+    const upload = async (index: number, name: string, text: string) => {
+      const chooser = page.waitForEvent('filechooser');
+      await page.getByRole('button', { name: '.json importieren' }).nth(index).click();
+      await (await chooser).setFiles({ name, mimeType: 'application/json', buffer: Buffer.from(text) });
+    };
+    await upload(0, 'golem.bbmodel', '{ not json');
+    await expect.poll(() => alerts).toEqual(['Ungültige JSON-Datei']);
+    await upload(1, 'golem.animation.json', '{"format_version": "1.8.0"}');
+    await expect.poll(() => alerts).toEqual(['Ungültige JSON-Datei', 'Keine "animations" gefunden']);
+    expect(await page.getByLabel('Blockbench Model JSON').inputValue()).toBe('');
+    expect(await page.getByLabel('Animationen (.animation.json)').inputValue()).toBe('');
+    await upload(1, 'golem.animation.json', '{"animations": {"walk": {}}}');
+    await expect.poll(() => page.getByLabel('Animationen (.animation.json)').inputValue()).toBe('{"animations": {"walk": {}}}');
+  });
+
   it('a sound over the limit is refused before it is read; a small one joins the project at once', async () => {
     const { page } = await studioWithProject();
     await openNew(page, 'Blöcke');
