@@ -87,8 +87,7 @@ describe('block editor', () => {
 
     await save.click();
     await page.locator('header .name', { hasText: 'Edelsteine' }).waitFor();
-    // The shown name is text, never markup.
-    await page.getByRole('button', { name: 'Blöcke', exact: true }).click();
+    // Back on the list it was opened from; the shown name is text, never markup.
     await page.getByText('<b>Rubin</b>', { exact: true }).waitFor();
 
     const [b] = (await project(page)).blocks;
