@@ -1,7 +1,6 @@
 // The profile page's Mods tab on the real core: a profile with three jars built here is
 // listed from their own metadata, one is switched off and on, one is deleted, and no error
 // toast appears. Modrinth is a loopback stand-in that knows none of the jars.
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -9,21 +8,9 @@ import path from 'node:path';
 import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { Browser } from 'playwright-core';
-import { fenceOffline, launchBrowser } from './lib/browser';
-import { startServe, type Served } from './lib/serve';
+import { launchBrowser } from './lib/browser';
+import { jar, openSignedIn, serveModdedProfile, type Served } from './lib/serve';
 import { closeServer } from './lib/close';
-
-/** A jar holding the given files, made with the JDK's jar tool. */
-function jar(dir: string, name: string, files: Record<string, string>): string {
-  const src = fs.mkdtempSync(path.join(dir, 'src-'));
-  for (const [f, text] of Object.entries(files)) {
-    fs.mkdirSync(path.dirname(path.join(src, f)), { recursive: true });
-    fs.writeFileSync(path.join(src, f), text);
-  }
-  const out = path.join(dir, name);
-  execFileSync('jar', ['cf', out, '-C', src, '.']);
-  return out;
-}
 
 let browser: Browser;
 let work: string;
@@ -51,16 +38,9 @@ afterAll(async () => {
 });
 
 it('lists, switches off and on, and deletes mods of a profile', async () => {
-  const endpoints = path.join(work, 'endpoints.json');
-  fs.writeFileSync(endpoints, JSON.stringify({ modrinth: modrinthBase }));
-  served = await startServe({ env: { QUOR_ENDPOINTS_FILE: endpoints } });
-  const data = path.join(served.home, '.quorlauncher');
-  const mods = path.join(data, 'instances', 'Modded', 'mods');
-  fs.mkdirSync(mods, { recursive: true });
-  fs.writeFileSync(
-    path.join(data, 'profiles.json'),
-    JSON.stringify([{ id: 'p1', name: 'Modded', minecraft_version: '1.21.1', loader: 'fabric', folder: 'Modded' }]),
-  );
+  const setup = await serveModdedProfile(work, modrinthBase);
+  served = setup.served;
+  const { mods } = setup;
   const jars = [
     jar(work, 'sodium.jar', { 'fabric.mod.json': '{"id":"sodium","name":"Sodium","version":"0.6.0","authors":["Jelly"]}' }),
     jar(work, 'jei.jar', {
@@ -70,15 +50,7 @@ it('lists, switches off and on, and deletes mods of a profile', async () => {
   ];
   for (const j of jars) fs.copyFileSync(j, path.join(mods, path.basename(j)));
 
-  const context = await browser.newContext({ viewport: { width: 1180, height: 760 } });
-  await fenceOffline(context);
-  const page = await context.newPage();
-  const errors: string[] = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(served.url.href);
-  await page.getByText('Play offline').click();
-  await page.getByPlaceholder('z. B. Quor123').fill('Alex');
-  await page.getByRole('button', { name: "Let's go" }).click();
+  const { context, page, errors } = await openSignedIn(browser, setup.served);
   await page.locator('[data-profile-id="p1"]').click();
   await page.getByRole('tab', { name: /Mods/ }).click();
 

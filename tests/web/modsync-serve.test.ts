@@ -9,8 +9,8 @@ import path from 'node:path';
 import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { Browser } from 'playwright-core';
-import { fenceOffline, launchBrowser } from './lib/browser';
-import { startServe, type Served } from './lib/serve';
+import { launchBrowser } from './lib/browser';
+import { openSignedIn, startServe, type Served } from './lib/serve';
 import { closeServer } from './lib/close';
 
 const VERSION = '1.19.4';
@@ -76,16 +76,7 @@ it('"From server" fills the profile from the plugin and saving syncs its mod', a
   const endpoints = path.join(work, 'endpoints.json');
   fs.writeFileSync(endpoints, JSON.stringify({ 'mojang-meta': game.base }));
   served = await startServe({ env: { QUOR_ENDPOINTS_FILE: endpoints } });
-  const context = await browser.newContext({ viewport: { width: 1180, height: 760 } });
-  await fenceOffline(context);
-  const page = await context.newPage();
-  const errors: string[] = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(served.url.href);
-
-  await page.getByText('Play offline').click();
-  await page.getByPlaceholder('z. B. Quor123').fill('Alex');
-  await page.getByRole('button', { name: "Let's go" }).click();
+  const { context, page, errors } = await openSignedIn(browser, served);
   await page.getByText('No profiles yet.').waitFor();
 
   await page.getByRole('button', { name: '+ New profile' }).click();

@@ -1,11 +1,13 @@
 // Starts `quorctl serve` from this build on the test page and hands back its address. With a
 // keyring, it runs inside a private D-Bus session with its own unlocked gnome-keyring, so the
 // sign-in chain can store tokens without touching the desktop's keyring.
-import { spawn, type ChildProcess } from 'node:child_process';
+import { execFileSync, spawn, type ChildProcess } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
+import type { Browser } from 'playwright-core';
+import { fenceOffline } from './browser';
 import { pageDir, repo } from './paths';
 
 export const buildDir = process.env.QUOR_BUILD_DIR ?? path.join(repo, 'build');
@@ -78,4 +80,48 @@ export async function startServe(opts: { env?: Record<string, string>; keyring?:
       fs.rmSync(home, { recursive: true, force: true });
     },
   };
+}
+
+/** A page on the served launcher, fenced off the network and signed in offline as "Alex". */
+export async function openSignedIn(browser: Browser, served: Served) {
+  const context = await browser.newContext({ viewport: { width: 1180, height: 760 } });
+  await fenceOffline(context);
+  const page = await context.newPage();
+  const errors: string[] = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(served.url.href);
+  await page.getByText('Play offline').click();
+  await page.getByPlaceholder('z. B. Quor123').fill('Alex');
+  await page.getByRole('button', { name: "Let's go" }).click();
+  return { context, page, errors };
+}
+
+/** A jar holding the given files, made with the JDK's jar tool. */
+export function jar(dir: string, name: string, files: Record<string, string>): string {
+  const src = fs.mkdtempSync(path.join(dir, 'src-'));
+  for (const [f, text] of Object.entries(files)) {
+    fs.mkdirSync(path.dirname(path.join(src, f)), { recursive: true });
+    fs.writeFileSync(path.join(src, f), text);
+  }
+  const out = path.join(dir, name);
+  execFileSync('jar', ['cf', out, '-C', src, '.']);
+  return out;
+}
+
+/**
+ * Serves the launcher with Modrinth pointed at `modrinthBase` and one stored Fabric 1.21.1
+ * profile "Modded" (id "p1"); answers its data folder and its mods folder.
+ */
+export async function serveModdedProfile(work: string, modrinthBase: string): Promise<{ served: Served; data: string; mods: string }> {
+  const endpoints = path.join(work, 'endpoints.json');
+  fs.writeFileSync(endpoints, JSON.stringify({ modrinth: modrinthBase }));
+  const served = await startServe({ env: { QUOR_ENDPOINTS_FILE: endpoints } });
+  const data = path.join(served.home, '.quorlauncher');
+  const mods = path.join(data, 'instances', 'Modded', 'mods');
+  fs.mkdirSync(mods, { recursive: true });
+  fs.writeFileSync(
+    path.join(data, 'profiles.json'),
+    JSON.stringify([{ id: 'p1', name: 'Modded', minecraft_version: '1.21.1', loader: 'fabric', folder: 'Modded' }]),
+  );
+  return { served, data, mods };
 }

@@ -1,6 +1,7 @@
-// Pages that one view opens inside another's area. The mod browser provides the detail page
-// of one mod; until it does, the profile page keeps its mod names as plain entries.
+// Pages that one view opens inside another's area: the project page of a Modrinth mod belongs
+// to the mod browser and is opened by the profile page for an installed mod as well.
 import type { Component } from 'svelte';
+import ModDetailView from '../components/mods/ModDetailView.svelte';
 import type { Profile } from './types';
 
 export interface ModDetailProps {
@@ -18,10 +19,10 @@ export interface ModDetailProps {
     follows: number;
   };
   profile: Profile;
-  /** Lower-cased mod ids installed in the profile. */
-  installed: Set<string>;
+  /** Lower-cased slugs, ids and names of what the profile holds. */
+  installed?: Set<string>;
   onback: () => void;
   oninstalled: () => void;
 }
 
-export const modDetailPage: Component<ModDetailProps> | null = null;
+export const modDetailPage: Component<ModDetailProps> | null = ModDetailView;

@@ -1,7 +1,9 @@
 import type { TextKey } from './en';
+import { modsDe } from './mods.de';
 
 // German texts, UTF-8 with umlauts and typographic quotes („…“).
 export const de: Record<TextKey, string> = {
+  ...modsDe,
   'nav.friends': 'Freunde',
   'nav.home': 'Start',
   'nav.mods': 'Mods',

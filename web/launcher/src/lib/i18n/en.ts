@@ -1,6 +1,9 @@
 // English texts. Keys are grouped by their first part; de.ts must hold exactly the same keys
 // with the same placeholders (checked by the dictionary test).
+import { modsEn } from './mods.en';
+
 export const en = {
+  ...modsEn,
   'nav.friends': 'Friends',
   'nav.home': 'Home',
   'nav.mods': 'Mods',

@@ -1,0 +1,143 @@
+// The server sync view against a fake core: the profile choice and its sync URL, the preview
+// of a web and of a plugin manifest, a sync whose progress outlives a visit to another view,
+// the result card, and the failures.
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { CoreError, deferred, homeSuite, profile, type FakeCore } from './home-kit';
+
+const { open, toastTexts, expectToast } = homeSuite();
+
+const manifest = (extra: Record<string, unknown> = {}) => ({
+  manifest_version: 1,
+  server_name: 'Fake SMP',
+  server_address: '',
+  pack_version: '',
+  minecraft: '1.21.1',
+  loader: { type: 'fabric', version: '0.16.5' },
+  recommended_ram: 0,
+  files: [],
+  mods: [{}, {}, {}],
+  ...extra,
+});
+
+const RESULT = {
+  downloaded: 2, removed: 1, kept: 5, pack_version: '7', server_address: 'play.a.net:25565',
+  minecraft_version: '1.21.1', loader: 'fabric', loader_version: '0.16.5',
+};
+
+async function openSync(setup: (c: FakeCore) => void) {
+  const r = await open(setup);
+  await r.page.locator('nav.sidebar').getByRole('button', { name: 'Server sync' }).click();
+  await r.page.getByRole('heading', { name: 'Server mod sync' }).waitFor();
+  return r;
+}
+
+const input = (page: Page) => page.getByLabel('Server IP or manifest URL');
+const card = (page: Page, kind: string) => page.locator(`[data-card="${kind}"]`);
+
+describe('server sync view', () => {
+  it('previews, syncs with progress that outlives leaving the view, and shows the result', async () => {
+    const sync = deferred<unknown>();
+    const { page, core, errors } = await openSync((c) => {
+      c.profiles = [
+        profile({ id: 'a', name: 'Alpha', sync_url: 'play.a.net' }),
+        profile({ id: 'b', name: 'Beta' }),
+        profile({ id: 'c', name: 'Gamma', sync_url: 'https://c.example/m.json' }),
+      ];
+      c.on('resolve_server', (a) =>
+        a.input === 'play.a.net'
+          ? { url: 'https://play.a.net/.well-known/quorlauncher.json', manifest: manifest(), source: 'web' }
+          : { url: String(a.input), manifest: manifest({ pack_version: '7', files: [{}], server_address: 'play.a.net:25565' }), source: 'quorsync' },
+      );
+      c.on('sync_server', () => sync.promise);
+    });
+    expect(await input(page).inputValue()).toBe('play.a.net');
+    await page.getByLabel('Profile').selectOption('b');
+    expect(await input(page).inputValue()).toBe('play.a.net');
+    await input(page).fill('');
+    await page.getByLabel('Profile').selectOption('c');
+    expect(await input(page).inputValue()).toBe('https://c.example/m.json');
+    await input(page).fill('play.a.net');
+    await page.getByLabel('Profile').selectOption('a');
+
+    await page.getByRole('button', { name: 'Preview' }).click();
+    await expectToast(page, 'Manifest found.');
+    expect(await input(page).inputValue()).toBe('https://play.a.net/.well-known/quorlauncher.json');
+    const web = await card(page, 'preview').textContent();
+    expect(web).toMatch(/Fake SMP\s*Minecraft: 1\.21\.1\s*Loader: fabric 0\.16\.5\s*Pack version: —\s*Files: 3\s*$/);
+    expect(web).not.toContain('QuorSync');
+    await page.getByRole('button', { name: 'Preview' }).click();
+    await card(page, 'preview').getByText('QuorSync').waitFor();
+    expect(await card(page, 'preview').textContent()).toMatch(/Pack version: 7\s*Files: 1\s*Address: play\.a\.net:25565/);
+
+    await page.getByRole('button', { name: '🔄 Sync now' }).click();
+    await card(page, 'progress').getByText('Starting sync …').waitFor();
+    expect(await card(page, 'progress').textContent()).toContain('0%');
+    expect(await page.getByRole('button', { name: 'Syncing …' }).isDisabled()).toBe(true);
+    await core.fire('modsync://progress', { stage: 'download', current: 1, total: 3, detail: 'Lade Mods … 1/3' });
+    await card(page, 'progress').getByText('Lade Mods … 1/3').waitFor();
+    expect(await card(page, 'progress').textContent()).toContain('33%');
+
+    await page.locator('nav.sidebar').getByRole('button', { name: 'Home' }).click();
+    await core.fire('modsync://progress', { stage: 'download', current: 2, total: 3, detail: 'Lade Mods … 2/3' });
+    await page.locator('nav.sidebar').getByRole('button', { name: 'Server sync' }).click();
+    await card(page, 'progress').getByText('Lade Mods … 2/3').waitFor();
+    expect(await card(page, 'progress').textContent()).toContain('67%');
+    await page.getByRole('button', { name: 'Syncing …' }).click({ force: true });
+    expect(core.callsOf('sync_server')).toEqual([{ profileId: 'a', url: 'https://play.a.net/.well-known/quorlauncher.json' }]);
+
+    const reloads = core.callsOf('list_profiles').length;
+    sync.resolve(RESULT);
+    await card(page, 'result').waitFor();
+    expect(await card(page, 'result').textContent()).toMatch(
+      /✓ Sync complete\s*2\s*downloaded\s*5\s*up to date\s*1\s*removed\s*Pack 7 · MC 1\.21\.1 · fabric 0\.16\.5 · connects to play\.a\.net:25565/,
+    );
+    await expectToast(page, 'Sync done: 2 downloaded, 1 removed.');
+    expect(core.callsOf('list_profiles').length).toBe(reloads + 1);
+    expect(await page.getByRole('button', { name: '🔄 Sync now' }).isEnabled()).toBe(true);
+    expect(errors).toEqual([]);
+  });
+
+  it('reports missing input, a failed preview and a failed sync, keeping what it had', async () => {
+    const sync = deferred<unknown>();
+    const { page, core } = await openSync((c) => {
+      c.profiles = [profile({ id: 'a', name: 'Alpha' })];
+      c.on('resolve_server', (a) => {
+        if (a.input === 'nowhere') throw new CoreError('No manifest found for nowhere');
+        return { url: 'https://ok.example/m.json', manifest: manifest(), source: 'web' };
+      });
+      c.on('sync_server', () => sync.promise);
+    });
+    await page.getByRole('button', { name: '🔄 Sync now' }).click();
+    await expectToast(page, 'Manifest URL missing.');
+    await page.getByRole('button', { name: 'Preview' }).click();
+    expect(core.callsOf('resolve_server')).toEqual([]);
+
+    await input(page).fill('ok.example');
+    await page.getByRole('button', { name: 'Preview' }).click();
+    await card(page, 'preview').waitFor();
+    await input(page).fill('nowhere');
+    await page.getByRole('button', { name: 'Preview' }).click();
+    await expectToast(page, 'No manifest found for nowhere');
+    expect(await input(page).inputValue()).toBe('nowhere');
+    await card(page, 'preview').getByText('Fake SMP').waitFor();
+
+    // The first sync of the profile the view opened with: the button follows it at once.
+    await page.getByRole('button', { name: '🔄 Sync now' }).click();
+    await page.getByRole('button', { name: 'Syncing …' }).waitFor();
+    sync.reject(new CoreError('Mod(s) konnten nicht geladen werden: a.jar'));
+    await expectToast(page, 'Mod(s) konnten nicht geladen werden: a.jar');
+    await card(page, 'preview').waitFor();
+    expect(await card(page, 'result').count()).toBe(0);
+    expect(await input(page).inputValue()).toBe('nowhere');
+  });
+
+  it('asks for a profile when there is none', async () => {
+    const { page, core } = await openSync(() => {});
+    await input(page).fill('play.example.net');
+    await page.getByRole('button', { name: '🔄 Sync now' }).click();
+    await expectToast(page, 'Choose a profile first.');
+    expect(core.callsOf('sync_server')).toEqual([]);
+    expect(await toastTexts(page)).toHaveLength(1);
+  });
+});

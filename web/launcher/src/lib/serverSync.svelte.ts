@@ -1,0 +1,86 @@
+// Server syncs, kept per profile outside the sync view: leaving the view while a sync runs
+// neither loses its progress nor lets a second click start the same profile's sync again.
+
+import { SvelteMap } from 'svelte/reactivity';
+import { listen, showFailure, toast, type SyncResult } from '@quor/shared';
+import { api } from './api';
+import { t } from './i18n';
+import { profiles } from './profiles.svelte';
+
+export interface SyncStep {
+  stage: string;
+  current: number;
+  total: number;
+  detail: string;
+}
+
+export class ProfileSync {
+  running = $state(false);
+  progress = $state.raw<SyncStep | null>(null);
+  result = $state.raw<SyncResult | null>(null);
+}
+
+const IDLE = { running: false, progress: null, result: null };
+
+export class ServerSyncs {
+  // Reactive, so a view that looked before the first sync of a profile sees it start.
+  private readonly byProfile = new SvelteMap<string, ProfileSync>();
+  private unlisten: Promise<() => void> | null = null;
+
+  /** A profile's sync for reading: never creates state while a view draws. */
+  view(profileId: string): Pick<ProfileSync, 'running' | 'progress' | 'result'> {
+    return this.byProfile.get(profileId) ?? IDLE;
+  }
+
+  private of(profileId: string): ProfileSync {
+    let s = this.byProfile.get(profileId);
+    if (!s) {
+      s = new ProfileSync();
+      this.byProfile.set(profileId, s);
+    }
+    return s;
+  }
+
+  async start(profileId: string, url: string): Promise<void> {
+    const s = this.of(profileId);
+    if (s.running) return;
+    s.running = true;
+    s.result = null;
+    s.progress = { stage: 'start', detail: t('sync.starting'), current: 0, total: 1 };
+    this.follow();
+    try {
+      const result = await api.syncServer(profileId, url);
+      s.result = result;
+      // The sync has changed the profile's version, loader, sync URL and pack version.
+      await profiles.reload();
+      toast(t('toast.syncFinished', { downloaded: result.downloaded, removed: result.removed }), 'success');
+    } catch (e) {
+      showFailure(e);
+    } finally {
+      s.running = false;
+      s.progress = null;
+      this.unfollowWhenIdle();
+    }
+  }
+
+  /** A left view forgets the results of the syncs that have ended. */
+  forgetResults(): void {
+    for (const s of this.byProfile.values()) if (!s.running) s.result = null;
+  }
+
+  // The progress event names no profile: it belongs to whatever sync runs now.
+  private follow(): void {
+    this.unlisten ??= listen('modsync://progress', (e) => {
+      for (const s of this.byProfile.values()) if (s.running) s.progress = e.payload;
+    });
+  }
+
+  private unfollowWhenIdle(): void {
+    if ([...this.byProfile.values()].some((s) => s.running) || !this.unlisten) return;
+    const stop = this.unlisten;
+    this.unlisten = null;
+    void stop.then((off) => off());
+  }
+}
+
+export const serverSyncs = new ServerSyncs();
