@@ -4,9 +4,9 @@
 
 #include "base/endpoints.h"
 
-// The outside services the studio page fetches its version catalogue from. The page asks for
-// these addresses and the content security policy names exactly them, so both follow the
-// endpoints table together.
+// The outside services the studio page fetches from (its version catalogue, the game's pictures
+// in the item pickers). The page asks for these addresses and the content security policy names
+// exactly them, so both follow the endpoints table together.
 namespace quor::window {
 
 struct StudioSource {
@@ -20,6 +20,8 @@ inline constexpr StudioSource kStudioSources[] = {
     {"forge", "forge-files", "https://files.minecraftforge.net"},
     {"fabric", "fabric-meta", "https://meta.fabricmc.net"},
     {"modrinth", "modrinth", "https://api.modrinth.com"},
+    // The public mirror of the game's texture files behind the pickers' pictures.
+    {"textures", "vanilla-textures", "https://raw.githubusercontent.com"},
 };
 
 inline std::vector<std::string> studio_source_origins() {

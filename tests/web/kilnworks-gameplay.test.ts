@@ -1,7 +1,6 @@
 // The studio's gameplay, GUI and code editors in a real browser: one element of each kind is
 // created through the page and the stored document is checked.
 import { describe, expect, it } from 'vitest';
-import type { Locator } from 'playwright-core';
 import { fakePageSuite, type FakePage, type Script } from './lib/browser';
 
 const suite = fakePageSuite();
@@ -36,10 +35,14 @@ async function newElement(f: FakePage, tab: string, section: RegExp) {
   await f.page.locator('header', { has: f.page.getByRole('heading', { name: section }) }).getByRole('button', { name: 'Neu' }).click();
 }
 
-async function pick(slot: Locator, id: string) {
-  await slot.fill(id);
-  await slot.press('Enter');
-  await slot.blur();
+/** Chooses an item in the picker of the slot with this label: a listed one by its id, another by typing it. */
+async function pick(f: FakePage, slot: string, id: string) {
+  await f.page.getByRole('button', { name: slot, exact: true }).click();
+  await f.page.getByLabel('Suchen...').fill(id);
+  const listed = f.page.getByRole('option').filter({ has: f.page.locator('.id').getByText(id, { exact: true }) });
+  if (await listed.count()) await listed.first().click();
+  else await f.page.getByLabel('Suchen...').press('Enter');
+  await f.page.getByRole('button', { name: `${slot}: ${id}`, exact: true }).waitFor();
 }
 
 const save = (f: FakePage) => f.page.getByRole('button', { name: 'Speichern', exact: true }).click();
@@ -55,7 +58,10 @@ describe('gameplay editors', () => {
     expect(await f.page.getByLabel('Rezeptname *').inputValue()).toBe('ruby_block');
     await f.page.getByLabel('Ergebnis', { exact: true }).fill('ruby:ruby_block');
     await f.page.getByLabel('Anzahl').fill('99');
-    for (const cell of [1, 3, 7, 9]) await pick(f.page.getByLabel(`Feld ${cell}`, { exact: true }), 'minecraft:diamond');
+    for (const cell of [1, 3, 7]) await pick(f, `Feld ${cell}`, 'minecraft:diamond');
+    await pick(f, 'Feld 5', 'ruby:ruby');
+    await f.page.getByRole('button', { name: 'Feld 5: ruby:ruby' }).locator('..').getByRole('button', { name: 'Auswahl entfernen' }).click();
+    await pick(f, 'Feld 9', 'minecraft:diamond');
     await f.page.getByText('4/9').waitFor();
     await save(f);
     await f.page.getByText('Übersicht').or(f.page.getByRole('heading', { name: /^Rezepte/ })).first().waitFor();
@@ -64,11 +70,11 @@ describe('gameplay editors', () => {
 
     await f.page.getByRole('button', { name: /ruby_block/ }).first().click();
     await f.page.getByText('Rezept bearbeiten').waitFor();
-    expect(await f.page.getByLabel('Feld 9', { exact: true }).inputValue()).toBe('minecraft:diamond');
-    expect(await f.page.getByLabel('Feld 2', { exact: true }).inputValue()).toBe('');
+    await f.page.getByRole('button', { name: 'Feld 9: minecraft:diamond', exact: true }).waitFor();
+    await f.page.getByRole('button', { name: 'Feld 2', exact: true }).waitFor();
     await f.page.getByRole('button', { name: /^Schmelzen/ }).click();
     await f.page.getByText('Ofen-Rezept').waitFor();
-    await pick(f.page.getByLabel('Zutat', { exact: true }), 'minecraft:raw_iron');
+    await pick(f, 'Zutat', 'minecraft:raw_iron');
     await f.page.getByLabel('Schmelzzeit (Ticks)').fill('');
     await save(f);
     await f.page.getByRole('heading', { name: /^Rezepte/ }).waitFor();
@@ -195,6 +201,7 @@ describe('code tabs', () => {
     await f.page.getByText('Noch keine Custom-Klassen', { exact: false }).waitFor();
     await f.page.getByRole('button', { name: 'Neue Klasse' }).click();
     await f.page.getByLabel('Klassenname').fill('Util');
+    await f.page.getByLabel('Java-Code').fill('public class Util {}');
     await f.page.getByRole('button', { name: 'Prozeduren', exact: true }).click();
     await f.page.getByRole('button', { name: 'Neue Prozedur' }).click();
     await f.page.getByLabel('Name', { exact: true }).fill('Heil mich');
@@ -212,6 +219,7 @@ describe('code tabs', () => {
       ['Util', '', ''],
       [expect.stringMatching(/^ProcHeilMich[A-Za-z0-9]{4}$/), 'procedures', '[Prozedur] Heil mich'],
     ]);
+    expect(p.customClasses[0].code).toBe('public class Util {}');
     expect(p.customClasses[1].code).toBe(code + (code.endsWith('\n') ? '' : '\n'));
     expect(p.customClasses[1].id).toBe(`proc_${p.procedures[0].id}`);
   });

@@ -13,6 +13,8 @@ export default defineConfig({
     cssCodeSplit: false,
     modulePreload: { polyfill: false },
     target: 'es2022',
+    // The code editor and the 3D preview are large but fetched only when an editor needs them.
+    chunkSizeWarningLimit: 600,
   },
   server: { port: 1421, strictPort: true },
   test: { environment: 'node', include: ['src/**/*.test.ts'] },

@@ -30,7 +30,7 @@ export function buildPage() {
     cwd: studioDir,
     stdio: 'inherit',
   });
-  report('studio', path.join(studioOut, 'assets'), STUDIO_JS_LIMIT);
+  reportFirstScreen('studio', studioOut, STUDIO_JS_LIMIT);
 }
 
 function report(name, assets, limit) {
@@ -43,6 +43,30 @@ function report(name, assets, limit) {
   }
   console.log(`${name} page bundle: JS ${js} bytes, CSS ${css} bytes, total ${js + css} bytes (uncompressed)`);
   if (js > limit) throw new Error(`${name} page JS is ${js} bytes, over the ${limit} byte budget`);
+}
+
+/**
+ * The studio fetches its editors, the code editor and the 3D preview on first use, so its
+ * budget holds for what the first screen loads: the page's module script and the modules
+ * it preloads. The files fetched later are reported beside it.
+ */
+function reportFirstScreen(name, dir, limit) {
+  const html = fs.readFileSync(path.join(dir, 'index.html'), 'utf8');
+  const first = new Set();
+  for (const m of html.matchAll(/<(?:script[^>]*type="module"[^>]*src|link[^>]*rel="modulepreload"[^>]*href)="([^"]+)"/g))
+    first.add(path.basename(m[1]));
+  let js = 0;
+  let later = 0;
+  const assets = path.join(dir, 'assets');
+  for (const f of fs.readdirSync(assets)) {
+    if (!f.endsWith('.js')) continue;
+    const size = fs.statSync(path.join(assets, f)).size;
+    if (first.has(f)) js += size;
+    else later += size;
+  }
+  if (first.size === 0 || js === 0) throw new Error(`${name} page: no module script found in index.html`);
+  console.log(`${name} page: first screen JS ${js} bytes in ${first.size} files; loaded on use ${later} bytes (uncompressed)`);
+  if (js > limit) throw new Error(`${name} page first screen JS is ${js} bytes, over the ${limit} byte budget`);
 }
 
 export default function setup() {

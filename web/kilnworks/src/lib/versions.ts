@@ -61,6 +61,8 @@ export interface VersionSources {
   forge: string;
   fabric: string;
   modrinth: string;
+  /** The mirror of the game's texture files the pickers show pictures from. */
+  textures: string;
 }
 
 export const DEFAULT_SOURCES: VersionSources = {
@@ -68,6 +70,7 @@ export const DEFAULT_SOURCES: VersionSources = {
   forge: 'https://files.minecraftforge.net',
   fabric: 'https://meta.fabricmc.net',
   modrinth: 'https://api.modrinth.com',
+  textures: 'https://raw.githubusercontent.com',
 };
 
 const part = (v: string, i: number) => Number.parseInt(v.split('.')[i] ?? '0', 10) || 0;

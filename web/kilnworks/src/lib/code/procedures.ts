@@ -3,7 +3,6 @@
 // and are rewritten from the procedures on every change.
 import type { CustomClass, Procedure, ProcedureAction, StudioProject } from '../project/types';
 import { newId } from '../project/defaults';
-import { parseTyped } from '../gameplay/numbers';
 
 const ENTITY = 'net.minecraft.world.entity.Entity';
 const LIVING = 'net.minecraft.world.entity.LivingEntity';
@@ -64,6 +63,15 @@ interface ActionKind {
   code: (p: Params) => string[];
 }
 
+const DECIMAL = /^[+-]?(\d+\.?\d*|\.\d+)(e[+-]?\d+)?$/i;
+
+/** A parameter read as a decimal: null for text that is none (hex, "Infinity" and the like included). */
+function decimal(text: string): number | null {
+  const t = text.trim();
+  const n = DECIMAL.test(t) ? Number(t) : NaN;
+  return Number.isFinite(n) ? n : null;
+}
+
 /** Reads an action's parameters: missing, null or empty takes the default. */
 class Params {
   constructor(
@@ -76,7 +84,7 @@ class Params {
   }
   /** A decimal; the default when the text is no finite number. */
   num(key: string): number {
-    return parseTyped(this.raw(key)) ?? Number(this.defaults[key]);
+    return decimal(this.raw(key)) ?? Number(this.defaults[key]);
   }
   /** Nearest whole number, at least `min`, and no larger than a Java int holds. */
   int(key: string, min: number, times = 1): number {

@@ -1,9 +1,9 @@
 // Advancements: choices, presets, the parent chain and the stored advancement.
 import type { StudioAdvancement, StudioProject } from '../project/types';
 import { technicalName } from '../project/names';
-import { clampNumber, type NumberRule } from './numbers';
+import { keepInRange, type NumberSpec } from '../editors/numbers';
 
-export const XP_RULE: NumberRule = { min: 0, max: 10000, fallback: 0, int: true };
+export const XP_RULE: NumberSpec = { min: 0, max: 10000, fallback: 0, integer: true };
 
 export const FRAMES: readonly [string, string][] = [['task', 'Aufgabe'], ['goal', 'Ziel'], ['challenge', 'Herausforderung']];
 
@@ -64,7 +64,7 @@ export function finishAdvancement(a: StudioAdvancement): StudioAdvancement {
   const out: StudioAdvancement = {
     ...a,
     name: technicalName(a.name),
-    rewardExperience: clampNumber(a.rewardExperience, XP_RULE),
+    rewardExperience: keepInRange(a.rewardExperience, XP_RULE),
     rewardRecipes: [...new Set(a.rewardRecipes ?? [])],
     rewardLoot: [...new Set(a.rewardLoot ?? [])],
   };

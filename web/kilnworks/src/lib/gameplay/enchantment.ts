@@ -1,9 +1,9 @@
 // Enchantments: the choices the editor offers and the stored enchantment.
 import type { StudioEnchantment } from '../project/types';
 import { technicalName } from '../project/names';
-import { clampNumber, type NumberRule } from './numbers';
+import { keepInRange, type NumberSpec } from '../editors/numbers';
 
-export const LEVEL_RULE: NumberRule = { min: 1, max: 10, fallback: 1, int: true };
+export const LEVEL_RULE: NumberSpec = { min: 1, max: 10, fallback: 1, integer: true };
 
 export const RARITIES: readonly [string, string, string][] = [
   ['common', 'Gewoehnlich', 'Haeufig im Verzauberungstisch'],
@@ -20,11 +20,11 @@ export const TARGETS: readonly [string, string][] = [
 
 const ROMAN = ['I', 'II', 'III', 'IV', 'V', 'VI', 'VII', 'VIII', 'IX', 'X'];
 /** I..X for the levels the editor allows. */
-export const roman = (level: unknown) => ROMAN[clampNumber(level, LEVEL_RULE) - 1];
+export const roman = (level: unknown) => ROMAN[keepInRange(level, LEVEL_RULE) - 1];
 
 /** Name and level as the game shows an enchanted item's line; level I is not written. */
 export function enchantmentPreview(e: Pick<StudioEnchantment, 'displayName' | 'maxLevel'>): string {
-  const level = clampNumber(e.maxLevel, LEVEL_RULE);
+  const level = keepInRange(e.maxLevel, LEVEL_RULE);
   return level > 1 ? `${e.displayName} ${roman(level)}` : e.displayName;
 }
 
@@ -34,7 +34,7 @@ export function finishEnchantment(e: StudioEnchantment): StudioEnchantment {
   return {
     ...e,
     name: technicalName(e.name),
-    maxLevel: clampNumber(e.maxLevel, LEVEL_RULE),
+    maxLevel: keepInRange(e.maxLevel, LEVEL_RULE),
     incompatible: [...new Set((e.incompatible ?? []).map((s) => String(s).trim()).filter(Boolean))],
   };
 }

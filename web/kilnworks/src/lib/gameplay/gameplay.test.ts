@@ -4,18 +4,10 @@ import type { LootPool, StudioAdvancement } from '../project/types';
 import { parentChain, finishAdvancement } from './advancement';
 import { enchantmentPreview, finishEnchantment } from './enchantment';
 import { chancePercent, finishLootTable, newEntry, retypeFunction, weightShares } from './loot';
-import { addUnique, clampNumber } from './numbers';
+import { addUnique } from './numbers';
 
-describe('typed numbers', () => {
-  const rule = { min: 1, max: 10, fallback: 1, int: true };
-  it.each<[unknown, number]>([
-    ['15', 10], [15, 10], ['0', 1], ['-3', 1], ['4.6', 5], ['', 1], ['abc', 1], [Number.NaN, 1],
-    ['Infinity', 1], [Number.POSITIVE_INFINITY, 1], ['0x10', 1], ['1e1', 10], ['3,4', 3], [null, 1], [undefined, 1], [{}, 1],
-  ])('%j is stored as %d', (typed, stored) => {
-    expect(clampNumber(typed, rule)).toBe(stored);
-  });
-
-  it('lists take a trimmed text once', () => {
+describe('lists of texts', () => {
+  it('take a trimmed text once', () => {
     expect(addUnique(['sharpness'], '  smite ')).toEqual(['sharpness', 'smite']);
     expect(addUnique(['sharpness'], 'sharpness ')).toEqual(['sharpness']);
     expect(addUnique([], '   ')).toEqual([]);

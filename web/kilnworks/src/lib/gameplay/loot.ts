@@ -1,7 +1,8 @@
 // Loot tables: pools of weighted entries, their shares, and the clamped table that is stored.
 import type { LootCondition, LootEntry, LootFunction, LootPool, StudioLootTable } from '../project/types';
 import { technicalName } from '../project/names';
-import { clampNumber, clampRange, type NumberRule } from './numbers';
+import { keepInRange, type NumberSpec } from '../editors/numbers';
+import { clampRange } from './numbers';
 
 export const LOOT_TYPES: readonly [string, string, string][] = [
   ['block', 'Block', 'Drops beim Abbauen'],
@@ -17,13 +18,13 @@ export const VANILLA_LOOT_ITEMS = [
   'leather', 'emerald', 'bone', 'rotten_flesh', 'ender_pearl', 'gunpowder', 'arrow', 'apple', 'bread',
 ].map((id) => `minecraft:${id}`);
 
-export const ROLLS: NumberRule = { min: 1, max: 64, fallback: 1, int: true };
-export const BONUS_ROLLS: NumberRule = { min: 0, max: 64, fallback: 0, int: true };
-export const WEIGHT: NumberRule = { min: 1, max: 1000, fallback: 1, int: true };
-export const QUANTITY: NumberRule = { min: 0, max: 64, fallback: 0, int: true };
-export const COUNT: NumberRule = { min: 0, max: 64, fallback: 0, int: true };
-export const LEVELS: NumberRule = { min: 1, max: 100, fallback: 1, int: true };
-export const CHANCE: NumberRule = { min: 0, max: 1, fallback: 0 };
+export const ROLLS: NumberSpec = { min: 1, max: 64, fallback: 1, integer: true };
+export const BONUS_ROLLS: NumberSpec = { min: 0, max: 64, fallback: 0, integer: true };
+export const WEIGHT: NumberSpec = { min: 1, max: 1000, fallback: 1, integer: true };
+export const QUANTITY: NumberSpec = { min: 0, max: 64, fallback: 0, integer: true };
+export const COUNT: NumberSpec = { min: 0, max: 64, fallback: 0, integer: true };
+export const LEVELS: NumberSpec = { min: 1, max: 100, fallback: 1, integer: true };
+export const CHANCE: NumberSpec = { min: 0, max: 1, fallback: 0 };
 
 export const newEntry = (): LootEntry => ({ type: 'item', name: '', weight: 1, quantity: { min: 1, max: 1 }, functions: [] });
 export const newPool = (): LootPool => ({ rolls: 1, bonusRolls: 0, entries: [newEntry()], conditions: [] });
@@ -39,13 +40,13 @@ export function retypeFunction(f: LootFunction, type: string): LootFunction {
 
 /** Each entry's share of the pool's total weight, in whole percent. */
 export function weightShares(pool: LootPool): number[] {
-  const weights = pool.entries.map((e) => clampNumber(e.weight, WEIGHT));
+  const weights = pool.entries.map((e) => keepInRange(e.weight, WEIGHT));
   const total = weights.reduce((a, b) => a + b, 0);
   return weights.map((w) => (total > 0 ? Math.round((w / total) * 100) : 0));
 }
 
 /** "25 %" style text of a chance between 0 and 1. */
-export const chancePercent = (chance: unknown) => Math.round(clampNumber(chance, CHANCE) * 100);
+export const chancePercent = (chance: unknown) => Math.round(keepInRange(chance, CHANCE) * 100);
 
 export function lootTotals(t: StudioLootTable) {
   const pools = t.pools ?? [];
@@ -68,7 +69,7 @@ function finishEntry(e: LootEntry): LootEntry {
   return {
     ...e,
     name: String(e.name ?? '').trim(),
-    weight: clampNumber(e.weight, WEIGHT),
+    weight: keepInRange(e.weight, WEIGHT),
     quantity: clampRange(e.quantity, QUANTITY, { min: 0, max: 0 }),
     functions: (e.functions ?? []).map(finishFunction),
   };
@@ -81,10 +82,10 @@ export function finishLootTable(t: StudioLootTable): StudioLootTable {
     name: technicalName(t.name),
     pools: (t.pools ?? []).map((p) => ({
       ...p,
-      rolls: clampNumber(p.rolls, ROLLS),
-      bonusRolls: clampNumber(p.bonusRolls, BONUS_ROLLS),
+      rolls: keepInRange(p.rolls, ROLLS),
+      bonusRolls: keepInRange(p.bonusRolls, BONUS_ROLLS),
       entries: (p.entries ?? []).map(finishEntry),
-      conditions: (p.conditions ?? []).map((c) => ({ ...c, chance: clampNumber(c.chance, CHANCE) })),
+      conditions: (p.conditions ?? []).map((c) => ({ ...c, chance: keepInRange(c.chance, CHANCE) })),
     })),
   };
 }

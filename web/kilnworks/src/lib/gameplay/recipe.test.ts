@@ -46,10 +46,10 @@ describe('the stored recipe holds only its type\'s keys', () => {
   });
 
   it.each<[string, Record<string, unknown>, Record<string, unknown>]>([
-    ['count 65 is lowered to 64', { resultCount: '65' }, { resultCount: 64 }],
+    ['count 65 is lowered to 64', { resultCount: 65 }, { resultCount: 64 }],
     ['count typed as text falls back to 1', { resultCount: 'viele' }, { resultCount: 1 }],
     ['count NaN falls back to 1', { resultCount: Number.NaN }, { resultCount: 1 }],
-    ['xp above 10 and time 0', { type: 'blasting', experience: '12.5', cookingTime: '0' }, { experience: 10, cookingTime: 1 }],
+    ['xp above 10 and time 0', { type: 'blasting', experience: 12.5, cookingTime: 0 }, { experience: 10, cookingTime: 1 }],
     ['xp and time empty take their fallbacks', { type: 'campfire_cooking', experience: '', cookingTime: '' }, { experience: 0, cookingTime: 200 }],
     ['stonecutting without input', { type: 'stonecutting', input: '' }, { ingredients: [] }],
     ['smithing leaves out empty inputs', { type: 'smithing_transform', smithingBase: D, smithingTemplate: '' }, { smithingBase: D }],

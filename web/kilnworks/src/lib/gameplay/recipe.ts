@@ -2,7 +2,7 @@
 // recipe built from the editor's working state, holding only the keys of its type.
 import type { StudioRecipe } from '../project/types';
 import { technicalName } from '../project/names';
-import { clampNumber, type NumberRule } from './numbers';
+import { keepInRange, type NumberSpec } from '../editors/numbers';
 
 export const RECIPE_TYPES: readonly [string, string, string][] = [
   ['crafting_shaped', 'Shaped Crafting', 'Festes Muster'],
@@ -25,9 +25,9 @@ export const COOKING_HEADINGS: Record<string, string> = {
 export const isCooking = (type: string) => type in COOKING_HEADINGS;
 export const typeLabel = (type: string) => RECIPE_TYPES.find(([t]) => t === type)?.[1] ?? type;
 
-export const COUNT_RULE: NumberRule = { min: 1, max: 64, fallback: 1, int: true };
-export const XP_RULE: NumberRule = { min: 0, max: 10, fallback: 0 };
-export const TIME_RULE: NumberRule = { min: 1, max: 6000, fallback: 200, int: true };
+export const COUNT_RULE: NumberSpec = { min: 1, max: 64, fallback: 1, integer: true };
+export const XP_RULE: NumberSpec = { min: 0, max: 10, fallback: 0 };
+export const TIME_RULE: NumberSpec = { min: 1, max: 6000, fallback: 200, integer: true };
 
 /** Nine cells, row by row; null is an empty cell. */
 export type Grid = (string | null)[];
@@ -80,12 +80,12 @@ export interface RecipeDraft {
   name: string;
   type: string;
   result: string;
-  resultCount: unknown;
+  resultCount: number;
   grid: Grid;
   ingredients: string[];
   input: string;
-  experience: unknown;
-  cookingTime: unknown;
+  experience: number;
+  cookingTime: number;
   smithingBase: string;
   smithingAddition: string;
   smithingTemplate: string;
@@ -104,12 +104,12 @@ export function draftFromRecipe(r: StudioRecipe): RecipeDraft {
     name: str(r.name),
     type: RECIPE_TYPES.some(([t]) => t === r.type) ? r.type : 'crafting_shaped',
     result: str(r.result),
-    resultCount: r.resultCount ?? 1,
+    resultCount: typeof r.resultCount === 'number' ? r.resultCount : 1,
     grid: gridFromPattern(r.pattern, r.key),
     ingredients: ingredients.slice(0, 9),
     input: ingredients[0] ?? '',
-    experience: r.experience ?? 0.1,
-    cookingTime: r.cookingTime ?? 200,
+    experience: typeof r.experience === 'number' ? r.experience : 0.1,
+    cookingTime: typeof r.cookingTime === 'number' ? r.cookingTime : 200,
     smithingBase: str(r.smithingBase),
     smithingAddition: str(r.smithingAddition),
     smithingTemplate: str(r.smithingTemplate),
@@ -127,7 +127,7 @@ export function recipeFromDraft(d: RecipeDraft): StudioRecipe {
     name: technicalName(d.name),
     type: d.type,
     result: d.result.trim(),
-    resultCount: clampNumber(d.resultCount, COUNT_RULE),
+    resultCount: keepInRange(d.resultCount, COUNT_RULE),
   };
   const single = d.input ? [d.input] : [];
   if (d.type === 'crafting_shaped') Object.assign(r, patternFromGrid(d.grid));
@@ -135,8 +135,8 @@ export function recipeFromDraft(d: RecipeDraft): StudioRecipe {
   else if (d.type === 'stonecutting') r.ingredients = single;
   else if (isCooking(d.type)) {
     r.ingredients = single;
-    r.experience = clampNumber(d.experience, XP_RULE);
-    r.cookingTime = clampNumber(d.cookingTime, TIME_RULE);
+    r.experience = keepInRange(d.experience, XP_RULE);
+    r.cookingTime = keepInRange(d.cookingTime, TIME_RULE);
   } else if (d.type === 'smithing_transform') {
     if (d.smithingBase) r.smithingBase = d.smithingBase;
     if (d.smithingAddition) r.smithingAddition = d.smithingAddition;

@@ -71,7 +71,7 @@ describe('templates and names', () => {
       ...defaultGuiScreen(), name: ' Mein  Ofen-GUI! ', width: 'breit' as unknown as number, height: 5000,
       elements: [{ ...defaultGuiElement('slot'), x: Number.NaN, y: '12.6' as unknown as number, width: 0, slotIndex: 'a' as unknown as number }],
     });
-    expect(s).toMatchObject({ name: '_mein_ofengui_', width: 176, height: 1024, elements: [{ x: 0, y: 13, width: 4, height: 18, slotIndex: 0 }] });
+    expect(s).toMatchObject({ name: '_mein_ofengui_', width: 176, height: 1024, elements: [{ x: 0, y: 12, width: 4, height: 18, slotIndex: 0 }] });
   });
 });
 

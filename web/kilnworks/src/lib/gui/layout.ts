@@ -1,7 +1,7 @@
 // Placing, moving and describing the elements of a GUI screen, in GUI pixels.
 import { defaultGuiElement } from '../project/defaults';
 import type { GuiElement, GuiScreen } from '../project/types';
-import { clampNumber } from '../gameplay/numbers';
+import { keepInRange } from '../editors/numbers';
 
 export const ELEMENT_TYPES: readonly [string, string][] = [
   ['slot', 'Slot'],
@@ -98,25 +98,31 @@ export const TEMPLATES: readonly [string, (displayName: string) => GuiElement[]]
 /** Name rule of a saved screen: lower case, white-space runs "_", only [a-z0-9_]. */
 export const screenName = (name: string) => name.toLowerCase().replace(/\s+/g, '_').replace(/[^a-z0-9_]/g, '');
 
-const INT = (fallback: number, min = 0) => ({ min, max: 100000, fallback, int: true });
+const INT = (fallback: number, min = 0) => ({ min, max: 100000, fallback, integer: true });
 
 /** The stored screen: name rule, and every number a whole number in range (never NaN or text). */
 export function finishScreen(s: GuiScreen): GuiScreen {
   return {
     ...s,
     name: screenName(s.name),
-    width: clampNumber(s.width, { ...INT(176), min: 4, max: 1024 }),
-    height: clampNumber(s.height, { ...INT(166), min: 4, max: 1024 }),
+    width: keepInRange(s.width, { ...INT(176), min: 4, max: 1024 }),
+    height: keepInRange(s.height, { ...INT(166), min: 4, max: 1024 }),
     elements: s.elements.map((e) => {
       const out: GuiElement = {
         ...e,
-        x: clampNumber(e.x, INT(0)),
-        y: clampNumber(e.y, INT(0)),
-        width: clampNumber(e.width, INT(4, 4)),
-        height: clampNumber(e.height, INT(4, 4)),
+        x: keepInRange(e.x, INT(0)),
+        y: keepInRange(e.y, INT(0)),
+        width: keepInRange(e.width, INT(4, 4)),
+        height: keepInRange(e.height, INT(4, 4)),
       };
-      if (e.type === 'slot') out.slotIndex = clampNumber(e.slotIndex, INT(0));
+      if (e.type === 'slot') out.slotIndex = keepInRange(e.slotIndex, INT(0));
       return out;
     }),
   };
+}
+
+/** The list with the screen replacing the one of the same id, or appended. */
+export function replaceOrAppend<T extends { id: string }>(list: readonly T[] | undefined, el: T): T[] {
+  const l = list ?? [];
+  return l.some((x) => x.id === el.id) ? l.map((x) => (x.id === el.id ? el : x)) : [...l, el];
 }

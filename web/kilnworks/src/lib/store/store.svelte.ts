@@ -1,7 +1,7 @@
 // The one store of the page: every project, the open one, the view, the settings and the
 // assistant's conversations. Projects are replaced, never changed in place, and held without
 // deep reactivity, so a large store costs nothing until it changes.
-import { newProject, type NewProjectFields } from '../project/defaults';
+import { newId, newProject, type NewProjectFields } from '../project/defaults';
 import { openProject } from '../project/open';
 import { syncTextureLibrary } from '../project/textures';
 import type { StudioProject } from '../project/types';
@@ -212,6 +212,34 @@ export class StudioStore {
     this[`editing${kind}Id` as EditingKey] = id;
     this.currentView = KIND_VIEW[kind];
     this.persist();
+  }
+
+  /** Leaves an element's editor without writing: its editing id is reset, the project shown. */
+  closeEditor(kind: ElementKind): void {
+    this[`editing${kind}Id` as EditingKey] = null;
+    this.currentView = 'project';
+    this.persist();
+  }
+
+  /**
+   * Writes an editor's element in one update: it replaces the element with its id, or is
+   * appended with a new id when the list has none; then the editor closes.
+   */
+  saveElement(kind: ElementKind, element: { id?: string; [k: string]: unknown }): void {
+    const key = KIND_LIST[kind];
+    const list = (this.currentProject?.[key] as { id: string }[] | undefined) ?? [];
+    const known = typeof element.id === 'string' && list.some((e) => e.id === element.id);
+    const next = known ? list.map((e) => (e.id === element.id ? element : e)) : [...list, { ...element, id: newId() }];
+    this.updateProject({ [key]: next } as Partial<StudioProject>);
+    this.closeEditor(kind);
+  }
+
+  /** The stored element an editor of this kind opens, or null for a new one. */
+  editingElement<T>(kind: ElementKind): T | null {
+    const id = this[`editing${kind}Id` as EditingKey];
+    if (id === null) return null;
+    const list = (this.currentProject?.[KIND_LIST[kind]] as { id: string }[] | undefined) ?? [];
+    return (list.find((e) => e.id === id) as T | undefined) ?? null;
   }
 
   // --- View and settings ---------------------------------------------------------------------

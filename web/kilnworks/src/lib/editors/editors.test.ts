@@ -1,0 +1,158 @@
+import { describe, expect, it } from 'vitest';
+import { defaultBlock, defaultEntity, defaultItem } from '../project/defaults';
+import type { BlockstateProperty, StudioEntity } from '../project/types';
+import { copyToAllFaces, finishBlock, parseValues, propertyName, setVariant, variantConditions, withType, withValues } from './block';
+import { compileGoals, compileMethods, entityWorkingCopy, finishEntity, newGoal, WHEAT } from './entity';
+import { finishItem } from './item';
+import { soundName } from './sounds';
+
+const PNG = 'data:image/png;base64,QQ==';
+const lit: BlockstateProperty = { name: 'lit', type: 'boolean', values: ['true', 'false'], defaultValue: 'false' };
+const facing: BlockstateProperty = { name: 'facing', type: 'enum', values: ['north', 'south', 'east', 'west'], defaultValue: 'north' };
+
+describe('block save', () => {
+  it.each([
+    ['all', true, { faces: false, model: true }],
+    ['per_face', true, { faces: true, model: true }],
+    ['all', false, { faces: false, model: false }],
+  ] as const)('texture mode %s, model switch %s', (mode, modelOn, keeps) => {
+    const b = { ...defaultBlock(), name: 'Ruby  Block', textureMode: mode, faceTextures: { up: PNG }, customModelJson: '{"elements":[]}' };
+    const out = finishBlock(b, modelOn);
+    expect(out.name).toBe('ruby_block');
+    expect('faceTextures' in out).toBe(keeps.faces);
+    expect('customModelJson' in out).toBe(keeps.model);
+  });
+
+  it('keeps every number in its range and never stores text or NaN', () => {
+    const b = {
+      ...defaultBlock(), name: 'x', displayName: 'X', hardness: -7, resistance: 9e9, lightLevel: 15.8,
+      oreProperties: { ...defaultBlock().oreProperties!, minY: Number.NaN, maxY: '70' as unknown as number, veinSize: 500, veinsPerChunk: 0, experience: { min: -1, max: 1000 } },
+      blockEntity: { inventorySize: 99, hasTicker: false },
+    };
+    const out = finishBlock(b, false);
+    expect([out.hardness, out.resistance, out.lightLevel]).toEqual([-1, 3600000, 15]);
+    expect(out.oreProperties).toMatchObject({ minY: -64, maxY: 70, veinSize: 64, veinsPerChunk: 1, experience: { min: 0, max: 100 } });
+    expect(out.blockEntity!.inventorySize).toBe(54);
+  });
+
+  it('copies the first face texture in key order to all six faces', () => {
+    expect(copyToAllFaces({ south: 'S', up: 'U' })).toEqual({ up: 'S', down: 'S', north: 'S', south: 'S', east: 'S', west: 'S' });
+    expect(copyToAllFaces({})).toEqual({});
+  });
+});
+
+describe('blockstate properties', () => {
+  it('lists the combinations with the first property varying slowest', () => {
+    const list = variantConditions([lit, facing]);
+    expect(list).toHaveLength(8);
+    expect(list[0]).toBe('lit=true,facing=north');
+    expect(list.slice(0, 5).map((c) => c.split(',')[0])).toEqual(['lit=true', 'lit=true', 'lit=true', 'lit=true', 'lit=false']);
+    expect(variantConditions([])).toEqual([]);
+  });
+
+  it.each([
+    ['to boolean', withType({ ...facing }, 'boolean'), ['true', 'false'], 'true'],
+    ['to int keeps values, default first', withType({ ...facing, defaultValue: 'east' }, 'int'), ['north', 'south', 'east', 'west'], 'north'],
+    ['values trimmed, empties dropped', withValues(facing, parseValues(' a, ,b ,')), ['a', 'b'], 'a'],
+    ['default kept while still a value', withValues({ ...facing, defaultValue: 'east' }, ['east', 'up']), ['east', 'up'], 'east'],
+  ])('%s', (_t, p, values, def) => {
+    expect(p.values).toEqual(values);
+    expect(p.defaultValue).toBe(def);
+  });
+
+  it('names keep only [a-z0-9_] after lower-casing; a variant is added when first set', () => {
+    expect(propertyName('My-Prop 2!')).toBe('myprop2');
+    const one = setVariant([], 'facing=north', { rotationY: 90 });
+    expect(setVariant(one, 'facing=north', { textureUrl: PNG })).toEqual([{ condition: 'facing=north', rotationY: 90, textureUrl: PNG }]);
+  });
+});
+
+describe('item save', () => {
+  it('writes no tool type without the tool switch and no food values without food', () => {
+    const out = finishItem({ ...defaultItem(), name: 'Ruby Sword', isTool: false, toolType: 'axe', isFood: false, foodHunger: 6, foodSaturation: 1.2 });
+    expect([out.name, out.toolType, out.foodHunger, out.foodSaturation]).toEqual(['ruby_sword', 'none', 0, 0]);
+    expect(finishItem({ ...defaultItem(), isTool: true, toolType: 'axe' }).toolType).toBe('axe');
+  });
+
+  it('keeps numbers and food effects in range', () => {
+    const out = finishItem({
+      ...defaultItem(), stackSize: 0, durability: 20000, attackSpeed: -9, knockbackResistance: 3, isFood: true, foodHunger: 40,
+      foodEffects: [{ effectId: 'speed', duration: 0, amplifier: 300, probability: 2 }],
+    });
+    expect([out.stackSize, out.durability, out.attackSpeed, out.knockbackResistance, out.foodHunger]).toEqual([1, 10000, -4, 1, 20]);
+    expect(out.foodEffects[0]).toEqual({ effectId: 'speed', duration: 1, amplifier: 255, probability: 1 });
+  });
+});
+
+describe('entity goals', () => {
+  const G = 'net.minecraft.world.entity.ai.goal.';
+  it.each([
+    ['melee and target',
+      [{ kind: 'meleeAttack', priority: 2, params: { speed: 1.2 } }, newGoal('targetPlayer')],
+      `this.goalSelector.addGoal(2, new ${G}MeleeAttackGoal(this, 1.2, false));\n` +
+      `this.targetSelector.addGoal(1, new ${G}target.NearestAttackableTargetGoal<>(this, net.minecraft.world.entity.player.Player.class, true));`],
+    ['a parameter typed as text takes the default', [{ kind: 'panic', priority: 1, params: { speed: 'abc' } }],
+      `this.goalSelector.addGoal(1, new ${G}PanicGoal(this, 1.5));`],
+    ['typed numbers in shortest form, float suffixes', [{ kind: 'avoidPlayer', priority: 3, params: { distance: '6.50', walk: '1', sprint: 2 } }],
+      `this.goalSelector.addGoal(3, new ${G}AvoidEntityGoal<>(this, net.minecraft.world.entity.player.Player.class, 6.5f, 1, 2));`],
+    ['missing priority is the kind default; empty item is wheat', [{ kind: 'tempt', priority: null as unknown as number, params: { item: ' ' } }],
+      `this.goalSelector.addGoal(4, new ${G}TemptGoal(this, 1.1, net.minecraft.world.item.crafting.Ingredient.of(${WHEAT}), false));`],
+    ['unknown kinds are skipped', [{ kind: 'dance', priority: 1, params: {} }, newGoal('leapAtTarget')],
+      `this.goalSelector.addGoal(4, new ${G}LeapAtTargetGoal(this, 0.4f));`],
+  ])('%s', (_t, goals, code) => expect(compileGoals(goals, '')).toBe(code));
+
+  it('appends the trimmed hand-written goals as the last line', () => {
+    expect(compileGoals([newGoal('float')], '  this.goalSelector.addGoal(9, x);\n')).toBe(
+      'this.goalSelector.addGoal(0, new net.minecraft.world.entity.ai.goal.FloatGoal(this));\nthis.goalSelector.addGoal(9, x);');
+  });
+});
+
+describe('entity methods', () => {
+  it('writes the set flags in flag order, then the hand-written members, an empty line between', () => {
+    const code = compileMethods({ silent: true, fireImmune: true, noDespawn: true, glowing: false }, '  int x;  ');
+    const heads = code.split('\n\n').map((p) => p.split('\n')[1] ?? p);
+    expect(heads).toEqual([
+      'public boolean fireImmune() {',
+      'public boolean isSilent() {',
+      'public boolean requiresCustomPersistence() {',
+      'public boolean removeWhenFarAway(double distance) {',
+      'int x;',
+    ]);
+    expect(compileMethods({}, '')).toBe('');
+  });
+
+  it('the ridable flag adds the three riding overrides', () => {
+    const code = compileMethods({ ridable: true }, '');
+    expect(code).toContain('mobInteract(net.minecraft.world.entity.player.Player player, net.minecraft.world.InteractionHand hand)');
+    expect(code).toContain('getControllingPassenger()');
+    expect(code).toContain('super.travel(new net.minecraft.world.phys.Vec3(strafe, dir.y, forward));');
+  });
+});
+
+describe('entity working copy and save', () => {
+  it('an older entity brings its hand-written code into the raw fields', () => {
+    const old = { ...defaultEntity(), customGoals: 'A;', customMethods: 'void m() {}' } as Partial<StudioEntity>;
+    delete old.customGoalsRaw;
+    delete old.customMethodsRaw;
+    const e = entityWorkingCopy(old as StudioEntity);
+    expect([e.customGoalsRaw, e.customMethodsRaw]).toEqual(['A;', 'void m() {}']);
+    const kept = entityWorkingCopy({ ...defaultEntity(), customGoals: 'compiled', customGoalsRaw: 'raw' });
+    expect(kept.customGoalsRaw).toBe('raw');
+  });
+
+  it('save recompiles the derived code and keeps numbers in range', () => {
+    const out = finishEntity({
+      ...defaultEntity(), name: 'Big Golem', health: 5000, speed: -1, armor: 31.5,
+      aiGoals: [{ kind: 'float', priority: 4.7, params: {} }], behaviorFlags: { silent: true }, customGoalsRaw: '', customMethodsRaw: '',
+    });
+    expect([out.name, out.health, out.speed, out.armor, out.aiGoals[0].priority]).toEqual(['big_golem', 2048, 0, 30, 4]);
+    expect(out.customGoals).toBe('this.goalSelector.addGoal(4, new net.minecraft.world.entity.ai.goal.FloatGoal(this));');
+    expect(out.customMethods).toContain('isSilent()');
+  });
+});
+
+it.each([
+  ['Boss Music.OGG', 'boss_music'],
+  ['Ünïcode  Sound (2).ogg', 'ncode_sound_2'],
+  ['plain', 'plain'],
+])('sound file %j is named %j', (file, name) => expect(soundName(file)).toBe(name));

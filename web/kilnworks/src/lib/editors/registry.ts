@@ -1,0 +1,50 @@
+// The editor views, each fetched on first use so the studio's first screen carries none of
+// them (nor the code editor, the 3D preview and the catalogues they bring along).
+import type { Component } from 'svelte';
+
+export type EditorModule = { default: Component };
+
+export const EDITOR_VIEWS: Record<string, () => Promise<EditorModule>> = {
+  'block-editor': () => import('../../components/editors/block/BlockEditor.svelte'),
+  'item-editor': () => import('../../components/editors/item/ItemEditor.svelte'),
+  'entity-editor': () => import('../../components/editors/entity/EntityEditor.svelte'),
+  'recipe-editor': () => import('../../components/editors/gameplay/RecipeEditor.svelte'),
+  'enchantment-editor': () => import('../../components/editors/gameplay/EnchantmentEditor.svelte'),
+  'loot-table-editor': () => import('../../components/editors/gameplay/LootTableEditor.svelte'),
+  'advancement-editor': () => import('../../components/editors/gameplay/AdvancementEditor.svelte'),
+  'gui-editor': () => import('../../components/editors/gui/GuiEditor.svelte'),
+};
+
+/** The workspace's code tabs, fetched like the editors. */
+export const CODE_TABS: Record<string, () => Promise<EditorModule>> = {
+  code: () => import('../../components/editors/code/CustomClassesTab.svelte'),
+  procedures: () => import('../../components/editors/code/ProceduresTab.svelte'),
+};
+
+/** Every view the studio treats as an editor, built or not. */
+export const EDITOR_VIEW_NAMES = [
+  'block-editor',
+  'item-editor',
+  'entity-editor',
+  'recipe-editor',
+  'enchantment-editor',
+  'loot-table-editor',
+  'advancement-editor',
+  'gui-editor',
+];
+
+const loaded = new Map<string, Promise<EditorModule>>();
+
+/** The view's editor, fetched once per page; null for a view that has none yet. */
+export function loadEditor(view: string): Promise<EditorModule> | null {
+  const load = EDITOR_VIEWS[view];
+  if (!load) return null;
+  let p = loaded.get(view);
+  if (!p) {
+    p = load();
+    // A failed fetch may be tried again on the next opening.
+    p.catch(() => loaded.delete(view));
+    loaded.set(view, p);
+  }
+  return p;
+}
