@@ -209,8 +209,8 @@ describe('code tabs', () => {
     await f.page.getByRole('button', { name: '+ Hinzufuegen' }).click();
     await f.page.getByLabel('1 text').fill(HOSTILE);
     await f.page.getByText('Spieler betritt Welt · 1 Aktion(en)').waitFor();
-    const code = await f.page.locator('pre.code').innerText();
-    expect(code).toContain('Component.literal("<img src=x onerror=\\"window.__pwned=1\\">")');
+    const literal = 'Component.literal("<img src=x onerror=\\"window.__pwned=1\\">")';
+    await expect.poll(() => f.page.getByLabel('Generierter Java-Code').innerText()).toContain(literal);
     expect(await f.page.locator('img[src="x"]').count()).toBe(0);
 
     const p = await saved(f);
@@ -220,7 +220,14 @@ describe('code tabs', () => {
       [expect.stringMatching(/^ProcHeilMich[A-Za-z0-9]{4}$/), 'procedures', '[Prozedur] Heil mich'],
     ]);
     expect(p.customClasses[0].code).toBe('public class Util {}');
-    expect(p.customClasses[1].code).toBe(code + (code.endsWith('\n') ? '' : '\n'));
+    expect(p.customClasses[1].code).toContain(literal);
+    expect(p.customClasses[1].code).toMatch(/^import net\.minecraftforge\.fml\.common\.Mod;\n/);
     expect(p.customClasses[1].id).toBe(`proc_${p.procedures[0].id}`);
+
+    // The compiled class is listed in the Code tab but cannot be edited there.
+    await f.page.getByRole('button', { name: 'Code', exact: true }).click();
+    await f.page.getByRole('button', { name: /^ProcHeilMich/ }).click();
+    expect(await f.page.getByLabel('Klassenname').isDisabled()).toBe(true);
+    await expect.poll(() => f.page.getByLabel('Java-Code').getAttribute('contenteditable')).toBe('false');
   });
 });
