@@ -2,8 +2,6 @@
 // save: every recipe type, a loot table with functions and conditions, an advancement chain,
 // GUI screens, and one procedure per trigger using every action (the generator's Java check
 // then parses each compiled class). Run with UPDATE_FIXTURES=1 to rewrite it.
-import fs from 'node:fs';
-import path from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { defaultAdvancement, defaultBlock, defaultEnchantment, defaultGuiElement, defaultGuiScreen, defaultItem } from '../project/defaults';
 import type { Procedure, StudioProject } from '../project/types';
@@ -14,8 +12,10 @@ import { finishAdvancement } from '../gameplay/advancement';
 import { finishScreen, TEMPLATES } from '../gui/layout';
 import { CLASS_TEMPLATE } from './classes';
 import { ACTION_KINDS, newAction, procedurePatch, TRIGGER_IDS } from './procedures';
+import stored from '../../../../../tests/kilnworks/fixtures/studio_editors.json?raw';
 
-const FIXTURE = path.resolve(__dirname, '../../../../../tests/kilnworks/fixtures/studio_editors.json');
+const FIXTURE = new URL('../../../../../tests/kilnworks/fixtures/studio_editors.json', import.meta.url);
+const env = (globalThis as { process?: { env: Record<string, string | undefined> } }).process?.env ?? {};
 const at = '2026-01-01T00:00:00.000Z';
 let n = 0;
 const id = () => `00000000-0000-4000-8000-${String(++n).padStart(12, '0')}`;
@@ -69,9 +69,13 @@ function studioDocument(): StudioProject {
 }
 
 describe('generator fixture', () => {
-  it('is what the editors save', () => {
+  it('is what the editors save', async () => {
     const doc = studioDocument();
-    if (process.env.UPDATE_FIXTURES) fs.writeFileSync(FIXTURE, `${JSON.stringify(doc, null, 2)}\n`);
-    expect(JSON.parse(fs.readFileSync(FIXTURE, 'utf8'))).toEqual(doc);
+    if (env.UPDATE_FIXTURES) {
+      const fs: { writeFileSync(file: URL, text: string): void } = await import(/* @vite-ignore */ ['node', 'fs'].join(':'));
+      fs.writeFileSync(FIXTURE, `${JSON.stringify(doc, null, 2)}\n`);
+      return;
+    }
+    expect(JSON.parse(stored)).toEqual(doc);
   });
 });
