@@ -68,7 +68,7 @@ TEST(Assets, PolicyHasTheFourDirectivesInOrder) {
                              "img-src 'self' asset: https://asset.localhost https: data:; "
                              "connect-src 'self' ipc: http://ipc.localhost https://piston-meta.mojang.com "
                              "https://files.minecraftforge.net https://meta.fabricmc.net https://api.modrinth.com "
-                             "https://cdn.modrinth.com ") +
+                             "https://raw.githubusercontent.com https://cdn.modrinth.com ") +
                          build::kFriendsBase + "; style-src 'self' 'unsafe-inline'";
   EXPECT_EQ(assets::content_security_policy(), expected);
 }

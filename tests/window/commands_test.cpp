@@ -264,7 +264,7 @@ TEST(ImageDataUri, UnreadablePathsAreIoErrors) {
 
 }  // namespace
 
-// The studio page learns its run folder and its version sources from here; the sources follow
+// The studio page learns its run folder and its outside sources from here; the sources follow
 // the endpoints table, as the content security policy does.
 TEST(StudioEnvironment, DataFolderAndVersionSourcesFromTheEndpointsTable) {
   TempDir tmp;
@@ -278,5 +278,6 @@ TEST(StudioEnvironment, DataFolderAndVersionSourcesFromTheEndpointsTable) {
   EXPECT_EQ(a.value["sources"], (Json{{"mojang", "https://piston-meta.mojang.com"},
                                       {"forge", "https://files.minecraftforge.net"},
                                       {"fabric", "http://127.0.0.1:4711"},
-                                      {"modrinth", "https://api.modrinth.com"}}));
+                                      {"modrinth", "https://api.modrinth.com"},
+                                      {"textures", "https://raw.githubusercontent.com"}}));
 }

@@ -17,7 +17,7 @@ describe('typed numbers', () => {
 });
 
 describe('numbers kept in range on save', () => {
-  const spec = { min: 0, max: 15, fallback: 0, integer: true };
+  const range = { min: 0, max: 15, fallback: 0, integer: true };
   it.each([
     [20, 15],
     [-4, 0],
@@ -26,11 +26,11 @@ describe('numbers kept in range on save', () => {
     ['9', 9],
     ['x', 0],
     [undefined, 0],
-  ])('%j becomes %s', (v, n) => expect(keepInRange(v, spec)).toBe(n));
+  ])('%j becomes %s', (v, n) => expect(keepInRange(v, range)).toBe(n));
 
   it('walks key paths and never creates a missing parent', () => {
     const el = { a: 99, ore: { minY: -500 }, list: [1] };
-    const out = clampNumbers(el, { a: spec, 'ore.minY': { min: -64, max: 320, fallback: -64 }, 'missing.x': spec });
+    const out = clampNumbers(el, { a: range, 'ore.minY': { min: -64, max: 320, fallback: -64 }, 'missing.x': range });
     expect(out).toEqual({ a: 15, ore: { minY: -64 }, list: [1] });
     expect(el.a).toBe(99);
   });

@@ -1,7 +1,7 @@
 // Numbers as the editors read them from their fields and keep them on save: a field's text
 // becomes a number (or the field's fallback), and a saved value always lies in its range.
 
-export interface NumberSpec {
+export interface NumberRange {
   /** Whole numbers only (the text's fraction is cut). */
   integer?: boolean;
   /** What an empty entry or one that is no number becomes. */
@@ -12,21 +12,21 @@ export interface NumberSpec {
 }
 
 /** The number a field's text stands for; never NaN. */
-export function readNumber(text: string, spec: Pick<NumberSpec, 'integer' | 'fallback'>): number {
+export function readNumber(text: string, range: Pick<NumberRange, 'integer' | 'fallback'>): number {
   const t = String(text ?? '').trim();
   const n = t === '' ? NaN : Number(t);
-  if (!Number.isFinite(n)) return spec.fallback;
-  return spec.integer ? Math.trunc(n) : n;
+  if (!Number.isFinite(n)) return range.fallback;
+  return range.integer ? Math.trunc(n) : n;
 }
 
 /** A stored value brought into its range: text or NaN becomes the fallback first. */
-export function keepInRange(value: unknown, spec: NumberSpec): number {
-  const n = typeof value === 'number' ? value : readNumber(typeof value === 'string' ? value : '', spec);
-  const v = Number.isFinite(n) ? (spec.integer ? Math.trunc(n) : n) : spec.fallback;
-  return Math.min(spec.max, Math.max(spec.min, v));
+export function keepInRange(value: unknown, range: NumberRange): number {
+  const n = typeof value === 'number' ? value : readNumber(typeof value === 'string' ? value : '', range);
+  const v = Number.isFinite(n) ? (range.integer ? Math.trunc(n) : n) : range.fallback;
+  return Math.min(range.max, Math.max(range.min, v));
 }
 
-export type NumberTable = Record<string, NumberSpec>;
+export type NumberTable = Record<string, NumberRange>;
 
 /**
  * A copy of `el` with every number the table names (key paths such as "oreProperties.minY")
@@ -34,7 +34,7 @@ export type NumberTable = Record<string, NumberSpec>;
  */
 export function clampNumbers<T extends object>(el: T, table: NumberTable): T {
   const out = structuredClone(el) as Record<string, unknown>;
-  for (const [path, spec] of Object.entries(table)) {
+  for (const [path, range] of Object.entries(table)) {
     const keys = path.split('.');
     let parent: Record<string, unknown> | undefined = out;
     for (const k of keys.slice(0, -1)) {
@@ -42,7 +42,7 @@ export function clampNumbers<T extends object>(el: T, table: NumberTable): T {
       parent = typeof next === 'object' && next !== null ? (next as Record<string, unknown>) : undefined;
     }
     const last = keys[keys.length - 1];
-    if (parent && last in parent) parent[last] = keepInRange(parent[last], spec);
+    if (parent && last in parent) parent[last] = keepInRange(parent[last], range);
   }
   return out as T;
 }

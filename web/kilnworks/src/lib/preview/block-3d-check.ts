@@ -1,7 +1,7 @@
-// What the 3D view needs to know before three is fetched: the spec it draws, and whether the
+// What the 3D view needs to know before three is fetched: the scene it draws, and whether the
 // page can draw in 3D at all.
 
-export interface PreviewSpec {
+export interface PreviewScene {
   /** One texture for every face (texture mode "all"), or none. */
   texture: string;
   /** Face textures by face name (texture mode "per_face"), or null. */
@@ -12,7 +12,7 @@ export interface PreviewSpec {
 }
 
 export interface BlockView {
-  update(spec: PreviewSpec): void;
+  update(shape: PreviewScene): void;
   destroy(): void;
 }
 

@@ -1,11 +1,11 @@
 // The block editor's 3D view. It pulls in three, so the preview loads it only when it opens.
 import * as THREE from 'three';
-import type { BlockView, PreviewSpec } from './block-3d-check';
+import type { BlockView, PreviewScene } from './block-3d-check';
 
 // BoxGeometry's material order: +x, -x, +y, -y, +z, -z.
 const FACE_ORDER = ['east', 'west', 'up', 'down', 'south', 'north'];
 
-export function mountBlockView(canvas: HTMLCanvasElement, first: PreviewSpec): BlockView {
+export function mountBlockView(canvas: HTMLCanvasElement, first: PreviewScene): BlockView {
   const renderer = new THREE.WebGLRenderer({ canvas, antialias: true, alpha: true });
   renderer.setPixelRatio(Math.min(2, window.devicePixelRatio || 1));
   renderer.setSize(canvas.clientWidth || 260, canvas.clientHeight || 260, false);
@@ -44,16 +44,16 @@ export function mountBlockView(canvas: HTMLCanvasElement, first: PreviewSpec): B
       alphaTest: transparent ? 0 : 0.1,
     });
 
-  function build(spec: PreviewSpec) {
+  function build(shape: PreviewScene) {
     for (const child of [...group.children]) {
       group.remove(child);
       const m = child as THREE.Mesh;
       m.geometry.dispose();
       for (const mat of [m.material].flat()) mat.dispose();
     }
-    const mats = FACE_ORDER.map((f) => material(spec.faces ? spec.faces[f] : spec.texture, spec.transparent));
-    if (spec.cuboids && spec.cuboids.length) {
-      for (const c of spec.cuboids) {
+    const mats = FACE_ORDER.map((f) => material(shape.faces ? shape.faces[f] : shape.texture, shape.transparent));
+    if (shape.cuboids && shape.cuboids.length) {
+      for (const c of shape.cuboids) {
         const size = [0, 1, 2].map((i) => Math.max(0.01, Math.abs(c.to[i] - c.from[i]) / 16));
         const mesh = new THREE.Mesh(new THREE.BoxGeometry(size[0], size[1], size[2]), mats.map((m) => m.clone()));
         mesh.position.set(...([0, 1, 2].map((i) => (c.from[i] + c.to[i]) / 32 - 0.5) as [number, number, number]));
@@ -76,8 +76,8 @@ export function mountBlockView(canvas: HTMLCanvasElement, first: PreviewSpec): B
   spin();
 
   return {
-    update(spec) {
-      build(spec);
+    update(shape) {
+      build(shape);
     },
     destroy() {
       cancelAnimationFrame(frame);

@@ -1,0 +1,290 @@
+// The studio's block, item and entity editors in a real browser: each element is created
+// through the forms and the saved document is read back from the page's storage.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { fakePageSuite, type FakePage } from './lib/browser';
+import { emptyGrid, gridToDataUrl } from '../../web/kilnworks/src/lib/texture/grid';
+
+const suite = fakePageSuite();
+
+const CORE = {
+  kilnworks_load_api_keys: { ok: { apiKey: '', openrouterKey: '' } },
+  kilnworks_store_api_key: { ok: null },
+  kilnworks_environment: { ok: { dataDir: '/home/alex/.quorlauncher', pathSeparator: '/', sources: {} } },
+};
+
+async function studioWithProject(): Promise<FakePage> {
+  const f = await suite.start(CORE);
+  await f.page.goto(`${suite.server.url}kilnworks/`);
+  await f.page.getByRole('button', { name: /^(Neues Projekt|Projekt erstellen)$/ }).first().click();
+  await f.page.getByLabel('Projekt Name').fill('Edelsteine');
+  await f.page.getByLabel(/^Mod ID/).fill('gems');
+  await f.page.getByLabel('Author').fill('Alex');
+  await f.page.getByRole('button', { name: 'Erstellen', exact: true }).click();
+  await f.page.locator('header .name', { hasText: 'Edelsteine' }).waitFor();
+  return f;
+}
+
+async function project(page: Page) {
+  const text = await page.evaluate(() => localStorage.getItem('kilnworks-storage') ?? '');
+  return JSON.parse(text).state.currentProject;
+}
+
+async function openNew(page: Page, tab: string) {
+  await page.getByRole('button', { name: tab, exact: true }).click();
+  await page.getByRole('button', { name: 'Neu', exact: true }).click();
+}
+
+const tab = (page: Page, name: string) => page.getByRole('tab', { name, exact: true }).click();
+
+/** Clicks pixels of the pixel editor's 16 x 16 canvas. */
+async function paint(page: Page, cells: [number, number][]) {
+  const box = (await page.getByLabel('Zeichenfläche').boundingBox())!;
+  for (const [x, y] of cells) await page.mouse.click(box.x + (x + 0.5) * (box.width / 16), box.y + (y + 0.5) * (box.height / 16));
+}
+
+async function code(page: Page, label: string, text: string) {
+  const field = page.getByLabel(label, { exact: true });
+  await field.waitFor();
+  await field.fill(text);
+}
+
+describe('block editor', () => {
+  it('creates a block: texture drawn, numbers kept in range, properties and code saved', async () => {
+    const { page } = await studioWithProject();
+    await openNew(page, 'Blöcke');
+    await page.getByRole('heading', { name: 'Neuer Block' }).waitFor();
+    const save = page.getByRole('button', { name: 'Speichern', exact: true });
+    expect(await save.isDisabled()).toBe(true);
+    await page.getByLabel('Block Name *').pressSequentially('Ruby Block');
+    expect(await page.getByLabel('Block Name *').inputValue()).toBe('ruby_block');
+    await page.getByLabel('Anzeigename *').fill('<b>Rubin</b>');
+
+    await page.getByRole('button', { name: 'Textur zeichnen' }).click();
+    await paint(page, [[0, 0], [3, 2]]);
+    await page.getByRole('button', { name: 'Übernehmen' }).click();
+
+    await tab(page, 'Eigenschaften');
+    await page.getByLabel('Härte').fill('');
+    await page.getByRole('switch', { name: 'Erz-Eigenschaften' }).click();
+    await page.getByLabel('Adern pro Chunk').fill('500');
+
+    await tab(page, 'Technik');
+    await page.getByRole('switch', { name: 'Blockstate Properties' }).click();
+    await page.getByRole('button', { name: '+ FACING' }).click();
+    await page.getByText('Varianten (8)').waitFor();
+    expect(await page.locator('code').first().innerText()).toBe('lit=true,facing=north');
+
+    await tab(page, 'Verhalten & Code');
+    const java = 'player.sendSystemMessage(Component.literal("<i>hi</i>"));';
+    await code(page, 'Bei Rechtsklick', java);
+    expect(await page.locator('.cm-content i').count()).toBe(0);
+
+    await save.click();
+    await page.locator('header .name', { hasText: 'Edelsteine' }).waitFor();
+    // The shown name is text, never markup.
+    await page.getByRole('button', { name: 'Blöcke', exact: true }).click();
+    await page.getByText('<b>Rubin</b>', { exact: true }).waitFor();
+
+    const [b] = (await project(page)).blocks;
+    const grid = emptyGrid();
+    grid[0] = '#ff0000';
+    grid[2 * 16 + 3] = '#ff0000';
+    // The page's PNG writer gives the very bytes Node's gives.
+    expect(b.textureUrl).toBe(gridToDataUrl(grid));
+    expect(b).toMatchObject({ name: 'ruby_block', displayName: '<b>Rubin</b>', hardness: 0, isOre: true, onRightClick: java });
+    expect(b.oreProperties.veinsPerChunk).toBe(100);
+    expect(b.blockstateProperties.map((p: { name: string }) => p.name)).toEqual(['lit', 'facing']);
+    expect('faceTextures' in b).toBe(false);
+    expect('customModelJson' in b).toBe(false);
+  });
+
+  it.each([
+    ['with WebGL where the browser has it', false],
+    ['without WebGL, falling back to the flat view', true],
+  ])('the 3D preview opens %s and changes nothing', async (_t, noWebgl) => {
+    const f = await studioWithProject();
+    const { page } = f;
+    if (noWebgl) {
+      await f.context.addInitScript(() => {
+        const get = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (this: HTMLCanvasElement, kind: string, ...rest: unknown[]) {
+          return kind.startsWith('webgl') ? null : get.call(this, kind as '2d', ...(rest as []));
+        } as typeof get;
+      });
+      await page.reload();
+    }
+    await openNew(page, 'Blöcke');
+    await page.getByLabel('Block Name *').fill('cube');
+    await page.getByLabel('Anzeigename *').fill('Würfel');
+    const fetched: string[] = [];
+    page.on('request', (r) => fetched.push(r.url()));
+    await page.getByRole('button', { name: '3D-Vorschau' }).click();
+    const fallback = page.getByText('Keine 3D-Darstellung möglich (WebGL fehlt) – flache Vorschau.');
+    if (noWebgl) {
+      await fallback.waitFor();
+      // Without WebGL the 3D code is not even fetched.
+      expect(fetched.filter((u) => /\/block-3d-(?!check)[^/]*\.js$/.test(u))).toEqual([]);
+    } else {
+      await expect.poll(async () => (await fallback.count()) > 0 || (await page.getByLabel('3D-Vorschau').getAttribute('data-ready')) === 'true').toBe(true);
+    }
+    await page.getByRole('button', { name: 'Speichern', exact: true }).click();
+    await page.locator('header .name', { hasText: 'Edelsteine' }).waitFor();
+    const [b] = (await project(page)).blocks;
+    expect(b).toMatchObject({ name: 'cube', displayName: 'Würfel', textureUrl: '', transparent: false });
+  });
+
+  it('lists the validator messages and writes nothing while they are errors', async () => {
+    const { page } = await studioWithProject();
+    await openNew(page, 'Blöcke');
+    await page.getByLabel('Block Name *').fill('1abc');
+    await page.getByLabel('Anzeigename *').fill('Eins');
+    await tab(page, 'Eigenschaften');
+    await page.getByLabel('Lichtlevel').fill('20');
+    await page.getByRole('button', { name: 'Speichern', exact: true }).click();
+    const alert = page.getByRole('alert');
+    await alert.getByText('Bitte korrigiere folgende Fehler:').waitFor();
+    expect(await alert.locator('li').allInnerTexts()).toEqual([
+      'Block Name muss ein gültiger Java-Identifier sein (a-z, 0-9, _)',
+      'Lichtlevel muss zwischen 0 und 15 liegen',
+    ]);
+    expect((await project(page)).blocks).toEqual([]);
+    await page.getByRole('button', { name: 'Abbrechen' }).click();
+    await page.locator('header .name', { hasText: 'Edelsteine' }).waitFor();
+  });
+});
+
+describe('item editor', () => {
+  it('creates an item: no tool type without the tool switch, food effects kept in range', async () => {
+    const { page } = await studioWithProject();
+    await openNew(page, 'Items');
+    await page.getByRole('heading', { name: 'Neues Item' }).waitFor();
+    await page.getByLabel('Item Name *').fill('Ruby Apple');
+    await page.getByLabel('Anzeigename *').fill('Rubinapfel');
+    await page.getByRole('button', { name: '+ Tooltip hinzufügen' }).click();
+    await page.getByLabel('Tooltip 1', { exact: true }).fill('<script>x</script>');
+
+    await tab(page, 'Eigenschaften');
+    await page.getByLabel('Stack-Größe').fill('');
+
+    await tab(page, 'Kampf & Ausruestung');
+    await page.getByRole('switch', { name: 'Werkzeug' }).click();
+    await page.getByLabel('Werkzeugtyp').selectOption('axe');
+    await page.getByRole('switch', { name: 'Werkzeug' }).click();
+
+    await tab(page, 'Nahrung');
+    await page.getByRole('switch', { name: 'Nahrung' }).click();
+    await page.getByLabel('Hunger (Keulen)').fill('4');
+    await page.getByRole('button', { name: '+ Effekt hinzufügen' }).click();
+    await page.getByLabel('Effekt 1', { exact: true }).selectOption('regeneration');
+    await page.getByLabel('Chance').fill('5');
+    await page.getByLabel('Dauer').fill('');
+
+    await page.getByRole('button', { name: 'Speichern', exact: true }).click();
+    await page.locator('header .name', { hasText: 'Edelsteine' }).waitFor();
+    const [it] = (await project(page)).items;
+    expect(it).toMatchObject({
+      name: 'ruby_apple', stackSize: 1, isTool: false, toolType: 'none', isFood: true, foodHunger: 4, customTooltips: ['<script>x</script>'],
+      foodEffects: [{ effectId: 'regeneration', duration: 1, amplifier: 0, probability: 1 }],
+    });
+  });
+});
+
+describe('entity editor', () => {
+  it('creates an entity: type, drops from the picker, goals compiled to code', async () => {
+    const { page } = await studioWithProject();
+    await openNew(page, 'Entities');
+    await page.getByRole('heading', { name: 'Neue Entity' }).waitFor();
+    await page.getByLabel('Entity Name *').fill('Ruby Golem');
+    await page.getByLabel('Anzeigename *').fill('Rubingolem');
+    await page.getByRole('button', { name: 'Monster', exact: true }).click();
+
+    await tab(page, 'Drops');
+    await page.getByText('Keine Drops konfiguriert').waitFor();
+    await page.getByRole('button', { name: 'Item suchen und hinzufügen...' }).click();
+    await page.getByLabel('Suchen...').fill('diamond sw');
+    await page.getByRole('option', { name: /diamond sword/ }).click();
+    await page.getByRole('button', { name: 'Item suchen und hinzufügen...' }).click();
+    await page.getByLabel('Suchen...').fill('othermod:gem');
+    await page.getByRole('option', { name: '"othermod:gem" hinzufügen' }).waitFor();
+    await page.getByLabel('Suchen...').press('Enter');
+
+    await tab(page, 'Verhalten & Code');
+    await page.getByRole('checkbox', { name: 'meleeAttack' }).check();
+    await page.getByRole('checkbox', { name: 'targetPlayer' }).check();
+    expect(await page.getByRole('checkbox', { name: /followParent/ }).isDisabled()).toBe(true);
+    await page.getByRole('checkbox', { name: 'Lautlos' }).check();
+
+    await page.getByRole('button', { name: 'Speichern', exact: true }).click();
+    await page.locator('header .name', { hasText: 'Edelsteine' }).waitFor();
+    const [e] = (await project(page)).entities;
+    expect(e).toMatchObject({ name: 'ruby_golem', entityType: 'monster', hostile: true, drops: ['minecraft:diamond_sword', 'othermod:gem'] });
+    expect(e.customGoals.split('\n')).toEqual([
+      'this.goalSelector.addGoal(2, new net.minecraft.world.entity.ai.goal.MeleeAttackGoal(this, 1.2, false));',
+      'this.targetSelector.addGoal(1, new net.minecraft.world.entity.ai.goal.target.NearestAttackableTargetGoal<>(this, net.minecraft.world.entity.player.Player.class, true));',
+    ]);
+    expect(e.customMethods).toContain('public boolean isSilent()');
+  });
+});
+
+describe('files dropped into an editor', () => {
+  it('a sound over the limit is refused before it is read; a small one joins the project at once', async () => {
+    const { page } = await studioWithProject();
+    await openNew(page, 'Blöcke');
+    await tab(page, 'Eigenschaften');
+    const sound = page.getByLabel('Sound');
+    let chooser = page.waitForEvent('filechooser');
+    await sound.selectOption('__upload__');
+    await (await chooser).setFiles({ name: 'big.ogg', mimeType: 'audio/ogg', buffer: Buffer.alloc(3 * 1024 * 1024) });
+    await page.getByRole('alert').getByText('Die Datei "big.ogg" ist zu groß (3,0 MB). Erlaubt sind höchstens 2,0 MB.').waitFor();
+    expect((await project(page)).customSounds ?? []).toEqual([]);
+
+    chooser = page.waitForEvent('filechooser');
+    await sound.selectOption('__upload__');
+    await (await chooser).setFiles({ name: 'Deep Hum.ogg', mimeType: 'audio/ogg', buffer: Buffer.from('OggS') });
+    await expect.poll(async () => sound.inputValue()).toBe('custom:deep_hum');
+    // Cancelled: the sound stays in the project.
+    await page.getByRole('button', { name: 'Abbrechen' }).click();
+    const p = await project(page);
+    expect(p.customSounds).toMatchObject([{ name: 'deep_hum', displayName: 'Deep Hum', oggDataUrl: 'data:audio/ogg;base64,T2dnUw==' }]);
+    expect(p.blocks).toEqual([]);
+  });
+
+  it('a picture over the limit is refused in the pixel editor', async () => {
+    const { page } = await studioWithProject();
+    await openNew(page, 'Items');
+    await page.getByRole('button', { name: 'Textur zeichnen' }).click();
+    const chooser = page.waitForEvent('filechooser');
+    await page.getByRole('button', { name: 'Bild importieren' }).click();
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kw-'));
+    const file = path.join(dir, 'huge.png');
+    fs.writeFileSync(file, Buffer.alloc(6 * 1024 * 1024));
+    await (await chooser).setFiles(file);
+    await page.getByText('Die Datei "huge.png" ist zu groß (6,0 MB). Erlaubt sind höchstens 5,0 MB.').waitFor();
+  });
+});
+
+it('the texture library draws a new texture with the pixel editor and names it by its place', async () => {
+  const { page } = await studioWithProject();
+  await page.getByRole('button', { name: 'Texturen', exact: true }).click();
+  await page.getByRole('button', { name: 'Neue Textur' }).click();
+  await page.getByRole('dialog', { name: 'Neue Textur erstellen' }).waitFor();
+  await page.getByRole('button', { name: 'Füllen' }).click();
+  await paint(page, [[5, 5]]);
+  await page.getByRole('button', { name: 'Übernehmen' }).click();
+  await page.getByText('1 Texturen').waitFor();
+  const grid = emptyGrid().fill('#ff0000');
+  expect((await project(page)).textures).toMatchObject([{ name: 'Textur 1', dataUrl: gridToDataUrl(grid) }]);
+});
+
+it('an editor view without a project says so', async () => {
+  const f = await suite.start(CORE);
+  await f.page.goto(`${suite.server.url}kilnworks/`);
+  await f.page.evaluate(() => localStorage.setItem('kilnworks-storage', JSON.stringify({ state: { projects: [], currentProject: null, currentView: 'entity-editor' }, version: 0 })));
+  await f.page.reload();
+  await f.page.getByText('Kein Projekt geladen').waitFor();
+  expect(await f.page.getByRole('button', { name: 'Speichern', exact: true }).count()).toBe(0);
+});
