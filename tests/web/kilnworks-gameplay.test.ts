@@ -88,7 +88,7 @@ describe('gameplay editors', () => {
     const f = await project();
     await newElement(f, 'Gameplay', /^Enchantments/);
     await f.page.getByText('Neue Verzauberung').waitFor();
-    await f.page.getByLabel('Verzauberungsname *').pressSequentially('Flame Aspect');
+    await f.page.getByLabel('Verzauberungsname *').pressSequentially('Fire Touch');
     await f.page.getByLabel('Anzeigename *').fill('Flammen');
     await f.page.getByLabel('Maximales Level', { exact: true }).fill('15');
     const incompatible = f.page.getByLabel('Verzauberung (z.B. minecraft:mending)');
@@ -101,7 +101,7 @@ describe('gameplay editors', () => {
     await save(f);
     await f.page.getByRole('heading', { name: /^Enchantments/ }).waitFor();
     expect((await saved(f)).enchantments[0]).toMatchObject({
-      name: 'flame_aspect', displayName: 'Flammen', maxLevel: 10, rarity: 'rare', isCurse: true, isTradeable: true,
+      name: 'fire_touch', displayName: 'Flammen', maxLevel: 10, rarity: 'rare', isCurse: true, isTradeable: true,
       incompatible: ['minecraft:mending', 'sharpness'],
     });
   });

@@ -52,7 +52,7 @@ function studioDocument(): StudioProject {
     items: [{ ...defaultItem(), id: id(), name: 'ruby', displayName: 'Ruby' }],
     entities: [],
     recipes,
-    enchantments: [finishEnchantment({ ...defaultEnchantment(), id: id(), name: 'Flame Aspect', displayName: 'Flammen', maxLevel: 15, incompatible: ['minecraft:mending'] })],
+    enchantments: [finishEnchantment({ ...defaultEnchantment(), id: id(), name: 'Fire Touch', displayName: 'Flammen', maxLevel: 15, incompatible: ['minecraft:mending'] })],
     lootTables: [finishLootTable({ id: id(), name: 'ruby_block', type: 'block', pools: [pool] })],
     advancements: [
       finishAdvancement({ ...defaultAdvancement(), id: id(), name: 'root', displayName: 'Studio', icon: 'studio_editors:ruby', background: 'minecraft:textures/gui/advancements/backgrounds/stone.png' }),

@@ -1,9 +1,9 @@
 // Advancements: choices, presets, the parent chain and the stored advancement.
 import type { StudioAdvancement, StudioProject } from '../project/types';
 import { technicalName } from '../project/names';
-import { keepInRange, type NumberSpec } from '../editors/numbers';
+import { keepInRange, type NumberRange } from '../editors/numbers';
 
-export const XP_RULE: NumberSpec = { min: 0, max: 10000, fallback: 0, integer: true };
+export const XP_RULE: NumberRange = { min: 0, max: 10000, fallback: 0, integer: true };
 
 export const FRAMES: readonly [string, string][] = [['task', 'Aufgabe'], ['goal', 'Ziel'], ['challenge', 'Herausforderung']];
 

@@ -1,9 +1,9 @@
 // Enchantments: the choices the editor offers and the stored enchantment.
 import type { StudioEnchantment } from '../project/types';
 import { technicalName } from '../project/names';
-import { keepInRange, type NumberSpec } from '../editors/numbers';
+import { keepInRange, type NumberRange } from '../editors/numbers';
 
-export const LEVEL_RULE: NumberSpec = { min: 1, max: 10, fallback: 1, integer: true };
+export const LEVEL_RULE: NumberRange = { min: 1, max: 10, fallback: 1, integer: true };
 
 export const RARITIES: readonly [string, string, string][] = [
   ['common', 'Gewoehnlich', 'Haeufig im Verzauberungstisch'],

@@ -18,9 +18,9 @@ describe('enchantments', () => {
   it.each<[unknown, number, string]>([
     [15, 10, 'Flamme X'], ['3', 3, 'Flamme III'], [1, 1, 'Flamme'], ['', 1, 'Flamme'], [0, 1, 'Flamme'],
   ])('a level typed as %j is stored as %d and previewed as %s', (typed, level, preview) => {
-    const e = finishEnchantment({ ...defaultEnchantment(), name: 'Flame Aspect', displayName: 'Flamme', maxLevel: typed as number });
+    const e = finishEnchantment({ ...defaultEnchantment(), name: 'Fire Touch', displayName: 'Flamme', maxLevel: typed as number });
     expect(e.maxLevel).toBe(level);
-    expect(e.name).toBe('flame_aspect');
+    expect(e.name).toBe('fire_touch');
     expect(enchantmentPreview(e)).toBe(preview);
   });
 });

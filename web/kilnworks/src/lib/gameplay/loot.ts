@@ -1,7 +1,7 @@
 // Loot tables: pools of weighted entries, their shares, and the clamped table that is stored.
 import type { LootCondition, LootEntry, LootFunction, LootPool, StudioLootTable } from '../project/types';
 import { technicalName } from '../project/names';
-import { keepInRange, type NumberSpec } from '../editors/numbers';
+import { keepInRange, type NumberRange } from '../editors/numbers';
 import { clampRange } from './numbers';
 
 export const LOOT_TYPES: readonly [string, string, string][] = [
@@ -18,13 +18,13 @@ export const VANILLA_LOOT_ITEMS = [
   'leather', 'emerald', 'bone', 'rotten_flesh', 'ender_pearl', 'gunpowder', 'arrow', 'apple', 'bread',
 ].map((id) => `minecraft:${id}`);
 
-export const ROLLS: NumberSpec = { min: 1, max: 64, fallback: 1, integer: true };
-export const BONUS_ROLLS: NumberSpec = { min: 0, max: 64, fallback: 0, integer: true };
-export const WEIGHT: NumberSpec = { min: 1, max: 1000, fallback: 1, integer: true };
-export const QUANTITY: NumberSpec = { min: 0, max: 64, fallback: 0, integer: true };
-export const COUNT: NumberSpec = { min: 0, max: 64, fallback: 0, integer: true };
-export const LEVELS: NumberSpec = { min: 1, max: 100, fallback: 1, integer: true };
-export const CHANCE: NumberSpec = { min: 0, max: 1, fallback: 0 };
+export const ROLLS: NumberRange = { min: 1, max: 64, fallback: 1, integer: true };
+export const BONUS_ROLLS: NumberRange = { min: 0, max: 64, fallback: 0, integer: true };
+export const WEIGHT: NumberRange = { min: 1, max: 1000, fallback: 1, integer: true };
+export const QUANTITY: NumberRange = { min: 0, max: 64, fallback: 0, integer: true };
+export const COUNT: NumberRange = { min: 0, max: 64, fallback: 0, integer: true };
+export const LEVELS: NumberRange = { min: 1, max: 100, fallback: 1, integer: true };
+export const CHANCE: NumberRange = { min: 0, max: 1, fallback: 0 };
 
 export const newEntry = (): LootEntry => ({ type: 'item', name: '', weight: 1, quantity: { min: 1, max: 1 }, functions: [] });
 export const newPool = (): LootPool => ({ rolls: 1, bonusRolls: 0, entries: [newEntry()], conditions: [] });

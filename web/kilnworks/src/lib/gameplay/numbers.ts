@@ -1,12 +1,12 @@
 // Helpers the gameplay editors add to the editors' number rules.
-import { keepInRange, type NumberSpec } from '../editors/numbers';
+import { keepInRange, type NumberRange } from '../editors/numbers';
 
 /** A {min, max} pair with both ends kept in range by the same rule, each with its own fallback. */
-export function clampRange(value: unknown, spec: NumberSpec, fallback = { min: spec.fallback, max: spec.fallback }): { min: number; max: number } {
+export function clampRange(value: unknown, range: NumberRange, fallback = { min: range.fallback, max: range.fallback }): { min: number; max: number } {
   const r = value && typeof value === 'object' ? (value as { min?: unknown; max?: unknown }) : {};
   return {
-    min: keepInRange(r.min ?? fallback.min, { ...spec, fallback: fallback.min }),
-    max: keepInRange(r.max ?? fallback.max, { ...spec, fallback: fallback.max }),
+    min: keepInRange(r.min ?? fallback.min, { ...range, fallback: fallback.min }),
+    max: keepInRange(r.max ?? fallback.max, { ...range, fallback: fallback.max }),
   };
 }
 

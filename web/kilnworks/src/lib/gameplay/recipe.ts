@@ -2,7 +2,7 @@
 // recipe built from the editor's working state, holding only the keys of its type.
 import type { StudioRecipe } from '../project/types';
 import { technicalName } from '../project/names';
-import { keepInRange, type NumberSpec } from '../editors/numbers';
+import { keepInRange, type NumberRange } from '../editors/numbers';
 
 export const RECIPE_TYPES: readonly [string, string, string][] = [
   ['crafting_shaped', 'Shaped Crafting', 'Festes Muster'],
@@ -25,9 +25,9 @@ export const COOKING_HEADINGS: Record<string, string> = {
 export const isCooking = (type: string) => type in COOKING_HEADINGS;
 export const typeLabel = (type: string) => RECIPE_TYPES.find(([t]) => t === type)?.[1] ?? type;
 
-export const COUNT_RULE: NumberSpec = { min: 1, max: 64, fallback: 1, integer: true };
-export const XP_RULE: NumberSpec = { min: 0, max: 10, fallback: 0 };
-export const TIME_RULE: NumberSpec = { min: 1, max: 6000, fallback: 200, integer: true };
+export const COUNT_RULE: NumberRange = { min: 1, max: 64, fallback: 1, integer: true };
+export const XP_RULE: NumberRange = { min: 0, max: 10, fallback: 0 };
+export const TIME_RULE: NumberRange = { min: 1, max: 6000, fallback: 200, integer: true };
 
 /** Nine cells, row by row; null is an empty cell. */
 export type Grid = (string | null)[];
