@@ -8,7 +8,7 @@ import { dragTo, duplicate, nudge, placeNew, resizeTo, TEMPLATES } from './layou
 type Gesture = { kind: 'move' | 'resize'; id: string; dx: number; dy: number; before: string };
 
 const typing = (t: EventTarget | null) =>
-  t instanceof HTMLElement && (t.tagName === 'INPUT' || t.tagName === 'TEXTAREA' || t.tagName === 'SELECT' || t.isContentEditable);
+  typeof HTMLElement !== 'undefined' && t instanceof HTMLElement && (t.tagName === 'INPUT' || t.tagName === 'TEXTAREA' || t.tagName === 'SELECT' || t.isContentEditable);
 
 export class GuiEditorState {
   screen = $state<GuiScreen>() as GuiScreen;
