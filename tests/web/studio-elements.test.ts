@@ -9,6 +9,8 @@ import { fakePageSuite, type FakePage } from './lib/browser';
 import { emptyGrid, gridToDataUrl } from '../../web/kilnworks/src/lib/texture/grid';
 
 const suite = fakePageSuite();
+/** A 16 x 16 picture as the mirror would send it. */
+const GOLDEN_PNG = gridToDataUrl(emptyGrid().fill('#00ff00')).split(',')[1];
 
 const CORE = {
   kilnworks_load_api_keys: { ok: { apiKey: '', openrouterKey: '' } },
@@ -16,8 +18,8 @@ const CORE = {
   kilnworks_environment: { ok: { dataDir: '/home/alex/.quorlauncher', pathSeparator: '/', sources: {} } },
 };
 
-async function studioWithProject(): Promise<FakePage> {
-  const f = await suite.start(CORE);
+async function studioWithProject(outside?: Parameters<typeof suite.start>[1]['outside']): Promise<FakePage> {
+  const f = await suite.start(CORE, { outside });
   await f.page.goto(`${suite.server.url}kilnworks/`);
   await f.page.getByRole('button', { name: /^(Neues Projekt|Projekt erstellen)$/ }).first().click();
   await f.page.getByLabel('Projekt Name').fill('Edelsteine');
@@ -85,8 +87,7 @@ describe('block editor', () => {
 
     await save.click();
     await page.locator('header .name', { hasText: 'Edelsteine' }).waitFor();
-    // The shown name is text, never markup.
-    await page.getByRole('button', { name: 'Blöcke', exact: true }).click();
+    // Back on the list it was opened from; the shown name is text, never markup.
     await page.getByText('<b>Rubin</b>', { exact: true }).waitFor();
 
     const [b] = (await project(page)).blocks;
@@ -194,8 +195,14 @@ describe('item editor', () => {
 });
 
 describe('entity editor', () => {
-  it('creates an entity: type, drops from the picker, goals compiled to code', async () => {
-    const { page } = await studioWithProject();
+  it('creates an entity: type, drops from the picker with the game picture, goals compiled to code', async () => {
+    const asked: string[] = [];
+    const { page } = await studioWithProject((route, url) => {
+      asked.push(url.pathname);
+      // The picture mirror has the sword's picture and nothing else.
+      if (url.pathname.endsWith('/item/diamond_sword.png')) return route.fulfill({ status: 200, contentType: 'image/png', body: Buffer.from(GOLDEN_PNG, 'base64') });
+      return route.fulfill({ status: 404, body: '' });
+    });
     await openNew(page, 'Entities');
     await page.getByRole('heading', { name: 'Neue Entity' }).waitFor();
     await page.getByLabel('Entity Name *').fill('Ruby Golem');
@@ -211,6 +218,9 @@ describe('entity editor', () => {
     await page.getByLabel('Suchen...').fill('othermod:gem');
     await page.getByRole('option', { name: '"othermod:gem" hinzufügen' }).waitFor();
     await page.getByLabel('Suchen...').press('Enter');
+    await expect.poll(() => page.locator('li', { hasText: 'diamond sword' }).locator('img').getAttribute('src')).toBe(`data:image/png;base64,${GOLDEN_PNG}`);
+    expect(await page.locator('li', { hasText: 'gem' }).innerText()).toContain('ge');
+    expect(asked).toContain('/InventivetalentDev/minecraft-assets/1.20.1/assets/minecraft/textures/item/diamond_sword.png');
 
     await tab(page, 'Verhalten & Code');
     await page.getByRole('checkbox', { name: 'meleeAttack' }).check();
@@ -231,6 +241,27 @@ describe('entity editor', () => {
 });
 
 describe('files dropped into an editor', () => {
+  it('model and animation imports must parse (animations need their key); a refused file changes nothing', async () => {
+    const { page } = await studioWithProject();
+    const alerts: string[] = [];
+    page.on('dialog', (d) => void (alerts.push(d.message()), d.dismiss()));
+    await openNew(page, 'Entities');
+    await page.getByRole('button', { name: 'Custom', exact: true }).click();
+    const upload = async (index: number, name: string, text: string) => {
+      const chooser = page.waitForEvent('filechooser');
+      await page.getByRole('button', { name: '.json importieren' }).nth(index).click();
+      await (await chooser).setFiles({ name, mimeType: 'application/json', buffer: Buffer.from(text) });
+    };
+    await upload(0, 'golem.bbmodel', '{ not json');
+    await expect.poll(() => alerts).toEqual(['Ungültige JSON-Datei']);
+    await upload(1, 'golem.animation.json', '{"format_version": "1.8.0"}');
+    await expect.poll(() => alerts).toEqual(['Ungültige JSON-Datei', 'Keine "animations" gefunden']);
+    expect(await page.getByLabel('Blockbench Model JSON').inputValue()).toBe('');
+    expect(await page.getByLabel('Animationen (.animation.json)').inputValue()).toBe('');
+    await upload(1, 'golem.animation.json', '{"animations": {"walk": {}}}');
+    await expect.poll(() => page.getByLabel('Animationen (.animation.json)').inputValue()).toBe('{"animations": {"walk": {}}}');
+  });
+
   it('a sound over the limit is refused before it is read; a small one joins the project at once', async () => {
     const { page } = await studioWithProject();
     await openNew(page, 'Blöcke');
