@@ -368,10 +368,9 @@ return out;
   expect_painted(shot);
 }
 
-// The studio in the real window: the Mod Creator view frames it, a project made there is in
-// the studio's storage after a restart, and the studio reaches the core from its frame.
-TEST_F(WindowUnderXvfb, ModCreatorShowsTheStudioAndKeepsAProjectAcrossARestart) {
-  std::string helpers = std::string(kPost) + R"JS(
+// Opens the launcher's Mod Creator view (signing in offline first when needed) and answers
+// the studio's frame: `studio()` gives {win, doc}; `until` waits for a condition.
+const char* const kStudio = R"JS(
 const until = async (what, test) => {
   for (let i = 0; i < 300; i++) { const v = test(); if (v) return v; await new Promise(r => setTimeout(r, 50)); }
   const f = document.querySelector('iframe');
@@ -397,6 +396,11 @@ const studio = async () => {
   return {win: frame.contentWindow, doc};
 };
 )JS";
+
+// The studio in the real window: the Mod Creator view frames it, a project made there is in
+// the studio's storage after a restart, and the studio reaches the core from its frame.
+TEST_F(WindowUnderXvfb, ModCreatorShowsTheStudioAndKeepsAProjectAcrossARestart) {
+  std::string helpers = std::string(kPost) + kStudio;
   std::string first = helpers + R"JS(
 const {win, doc} = await studio();
 const out = {title: doc.title, lang: doc.documentElement.lang};
@@ -428,4 +432,54 @@ return {name: doc.querySelector('header .name')?.textContent.trim()};
 )JS";
   Report r2 = run(second);
   EXPECT_EQ(r2["result"]["name"], "Window Mod") << r2.raw;
+}
+
+// The gameplay, GUI and code editors in the real window: a recipe, a GUI screen from a
+// template and a procedure are made through the page and land in the studio's storage.
+TEST_F(WindowUnderXvfb, StudioGameplayGuiAndProcedureEditorsSaveInTheRealWindow) {
+  std::string script = std::string(kPost) + kStudio + R"JS(
+const {win, doc} = await studio();
+const fill = (e, value) => { e.value = value; e.dispatchEvent(new win.Event('input', {bubbles: true})); };
+const enabled = (text) => () => { const b = byText(doc, 'button', text); return b && !b.disabled && b; };
+const neu = (section) => () => [...doc.querySelectorAll('header')].find(h => h.querySelector('h3')?.textContent.startsWith(section))?.querySelector('button');
+const tab = async (label) => (await until(label, () => doc.querySelector(`nav button[aria-label="${label}"]`))).click();
+(await until('create button', () => byText(doc, 'button', 'Projekt erstellen') || byText(doc, 'button', 'Neues Projekt'))).click();
+await until('dialog', () => doc.getElementById('c-name'));
+fill(doc.getElementById('c-name'), 'Gameplay Mod');
+fill(doc.getElementById('c-modid'), 'gameplay');
+fill(doc.getElementById('c-author'), 'Alex');
+(await until('create', enabled('Erstellen'))).click();
+await until('workspace', () => byText(doc, 'h2', 'Übersicht'));
+
+await tab('Gameplay');
+(await until('new recipe', neu('Rezepte'))).click();
+fill(await until('recipe name', () => doc.getElementById('re-name')), 'Window Recipe');
+fill(doc.querySelector('input[aria-label="Ergebnis"]'), 'gameplay:gem');
+(await until('save recipe', enabled('Speichern'))).click();
+
+await until('back in the project', neu('Rezepte'));
+await tab('GUI');
+(await until('new screen', neu('GUI Screens'))).click();
+fill(await until('screen name', () => doc.getElementById('gs-name')), 'Window Gui');
+byText(doc, 'button', 'Ofen-Layout').click();
+(await until('save screen', enabled('Speichern'))).click();
+
+await until('back in the project', neu('GUI Screens'));
+await tab('Prozeduren');
+(await until('new procedure', () => byText(doc, 'button', 'Neue Prozedur'))).click();
+(await until('add action', () => byText(doc, 'button', '+ Hinzufuegen'))).click();
+await new Promise(r => setTimeout(r, 500));
+const p = JSON.parse(win.localStorage.getItem('kilnworks-storage')).state.currentProject;
+return {
+  recipes: p.recipes.map(r => [r.name, r.type, r.result, r.pattern.length]),
+  screens: p.guiScreens.map(g => [g.name, g.elements.length]),
+  classes: p.customClasses.map(c => [c.packageSuffix, c.code.includes('sendSystemMessage')]),
+};
+)JS";
+  Report r = run(script);
+  const Json& out = r["result"];
+  ASSERT_TRUE(out.is_object()) << r.raw;
+  EXPECT_EQ(out["recipes"], Json::parse(R"([["window_recipe", "crafting_shaped", "gameplay:gem", 3]])"));
+  EXPECT_EQ(out["screens"], Json::parse(R"([["window_gui", 6]])"));
+  EXPECT_EQ(out["classes"], Json::parse(R"([["procedures", true]])"));
 }

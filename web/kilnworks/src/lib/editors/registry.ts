@@ -8,6 +8,17 @@ export const EDITOR_VIEWS: Record<string, () => Promise<EditorModule>> = {
   'block-editor': () => import('../../components/editors/block/BlockEditor.svelte'),
   'item-editor': () => import('../../components/editors/item/ItemEditor.svelte'),
   'entity-editor': () => import('../../components/editors/entity/EntityEditor.svelte'),
+  'recipe-editor': () => import('../../components/editors/gameplay/RecipeEditor.svelte'),
+  'enchantment-editor': () => import('../../components/editors/gameplay/EnchantmentEditor.svelte'),
+  'loot-table-editor': () => import('../../components/editors/gameplay/LootTableEditor.svelte'),
+  'advancement-editor': () => import('../../components/editors/gameplay/AdvancementEditor.svelte'),
+  'gui-editor': () => import('../../components/editors/gui/GuiEditor.svelte'),
+};
+
+/** The workspace's code tabs, fetched like the editors. */
+export const CODE_TABS: Record<string, () => Promise<EditorModule>> = {
+  code: () => import('../../components/editors/code/CustomClassesTab.svelte'),
+  procedures: () => import('../../components/editors/code/ProceduresTab.svelte'),
 };
 
 /** Every view the studio treats as an editor, built or not. */

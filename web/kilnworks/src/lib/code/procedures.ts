@@ -1,0 +1,252 @@
+// Procedures: a trigger and a list of actions, compiled to one Forge event-handler class each.
+// The compiled classes live in the project's custom classes under ids "proc_" + procedure id
+// and are rewritten from the procedures on every change.
+import type { CustomClass, Procedure, ProcedureAction, StudioProject } from '../project/types';
+import { newId } from '../project/defaults';
+
+const ENTITY = 'net.minecraft.world.entity.Entity';
+const LIVING = 'net.minecraft.world.entity.LivingEntity';
+const PLAYER = 'net.minecraft.world.entity.player.Player';
+const LEVEL = 'net.minecraft.world.level.Level';
+const POS = 'net.minecraft.core.BlockPos';
+const SERVER_LEVEL = 'net.minecraft.server.level.ServerLevel';
+
+interface Trigger {
+  label: string;
+  event: string;
+  guard?: string;
+  vars: [player: string, level: string, pos: string, entity: string];
+}
+
+const hurtVars: Trigger['vars'] = [
+  `entity instanceof ${PLAYER} p ? p : null`,
+  'entity.level()',
+  'entity.blockPosition()',
+  'event.getEntity()',
+];
+
+export const TRIGGERS: Record<string, Trigger> = {
+  rightClickBlock: {
+    label: 'Rechtsklick auf Block',
+    event: 'net.minecraftforge.event.entity.player.PlayerInteractEvent.RightClickBlock',
+    vars: ['event.getEntity()', 'event.getLevel()', 'event.getPos()', 'player'],
+  },
+  rightClickItem: {
+    label: 'Rechtsklick mit Item',
+    event: 'net.minecraftforge.event.entity.player.PlayerInteractEvent.RightClickItem',
+    vars: ['event.getEntity()', 'event.getLevel()', 'player.blockPosition()', 'player'],
+  },
+  blockBreak: {
+    label: 'Block abgebaut',
+    event: 'net.minecraftforge.event.level.BlockEvent.BreakEvent',
+    vars: ['event.getPlayer()', 'player.level()', 'event.getPos()', 'player'],
+  },
+  entityHurt: { label: 'Entity nimmt Schaden', event: 'net.minecraftforge.event.entity.living.LivingHurtEvent', vars: hurtVars },
+  entityDeath: { label: 'Entity stirbt', event: 'net.minecraftforge.event.entity.living.LivingDeathEvent', vars: hurtVars },
+  playerJoin: {
+    label: 'Spieler betritt Welt',
+    event: 'net.minecraftforge.event.entity.player.PlayerEvent.PlayerLoggedInEvent',
+    vars: ['event.getEntity()', 'player.level()', 'player.blockPosition()', 'player'],
+  },
+  playerTick: {
+    label: 'Spieler-Tick (jeden Tick)',
+    event: 'net.minecraftforge.event.TickEvent.PlayerTickEvent',
+    guard: 'if (event.phase != net.minecraftforge.event.TickEvent.Phase.END) return;',
+    vars: ['event.player', 'player.level()', 'player.blockPosition()', 'player'],
+  },
+};
+export const TRIGGER_IDS = Object.keys(TRIGGERS);
+
+interface ActionKind {
+  label: string;
+  params: Record<string, string | number>;
+  code: (p: Params) => string[];
+}
+
+const DECIMAL = /^[+-]?(\d+\.?\d*|\.\d+)(e[+-]?\d+)?$/i;
+
+/** A parameter read as a decimal: null for text that is none (hex, "Infinity" and the like included). */
+function decimal(text: string): number | null {
+  const t = text.trim();
+  const n = DECIMAL.test(t) ? Number(t) : NaN;
+  return Number.isFinite(n) ? n : null;
+}
+
+/** Reads an action's parameters: missing, null or empty takes the default. */
+class Params {
+  constructor(
+    private readonly given: Record<string, unknown>,
+    private readonly defaults: Record<string, string | number>,
+  ) {}
+  raw(key: string): string {
+    const v = this.given[key];
+    return v === undefined || v === null || v === '' ? String(this.defaults[key]) : String(v);
+  }
+  /** A decimal; the default when the text is no finite number. */
+  num(key: string): number {
+    return decimal(this.raw(key)) ?? Number(this.defaults[key]);
+  }
+  /** Nearest whole number, at least `min`, and no larger than a Java int holds. */
+  int(key: string, min: number, times = 1): number {
+    return Math.min(2147483647, Math.max(min, Math.round(this.num(key)) * times));
+  }
+  /** A Java float literal. */
+  float(key: string): string {
+    return `${this.num(key)}f`;
+  }
+  /** A Java string literal's content. */
+  text(key: string): string {
+    return javaString(this.raw(key));
+  }
+}
+
+/**
+ * Backslash and double quote get a backslash; line breaks, which would end the literal and
+ * break the build, are written as escapes too.
+ */
+export function javaString(s: string): string {
+  return s.replace(/[\\"]/g, (c) => `\\${c}`).replace(/\r/g, '\\r').replace(/\n/g, '\\n');
+}
+
+export const ACTIONS: Record<string, ActionKind> = {
+  chat: {
+    label: 'Chat-Nachricht senden',
+    params: { text: 'Hallo Welt' },
+    code: (p) => [`if (player != null) player.sendSystemMessage(net.minecraft.network.chat.Component.literal("${p.text('text')}"));`],
+  },
+  give: {
+    label: 'Item geben',
+    params: { item: 'net.minecraft.world.item.Items.DIAMOND', count: 1 },
+    code: (p) => [`if (player != null) player.getInventory().add(new net.minecraft.world.item.ItemStack(${p.raw('item')}, ${p.int('count', 1)}));`],
+  },
+  sound: {
+    label: 'Sound abspielen',
+    params: { sound: 'net.minecraft.sounds.SoundEvents.EXPERIENCE_ORB_PICKUP' },
+    code: (p) => [`level.playSound(null, pos, ${p.raw('sound')}, net.minecraft.sounds.SoundSource.PLAYERS, 1.0f, 1.0f);`],
+  },
+  lightning: {
+    label: 'Blitz einschlagen',
+    params: {},
+    code: () => [
+      '{',
+      '    net.minecraft.world.entity.LightningBolt bolt = net.minecraft.world.entity.EntityType.LIGHTNING_BOLT.create(level);',
+      '    if (bolt != null) {',
+      '        bolt.moveTo(net.minecraft.world.phys.Vec3.atBottomCenterOf(pos));',
+      '        level.addFreshEntity(bolt);',
+      '    }',
+      '}',
+    ],
+  },
+  fire: {
+    label: 'In Brand setzen',
+    params: { seconds: 5 },
+    code: (p) => [`if (entity != null) entity.setSecondsOnFire(${p.int('seconds', 0)});`],
+  },
+  effect: {
+    label: 'Statuseffekt geben',
+    params: { effect: 'net.minecraft.world.effect.MobEffects.MOVEMENT_SPEED', seconds: 10, amplifier: 0 },
+    code: (p) => [
+      `if (entity instanceof ${LIVING} living) living.addEffect(new net.minecraft.world.effect.MobEffectInstance(${p.raw('effect')}, ${p.int('seconds', 1, 20)}, ${p.int('amplifier', 0)}));`,
+    ],
+  },
+  explode: {
+    label: 'Explosion',
+    params: { power: 2 },
+    code: (p) => [
+      `level.explode(null, pos.getX() + 0.5, pos.getY() + 0.5, pos.getZ() + 0.5, ${p.float('power')}, ${LEVEL}.ExplosionInteraction.NONE);`,
+    ],
+  },
+  heal: {
+    label: 'Heilen',
+    params: { amount: 4 },
+    code: (p) => [`if (entity instanceof ${LIVING} living) living.heal(${p.float('amount')});`],
+  },
+  xp: {
+    label: 'XP geben',
+    params: { amount: 5 },
+    code: (p) => [`if (player != null) player.giveExperiencePoints(${p.int('amount', -2147483648)});`],
+  },
+  particle: {
+    label: 'Partikel zeigen',
+    params: { particle: 'net.minecraft.core.particles.ParticleTypes.HEART', count: 15 },
+    code: (p) => [
+      `if (level instanceof ${SERVER_LEVEL} server) server.sendParticles(${p.raw('particle')}, pos.getX() + 0.5, pos.getY() + 1.0, pos.getZ() + 0.5, ${p.int('count', 1)}, 0.3, 0.3, 0.3, 0.02);`,
+    ],
+  },
+  command: {
+    label: 'Befehl ausfuehren',
+    params: { cmd: 'say Hallo' },
+    code: (p) => [
+      `if (level instanceof ${SERVER_LEVEL} server) server.getServer().getCommands().performPrefixedCommand(server.getServer().createCommandSourceStack().withSuppressedOutput().withPermission(4), "${p.text('cmd')}");`,
+    ],
+  },
+};
+export const ACTION_KINDS = Object.keys(ACTIONS);
+
+/** A new action of the kind with every parameter at its default. */
+export const newAction = (kind: string): ProcedureAction => ({ kind, params: { ...(ACTIONS[kind]?.params ?? {}) } });
+
+export const newProcedure = (): Procedure => ({ id: newId(), name: 'Neue Prozedur', trigger: 'rightClickBlock', actions: [] });
+
+/** Splits at every character that is not an ASCII letter or digit and upper-cases each part's first letter. */
+export function pascalCase(text: string): string {
+  const joined = text
+    .split(/[^A-Za-z0-9]+/)
+    .filter(Boolean)
+    .map((s) => s[0].toUpperCase() + s.slice(1))
+    .join('');
+  return joined || 'X';
+}
+
+export function procedureClassName(p: Pick<Procedure, 'id' | 'name'>): string {
+  const idPart = String(p.id ?? '').replace(/[^A-Za-z0-9]/g, '').slice(0, 4);
+  return `Proc${pascalCase(p.name || 'Procedure')}${pascalCase(idPart || 'X')}`;
+}
+
+export const procedureModId = (modId: string) => String(modId ?? '').toLowerCase().replace(/[^a-z0-9_]/g, '') || 'kilnworks';
+
+/** The whole Java source of a procedure's class (without the package line). */
+export function compileProcedure(p: Procedure, modId: string): string {
+  const trigger = TRIGGERS[p.trigger] ?? TRIGGERS.rightClickBlock;
+  const [player, level, pos, entity] = trigger.vars;
+  const hurt = trigger.vars === hurtVars;
+  const vars = hurt
+    ? [`${ENTITY} entity = ${entity};`, `${LEVEL} level = ${level};`, `${POS} pos = ${pos};`, `${PLAYER} player = ${player};`]
+    : [`${PLAYER} player = ${player};`, `${LEVEL} level = ${level};`, `${POS} pos = ${pos};`, `${ENTITY} entity = ${entity};`];
+  const actions = (p.actions ?? []).flatMap((a) => {
+    const kind = ACTIONS[a?.kind];
+    return kind ? kind.code(new Params(a.params ?? {}, kind.params)) : [];
+  });
+  const body = [
+    ...(trigger.guard ? [trigger.guard] : []),
+    ...vars,
+    'if (level.isClientSide) return;',
+    ...(actions.length ? actions : ['// (keine Aktionen)']),
+  ];
+  return [
+    'import net.minecraftforge.fml.common.Mod;',
+    'import net.minecraftforge.eventbus.api.SubscribeEvent;',
+    '',
+    `@Mod.EventBusSubscriber(modid = "${procedureModId(modId)}", bus = Mod.EventBusSubscriber.Bus.FORGE)`,
+    `public class ${procedureClassName(p)} {`,
+    '    @SubscribeEvent',
+    `    public static void handle(${trigger.event} event) {`,
+    ...body.map((l) => `        ${l}`),
+    '    }',
+    '}',
+    '',
+  ].join('\n');
+}
+
+/** The patch one procedure change writes: the procedures, and the custom classes with every compiled class rebuilt. */
+export function procedurePatch(project: StudioProject, procedures: Procedure[]): Pick<StudioProject, 'procedures' | 'customClasses'> {
+  const own = (project.customClasses ?? []).filter((c) => !String(c.id).startsWith('proc_'));
+  const compiled: CustomClass[] = procedures.map((p) => ({
+    id: `proc_${p.id}`,
+    name: procedureClassName(p),
+    packageSuffix: 'procedures',
+    code: compileProcedure(p, project.modId),
+    description: `[Prozedur] ${p.name}`,
+  }));
+  return { procedures, customClasses: [...own, ...compiled] };
+}
