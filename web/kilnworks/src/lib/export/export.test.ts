@@ -1,7 +1,9 @@
+/// <reference types="node" />
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { unzipSync, strFromU8 } from 'fflate';
 import { describe, expect, it } from 'vitest';
 import { exporterOf, exportFiles } from './index';
@@ -10,7 +12,7 @@ import { normalise, safeName } from './names';
 import { zipChunks } from './zip';
 import type { ModLoader } from '../project/types';
 
-const CHECKER = path.resolve(__dirname, '../../../../../tests/kilnworks/java/JavaParseCheck.java');
+const CHECKER = fileURLToPath(new URL('../../../../../tests/kilnworks/java/JavaParseCheck.java', import.meta.url));
 const hasJava = (() => {
   try {
     execFileSync('java', ['-version'], { stdio: 'ignore' });
