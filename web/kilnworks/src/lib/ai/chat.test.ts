@@ -84,7 +84,7 @@ function rng(seed: number) {
   };
 }
 
-const shape = (p: StudioProject) => JSON.parse(JSON.stringify({ ...p, lastModified: '' }, (k, v) => (k === 'id' ? undefined : v)));
+const shape = (p: StudioProject) => JSON.parse(JSON.stringify({ ...p, lastModified: '', createdAt: '' }, (k, v) => (k === 'id' ? undefined : v)));
 
 describe('answers', () => {
   it('a canned answer split at random points always gives the same project, text and questions', async () => {
