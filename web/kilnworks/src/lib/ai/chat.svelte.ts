@@ -21,7 +21,7 @@ export interface AiMessage extends ChatMessage {
 
 export interface ChatStore {
   readonly currentProject: StudioProject | null;
-  readonly chatHistories: Record<string, ChatMessage[]>;
+  chatHistories: Record<string, ChatMessage[]>;
   readonly settings: StudioSettings;
   setChatHistory(projectId: string, list: ChatMessage[]): void;
   updateProject(patch: Partial<StudioProject>): void;
