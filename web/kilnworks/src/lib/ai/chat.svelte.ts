@@ -224,9 +224,15 @@ export class Chat {
       // The project may have changed while the user decided: the action applies to the project as it is now.
       const now = this.deps.store.currentProject;
       if (gen !== this.generation || !now || now.id !== this.projectId) break;
-      const next = applyAction(now, a.type, a.data);
-      if (!next) continue;
-      this.deps.store.updateProject(next);
+      try {
+        const next = applyAction(now, a.type, a.data);
+        if (!next) continue;
+        this.deps.store.updateProject(next);
+      } catch (e) {
+        // An action the project cannot take is shown as failed; the others still run.
+        console.error('KilnAI-Aktion fehlgeschlagen:', a.type, e);
+        continue;
+      }
       a.applied = true;
       this.appliedLabels = [...this.appliedLabels, a.label];
     }

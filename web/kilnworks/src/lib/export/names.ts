@@ -1,7 +1,7 @@
 // Names that become paths, registry ids and Java identifiers. Every name in a document is
 // outside input: it is made safe once, before any exporter reads it, so no file of the
 // archive can land outside its folder and no identifier can break the generated sources.
-import type { CustomClass, StudioProject } from '../project/types';
+import { ELEMENT_LISTS, type CustomClass, type StudioProject } from '../project/types';
 
 /** Lower case, [a-z0-9_] only, no "_" at either end, never a leading digit, never empty. */
 export function safeName(text: unknown, fallback = 'unnamed'): string {
@@ -77,6 +77,8 @@ function rename<T extends Named>(list: T[] | undefined, used: Set<string>, fallb
  */
 export function normalise(project: StudioProject, partial = false): StudioProject {
   const p = structuredClone(project) as StudioProject;
+  // A document from elsewhere may leave lists out; every exporter reads them all.
+  for (const key of ELEMENT_LISTS) if (!Array.isArray(p[key])) (p as Record<string, unknown>)[key] = [];
   p.modId = safeName(p.modId, 'kilnworks_mod');
   // The version lands in build scripts: only the characters a version needs, nothing that ends a string.
   p.version = String(p.version ?? '').replace(/[^A-Za-z0-9._+-]/g, '') || '1.0.0';
