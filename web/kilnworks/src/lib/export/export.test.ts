@@ -137,6 +137,19 @@ describe('loader specifics', () => {
   });
 });
 
+describe('archive', () => {
+  it.each(['../x', '/etc/x', 'a/../b', 'a//b', 'C:/x', 'a\\b', './a'])('refuses the path %j', (bad) => {
+    expect(() => zipChunks({ files: { [bad]: 'x' }, binaryFiles: {} })).toThrow(/Ungültiger Pfad/);
+  });
+
+  it('decodes each byte file only while writing it', () => {
+    let reads = 0;
+    const read = () => (reads++, new Uint8Array([1, 2, 3]));
+    zipChunks({ files: {}, binaryFiles: { 'a.png': read, 'b.png': read } });
+    expect(reads).toBe(2);
+  });
+});
+
 describe('names', () => {
   it.each([
     ['Ruby Block', 'ruby_block'],

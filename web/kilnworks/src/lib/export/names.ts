@@ -71,12 +71,14 @@ function rename<T extends Named>(list: T[] | undefined, used: Set<string>, fallb
 }
 
 /**
- * The deep copy every exporter works on: mod id and element names made safe and unique per
+ * The copy every exporter works on: mod id and element names made safe and unique per
  * namespace (blocks and items share one). `partial` renames only what the NeoForge exporter
  * names files after.
  */
 export function normalise(project: StudioProject, partial = false): StudioProject {
-  const p = structuredClone(project) as StudioProject;
+  // A shallow copy: exporters never change an element, and a deep one would hold every
+  // texture and sound of the project a second time while the archive is written.
+  const p = { ...project } as StudioProject;
   // A document from elsewhere may leave lists out; every exporter reads them all.
   for (const key of ELEMENT_LISTS) if (!Array.isArray(p[key])) (p as Record<string, unknown>)[key] = [];
   p.modId = safeName(p.modId, 'kilnworks_mod');
