@@ -81,6 +81,40 @@ describe('export', () => {
   });
 });
 
+describe('build and migration', () => {
+  it('builds the jar from the run folder into the exports folder, and a failure offers the fix', async () => {
+    const f = await studio(doc('forge', '1.20.1'));
+    await f.script('create_project_directory', { ok: 'Created' });
+    await f.script('export_project_as_jar', [
+      { ok: { success: false, message: 'Build failed: error: cannot find symbol', path: null } },
+      { ok: { success: true, message: 'JAR built and exported successfully!', path: '/home/alex/.quorlauncher/Kilnworks/exports/gem_mod-1.0.0.jar' } },
+    ]);
+    await f.page.getByRole('button', { name: 'Build JAR' }).click();
+    await f.page.getByRole('button', { name: 'Build starten' }).click();
+    await f.page.getByText('Ein Fehler ist aufgetreten').waitFor();
+    expect((await f.calls('export_project_as_jar'))[0].args).toEqual({
+      projectPath: '/home/alex/.quorlauncher/Kilnworks/temp/gem_mod',
+      outputPath: '/home/alex/.quorlauncher/Kilnworks/exports/gem_mod-1.0.0.jar',
+    });
+    await f.page.getByRole('button', { name: 'Erneut versuchen' }).click();
+    await f.page.getByText('Build erfolgreich').waitFor();
+    await f.page.getByText('/home/alex/.quorlauncher/Kilnworks/exports/gem_mod-1.0.0.jar').waitFor();
+  });
+
+  it('a migration makes a named copy and leaves the original', async () => {
+    const f = await studio(doc('forge', '1.20.1'));
+    await f.page.getByRole('button', { name: 'Migrieren' }).click();
+    const copy = f.page.getByRole('button', { name: 'Kopie erstellen' });
+    expect(await copy.isDisabled()).toBe(true);
+    await f.page.getByRole('button', { name: 'Fabric', exact: true }).click();
+    await f.page.getByText(/^Forge → Fabric: /).waitFor();
+    await copy.click();
+    await f.page.locator('header .name', { hasText: 'Gem Mod (Fabric)' }).waitFor();
+    const state = JSON.parse((await f.page.evaluate(() => localStorage.getItem('kilnworks-storage')))!).state;
+    expect(state.projects.map((p: { name: string; modLoader: string }) => [p.name, p.modLoader])).toEqual([['Gem Mod', 'forge'], ['Gem Mod (Fabric)', 'fabric']]);
+  });
+});
+
 describe('assistant', () => {
   async function emit(f: FakePage, event: string, payload: unknown, request: string) {
     await f.page.evaluate(([e, p, r]) => window.dispatchEvent(new CustomEvent('quor:event', { detail: { event: e, payload: p, request: r } })), [event, payload, request] as const);
