@@ -9,18 +9,18 @@ const COOKING: Record<string, number> = { smelting: 200, blasting: 100, smoking:
 
 function classicRecipe(r: StudioRecipe, flavour: Flavour): Record<string, unknown> | null {
   const type = String(r.type ?? 'crafting_shaped');
-  const count = r.resultCount ?? (flavour === 'fabric' ? 1 : undefined);
+  const count = r.resultCount != null ? num(r.resultCount, 1) : flavour === 'fabric' ? 1 : undefined;
   const item = (id: unknown) => ({ item: text(id) });
   switch (type) {
     case 'crafting_shaped': {
       const key: Record<string, unknown> = {};
       for (const [k, v] of Object.entries(r.key ?? {})) key[k] = item(v);
-      return { type: 'minecraft:crafting_shaped', pattern: (r.pattern ?? []).map(text), key, result: { item: text(r.result), count: count ?? 1 } };
+      return { type: 'minecraft:crafting_shaped', pattern: (r.pattern ?? []).map(text), key, result: { item: text(r.result), count } };
     }
     case 'crafting_shapeless':
-      return { type: 'minecraft:crafting_shapeless', ingredients: (r.ingredients ?? []).map(item), result: { item: text(r.result), count: count ?? 1 } };
+      return { type: 'minecraft:crafting_shapeless', ingredients: (r.ingredients ?? []).map(item), result: { item: text(r.result), count } };
     case 'stonecutting':
-      return { type: 'minecraft:stonecutting', ingredient: item(r.ingredients?.[0]), result: text(r.result), count: count ?? 1 };
+      return { type: 'minecraft:stonecutting', ingredient: item(r.ingredients?.[0]), result: text(r.result), count };
     case 'smithing_transform':
       return { type: 'minecraft:smithing_transform', template: item(r.smithingTemplate), base: item(r.smithingBase), addition: item(r.smithingAddition), result: item(r.result) };
   }

@@ -84,6 +84,7 @@ export function normalise(project: StudioProject, partial = false): StudioProjec
   p.modId = safeName(p.modId, 'kilnworks_mod');
   // The version lands in build scripts: only the characters a version needs, nothing that ends a string.
   p.version = String(p.version ?? '').replace(/[^A-Za-z0-9._+-]/g, '') || '1.0.0';
+  p.minecraftVersion = String(p.minecraftVersion ?? '').replace(/[^A-Za-z0-9._-]/g, '') || '1.20.1';
   const shared = new Set<string>();
   p.blocks = rename(p.blocks, shared, 'block');
   p.items = rename(p.items, shared, 'item');
