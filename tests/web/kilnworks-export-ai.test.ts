@@ -4,7 +4,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import fs from 'node:fs';
 import { strFromU8, unzipSync } from 'fflate';
 import type { Browser } from 'playwright-core';
-import { launchBrowser, openFakePage, servePage, type FakePage, type Script } from './lib/browser';
+import { fenceOffline, launchBrowser, openFakePage, servePage, type FakePage, type Script } from './lib/browser';
 
 let browser: Browser;
 let server: { url: string; close: () => Promise<void> };
@@ -52,32 +52,62 @@ const doc = (modLoader: string, minecraftVersion: string) => ({
   entities: [], enchantments: [], advancements: [], textures: [], customClasses: [], createdAt: '2026-01-01T00:00:00.000Z', lastModified: '2026-01-01T00:00:00.000Z',
 });
 
+function checkZip(files: Record<string, Uint8Array>, loader: string, metadata: string) {
+  const names = Object.keys(files);
+  expect(names).toContain(metadata);
+  for (const n of names) {
+    expect(n.split('/'), n).not.toContain('..');
+    if (n.endsWith('.json')) expect(() => JSON.parse(strFromU8(files[n])), n).not.toThrow();
+  }
+  const model = JSON.parse(strFromU8(files['src/main/resources/assets/gem_mod/models/block/ruby_block.json']));
+  expect(names).toContain(`src/main/resources/assets/gem_mod/textures/${model.textures.all.split(':')[1]}.png`);
+  expect(names).toContain('src/main/resources/assets/gem_mod/blockstates/escape.json');
+  if (loader !== 'neoforge') expect(names).toContain('src/main/resources/data/gem_mod/loot_tables/block/drops.json');
+  expect(names.some((n) => n.endsWith('/Gem_mod.java'))).toBe(true);
+}
+
 describe('export', () => {
   it.each([
     ['forge', '1.20.1', 'src/main/resources/META-INF/mods.toml'],
     ['neoforge', '1.21.1', 'src/main/resources/META-INF/neoforge.mods.toml'],
     ['fabric', '1.20.1', 'src/main/resources/fabric.mod.json'],
-  ])('a %s %s project downloads a complete zip', async (loader, version, metadata) => {
+  ])('a %s %s project is saved as a complete zip through the core', async (loader, version, metadata) => {
     const f = await studio(doc(loader, version));
+    await f.script('save_export_dialog', [{ ok: '' }, { ok: '/home/alex/gem.zip' }]);
     await f.page.getByRole('button', { name: 'Export', exact: true }).click();
     await f.page.getByRole('dialog', { name: 'Mod exportieren' }).waitFor();
-    const download = f.page.waitForEvent('download');
+    // Cancelling the save dialog is no export.
     await f.page.getByRole('button', { name: 'Exportieren' }).click();
-    const d = await download;
-    expect(d.suggestedFilename()).toBe('gem_mod-v1.0.0.zip');
+    await expect.poll(async () => (await f.calls('save_export_dialog')).length, { timeout: 20_000 }).toBe(1);
+    await f.page.getByRole('button', { name: 'Exportieren' }).and(f.page.locator(':enabled')).waitFor();
+    await f.page.getByRole('button', { name: 'Exportieren' }).click();
     await f.page.getByText('Export abgeschlossen').waitFor();
-    const files = unzipSync(new Uint8Array(fs.readFileSync((await d.path())!)));
-    const names = Object.keys(files);
-    expect(names).toContain(metadata);
-    for (const n of names) {
-      expect(n.split('/'), n).not.toContain('..');
-      if (n.endsWith('.json')) expect(() => JSON.parse(strFromU8(files[n])), n).not.toThrow();
+    await f.page.getByText('/home/alex/gem.zip').waitFor();
+    const args = (await f.calls('save_export_dialog'))[1].args!;
+    expect(args.fileName).toBe('gem_mod-v1.0.0.zip');
+    const url = String(args.dataUrl);
+    expect(url.startsWith('data:application/zip;base64,')).toBe(true);
+    checkZip(unzipSync(new Uint8Array(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'))), loader, metadata);
+  });
+
+  it('without the app the zip is downloaded', async () => {
+    const context = await browser.newContext();
+    await fenceOffline(context);
+    const page = await context.newPage();
+    try {
+      await page.goto(`${server.url}kilnworks/`);
+      const p = doc('fabric', '1.20.1');
+      await page.evaluate((p) => localStorage.setItem('kilnworks-storage', JSON.stringify({ state: { projects: [p], currentProject: p, currentView: 'project' }, version: 0 })), p);
+      await page.reload();
+      await page.getByRole('button', { name: 'Export', exact: true }).click();
+      const download = page.waitForEvent('download');
+      await page.getByRole('button', { name: 'Exportieren' }).click();
+      const d = await download;
+      expect(d.suggestedFilename()).toBe('gem_mod-v1.0.0.zip');
+      checkZip(unzipSync(new Uint8Array(fs.readFileSync((await d.path())!))), 'fabric', 'src/main/resources/fabric.mod.json');
+    } finally {
+      await context.close();
     }
-    const model = JSON.parse(strFromU8(files['src/main/resources/assets/gem_mod/models/block/ruby_block.json']));
-    expect(names).toContain(`src/main/resources/assets/gem_mod/textures/${model.textures.all.split(':')[1]}.png`);
-    expect(names).toContain('src/main/resources/assets/gem_mod/blockstates/escape.json');
-    if (loader !== 'neoforge') expect(names).toContain('src/main/resources/data/gem_mod/loot_tables/block/drops.json');
-    expect(names.some((n) => n.endsWith('/GemMod.java') || n.endsWith('/Gem_mod.java'))).toBe(true);
   });
 });
 
