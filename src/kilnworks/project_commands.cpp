@@ -32,6 +32,11 @@ void register_project_commands(app::Registry& r) {
     std::string doc = a.text("projectJson");
     return on_blocking_pool([doc] { return save_project_dialog(doc); });
   });
+  r.add("save_export_dialog", app::Mode::Async, [](app::Args& a, app::Ctx&) -> Json {
+    std::string name = a.text("fileName");
+    std::string data = a.text("dataUrl");
+    return on_blocking_pool([name, data] { return save_export_dialog(name, data); });
+  });
   r.add("load_project_dialog", app::Mode::Async,
         [](app::Args&, app::Ctx&) -> Json { return on_blocking_pool([] { return load_project_dialog(); }); });
   r.add("create_project_directory", app::Mode::Async,

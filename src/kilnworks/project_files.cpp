@@ -7,6 +7,7 @@
 #include "base/fileio.h"
 #include "base/json.h"
 #include "kilnworks/ai_text.h"
+#include "kilnworks/gen_png.h"
 #include "kilnworks/project_paths.h"
 #include "platform/file_dialog.h"
 #include "platform/files.h"
@@ -131,6 +132,28 @@ std::string save_project_dialog(const std::string& project_json) {
   allow_folder_of(*chosen);
   try {
     write_whole(app::utf8_path(*chosen), project_json);
+  } catch (const std::exception& e) {
+    fail("Fehler beim Speichern: " + detail_of(e));
+  }
+  return *chosen;
+}
+
+std::string save_export_dialog(const std::string& file_name, const std::string& data_url) {
+  auto bytes = decode_data_url(data_url);
+  if (!bytes || bytes->empty()) fail("Ungültige Exportdaten");
+  platform::FileDialogRequest r;
+  r.save = true;
+  r.title = "Mod exportieren";
+  // Only the suggested name's last part: the page cannot point the dialog at a folder.
+  std::string name = app::path_utf8(app::utf8_path(file_name).filename());
+  r.default_name = name.empty() || name == "." || name == ".." ? "mod.zip" : name;
+  r.filter_name = "ZIP-Archiv";
+  r.extensions = {"zip"};
+  auto chosen = platform::show_file_dialog(r);
+  if (!chosen) return "";
+  allow_folder_of(*chosen);
+  try {
+    write_whole(app::utf8_path(*chosen), *bytes);
   } catch (const std::exception& e) {
     fail("Fehler beim Speichern: " + detail_of(e));
   }

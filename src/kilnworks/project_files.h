@@ -11,6 +11,9 @@ std::string save_project_to_file(const std::string& file_path, const std::string
 std::string load_project_from_file(const std::string& file_path);
 // The chosen path, or "" when the user cancelled.
 std::string save_project_dialog(const std::string& project_json);
+// Saves an export archive (a base64 data URL) where the user chooses; the chosen path, or ""
+// when the user cancelled.
+std::string save_export_dialog(const std::string& file_name, const std::string& data_url);
 // The document's text, or "" when the user cancelled.
 std::string load_project_dialog();
 std::string create_project_directory(const std::string& project_path);

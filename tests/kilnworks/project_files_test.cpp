@@ -119,6 +119,23 @@ TEST_F(ProjectFiles, SaveDialogAsksRightWritesAndOpensThatFolder) {
   EXPECT_EQ(save_project_to_file(beside, kDoc), "Projekt gespeichert: " + beside);
 }
 
+TEST_F(ProjectFiles, ExportDialogWritesTheArchiveBytesWhereTheUserChose) {
+  const std::string zip = std::string("PK\x03\x04\0\xff", 6);
+  const std::string url = "data:application/zip;base64,UEsDBAD/";
+  dialog_answers(std::nullopt);
+  EXPECT_EQ(save_export_dialog("../../gems-v1.0.0.zip", url), "");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].save);
+  EXPECT_EQ(asked[0].default_name, "gems-v1.0.0.zip");
+  EXPECT_EQ(asked[0].extensions, std::vector<std::string>{"zip"});
+
+  const std::string chosen = (outside.path() / "gems.zip").string();
+  dialog_answers(chosen);
+  EXPECT_EQ(save_export_dialog("gems.zip", url), chosen);
+  EXPECT_EQ(slurp(chosen), zip);
+  EXPECT_EQ(error_of([&] { save_export_dialog("x.zip", "data:application/zip;base64,@@"); }), "Ungültige Exportdaten");
+}
+
 TEST_F(ProjectFiles, LoadDialogReadsProjectFilesAndZipExports) {
   dialog_answers(std::nullopt);
   EXPECT_EQ(load_project_dialog(), "");

@@ -106,6 +106,7 @@ export interface Commands {
   save_project_to_file: Cmd<{ filePath: string; projectJson: string }, string>;
   load_project_from_file: Cmd<{ filePath: string }, string>;
   save_project_dialog: Cmd<{ projectJson: string }, string | null>;
+  save_export_dialog: Cmd<{ fileName: string; dataUrl: string }, string>;
   load_project_dialog: Cmd<None, string | null>;
   check_claude_cli: Cmd<None, boolean>;
   send_ai_message: Cmd<

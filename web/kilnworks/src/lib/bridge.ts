@@ -66,15 +66,36 @@ export async function invoke<T>(cmd: string, args: Record<string, unknown> = {})
   throw 'Ungültige Antwort des Kerns';
 }
 
-/** Calls `handler` with each payload of the event until the returned function is called. */
-export async function listen<T>(event: string, handler: (payload: T) => void): Promise<() => void> {
+/**
+ * Calls `handler` with each payload of the event, and the request id the core sent beside it,
+ * until the returned function is called.
+ */
+export async function listen<T>(event: string, handler: (payload: T, request?: string) => void): Promise<() => void> {
   const f = found();
   if (!f) return () => {};
   const target = f.events;
   const on = (e: Event) => {
-    const d = (e as CustomEvent).detail as { event?: unknown; payload?: unknown } | null;
-    if (d && d.event === event) handler(d.payload as T);
+    const d = (e as CustomEvent).detail as { event?: unknown; payload?: unknown; request?: unknown } | null;
+    if (d && d.event === event) handler(d.payload as T, typeof d.request === 'string' ? d.request : undefined);
   };
   target.addEventListener('quor:event', on);
   return () => target.removeEventListener('quor:event', on);
+}
+
+/** Opens an http or https address in the user's browser, through the app when there is one. */
+export async function openUrl(url: string): Promise<void> {
+  let scheme = '';
+  try {
+    scheme = new URL(url).protocol;
+  } catch {
+    throw `Ungültige Adresse: ${url}`;
+  }
+  if (scheme !== 'http:' && scheme !== 'https:') throw `Adresse nicht erlaubt: ${url}`;
+  const f = found();
+  if (!f) {
+    globalThis.open?.(url, '_blank', 'noopener');
+    return;
+  }
+  const r = (await f.handler.postMessage({ shell: 'openUrl', url })) as Reply | null;
+  if (r && typeof r === 'object' && 'error' in r) throw errorText(r.error);
 }

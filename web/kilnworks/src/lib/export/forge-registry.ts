@@ -1,0 +1,131 @@
+// Forge Java: the main class and the registries.
+import type { StudioProject } from '../project/types';
+import { javaString } from './names';
+import { cls, CONST, mainClass, num } from './java';
+import { eggColours, sizeOf } from './forge-entities';
+
+const REG_IMPORTS = `import net.minecraftforge.eventbus.api.IEventBus;\nimport net.minecraftforge.registries.DeferredRegister;\nimport net.minecraftforge.registries.ForgeRegistries;\nimport net.minecraftforge.registries.RegistryObject;\n`;
+
+export function modBlocks(p: StudioProject, pkg: string): string {
+  return (
+    `package ${pkg};\n\nimport ${pkg}.blocks.*;\nimport net.minecraft.world.level.block.Block;\n${REG_IMPORTS}\n` +
+    `public class ModBlocks {\n    public static final DeferredRegister<Block> BLOCKS = DeferredRegister.create(ForgeRegistries.BLOCKS, ${mainClass(p.modId)}.MODID);\n` +
+    p.blocks.map((b) => `    public static final RegistryObject<Block> ${CONST(b.name)} = BLOCKS.register("${b.name}", ${cls(b.name, 'Block')}::new);\n`).join('') +
+    `\n    public static void register(IEventBus bus) {\n        BLOCKS.register(bus);\n    }\n}\n`
+  );
+}
+
+export function modItems(p: StudioProject, pkg: string): string {
+  const blockItems = p.blocks.map(
+    (b) => `    public static final RegistryObject<Item> ${CONST(b.name)} = ITEMS.register("${b.name}", () -> new BlockItem(ModBlocks.${CONST(b.name)}.get(), new Item.Properties()));\n`,
+  );
+  const items = p.items.map((i) => `    public static final RegistryObject<Item> ${CONST(i.name)} = ITEMS.register("${i.name}", ${cls(i.name, 'Item')}::new);\n`);
+  const eggs = p.entities
+    .filter((e) => e.spawnEgg !== false)
+    .map((e) => {
+      const [a, b] = eggColours(e);
+      return `    public static final RegistryObject<Item> ${CONST(e.name)}_SPAWN_EGG = ITEMS.register("${e.name}_spawn_egg", () -> new ForgeSpawnEggItem(ModEntities.${CONST(e.name)}, ${a}, ${b}, new Item.Properties()));\n`;
+    });
+  return (
+    `package ${pkg};\n\nimport ${pkg}.items.*;\nimport net.minecraft.world.item.BlockItem;\nimport net.minecraft.world.item.Item;\nimport net.minecraftforge.common.ForgeSpawnEggItem;\n${REG_IMPORTS}\n` +
+    `public class ModItems {\n    public static final DeferredRegister<Item> ITEMS = DeferredRegister.create(ForgeRegistries.ITEMS, ${mainClass(p.modId)}.MODID);\n` +
+    [...blockItems, ...items, ...eggs].join('') +
+    `\n    public static void register(IEventBus bus) {\n        ITEMS.register(bus);\n    }\n}\n`
+  );
+}
+
+export function modEntities(p: StudioProject, pkg: string): string {
+  return (
+    `package ${pkg};\n\nimport ${pkg}.entities.*;\nimport net.minecraft.world.entity.EntityType;\nimport net.minecraft.world.entity.MobCategory;\n${REG_IMPORTS}\n` +
+    `public class ModEntities {\n    public static final DeferredRegister<EntityType<?>> ENTITIES = DeferredRegister.create(ForgeRegistries.ENTITY_TYPES, ${mainClass(p.modId)}.MODID);\n` +
+    p.entities
+      .map((e) => {
+        const [w, h] = sizeOf(e);
+        return (
+          `    public static final RegistryObject<EntityType<${cls(e.name, 'Entity')}>> ${CONST(e.name)} = ENTITIES.register("${e.name}",\n` +
+          `        () -> EntityType.Builder.of(${cls(e.name, 'Entity')}::new, MobCategory.${e.hostile ? 'MONSTER' : 'CREATURE'}).sized(${w}F, ${h}F).build("${e.name}"));\n`
+        );
+      })
+      .join('') +
+    `\n    public static void register(IEventBus bus) {\n        ENTITIES.register(bus);\n    }\n}\n`
+  );
+}
+
+export function modSimple(p: StudioProject, pkg: string, name: string, type: string, reg: string, imports: string, entries: string[]): string {
+  const field = CONST(name.replace(/^Mod/, '').replace(/([a-z])([A-Z])/g, '$1_$2'));
+  return (
+    `package ${pkg};\n\n${imports}${REG_IMPORTS}\n` +
+    `public class ${name} {\n    public static final DeferredRegister<${type}> ${field} = DeferredRegister.create(${reg}, ${mainClass(p.modId)}.MODID);\n` +
+    entries.join('') +
+    `\n    public static void register(IEventBus bus) {\n        ${field}.register(bus);\n    }\n}\n`
+  );
+}
+
+export const soundEntries = (p: StudioProject) =>
+  (p.customSounds ?? []).map(
+    (s) => `    public static final RegistryObject<SoundEvent> ${CONST(s.name)} = SOUNDS.register("${s.name}", () -> SoundEvent.createVariableRangeEvent(new ResourceLocation(${mainClass(p.modId)}.MODID, "${s.name}")));\n`,
+  );
+
+/** Blocks and items whose creative-tab reference names the tab. */
+export function tabMembers(p: StudioProject, tab: { id: string; name: string }): string[] {
+  const inTab = (ref: unknown) => [`custom:${tab.name}`, tab.id, tab.name].includes(String(ref ?? ''));
+  return [...p.blocks.filter((b) => inTab(b.creativeTab)), ...p.items.filter((i) => inTab(i.creativeTab))].map((e) => CONST(e.name));
+}
+
+export function tabEntries(p: StudioProject): string[] {
+  const first = p.items[0] ?? p.blocks[0];
+  return (p.creativeTabs ?? []).map((t) => {
+    const icon = [...p.items, ...p.blocks].find((e) => e.name === String(t.iconItem ?? '').replace(/^.*:/, '')) ?? first;
+    const iconExpr = icon ? `new ItemStack(ModItems.${CONST(icon.name)}.get())` : 'new ItemStack(Items.STONE)';
+    return (
+      `    public static final RegistryObject<CreativeModeTab> ${CONST(t.name)} = CREATIVE_TABS.register("${t.name}", () -> CreativeModeTab.builder()\n` +
+      `        .title(Component.translatable("itemGroup.${p.modId}.${t.name}")).icon(() -> ${iconExpr})\n` +
+      `        .displayItems((params, output) -> {\n${tabMembers(p, t).map((n) => `            output.accept(ModItems.${n}.get());\n`).join('')}        }).build());\n`
+    );
+  });
+}
+
+export function forgeMain(p: StudioProject, pkg: string, neo: boolean): string {
+  const main = mainClass(p.modId);
+  const has = (l: unknown[] | undefined) => (l?.length ?? 0) > 0;
+  const guis = p.guiScreens ?? [];
+  const registers = [
+    'ModBlocks.register(bus);',
+    'ModItems.register(bus);',
+    has(p.entities) && 'ModEntities.register(bus);',
+    has(p.enchantments) && 'ModEnchantments.register(bus);',
+    has(p.customSounds) && 'ModSounds.register(bus);',
+    has(p.creativeTabs) && 'ModCreativeTabs.register(bus);',
+    p.blocks.some((b) => b.blockEntity) && 'ModBlockEntities.register(bus);',
+    has(guis) && 'ModMenuTypes.register(bus);',
+  ].filter(Boolean);
+  const vanillaTabs = !has(p.creativeTabs)
+    ? `    private void addCreative(BuildCreativeModeTabContentsEvent event) {\n` +
+      `        if (event.getTabKey() == CreativeModeTabs.BUILDING_BLOCKS) {\n${p.blocks.map((b) => `            event.accept(ModItems.${CONST(b.name)});\n`).join('')}        }\n` +
+      `        if (event.getTabKey() == CreativeModeTabs.INGREDIENTS) {\n${p.items.map((i) => `            event.accept(ModItems.${CONST(i.name)});\n`).join('')}        }\n    }\n`
+    : '';
+  const fuels = p.items.filter((i) => num(i.burnTime, 0) > 0);
+  const fuel = fuels.length
+    ? `    private void burnTime(FurnaceFuelBurnTimeEvent event) {\n${fuels.map((i) => `        if (event.getItemStack().is(ModItems.${CONST(i.name)}.get())) event.setBurnTime(${Math.round(num(i.burnTime, 0))});\n`).join('')}    }\n`
+    : '';
+  const screens = guis.map((g) => `        event.enqueueWork(() -> MenuScreens.register(ModMenuTypes.${CONST(g.name)}.get(), ${cls(g.name, 'Screen')}::new));\n`).join('');
+  const name = javaString(p.name);
+  return (
+    `package ${pkg};\n\nimport ${pkg}.client.gui.*;\nimport com.mojang.logging.LogUtils;\nimport net.minecraft.client.gui.screens.MenuScreens;\nimport net.minecraft.world.item.CreativeModeTabs;\n` +
+    `import net.minecraftforge.common.MinecraftForge;\nimport net.minecraftforge.event.BuildCreativeModeTabContentsEvent;\nimport net.minecraftforge.event.furnace.FurnaceFuelBurnTimeEvent;\n` +
+    `import net.minecraftforge.eventbus.api.IEventBus;\nimport net.minecraftforge.fml.common.Mod;\nimport net.minecraftforge.fml.event.lifecycle.FMLClientSetupEvent;\n` +
+    `import net.minecraftforge.fml.event.lifecycle.FMLCommonSetupEvent;\nimport net.minecraftforge.fml.javafmlmod.FMLJavaModLoadingContext;\nimport org.slf4j.Logger;\n\n` +
+    `@Mod(${main}.MODID)\npublic class ${main} {\n    public static final String MODID = "${p.modId}";\n    private static final Logger LOGGER = LogUtils.getLogger();\n\n` +
+    `    public ${main}() {\n        IEventBus bus = FMLJavaModLoadingContext.get().getModEventBus();\n${registers.map((r) => `        ${r}\n`).join('')}` +
+    `        bus.addListener(this::commonSetup);\n        bus.addListener(this::clientSetup);\n` +
+    (vanillaTabs ? '        bus.addListener(this::addCreative);\n' : '') +
+    (fuel ? '        MinecraftForge.EVENT_BUS.addListener(this::burnTime);\n' : '') +
+    `        LOGGER.info("${name} initialized!");\n    }\n` +
+    `    private void commonSetup(final FMLCommonSetupEvent event) {\n        LOGGER.info("${name} common setup complete!");\n    }\n` +
+    `    private void clientSetup(final FMLClientSetupEvent event) {\n${screens}        LOGGER.info("${name} client setup complete!");\n    }\n` +
+    vanillaTabs +
+    fuel +
+    (neo ? '' : '') +
+    `}\n`
+  );
+}

@@ -1,0 +1,89 @@
+// Pieces of generated Java shared by the exporters.
+import type { BlockstateProperty, StudioBlock } from '../project/types';
+import { capitalise, safeName } from './names';
+
+export const pkgOf = (modId: string) => `net.kilnworks.${modId}`;
+export const mainClass = (modId: string) => capitalise(modId);
+export const cls = (name: string, suffix: string) => capitalise(name) + suffix;
+export const CONST = (name: string) => name.toUpperCase();
+
+/** A code field's lines, indented for a method body; empty when there is no code. */
+export function body(code: unknown, indent = '        '): string {
+  const s = typeof code === 'string' ? code.trim() : '';
+  return s ? s.split('\n').map((l) => indent + l).join('\n') + '\n' : '';
+}
+
+export const imports = (code: unknown) =>
+  String(code ?? '')
+    .split('\n')
+    .map((l) => l.trim())
+    .filter((l) => /^import\s+[\w.*]+\s*;$/.test(l))
+    .join('\n');
+
+export const num = (v: unknown, d: number) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
+/** A Java float literal. */
+export const f = (v: unknown, d = 0) => `${num(v, d)}F`;
+
+const GAME_BOOLEANS = ['lit', 'powered', 'open', 'enabled', 'triggered', 'inverted', 'waterlogged'];
+
+export interface PropertyJava {
+  field: string;
+  declaration: string;
+  defaultValue: string;
+  nested: string;
+}
+
+/** How a blockstate property is declared and defaulted; `names` gives the flavour's types. */
+export function propertyJava(
+  p: BlockstateProperty,
+  names: { booleans: string; facing: string; bool: string; int: string; enumP: string; stringRep: string; serialName: string },
+): PropertyJava {
+  const name = safeName(p.name);
+  const field = CONST(name);
+  const values = (Array.isArray(p.values) ? p.values : []).map((v) => safeName(v));
+  const def = safeName(p.defaultValue || values[0] || 'false');
+  if (p.type === 'boolean' || (!p.type && values.every((v) => v === 'true' || v === 'false'))) {
+    const decl = GAME_BOOLEANS.includes(name) ? `${names.booleans}.${CONST(name)}` : `${names.bool}.create("${name}")`;
+    return { field, declaration: `public static final ${names.bool} ${field} = ${decl};`, defaultValue: def === 'true' ? 'true' : 'false', nested: '' };
+  }
+  if (p.type === 'int') {
+    const nums = values.map((v) => parseInt(v.replace(/^_/, ''), 10)).filter((n) => Number.isFinite(n));
+    const [min, max] = nums.length ? [Math.min(...nums), Math.max(...nums)] : [0, 15];
+    const d = parseInt(def.replace(/^_/, ''), 10);
+    return {
+      field,
+      declaration: `public static final ${names.int} ${field} = ${names.int}.create("${name}", ${min}, ${Math.max(max, min + 1)});`,
+      defaultValue: String(Number.isFinite(d) ? Math.min(Math.max(d, min), Math.max(max, min + 1)) : min),
+      nested: '',
+    };
+  }
+  if (name === 'facing') return { field, declaration: `public static final ${names.facing.split('=')[0]} ${field} = ${names.facing.split('=')[1]};`, defaultValue: `Direction.${CONST(def)}`, nested: '' };
+  const enumName = capitalise(name.replace(/_([a-z])/g, (_, c: string) => c.toUpperCase())) + 'Value';
+  const constants = (values.length ? values : ['none']).map((v) => `${CONST(v)}("${v}")`).join(', ');
+  const nested =
+    `    public enum ${enumName} implements ${names.stringRep} {\n        ${constants};\n` +
+    `        private final String id;\n        ${enumName}(String id) { this.id = id; }\n` +
+    `        @Override\n        public String ${names.serialName}() { return id; }\n    }\n`;
+  return {
+    field,
+    declaration: `public static final ${names.enumP}<${enumName}> ${field} = ${names.enumP}.create("${name}", ${enumName}.class);`,
+    defaultValue: `${enumName}.${CONST(values.includes(def) ? def : values[0] ?? 'none')}`,
+    nested,
+  };
+}
+
+export const blockProps = (b: StudioBlock) => (Array.isArray(b.blockstateProperties) ? b.blockstateProperties.filter((p) => p && p.name) : []);
+
+/** Parses a "#RRGGBB" colour into an int, else the default. */
+export function colour(text: unknown, d: number): number {
+  const m = /^#?([0-9a-fA-F]{6})$/.exec(String(text ?? ''));
+  return m ? parseInt(m[1], 16) : d;
+}
+
+/** A sound event reference: the mod's own registry for "custom:" names, else the game's constant. */
+export function soundRef(name: unknown, own: (n: string) => string, game: (n: string) => string): string | null {
+  const s = String(name ?? '').trim();
+  if (!s) return null;
+  if (s.startsWith('custom:')) return own(CONST(safeName(s.slice(7))));
+  return game(CONST(s.replace(/^minecraft:/, '').replace(/\./g, '_').replace(/[^A-Za-z0-9_]/g, '_')));
+}

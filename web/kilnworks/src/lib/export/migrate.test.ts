@@ -1,0 +1,57 @@
+import { describe, expect, it } from 'vitest';
+import { newProject } from '../project/defaults';
+import type { ModLoader } from '../project/types';
+import { FALLBACK_VERSIONS } from '../versions';
+import { migrateProject } from './migrate';
+
+const project = (modLoader: ModLoader, minecraftVersion: string, extra: Record<string, unknown> = {}) => ({
+  ...newProject({ name: 'Gems', modId: 'gems', author: 'A', modLoader, minecraftVersion }),
+  ...extra,
+});
+
+describe('migration', () => {
+  it.each([
+    // from, version, to, target version, copy's version, name, messages
+    ['forge', '1.20.1', 'fabric', undefined, '1.20.1', 'Gems (Fabric)', ['Forge → Fabric: DeferredRegister wird durch Registry.register() ersetzt. mods.toml wird durch fabric.mod.json ersetzt.']],
+    ['fabric', '1.20.1', 'forge', '1.16.5', '1.16.5', 'Gems (Forge 1.16.5)', [
+      'Großer Versionssprung: 1.20.1 → 1.16.5. Minecraft-APIs haben sich stark verändert.',
+      'Java-Version ändert sich: Java 17 → Java 8.',
+      'Fabric → Forge: Registry.register() wird durch DeferredRegister ersetzt. fabric.mod.json wird durch mods.toml ersetzt.',
+    ]],
+    ['forge', '1.20.1', 'forge', '1.20.4', '1.20.4', 'Gems (1.20.4)', ['MC Version: 1.20.1 → 1.20.4.']],
+    ['forge', '1.19.4', 'neoforge', undefined, '1.20.1', 'Gems (NeoForge)', [
+      'MC Version 1.19.4 wird von neoforge nicht unterstützt. Wechsel auf 1.20.1.',
+      'MC Version: 1.19.4 → 1.20.1.',
+    ]],
+  ] as const)('%s %s → %s %s', (from, version, to, targetVersion, newVersion, name, messages) => {
+    const before = project(from, version);
+    const { project: copy, warnings } = migrateProject(before, to, FALLBACK_VERSIONS, targetVersion);
+    expect(copy).toMatchObject({ modLoader: to, minecraftVersion: newVersion, name });
+    expect(copy.id).not.toBe(before.id);
+    expect(warnings.map((w) => w.message)).toEqual(messages);
+    expect(before.modLoader).toBe(from); // the original is untouched
+  });
+
+  it('the same loader and version change nothing', () => {
+    const p = project('forge', '1.20.1');
+    const r = migrateProject(p, 'forge', [], '1.20.1');
+    expect(r.project).toBe(p);
+    expect(r.warnings).toEqual([{ type: 'info', severity: 'info', message: 'Keine Änderungen nötig — Loader und Version sind identisch.' }]);
+  });
+
+  it('no row for the loader is an error and no copy', () => {
+    const p = project('forge', '1.20.1');
+    const r = migrateProject(p, 'fabric', FALLBACK_VERSIONS.filter((v) => !v.supportedLoaders.includes('fabric')));
+    expect(r.project).toBe(p);
+    expect(r.warnings).toEqual([{ type: 'version_change', severity: 'error', message: 'Keine kompatible Version für fabric gefunden.' }]);
+  });
+
+  it('custom code and entity hooks are named', () => {
+    const p = project('forge', '1.20.1', {
+      items: [{ id: 'i', name: 'x', customMethods: 'void a() {}' }],
+      entities: [{ id: 'e', name: 'e', onTick: 'tick();' }],
+    });
+    const types = migrateProject(p, 'fabric', []).warnings.map((w) => w.type);
+    expect(types).toEqual(['custom_code', 'api_difference', 'api_difference']);
+  });
+});

@@ -1,0 +1,123 @@
+// Assets every exporter writes: block states, models, textures, the language file and sounds.
+import type { StudioBlock, StudioProject } from '../project/types';
+import { safeName } from './names';
+import { json, type Flavour, type Out } from './output';
+import { decodeDataUrl, isDataUrl, PLACEHOLDER_PNG } from './png';
+
+export const FACES = ['up', 'down', 'north', 'south', 'east', 'west'] as const;
+
+/** The image of a data URL, or the placeholder when it is missing or unreadable. */
+export const textureBytes = (url: unknown) => () => decodeDataUrl(url) ?? PLACEHOLDER_PNG;
+
+export const variantSuffix = (condition: string) => safeName(condition.replace(/[,=]/g, '_'), 'variant');
+
+/** The property combinations of a block, first property varying slowest. */
+export function combinations(b: StudioBlock): string[] {
+  const props = (b.blockstateProperties ?? []).filter((p) => p && p.name);
+  let out: string[] = [''];
+  for (const p of props) {
+    const values = Array.isArray(p.values) && p.values.length ? p.values : ['false'];
+    out = out.flatMap((prefix) => values.map((v) => (prefix ? `${prefix},` : '') + `${safeName(p.name)}=${safeName(v)}`));
+  }
+  return props.length ? out : [];
+}
+
+const hasFaces = (b: StudioBlock) => b.textureMode === 'per_face';
+
+function blockModel(out: Out, b: StudioBlock, flavour: Flavour, name: string, faces: Partial<Record<string, string>> | undefined) {
+  const m = out.modId;
+  if (!hasFaces(b)) return { parent: 'minecraft:block/cube_all', textures: { all: `${m}:block/${name}` } };
+  const textures: Record<string, string> = {};
+  for (const f of FACES) textures[f] = flavour !== 'fabric' && !faces?.[f] ? `${m}:block/${b.name}` : `${m}:block/${name}_${f}`;
+  textures.particle = textures.north;
+  return { parent: 'minecraft:block/cube', textures };
+}
+
+function customModel(b: StudioBlock): string | null {
+  if (typeof b.customModelJson !== 'string' || !b.customModelJson.trim()) return null;
+  try {
+    JSON.parse(b.customModelJson);
+    return b.customModelJson;
+  } catch {
+    return null; // not JSON: the generated cube model stands in
+  }
+}
+
+function writeBlock(out: Out, b: StudioBlock, flavour: Flavour): void {
+  const a = out.assets;
+  const m = out.modId;
+  const variants = Array.isArray(b.blockstateVariants) ? b.blockstateVariants : [];
+  const combos = combinations(b);
+  const state: Record<string, unknown> = {};
+  if (!combos.length) state[''] = { model: `${m}:block/${b.name}` };
+  for (const c of combos) {
+    const v = variants.find((x) => x && x.condition.split(',').map((kv) => kv.split('=').map((s) => safeName(s)).join('=')).join(',') === c);
+    const textured = v && (v.textureUrl || (v.faceTextures && Object.values(v.faceTextures).some(Boolean)));
+    const entry: Record<string, unknown> = { model: `${m}:block/${textured ? `${b.name}_${variantSuffix(c)}` : b.name}` };
+    if (v && typeof v.rotationY === 'number' && v.rotationY) entry.y = v.rotationY;
+    state[c] = entry;
+    if (textured) {
+      const name = `${b.name}_${variantSuffix(c)}`;
+      out.json(`${a}/models/block/${name}.json`, blockModel(out, b, 'fabric', name, v.faceTextures));
+      if (hasFaces(b)) for (const f of FACES) out.bytes(`${a}/textures/block/${name}_${f}.png`, textureBytes(v.faceTextures?.[f] ?? v.textureUrl));
+      else out.bytes(`${a}/textures/block/${name}.png`, textureBytes(v.textureUrl));
+    }
+  }
+  out.json(`${a}/blockstates/${b.name}.json`, { variants: state });
+  const custom = flavour !== 'fabric' ? customModel(b) : null;
+  if (custom) out.text(`${a}/models/block/${b.name}.json`, custom);
+  else out.json(`${a}/models/block/${b.name}.json`, blockModel(out, b, flavour, b.name, b.faceTextures));
+  out.json(`${a}/models/item/${b.name}.json`, { parent: `${m}:block/${b.name}` });
+  out.bytes(`${a}/textures/block/${b.name}.png`, textureBytes(b.textureUrl));
+  if (hasFaces(b)) for (const f of FACES) out.bytes(`${a}/textures/block/${b.name}_${f}.png`, textureBytes(b.faceTextures?.[f]));
+}
+
+function lang(p: StudioProject, flavour: Flavour): Record<string, string> {
+  const m = p.modId;
+  const l: Record<string, string> = {};
+  for (const b of p.blocks) l[`block.${m}.${b.name}`] = String(b.displayName ?? b.name);
+  for (const i of p.items) l[`item.${m}.${i.name}`] = String(i.displayName ?? i.name);
+  if (flavour === 'neoforge') return l;
+  for (const e of p.entities) {
+    l[`entity.${m}.${e.name}`] = String(e.displayName ?? e.name);
+    l[`item.${m}.${e.name}_spawn_egg`] = `${e.displayName ?? e.name} Spawn Egg`;
+  }
+  for (const e of p.enchantments) l[`enchantment.${m}.${e.name}`] = String(e.displayName ?? e.name);
+  for (const a of p.advancements) {
+    l[`advancements.${m}.${a.name}`] = String(a.displayName ?? a.name);
+    l[`advancements.${m}.${a.name}.description`] = String(a.description ?? '');
+  }
+  if (flavour === 'forge') {
+    for (const t of p.creativeTabs ?? []) l[`itemGroup.${m}.${t.name}`] = String(t.displayName ?? t.name);
+    for (const g of p.guiScreens ?? []) l[`gui.${m}.${g.name}`] = String(g.displayName ?? g.name);
+  }
+  for (const s of p.customSounds ?? []) l[`subtitles.${m}.${s.name}`] = String(s.displayName ?? s.name);
+  return l;
+}
+
+/** Block states, models, textures, language file and sounds of a normalised project. */
+export function writeResources(out: Out, p: StudioProject, flavour: Flavour): void {
+  const a = out.assets;
+  for (const b of p.blocks) writeBlock(out, b, flavour);
+  for (const i of p.items) {
+    out.json(`${a}/models/item/${i.name}.json`, { parent: 'minecraft:item/generated', textures: { layer0: `${out.modId}:item/${i.name}` } });
+    out.bytes(`${a}/textures/item/${i.name}.png`, textureBytes(i.textureUrl));
+  }
+  if (flavour !== 'neoforge') {
+    for (const e of p.entities) {
+      out.bytes(`${a}/textures/entity/${e.name}.png`, textureBytes(e.textureUrl));
+      if (e.spawnEgg !== false) out.json(`${a}/models/item/${e.name}_spawn_egg.json`, { parent: 'minecraft:item/template_spawn_egg' });
+    }
+  }
+  out.text(`${a}/lang/en_us.json`, json(lang(p, flavour)));
+  const sounds = p.customSounds ?? [];
+  if (sounds.length) {
+    const table: Record<string, unknown> = {};
+    for (const s of sounds) {
+      // The sound file is the mod's own: without the namespace the game would look in its own.
+      table[s.name] = { sounds: [`${out.modId}:${s.name}`], subtitle: `subtitles.${out.modId}.${s.name}` };
+      if (isDataUrl(s.oggDataUrl)) out.bytes(`${a}/sounds/${s.name}.ogg`, () => decodeDataUrl(s.oggDataUrl) ?? new Uint8Array(0));
+    }
+    out.json(`${a}/sounds.json`, table);
+  }
+}
