@@ -15,6 +15,7 @@ namespace quor::mods { void register_commands(quor::app::Registry&); }
 namespace quor::modrinth { void register_commands(quor::app::Registry&); }
 namespace quor::kilnworks { void register_commands(quor::app::Registry&); }
 namespace quor::modsync { void register_commands(quor::app::Registry&); }
+namespace quor::pack { void register_commands(quor::app::Registry&); }
 namespace quor::window { void register_commands(quor::app::Registry&); }
 
 namespace quor::app {
@@ -33,6 +34,7 @@ void register_all_commands(Registry& r) {
   modrinth::register_commands(r);
   kilnworks::register_commands(r);
   modsync::register_commands(r);
+  pack::register_commands(r);
   window::register_commands(r);
 }
 
