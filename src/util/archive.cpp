@@ -431,7 +431,7 @@ namespace {
 std::optional<std::string> folder_relative(std::string_view rest) {
   std::string kept;
   size_t i = 0;
-  bool first = true;
+  bool first = true, first_kept = true;
   while (i <= rest.size()) {
     size_t j = i;
     while (j < rest.size() && rest[j] != '/' && rest[j] != '\\') ++j;
@@ -439,8 +439,10 @@ std::optional<std::string> folder_relative(std::string_view rest) {
     if (part == ".") {
       if (first) return std::nullopt;  // a name that starts "./" is not an ordinary name
     } else {
-      if (!kept.empty()) kept += '/';
+      // Empty parts stay: the checker refuses a root ("/x") and "a//b" itself.
+      if (!first_kept) kept += '/';
       kept.append(part);
+      first_kept = false;
     }
     first = false;
     if (j == rest.size()) break;
