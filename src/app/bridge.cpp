@@ -1,4 +1,6 @@
 #include "app/bridge.h"
+#include "app/deferred.h"
+#include "base/coro.h"
 
 #include "base/runtime.h"
 
@@ -90,7 +92,12 @@ std::optional<std::vector<std::string>> Args::opt_texts(const char* key) {
 
 void Registry::add(std::string name, Mode mode, Body body) {
   auto key = name;
-  map_[key] = Command{std::move(name), mode, std::move(body)};
+  map_[key] = Command{std::move(name), mode, std::move(body), {}};
+}
+
+void Registry::add_deferred(std::string name, DeferredBody body) {
+  auto key = name;
+  map_[key] = Command{std::move(name), Mode::Deferred, {}, std::move(body)};
 }
 
 const Command* Registry::find(std::string_view name) const {
@@ -112,6 +119,11 @@ void run_body(const Command& cmd, const std::optional<Json>& args, Ctx& ctx, con
   Json result;
   try {
     Args a(cmd.name, args ? &*args : nullptr);
+    if (cmd.mode == Mode::Deferred) {
+      // The body answers through `reply` when its work ends; only a failure to start answers here.
+      cmd.deferred(a, ctx, reply);
+      return;
+    }
     result = cmd.body(a, ctx);
   } catch (const std::exception& e) {
     // AppError::what() is its display text; studio commands throw their own plain text.
@@ -142,6 +154,26 @@ bool Dispatcher::invoke(const std::string& name, std::optional<Json> args, std::
     });
   }
   return true;
+}
+
+}  // namespace quor::app
+
+namespace quor::app {
+
+void answer_with(asio::awaitable<Json> work, Done done) {
+  spawn_coroutine<Json>(std::move(work), [done = std::move(done)](std::exception_ptr e, Json value) {
+    if (!e) {
+      done(true, value);
+      return;
+    }
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& x) {
+      done(false, Json(std::string(x.what())));
+    } catch (...) {
+      done(false, Json("internal error"));
+    }
+  });
 }
 
 }  // namespace quor::app

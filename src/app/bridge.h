@@ -68,13 +68,19 @@ struct Ctx {
   void emit(const std::string& name, const Json& payload) const { events->emit(name, payload); }
 };
 
-enum class Mode { Sync, Async };
+// Sync bodies answer on the caller's thread, Async ones from a pool task. A Deferred body
+// starts its work from a pool task and answers later through `done` (once, from any thread):
+// commands that wait on timers use it so that no thread is held while they wait.
+enum class Mode { Sync, Async, Deferred };
 using Body = std::function<Json(Args&, Ctx&)>;
+using Done = std::function<void(bool ok, const Json& value)>;
+using DeferredBody = std::function<void(Args&, Ctx&, Done done)>;
 
 struct Command {
   std::string name;
   Mode mode;
   Body body;
+  DeferredBody deferred;  // set for Mode::Deferred instead of body
 };
 
 // The commands and launch hooks of every module. A module fills both in its
@@ -82,6 +88,7 @@ struct Command {
 class Registry {
  public:
   void add(std::string name, Mode mode, Body body);
+  void add_deferred(std::string name, DeferredBody body);
   const Command* find(std::string_view name) const;
   std::vector<std::string> names() const;  // in byte order
 

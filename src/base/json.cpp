@@ -267,6 +267,21 @@ uint64_t json_as_u64(const Json& v) {
   throw JsonError(invalid_type(v, "u64"));
 }
 
+int64_t json_as_i64(const Json& v) {
+  if (v.is_number_unsigned()) {
+    auto u = v.get<uint64_t>();
+    if (u > static_cast<uint64_t>(INT64_MAX)) throw JsonError("invalid value: integer `" + v.dump() + "`, expected i64");
+    return static_cast<int64_t>(u);
+  }
+  if (v.is_number_integer()) return v.get<int64_t>();
+  throw JsonError(invalid_type(v, "i64"));
+}
+
+double json_as_f64(const Json& v) {
+  if (v.is_number()) return v.get<double>();
+  throw JsonError(invalid_type(v, "f64"));
+}
+
 uint32_t json_as_u32(const Json& v) {
   if (v.is_number_integer() || v.is_number_unsigned()) {
     if (v.is_number_integer() && !v.is_number_unsigned() && v.get<int64_t>() < 0)

@@ -65,6 +65,10 @@ std::string json_as_text(const Json& v);
 bool json_as_bool(const Json& v);
 uint32_t json_as_u32(const Json& v);
 uint64_t json_as_u64(const Json& v);
+// A whole number inside the signed 64-bit range (no fraction).
+int64_t json_as_i64(const Json& v);
+// Any JSON number.
+double json_as_f64(const Json& v);
 std::vector<std::string> json_as_texts(const Json& v);
 
 }  // namespace quor

@@ -50,6 +50,16 @@ struct JsonCodec<uint64_t> {
   static uint64_t read(const Json& v) { return json_as_u64(v); }
   static Json write(uint64_t n) { return n; }
 };
+template <>
+struct JsonCodec<int64_t> {
+  static int64_t read(const Json& v) { return json_as_i64(v); }
+  static Json write(int64_t n) { return n; }
+};
+template <>
+struct JsonCodec<double> {
+  static double read(const Json& v) { return json_as_f64(v); }
+  static Json write(double n) { return n; }
+};
 // null reads as none; none is written as null.
 template <class T>
 struct JsonCodec<std::optional<T>> {

@@ -1,9 +1,14 @@
 #include "base/runtime.h"
 
+#include "base/coro.h"
+
 #include <algorithm>
 #include <thread>
 
 #include <asio/post.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
 #include <asio/thread_pool.hpp>
 
 namespace quor::app {
@@ -46,6 +51,13 @@ asio::thread_pool& blocking_pool() {
   return pool;
 }
 }  // namespace
+
+TaskExecutor task_executor() { return task_pool().get_executor(); }
+
+asio::awaitable<void> sleep_for(std::chrono::milliseconds d) {
+  asio::steady_timer timer(co_await asio::this_coro::executor, d);
+  co_await timer.async_wait(asio::use_awaitable);
+}
 
 void spawn_task(std::function<void()> fn) {
   auto tok = activity().hold();

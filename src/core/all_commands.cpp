@@ -13,6 +13,7 @@ namespace quor::companion { void register_commands(quor::app::Registry&); }
 namespace quor::updater { void register_commands(quor::app::Registry&); }
 namespace quor::mods { void register_commands(quor::app::Registry&); }
 namespace quor::modrinth { void register_commands(quor::app::Registry&); }
+namespace quor::curseforge { void register_commands(quor::app::Registry&); }
 namespace quor::kilnworks { void register_commands(quor::app::Registry&); }
 namespace quor::modsync { void register_commands(quor::app::Registry&); }
 namespace quor::pack { void register_commands(quor::app::Registry&); }
@@ -32,6 +33,7 @@ void register_all_commands(Registry& r) {
   updater::register_commands(r);
   mods::register_commands(r);
   modrinth::register_commands(r);
+  curseforge::register_commands(r);
   kilnworks::register_commands(r);
   modsync::register_commands(r);
   pack::register_commands(r);

@@ -1,7 +1,6 @@
 #include "modrinth/install.h"
 
 #include <deque>
-#include <random>
 
 #include "base/error.h"
 #include "base/failure.h"
@@ -38,17 +37,8 @@ util::ExpectedDigest expected_digest(const VersionFile& f) {
   return std::nullopt;
 }
 
-// A name no scan lists (it ends in neither .jar nor .jar.disabled) and no other install
-// uses, so downloads in flight never meet.
-std::string staging_name() {
-  static thread_local std::mt19937_64 rng{std::random_device{}()};
-  char buf[40];
-  std::snprintf(buf, sizeof buf, ".install-%016llx.download", static_cast<unsigned long long>(rng()));
-  return buf;
-}
-
 void download_into_mods(const InstallRequest& req, const VersionFile& file, const fs::path& target) {
-  fs::path staged = target.parent_path() / staging_name();
+  fs::path staged = mods::staging_path(target.parent_path());
   try {
     // Streams through its own temporary file and keeps nothing when the digest differs.
     util::download_file_streaming(file.url, staged, expected_digest(file));

@@ -1,5 +1,8 @@
 #include "mods/mod_files.h"
 
+#include <cstdio>
+#include <random>
+
 #include <cerrno>
 
 #include "base/error.h"
@@ -106,6 +109,13 @@ std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, 
     if (fs::remove(p, re)) removed.push_back(app::path_utf8(p.filename()));
   }
   return removed;
+}
+
+fs::path staging_path(const fs::path& mods_dir) {
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  char buf[40];
+  std::snprintf(buf, sizeof buf, ".install-%016llx.download", static_cast<unsigned long long>(rng()));
+  return mods_dir / buf;
 }
 
 std::vector<std::string> place_mod_file(const std::string& profile_id, const fs::path& staged, const fs::path& target) {

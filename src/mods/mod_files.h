@@ -31,6 +31,10 @@ std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, 
 // other's new file.
 app::FileLock& mods_folder_lock(const std::filesystem::path& mods_dir);
 
+// A fresh name in `mods_dir` for a download in flight: it ends in neither .jar nor
+// .jar.disabled, so no scan lists it, and no other install uses it.
+std::filesystem::path staging_path(const std::filesystem::path& mods_dir);
+
 // Moves a verified download (`staged`, in the mods folder under a name that is no jar) onto
 // `target`, replacing a file of that name, then removes older copies of the same mod; both
 // under the folder's lock. Returns the removed names. On failure the staged file is removed.

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/config.h"
+#include "curseforge/modpack.h"
 #include "base/error.h"
 #include "base/failure.h"
 #include "base/fileio.h"
@@ -74,37 +74,22 @@ void append_profile(const app::Profile& p) {
   app::update_profiles([&](std::vector<app::Profile>& list) { list.push_back(p); });
 }
 
-// A download into the mods folder, only for a plain file name and only where nothing is
-// yet. Answers false when the mod did not arrive.
-bool fetch_mod(const fs::path& mods, const std::string& file_name, const std::string& url,
-               const std::optional<std::string>& sha1) {
-  return succeeds("a mod that cannot be fetched is missing from the import, which goes on", [&] {
+// A download into the mods folder, only for a plain file name and only where nothing is yet.
+void fetch_mod(const fs::path& mods, const std::string& file_name, const std::string& url, const std::string& sha1) {
+  ignore_failure("a mod that cannot be fetched is missing from the import, which goes on", [&] {
     fs::path target = util::check_mod_file_name(mods, file_name);
     std::error_code ec;
     if (fs::exists(fs::symlink_status(target, ec))) return;
     util::ExpectedDigest expected;
-    if (sha1 && !sha1->empty()) expected = std::make_pair(std::string("sha1"), *sha1);
+    if (!sha1.empty()) expected = std::make_pair(std::string("sha1"), sha1);
     util::download_file(url, target, expected);
   });
 }
 
-bool present(const fs::path& mods, const std::string& file_name) {
-  return value_or_fallback<bool>("a name that is not plain is never present", false, [&] {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(util::check_mod_file_name(mods, file_name), ec));
-  });
-}
-
-app::Profile import_curseforge(app::EventSink& events, const fs::path& src, const ImportOptions& opts) {
-  const std::string key = app::load_config().curseforge_api_key;
-  auto text = read_entry(src, kCfManifestEntry);
-  if (!text) throw AppError::zip(std::string("file not found in archive: ") + kCfManifestEntry);
-  CfManifest m;
-  try {
-    m = read_cf_manifest(*text);
-  } catch (const JsonError& e) {
-    throw AppError::json(e.what());
-  }
+// Everything of the CurseForge import up to the mod files: the new profile and its filled
+// instance folder. The folder is claimed by `instance`.
+app::Profile prepare_curseforge(app::EventSink& events, const fs::path& src, const CfManifest& m,
+                                NewInstance& instance, const ImportOptions& opts) {
   auto [loader, loader_version] = split_loader_id(primary_loader_id(m));
   std::string name = trim(m.name);
   if (name.empty())
@@ -120,7 +105,6 @@ app::Profile import_curseforge(app::EventSink& events, const fs::path& src, cons
   p.loader_version = loader_version;
   p.icon = "grass";
   p.created_at = app::now_rfc3339();
-  NewInstance instance;
   const fs::path& dir = instance.create(p, list);
 
   std::string prefix = m.overrides.value_or("overrides");
@@ -128,28 +112,36 @@ app::Profile import_curseforge(app::EventSink& events, const fs::path& src, cons
   prefix += '/';
   emit_import_progress(events, 0, 0, "Konfiguration wird entpackt …");
   util::extract_zip_folder(src, prefix, dir, opts.limits);
+  return p;
+}
 
-  if (!m.files.empty() && trim(key).empty())
-    throw AppError::other(
-        "CurseForge-Modpack braucht einen CurseForge-API-Key (Einstellungen → CurseForge), um die Mods zu laden.");
-  const uint64_t total = m.files.size();
-  uint64_t skipped = 0, current = 0;
-  for (const auto& f : m.files) {
-    ++current;
-    emit_import_progress(events, current, total, "Mod " + std::to_string(current) + "/" + std::to_string(total) + " …");
-    auto where = value_or_fallback<std::optional<CfDownload>>(
-        "a file CurseForge cannot resolve is counted as skipped", std::nullopt,
-        [&] { return opts.resolve_cf ? opts.resolve_cf(key, f.project_id, f.file_id) : std::nullopt; });
-    bool ok = where && (present(dir / "mods", where->file_name) ||
-                        fetch_mod(dir / "mods", where->file_name, where->url, where->sha1));
-    if (!ok && f.required) ++skipped;
+CfManifest read_manifest(const fs::path& src) {
+  auto text = read_entry(src, kCfManifestEntry);
+  if (!text) throw AppError::zip(std::string("file not found in archive: ") + kCfManifestEntry);
+  try {
+    return read_cf_manifest(*text);
+  } catch (const JsonError& e) {
+    throw AppError::json(e.what());
   }
-  emit_import_progress(events, total, total,
-                       "Fertig (" + std::to_string(total - std::min(skipped, total)) + " Mods, " +
-                           std::to_string(skipped) + " übersprungen)");
+}
+
+asio::awaitable<app::Profile> import_curseforge(std::shared_ptr<app::EventSink> events, fs::path src,
+                                                ImportOptions opts) {
+  const std::string key = curseforge::configured_key();
+  CfManifest m = read_manifest(src);
+  NewInstance instance;
+  app::Profile p = prepare_curseforge(*events, src, m, instance, opts);
+  std::vector<curseforge::ModpackFile> files;
+  for (const auto& f : m.files) files.push_back({f.project_id, f.file_id, f.required});
+  auto progress = [events](uint64_t current, uint64_t total, const std::string& detail) {
+    emit_import_progress(*events, current, total, detail);
+  };
+  fs::path mods = app::instances_dir() / app::utf8_path(p.folder) / "mods";
+  co_await curseforge::fetch_modpack_files(key, std::move(files), mods, progress,
+                                           opts.wait ? *opts.wait : curseforge::timer_wait());
   append_profile(p);
   instance.keep();
-  return p;
+  co_return p;
 }
 
 app::Profile import_own(const fs::path& src, const ImportOptions& opts) {
@@ -198,13 +190,13 @@ void emit_import_progress(app::EventSink& events, uint64_t current, uint64_t tot
                  [&] { events.emit(kImportProgressEvent, p); });
 }
 
-app::Profile import_pack(app::EventSink& events, const std::string& src, const ImportOptions& opts) {
+asio::awaitable<app::Profile> import_pack(std::shared_ptr<app::EventSink> events, std::string src, ImportOptions opts) {
   fs::path path = app::utf8_path(src);
   auto manifest = value_or_fallback<std::optional<std::string>>(
       "a file that is no readable zip with a manifest is tried as the launcher's own pack", std::nullopt,
       [&] { return read_entry(path, kCfManifestEntry); });
-  if (manifest && looks_like_cf_manifest(*manifest)) return import_curseforge(events, path, opts);
-  return import_own(path, opts);
+  if (manifest && looks_like_cf_manifest(*manifest)) co_return co_await import_curseforge(events, path, opts);
+  co_return import_own(path, opts);
 }
 
 }  // namespace quor::pack

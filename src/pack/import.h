@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
-#include <functional>
-#include <optional>
+#include <memory>
 #include <string>
+
+#include <asio/awaitable.hpp>
 
 #include "app/profiles.h"
 #include "base/events.h"
+#include "curseforge/client.h"
 #include "util/archive.h"
 
 // Turns a pack file into a new profile with its own instance folder: the launcher's own
@@ -16,28 +18,17 @@ namespace quor::pack {
 
 inline constexpr const char* kImportProgressEvent = "import://progress";
 
-// Where a CurseForge file is downloaded from, and what it is called.
-struct CfDownload {
-  std::string url;
-  std::string file_name;
-  std::optional<std::string> sha1;  // checked when the API gave one
-};
-// Resolves (key, project number, file number); nullopt or a throw both mean "not found".
-using CfResolve = std::function<std::optional<CfDownload>(const std::string& key, int64_t project_id,
-                                                          int64_t file_id)>;
-
 struct ImportOptions {
-  CfResolve resolve_cf;
   // Bounds against zip bombs: entry count, announced and written sizes.
   util::ExtractOptions limits;
+  // How the CurseForge requests wait between attempts (null: the pool's timers).
+  curseforge::RetryWait* wait = nullptr;
 };
 
-// The CurseForge client's resolution (the API's file record, its download-address
-// request, then the file CDN).
-CfResolve curseforge_resolver();
-ImportOptions default_import_options();
-
-app::Profile import_pack(app::EventSink& events, const std::string& src, const ImportOptions& opts);
+// A coroutine on the task pool: the CurseForge downloads back off on timers, not on a
+// sleeping thread. The archive work in between is plain blocking work of the pool.
+asio::awaitable<app::Profile> import_pack(std::shared_ptr<app::EventSink> events, std::string src,
+                                          ImportOptions opts = {});
 
 // Sends "import://progress" {current, detail, total}; a failure to send is ignored.
 void emit_import_progress(app::EventSink& events, uint64_t current, uint64_t total, const std::string& detail);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <asio/co_spawn.hpp>
+#include <asio/use_future.hpp>
 #include <set>
 #include <thread>
 
 #include "app/config.h"
 #include "app/profiles.h"
 #include "base/endpoints.h"
+#include "base/coro.h"
 #include "base/paths.h"
 #include "kit/fake_server.h"
 #include "kit/scoped.h"
@@ -53,6 +56,11 @@ const std::map<std::string, std::string> kHostileArrivals = {
     {"mods", "<dir>"}, {"ok", "<dir>"},           {"ok/a.txt", "ok"},      {"sub", "<dir>"},
     {"sub/win.txt", "backslash"}};
 
+// Throttled CurseForge answers are retried at once: the tests never wait.
+struct NoWait : curseforge::RetryWait {
+  asio::awaitable<void> wait(std::chrono::milliseconds) override { co_return; }
+};
+
 class Import : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -60,15 +68,20 @@ class Import : public ::testing::Test {
     p.name = "Bestand";
     other = app::save_profile(p);
     spit(app::instance_dir(other.id) / "saves" / "w" / "level.dat", "mine");
-    app::set_endpoint_override("modrinth", srv.base_url());
-    opts.resolve_cf = [this](const std::string& key, int64_t project, int64_t file) -> std::optional<CfDownload> {
-      keys.push_back(key);
-      auto it = cf.find(file);
-      if (it == cf.end()) return std::nullopt;
-      return it->second;
-    };
+    for (const char* service : {"modrinth", "curseforge", "curseforge-cdn"})
+      app::set_endpoint_override(service, srv.base_url());
+    opts.wait = &no_wait;
   }
-  void TearDown() override { app::set_endpoint_override("modrinth", ""); }
+  void TearDown() override {
+    for (const char* service : {"modrinth", "curseforge", "curseforge-cdn"}) app::set_endpoint_override(service, "");
+  }
+
+  // The API's record of one file (project 1): its name, address and, when given, SHA-1.
+  void cf_file(int64_t file_id, const std::string& name, const std::string& url, const std::string& sha1 = "") {
+    Json data = {{"fileName", name}, {"downloadUrl", url}, {"hashes", Json::array()}};
+    if (!sha1.empty()) data["hashes"].push_back({{"value", sha1}, {"algo", 1}});
+    srv.route("/v1/mods/1/files/" + std::to_string(file_id), FakeResponse::json(to_compact(Json{{"data", data}})));
+  }
 
   // Everything in the home folder but the profile list (and its lock), which an import adds
   // to, and the packs.
@@ -105,15 +118,16 @@ class Import : public ::testing::Test {
     app::save_config(c);
   }
 
-  app::Profile run(const fs::path& pack) { return import_pack(sink, pack.string(), opts); }
+  app::Profile run(const fs::path& pack) {
+    return asio::co_spawn(app::task_executor(), import_pack(sink, pack.string(), opts), asio::use_future).get();
+  }
 
   testkit::TempHome home;
   testkit::TempDir outside;
   testkit::FakeServer srv;
-  RecordingSink sink;
+  std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
+  NoWait no_wait;
   ImportOptions opts;
-  std::map<int64_t, CfDownload> cf;
-  std::vector<std::string> keys;
   app::Profile other;
 };
 
@@ -135,7 +149,7 @@ TEST_F(Import, HostileCurseForgeModpackWritesOnlyInsideItsInstance) {
   std::string files;
   int64_t id = 1;
   for (std::string bad : {"../up.jar", "a/b.jar", "a\\b.jar", "C:x.jar", "con.jar", "x..jar", "", ".."}) {
-    cf[id] = {srv.url("/cdn/x.jar"), bad, std::nullopt};
+    cf_file(id, bad, srv.url("/cdn/x.jar"));
     files += std::string(files.empty() ? "" : ",") + R"({"projectID":1,"fileID":)" + std::to_string(id++) +
              R"(,"required":true})";
   }
@@ -145,7 +159,7 @@ TEST_F(Import, HostileCurseForgeModpackWritesOnlyInsideItsInstance) {
   auto p = run(write_pack("cf.zip", testkit::make_zip(entries)));
   EXPECT_EQ(tree(app::instances_dir() / p.folder), kHostileArrivals);
   EXPECT_EQ(srv.requests_to("/cdn/x.jar").size(), 0u);
-  EXPECT_EQ(sink.events().back().second, R"j({"current":8,"detail":"Fertig (0 Mods, 8 übersprungen)","total":8})j");
+  EXPECT_EQ(sink->events().back().second, R"j({"current":8,"detail":"Fertig (0 Mods, 8 übersprungen)","total":8})j");
   EXPECT_TRUE(fs::is_empty(outside.path()));
   EXPECT_FALSE(fs::exists(app::instances_dir() / "up.jar"));
 }
@@ -196,7 +210,7 @@ TEST_F(Import, AFailedImportRemovesItsInstanceAndLeavesOtherProfilesAlone) {
   EXPECT_EQ(home_tree(), before);
   EXPECT_EQ(slurp(app::profiles_path()), list_before);
 
-  auto missing = testkit::error_of([&] { import_pack(sink, (home.path() / "nope.zip").string(), opts); });
+  auto missing = testkit::error_of([&] { run(home.path() / "nope.zip"); });
   EXPECT_TRUE(missing.starts_with("IO-Fehler: ")) << missing;
   EXPECT_EQ(slurp(app::profiles_path()), list_before);
 }
@@ -206,16 +220,13 @@ TEST_F(Import, CurseForgeProgressCountsAndExistingFiles) {
   std::string files;
   for (int i = 1; i <= 10; ++i) {
     bool required = i != 7;
-    files += std::string(i > 1 ? "," : "") + R"({"projectID":)" + std::to_string(100 + i) + R"(,"fileID":)" +
-             std::to_string(i) + R"(,"required":)" + (required ? "true" : "false") + "}";
-    std::string name = "m" + std::to_string(i) + ".jar";
+    files += std::string(i > 1 ? "," : "") + R"({"projectID":1,"fileID":)" + std::to_string(i) +
+             R"(,"required":)" + (required ? "true" : "false") + "}";
+    std::string name = i == 2 ? "pre.jar" : "m" + std::to_string(i) + ".jar";  // pre.jar: brought by the overrides
     srv.route("/cdn/" + name, FakeResponse::bytes("jar " + name));
-    std::optional<std::string> sha1;
-    if (i == 4) sha1 = util::sha1_hex("jar " + name);
-    if (i == 9) sha1 = std::string(40, '0');  // the download does not match what the API says
-    if (i != 3 && i != 7) cf[i] = {srv.url("/cdn/" + name), name, sha1};
+    std::string sha1 = i == 4 ? util::sha1_hex("jar " + name) : i == 9 ? std::string(40, '0') : "";
+    if (i != 3 && i != 7) cf_file(i, name, srv.url("/cdn/" + name), sha1);  // 3 and 7: the look-up fails
   }
-  cf[2].file_name = "pre.jar";  // brought by the overrides already
   auto pack = write_pack("cf.zip", testkit::make_zip({FixEntry::file("manifest.json", manifest("[" + files + "]")),
                                                       FixEntry::file("overrides/mods/pre.jar", "from overrides"),
                                                       FixEntry::file("overrides/options.txt", "o")}));
@@ -226,8 +237,10 @@ TEST_F(Import, CurseForgeProgressCountsAndExistingFiles) {
     want.push_back({"import://progress", R"({"current":)" + std::to_string(i) + R"(,"detail":"Mod )" +
                                              std::to_string(i) + R"(/10 …","total":10})"});
   want.push_back({"import://progress", R"j({"current":10,"detail":"Fertig (8 Mods, 2 übersprungen)","total":10})j"});
-  EXPECT_EQ(sink.events(), want);
-  EXPECT_EQ(keys, std::vector<std::string>(10, "geheim"));
+  EXPECT_EQ(sink->events(), want);
+  auto lookups = srv.requests_to("/v1/mods/1/files/1");
+  ASSERT_EQ(lookups.size(), 1u);
+  EXPECT_EQ(lookups[0].header("x-api-key"), "geheim");
 
   EXPECT_EQ(p.name, "Paket");
   EXPECT_EQ(p.minecraft_version, "1.20.1");
@@ -236,7 +249,7 @@ TEST_F(Import, CurseForgeProgressCountsAndExistingFiles) {
   EXPECT_EQ(p.icon, "grass");
   fs::path dir = app::instances_dir() / p.folder;
   EXPECT_EQ(slurp(dir / "mods" / "pre.jar"), "from overrides");
-  EXPECT_EQ(srv.requests_to("/cdn/m2.jar").size(), 0u);
+  EXPECT_EQ(srv.requests_to("/cdn/pre.jar").size(), 0u);
   std::set<std::string> mods;
   for (auto& e : fs::directory_iterator(dir / "mods")) mods.insert(e.path().filename().string());
   EXPECT_EQ(mods, (std::set<std::string>{"pre.jar", "m1.jar", "m4.jar", "m5.jar", "m6.jar", "m8.jar", "m10.jar"}));
@@ -256,7 +269,7 @@ TEST_F(Import, DetectionNamingAndOverrideFolder) {
     EXPECT_EQ(p.name, "Cool Pack");
     EXPECT_EQ(p.loader, app::Loader::Vanilla);
     EXPECT_EQ(p.loader_version, "");
-    EXPECT_EQ(sink.events().back().second, R"j({"current":0,"detail":"Fertig (0 Mods, 0 übersprungen)","total":0})j");
+    EXPECT_EQ(sink->events().back().second, R"j({"current":0,"detail":"Fertig (0 Mods, 0 übersprungen)","total":0})j");
   }
   auto p = run(write_pack("o.zip", testkit::make_zip({FixEntry::file("manifest.json", manifest("[]", R"(,"overrides":"config//")")),
                                                       FixEntry::file("config/a.txt", "a"),
@@ -293,7 +306,7 @@ TEST_F(Import, OwnPackProfileFieldsModsAndSyncRecord) {
                                                  FixEntry::file("instance/config/.quorlauncher-sync.json", "kept")},
                                                 to_compact(list)));
   auto p = run(pack);
-  EXPECT_TRUE(sink.events().empty());
+  EXPECT_TRUE(sink->events().empty());
   EXPECT_EQ(p.name, "Geteilt");
   EXPECT_EQ(p.play_seconds, 77u);
   EXPECT_EQ(p.last_played, "");

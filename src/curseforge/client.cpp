@@ -1,0 +1,123 @@
+#include "curseforge/client.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include "app/config.h"
+#include "base/coro.h"
+#include "base/endpoints.h"
+#include "curseforge/records.h"
+
+namespace quor::curseforge {
+
+namespace {
+
+constexpr const char* kRealApiBase = "https://api.curseforge.com/v1";
+constexpr const char* kRealCdnBase = "https://edge.forgecdn.net";
+constexpr int kAttempts = 4;
+constexpr std::chrono::milliseconds kFirstWait{500};
+
+// A header value may hold visible characters, blanks and tabs, nothing else below 0x20 and
+// no DEL: a line break would end the header and start another.
+bool valid_header_value(std::string_view v) {
+  for (unsigned char c : v)
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
+  return true;
+}
+
+bool throttled(long status) { return status == 403 || status == 429 || status == 503; }
+
+class TimerWait : public RetryWait {
+ public:
+  asio::awaitable<void> wait(std::chrono::milliseconds d) override { co_await app::sleep_for(d); }
+};
+
+}  // namespace
+
+std::string api_url(const std::string& path_and_query) {
+  return app::endpoint_url("curseforge", std::string(kRealApiBase) + path_and_query);
+}
+
+std::string cdn_file_url(int64_t file_id, std::string_view file_name) {
+  std::string path = "/files/" + std::to_string(file_id / 1000) + "/" + std::to_string(file_id % 1000) + "/" +
+                     util::url_encode_component(file_name);
+  return app::endpoint_url("curseforge-cdn", std::string(kRealCdnBase) + path);
+}
+
+std::string configured_key() { return app::load_config().curseforge_api_key; }
+
+bool key_missing(std::string_view key) {
+  const auto* s = reinterpret_cast<const uint8_t*>(key.data());
+  int32_t i = 0, n = static_cast<int32_t>(key.size());
+  while (i < n) {
+    UChar32 c;
+    U8_NEXT(s, i, n, c);
+    if (c < 0 || !u_isUWhiteSpace(c)) return false;
+  }
+  return true;
+}
+
+CfRequest cf_request(const std::string& key, const std::string& path, const QueryParams& query) {
+  if (!valid_header_value(key)) return {};
+  util::HttpRequest req;
+  req.url = api_url(query.empty() ? path : path + "?" + util::form_encode(query));
+  req.headers.emplace_back(std::string(kKeyHeader), key);
+  req.credential_headers.emplace_back(kKeyHeader);
+  return {std::move(req)};
+}
+
+RetryWait& timer_wait() {
+  static TimerWait w;
+  return w;
+}
+
+asio::awaitable<util::HttpResponse> curseforge_send(const CfRequest& tmpl, RetryWait& wait) {
+  auto pause = kFirstWait;
+  for (int attempt = 1;; ++attempt) {
+    if (!tmpl.request) throw AppError::other(std::string(kNotClonableText));
+    util::HttpRequest copy = *tmpl.request;
+    const bool last = attempt == kAttempts;
+    std::optional<util::HttpResponse> resp;
+    try {
+      resp = util::http_request(copy);
+    } catch (const AppError& e) {
+      if (last || e.kind() != AppError::Kind::Http) throw;
+    }
+    if (resp && (last || !throttled(resp->status))) {
+      util::check_status(*resp);
+      co_return std::move(*resp);
+    }
+    // A failure to send, or a throttled answer before the last attempt: back off.
+    co_await wait.wait(pause);
+    pause *= 2;
+  }
+}
+
+std::string curseforge_json_data(const util::HttpResponse& resp) {
+  return decode([&] { return read_answer<CfStrResp>(resp.body).data; });
+}
+
+std::optional<int> curseforge_loader_type(std::string_view loader) {
+  if (loader == "forge") return 1;
+  if (loader == "fabric") return 4;
+  if (loader == "quilt") return 5;
+  if (loader == "neoforge") return 6;
+  return std::nullopt;
+}
+
+std::optional<std::string> curseforge_loader_label(std::string_view loader) {
+  if (loader == "forge") return "Forge";
+  if (loader == "fabric") return "Fabric";
+  if (loader == "quilt") return "Quilt";
+  if (loader == "neoforge") return "NeoForge";
+  return std::nullopt;
+}
+
+std::optional<std::pair<std::string, std::string>> file_digest(const std::vector<CfHash>& hashes) {
+  for (int64_t algo : {int64_t{1}, int64_t{2}})
+    for (const auto& h : hashes)
+      if (h.algo == algo && !h.value.empty()) return std::make_pair(std::string(algo == 1 ? "sha1" : "md5"), h.value);
+  return std::nullopt;
+}
+
+}  // namespace quor::curseforge

@@ -1,0 +1,89 @@
+#include "curseforge/install.h"
+
+#include "base/error.h"
+#include "modrinth/api.h"
+#include "mods/mod_files.h"
+#include "mods/scan.h"
+#include "util/safe_name.h"
+
+namespace quor::curseforge {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ascii_iequal(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+bool fits(const CfFile& f, std::string_view game_version, const std::optional<std::string>& label) {
+  bool version_ok = game_version.empty();
+  bool loader_ok = !label;
+  for (const auto& v : f.gameVersions) {
+    if (v == game_version) version_ok = true;
+    if (label && ascii_iequal(v, *label)) loader_ok = true;
+  }
+  return version_ok && loader_ok;
+}
+
+asio::awaitable<std::string> download_address(const std::string& key, const std::string& project, const CfFile& file,
+                                              RetryWait& wait) {
+  if (file.downloadUrl && !file.downloadUrl->empty()) co_return *file.downloadUrl;
+  auto path = "/mods/" + project + "/files/" + std::to_string(file.id) + "/download-url";
+  auto resp = co_await curseforge_send(cf_request(key, path), wait);
+  auto url = curseforge_json_data(resp);
+  if (url.empty()) throw AppError::other(std::string(kNoAutoDownloadText));
+  co_return url;
+}
+
+void download_into_mods(const std::string& profile_id, const std::string& url, const CfFile& file,
+                        const fs::path& target) {
+  fs::path staged = mods::staging_path(target.parent_path());
+  try {
+    // Streams through its own temporary file and keeps nothing when the digest differs.
+    util::download_file_streaming(url, staged, file_digest(file.hashes));
+  } catch (...) {
+    std::error_code ec;
+    fs::remove(staged, ec);  // normally absent already; never leave a stray copy behind
+    throw;
+  }
+  mods::place_mod_file(profile_id, staged, target);
+}
+
+}  // namespace
+
+std::optional<CfFile> pick_curseforge_file(const std::vector<CfFile>& files, std::string_view game_version,
+                                           const std::optional<std::string>& loader_label) {
+  for (const auto& f : files)
+    if (fits(f, game_version, loader_label)) return f;
+  return std::nullopt;
+}
+
+asio::awaitable<std::string> curseforge_install(std::string profile_id, std::string project_id, std::string loader,
+                                                std::string game_version, RetryWait& wait) {
+  std::string key = configured_key();
+  if (key_missing(key)) throw AppError::other(std::string(kMissingKeyText));
+  // One percent-encoded path segment: a text such as "../x" or "1?gameId=2" must not change
+  // which resource is asked for.
+  const std::string project = modrinth::path_segment(project_id);
+  QueryParams q{{"pageSize", "50"}};
+  if (!game_version.empty()) q.emplace_back("gameVersion", game_version);
+  if (auto type = curseforge_loader_type(loader)) q.emplace_back("modLoaderType", std::to_string(*type));
+  auto resp = co_await curseforge_send(cf_request(key, "/mods/" + project + "/files", q), wait);
+  auto files = decode([&] { return read_answer<CfFilesResp>(resp.body).data; });
+  auto file = pick_curseforge_file(files, game_version, curseforge_loader_label(loader));
+  if (!file) throw AppError::not_found(std::string(kNoFileText));
+  std::string url = co_await download_address(key, project, *file, wait);
+  fs::path target = util::check_mod_file_name(mods::profile_mods_dir(profile_id), file->fileName);
+  std::error_code ec;
+  fs::create_directories(target.parent_path(), ec);
+  if (ec) throw AppError::io(ec);
+  download_into_mods(profile_id, url, *file, target);
+  co_return file->fileName;
+}
+
+}  // namespace quor::curseforge
