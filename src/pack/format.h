@@ -84,3 +84,31 @@ struct quor::Record<quor::pack::ModEntry> {
       std::make_tuple(required_field("filename", &M::filename), required_field("sha1", &M::sha1),
                       required_field("size", &M::size), required_field("source", &M::source), field("url", &M::url));
 };
+
+// The modpack manifest's records; nested ones read through their own field lists.
+namespace quor {
+
+#define QUOR_PACK_RECORD(T, ...)                                                    \
+  template <>                                                                       \
+  struct Record<pack::T> {                                                          \
+    using M = pack::T;                                                              \
+    static constexpr std::string_view name = "struct " #T;                          \
+    static M defaults() { return M{}; }                                             \
+    static constexpr auto fields = std::make_tuple(__VA_ARGS__);                    \
+  };                                                                                \
+  template <>                                                                       \
+  struct JsonCodec<pack::T> {                                                       \
+    static pack::T read(const Json& v) { return read_record<pack::T>(v); }          \
+    static Json write(const pack::T& r) { return write_record(r); }                 \
+  };
+
+QUOR_PACK_RECORD(CfLoaderRef, field("id", &M::id), field("primary", &M::primary))
+QUOR_PACK_RECORD(CfMinecraft, field("version", &M::version), field("modLoaders", &M::mod_loaders))
+QUOR_PACK_RECORD(CfFileRef, required_field("projectID", &M::project_id), required_field("fileID", &M::file_id),
+                 field("required", &M::required))
+QUOR_PACK_RECORD(CfManifest, field("minecraft", &M::minecraft), field("name", &M::name), field("files", &M::files),
+                 field("overrides", &M::overrides))
+
+#undef QUOR_PACK_RECORD
+
+}  // namespace quor
