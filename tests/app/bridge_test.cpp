@@ -4,6 +4,10 @@
 #include "base/error.h"
 #include "app/commands.h"
 #include "base/runtime.h"
+#include "app/deferred.h"
+#include "base/coro.h"
+
+#include <chrono>
 
 using namespace quor;
 using namespace quor::app;
@@ -126,6 +130,51 @@ TEST(Bridge, BodyErrorsAreTheirDisplayText) {
   Dispatcher d(std::move(r), std::make_shared<AppState>(), std::make_shared<NullSink>());
   EXPECT_EQ(call(d, "kill_instance", Json::object()).value, Json("Nicht gefunden: Keine laufende Instanz"));
   EXPECT_EQ(call(d, "studio", Json::object()).value, Json("Kein AI-Prozess aktiv"));
+}
+
+asio::awaitable<Json> nap_then(std::chrono::milliseconds d, std::string text, bool fail) {
+  co_await sleep_for(d);
+  if (fail) throw AppError::not_found(text);
+  co_return Json(text);
+}
+
+TEST(Bridge, DeferredCommandsAnswerFromTheirCoroutine) {
+  Registry r;
+  r.add_deferred("curseforge_search", [](Args& a, Ctx&, Done done) {
+    auto q = a.text("query");
+    answer_with(nap_then(std::chrono::milliseconds(20), q, q == "fail"), std::move(done));
+  });
+  Dispatcher d(std::move(r), std::make_shared<AppState>(), std::make_shared<NullSink>());
+  auto ok = call(d, "curseforge_search", Json{{"query", "jei"}});
+  EXPECT_TRUE(ok.ok);
+  EXPECT_EQ(ok.value, Json("jei"));
+  EXPECT_EQ(call(d, "curseforge_search", Json{{"query", "fail"}}).value, Json("Nicht gefunden: fail"));
+  auto bad = call(d, "curseforge_search", Json{{"query", 5}});
+  EXPECT_FALSE(bad.ok);
+  EXPECT_EQ(bad.value, Json("invalid args `query` for command `curseforge_search`: invalid type: integer `5`, expected a string"));
+}
+
+// Throttled requests back off on timers: 200 commands waiting a second each at once must not
+// take a pool thread each (with a blocked thread per wait they would need 200 / pool seconds).
+TEST(Bridge, WaitingDeferredCommandsHoldNoThread) {
+  Registry r;
+  r.add_deferred("wait", [](Args&, Ctx&, Done done) {
+    answer_with(nap_then(std::chrono::seconds(1), "done", false), std::move(done));
+  });
+  Dispatcher d(std::move(r), std::make_shared<AppState>(), std::make_shared<NullSink>());
+  std::mutex mu;
+  std::condition_variable cv;
+  int answered = 0;
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 200; ++i)
+    d.invoke("wait", Json::object(), nullptr, [&](bool, const Json&) {
+      std::lock_guard lk(mu);
+      ++answered;
+      cv.notify_all();
+    });
+  std::unique_lock lk(mu);
+  ASSERT_TRUE(cv.wait_for(lk, std::chrono::seconds(60), [&] { return answered == 200; }));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST(Bridge, ErrorKindsDisplay) {

@@ -165,6 +165,7 @@ struct FakeServer::Impl {
     FakeRequest req;
     req.method = hr.method;
     req.path = hr.path;
+    req.target = hr.target;
     auto q = hr.target.find('?');
     req.query = q == std::string::npos ? "" : hr.target.substr(q + 1);
     for (auto& [k, v] : hr.headers)

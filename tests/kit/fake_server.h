@@ -28,7 +28,8 @@ namespace quor::testkit {
 
 struct FakeRequest {
   std::string method;
-  std::string path;       // without the query
+  std::string path;       // without the query, percent-decoded
+  std::string target;     // the request target as sent (path not decoded, query included)
   std::string query;      // raw, without "?"
   std::vector<std::pair<std::string, std::string>> headers;  // as received
   std::string body;

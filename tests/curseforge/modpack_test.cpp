@@ -1,0 +1,154 @@
+#include "curseforge/modpack.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "fake_curseforge.h"
+#include "kit/scoped.h"
+#include "kit/temp_home.h"
+
+namespace quor::curseforge {
+namespace {
+namespace fs = std::filesystem;
+using fake::FakeCurseForge;
+using fake::file_record;
+using fake::run;
+using testkit::FakeResponse;
+
+struct Event {
+  uint64_t current, total;
+  std::string detail;
+  bool operator==(const Event&) const = default;
+};
+
+std::vector<std::string> listing(const fs::path& dir) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator(dir, ec)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class Modpack : public ::testing::Test {
+ protected:
+  ModpackFetchResult fetch(std::vector<ModpackFile> files, std::string key = "k") {
+    return run(fetch_modpack_files(
+        key, std::move(files), mods,
+        [this](uint64_t c, uint64_t t, const std::string& d) { events.push_back({c, t, d}); }, clock));
+  }
+  // A file the service describes with its address and SHA-1.
+  void good(int64_t project, int64_t file, const std::string& name) {
+    auto bytes = fake::jar_bytes(name);
+    cf.answer("/mods/" + std::to_string(project) + "/files/" + std::to_string(file),
+              file_record(file, name, bytes, {}, cf.serve(name, bytes)));
+  }
+  testkit::TempDir dir;
+  fs::path mods = dir.path() / "instance" / "mods";
+  FakeCurseForge cf;
+  fake::RecordingWait clock;
+  std::vector<Event> events;
+};
+
+TEST_F(Modpack, CountsRequiredFailuresAndReportsEachFile) {
+  std::vector<ModpackFile> files;
+  for (int i = 1; i <= 10; ++i) {
+    bool fails = i == 3 || i == 6 || i == 9;  // 3 and 6 required, 9 optional
+    if (!fails) good(100 + i, 1000 + i, "mod" + std::to_string(i) + ".jar");
+    files.push_back({100 + i, 1000 + i, i != 9});
+  }
+  // 3: unknown to the service; 6: a download whose digest does not match; 9: a 404 download.
+  auto bytes6 = fake::jar_bytes("six");
+  cf.answer("/mods/106/files/1006", file_record(1006, "mod6.jar", bytes6, {}, cf.serve("mod6.jar", bytes6), "wrong"));
+  cf.answer("/mods/109/files/1009", file_record(1009, "mod9.jar", "", {}, cf.cdn.url("/missing")));
+
+  auto r = fetch(files);
+  EXPECT_EQ(r.total, 10u);
+  EXPECT_EQ(r.skipped, 2u);
+  ASSERT_EQ(events.size(), 11u);
+  for (uint64_t i = 1; i <= 10; ++i) EXPECT_EQ(events[i - 1], (Event{i, 10, "Mod " + std::to_string(i) + "/10 …"}));
+  EXPECT_EQ(events.back(), (Event{10, 10, "Fertig (8 Mods, 2 übersprungen)"}));
+  EXPECT_EQ(listing(mods).size(), 7u) << "seven fetched jars and no staging leftovers";
+  EXPECT_FALSE(fs::exists(mods / "mod6.jar"));
+  // The failed look-up of file 3 tried neither the download address nor the CDN.
+  for (const auto& req : cf.api_requests()) EXPECT_NE(req.path, "/v1/mods/103/files/1003/download-url");
+  EXPECT_TRUE(clock.waits.empty());
+}
+
+TEST_F(Modpack, AddressFallsBackToDownloadUrlThenCdn) {
+  auto a = fake::jar_bytes("a");
+  cf.answer("/mods/1/files/11", file_record(11, "a.jar", a, {}, ""));
+  cf.answer("/mods/1/files/11/download-url", cf.serve("a.jar", a));
+  auto b = fake::jar_bytes("b");
+  cf.answer("/mods/2/files/1234005", file_record(1234005, "a+b.jar", b, {}, ""));
+  cf.api.route("/v1/mods/2/files/1234005/download-url", FakeResponse::json("{}"));
+  cf.cdn.route("/files/1234/5/a+b.jar", FakeResponse::bytes(b));
+  auto c = fake::jar_bytes("c");
+  cf.answer("/mods/3/files/4567890", file_record(4567890, "My Mod.jar", c, {}, ""));
+  cf.api.route("/v1/mods/3/files/4567890/download-url", FakeResponse::with_status(500));
+  cf.cdn.route("/files/4567/890/My Mod.jar", FakeResponse::bytes(c));
+
+  auto r = fetch({{1, 11, true}, {2, 1234005, true}, {3, 4567890, true}});
+  EXPECT_EQ(r.skipped, 0u);
+  EXPECT_EQ(testkit::slurp(mods / "a.jar"), a);
+  EXPECT_EQ(testkit::slurp(mods / "a+b.jar"), b);
+  EXPECT_EQ(testkit::slurp(mods / "My Mod.jar"), c);
+  std::vector<std::string> targets;
+  for (const auto& req : cf.cdn.requests()) targets.push_back(req.target);
+  EXPECT_EQ(targets, (std::vector<std::string>{"/dl/a.jar", "/files/1234/5/a%2Bb.jar", "/files/4567/890/My%20Mod.jar"}));
+  // The failing download-address request was repeated only as the throttling rules say (500: not at all).
+  EXPECT_EQ(cf.api.requests_to("/v1/mods/3/files/4567890/download-url").size(), 1u);
+}
+
+TEST_F(Modpack, ExistingFileIsKeptAndNotCounted) {
+  fs::create_directories(mods);
+  testkit::spit(mods / "kept.jar", "from the overrides");
+  cf.answer("/mods/5/files/50", file_record(50, "kept.jar", "other", {}, cf.serve("kept.jar", "other")));
+  auto r = fetch({{5, 50, true}});
+  EXPECT_EQ(r.skipped, 0u);
+  EXPECT_EQ(testkit::slurp(mods / "kept.jar"), "from the overrides");
+  EXPECT_EQ(cf.cdn.request_count(), 0u);
+  EXPECT_EQ(events.back(), (Event{1, 1, "Fertig (1 Mods, 0 übersprungen)"}));
+}
+
+TEST_F(Modpack, HostileFileNamesWriteNothing) {
+  const std::vector<std::string> names = {"../evil.jar", "..\\evil.jar", "/abs.jar", "C:evil.jar", "a/b.jar",
+                                          "con.jar",     "x..jar",       "",         "evil.jar.",  "ok\nname.jar"};
+  std::vector<ModpackFile> files;
+  for (size_t i = 0; i < names.size(); ++i) {
+    int64_t id = static_cast<int64_t>(i) + 1;
+    cf.answer("/mods/" + std::to_string(id) + "/files/" + std::to_string(id),
+              file_record(id, names[i], "x", {}, cf.serve("f" + std::to_string(i), "x"), "none"));
+    files.push_back({id, id, true});
+  }
+  auto r = fetch(files);
+  EXPECT_EQ(r.skipped, names.size());
+  EXPECT_EQ(cf.cdn.request_count(), 0u);
+  EXPECT_TRUE(listing(mods).empty());
+  EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"instance"});
+  EXPECT_EQ(listing(dir.path() / "instance"), std::vector<std::string>{"mods"});
+}
+
+TEST_F(Modpack, KeyIsNeededOnlyForFiles) {
+  EXPECT_EQ(testkit::error_of([&] { fetch({{1, 1, true}}, " \t"); }),
+            "CurseForge-Modpack braucht einen CurseForge-API-Key (Einstellungen → CurseForge), um die Mods zu laden.");
+  EXPECT_EQ(cf.api.request_count(), 0u);
+  EXPECT_TRUE(events.empty());
+
+  auto r = fetch({}, "");
+  EXPECT_EQ(r.total, 0u);
+  EXPECT_EQ(events, (std::vector<Event>{{0, 0, "Fertig (0 Mods, 0 übersprungen)"}}));
+}
+
+TEST_F(Modpack, ThrottledLookUpIsRetriedOnTheClock) {
+  auto bytes = fake::jar_bytes("t");
+  auto ok = FakeResponse::json(to_compact(Json{{"data", file_record(7, "t.jar", bytes, {}, cf.serve("t.jar", bytes))}}));
+  cf.api.script("/v1/mods/7/files/7", {FakeResponse::with_status(429), FakeResponse::with_status(503), ok});
+  auto r = fetch({{7, 7, true}});
+  EXPECT_EQ(r.skipped, 0u);
+  EXPECT_EQ(clock.waits, (std::vector<long>{500, 1000}));
+  EXPECT_EQ(cf.api.requests_to("/v1/mods/7/files/7")[0].header("x-api-key"), "k");
+}
+
+}  // namespace
+}  // namespace quor::curseforge
