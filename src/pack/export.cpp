@@ -131,21 +131,25 @@ std::string export_profile(const std::string& profile_id, const std::string& des
   fs::path abs_instance = fs::weakly_canonical(instance, ec);
   if (ec) abs_instance = fs::absolute(instance);
   fs::path abs_temp = fs::weakly_canonical(fs::absolute(temp.parent_path()), ec) / temp.filename();
-  try {
-    int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
-                      std::chrono::system_clock::now().time_since_epoch()).count();
-    util::ZipFileWriter zip(temp, now);
-    zip.add_bytes(kProfileEntry, to_pretty(app::profile_to_json(profile)));
-    zip.add_bytes(kModListEntry, write_modlist_json(mods));
-    if (fs::is_directory(fs::symlink_status(abs_instance, ec)))
-      add_instance_dir_to_zip(zip, abs_instance, abs_instance, true, left_out, abs_temp);
-    zip.finish();
-    fs::rename(temp, dest_path, ec);
-    if (ec) throw AppError::io(ec);
-  } catch (...) {
-    ignore_failure("the half-written pack is only a temporary file", [&] { fs::remove(temp); });
-    throw;
-  }
+  // Until the rename the pack is only a temporary file, removed again on any failure.
+  struct Unfinished {
+    fs::path path;
+    bool done = false;
+    ~Unfinished() {
+      if (!done) ignore_failure("the half-written pack is only a temporary file", [&] { fs::remove(path); });
+    }
+  } unfinished{temp};
+  int64_t now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  util::ZipFileWriter zip(temp, now);
+  zip.add_bytes(kProfileEntry, to_pretty(app::profile_to_json(profile)));
+  zip.add_bytes(kModListEntry, write_modlist_json(mods));
+  if (fs::is_directory(fs::symlink_status(abs_instance, ec)))
+    add_instance_dir_to_zip(zip, abs_instance, abs_instance, true, left_out, abs_temp);
+  zip.finish();
+  fs::rename(temp, dest_path, ec);
+  if (ec) throw AppError::io(ec);
+  unfinished.done = true;
   return dest;
 }
 
