@@ -9,6 +9,7 @@
 #include "app/profiles.h"
 #include "base/json.h"
 #include "base/record.h"
+#include "modrinth/records.h"  // NestedRecordCodec
 
 // What a pack holds: the launcher's own pack (the profile record, the mod list and the
 // instance folder below "instance/") and the manifest of a CurseForge modpack.
@@ -88,27 +89,44 @@ struct quor::Record<quor::pack::ModEntry> {
 // The modpack manifest's records; nested ones read through their own field lists.
 namespace quor {
 
-#define QUOR_PACK_RECORD(T, ...)                                                    \
-  template <>                                                                       \
-  struct Record<pack::T> {                                                          \
-    using M = pack::T;                                                              \
-    static constexpr std::string_view name = "struct " #T;                          \
-    static M defaults() { return M{}; }                                             \
-    static constexpr auto fields = std::make_tuple(__VA_ARGS__);                    \
-  };                                                                                \
-  template <>                                                                       \
-  struct JsonCodec<pack::T> {                                                       \
-    static pack::T read(const Json& v) { return read_record<pack::T>(v); }          \
-    static Json write(const pack::T& r) { return write_record(r); }                 \
-  };
+template <>
+struct Record<pack::CfLoaderRef> {
+  using M = pack::CfLoaderRef;
+  static constexpr std::string_view name = "struct CfLoaderRef";
+  static M defaults() { return M{}; }
+  static constexpr auto fields = std::make_tuple(field("id", &M::id), field("primary", &M::primary));
+};
+template <>
+struct JsonCodec<pack::CfLoaderRef> : NestedRecordCodec<pack::CfLoaderRef> {};
 
-QUOR_PACK_RECORD(CfLoaderRef, field("id", &M::id), field("primary", &M::primary))
-QUOR_PACK_RECORD(CfMinecraft, field("version", &M::version), field("modLoaders", &M::mod_loaders))
-QUOR_PACK_RECORD(CfFileRef, required_field("projectID", &M::project_id), required_field("fileID", &M::file_id),
-                 field("required", &M::required))
-QUOR_PACK_RECORD(CfManifest, field("minecraft", &M::minecraft), field("name", &M::name), field("files", &M::files),
-                 field("overrides", &M::overrides))
+template <>
+struct Record<pack::CfMinecraft> {
+  using M = pack::CfMinecraft;
+  static constexpr std::string_view name = "struct CfMinecraft";
+  static M defaults() { return M{}; }
+  static constexpr auto fields = std::make_tuple(field("version", &M::version), field("modLoaders", &M::mod_loaders));
+};
+template <>
+struct JsonCodec<pack::CfMinecraft> : NestedRecordCodec<pack::CfMinecraft> {};
 
-#undef QUOR_PACK_RECORD
+template <>
+struct Record<pack::CfFileRef> {
+  using M = pack::CfFileRef;
+  static constexpr std::string_view name = "struct CfFileRef";
+  static M defaults() { return M{}; }
+  static constexpr auto fields = std::make_tuple(required_field("projectID", &M::project_id),
+                                                 required_field("fileID", &M::file_id), field("required", &M::required));
+};
+template <>
+struct JsonCodec<pack::CfFileRef> : NestedRecordCodec<pack::CfFileRef> {};
+
+template <>
+struct Record<pack::CfManifest> {
+  using M = pack::CfManifest;
+  static constexpr std::string_view name = "struct CfManifest";
+  static M defaults() { return M{}; }
+  static constexpr auto fields = std::make_tuple(field("minecraft", &M::minecraft), field("name", &M::name),
+                                                 field("files", &M::files), field("overrides", &M::overrides));
+};
 
 }  // namespace quor

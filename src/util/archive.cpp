@@ -88,6 +88,21 @@ bool is_file(archive_entry* e) {
   return archive_entry_filetype(e) == AE_IFREG && archive_entry_hardlink(e) == nullptr;
 }
 
+// Links are never made on disk, and devices, pipes and sockets are nothing a pack holds.
+bool is_link_or_special(archive_entry* e) {
+  auto type = archive_entry_filetype(e);
+  return type == AE_IFLNK || archive_entry_hardlink(e) != nullptr || (type != AE_IFREG && type != AE_IFDIR);
+}
+
+std::string entry_name(archive_entry* e) {
+  const char* n = archive_entry_pathname(e);
+  return n ? n : "";
+}
+
+AppError too_many_entries(uint64_t max) {
+  return AppError::zip("archive holds more than the allowed " + std::to_string(max) + " entries");
+}
+
 }  // namespace
 
 std::vector<ArchiveEntry> zip_list(const ZipSource& zip) {
@@ -246,7 +261,7 @@ void write_entry_file(archive* a, archive_entry* e, const fs::path& target, cons
     size += static_cast<uint64_t>(n);
     total += static_cast<uint64_t>(n);
     if (hold_to_announced && archive_entry_size_is_set(e) && size > static_cast<uint64_t>(archive_entry_size(e)))
-      fail(AppError::zip("Eintrag " + name + " enthält mehr Daten, als er angibt"));
+      fail(AppError::zip("entry " + name + " holds more data than it announces"));
     if (size > opts.max_entry_size)
       fail(AppError::zip("entry " + name + " is larger than the allowed " + std::to_string(opts.max_entry_size) + " bytes"));
     if (total > opts.max_total_size)
@@ -280,12 +295,10 @@ ExtractResult extract_from(ReadGuard& g, const fs::path& dest, const ExtractOpti
   uint64_t total = 0, count = 0;
   archive_entry* e = nullptr;
   while (next_header(g.a, &e) == ARCHIVE_OK) {
-    if (++count > opts.max_entries)
-      throw AppError::zip("archive holds more than the allowed " + std::to_string(opts.max_entries) + " entries");
-    std::string raw = archive_entry_pathname(e) ? archive_entry_pathname(e) : "";
+    if (++count > opts.max_entries) throw too_many_entries(opts.max_entries);
+    std::string raw = entry_name(e);
     auto type = archive_entry_filetype(e);
-    bool link = type == AE_IFLNK || archive_entry_hardlink(e) != nullptr;
-    if (link || (type != AE_IFREG && type != AE_IFDIR)) {
+    if (is_link_or_special(e)) {
       res.skipped.push_back(raw);
       continue;
     }
@@ -463,18 +476,17 @@ void check_limits(const fs::path& zip, std::string_view prefix, const ExtractOpt
   uint64_t count = 0, total = 0;
   archive_entry* e = nullptr;
   while (next_header(g.a, &e) == ARCHIVE_OK) {
-    if (++count > opts.max_entries)
-      throw AppError::zip("Das Archiv hat mehr als " + std::to_string(opts.max_entries) + " Einträge");
-    std::string name = archive_entry_pathname(e) ? archive_entry_pathname(e) : "";
+    if (++count > opts.max_entries) throw too_many_entries(opts.max_entries);
+    std::string name = entry_name(e);
     if (!name.starts_with(prefix) || !is_file(e) || !archive_entry_size_is_set(e)) continue;
     uint64_t size = static_cast<uint64_t>(archive_entry_size(e));
     if (size > opts.max_entry_size)
-      throw AppError::zip("Eintrag " + name + " wäre entpackt " + std::to_string(size) + " Bytes groß, erlaubt sind " +
+      throw AppError::zip("entry " + name + " announces " + std::to_string(size) + " bytes, more than the allowed " +
                           std::to_string(opts.max_entry_size));
     total += size;
     if (total > opts.max_total_size)
-      throw AppError::zip("Das Archiv wäre entpackt größer als die erlaubten " + std::to_string(opts.max_total_size) +
-                          " Bytes");
+      throw AppError::zip("archive content would be larger than the allowed " + std::to_string(opts.max_total_size) +
+                          " bytes");
   }
 }
 
@@ -490,12 +502,10 @@ ExtractResult extract_zip_folder(const fs::path& zip, std::string_view prefix, c
   std::error_code ec;
   archive_entry* e = nullptr;
   while (next_header(g.a, &e) == ARCHIVE_OK) {
-    std::string raw = archive_entry_pathname(e) ? archive_entry_pathname(e) : "";
+    std::string raw = entry_name(e);
     if (!raw.starts_with(prefix) || raw.size() == prefix.size()) continue;
-    auto type = archive_entry_filetype(e);
-    bool link = type == AE_IFLNK || archive_entry_hardlink(e) != nullptr;
     auto rel = folder_relative(std::string_view(raw).substr(prefix.size()));
-    if (link || (type != AE_IFREG && type != AE_IFDIR) || !rel) {
+    if (is_link_or_special(e) || !rel) {
       res.skipped.push_back(raw);
       continue;
     }

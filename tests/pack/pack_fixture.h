@@ -97,30 +97,22 @@ inline std::string craft_zip(const std::vector<CraftEntry>& entries) {
       put(extra, comp.size(), 8);
     }
     uint64_t offset = out.size();
+    // What the local header and the central directory both say, from "version needed" on:
+    // deflate, DOS date 1980-01-01, the CRC, the sizes (in Zip64 only the extra field's).
+    auto common = [&](std::string& s) {
+      for (uint64_t v : {uint64_t{z64 ? 45u : 20u}, uint64_t{0}, uint64_t{8}, uint64_t{0}, uint64_t{0x21}}) put(s, v, 2);
+      put(s, crc, 4);
+      put(s, z64 ? 0xffffffff : comp.size(), 4);
+      put(s, z64 ? 0xffffffff : e.claimed, 4);
+      put(s, e.name.size(), 2);
+      put(s, extra.size(), 2);
+    };
     put(out, 0x04034b50, 4);
-    put(out, z64 ? 45 : 20, 2);
-    put(out, 0, 2);
-    put(out, 8, 2);
-    put(out, 0, 2);
-    put(out, 0x21, 2);
-    put(out, crc, 4);
-    put(out, z64 ? 0xffffffff : comp.size(), 4);
-    put(out, z64 ? 0xffffffff : e.claimed, 4);
-    put(out, e.name.size(), 2);
-    put(out, extra.size(), 2);
+    common(out);
     out += e.name + extra + comp;
     put(cd, 0x02014b50, 4);
     put(cd, 0x031e, 2);
-    put(cd, z64 ? 45 : 20, 2);
-    put(cd, 0, 2);
-    put(cd, 8, 2);
-    put(cd, 0, 2);
-    put(cd, 0x21, 2);
-    put(cd, crc, 4);
-    put(cd, z64 ? 0xffffffff : comp.size(), 4);
-    put(cd, z64 ? 0xffffffff : e.claimed, 4);
-    put(cd, e.name.size(), 2);
-    put(cd, extra.size(), 2);
+    common(cd);
     put(cd, 0, 2);
     put(cd, 0, 2);
     put(cd, 0, 2);
