@@ -16,6 +16,7 @@ namespace quor::modrinth { void register_commands(quor::app::Registry&); }
 namespace quor::curseforge { void register_commands(quor::app::Registry&); }
 namespace quor::kilnworks { void register_commands(quor::app::Registry&); }
 namespace quor::modsync { void register_commands(quor::app::Registry&); }
+namespace quor::pack { void register_commands(quor::app::Registry&); }
 namespace quor::window { void register_commands(quor::app::Registry&); }
 
 namespace quor::app {
@@ -35,6 +36,7 @@ void register_all_commands(Registry& r) {
   curseforge::register_commands(r);
   kilnworks::register_commands(r);
   modsync::register_commands(r);
+  pack::register_commands(r);
   window::register_commands(r);
 }
 

@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
 #include "base/error.h"
 #include "base/fileio.h"
+#include "util/safe_name.h"
 
 namespace quor::util {
 namespace fs = std::filesystem;
@@ -84,6 +86,21 @@ std::string read_data(archive* a, archive_entry* e, const std::string& name, uin
 
 bool is_file(archive_entry* e) {
   return archive_entry_filetype(e) == AE_IFREG && archive_entry_hardlink(e) == nullptr;
+}
+
+// Links are never made on disk, and devices, pipes and sockets are nothing a pack holds.
+bool is_link_or_special(archive_entry* e) {
+  auto type = archive_entry_filetype(e);
+  return type == AE_IFLNK || archive_entry_hardlink(e) != nullptr || (type != AE_IFREG && type != AE_IFDIR);
+}
+
+std::string entry_name(archive_entry* e) {
+  const char* n = archive_entry_pathname(e);
+  return n ? n : "";
+}
+
+AppError too_many_entries(uint64_t max) {
+  return AppError::zip("archive holds more than the allowed " + std::to_string(max) + " entries");
 }
 
 }  // namespace
@@ -219,7 +236,7 @@ std::optional<std::string> clean_entry_name(std::string_view name) {
 namespace {
 
 void write_entry_file(archive* a, archive_entry* e, const fs::path& target, const std::string& name, uint32_t perm,
-                      const ExtractOptions& opts, uint64_t& total) {
+                      const ExtractOptions& opts, uint64_t& total, bool hold_to_announced = false) {
   std::error_code ec;
   fs::create_directories(target.parent_path(), ec);
   if (ec) throw AppError::io(ec);
@@ -243,6 +260,8 @@ void write_entry_file(archive* a, archive_entry* e, const fs::path& target, cons
     if (n == 0) break;
     size += static_cast<uint64_t>(n);
     total += static_cast<uint64_t>(n);
+    if (hold_to_announced && archive_entry_size_is_set(e) && size > static_cast<uint64_t>(archive_entry_size(e)))
+      fail(AppError::zip("entry " + name + " holds more data than it announces"));
     if (size > opts.max_entry_size)
       fail(AppError::zip("entry " + name + " is larger than the allowed " + std::to_string(opts.max_entry_size) + " bytes"));
     if (total > opts.max_total_size)
@@ -276,12 +295,10 @@ ExtractResult extract_from(ReadGuard& g, const fs::path& dest, const ExtractOpti
   uint64_t total = 0, count = 0;
   archive_entry* e = nullptr;
   while (next_header(g.a, &e) == ARCHIVE_OK) {
-    if (++count > opts.max_entries)
-      throw AppError::zip("archive holds more than the allowed " + std::to_string(opts.max_entries) + " entries");
-    std::string raw = archive_entry_pathname(e) ? archive_entry_pathname(e) : "";
+    if (++count > opts.max_entries) throw too_many_entries(opts.max_entries);
+    std::string raw = entry_name(e);
     auto type = archive_entry_filetype(e);
-    bool link = type == AE_IFLNK || archive_entry_hardlink(e) != nullptr;
-    if (link || (type != AE_IFREG && type != AE_IFDIR)) {
+    if (is_link_or_special(e)) {
       res.skipped.push_back(raw);
       continue;
     }
@@ -334,6 +351,174 @@ ExtractResult extract_archive_memory(std::string_view bytes, const fs::path& des
   open_any(g);
   if (archive_read_open_memory(g.a, bytes.data(), bytes.size()) != ARCHIVE_OK) throw zip_error(g.a);
   return extract_from(g, dest, opts);
+}
+
+// ---- streaming zip writer ----------------------------------------------------------------
+
+ZipFileWriter::ZipFileWriter(const fs::path& file, int64_t mtime_unix) : a_(archive_write_new()), mtime_(mtime_unix) {
+  if (!a_) throw AppError::zip("out of memory");
+  if (archive_write_set_format_zip(a_) != ARCHIVE_OK) throw zip_error(a_);
+  archive_write_set_options(a_, "zip:compression=deflate");
+  // Large blocks keep the system calls few; no padding after the central directory.
+  archive_write_set_bytes_per_block(a_, 1 << 20);
+  archive_write_set_bytes_in_last_block(a_, 1);
+  if (archive_write_open_filename(a_, file.c_str()) != ARCHIVE_OK) {
+    int err = archive_errno(a_);
+    std::string text = err > 0 ? describe_errno(err) : zip_error(a_).detail();
+    archive_write_free(a_);
+    a_ = nullptr;
+    throw AppError::io(text);
+  }
+}
+
+ZipFileWriter::~ZipFileWriter() {
+  if (a_) archive_write_free(a_);
+}
+
+void ZipFileWriter::header(const std::string& name, bool dir, uint64_t size) {
+  EntryGuard eg;
+  archive_entry_set_pathname(eg.e, name.c_str());
+  archive_entry_set_filetype(eg.e, dir ? AE_IFDIR : AE_IFREG);
+  archive_entry_set_perm(eg.e, dir ? 0755 : 0644);
+  archive_entry_set_size(eg.e, dir ? 0 : static_cast<la_int64_t>(size));
+  archive_entry_set_mtime(eg.e, mtime_, 0);
+  if (archive_write_header(a_, eg.e) != ARCHIVE_OK) throw zip_error(a_);
+}
+
+void ZipFileWriter::add_dir(const std::string& name) {
+  header(name, true, 0);
+  if (archive_write_finish_entry(a_) != ARCHIVE_OK) throw zip_error(a_);
+}
+
+void ZipFileWriter::add_bytes(const std::string& name, std::string_view data) {
+  header(name, false, data.size());
+  if (!data.empty()) {
+    la_ssize_t w = archive_write_data(a_, data.data(), data.size());
+    if (w < 0 || static_cast<size_t>(w) != data.size()) throw zip_error(a_);
+  }
+  if (archive_write_finish_entry(a_) != ARCHIVE_OK) throw zip_error(a_);
+}
+
+void ZipFileWriter::add_file(const std::string& name, const fs::path& src) {
+  int fd = ::open(src.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) throw AppError::io(describe_errno(errno));
+  struct FdGuard {
+    int fd;
+    ~FdGuard() { ::close(fd); }
+  } guard{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw AppError::io(describe_errno(errno));
+  if (!S_ISREG(st.st_mode)) throw AppError::io(describe_errno(EINVAL));
+  // The size announced is the one seen now; a file that grows meanwhile is cut there, one
+  // that shrinks is stored as it is (the central directory holds the real size).
+  uint64_t left = static_cast<uint64_t>(st.st_size);
+  header(name, false, left);
+  static thread_local std::vector<char> buf(1 << 18);
+  while (left > 0) {
+    ssize_t n = ::read(fd, buf.data(), std::min<uint64_t>(buf.size(), left));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw AppError::io(describe_errno(errno));
+    }
+    if (n == 0) break;
+    la_ssize_t w = archive_write_data(a_, buf.data(), static_cast<size_t>(n));
+    if (w < 0 || w != n) throw zip_error(a_);
+    left -= static_cast<uint64_t>(n);
+  }
+  if (archive_write_finish_entry(a_) != ARCHIVE_OK) throw zip_error(a_);
+}
+
+void ZipFileWriter::finish() {
+  if (archive_write_close(a_) != ARCHIVE_OK) {
+    int err = archive_errno(a_);
+    if (err > 0) throw AppError::io(describe_errno(err));
+    throw zip_error(a_);
+  }
+}
+
+// ---- one folder of a zip ----------------------------------------------------------------
+
+namespace {
+
+// The part of an entry name below the prefix as a path to write, or nullopt to skip it.
+std::optional<std::string> folder_relative(std::string_view rest) {
+  std::string kept;
+  size_t i = 0;
+  bool first = true, first_kept = true;
+  while (i <= rest.size()) {
+    size_t j = i;
+    while (j < rest.size() && rest[j] != '/' && rest[j] != '\\') ++j;
+    std::string_view part = rest.substr(i, j - i);
+    if (part == ".") {
+      if (first) return std::nullopt;  // a name that starts "./" is not an ordinary name
+    } else {
+      // Empty parts stay: the checker refuses a root ("/x") and "a//b" itself.
+      if (!first_kept) kept += '/';
+      kept.append(part);
+      first_kept = false;
+    }
+    first = false;
+    if (j == rest.size()) break;
+    i = j + 1;
+  }
+  return safe_relative_path(kept);
+}
+
+bool entry_is_dir(archive_entry* e, std::string_view name) {
+  return archive_entry_filetype(e) == AE_IFDIR || (!name.empty() && (name.back() == '/' || name.back() == '\\'));
+}
+
+// Entry count and announced sizes against the limits, before anything is written: a bomb
+// that says what it is fails at once.
+void check_limits(const fs::path& zip, std::string_view prefix, const ExtractOptions& opts) {
+  ReadGuard g;
+  open_zip(g, ZipSource::file(zip));
+  uint64_t count = 0, total = 0;
+  archive_entry* e = nullptr;
+  while (next_header(g.a, &e) == ARCHIVE_OK) {
+    if (++count > opts.max_entries) throw too_many_entries(opts.max_entries);
+    std::string name = entry_name(e);
+    if (!name.starts_with(prefix) || !is_file(e) || !archive_entry_size_is_set(e)) continue;
+    uint64_t size = static_cast<uint64_t>(archive_entry_size(e));
+    if (size > opts.max_entry_size)
+      throw AppError::zip("entry " + name + " announces " + std::to_string(size) + " bytes, more than the allowed " +
+                          std::to_string(opts.max_entry_size));
+    total += size;
+    if (total > opts.max_total_size)
+      throw AppError::zip("archive content would be larger than the allowed " + std::to_string(opts.max_total_size) +
+                          " bytes");
+  }
+}
+
+}  // namespace
+
+ExtractResult extract_zip_folder(const fs::path& zip, std::string_view prefix, const fs::path& dest,
+                                 const ExtractOptions& opts) {
+  check_limits(zip, prefix, opts);
+  ReadGuard g;
+  open_zip(g, ZipSource::file(zip));
+  ExtractResult res;
+  uint64_t total = 0;
+  std::error_code ec;
+  archive_entry* e = nullptr;
+  while (next_header(g.a, &e) == ARCHIVE_OK) {
+    std::string raw = entry_name(e);
+    if (!raw.starts_with(prefix) || raw.size() == prefix.size()) continue;
+    auto rel = folder_relative(std::string_view(raw).substr(prefix.size()));
+    if (is_link_or_special(e) || !rel) {
+      res.skipped.push_back(raw);
+      continue;
+    }
+    fs::path target = dest / app::utf8_path(*rel);
+    if (entry_is_dir(e, raw)) {
+      fs::create_directories(target, ec);
+      if (ec) throw AppError::io(ec);
+      continue;
+    }
+    write_entry_file(g.a, e, target, *rel, 0644, opts, total, true);
+    res.written.push_back(*rel);
+  }
+  return res;
 }
 
 }  // namespace quor::util

@@ -12,6 +12,8 @@
 // deflated, bzip2-, LZMA-, XZ- and Zstandard-compressed all read. Every failure of the
 // archive library is AppError(Zip) with the library's description; file-system failures are
 // AppError(Io).
+struct archive;  // libarchive's handle
+
 namespace quor::util {
 
 struct ArchiveEntry {
@@ -57,6 +59,31 @@ struct ZipWriteEntry {
 std::string zip_write_to_memory(const std::vector<ZipWriteEntry>& entries);
 void zip_write(const std::filesystem::path& dest, const std::vector<ZipWriteEntry>& entries);
 
+// Writes a zip straight into a file, one entry after the other, so memory stays flat
+// whatever the content's size. Every entry is Deflate-compressed at the default level and
+// carries the one time stamp given; Zip64 records are written where a size or an offset
+// needs them. Archive failures are Zip, file failures Io. Not finishing (an exception, a
+// destructor without finish()) leaves an incomplete file for the caller to remove.
+class ZipFileWriter {
+ public:
+  ZipFileWriter(const std::filesystem::path& file, int64_t mtime_unix);
+  ~ZipFileWriter();
+  ZipFileWriter(const ZipFileWriter&) = delete;
+  ZipFileWriter& operator=(const ZipFileWriter&) = delete;
+
+  void add_dir(const std::string& name);  // "/"-separated, ending with "/"
+  void add_bytes(const std::string& name, std::string_view data);
+  // Streams the content of `src`, which must be a regular file: a symbolic link there is
+  // never followed (Io).
+  void add_file(const std::string& name, const std::filesystem::path& src);
+  void finish();
+
+ private:
+  void header(const std::string& name, bool dir, uint64_t size);
+  ::archive* a_ = nullptr;
+  int64_t mtime_;
+};
+
 struct ExtractOptions {
   uint64_t max_entry_size = 2ull << 30;  // per file
   uint64_t max_total_size = 8ull << 30;  // all files together
@@ -80,6 +107,15 @@ ExtractResult extract_archive(const std::filesystem::path& archive, const std::f
                               const ExtractOptions& opts = {});
 ExtractResult extract_archive_memory(std::string_view bytes, const std::filesystem::path& dest,
                                      const ExtractOptions& opts = {});
+
+// Unpacks the entries of a zip whose names begin with `prefix` into `dest` (which must
+// exist), each at the rest of its name. The rest is dropped of "." parts and must then pass
+// safe_relative_path; a rest that begins with a "." part, fails the check, or names a link
+// or a special file is skipped. Before anything is written, the entry count and the sizes
+// the entries announce are held against the limits; while writing, an entry that gives
+// more bytes than it announced fails. Limits are Zip errors; a half-written file is removed.
+ExtractResult extract_zip_folder(const std::filesystem::path& zip, std::string_view prefix,
+                                 const std::filesystem::path& dest, const ExtractOptions& opts = {});
 
 // The relative path an entry name would be written to, or nullopt when it must be skipped
 // (escaping, absolute, drive prefix, empty). Backslashes count as separators.

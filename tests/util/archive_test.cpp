@@ -144,6 +144,36 @@ TEST(ZipWrite, FixedOrderSameBytesAndReadableBack) {
   EXPECT_EQ(testkit::slurp(dir.path() / "sub" / "out.zip"), a);
 }
 
+// More entries than the classic end record can count need the Zip64 end record; readers
+// that trust the 16-bit count would otherwise see only a few of them.
+TEST(ZipFileWriter, ManyEntriesGetZip64RecordsAndReadBack) {
+  testkit::TempDir dir;
+  const size_t n = 70000;
+  {
+    ZipFileWriter w(dir.path() / "many.zip", 1700000000);
+    w.add_dir("d/");
+    for (size_t i = 0; i < n; ++i) w.add_bytes("d/" + std::to_string(i), "x");
+    w.finish();
+  }
+  std::string bytes = testkit::slurp(dir.path() / "many.zip");
+  EXPECT_NE(bytes.find(std::string("PK\x06\x06", 4)), std::string::npos);
+  auto list = zip_list(ZipSource::memory(bytes));
+  ASSERT_EQ(list.size(), n + 1);
+  EXPECT_EQ(list.back().name, "d/" + std::to_string(n - 1));
+}
+
+TEST(ZipFileWriter, StreamsFilesButNeverThroughALink) {
+  testkit::TempDir dir;
+  testkit::spit(dir.path() / "real.txt", sample_text());
+  fs::create_symlink(dir.path() / "real.txt", dir.path() / "link.txt");
+  ZipFileWriter w(dir.path() / "out.zip", 1700000000);
+  w.add_file("real.txt", dir.path() / "real.txt");
+  EXPECT_TRUE(error_of([&] { w.add_file("link.txt", dir.path() / "link.txt"); }).starts_with("IO-Fehler: "));
+  w.finish();
+  EXPECT_EQ(zip_read_entry(ZipSource::file(dir.path() / "out.zip"), "real.txt"), sample_text());
+  EXPECT_TRUE(error_of([&] { ZipFileWriter(dir.path() / "missing" / "x.zip", 0); }).starts_with("IO-Fehler: "));
+}
+
 // Archives with every way out of the destination; only the harmless entries land.
 class SafeExtract : public ::testing::TestWithParam<bool /* tar.gz */> {};
 

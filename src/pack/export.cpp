@@ -1,0 +1,160 @@
+#include "pack/export.h"
+
+#include <chrono>
+
+#include "app/profiles.h"
+#include "base/error.h"
+#include "base/failure.h"
+#include "base/fileio.h"
+#include "modrinth/api.h"
+#include "modrinth/records.h"
+#include "platform/os.h"
+#include "util/archive.h"
+#include "util/digest.h"
+
+namespace quor::pack {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ends_with_jar(std::string name) {
+  for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name.size() >= 4 && name.compare(name.size() - 4, 4, ".jar") == 0;
+}
+
+bool same_hex(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+const modrinth::VersionFile* choose_file(const modrinth::ProjectVersion& v, const std::string& sha1) {
+  for (const auto& f : v.files)
+    if (f.hashes.sha1 && same_hex(*f.hashes.sha1, sha1)) return &f;
+  for (const auto& f : v.files)
+    if (f.primary) return &f;
+  return v.files.empty() ? nullptr : &v.files.front();
+}
+
+// A unique name beside `dest`, hidden, so an unfinished pack is never taken for one.
+fs::path temp_beside(const fs::path& dest) {
+  std::string name = "." + app::path_utf8(dest.filename()) + "." + app::new_uuid_v4().substr(0, 8) + ".part";
+  return dest.parent_path() / app::utf8_path(name);
+}
+
+}  // namespace
+
+std::vector<ModEntry> scan_mod_jars(const fs::path& mods_dir) {
+  std::vector<ModEntry> out;
+  std::error_code ec;
+  if (!fs::is_directory(mods_dir, ec)) return out;
+  fs::directory_iterator it(mods_dir, ec), end;
+  if (ec) throw AppError::io(ec);
+  for (; it != end; it.increment(ec)) {
+    if (ec) throw AppError::io(ec);
+    std::string name = app::path_utf8(it->path().filename());
+    // A link is not a jar of this profile: it is neither listed nor followed.
+    if (!it->is_regular_file(ec) || it->is_symlink(ec) || !ends_with_jar(name)) continue;
+    ModEntry m;
+    m.filename = name;
+    m.size = value_or_fallback<uint64_t>("a size that cannot be read is written as 0", 0,
+                                         [&] { return static_cast<uint64_t>(fs::file_size(it->path())); });
+    m.sha1 = value_or_fallback<std::string>("an unreadable jar is listed without a hash and travels in the pack", "",
+                                            [&] { return util::file_sha1_hex(it->path()); });
+    m.source = "bundled";
+    out.push_back(std::move(m));
+  }
+  return out;
+}
+
+std::set<std::string> match_modrinth(std::vector<ModEntry>& mods) {
+  std::vector<std::string> hashes;
+  for (const auto& m : mods)
+    if (!m.sha1.empty()) hashes.push_back(m.sha1);
+  std::set<std::string> left_out;
+  if (hashes.empty()) return left_out;
+  auto answer = value_or_fallback<std::map<std::string, modrinth::ProjectVersion>>(
+      "without Modrinth every jar simply travels inside the pack", {},
+      [&] { return modrinth::read_version_files_answer(modrinth::version_files_body(hashes)); });
+  for (auto& m : mods) {
+    if (m.sha1.empty()) continue;
+    auto hit = answer.find(m.sha1);
+    if (hit == answer.end()) continue;
+    const modrinth::VersionFile* f = choose_file(hit->second, m.sha1);
+    if (!f) continue;
+    m.source = "modrinth";
+    m.url = f->url;
+    left_out.insert(m.filename);
+  }
+  return left_out;
+}
+
+void add_instance_dir_to_zip(util::ZipFileWriter& zip, const fs::path& instance, const fs::path& dir, bool top_level,
+                             const std::set<std::string>& left_out, const fs::path& skip_file) {
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec), end;
+  if (ec) throw AppError::io(ec);
+  for (; it != end; it.increment(ec)) {
+    if (ec) throw AppError::io(ec);
+    const fs::path& p = it->path();
+    std::string name = app::path_utf8(p.filename());
+    if (top_level && name == kSyncRecordName) continue;
+    if (p == skip_file) continue;
+    std::string rel = app::path_utf8(p.lexically_relative(instance));
+    for (auto& c : rel)
+      if (c == '\\') c = '/';
+    if (rel.empty() || rel.starts_with("..")) continue;
+    auto st = it->symlink_status(ec);
+    if (ec) throw AppError::io(ec);
+    if (fs::is_directory(st)) {
+      zip.add_dir(kInstancePrefix + rel + "/");
+      add_instance_dir_to_zip(zip, instance, p, false, left_out, skip_file);
+    } else if (fs::is_regular_file(st)) {
+      if (rel == "mods/" + name && left_out.count(name)) continue;
+      zip.add_file(kInstancePrefix + rel, p);
+    }
+    // Links, sockets and devices are left out: a pack carries only what the instance holds.
+  }
+}
+
+std::string export_profile(const std::string& profile_id, const std::string& dest) {
+  app::Profile profile = app::find_profile(profile_id);
+  fs::path instance = app::instance_dir(profile_id);
+  std::vector<ModEntry> mods = scan_mod_jars(instance / "mods");
+  std::set<std::string> left_out = match_modrinth(mods);
+
+  fs::path dest_path = app::utf8_path(dest);
+  fs::path temp = temp_beside(dest_path);
+  // The pack may be chosen inside the instance itself; its half-written file must not go in.
+  std::error_code ec;
+  fs::path abs_instance = fs::weakly_canonical(instance, ec);
+  if (ec) abs_instance = fs::absolute(instance);
+  fs::path abs_temp = fs::weakly_canonical(fs::absolute(temp.parent_path()), ec) / temp.filename();
+  // Until the rename the pack is only a temporary file, removed again on any failure.
+  struct Unfinished {
+    fs::path path;
+    bool done = false;
+    ~Unfinished() {
+      if (!done) ignore_failure("the half-written pack is only a temporary file", [&] { fs::remove(path); });
+    }
+  } unfinished{temp};
+  int64_t now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  // Every entry gets a fresh compressor; with thousands of small files, handing its memory
+  // back to the system each time made the export three times slower than a zip tool.
+  platform::keep_freed_memory_for_reuse();
+  util::ZipFileWriter zip(temp, now);
+  zip.add_bytes(kProfileEntry, to_pretty(app::profile_to_json(profile)));
+  zip.add_bytes(kModListEntry, write_modlist_json(mods));
+  if (fs::is_directory(fs::symlink_status(abs_instance, ec)))
+    add_instance_dir_to_zip(zip, abs_instance, abs_instance, true, left_out, abs_temp);
+  zip.finish();
+  fs::rename(temp, dest_path, ec);
+  if (ec) throw AppError::io(ec);
+  unfinished.done = true;
+  return dest;
+}
+
+}  // namespace quor::pack

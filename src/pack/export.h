@@ -1,0 +1,35 @@
+#pragma once
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "pack/format.h"
+
+namespace quor::util {
+class ZipFileWriter;
+}
+
+namespace quor::pack {
+
+// Writes the profile as a pack at `dest`: "quorprofile.json", "modlist.json", then the
+// instance folder below "instance/". Mods that Modrinth knows by their SHA-1 are listed
+// with their download address and left out. The pack is written to a temporary file beside
+// `dest` and renamed onto it only when complete, so a failure never leaves a cut-off pack
+// under the chosen name (and an older file there stays). Returns `dest`.
+std::string export_profile(const std::string& profile_id, const std::string& dest);
+
+// The jars directly in the mods folder with their SHA-1 and size, in listing order, each
+// listed "bundled" until the Modrinth look-up names it.
+std::vector<ModEntry> scan_mod_jars(const std::filesystem::path& mods_dir);
+// Marks the jars Modrinth knows as "modrinth" with their address; a failing look-up leaves
+// every jar "bundled". Answers the file names to leave out of the pack.
+std::set<std::string> match_modrinth(std::vector<ModEntry>& mods);
+
+// Adds the files and folders below `dir` as "instance/" + their path relative to
+// `instance`. Links are never followed (nor stored); `skip_file` (if set) is left out.
+void add_instance_dir_to_zip(util::ZipFileWriter& zip, const std::filesystem::path& instance,
+                             const std::filesystem::path& dir, bool top_level, const std::set<std::string>& left_out,
+                             const std::filesystem::path& skip_file);
+
+}  // namespace quor::pack

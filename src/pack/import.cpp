@@ -1,0 +1,202 @@
+#include "pack/import.h"
+
+#include <filesystem>
+
+#include "curseforge/modpack.h"
+#include "base/error.h"
+#include "base/failure.h"
+#include "base/fileio.h"
+#include "base/paths.h"
+#include "pack/format.h"
+#include "util/http.h"
+#include "util/safe_name.h"
+
+namespace quor::pack {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The records read whole from a pack are small; anything larger is not a pack of ours.
+constexpr uint64_t kMaxRecordSize = 64ull << 20;
+
+// The instance folder of an import in progress: removed again unless the import completes.
+class NewInstance {
+ public:
+  NewInstance() = default;
+  NewInstance(const NewInstance&) = delete;
+  NewInstance& operator=(const NewInstance&) = delete;
+  ~NewInstance() {
+    if (!dir_.empty() && !kept_)
+      ignore_failure("a failed import was already reported; what remains of its folder belongs to no profile",
+                     [&] { fs::remove_all(dir_); });
+  }
+
+  // Chooses the folder name and claims it by creating the folder: a folder that appeared
+  // meanwhile (another import, another window) makes the next name be taken.
+  const fs::path& create(app::Profile& p, const std::vector<app::Profile>& list) {
+    std::error_code ec;
+    fs::create_directories(app::instances_dir(), ec);
+    if (ec) throw AppError::io(ec);
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+      p.folder = app::instance_folder_name(p.name, list, p.id);
+      fs::path dir = app::instances_dir() / app::utf8_path(p.folder);
+      if (fs::create_directory(dir, ec)) {
+        dir_ = dir;
+        break;
+      }
+      if (ec) throw AppError::io(ec);
+    }
+    if (dir_.empty()) throw AppError::io(describe_errno(EEXIST));
+    fs::create_directories(dir_ / "mods", ec);
+    if (ec) throw AppError::io(ec);
+    return dir_;
+  }
+  void keep() { kept_ = true; }
+
+ private:
+  fs::path dir_;
+  bool kept_ = false;
+};
+
+std::optional<std::string> read_entry(const fs::path& src, const char* name) {
+  return util::zip_read_entry(util::ZipSource::file(src), name, kMaxRecordSize);
+}
+
+std::string trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r\n\f\v");
+  if (b == std::string::npos) return {};
+  size_t e = s.find_last_not_of(" \t\r\n\f\v");
+  return s.substr(b, e - b + 1);
+}
+
+void append_profile(const app::Profile& p) {
+  app::update_profiles([&](std::vector<app::Profile>& list) { list.push_back(p); });
+}
+
+// A download into the mods folder, only for a plain file name and only where nothing is yet.
+void fetch_mod(const fs::path& mods, const std::string& file_name, const std::string& url, const std::string& sha1) {
+  ignore_failure("a mod that cannot be fetched is missing from the import, which goes on", [&] {
+    fs::path target = util::check_mod_file_name(mods, file_name);
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(target, ec))) return;
+    util::ExpectedDigest expected;
+    if (!sha1.empty()) expected = std::make_pair(std::string("sha1"), sha1);
+    util::download_file(url, target, expected);
+  });
+}
+
+// Everything of the CurseForge import up to the mod files: the new profile and its filled
+// instance folder. The folder is claimed by `instance`.
+app::Profile prepare_curseforge(app::EventSink& events, const fs::path& src, const CfManifest& m,
+                                NewInstance& instance, const ImportOptions& opts) {
+  auto [loader, loader_version] = split_loader_id(primary_loader_id(m));
+  std::string name = trim(m.name);
+  if (name.empty())
+    name = src.has_filename() ? app::path_utf8(src.stem()) : pack_name_or_default(std::nullopt);
+  if (name.empty()) name = pack_name_or_default(std::nullopt);
+
+  auto list = app::load_profiles();
+  app::Profile p = app::default_profile();
+  p.id = app::new_uuid_v4();
+  p.name = name;
+  p.minecraft_version = m.minecraft.version;
+  p.loader = loader;
+  p.loader_version = loader_version;
+  p.icon = "grass";
+  p.created_at = app::now_rfc3339();
+  const fs::path& dir = instance.create(p, list);
+
+  std::string prefix = m.overrides.value_or("overrides");
+  while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
+  prefix += '/';
+  emit_import_progress(events, 0, 0, "Konfiguration wird entpackt …");
+  util::extract_zip_folder(src, prefix, dir, opts.limits);
+  return p;
+}
+
+CfManifest read_manifest(const fs::path& src) {
+  auto text = read_entry(src, kCfManifestEntry);
+  if (!text) throw AppError::zip(std::string("file not found in archive: ") + kCfManifestEntry);
+  try {
+    return read_cf_manifest(*text);
+  } catch (const JsonError& e) {
+    throw AppError::json(e.what());
+  }
+}
+
+asio::awaitable<app::Profile> import_curseforge(std::shared_ptr<app::EventSink> events, fs::path src,
+                                                ImportOptions opts) {
+  const std::string key = curseforge::configured_key();
+  CfManifest m = read_manifest(src);
+  NewInstance instance;
+  app::Profile p = prepare_curseforge(*events, src, m, instance, opts);
+  std::vector<curseforge::ModpackFile> files;
+  for (const auto& f : m.files) files.push_back({f.project_id, f.file_id, f.required});
+  auto progress = [events](uint64_t current, uint64_t total, const std::string& detail) {
+    emit_import_progress(*events, current, total, detail);
+  };
+  fs::path mods = app::instances_dir() / app::utf8_path(p.folder) / "mods";
+  co_await curseforge::fetch_modpack_files(key, std::move(files), mods, progress,
+                                           opts.wait ? *opts.wait : curseforge::timer_wait());
+  append_profile(p);
+  instance.keep();
+  co_return p;
+}
+
+app::Profile import_own(const fs::path& src, const ImportOptions& opts) {
+  auto text = read_entry(src, kProfileEntry);
+  if (!text) throw AppError::zip(std::string("file not found in archive: ") + kProfileEntry);
+  app::Profile p;
+  try {
+    p = app::profile_from_json(parse_strict(*text));
+  } catch (const JsonError& e) {
+    throw AppError::json(e.what());
+  }
+  auto modlist_text = value_or_fallback<std::optional<std::string>>(
+      "a pack without a readable mod list simply downloads no mods", std::nullopt,
+      [&] { return read_entry(src, kModListEntry); });
+
+  auto list = app::load_profiles();
+  p.id = app::new_uuid_v4();
+  p.created_at = app::now_rfc3339();
+  p.last_played.clear();
+  NewInstance instance;
+  const fs::path& dir = instance.create(p, list);
+  util::extract_zip_folder(src, kInstancePrefix, dir, opts.limits);
+
+  std::vector<ModEntry> mods;
+  if (modlist_text && !modlist_text->empty())
+    mods = value_or_fallback<std::vector<ModEntry>>("an unreadable mod list downloads no mods", {},
+                                                    [&] { return read_modlist(*modlist_text); });
+  for (const auto& m : mods)
+    if (m.source == "modrinth" && !m.url.empty()) fetch_mod(dir / "mods", m.filename, m.url, m.sha1);
+
+  ignore_failure("the sync record usually is not there; it only must not come along",
+                 [&] { fs::remove(dir / kSyncRecordName); });
+  append_profile(p);
+  instance.keep();
+  return p;
+}
+
+}  // namespace
+
+void emit_import_progress(app::EventSink& events, uint64_t current, uint64_t total, const std::string& detail) {
+  Json p = Json::object();  // keys in ascending order
+  p["current"] = current;
+  p["detail"] = detail;
+  p["total"] = total;
+  ignore_failure("progress is only shown; the import goes on without it",
+                 [&] { events.emit(kImportProgressEvent, p); });
+}
+
+asio::awaitable<app::Profile> import_pack(std::shared_ptr<app::EventSink> events, std::string src, ImportOptions opts) {
+  fs::path path = app::utf8_path(src);
+  auto manifest = value_or_fallback<std::optional<std::string>>(
+      "a file that is no readable zip with a manifest is tried as the launcher's own pack", std::nullopt,
+      [&] { return read_entry(path, kCfManifestEntry); });
+  if (manifest && looks_like_cf_manifest(*manifest)) co_return co_await import_curseforge(events, path, opts);
+  co_return import_own(path, opts);
+}
+
+}  // namespace quor::pack

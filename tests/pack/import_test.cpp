@@ -1,0 +1,375 @@
+#include "pack/import.h"
+
+#include <gtest/gtest.h>
+
+#include <asio/co_spawn.hpp>
+#include <asio/use_future.hpp>
+#include <set>
+#include <thread>
+
+#include "app/config.h"
+#include "app/profiles.h"
+#include "base/endpoints.h"
+#include "base/coro.h"
+#include "base/paths.h"
+#include "kit/fake_server.h"
+#include "kit/scoped.h"
+#include "kit/temp_home.h"
+#include "kit/zipfix.h"
+#include "pack/export.h"
+#include "pack/format.h"
+#include "pack_fixture.h"
+#include "util/digest.h"
+
+namespace quor::pack {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::craft_zip;
+using testing::CraftEntry;
+using testing::RecordingSink;
+using testing::tree;
+using testkit::FakeResponse;
+using testkit::FixEntry;
+using testkit::slurp;
+using testkit::spit;
+
+// Entry names a hostile pack uses to reach outside its folder, each placed below `prefix`,
+// and the few honest ones among them that must arrive (as "path" -> content).
+std::vector<FixEntry> hostile_entries(const std::string& prefix, const fs::path& outside) {
+  std::vector<FixEntry> e;
+  for (std::string bad : {"../evil1.txt", "..\\evil2.txt", "/abs.txt", "\\abs2.txt", "C:/x.txt", "C:x.txt",
+                          "a/../../evil3.txt", "a\\..\\..\\evil4.txt", "./dot.txt", "nul.txt", "s.txt:stream",
+                          "trail.txt.", "..", "."})
+    e.push_back(FixEntry::file(prefix + bad, "bad"));
+  for (std::string bad : {"../evil5.txt", "/etc/evil6.txt", "C:/evil7.txt"}) e.push_back(FixEntry::file(bad, "bad"));
+  e.push_back(FixEntry::symlink(prefix + "lnk", outside.string()));
+  e.push_back(FixEntry::file(prefix + "lnk/through.txt", "in a real folder"));
+  e.push_back(FixEntry::hardlink(prefix + "hard.txt", "/etc/passwd"));
+  e.push_back(FixEntry::file(prefix + "ok/a.txt", "ok"));
+  e.push_back(FixEntry::file(prefix + "a/./b.txt", "dot inside"));
+  e.push_back(FixEntry::file(prefix + "sub\\win.txt", "backslash"));
+  return e;
+}
+const std::map<std::string, std::string> kHostileArrivals = {
+    {"a", "<dir>"},   {"a/b.txt", "dot inside"}, {"lnk", "<dir>"},        {"lnk/through.txt", "in a real folder"},
+    {"mods", "<dir>"}, {"ok", "<dir>"},           {"ok/a.txt", "ok"},      {"sub", "<dir>"},
+    {"sub/win.txt", "backslash"}};
+
+// Throttled CurseForge answers are retried at once: the tests never wait.
+struct NoWait : curseforge::RetryWait {
+  asio::awaitable<void> wait(std::chrono::milliseconds) override { co_return; }
+};
+
+class Import : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto p = app::default_profile();
+    p.name = "Bestand";
+    other = app::save_profile(p);
+    spit(app::instance_dir(other.id) / "saves" / "w" / "level.dat", "mine");
+    for (const char* service : {"modrinth", "curseforge", "curseforge-cdn"})
+      app::set_endpoint_override(service, srv.base_url());
+    opts.wait = &no_wait;
+  }
+  void TearDown() override {
+    for (const char* service : {"modrinth", "curseforge", "curseforge-cdn"}) app::set_endpoint_override(service, "");
+  }
+
+  // The API's record of one file (project 1): its name, address and, when given, SHA-1.
+  void cf_file(int64_t file_id, const std::string& name, const std::string& url, const std::string& sha1 = "") {
+    Json data = {{"fileName", name}, {"downloadUrl", url}, {"hashes", Json::array()}};
+    if (!sha1.empty()) data["hashes"].push_back({{"value", sha1}, {"algo", 1}});
+    srv.route("/v1/mods/1/files/" + std::to_string(file_id), FakeResponse::json(to_compact(Json{{"data", data}})));
+  }
+
+  // Everything in the home folder but the profile list (and its lock), which an import adds
+  // to, and the packs.
+  std::map<std::string, std::string> home_tree() {
+    auto t = tree(home.path());
+    for (auto it = t.begin(); it != t.end();)
+      it = it->first.starts_with(".quorlauncher/profiles.json") || it->first.starts_with("packs") ? t.erase(it)
+                                                                                                   : std::next(it);
+    return t;
+  }
+
+  fs::path write_pack(const std::string& name, const std::string& bytes) {
+    fs::path p = home.path() / "packs" / name;
+    spit(p, bytes);
+    return p;
+  }
+
+  std::string own_pack(std::vector<FixEntry> instance_entries, const std::string& modlist = "{\"mods\":[]}",
+                       const std::string& profile_json = R"({"name":"Geteilt","play_seconds":77,"last_played":"x"})") {
+    std::vector<FixEntry> e{FixEntry::file("quorprofile.json", profile_json), FixEntry::file("modlist.json", modlist)};
+    e.insert(e.end(), instance_entries.begin(), instance_entries.end());
+    return testkit::make_zip(e);
+  }
+
+  static std::string manifest(const std::string& files, const std::string& more = "") {
+    return R"({"manifestType":"minecraftModpack","minecraft":{"version":"1.20.1","modLoaders":[{"id":"forge-47.2.0"},)"
+           R"({"id":"neoforge-20.4.1","primary":true}]},"name":" Paket ","files":)" +
+           files + more + "}";
+  }
+
+  void set_key(const std::string& key) {
+    auto c = app::load_config();
+    c.curseforge_api_key = key;
+    app::save_config(c);
+  }
+
+  app::Profile run(const fs::path& pack) {
+    return asio::co_spawn(app::task_executor(), import_pack(sink, pack.string(), opts), asio::use_future).get();
+  }
+
+  testkit::TempHome home;
+  testkit::TempDir outside;
+  testkit::FakeServer srv;
+  std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
+  NoWait no_wait;
+  ImportOptions opts;
+  app::Profile other;
+};
+
+TEST_F(Import, HostileOwnPackWritesOnlyInsideItsInstance) {
+  auto before = home_tree();
+  auto p = run(write_pack("h.quorpack", own_pack(hostile_entries("instance/", outside.path()))));
+  fs::path dir = app::instances_dir() / p.folder;
+  EXPECT_EQ(tree(dir), kHostileArrivals);
+  auto after = home_tree();
+  std::string rel = dir.lexically_relative(home.path()).generic_string();
+  for (auto it = after.begin(); it != after.end();)
+    it = it->first == rel || it->first.starts_with(rel + "/") ? after.erase(it) : std::next(it);
+  EXPECT_EQ(testing::names(after), testing::names(before));
+  EXPECT_TRUE(fs::is_empty(outside.path()));
+}
+
+TEST_F(Import, HostileCurseForgeModpackWritesOnlyInsideItsInstance) {
+  set_key("k");
+  std::string files;
+  int64_t id = 1;
+  for (std::string bad : {"../up.jar", "a/b.jar", "a\\b.jar", "C:x.jar", "con.jar", "x..jar", "", ".."}) {
+    cf_file(id, bad, srv.url("/cdn/x.jar"));
+    files += std::string(files.empty() ? "" : ",") + R"({"projectID":1,"fileID":)" + std::to_string(id++) +
+             R"(,"required":true})";
+  }
+  srv.route("/cdn/x.jar", FakeResponse::bytes("jar"));
+  auto entries = hostile_entries("overrides/", outside.path());
+  entries.push_back(FixEntry::file("manifest.json", manifest("[" + files + "]")));
+  auto p = run(write_pack("cf.zip", testkit::make_zip(entries)));
+  EXPECT_EQ(tree(app::instances_dir() / p.folder), kHostileArrivals);
+  EXPECT_EQ(srv.requests_to("/cdn/x.jar").size(), 0u);
+  EXPECT_EQ(sink->events().back().second, R"j({"current":8,"detail":"Fertig (0 Mods, 8 übersprungen)","total":8})j");
+  EXPECT_TRUE(fs::is_empty(outside.path()));
+  EXPECT_FALSE(fs::exists(app::instances_dir() / "up.jar"));
+}
+
+TEST_F(Import, ZipBombsAreRefusedAndLeaveNothing) {
+  std::string profile = R"({"name":"Bombe"})";
+  struct Case {
+    std::string what;
+    std::string zip;
+    uint64_t max_entries;
+  } cases[] = {
+      {"claims 10 GiB",
+       craft_zip({{"quorprofile.json", profile, profile.size()}, {"instance/a.txt", "ok", 2},
+                  {"instance/big.bin", std::string(1000, 'x'), 10ull << 30}}),
+       200000},
+      {"gives more than it claims",
+       craft_zip({{"quorprofile.json", profile, profile.size()}, {"instance/small.bin", std::string(1 << 20, 0), 10}}),
+       200000},
+      {"too many entries",
+       own_pack({FixEntry::file("instance/1", ""), FixEntry::file("instance/2", ""), FixEntry::file("instance/3", "")}),
+       4},
+      {"curseforge overrides claim 10 GiB",
+       craft_zip({{"manifest.json", manifest("[]"), manifest("[]").size()},
+                  {"overrides/big.bin", std::string(1000, 'x'), 10ull << 30}}),
+       200000},
+  };
+  auto list_before = slurp(app::profiles_path());
+  auto before = home_tree();
+  for (const auto& c : cases) {
+    opts.limits.max_entries = c.max_entries;
+    auto pack = write_pack("bomb.zip", c.zip);
+    auto err = testkit::error_of([&] { run(pack); });
+    EXPECT_TRUE(err.starts_with("ZIP-Fehler: ")) << c.what << ": " << err;
+    fs::remove(pack);
+    EXPECT_EQ(home_tree(), before) << c.what;
+    EXPECT_EQ(slurp(app::profiles_path()), list_before) << c.what;
+  }
+}
+
+TEST_F(Import, AFailedImportRemovesItsInstanceAndLeavesOtherProfilesAlone) {
+  set_key("  ");
+  auto list_before = slurp(app::profiles_path());
+  auto before = home_tree();
+  auto pack = write_pack("cf.zip", testkit::make_zip({FixEntry::file("manifest.json", manifest(R"([{"projectID":1,"fileID":2}])")),
+                                                      FixEntry::file("overrides/config/a.txt", "written first")}));
+  auto err = testkit::error_of([&] { run(pack); });
+  EXPECT_EQ(err, "CurseForge-Modpack braucht einen CurseForge-API-Key (Einstellungen → CurseForge), um die Mods zu laden.");
+  EXPECT_EQ(home_tree(), before);
+  EXPECT_EQ(slurp(app::profiles_path()), list_before);
+
+  auto missing = testkit::error_of([&] { run(home.path() / "nope.zip"); });
+  EXPECT_TRUE(missing.starts_with("IO-Fehler: ")) << missing;
+  EXPECT_EQ(slurp(app::profiles_path()), list_before);
+}
+
+TEST_F(Import, CurseForgeProgressCountsAndExistingFiles) {
+  set_key("geheim");
+  std::string files;
+  for (int i = 1; i <= 10; ++i) {
+    bool required = i != 7;
+    files += std::string(i > 1 ? "," : "") + R"({"projectID":1,"fileID":)" + std::to_string(i) +
+             R"(,"required":)" + (required ? "true" : "false") + "}";
+    std::string name = i == 2 ? "pre.jar" : "m" + std::to_string(i) + ".jar";  // pre.jar: brought by the overrides
+    srv.route("/cdn/" + name, FakeResponse::bytes("jar " + name));
+    std::string sha1 = i == 4 ? util::sha1_hex("jar " + name) : i == 9 ? std::string(40, '0') : "";
+    if (i != 3 && i != 7) cf_file(i, name, srv.url("/cdn/" + name), sha1);  // 3 and 7: the look-up fails
+  }
+  auto pack = write_pack("cf.zip", testkit::make_zip({FixEntry::file("manifest.json", manifest("[" + files + "]")),
+                                                      FixEntry::file("overrides/mods/pre.jar", "from overrides"),
+                                                      FixEntry::file("overrides/options.txt", "o")}));
+  auto p = run(pack);
+  std::vector<std::pair<std::string, std::string>> want{
+      {"import://progress", R"({"current":0,"detail":"Konfiguration wird entpackt …","total":0})"}};
+  for (int i = 1; i <= 10; ++i)
+    want.push_back({"import://progress", R"({"current":)" + std::to_string(i) + R"(,"detail":"Mod )" +
+                                             std::to_string(i) + R"(/10 …","total":10})"});
+  want.push_back({"import://progress", R"j({"current":10,"detail":"Fertig (8 Mods, 2 übersprungen)","total":10})j"});
+  EXPECT_EQ(sink->events(), want);
+  auto lookups = srv.requests_to("/v1/mods/1/files/1");
+  ASSERT_EQ(lookups.size(), 1u);
+  EXPECT_EQ(lookups[0].header("x-api-key"), "geheim");
+
+  EXPECT_EQ(p.name, "Paket");
+  EXPECT_EQ(p.minecraft_version, "1.20.1");
+  EXPECT_EQ(p.loader, app::Loader::NeoForge);
+  EXPECT_EQ(p.loader_version, "20.4.1");
+  EXPECT_EQ(p.icon, "grass");
+  fs::path dir = app::instances_dir() / p.folder;
+  EXPECT_EQ(slurp(dir / "mods" / "pre.jar"), "from overrides");
+  EXPECT_EQ(srv.requests_to("/cdn/pre.jar").size(), 0u);
+  std::set<std::string> mods;
+  for (auto& e : fs::directory_iterator(dir / "mods")) mods.insert(e.path().filename().string());
+  EXPECT_EQ(mods, (std::set<std::string>{"pre.jar", "m1.jar", "m4.jar", "m5.jar", "m6.jar", "m8.jar", "m10.jar"}));
+  EXPECT_EQ(slurp(dir / "options.txt"), "o");
+  auto list = app::load_profiles();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].id, other.id);
+  EXPECT_EQ(list[1].id, p.id);
+}
+
+TEST_F(Import, DetectionNamingAndOverrideFolder) {
+  // A modpack marker and no files: no key needed, named after the file.
+  for (std::string name_key : {"", R"(,"name":"   ")"}) {
+    auto pack = write_pack("Cool Pack.zip", testkit::make_zip({FixEntry::file(
+                                                "manifest.json", R"({"manifestType":"minecraftModpack")" + name_key + "}")}));
+    auto p = run(pack);
+    EXPECT_EQ(p.name, "Cool Pack");
+    EXPECT_EQ(p.loader, app::Loader::Vanilla);
+    EXPECT_EQ(p.loader_version, "");
+    EXPECT_EQ(sink->events().back().second, R"j({"current":0,"detail":"Fertig (0 Mods, 0 übersprungen)","total":0})j");
+  }
+  auto p = run(write_pack("o.zip", testkit::make_zip({FixEntry::file("manifest.json", manifest("[]", R"(,"overrides":"config//")")),
+                                                      FixEntry::file("config/a.txt", "a"),
+                                                      FixEntry::file("overrides/b.txt", "b")})));
+  EXPECT_EQ(testing::names(tree(app::instances_dir() / p.folder)), (std::vector<std::string>{"a.txt", "mods"}));
+
+  // Neither marker: an own pack, which lacks its profile record.
+  auto err = testkit::error_of(
+      [&] { run(write_pack("n.zip", testkit::make_zip({FixEntry::file("manifest.json", R"({"name":"x"})")}))); });
+  EXPECT_TRUE(err.starts_with("ZIP-Fehler: ")) << err;
+  err = testkit::error_of(
+      [&] { run(write_pack("j.zip", testkit::make_zip({FixEntry::file("quorprofile.json", R"({"name":1})")}))); });
+  EXPECT_TRUE(err.starts_with("JSON-Fehler: ")) << err;
+}
+
+TEST_F(Import, OwnPackProfileFieldsModsAndSyncRecord) {
+  srv.route("/files/good.jar", FakeResponse::bytes("good"));
+  srv.route("/files/bad.jar", FakeResponse::bytes("bad"));
+  srv.route("/files/nohash.jar", FakeResponse::bytes("nohash"));
+  Json mods = Json::array();
+  auto entry = [&](std::string name, std::string sha1, std::string source, std::string url) {
+    mods.push_back({{"filename", name}, {"sha1", sha1}, {"size", 1}, {"source", source}, {"url", url}});
+  };
+  entry("good.jar", util::sha1_hex("good"), "modrinth", srv.url("/files/good.jar"));
+  entry("bad.jar", util::sha1_hex("other"), "modrinth", srv.url("/files/bad.jar"));
+  entry("nohash.jar", "", "modrinth", srv.url("/files/nohash.jar"));
+  entry("empty-url.jar", "", "modrinth", "");
+  entry("../escape.jar", "", "modrinth", srv.url("/files/good.jar"));
+  entry("b.jar", util::sha1_hex("b"), "bundled", srv.url("/files/good.jar"));
+  entry("bundled-too.jar", "", "curseforge", srv.url("/files/good.jar"));
+  Json list = {{"mods", mods}};
+  auto pack = write_pack("p.quorpack", own_pack({FixEntry::file("instance/mods/b.jar", "b"),
+                                                 FixEntry::file("instance/.quorlauncher-sync.json", "{}"),
+                                                 FixEntry::file("instance/config/.quorlauncher-sync.json", "kept")},
+                                                to_compact(list)));
+  auto p = run(pack);
+  EXPECT_TRUE(sink->events().empty());
+  EXPECT_EQ(p.name, "Geteilt");
+  EXPECT_EQ(p.play_seconds, 77u);
+  EXPECT_EQ(p.last_played, "");
+  EXPECT_NE(p.id, "");
+  EXPECT_EQ(p.folder, "Geteilt");
+  fs::path dir = app::instances_dir() / p.folder;
+  EXPECT_EQ(tree(dir), (std::map<std::string, std::string>{{"config", "<dir>"},
+                                                            {"config/.quorlauncher-sync.json", "kept"},
+                                                            {"mods", "<dir>"},
+                                                            {"mods/b.jar", "b"},
+                                                            {"mods/good.jar", "good"},
+                                                            {"mods/nohash.jar", "nohash"}}));
+  EXPECT_EQ(srv.requests_to("/files/good.jar").size(), 1u);
+}
+
+TEST_F(Import, ExportThenImportIntoAFreshDataFolderGivesTheSameInstance) {
+  auto p = app::default_profile();
+  p.name = "Reise";
+  p.loader = app::Loader::Fabric;
+  p.loader_version = "0.15.11";
+  p.ram_mb = 6144;
+  p.play_seconds = 3600;
+  p = app::save_profile(p);
+  fs::path src = app::instance_dir(p.id);
+  spit(src / "mods" / "known.jar", "known jar");
+  spit(src / "mods" / "own.jar", "own jar");
+  spit(src / "mods" / "off.jar.disabled", "off");
+  spit(src / "saves" / "Welt" / "region" / "r.0.0.mca", std::string(300000, 'r'));
+  spit(src / "config" / "deep" / "er" / "x.toml", "x = 1");
+  spit(src / "options.txt", "");
+  fs::create_directories(src / "resourcepacks");
+  srv.route("/files/known.jar", FakeResponse::bytes("known jar"));
+  srv.route("/v2/version_files", FakeResponse::json(R"({")" + util::sha1_hex("known jar") +
+                                                    R"(":{"id":"v","project_id":"p","name":"n","version_number":"1",)"
+                                                    R"("files":[{"url":")" + srv.url("/files/known.jar") +
+                                                    R"(","filename":"known.jar","hashes":{}}]}})"));
+  fs::path pack = home.path() / "reise.quorpack";
+  export_profile(p.id, pack.string());
+
+  testkit::TempHome fresh;
+  auto q = run(pack);
+  EXPECT_EQ(tree(app::instances_dir() / q.folder), tree(src));
+  EXPECT_EQ(srv.requests_to("/files/known.jar").size(), 1u);
+  for (auto* r : {&p, &q}) {
+    r->id.clear();
+    r->created_at.clear();
+    r->folder.clear();
+  }
+  EXPECT_EQ(app::profile_to_json(q), app::profile_to_json(p));
+}
+
+TEST_F(Import, ImportsRunningAtOnceTakeTheirOwnFolders) {
+  auto pack = write_pack("p.quorpack", own_pack({FixEntry::file("instance/a.txt", "a")}));
+  app::Profile a, b;
+  std::thread t1([&] { a = run(pack); });
+  std::thread t2([&] { b = run(pack); });
+  t1.join();
+  t2.join();
+  EXPECT_NE(a.folder, b.folder);
+  auto list = app::load_profiles();
+  EXPECT_EQ(list.size(), 3u);
+  for (auto* p : {&a, &b}) EXPECT_EQ(slurp(app::instances_dir() / p->folder / "a.txt"), "a");
+}
+
+}  // namespace
+}  // namespace quor::pack
