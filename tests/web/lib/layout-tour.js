@@ -11,6 +11,7 @@ export function installLayoutTour(options) {
   const opts = options || {};
   const locale = opts.locale === 'de' ? 'de' : 'en';
   const real = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quor;
+  const realPost = real ? real.postMessage.bind(real) : null;
 
   // ---- data -------------------------------------------------------------------------------
   const LONG = 'Kesselschmiede der vergessenen Ländereien – Überlebensmodus 1';
@@ -86,6 +87,7 @@ export function installLayoutTour(options) {
     set_config: (a) => (Object.assign(config, a.cfg), null),
     list_profiles: () => profiles,
     save_profile: (a) => a.profile,
+    delete_profile: () => null,
     check_update: () => ({ available: true, current: '0.5.4', latest: '0.5.5',
       notes: 'Neue Ansicht für Server-Sync, schnellere Mod-Suche, viele kleine Verbesserungen und Fehlerbehebungen überall' }),
     set_accent_icon: () => null,
@@ -130,17 +132,14 @@ export function installLayoutTour(options) {
   const handler = {
     postMessage(m) {
       const msg = JSON.parse(JSON.stringify(m));
-      // The window test's own commands (resize) go to the real window.
-      if (real && typeof msg.cmd === 'string' && msg.cmd.startsWith('test_')) return real.postMessage(m);
+      // The window test's own commands and the window buttons go to the real window.
+      if (realPost && typeof msg.cmd === 'string' && /^(test|window)_/.test(msg.cmd)) return realPost(m);
       return new Promise((resolve) => setTimeout(() => resolve(answer(msg)), 5));
     },
   };
-  const webkit = { messageHandlers: { quor: handler } };
-  try {
-    Object.defineProperty(window, 'webkit', { value: webkit, configurable: true, writable: true });
-  } catch {
-    window.webkit = webkit;
-  }
+  // The app window's bridge object cannot be replaced, but its method can.
+  if (real) real.postMessage = handler.postMessage;
+  else window.webkit = { messageHandlers: { quor: handler } };
 
   // ---- the walk ---------------------------------------------------------------------------
   const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
