@@ -442,7 +442,8 @@ TEST_F(WindowUnderXvfb, EveryScreenHoldsItsLayoutInTheRealWindow) {
   std::string index = testkit::slurp(fs::path(QUOR_SOURCE_DIR) / "web/launcher/dist/index.html");
   const size_t head = index.find("<head>");
   ASSERT_NE(head, std::string::npos) << index;
-  index.insert(head + 6, "<script src=\"/__test/layout-tour.js\"></script>");
+  // The page's relative addresses (the studio's frame) resolve as on the real page.
+  index.insert(head + 6, "<base href=\"/\"><script src=\"/__test/layout-tour.js\"></script>");
   testkit::spit(pages / "layout.html", index);
 
   std::string script = std::string(kPost) + R"JS(

@@ -339,6 +339,28 @@ export function installLayoutTour(options) {
         }
       }
     }
+    // Button labels sit in the middle of their button; choice boxes are drawn by the page
+    // (the engine's own widget is light on the dark page).
+    for (const el of all) {
+      const tag = el.tagName.toLowerCase();
+      if (tag === 'select') {
+        const s = style(el);
+        if ((s.appearance || s.webkitAppearance) !== 'none') faults.push(`${name(el)}: drawn as the engine's own widget`);
+        continue;
+      }
+      if (tag !== 'button') continue;
+      const texts = [...el.childNodes].filter((n) => n.nodeType === 3 && n.textContent.trim());
+      if (texts.length === 0) continue;
+      const range = document.createRange();
+      range.selectNodeContents(texts[0]);
+      const t = range.getBoundingClientRect();
+      const b = r(el);
+      const s = style(el);
+      const top = b.top + parseFloat(s.borderTopWidth) + parseFloat(s.paddingTop);
+      const bottom = b.bottom - parseFloat(s.borderBottomWidth) - parseFloat(s.paddingBottom);
+      const off = (t.top + t.bottom) / 2 - (top + bottom) / 2;
+      if (t.height > 0 && t.height < bottom - top + 2 && Math.abs(off) > 1.5) faults.push(`${name(el)}: label ${off.toFixed(1)} px off the middle`);
+    }
     const content = $('.content');
     if (content && content.scrollWidth > content.clientWidth + 1) faults.push('the content area scrolls sideways');
     // Toasts never cover a dialog's buttons.

@@ -52,13 +52,25 @@ export function modal(node: HTMLElement, initial: ModalOptions = {}) {
   if (options.dialog) openModals.dialogs = [...openModals.dialogs, node];
   if (!node.hasAttribute('tabindex')) node.tabIndex = -1;
 
-  const focusFirst = () => {
-    const marked = node.matches('[data-autofocus]') ? node : node.querySelector<HTMLElement>('[data-autofocus]');
-    (marked ?? focusables(node)[0] ?? node).focus();
-  };
-  // The card's content is drawn in the same update; focus once it is there.
+  const marked = () => (node.matches('[data-autofocus]') ? node : node.querySelector<HTMLElement>('[data-autofocus]'));
+  const focusFirst = () => (marked() ?? focusables(node)[0] ?? node).focus();
+  // The card's content is drawn in the same update; focus once it is there. Content that
+  // arrives a moment later (a menu's rows) may bring the element meant to have the focus; it
+  // takes it over unless the player has moved on.
+  let late: MutationObserver | null = null;
   queueMicrotask(() => {
-    if (node.isConnected && !node.contains(document.activeElement)) focusFirst();
+    if (!node.isConnected || node.contains(document.activeElement)) return;
+    focusFirst();
+    const first = document.activeElement;
+    if (marked()) return;
+    late = new MutationObserver(() => {
+      const m = marked();
+      if (!m) return;
+      if (document.activeElement === first) m.focus();
+      late?.disconnect();
+    });
+    late.observe(node, { childList: true, subtree: true });
+    setTimeout(() => late?.disconnect(), 2000);
   });
 
   const onkeydown = (e: KeyboardEvent) => {
@@ -100,6 +112,7 @@ export function modal(node: HTMLElement, initial: ModalOptions = {}) {
       options = next;
     },
     destroy() {
+      late?.disconnect();
       window.removeEventListener('keydown', onkeydown, true);
       document.removeEventListener('focusin', onfocusin);
       openModals.stack = openModals.stack.filter((n) => n !== node);
