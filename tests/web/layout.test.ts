@@ -35,7 +35,7 @@ describe.each(SIZES)('at %i × %i', (width, height) => {
     const context = await browser.newContext({ viewport: { width, height } });
     try {
       await fenceOffline(context);
-      await context.addInitScript(installLayoutTour, { locale });
+      await context.addInitScript(installLayoutTour, { locale, friends: true });
       const page = await context.newPage();
       const errors: string[] = [];
       page.on('pageerror', (e) => errors.push(e.message));

@@ -53,6 +53,10 @@ export function installLayoutTour(options) {
     { uuid: 'a-3', name: 'WWWWWWWWWWWWWWWW', xuid: '', kind: 'offline' },
     { uuid: 'a-4', name: 'Alex', xuid: '', kind: 'offline' },
   ];
+  // With `friends` the player is signed in with Microsoft and has friends, requests and a long
+  // chat (served by a stand-in for the friends service inside the page). The avatars of such
+  // an account come from the internet, so the real window's run leaves it out.
+  if (opts.friends) accounts[0] = { ...accounts[0], uuid: '0123456789abcdef0123456789abcdef', kind: 'online', xuid: '2535' };
   let active = accounts[0];
   const config = {
     ram_mb: 4096, java_path: '', jvm_args: '', accent: '#1bd96a', close_on_launch: false, curseforge_api_key: '', locale,
@@ -63,6 +67,33 @@ export function installLayoutTour(options) {
     author: m.authors, downloads: 123456 * (i + 1), follows: 999 * i, icon_url: null, categories: ['optimization', 'utility'],
     versions: ['1.21.1'], project_type: 'mod',
   }));
+
+  const FRIENDS = 'http://127.0.0.1:9';
+  const person = (i, name, online) => ({ uuid: 'f-' + i, name, online });
+  const friendList = [
+    person(1, 'Ünterwäscheldieb', true), person(2, '白い狐と黒い猫の冒険者たち', false), person(3, 'WWWWWWWWWWWWWWWW', true),
+    ...Array.from({ length: 14 }, (_, i) => person(10 + i, 'Freund_' + i, i % 2 === 0)),
+  ];
+  const chat = Array.from({ length: 40 }, (_, i) => ({
+    id: i + 1, conv_id: 1, sender_uuid: i % 2 ? accounts[0].uuid : 'f-1', sender_name: i % 2 ? accounts[0].name : 'Ünterwäscheldieb',
+    mine: i % 2 === 1, created_at: '2026-12-14 18:0' + (i % 10) + ':00',
+    body: i % 5 === 0 ? 'Einwortohneleerzeichen'.repeat(12) : i % 3 === 0 ? 'Hallo 👋 ' + 'wie geht es dir heute? '.repeat(6) : 'Kurz ' + i,
+  }));
+  const friendsApi = {
+    'friends.php': () => ({ ok: true, friends: friendList, incoming: [person(90, 'Anfragenderspieler', true)], outgoing: [person(91, '待機中のリクエスト', false)] }),
+    'poll.php': () => ({ ok: true, conversations: [{ id: 1, other: friendList[0], last_id: 40, last_read_id: 38 }], messages: [], cursor: 40, pending_in: 1 }),
+    'messages.php': () => ({ ok: true, messages: chat }),
+  };
+  if (opts.friends) {
+    const realFetch = window.fetch.bind(window);
+    window.fetch = (input, init) => {
+      const url = String(input instanceof Request ? input.url : input);
+      if (!url.startsWith(FRIENDS)) return realFetch(input, init);
+      const path = new URL(url).pathname.replace(/^\/api\//, '');
+      const body = friendsApi[path] ? friendsApi[path]() : { ok: true };
+      return Promise.resolve(new Response(JSON.stringify(body), { status: 200, headers: { 'Content-Type': 'application/json' } }));
+    };
+  }
 
   const emit = (event, payload) => window.dispatchEvent(new CustomEvent('quor:event', { detail: { event, payload } }));
   // Each opening of the running profile's page gets a burst of game output (the page keeps
@@ -109,8 +140,9 @@ export function installLayoutTour(options) {
     resolve_server: () => {
       throw 'Kein Manifest unter play.sehr-langer-servername-fuer-tests.example.net gefunden (HTTP 404 an allen drei Adressen)';
     },
-    social_base: () => 'http://127.0.0.1:9',
+    social_base: () => FRIENDS,
     social_session: () => {
+      if (opts.friends) return 'session-token';
       throw 'Kein Microsoft-Konto angemeldet';
     },
     modrinth_search: () => ({ hits, total_hits: 4321 }),
@@ -213,6 +245,11 @@ export function installLayoutTour(options) {
       dialog.querySelector('.row button').click();
       await waitFor(() => $('.toast'), 'toast over the editor');
     },
+    'friends-chat': async () => {
+      await view('friends');
+      (await waitFor(() => $('.friend'), 'a friend')).click();
+      await waitFor(() => document.querySelectorAll('.msg').length >= 40, 'the chat');
+    },
     confirm: async () => {
       await special['profile-mods']();
       headButton(3).click();
@@ -239,7 +276,8 @@ export function installLayoutTour(options) {
   function steps() {
     const views = [...document.querySelectorAll('.sidebar [data-view]')].map((b) => 'view:' + b.dataset.view);
     // The sign-in screen comes last: it signs the player out.
-    return [...views, 'profile-mods', 'profile-console', 'profile-failed', 'editor', 'confirm', 'account-menu', 'add-account', 'login'];
+    const chat = opts.friends ? ['friends-chat'] : [];
+    return [...views, ...chat, 'profile-mods', 'profile-console', 'profile-failed', 'editor', 'confirm', 'account-menu', 'add-account', 'login'];
   }
 
   async function go(step) {
@@ -314,7 +352,8 @@ export function installLayoutTour(options) {
         const ps = style(parent);
         const ellipsisParent = ps.textOverflow === 'ellipsis';
         if (!ellipsisParent && (b.left < p.left - 1 || b.right > p.right + 1)) faults.push(`${name(el)} overflows ${name(parent)} sideways`);
-        const scrollsY = ps.overflowY === 'auto' || ps.overflowY === 'scroll';
+        // The toast stack lets its oldest toasts go when more arrive than the window holds.
+        const scrollsY = ps.overflowY === 'auto' || ps.overflowY === 'scroll' || parent.classList.contains('stack');
         if (!scrollsY && (b.top < p.top - 1 || b.bottom > p.bottom + 1)) faults.push(`${name(el)} overflows ${name(parent)} vertically`);
       }
       // Text cut off: only with an ellipsis and the whole text in a tooltip.
