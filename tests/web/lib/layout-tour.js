@@ -400,6 +400,15 @@ export function installLayoutTour(options) {
       const off = (t.top + t.bottom) / 2 - (top + bottom) / 2;
       if (t.height > 0 && t.height < bottom - top + 2 && Math.abs(off) > 1.5) faults.push(`${name(el)}: label ${off.toFixed(1)} px off the middle`);
     }
+    // The console takes exactly the room below the tabs and, while it follows the game, shows
+    // the newest line.
+    const panel = $('.console');
+    if (panel && shown(panel)) {
+      const page = panel.parentElement;
+      const bottom = r(page).bottom - parseFloat(style(page).paddingBottom);
+      if (Math.abs(r(panel).bottom - bottom) > 2) faults.push(`the console ends ${(bottom - r(panel).bottom).toFixed(0)} px above the page's end`);
+      if (panel.hasAttribute('data-follow') && panel.scrollTop + panel.clientHeight < panel.scrollHeight - 2) faults.push('the console does not show its newest line');
+    }
     const content = $('.content');
     if (content && content.scrollWidth > content.clientWidth + 1) faults.push('the content area scrolls sideways');
     // Toasts never cover a dialog's buttons.
