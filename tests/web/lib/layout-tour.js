@@ -217,6 +217,11 @@ export function installLayoutTour(options) {
     (await waitFor(() => $(`[data-profile-id="${id}"]`), 'card ' + id)).click();
     await waitFor(() => $('.detail .head'), 'profile page');
   }
+  // Faults a step sees itself, handed out with the next check.
+  const noted = [];
+  // The head card keeps one height whatever chips it shows (at one window size).
+  const headHeight = () => Math.round(document.querySelector('.head-box').getBoundingClientRect().height);
+  let fullHead = { width: 0, height: 0 };
   const headButton = (i) => document.querySelectorAll('.head .actions button')[i];
   const tab = (i) => document.querySelectorAll('.tab-buttons [role="tab"]')[i];
 
@@ -224,6 +229,8 @@ export function installLayoutTour(options) {
     'profile-mods': async () => {
       await profilePage('p-long');
       await waitFor(() => document.querySelectorAll('.mods tbody tr').length > 50, 'mods table');
+      await waitFor(() => $('.head .chip.accent:last-child'), 'the running chip');
+      fullHead = { width: window.innerWidth, height: headHeight() };
     },
     'profile-console': async () => {
       await special['profile-mods']();
@@ -232,8 +239,13 @@ export function installLayoutTour(options) {
     },
     'profile-failed': async () => {
       await profilePage('p-fail');
+      const before = headHeight();
       headButton(4).click();
       await waitFor(() => $('[data-chip="failed"]'), 'failed launch chip');
+      if (headHeight() !== before) noted.push(`the head card jumps from ${before} to ${headHeight()} px when a chip appears`);
+      if (fullHead.width === window.innerWidth && fullHead.height !== before) {
+        noted.push(`the head card is ${before} px with four chips but ${fullHead.height} px with nine`);
+      }
       tab(1).click();
       await waitFor(() => $('.console .ln'), 'failure in the console');
     },
@@ -425,6 +437,7 @@ export function installLayoutTour(options) {
     for (const t of document.querySelectorAll('.toast')) {
       if (/not found/i.test(t.textContent || '')) faults.push(`toast: ${t.textContent}`);
     }
+    faults.push(...noted.splice(0));
     return [...new Set(faults)];
   }
 }
