@@ -14,7 +14,7 @@ PKGS=(
   mingw-w64
   nodejs npm
   xvfb xauth openbox x11-utils imagemagick
-  chromium fonts-noto-color-emoji
+  chromium fonts-noto-color-emoji fonts-noto-cjk
   gnome-keyring libsecret-tools dbus dbus-x11
 )
 

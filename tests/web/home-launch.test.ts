@@ -91,6 +91,33 @@ describe('launch from the profile page', () => {
     await page.locator('[data-testid="console"] .ln', { hasText: 'still alpha' }).waitFor();
   });
 
+  it('a failed launch stays on the profile page until the next launch: marked console lines and the status', async () => {
+    let fail = true;
+    const { page } = await open((c) => {
+      c.profiles = [structuredClone(beta)];
+      c.on('launch', () => (fail ? Promise.reject(new CoreError('Start fehlgeschlagen\nCaused by: java.lang.Error')) : 12));
+    });
+    await page.locator('[data-profile-id="b"]').click();
+    await page.getByRole('button', { name: 'Play' }).click();
+    const chip = page.locator('[data-chip="failed"]');
+    await chip.waitFor();
+    expect(await chip.getAttribute('title')).toBe('Start fehlgeschlagen\nCaused by: java.lang.Error');
+    expect(await page.locator('[data-dot="error"]').count()).toBe(1);
+
+    // Still there after the toast has gone and after a visit to the grid.
+    await page.getByRole('button', { name: '← All profiles' }).click();
+    await page.locator('[data-profile-id="b"]').click();
+    await page.getByRole('tab', { name: /Console/ }).click();
+    const lines = page.locator('[data-testid="console"] .ln.error');
+    await expect.poll(() => lines.allInnerTexts()).toEqual(['— launch failed —', 'Start fehlgeschlagen', 'Caused by: java.lang.Error']);
+    expect(await page.getByTestId('console-status').innerText()).toBe('✕ Launch failed');
+
+    fail = false;
+    await page.getByRole('button', { name: 'Play' }).click();
+    await expect.poll(() => chip.count()).toBe(0);
+    expect(await page.getByTestId('console-status').innerText()).not.toBe('✕ Launch failed');
+  });
+
   it('console: line levels, the exit marker, and output only on the launched profile page', async () => {
     // The core reports the game as running from the launch to its exit, so the page's poll
     // agrees with the output it is shown.

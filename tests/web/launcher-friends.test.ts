@@ -107,7 +107,7 @@ describe('feedback form', () => {
     const f = await suite.start({ get_active_account: { ok: offline }, social_base: { ok: svc.url } });
     await nav(f, 'Settings');
     const text = f.page.getByPlaceholder('Describe the bug or your idea…');
-    await f.page.getByRole('button', { name: '💡 Suggest a feature' }).click();
+    await f.page.getByRole('button', { name: 'Suggest a feature' }).click();
     await text.fill('  A dark mode please  ');
     await f.page.getByPlaceholder('Contact (optional, e.g. Discord or email)').fill(' me@example.org ');
     await f.page.getByRole('button', { name: 'Send', exact: true }).click();

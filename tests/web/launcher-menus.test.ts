@@ -48,13 +48,13 @@ describe('account menu', () => {
 
   it('adds an account through the add dialog; a click on the scrim closes it', async () => {
     const f = await withTwoAccounts({ auth_offline: { ok: { ...alex, name: 'Notch', uuid: 'n' } } });
-    await f.page.getByText('＋ Add account').click();
+    await f.page.getByRole('button', { name: 'Add account' }).click();
     await f.page.locator('.dialog').getByText('Play offline').waitFor();
     await f.page.locator('.scrim').click({ position: { x: 5, y: 5 } });
     await expect.poll(() => f.page.locator('.scrim').count()).toBe(0);
 
     // The menu stays open behind the dialog.
-    await f.page.getByText('＋ Add account').click();
+    await f.page.getByRole('button', { name: 'Add account' }).click();
     await f.page.locator('.dialog').getByText('Play offline').click();
     await f.page.getByPlaceholder('z. B. Quor123').fill('Notch');
     await f.page.getByRole('button', { name: "Let's go" }).click();

@@ -17,7 +17,7 @@ describe('settings view', () => {
   it('keeps the at-once buttons disabled until the settings have loaded', async () => {
     const f = await start({ get_config: [{ ok: stored }, { hold: true }] });
     await openSettings(f);
-    const deutsch = f.page.getByRole('button', { name: '🇩🇪 Deutsch' });
+    const deutsch = f.page.getByRole('button', { name: 'Deutsch' });
     expect(await deutsch.isDisabled()).toBe(true);
     expect(await f.page.getByRole('button', { name: 'Classic (blue)' }).isDisabled()).toBe(true);
     await f.release('get_config', { ok: { ...stored, ram_mb: 8192 } });
@@ -40,7 +40,7 @@ describe('settings view', () => {
     expect(await saves(f)).toEqual([]);
 
     // The language is stored at once, alone, and the page speaks it at once; the bar stays.
-    await f.page.getByRole('button', { name: '🇩🇪 Deutsch' }).click();
+    await f.page.getByRole('button', { name: 'Deutsch' }).click();
     await f.page.getByText('Ungespeicherte Änderungen').waitFor();
     await f.page.getByRole('heading', { name: 'Einstellungen' }).waitFor();
     expect(await saves(f)).toEqual([{ ...stored, locale: 'de' }]);

@@ -41,7 +41,7 @@ it('writes the settings file only on Save, the language at once, and sends feedb
 
   const file = path.join(served.home, '.quorlauncher', 'config.json');
   const stored = () => (fs.existsSync(file) ? JSON.parse(fs.readFileSync(file, 'utf8')) : {});
-  await expect.poll(() => page.getByRole('button', { name: '🇩🇪 Deutsch' }).isDisabled()).toBe(false);
+  await expect.poll(() => page.getByRole('button', { name: 'Deutsch' }).isDisabled()).toBe(false);
   const before = stored();
 
   await page.locator('#ram').fill('8192');
@@ -50,7 +50,7 @@ it('writes the settings file only on Save, the language at once, and sends feedb
   await page.getByText('Unsaved changes').waitFor();
   expect(stored()).toEqual(before);
 
-  await page.getByRole('button', { name: '🇩🇪 Deutsch' }).click();
+  await page.getByRole('button', { name: 'Deutsch' }).click();
   await expect.poll(() => stored().locale).toBe('de');
   // Only the language went to the file; the memory edit waits for Save.
   expect(stored().ram_mb).toBe(before.ram_mb ?? 4096);

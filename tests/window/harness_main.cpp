@@ -8,14 +8,17 @@
 //   QUOR_TEST_SCREENSHOT=FILE  writes a PNG of the page after the script
 //   QUOR_TEST_FIRST_REPLY=1    prints the monotonic clock at the first answer to the page
 //                              and ends (benchmark)
+//   QUOR_TEST_TIMEOUT=SECONDS  how long the run may take before it counts as hung (60)
 // It also adds two commands, "test_emit" (async) and "test_emit_sync", which emit `count`
 // events "test://tick" with the payloads 0..count-1 and then answer `count`, and
 // "test_click" {x, y, ctrl}, which hands the web view a real mouse click (press and
-// release of the first button) at page coordinates, as the window system would.
+// release of the first button) at page coordinates, as the window system would, and
+// "test_resize" {width, height}, which sizes the window as a player dragging its edge would.
 // Output: lines "QUOR_TEST <json>" on standard output, then the window closes.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -127,6 +130,12 @@ int main() {
       }
       return nullptr;
     });
+    r.add("test_resize", app::Mode::Sync, [](app::Args& a, app::Ctx& c) -> Json {
+      auto* web = dynamic_cast<platform::gui::WebWindow*>(c.window.get());
+      if (!web) throw std::runtime_error("no window");
+      web->resize(int(a.opt_u32("width").value_or(940)), int(a.opt_u32("height").value_or(620)));
+      return nullptr;
+    });
     r.add("test_emit", app::Mode::Async, emit);
     r.add("test_emit_sync", app::Mode::Sync, emit);
   };
@@ -182,8 +191,10 @@ int main() {
     });
   };
   // A test that hangs is a failure, not a stuck build.
-  std::thread([] {
-    std::this_thread::sleep_for(std::chrono::seconds(60));
+  const char* limit = env("QUOR_TEST_TIMEOUT");
+  const int seconds = limit ? std::max(1, std::atoi(limit)) : 60;
+  std::thread([seconds] {
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
     report(Json{{"timeout", true}});
     std::_Exit(4);
   }).detach();

@@ -5,6 +5,7 @@ export * from './commands';
 export * from './records';
 export * from './toasts.svelte';
 export * from './confirm.svelte';
+export * from './modal.svelte';
 export * from './failure';
 export * from './i18n.svelte';
 export { default as ToastStack } from './ToastStack.svelte';

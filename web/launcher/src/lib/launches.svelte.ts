@@ -5,7 +5,7 @@
 // The core's game events name no profile. They belong to the profile last launched from this
 // window, which is recorded here for the profile page to compare against.
 
-import { attempt, FAILED, listen, toast } from '@quor/shared';
+import { errorText, listen, showFailure, toast } from '@quor/shared';
 import { api } from './api';
 import { t } from './i18n';
 import { profiles } from './profiles.svelte';
@@ -47,11 +47,21 @@ class SharedSubscription {
   }
 }
 
+/** A launch that failed: the core's text, kept on the profile page until the next launch. */
+export interface LaunchFailure {
+  /** Counts up with every failure, so the page adds each one to its console once. */
+  seq: number;
+  text: string;
+}
+
 export class Launches {
   /** Profile id → last progress payload, for every launch that is still on screen. */
   progress = $state.raw<Record<string, Progress>>({});
   /** The profile whose game output the core's events carry, as far as this window knows. */
   launchedId = $state<string | null>(null);
+  /** Profile id → the last failed launch of it, until that profile is launched again. */
+  failures = $state.raw<Record<string, LaunchFailure>>({});
+  private failureSeq = 0;
 
   private timers = new Map<string, ReturnType<typeof setTimeout>>();
   // Launches that hold a share of the progress subscription.
@@ -71,6 +81,7 @@ export class Launches {
     const id = profile.id;
     if (this.isLaunching(id)) return;
     this.setEntry(id, { stage: 'prepare', detail: t('launch.preparing'), current: 0, total: 1 });
+    this.setFailure(id, null);
     profiles.activeId = id;
     // A launch that fails starts no game, so the output still belongs to the one before it.
     const before = this.launchedId;
@@ -85,8 +96,11 @@ export class Launches {
     } catch (e) {
       console.error(e);
     }
-    const pid = await attempt(() => api.launch(id));
-    if (pid === FAILED) {
+    try {
+      await api.launch(id);
+    } catch (e) {
+      showFailure(e);
+      this.setFailure(id, { seq: ++this.failureSeq, text: errorText(e) });
       this.finish(id);
       if (this.launchedId === id) this.launchedId = before;
       return;
@@ -108,6 +122,14 @@ export class Launches {
       detail: String(p.detail ?? ''),
     });
     if (p.stage === 'launched') this.lingerThenFinish(id);
+  }
+
+  private setFailure(id: string, f: LaunchFailure | null): void {
+    if (!f && !(id in this.failures)) return;
+    const next = { ...this.failures };
+    if (f) next[id] = f;
+    else delete next[id];
+    this.failures = next;
   }
 
   private setEntry(id: string, p: Progress | null): void {

@@ -7,7 +7,7 @@ import { attempt, FAILED, listen, toast } from '@quor/shared';
 import { api } from './api';
 import { ConsoleBuffer, toStream } from './console';
 import { t } from './i18n';
-import { launches } from './launches.svelte';
+import { launches, type LaunchFailure } from './launches.svelte';
 
 /** How often the page asks the core whether the game still runs. */
 export const POLL_MS = 3000;
@@ -19,9 +19,14 @@ export class ProfileRun {
   consoleHasError = $state(false);
   /** The console follows new lines; kept while the player looks at the other tab. */
   autoScroll = $state(true);
-  /** A crash, a failed exit or an error line in the output: the console tab's red dot. */
-  errorDot = $derived((this.exitCode !== null && this.exitCode !== 0) || this.consoleHasError);
+  /** The profile's last launch failed (and it has not been launched again since). */
+  get failure(): LaunchFailure | undefined {
+    return launches.failures[this.profileId()];
+  }
+  /** A crash, a failed exit, a failed launch or an error line in the output: the console tab's red dot. */
+  errorDot = $derived((this.exitCode !== null && this.exitCode !== 0) || this.consoleHasError || !!this.failure);
   readonly buffer = new ConsoleBuffer();
+  private shownFailure = 0;
 
   /** `profileId` reads the id of the profile the page shows now. */
   constructor(private readonly profileId: () => string) {}
@@ -87,6 +92,14 @@ export class ProfileRun {
     this.exitCode = null;
     this.buffer.append(t('detail.stoppedViaLauncher'), 'stdout');
     toast(t('toast.instanceStopped'), 'info');
+  }
+
+  /** Puts a failed launch into the console once, as marked error lines. */
+  showFailure(f: LaunchFailure | undefined): void {
+    if (!f || f.seq === this.shownFailure) return;
+    this.shownFailure = f.seq;
+    this.buffer.append(t('detail.launchFailedLine'), 'stderr');
+    for (const line of f.text.split(/\r?\n/)) if (line.trim()) this.buffer.append(line, 'stderr');
   }
 
   clearConsole(): void {

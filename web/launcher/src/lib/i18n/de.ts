@@ -100,6 +100,8 @@ export const de: Record<TextKey, string> = {
   'detail.statusNotStarted': '○ nicht gestartet',
   'detail.statusExited': '✓ beendet',
   'detail.statusExit': '✕ Exit {code}',
+  'detail.launchFailed': '✕ Start fehlgeschlagen',
+  'detail.launchFailedLine': '— Start fehlgeschlagen —',
   'detail.clearConsole': 'Leeren',
   'detail.clearConsoleTitle': 'Konsole leeren',
   'detail.noMods': 'Noch keine Mods in diesem Profil.',

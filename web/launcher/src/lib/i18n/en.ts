@@ -100,6 +100,8 @@ export const en = {
   'detail.statusNotStarted': '○ not started',
   'detail.statusExited': '✓ exited',
   'detail.statusExit': '✕ Exit {code}',
+  'detail.launchFailed': '✕ Launch failed',
+  'detail.launchFailedLine': '— launch failed —',
   'detail.clearConsole': 'Clear',
   'detail.clearConsoleTitle': 'Clear console',
   'detail.noMods': 'No mods in this profile yet.',

@@ -1,0 +1,58 @@
+// Every view, dialog and menu of the launcher at the smallest window, the usual size and a
+// maximised one, in both languages, against a fake core with awkward data: nothing may
+// overflow its box, overlap its neighbour, or be cut without an ellipsis and a tooltip. A
+// screenshot of each screen is written to the build folder for a look by eye.
+import fs from 'node:fs';
+import path from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Browser } from 'playwright-core';
+import { fenceOffline, launchBrowser, servePage } from './browser';
+import { installLayoutTour } from './layout-tour.js';
+import { repo } from './paths';
+import { NAV } from '../../../web/launcher/src/lib/nav';
+
+const shots = path.join(process.env.QUOR_BUILD_DIR ?? path.join(repo, 'tests', 'web', '.out'), 'screenshots', 'layout');
+
+/** The walk at each of `sizes`, in both languages, as one test per size and language. */
+export function layoutSuite(sizes: (readonly [number, number])[]) {
+  let browser: Browser;
+  let site: { url: string; close: () => Promise<void> };
+  beforeAll(async () => {
+    fs.mkdirSync(shots, { recursive: true });
+    browser = await launchBrowser();
+    site = await servePage();
+  });
+  afterAll(async () => {
+    await browser?.close();
+    await site?.close();
+  });
+
+  describe.each(sizes)('at %i × %i', (width, height) => {
+    it.each(['en', 'de'])('every screen holds its layout in %s', async (locale) => {
+      const context = await browser.newContext({ viewport: { width, height } });
+      try {
+        await fenceOffline(context);
+        await context.addInitScript(installLayoutTour, { locale, friends: true });
+        const page = await context.newPage();
+        const errors: string[] = [];
+        page.on('pageerror', (e) => errors.push(e.message));
+        await page.goto(site.url);
+        await page.locator('.sidebar [data-view]').first().waitFor();
+        const steps = await page.evaluate(() => (window as any).__tour.steps() as string[]);
+        // Every view the shell can show is visited (the sidebar is drawn from the same table).
+        for (const n of NAV) expect(steps).toContain(`view:${n.id}`);
+
+        const faults: string[] = [];
+        for (const step of steps) {
+          await page.evaluate((s) => (window as any).__tour.go(s), step);
+          for (const f of await page.evaluate(() => (window as any).__tour.check() as string[])) faults.push(`${step}: ${f}`);
+          await page.screenshot({ path: path.join(shots, `${locale}-${width}x${height}-${step.replace(':', '-')}.png`) });
+        }
+        expect(faults).toEqual([]);
+        expect(errors).toEqual([]);
+      } finally {
+        await context.close();
+      }
+    }, 300_000);
+  });
+}
