@@ -56,6 +56,14 @@ std::string lower(std::string s) {
 
 // ---- the shared client ------------------------------------------------------------------
 
+std::mutex g_ca_mu;
+std::string g_ca_file;
+
+std::string ca_file() {
+  std::lock_guard lk(g_ca_mu);
+  return g_ca_file;
+}
+
 // One per process. Connections live in the easy handles (each keeps its own connection
 // cache across curl_easy_reset), so idle handles are pooled and handed out last-in first-out:
 // a run of sequential requests keeps using one handle and therefore one connection. The DNS
@@ -119,6 +127,7 @@ class Client {
     curl_easy_setopt(h, CURLOPT_SHARE, share_);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
     errbuf[0] = '\0';
+    if (std::string ca = ca_file(); !ca.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, ca.c_str());
   }
 
  private:
@@ -623,6 +632,11 @@ class FileSink : public Sink {
 }  // namespace
 
 // ---- public API -------------------------------------------------------------------------
+
+void set_ca_file(const std::string& path) {
+  std::lock_guard lk(g_ca_mu);
+  g_ca_file = path;
+}
 
 std::optional<std::string> HttpResponse::header(std::string_view name) const {
   for (auto& [k, v] : headers)

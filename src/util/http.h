@@ -64,6 +64,10 @@ struct HttpResponse {
   std::optional<std::string> header(std::string_view name) const;
 };
 
+// Trusts only the authorities in this PEM file instead of the system's (empty: the system's
+// again). Tests and benchmarks point the client at a loopback TLS fake with it.
+void set_ca_file(const std::string& path);
+
 // Sends the request. Failing statuses do not throw; transport failures throw AppError(Http).
 HttpResponse http_request(const HttpRequest& req);
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "kit/fake_server.h"
+#include "kit/h2_server.h"
 #include "kit/scoped.h"
 #include "kit/temp_home.h"
 #include "util/digest.h"
@@ -212,4 +213,21 @@ TEST(HostConcurrency, ConnectionsOutliveOneCallInsideASession) {
   }
   EXPECT_EQ(srv.request_count(), 3u);
   EXPECT_EQ(srv.connections(), 1u);
+}
+
+TEST(HostConcurrency, Http2CarriesManyStreamsOnOneConnection) {
+  testkit::H2Server srv([](const std::string& path) { return "body of " + path; }, 100ms);
+  set_ca_file(srv.ca_file());
+  testkit::TempDir dir;
+  auto jobs = std::vector<DownloadJob>();
+  for (int i = 0; i < 200; ++i)
+    jobs.push_back({srv.url("/o/" + std::to_string(i)), dir.path() / std::to_string(i),
+                    std::make_pair(std::string("sha1"), sha1_hex("body of /o/" + std::to_string(i)))});
+  download_many(jobs);
+  set_ca_file("");
+  EXPECT_EQ(testkit::slurp(dir.path() / "199"), "body of /o/199");
+  EXPECT_EQ(srv.requests(), 200u);
+  EXPECT_EQ(srv.connections(), 1u);
+  EXPECT_GE(srv.peak_streams(), 32u);
+  EXPECT_LE(srv.peak_streams(), 64u);
 }
