@@ -32,12 +32,13 @@ constexpr long kDefaultStallSecs = 60;
 constexpr long kDefaultConnectSecs = 30;
 constexpr size_t kMaxIdleHandles = 16;
 
-long env_long(const char* name, long fallback) {
+// A whole number from the environment, at least `least`; anything else gives the fallback.
+long env_long(const char* name, long fallback, long least = 1) {
   const char* v = std::getenv(name);
   if (!v || !*v) return fallback;
   char* end = nullptr;
   long n = std::strtol(v, &end, 10);
-  return (end && *end == '\0' && n > 0) ? n : fallback;
+  return (end && *end == '\0' && n >= least) ? n : fallback;
 }
 
 bool ieq(std::string_view a, std::string_view b) {
@@ -851,13 +852,6 @@ constexpr int kDigestRetries = 1;
 constexpr long kRetryBaseMs = 500;
 constexpr long kRetryAfterCapMs = 60000;
 
-long env_ms(const char* name, long fallback) {
-  const char* v = std::getenv(name);
-  if (!v || !*v) return fallback;
-  char* end = nullptr;
-  long n = std::strtol(v, &end, 10);
-  return (end && *end == '\0' && n >= 0) ? n : fallback;
-}
 
 // How the answer of one attempt counts for retrying it.
 enum class Outcome { Ok, Transient, Mismatch, Final };
@@ -976,6 +970,9 @@ class DownloadPool {
     j->t.sink = j->sink();
     j->t.follow = true;
     client().setup(h, j->t.errbuf);
+    // Mostly small objects: the large receive buffer of a single big download would cost
+    // more to set up per transfer than the object itself.
+    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 64L * 1024L);
     j->t.install(h);
     curl_easy_setopt(h, CURLOPT_URL, j->job->url.c_str());
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
@@ -1094,8 +1091,8 @@ void DownloadPool::poll(const std::vector<Pending>& pending) {
 void DownloadPool::run(const std::vector<DownloadJob>& jobs, unsigned bound, const std::function<void(size_t)>& on_done,
                        const std::atomic<bool>* cancel, std::string* memory_out) {
   const size_t n = jobs.size();
-  const long base_ms = env_ms("QUOR_HTTP_RETRY_MS", kRetryBaseMs);
-  const long cap_ms = env_ms("QUOR_HTTP_RETRY_AFTER_MAX_MS", kRetryAfterCapMs);
+  const long base_ms = env_long("QUOR_HTTP_RETRY_MS", kRetryBaseMs, 0);
+  const long cap_ms = env_long("QUOR_HTTP_RETRY_AFTER_MAX_MS", kRetryAfterCapMs, 0);
   std::vector<std::exception_ptr> errors(n);
   std::vector<bool> done(n, false);
   std::vector<int> transient_tries(n, 0), digest_tries(n, 0);
