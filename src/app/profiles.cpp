@@ -1,6 +1,5 @@
 #include "app/profiles.h"
 
-#include <sys/random.h>
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -11,6 +10,7 @@
 #include <memory>
 #include <cstdio>
 #include <ctime>
+#include <random>
 #include <set>
 
 #include "base/error.h"
@@ -187,11 +187,13 @@ std::string instance_folder_name(const std::string& name, const std::vector<Prof
 }
 
 std::string new_uuid_v4() {
+  // The system's random source (getrandom here, the OS provider on Windows) behind the
+  // standard device, so the same code serves every OS.
+  std::random_device rd;
   uint8_t b[16];
-  size_t got = 0;
-  while (got < sizeof b) {
-    ssize_t n = ::getrandom(b + got, sizeof b - got, 0);
-    if (n > 0) got += static_cast<size_t>(n);
+  for (size_t i = 0; i < sizeof b; i += 4) {
+    const uint32_t r = rd();
+    for (size_t k = 0; k < 4; ++k) b[i + k] = static_cast<uint8_t>(r >> (8 * k));
   }
   b[6] = (b[6] & 0x0f) | 0x40;
   b[8] = (b[8] & 0x3f) | 0x80;
@@ -206,12 +208,18 @@ std::string new_uuid_v4() {
 }
 
 std::string format_rfc3339(int64_t secs, uint32_t nanos) {
-  std::time_t t = static_cast<std::time_t>(secs);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
+  // Civil date and time from the calendar arithmetic of <chrono>: no C library call that
+  // differs by OS (gmtime_r is POSIX, gmtime_s Windows).
+  using namespace std::chrono;
+  const sys_seconds tp{seconds{secs}};
+  const auto day = floor<days>(tp);
+  const year_month_day ymd{day};
+  const hh_mm_ss hms{tp - day};
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                tm.tm_hour, tm.tm_min, tm.tm_sec);
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
+                static_cast<int>(hms.seconds().count()));
   std::string out = buf;
   if (nanos != 0) {
     char frac[16];

@@ -1,11 +1,20 @@
 // Records as the core answers them (snake_case keys, in the core's field order).
+// The records the core declares with field lists are generated into records.generated.ts;
+// what is here is the rest (answers built by hand, event payloads, pass-through records).
 
-export interface Account {
-  uuid: string;
-  name: string;
-  xuid: string;
-  kind: string;
-}
+export type {
+  Account,
+  AppConfig,
+  InstalledMod,
+  Loader,
+  Profile,
+  ProjectVersion,
+  SearchHit,
+  SearchResponse,
+  VersionFile,
+  VersionFileHashes,
+} from './records.generated';
+export type { Dependency as VersionDependency } from './records.generated';
 
 export interface DeviceCodeInfo {
   user_code: string;
@@ -14,41 +23,6 @@ export interface DeviceCodeInfo {
   expires_in: number;
   interval: number;
   message?: string;
-}
-
-export type Loader = 'vanilla' | 'fabric' | 'forge' | 'neoforge' | 'quilt';
-
-export interface Profile {
-  id: string;
-  name: string;
-  minecraft_version: string;
-  loader: Loader;
-  loader_version: string;
-  ram_mb: number;
-  sync_url: string;
-  last_pack_version: string;
-  server_address: string;
-  auto_sync: boolean;
-  auto_join: boolean;
-  icon: string;
-  created_at: string;
-  last_played: string;
-  play_seconds: number;
-  folder?: string;
-}
-
-export interface AppConfig {
-  ram_mb: number;
-  java_path: string;
-  jvm_args: string;
-  accent: string;
-  close_on_launch: boolean;
-  curseforge_api_key: string;
-  locale: string;
-  bg_theme: string;
-  discord_rpc: boolean;
-  discord_app_id: string;
-  discord_show_ip: boolean;
 }
 
 export interface UpdateCheck {
@@ -64,67 +38,6 @@ export interface McVersion {
 }
 
 // --- Mods -----------------------------------------------------------------------------------
-
-export interface InstalledMod {
-  filename: string;
-  name: string;
-  version: string;
-  authors: string;
-  description: string;
-  enabled: boolean;
-  size: number;
-  icon: string;
-  source: string;
-  mod_id: string;
-  sha1: string;
-}
-
-/** One hit of a Modrinth or CurseForge search. */
-export interface SearchHit {
-  project_id: string;
-  slug: string;
-  title: string;
-  description: string;
-  author: string;
-  downloads: number;
-  follows: number;
-  icon_url: string | null;
-  categories: string[];
-  versions: string[];
-  project_type: string;
-}
-
-export interface SearchResponse {
-  hits: SearchHit[];
-  total_hits: number;
-}
-
-export interface VersionFile {
-  url: string;
-  filename: string;
-  hashes: { sha1: string | null; sha512: string | null };
-  primary: boolean;
-  size: number;
-}
-
-export interface VersionDependency {
-  version_id: string | null;
-  project_id: string | null;
-  dependency_type: string;
-}
-
-export interface ProjectVersion {
-  id: string;
-  project_id: string;
-  name: string;
-  version_number: string;
-  game_versions: string[];
-  loaders: string[];
-  files: VersionFile[];
-  dependencies: VersionDependency[];
-  date_published: string;
-  changelog: string | null;
-}
 
 /**
  * Modrinth's project record, passed through by the core unchanged: only the keys the launcher

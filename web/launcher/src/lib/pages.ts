@@ -11,7 +11,7 @@ export interface ModDetailProps {
     slug: string;
     title: string;
     author: string;
-    icon_url: string;
+    icon_url: string | null;
     description: string;
     categories: string[];
     downloads: number;

@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include "base/record.h"
+
+// The TypeScript spelling of records, from the same field lists that drive the reader and the
+// writer, so the front ends' types of what the core answers are generated, never retyped.
+namespace quor {
+
+// How one field type is spelled in TypeScript. Specialize for a record's own enums.
+template <class T, class = void>
+struct TsType;
+
+template <>
+struct TsType<std::string> {
+  static std::string name() { return "string"; }
+};
+template <>
+struct TsType<bool> {
+  static std::string name() { return "boolean"; }
+};
+template <class T>
+struct TsType<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+  static std::string name() { return "number"; }
+};
+template <class T>
+struct TsType<std::optional<T>, void> {
+  static std::string name() { return TsType<T>::name() + " | null"; }
+};
+template <class T>
+struct TsType<std::vector<T>, void> {
+  static std::string name() {
+    const std::string inner = TsType<T>::name();
+    return (inner.find('|') == std::string::npos ? inner : "(" + inner + ")") + "[]";
+  }
+};
+
+// A record's TypeScript name: its reading name without the "struct " of the error texts.
+template <class R>
+std::string ts_record_name() {
+  std::string_view n = Record<R>::name;
+  constexpr std::string_view prefix = "struct ";
+  if (n.substr(0, prefix.size()) == prefix) n.remove_prefix(prefix.size());
+  return std::string(n);
+}
+
+// A nested record is referred to by its name.
+template <class R>
+struct TsType<R, std::void_t<decltype(Record<R>::name)>> {
+  static std::string name() { return ts_record_name<R>(); }
+};
+
+// "export interface Name {\n  key: type;\n}\n": every field, in declared order, none optional,
+// because the writer always writes every field.
+template <class R>
+std::string ts_interface() {
+  std::string out = "export interface " + ts_record_name<R>() + " {\n";
+  std::apply(
+      [&](const auto&... f) {
+        auto line = [&](const auto& fd) {
+          using M = std::remove_cvref_t<decltype(std::declval<R&>().*(fd.member))>;
+          out += std::string("  ") + fd.key + ": " + TsType<M>::name() + ";\n";
+        };
+        (line(f), ...);
+      },
+      Record<R>::fields);
+  return out + "}\n";
+}
+
+}  // namespace quor
