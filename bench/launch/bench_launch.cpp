@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "../run_tool.h"
 #include "base/endpoints.h"
 #include "base/paths.h"
 #include "fixture.h"
@@ -347,19 +348,7 @@ void bench_launch() {
 
 double run_ms(const std::vector<std::string>& argv) {
   auto t0 = Clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execv(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  check(WIFEXITED(status) && WEXITSTATUS(status) == 0, argv[0] + " failed");
+  run_tool(argv);
   return ms_since(t0);
 }
 
