@@ -8,7 +8,7 @@ PKGS=(
   build-essential cmake ninja-build pkg-config git ca-certificates
   libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libarchive-dev libbrotli-dev brotli
   libwebkit2gtk-4.1-dev libgtk-3-dev libsecret-1-dev libicu-dev libasio-dev
-  libgtest-dev libgmock-dev libcpp-httplib-dev zlib1g-dev libgoogle-gson-java
+  libgtest-dev libgmock-dev libcpp-httplib-dev libnghttp2-dev zlib1g-dev libgoogle-gson-java
   zstd xz-utils bzip2 zip unzip curl
   default-jdk-headless
   mingw-w64

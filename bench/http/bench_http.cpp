@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../run_tool.h"
 #include "kit/fake_server.h"
 #include "util/digest.h"
 #include "util/http.h"
@@ -39,25 +40,6 @@ double best_of(int n, const std::function<void()>& fn) {
   double best = 1e9;
   for (int i = 0; i < n; ++i) best = std::min(best, seconds_of(fn));
   return best;
-}
-
-void run_tool(const std::vector<std::string>& argv) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s failed (status %d)\n", argv[0].c_str(), status);
-    std::exit(1);
-  }
 }
 
 void make_file(const fs::path& p, size_t mib) {

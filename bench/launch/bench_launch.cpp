@@ -1,11 +1,13 @@
 // Launch figures against loopback fakes, printed as ratios; not a test.
-//  1. Cold install of 2,000 asset objects of 8 KiB, 25 ms added to every answer: the
-//     launcher's pool against the same binary with the pool set to 1, and against
-//     `curl --parallel --parallel-max 8` fetching the same list.
-//  2. Warm launch (everything present, the runtime included): command to "launched", with
+//  1. Cold install of asset objects of 4 KiB: 4,000 at 25 ms per answer over HTTP/1.1
+//     against the latency limit of 16 connections and over HTTP/2 (TLS) against the limit of
+//     64 streams; 10,000 without delay against `curl --parallel --parallel-max 16`.
+//  2. Warm launch (everything present, Java found on PATH): command to "launched", with
 //     the number of HTTP requests, and command to the game's first line against starting the
 //     same java command line by hand.
 //  3. 200,000 lines of game output: all reach the events, in order.
+//  4. `quorctl --list` against a process that does nothing.
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,13 +22,16 @@
 #include <string>
 #include <vector>
 
+#include "../run_tool.h"
 #include "base/endpoints.h"
 #include "base/paths.h"
 #include "fixture.h"
 #include "kit/fake_server.h"
+#include "kit/h2_server.h"
 #include "kit/temp_home.h"
 #include "launch/assets.h"
 #include "util/digest.h"
+#include "util/http.h"
 
 namespace fs = std::filesystem;
 using namespace launchtest;
@@ -53,64 +58,111 @@ void check(bool ok, const std::string& what) {
 
 // ---- 1. assets ------------------------------------------------------------------------
 
-void bench_assets(const fs::path& work) {
-  const int kObjects = 2000;
-  quor::testkit::FakeServer srv;
-  std::map<std::string, std::string> objects;
-  Json index_objects = Json::object();
-  for (int i = 0; i < kObjects; ++i) {
-    std::string body(8192, '\0');
-    for (size_t j = 0; j < body.size(); ++j) body[j] = static_cast<char>((i * 131 + j * 7) & 0xff);
-    body.replace(0, std::to_string(i).size(), std::to_string(i));
-    std::string hash = sha1(body);
-    objects[hash] = body;
-    index_objects["bench/object" + std::to_string(i)] = {{"hash", hash}, {"size", body.size()}};
+// An asset index of `n` objects of `size` bytes, each body distinct.
+struct AssetSet {
+  std::map<std::string, std::string> objects;  // hash -> body
+  Json index = Json::object();
+  AssetSet(int n, size_t size) {
+    Json objs = Json::object();
+    for (int i = 0; i < n; ++i) {
+      std::string body(size, '\0');
+      for (size_t j = 0; j < body.size(); ++j) body[j] = static_cast<char>((i * 131 + j * 7) & 0xff);
+      body.replace(0, std::to_string(i).size(), std::to_string(i));
+      std::string hash = sha1(body);
+      objects[hash] = body;
+      objs["bench/object" + std::to_string(i)] = {{"hash", hash}, {"size", body.size()}};
+    }
+    index["objects"] = objs;
   }
-  srv.route("/index.json", FakeResponse::json(Json({{"objects", index_objects}}).dump()));
-  srv.route_prefix("/", [&objects](const FakeRequest& r) {
-    auto it = objects.find(r.path.substr(r.path.rfind('/') + 1));
-    FakeResponse resp = it == objects.end() ? FakeResponse::with_status(404) : FakeResponse::bytes(it->second);
-    resp.delay = std::chrono::milliseconds(25);
-    return resp;
-  });
-  quor::app::set_endpoint_override("mojang-resources", srv.base_url());
-  Json description = {{"assetIndex", {{"id", "bench"}, {"url", srv.url("/index.json")}}}};
+  std::string body_of(const std::string& path) const {
+    auto it = objects.find(path.substr(path.rfind('/') + 1));
+    return it == objects.end() ? std::string() : it->second;
+  }
+};
 
-  auto cold_install = [&](const char* parallel) {
-    quor::testkit::TempHome home;
-    quor::app::ensure_dirs();
-    if (parallel)
-      ::setenv("QUOR_DOWNLOAD_PARALLEL", parallel, 1);
-    else
-      ::unsetenv("QUOR_DOWNLOAD_PARALLEL");
-    quor::app::NullSink sink;
-    auto t0 = Clock::now();
-    quor::launch::install_assets(description, sink);
-    double ms = ms_since(t0);
-    ::unsetenv("QUOR_DOWNLOAD_PARALLEL");
-    return ms;
-  };
-  double pool = cold_install(nullptr);
-  double single = cold_install("1");
+// Installs the set from `objects_base` into a fresh data folder; answers milliseconds.
+double cold_install(const AssetSet& set, quor::testkit::FakeServer& index_srv, const std::string& objects_base) {
+  index_srv.route("/index.json", FakeResponse::json(set.index.dump()));
+  quor::app::set_endpoint_override("mojang-resources", objects_base);
+  Json description = {{"assetIndex", {{"id", "bench"}, {"url", index_srv.url("/index.json")}}}};
+  quor::testkit::TempHome home;
+  quor::app::ensure_dirs();
+  quor::app::NullSink sink;
+  quor::util::DownloadSession session;  // as a launch holds one
+  auto t0 = Clock::now();
+  quor::launch::install_assets(description, sink);
+  double ms = ms_since(t0);
+  quor::app::set_endpoint_override("mojang-resources", "");
+  return ms;
+}
 
+// The same objects fetched by curl, the reference under the machine's current load.
+double curl_parallel(const AssetSet& set, const std::string& base, const fs::path& work, int parallel,
+                     const std::string& extra = "") {
   fs::path out = work / "curl-assets";
   fs::path cfg = work / "curl-assets.cfg";
   {
     std::ofstream c(cfg);
-    for (auto& [hash, body] : objects)
-      c << "url = \"" << srv.url("/" + hash.substr(0, 2) + "/" + hash) << "\"\noutput = \""
+    for (auto& [hash, body] : set.objects)
+      c << "url = \"" << base << "/" << hash.substr(0, 2) << "/" << hash << "\"\noutput = \""
         << (out / hash.substr(0, 2) / hash).string() << "\"\n";
   }
   auto t0 = Clock::now();
-  int rc = std::system(("curl --parallel --parallel-max 8 --create-dirs -s -f -K " + quote(cfg.string())).c_str());
-  double curl = ms_since(t0);
+  int rc = std::system(("curl --parallel --parallel-max " + std::to_string(parallel) + " " + extra +
+                        " --create-dirs -s -f -K " + quote(cfg.string()) + " 2>/dev/null")
+                           .c_str());
+  double ms = ms_since(t0);
   check(rc == 0, "curl failed");
-  quor::app::set_endpoint_override("mojang-resources", "");
+  fs::remove_all(out);
+  return ms;
+}
 
-  std::printf("assets: %d objects of 8 KiB, 25 ms per answer\n", kObjects);
-  std::printf("  pool of 8      %8.0f ms\n  pool of 1      %8.0f ms   speed-up %.2fx (goal >= 6)\n", pool, single,
-              single / pool);
-  std::printf("  curl --parallel-max 8 %8.0f ms   launcher/curl %.2f (goal <= 1.5)\n", curl, pool / curl);
+void bench_assets(const fs::path& work, bool only_unthrottled) {
+  using namespace std::chrono_literals;
+  quor::testkit::FakeServer index_srv;
+  std::printf("assets (cold install through the asset stage, one transfer group as in a launch):\n");
+  if (!only_unthrottled) {
+    const int n = 4000;
+    AssetSet set(n, 4096);
+    quor::testkit::FakeServer srv;
+    srv.route_prefix("/", [&set](const FakeRequest& r) {
+      FakeResponse resp = FakeResponse::bytes(set.body_of(r.path));
+      resp.delay = 25ms;
+      return resp;
+    });
+    double ms = cold_install(set, index_srv, srv.base_url());
+    const size_t conns = srv.connections();
+    double limit = n * 25.0 / 16;
+    double curl = curl_parallel(set, srv.base_url(), work, 16);
+    std::printf("  HTTP/1.1, %d x 4 KiB, 25 ms per answer: %8.0f ms; 16-connection limit %6.0f ms; ratio %.2f "
+                "(target <= 1.2); connections %zu; curl --parallel-max 16 %.0f ms\n",
+                n, ms, limit, ms / limit, conns, curl);
+  }
+  if (!only_unthrottled) {
+    const int n = 4000;
+    AssetSet set(n, 4096);
+    quor::testkit::H2Server srv([&set](const std::string& path) { return set.body_of(path); }, 25ms);
+    quor::util::set_ca_file(srv.ca_file());
+    double ms = cold_install(set, index_srv, srv.base_url());
+    quor::util::set_ca_file("");
+    const size_t conns = srv.connections(), peak = srv.peak_streams();
+    double limit = n * 25.0 / 64;
+    double curl = curl_parallel(set, srv.base_url(), work, 64, "--http2 --cacert " + quote(srv.ca_file()));
+    std::printf("  HTTP/2,   %d x 4 KiB, 25 ms per answer: %8.0f ms; 64-stream limit     %6.0f ms; ratio %.2f "
+                "(target <= 1.5); connections %zu, peak streams %zu; curl --parallel-max 64 %.0f ms\n",
+                n, ms, limit, ms / limit, conns, peak, curl);
+  }
+  {
+    const int n = 10000;
+    AssetSet set(n, 4096);
+    quor::testkit::FakeServer srv;
+    srv.route_prefix("/", [&set](const FakeRequest& r) { return FakeResponse::bytes(set.body_of(r.path)); });
+    double ms = cold_install(set, index_srv, srv.base_url());
+    double curl = curl_parallel(set, srv.base_url(), work, 16);
+    std::printf("  HTTP/1.1, %d x 4 KiB, no delay:         %8.0f ms; curl --parallel-max 16 %6.0f ms; ratio %.2f "
+                "(target <= 1.2)\n",
+                n, ms, curl, ms / curl);
+  }
 }
 
 // ---- 2. and 3.: through the headless binary -------------------------------------------
@@ -120,10 +172,14 @@ struct Line {
   Json j;
 };
 
+// The program search path of every quorctl run: the bench's own folder with `java` first.
+std::string g_path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+
 // Runs quorctl, timing every line from the moment of the command.
 std::vector<Line> quorctl(const fs::path& home, const fs::path& endpoints, const std::string& cmd,
                           const std::string& args, const std::function<bool(const std::string&)>& keep = {}) {
-  std::string line = "env HOME=" + quote(home.string()) + " QUOR_ENDPOINTS_FILE=" + quote(endpoints.string()) + " " +
+  std::string line = "env HOME=" + quote(home.string()) + " QUOR_ENDPOINTS_FILE=" + quote(endpoints.string()) +
+                     " PATH=" + quote(g_path) + " " +
                      quote(std::string(QUOR_BUILD_DIR) + "/quorctl") + " " + cmd + " " + quote(args);
   auto t0 = Clock::now();
   FILE* f = popen(line.c_str(), "r");
@@ -194,10 +250,11 @@ void bench_launch() {
   fs::path endpoints = home.path() / "endpoints.json";
   svc.write_endpoints_file(endpoints);
 
-  // The launcher's own runtime is present, as after its first install.
-  fs::path java = home.data() / "runtime" / "jre-17" / "jdk-bench-jre" / "bin" / "java";
-  quor::testkit::spit(java, "#!/bin/sh\nexec " + quote(system_java()) + " \"$@\"\n");
-  fs::permissions(java, fs::perms::owner_all);
+  // The system's Java, found through PATH (no runtime of the launcher's own).
+  fs::path bin = home.path() / "bin";
+  fs::create_directories(bin);
+  fs::create_symlink(system_java(), bin / "java");
+  g_path = bin.string() + ":" + g_path;
 
   auto acc = quorctl(home.path(), endpoints, "auth_offline", R"({"name":"Bench"})");
   quorctl(home.path(), endpoints, "set_active_account", Json({{"account", acc.back().j["ok"]}}).dump());
@@ -227,7 +284,7 @@ void bench_launch() {
   fs::remove(home.data() / "versions" / "1.19.4" / "1.19.4.json");
   svc.publish();
   std::string cmd = "env HOME=" + quote(home.path().string()) + " QUOR_ENDPOINTS_FILE=" + quote(endpoints.string()) +
-                    " " + quote(std::string(QUOR_BUILD_DIR) + "/quorctl") + " --no-wait launch " + quote(launch_args);
+                    " PATH=" + quote(g_path) + " " + quote(std::string(QUOR_BUILD_DIR) + "/quorctl") + " --no-wait launch " + quote(launch_args);
   FILE* f = popen(cmd.c_str(), "r");
   char buf[65536];
   uint32_t pid = 0;
@@ -255,7 +312,7 @@ void bench_launch() {
     return v[v.size() / 2];
   };
   std::printf("warm launch (median of 7, through quorctl):\n");
-  std::printf("  command -> \"launched\"          %7.1f ms (goal < 300), HTTP requests %zu (goal 0)\n", median(launched),
+  std::printf("  command -> \"launched\"          %7.1f ms (target < 100), HTTP requests %zu (goal 0)\n", median(launched),
               requests);
   std::printf("  command -> first game line      %7.1f ms\n", median(first_line));
   std::printf("  java by hand -> first line      %7.1f ms   launcher/by hand %.2f\n", median(by_hand),
@@ -287,10 +344,33 @@ void bench_launch() {
 
 }  // namespace
 
+// ---- 4. the headless tool's start ---------------------------------------------------------
+
+double run_ms(const std::vector<std::string>& argv) {
+  auto t0 = Clock::now();
+  run_tool(argv);
+  return ms_since(t0);
+}
+
+void bench_list() {
+  auto median_of = [](const std::vector<std::string>& argv) {
+    std::vector<double> v;
+    for (int i = 0; i < 41; ++i) v.push_back(run_ms(argv));
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  const std::string quorctl = std::string(QUOR_BUILD_DIR) + "/quorctl";
+  double list = median_of({quorctl, "--list"});
+  double noop = median_of({"/bin/true"});
+  std::printf("quorctl --list (median of 41): %.2f ms; /bin/true %.2f ms; ratio %.2f (target <= 3)\n", list, noop,
+              list / noop);
+}
+
 int main(int argc, char** argv) {
   fs::path work = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
   const std::string only = argc > 2 ? argv[2] : "";
-  if (only.empty() || only == "assets") bench_assets(work);
+  if (only.empty() || only == "assets" || only == "assets-unthrottled") bench_assets(work, only == "assets-unthrottled");
   if (only.empty() || only == "launch") bench_launch();
+  if (only.empty() || only == "list") bench_list();
   return 0;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Launch benchmark: cold asset install (pool of 8 vs pool of 1 vs curl --parallel), warm
-# launch to "launched" and to the game's first line vs java by hand, 200,000 output lines.
+# Launch benchmark: cold asset install (HTTP/1.1 and HTTP/2 against their latency limits, and
+# against curl --parallel-max 16), warm launch with Java from PATH to "launched" and to the
+# game's first line vs java by hand, 200,000 output lines, quorctl --list vs a no-op process.
 # Everything runs against loopback fakes; needs javac and curl. Prints ratios; not a test.
-# Usage: bash bench/launch/run.sh [work-folder [assets|launch]]
+# Usage: bash bench/launch/run.sh [work-folder [assets|launch|list]]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$root/build-bench-launch"

@@ -6,7 +6,8 @@ first command has been answered (the test build of the program, quorlauncher-tes
 that moment), against the time a bare WebKitGTK program (bare_webview) needs to show a
 static local HTML page. Prints the medians, their ratio (the target is at most 1.5) and the
 idle memory of the real program: the resident set of the launcher and all its child
-processes (the web view's processes) a few seconds after start, beside the bare program's.
+processes (the web view's processes) a few seconds after start, beside the bare program's,
+and their ratio (the target is at most 1.1).
 
     bench/window/bench.py [--build BUILD_DIR] [--runs N]
 """
@@ -99,6 +100,7 @@ def main():
         print(f"launcher first invoke      : median {ma:8.1f} ms  runs {[round(x) for x in app_ms]}")
         print(f"ratio                      : {ma / mb:.2f} (target <= 1.50)")
 
+        idle = {}
         for label, cmd in (("launcher", [app]), ("bare WebKitGTK", [bare, page, "--stay"])):
             proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             time.sleep(8.0)
@@ -109,6 +111,8 @@ def main():
             except subprocess.TimeoutExpired:
                 proc.kill()
             print(f"idle RSS {label:<18}: {kib / 1024:.1f} MiB  ({', '.join(sorted(names))})")
+            idle[label] = kib
+        print(f"idle RSS ratio             : {idle['launcher'] / idle['bare WebKitGTK']:.2f} (target <= 1.10)")
         return 0 if ma <= 1.5 * mb else 1
     finally:
         xvfb.terminate()

@@ -40,7 +40,7 @@ std::string install_assets(const VersionJson& v, app::EventSink& events) {
   if (path_present(index_file)) {
     index = parse_document(read_file_or_throw(index_file));
   } else {
-    std::string body = util::http_get_bytes(url);
+    std::string body = util::fetch_bytes(url);
     index = parse_document(body);
     std::error_code ec;
     fs::create_directories(index_file.parent_path(), ec);

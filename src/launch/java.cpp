@@ -15,6 +15,7 @@
 #include "app/profiles.h"
 #include "base/runtime.h"
 #include "launch/common.h"
+#include "launch/java_check.h"
 #include "launch/progress.h"
 #include "platform/os.h"
 #include "platform/process.h"
@@ -131,16 +132,18 @@ JavaVersion parse_java_version_output(std::string_view err_text) {
   return {true, *major};
 }
 
-JavaVersion probe_java_version(const std::string& java) {
+std::optional<JavaVersion> try_probe_java_version(const std::string& java) {
   try {
     // A Java that hangs on "-version" must not hold the launch forever.
     auto run = platform::run_captured(java, {"-version"}, std::chrono::seconds(30));
-    if (run.timed_out) return {};
+    if (run.timed_out) return std::nullopt;
     return parse_java_version_output(run.err);
   } catch (const platform::SpawnError&) {
-    return {};
+    return std::nullopt;
   }
 }
+
+JavaVersion probe_java_version(const std::string& java) { return try_probe_java_version(java).value_or(JavaVersion{}); }
 
 AdoptiumTarget adoptium_target() {
   const bool windows = std::string_view(platform::os_name()) == "windows";
@@ -266,7 +269,7 @@ std::string find_or_install_java(uint32_t major, const app::AppConfig& cfg, app:
     fs::path p = fs::path(std::u8string(home->begin(), home->end())) / "bin" / java_executable_name();
     if (fs::exists(p, ec)) candidate = path_text(p);
   }
-  auto probe = probe_java_version(candidate);
+  auto probe = checked_java_version(candidate);
   if (probe.usable && probe.major >= major) return candidate;
 
   // One install per major at a time; a launch that waited finds the other's runtime.

@@ -41,6 +41,9 @@ struct JavaVersion {
 JavaVersion parse_java_version_output(std::string_view err_text);
 // Runs `java -version` (path or bare name) and reads its standard error.
 JavaVersion probe_java_version(const std::string& java);
+// The same, but none when the run says nothing about the executable (it could not be
+// started or did not answer in time).
+std::optional<JavaVersion> try_probe_java_version(const std::string& java);
 
 // The Java executable to start the game with: the setting, an installed runtime, the
 // system's Java when new enough, or a runtime installed now (emitting the "java" events).

@@ -12,6 +12,7 @@
 #include "launch/java.h"
 #include "launch/libraries.h"
 #include "launch/progress.h"
+#include "util/http.h"
 
 namespace quor::launch {
 
@@ -81,6 +82,9 @@ uint32_t launch_profile(std::shared_ptr<app::EventSink> events, std::shared_ptr<
                         const app::Profile& profile, const Account& account,
                         std::shared_ptr<const app::LaunchHooks> hooks_ptr) {
   const app::LaunchHooks& hooks = hooks_or_none(hooks_ptr);
+  // Version, libraries, assets and client jar share the connections and what was learnt of
+  // each server.
+  util::DownloadSession downloads;
   app::ensure_dirs();
   const app::AppConfig cfg = app::load_config();
 

@@ -150,10 +150,10 @@ std::vector<fs::path> install_libraries(const VersionJson& v, app::EventSink& ev
             std::string url = base + "/" + rel;
             // The repository's checksum sits beside the file. An empty one matches no file:
             // the file is fetched at this entry's turn and refused without being written.
-            std::string sha1 = std::string(trim_unicode(util::http_get_bytes(url + ".sha1").substr(0, 40)));
+            std::string sha1 = std::string(trim_unicode(util::fetch_bytes(url + ".sha1").substr(0, 40)));
             if (sha1.empty()) {
               step.complete = [url, t = *target] {
-                std::string got = util::sha1_hex(util::http_get_bytes(url));
+                std::string got = util::sha1_hex(util::fetch_bytes(url));
                 throw AppError::hash_mismatch(path_text(t) + " (erwartet , erhalten " + got + ")");
               };
             } else {
@@ -202,7 +202,7 @@ fs::path ensure_client_jar(const VersionJson& v, const std::string& mc_version) 
   const Json* client = downloads ? member(*downloads, "client") : nullptr;
   if (!client || !client->is_object()) throw AppError::other("Kein client-Download");
   const std::string* url = text_member(*client, "url");
-  util::download_file(url ? *url : "", jar, sha1_of(*client));
+  util::fetch_file(url ? *url : "", jar, sha1_of(*client));
   return jar;
 }
 

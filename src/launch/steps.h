@@ -22,6 +22,6 @@ struct Step {
 
 // Runs the downloads in parallel while the steps' events, unpacking and failures happen in
 // exactly the order of a sequential run: a step begins when every earlier step completed.
-void run_steps(std::vector<Step>& steps, std::vector<util::DownloadJob> jobs, unsigned max_parallel = 8);
+void run_steps(std::vector<Step>& steps, std::vector<util::DownloadJob> jobs, unsigned max_parallel = 64);
 
 }  // namespace quor::launch

@@ -26,7 +26,7 @@ VersionJson fetch_version_json(const std::string& id) {
     return parse_document(read_file_or_throw(cache));
   }
 
-  Json manifest = parse_document(util::http_get_bytes(version_manifest_url()));
+  Json manifest = parse_document(util::fetch_bytes(version_manifest_url()));
   const Json* versions = member(manifest, "versions");
   const std::string* url = nullptr;
   if (versions && versions->is_array())
@@ -39,7 +39,7 @@ VersionJson fetch_version_json(const std::string& id) {
     }
   if (!url) throw AppError::not_found("MC-Version " + id);
 
-  std::string body = util::http_get_bytes(*url);
+  std::string body = util::fetch_bytes(*url);
   std::error_code ec;
   fs::create_directories(cache.parent_path(), ec);
   if (ec) throw AppError::io(ec);

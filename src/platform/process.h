@@ -24,6 +24,11 @@ char classpath_separator();
 // none when it is not set or cannot be represented.
 std::optional<std::string> env_utf8(const char* name);
 
+// The file a start of `program` runs: a path as given, a bare name looked up like the
+// system's own start does (PATH; on Windows also the ".exe" form), links followed. None when
+// nothing runnable is found.
+std::optional<std::filesystem::path> resolve_program(const std::string& program);
+
 // The read end of a child's output pipe.
 class PipeReader {
  public:

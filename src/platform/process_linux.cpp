@@ -267,4 +267,25 @@ void kill_process_tree(uint32_t pid) {
 
 uint32_t current_pid() { return static_cast<uint32_t>(::getpid()); }
 
+std::optional<std::filesystem::path> resolve_program(const std::string& program) {
+  if (program.empty()) return std::nullopt;
+  auto runnable = [](const std::filesystem::path& p) -> std::optional<std::filesystem::path> {
+    std::error_code ec;
+    auto real = std::filesystem::canonical(p, ec);
+    if (ec || !std::filesystem::is_regular_file(real, ec) || ::access(real.c_str(), X_OK) != 0) return std::nullopt;
+    return real;
+  };
+  if (program.find('/') != std::string::npos) return runnable(program);
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path ? path : "";
+  while (!rest.empty()) {
+    auto colon = rest.find(':');
+    std::string_view dir = rest.substr(0, colon);
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    if (dir.empty()) continue;  // an empty entry would mean the working folder: never taken
+    if (auto found = runnable(std::filesystem::path(std::string(dir)) / program)) return found;
+  }
+  return std::nullopt;
+}
+
 }  // namespace quor::platform

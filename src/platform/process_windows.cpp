@@ -308,4 +308,17 @@ void kill_process_tree(uint32_t pid) {
 
 uint32_t current_pid() { return static_cast<uint32_t>(GetCurrentProcessId()); }
 
+std::optional<std::filesystem::path> resolve_program(const std::string& program) {
+  if (program.empty()) return std::nullopt;
+  std::wstring name = widen(program);
+  bool has_ext = std::filesystem::path(name).has_extension();
+  wchar_t buf[MAX_PATH * 4];
+  DWORD n = SearchPathW(nullptr, name.c_str(), has_ext ? nullptr : L".exe", static_cast<DWORD>(std::size(buf)), buf, nullptr);
+  if (n == 0 || n >= std::size(buf)) return std::nullopt;
+  std::error_code ec;
+  auto real = std::filesystem::canonical(std::filesystem::path(buf), ec);
+  if (ec || !std::filesystem::is_regular_file(real, ec)) return std::nullopt;
+  return real;
+}
+
 }  // namespace quor::platform

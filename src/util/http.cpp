@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -31,12 +32,13 @@ constexpr long kDefaultStallSecs = 60;
 constexpr long kDefaultConnectSecs = 30;
 constexpr size_t kMaxIdleHandles = 16;
 
-long env_long(const char* name, long fallback) {
+// A whole number from the environment, at least `least`; anything else gives the fallback.
+long env_long(const char* name, long fallback, long least = 1) {
   const char* v = std::getenv(name);
   if (!v || !*v) return fallback;
   char* end = nullptr;
   long n = std::strtol(v, &end, 10);
-  return (end && *end == '\0' && n > 0) ? n : fallback;
+  return (end && *end == '\0' && n >= least) ? n : fallback;
 }
 
 bool ieq(std::string_view a, std::string_view b) {
@@ -54,6 +56,14 @@ std::string lower(std::string s) {
 }
 
 // ---- the shared client ------------------------------------------------------------------
+
+std::mutex g_ca_mu;
+std::string g_ca_file;
+
+std::string ca_file() {
+  std::lock_guard lk(g_ca_mu);
+  return g_ca_file;
+}
 
 // One per process. Connections live in the easy handles (each keeps its own connection
 // cache across curl_easy_reset), so idle handles are pooled and handed out last-in first-out:
@@ -118,6 +128,7 @@ class Client {
     curl_easy_setopt(h, CURLOPT_SHARE, share_);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
     errbuf[0] = '\0';
+    if (std::string ca = ca_file(); !ca.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, ca.c_str());
   }
 
  private:
@@ -619,15 +630,14 @@ class FileSink : public Sink {
   uint64_t done_ = 0;
 };
 
-unsigned parallel_bound(unsigned requested) {
-  long env = env_long("QUOR_DOWNLOAD_PARALLEL", 0);
-  unsigned n = env > 0 ? static_cast<unsigned>(std::min(env, 256L)) : requested;
-  return n == 0 ? 1 : n;
-}
-
 }  // namespace
 
 // ---- public API -------------------------------------------------------------------------
+
+void set_ca_file(const std::string& path) {
+  std::lock_guard lk(g_ca_mu);
+  g_ca_file = path;
+}
 
 std::optional<std::string> HttpResponse::header(std::string_view name) const {
   for (auto& [k, v] : headers)
@@ -826,48 +836,143 @@ void download_file_streaming(const std::string& url, const fs::path& dest, const
 
 namespace {
 
+using Ms = std::chrono::milliseconds;
+using SteadyClock = std::chrono::steady_clock;
+
+// Connections one host gets over HTTP/1.1: a start that every server tolerates, and a cap
+// no mirror should ever see from one player. Over HTTP/2 one connection carries the streams.
+constexpr unsigned kHostStart = 8;
+constexpr unsigned kHostCap = 16;
+constexpr unsigned kStreamCap = 64;
+constexpr unsigned kHostFloor = 2;
+// A transfer that broke off or met a busy server is tried this often more; a body that does
+// not match its digest once more (a proxy's or mirror's bad copy may be gone by then).
+constexpr int kTransientRetries = 3;
+constexpr int kDigestRetries = 1;
+constexpr long kRetryBaseMs = 500;
+constexpr long kRetryAfterCapMs = 60000;
+
+
+// How the answer of one attempt counts for retrying it.
+enum class Outcome { Ok, Transient, Mismatch, Final };
+
+bool transient_code(CURLcode rc) {
+  switch (rc) {
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_OPERATION_TIMEDOUT:  // connect time-out and the low-speed (stall) limit
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_SSL_CONNECT_ERROR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Retry-After in seconds; an HTTP date or nonsense counts as absent.
+std::optional<Ms> retry_after(const HttpHeaders& headers) {
+  for (auto& [k, v] : headers) {
+    if (!ieq(k, "retry-after")) continue;
+    char* end = nullptr;
+    long s = std::strtol(v.c_str(), &end, 10);
+    if (end == v.c_str() || s < 0) return std::nullopt;
+    while (*end == ' ' || *end == '\t') ++end;
+    if (*end) return std::nullopt;
+    return Ms(std::min<long>(s, 3600) * 1000);
+  }
+  return std::nullopt;
+}
+
 struct MultiJob {
   size_t index = 0;
   const DownloadJob* job = nullptr;
+  std::string host;
   std::optional<DigestAlgo> algo;
-  std::unique_ptr<FileSink> sink;
+  std::unique_ptr<FileSink> file;    // a download into its destination
+  std::unique_ptr<MemorySink> mem;   // a fetch into memory (empty dest)
   Transfer t;
   CURL* h = nullptr;
+  Sink* sink() { return file ? static_cast<Sink*>(file.get()) : mem.get(); }
+  void discard() {
+    if (file) file->discard();
+  }
 };
 
-class Multi {
+// What one host may carry at once, learnt from its answers: grows by one per healthy answer
+// up to the cap of its protocol, halves on a failure or a busy answer.
+struct HostState {
+  unsigned limit = kHostStart;
+  unsigned running = 0;
+  bool multiplexed = false;
+
+  unsigned cap() const { return multiplexed ? kStreamCap : kHostCap; }
+  bool can_start() const { return running < limit; }
+  void healthy(bool http2) {
+    if (http2 && !multiplexed) {
+      multiplexed = true;
+      limit = kStreamCap;
+    }
+    limit = std::min(cap(), limit + 1);
+  }
+  void strained() { limit = std::max(kHostFloor, limit / 2); }
+};
+
+// A retry waiting for its time.
+struct Pending {
+  SteadyClock::time_point ready;
+  size_t index;
+  bool fresh;  // on a new connection
+};
+
+// The transfer group of a run of downloads, with the connections it keeps, the easy handles
+// it reuses and what it learnt about each host.
+class DownloadPool {
  public:
-  Multi() : m_(curl_multi_init()) {
+  DownloadPool() : m_(curl_multi_init()) {
     if (!m_) throw AppError::http("builder error: cannot create a transfer group");
     curl_multi_setopt(m_, CURLMOPT_PIPELINING, static_cast<long>(CURLPIPE_MULTIPLEX));
+    curl_multi_setopt(m_, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(kHostCap));
+    curl_multi_setopt(m_, CURLMOPT_MAX_CONCURRENT_STREAMS, static_cast<long>(kStreamCap));
+    // Room for every host's connections between the stages of a launch.
+    curl_multi_setopt(m_, CURLMOPT_MAXCONNECTS, static_cast<long>(4 * kHostCap));
   }
-  ~Multi() {
-    for (auto& [h, j] : running_) {
-      curl_multi_remove_handle(m_, h);
-      j->sink->discard();
-      curl_easy_cleanup(h);
-    }
-    for (CURL* h : idle_) {
-      curl_easy_reset(h);
-      curl_easy_cleanup(h);
-    }
+  ~DownloadPool() {
+    drop_all();
+    for (CURL* h : idle_) curl_easy_cleanup(h);
     curl_multi_cleanup(m_);
   }
+  DownloadPool(const DownloadPool&) = delete;
+  DownloadPool& operator=(const DownloadPool&) = delete;
 
-  void start(std::unique_ptr<MultiJob> j) {
-    CURL* h;
+  void run(const std::vector<DownloadJob>& jobs, unsigned bound, const std::function<void(size_t)>& on_done,
+           const std::atomic<bool>* cancel, std::string* memory_out);
+
+ private:
+  CURL* handle() {
     if (!idle_.empty()) {
-      h = idle_.back();
+      CURL* h = idle_.back();
       idle_.pop_back();
       curl_easy_reset(h);
-    } else {
-      h = curl_easy_init();
-      if (!h) throw AppError::http("builder error: cannot create a transfer handle");
+      return h;
     }
+    CURL* h = curl_easy_init();
+    if (!h) throw AppError::http("builder error: cannot create a transfer handle");
+    return h;
+  }
+
+  void start(std::unique_ptr<MultiJob> j, bool fresh) {
+    CURL* h = handle();
     j->h = h;
-    j->t.sink = j->sink.get();
+    j->t = Transfer{};
+    j->t.sink = j->sink();
     j->t.follow = true;
     client().setup(h, j->t.errbuf);
+    // Mostly small objects: the large receive buffer of a single big download would cost
+    // more to set up per transfer than the object itself.
+    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 64L * 1024L);
     j->t.install(h);
     curl_easy_setopt(h, CURLOPT_URL, j->job->url.c_str());
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
@@ -875,7 +980,9 @@ class Multi {
     // Over TLS, wait for a connection that may turn out to multiplex (HTTP/2) rather than open
     // a new one per transfer; plain HTTP/1.1 gains nothing from waiting.
     if (j->job->url.rfind("https:", 0) == 0) curl_easy_setopt(h, CURLOPT_PIPEWAIT, 1L);
+    if (fresh) curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(h, CURLOPT_PRIVATE, j.get());
+    hosts_[j->host].running++;
     curl_multi_add_handle(m_, h);
     running_.emplace(h, std::move(j));
   }
@@ -886,125 +993,252 @@ class Multi {
     auto j = std::move(it->second);
     running_.erase(it);
     curl_multi_remove_handle(m_, h);
+    hosts_[j->host].running--;
     idle_.push_back(h);  // reset when it is handed out again (the job still reads its info)
     return j;
   }
 
-  std::vector<CURL*> handles() const {
-    std::vector<CURL*> out;
-    for (auto& [h, j] : running_) out.push_back(h);
-    return out;
+  // Ends every transfer still running (a failure or a cancel) and removes its temporary file.
+  void drop_all() {
+    while (!running_.empty()) take(running_.begin()->first)->discard();
   }
-  size_t running() const { return running_.size(); }
-  CURLM* m() { return m_; }
 
- private:
+  Outcome settle(MultiJob& j, CURLcode rc, std::exception_ptr& error, std::optional<Ms>& wait);
+  std::unique_ptr<MultiJob> make_job(const std::vector<DownloadJob>& jobs, size_t i, bool memory);
+  void poll(const std::vector<Pending>& pending);
+
   CURLM* m_;
   std::map<CURL*, std::unique_ptr<MultiJob>> running_;
   std::vector<CURL*> idle_;
+  std::map<std::string, HostState> hosts_;
 };
 
-// Verifies and installs a finished transfer; throws what a sequential download would.
-void finish_job(MultiJob& j, CURLcode rc) {
-  if (rc != CURLE_OK) {
-    long redirects = 0;
-    curl_easy_getinfo(j.h, CURLINFO_REDIRECT_COUNT, &redirects);
-    char* eff = nullptr;
-    curl_easy_getinfo(j.h, CURLINFO_EFFECTIVE_URL, &eff);
-    j.t.fail(rc, eff ? eff : j.job->url, redirects > 0);
-  }
-  if (j.sink->error) std::rethrow_exception(j.sink->error);
-  long status = 0;
-  curl_easy_getinfo(j.h, CURLINFO_RESPONSE_CODE, &status);
-  char* eff = nullptr;
-  curl_easy_getinfo(j.h, CURLINFO_EFFECTIVE_URL, &eff);
-  check_status(status, eff ? eff : j.job->url);
-  j.sink->close_file();
-  if (j.algo) {
-    std::string got = j.sink->digest();
-    if (!digest_equal_ignore_case(got, j.job->expected->second)) throw mismatch(j.job->dest, j.job->expected->second, got);
-  }
-  rename_onto(j.sink->part(), j.job->dest);
-  j.sink->keep();
+thread_local DownloadPool* t_current_pool = nullptr;
+
+Outcome settle_error(std::exception_ptr& error, Outcome kind) {
+  error = std::current_exception();
+  return kind;
 }
 
-}  // namespace
+// Verifies and installs a finished attempt. The error is the one a sequential download would
+// have thrown; the outcome says whether trying again may help.
+Outcome DownloadPool::settle(MultiJob& j, CURLcode rc, std::exception_ptr& error, std::optional<Ms>& wait) {
+  try {
+    char* eff = nullptr;
+    curl_easy_getinfo(j.h, CURLINFO_EFFECTIVE_URL, &eff);
+    const std::string final_url = eff ? eff : j.job->url;
+    if (rc != CURLE_OK) {
+      long redirects = 0;
+      curl_easy_getinfo(j.h, CURLINFO_REDIRECT_COUNT, &redirects);
+      const bool retry = transient_code(rc) && !j.t.cancelled && !j.sink()->error;
+      try {
+        j.t.fail(rc, final_url, redirects > 0);
+      } catch (...) {
+        return settle_error(error, retry ? Outcome::Transient : Outcome::Final);
+      }
+    }
+    if (j.sink()->error) std::rethrow_exception(j.sink()->error);
+    long status = 0;
+    curl_easy_getinfo(j.h, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 400 && status <= 599) {
+      wait = retry_after(j.t.headers);
+      error = std::make_exception_ptr(AppError::http(status_error_text(status, final_url)));
+      return status >= 500 || status == 429 ? Outcome::Transient : Outcome::Final;
+    }
+    if (!j.file) return Outcome::Ok;
+    j.file->close_file();
+    if (j.algo) {
+      std::string got = j.file->digest();
+      if (!digest_equal_ignore_case(got, j.job->expected->second)) {
+        error = std::make_exception_ptr(mismatch(j.job->dest, j.job->expected->second, got));
+        return Outcome::Mismatch;
+      }
+    }
+    rename_onto(j.file->part(), j.job->dest);
+    j.file->keep();
+    return Outcome::Ok;
+  } catch (...) {
+    return settle_error(error, Outcome::Final);
+  }
+}
 
-void download_many(std::vector<DownloadJob> jobs, unsigned max_parallel, const std::function<void(size_t)>& on_done,
-                   const std::atomic<bool>* cancel) {
+std::unique_ptr<MultiJob> DownloadPool::make_job(const std::vector<DownloadJob>& jobs, size_t i, bool memory) {
+  auto j = std::make_unique<MultiJob>();
+  j->index = i;
+  j->job = &jobs[i];
+  j->host = origin_of(jobs[i].url);
+  if (memory) {
+    j->mem = std::make_unique<MemorySink>();
+    return j;
+  }
+  j->algo = checked_algo(jobs[i].dest, jobs[i].expected);
+  ensure_parent(jobs[i].dest);
+  j->file = std::make_unique<FileSink>(unique_part_path(jobs[i].dest), j->algo, nullptr);
+  return j;
+}
+
+void DownloadPool::poll(const std::vector<Pending>& pending) {
+  long timeout = 200;
+  if (running_.empty() && pending.empty()) return;
+  for (auto& p : pending) {
+    auto left = std::chrono::duration_cast<Ms>(p.ready - SteadyClock::now()).count();
+    timeout = std::min(timeout, std::max(0L, static_cast<long>(left)));
+  }
+  CURLMcode mc = curl_multi_poll(m_, nullptr, 0, static_cast<int>(timeout), nullptr);
+  if (mc != CURLM_OK) throw AppError::http(std::string("error sending request: ") + curl_multi_strerror(mc));
+}
+
+void DownloadPool::run(const std::vector<DownloadJob>& jobs, unsigned bound, const std::function<void(size_t)>& on_done,
+                       const std::atomic<bool>* cancel, std::string* memory_out) {
   const size_t n = jobs.size();
-  if (n == 0) return;
-  const unsigned bound = parallel_bound(max_parallel);
-  client();  // the shared caches must exist before the first handle is set up
-
-  Multi multi;
+  const long base_ms = env_long("QUOR_HTTP_RETRY_MS", kRetryBaseMs, 0);
+  const long cap_ms = env_long("QUOR_HTTP_RETRY_AFTER_MAX_MS", kRetryAfterCapMs, 0);
   std::vector<std::exception_ptr> errors(n);
   std::vector<bool> done(n, false);
+  std::vector<int> transient_tries(n, 0), digest_tries(n, 0);
+  std::vector<Pending> pending;
   size_t next = 0, reported = 0, first_fail = n;
+
+  struct Cleanup {
+    DownloadPool* p;
+    ~Cleanup() { p->drop_all(); }
+  } cleanup{this};
 
   auto record_failure = [&](size_t i, std::exception_ptr e) {
     errors[i] = std::move(e);
     done[i] = true;
-    if (i < first_fail) {
-      first_fail = i;
-      // Later jobs would never have run one after another: drop them.
-      for (CURL* h : multi.handles()) {
-        auto* j = static_cast<MultiJob*>(nullptr);
-        curl_easy_getinfo(h, CURLINFO_PRIVATE, &j);
-        if (j && j->index > i) multi.take(h)->sink->discard();
-      }
+    if (i >= first_fail) return;
+    first_fail = i;
+    // Later jobs would never have run one after another: drop them.
+    for (CURL* h : [&] {
+           std::vector<CURL*> hs;
+           for (auto& [h, j] : running_)
+             if (j->index > i) hs.push_back(h);
+           return hs;
+         }())
+      take(h)->discard();
+    std::erase_if(pending, [&](const Pending& p) { return p.index > i; });
+  };
+  auto try_start = [&](size_t i, bool fresh) {
+    try {
+      start(make_job(jobs, i, memory_out != nullptr), fresh);
+    } catch (...) {
+      record_failure(i, std::current_exception());
     }
   };
+  auto host_free = [&](size_t i) { return hosts_[origin_of(jobs[i].url)].can_start(); };
 
   for (;;) {
     if (cancel && cancel->load()) throw cancelled_error();
-    while (multi.running() < bound && next < n && next < first_fail) {
-      size_t i = next++;
-      auto j = std::make_unique<MultiJob>();
-      j->index = i;
-      j->job = &jobs[i];
-      try {
-        j->algo = checked_algo(jobs[i].dest, jobs[i].expected);
-        ensure_parent(jobs[i].dest);
-        j->sink = std::make_unique<FileSink>(unique_part_path(jobs[i].dest), j->algo, nullptr);
-        multi.start(std::move(j));
-      } catch (...) {
-        record_failure(i, std::current_exception());
+    // Retries due first (they belong to earlier jobs), then new jobs in order.
+    std::sort(pending.begin(), pending.end(), [](auto& a, auto& b) { return a.index < b.index; });
+    for (auto it = pending.begin(); it != pending.end() && running_.size() < bound;) {
+      if (it->ready > SteadyClock::now() || !host_free(it->index)) {
+        ++it;
+        continue;
       }
+      Pending p = *it;
+      it = pending.erase(it);
+      try_start(p.index, p.fresh);
+    }
+    while (running_.size() < bound && next < n && next < first_fail) {
+      if (!host_free(next)) break;
+      try_start(next++, false);
     }
     while (reported < n && done[reported] && !errors[reported]) {
       if (on_done) on_done(reported);
       ++reported;
     }
-    if (multi.running() == 0) break;
+    if (running_.empty() && pending.empty() && (next >= n || next >= first_fail)) break;
 
     int still = 0;
-    CURLMcode mc = curl_multi_perform(multi.m(), &still);
+    CURLMcode mc = curl_multi_perform(m_, &still);
     if (mc != CURLM_OK) throw AppError::http(std::string("error sending request: ") + curl_multi_strerror(mc));
     int left = 0;
     bool freed = false;
-    while (CURLMsg* msg = curl_multi_info_read(multi.m(), &left)) {
+    while (CURLMsg* msg = curl_multi_info_read(m_, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       freed = true;
       CURL* h = msg->easy_handle;
       CURLcode rc = msg->data.result;
-      auto j = multi.take(h);
-      try {
-        finish_job(*j, rc);
-        done[j->index] = true;
-      } catch (...) {
-        j->sink->discard();
-        record_failure(j->index, std::current_exception());
+      auto j = take(h);
+      std::exception_ptr error;
+      std::optional<Ms> wait;
+      Outcome o = settle(*j, rc, error, wait);
+      long version = 0;
+      curl_easy_getinfo(h, CURLINFO_HTTP_VERSION, &version);
+      HostState& host = hosts_[j->host];
+      const size_t i = j->index;
+      if (o == Outcome::Ok) {
+        host.healthy(version == CURL_HTTP_VERSION_2_0 || version == CURL_HTTP_VERSION_3);
+        if (memory_out) *memory_out = std::move(j->mem->out);
+        done[i] = true;
+        continue;
+      }
+      j->discard();
+      if (o == Outcome::Transient) host.strained();
+      if (o == Outcome::Transient && transient_tries[i] < kTransientRetries) {
+        long ms = base_ms << transient_tries[i]++;
+        if (wait) ms = std::max(ms, std::min<long>(static_cast<long>(wait->count()), cap_ms));
+        pending.push_back({SteadyClock::now() + Ms(ms), i, false});
+      } else if (o == Outcome::Mismatch && digest_tries[i] < kDigestRetries) {
+        ++digest_tries[i];
+        pending.push_back({SteadyClock::now(), i, true});
+      } else {
+        record_failure(i, error);
       }
     }
     // A freed slot is refilled at once; waiting for the other transfers first would leave
     // it idle for up to a whole answer time.
-    if (multi.running() > 0 && !freed) {
-      mc = curl_multi_poll(multi.m(), nullptr, 0, 200, nullptr);
-      if (mc != CURLM_OK) throw AppError::http(std::string("error sending request: ") + curl_multi_strerror(mc));
-    }
+    if (!freed) poll(pending);
   }
   if (first_fail < n) std::rethrow_exception(errors[first_fail]);
+}
+
+unsigned parallel_bound(unsigned requested) {
+  long env = env_long("QUOR_DOWNLOAD_PARALLEL", 0);
+  unsigned n = env > 0 ? static_cast<unsigned>(std::min(env, 256L)) : requested;
+  return n == 0 ? 1 : n;
+}
+
+template <typename Fn>
+void with_pool(Fn&& fn) {
+  client();  // the shared caches must exist before the first handle is set up
+  if (t_current_pool) return fn(*t_current_pool);
+  DownloadPool pool;
+  fn(pool);
+}
+}  // namespace
+
+DownloadSession::DownloadSession() {
+  if (t_current_pool) return;
+  client();
+  auto pool = std::make_shared<DownloadPool>();
+  t_current_pool = pool.get();
+  pool_ = std::move(pool);
+}
+
+DownloadSession::~DownloadSession() {
+  if (pool_ && t_current_pool == pool_.get()) t_current_pool = nullptr;
+}
+
+void download_many(std::vector<DownloadJob> jobs, unsigned max_parallel, const std::function<void(size_t)>& on_done,
+                   const std::atomic<bool>* cancel) {
+  if (jobs.empty()) return;
+  const unsigned bound = parallel_bound(max_parallel);
+  with_pool([&](DownloadPool& pool) { pool.run(jobs, bound, on_done, cancel, nullptr); });
+}
+
+std::string fetch_bytes(const std::string& url) {
+  if (!scheme_allowed(url) || !url_parses(url)) return http_get_bytes(url);  // its builder error
+  std::vector<DownloadJob> job{DownloadJob{url, {}, std::nullopt}};
+  std::string out;
+  with_pool([&](DownloadPool& pool) { pool.run(job, 1, {}, nullptr, &out); });
+  return out;
+}
+
+void fetch_file(const std::string& url, const fs::path& dest, const ExpectedDigest& expected) {
+  download_many({DownloadJob{url, dest, expected}}, 1);
 }
 
 }  // namespace quor::util

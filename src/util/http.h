@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +66,10 @@ struct HttpResponse {
   // First header of that name (ASCII case ignored), or nullopt.
   std::optional<std::string> header(std::string_view name) const;
 };
+
+// Trusts only the authorities in this PEM file instead of the system's (empty: the system's
+// again). Tests and benchmarks point the client at a loopback TLS fake with it.
+void set_ca_file(const std::string& path);
 
 // Sends the request. Failing statuses do not throw; transport failures throw AppError(Http).
 HttpResponse http_request(const HttpRequest& req);
@@ -144,16 +149,42 @@ struct DownloadJob {
   ExpectedDigest expected;
 };
 
-// Runs the jobs with at most `max_parallel` transfers at once (HTTP/2 multiplexing where
-// offered; env QUOR_DOWNLOAD_PARALLEL overrides the bound). `on_done(i)` is called in job
-// order (0, 1, 2, ...) as the completed prefix grows, on the calling thread. On failure the
-// error that running the jobs one after another would have met first (lowest failing
-// index) is thrown once the earlier jobs have finished; later jobs are cancelled and no
-// temporary file is left. Each job writes its own unique temporary file and renames it onto
-// its dest when verified.
-void download_many(std::vector<DownloadJob> jobs, unsigned max_parallel = 8,
+// Runs the jobs with at most `max_parallel` transfers at once (env QUOR_DOWNLOAD_PARALLEL
+// overrides the bound). Per host, HTTP/1.1 starts with 8 connections and grows by one per
+// healthy answer up to 16; once a host answers over HTTP/2 its streams share one connection
+// (up to 64 at once); errors, 429 and 5xx halve what the host gets. `on_done(i)` is called
+// in job order (0, 1, 2, ...) as the completed prefix grows, on the calling thread.
+//
+// A transfer that breaks off, stalls, times out or meets 5xx or 429 is tried up to three
+// more times, waiting 0.5, 1, 2 s (env QUOR_HTTP_RETRY_MS sets the first wait) or the
+// server's Retry-After when longer (capped at a minute, env QUOR_HTTP_RETRY_AFTER_MAX_MS); a
+// body that fails its digest is fetched once more on a new connection. On failure the error
+// that running the jobs one after another would have met first (lowest failing index, its
+// last attempt's text) is thrown once the earlier jobs have finished; later jobs are
+// cancelled and no temporary file is left. Each job writes its own unique temporary file and
+// renames it onto its dest when verified.
+void download_many(std::vector<DownloadJob> jobs, unsigned max_parallel = 64,
                    const std::function<void(size_t index)>& on_done = {},
                    const std::atomic<bool>* cancel = nullptr);
+
+// GET into memory like http_get_bytes (same errors), with download_many's retries and pool.
+std::string fetch_bytes(const std::string& url);
+// One download with download_many's retries and pool.
+void fetch_file(const std::string& url, const std::filesystem::path& dest, const ExpectedDigest& expected);
+
+// While alive, download_many, fetch_bytes and fetch_file on this thread share one transfer
+// group: its connections and what it learnt of each host outlive a single call (the stages
+// of one launch). Nested sessions use the outer one's group.
+class DownloadSession {
+ public:
+  DownloadSession();
+  ~DownloadSession();
+  DownloadSession(const DownloadSession&) = delete;
+  DownloadSession& operator=(const DownloadSession&) = delete;
+
+ private:
+  std::shared_ptr<void> pool_;
+};
 
 // The error thrown when a cancel flag stops a transfer: AppError(Other) "Abgebrochen".
 bool is_cancelled_error(const std::exception& e);

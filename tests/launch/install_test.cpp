@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "../kit/scoped.h"
 #include "../kit/temp_home.h"
 #include "base/error.h"
 #include "base/paths.h"
@@ -435,6 +436,40 @@ TEST_F(InstallTest, AssetFailures) {
   EXPECT_TRUE(left.count(first.substr(0, 2) + "/" + first));
   EXPECT_FALSE(left.count(bad_hash.substr(0, 2) + "/" + bad_hash));
   for (auto& f : left) EXPECT_EQ(f.find(".part"), std::string::npos) << f;
+}
+
+TEST_F(InstallTest, BrokenAnswersAreRetriedWithoutChangingEventsOrTheFinalText) {
+  quor::testkit::ScopedEnv fast("QUOR_HTTP_RETRY_MS", "10");
+  svc.asset_index = make_index(svc, 60);
+  svc.publish();
+  Json objects = svc.asset_index["objects"];
+  std::vector<std::string> hashes;
+  for (auto it = objects.begin(); it != objects.end(); ++it) hashes.push_back(it.value()["hash"]);
+  auto path_of = [](const std::string& h) { return "/" + h.substr(0, 2) + "/" + h; };
+  // Some objects break off on their first attempt, one is busy twice, the index once.
+  for (size_t i : {0u, 7u, 33u}) {
+    FakeResponse cut = FakeResponse::bytes(svc.objects[hashes[i]]);
+    cut.truncate_after = 1;
+    svc.srv.script(path_of(hashes[i]), {cut, FakeResponse::bytes(svc.objects[hashes[i]])});
+  }
+  svc.srv.script(path_of(hashes[20]), {FakeResponse::with_status(503), FakeResponse::with_status(429),
+                                       FakeResponse::bytes(svc.objects[hashes[20]])});
+  svc.srv.script("/indexes/fake-3.json", {FakeResponse::with_status(502), FakeResponse::json(svc.asset_index.dump())});
+  RecordingSink s;
+  launch::install_assets(svc.description, s);
+  EXPECT_EQ(s.progress(), (std::vector<std::string>{"assets 50/60 Assets werden geladen …", "assets 60/60 Assets bereit"}));
+  EXPECT_EQ(svc.srv.requests_to(path_of(hashes[20])).size(), 3u);
+  EXPECT_TRUE(files_below(app::assets_dir() / "objects").size() == 60u);
+
+  // A server that never recovers ends the stage with the text of its last answer.
+  fs::remove_all(app::assets_dir());
+  svc.srv.clear_log();
+  svc.srv.route(path_of(hashes[40]), FakeResponse::with_status(503));
+  RecordingSink failed;
+  EXPECT_EQ(error_of([&] { launch::install_assets(svc.description, failed); }),
+            "HTTP-Fehler: HTTP status server error (503 Service Unavailable) for url (" + svc.srv.url(path_of(hashes[40])) + ")");
+  EXPECT_EQ(svc.srv.requests_to(path_of(hashes[40])).size(), 4u);
+  EXPECT_EQ(failed.progress(), std::vector<std::string>{});
 }
 
 // ---- client jar ---------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "fixture.h"
 #include "../kit/scoped.h"
 #include "launch/java.h"
+#include "launch/java_check.h"
 #include "platform/process.h"
 #include "util/digest.h"
 
@@ -120,6 +122,64 @@ TEST_F(JavaTest, LookupOrder) {
   script(tools.path() / "java", kJava17);
   EXPECT_EQ(launch::find_or_install_java(17, cfg, sink), "java");
   EXPECT_TRUE(sink.all().empty()) << "no install, no event";
+}
+
+TEST_F(JavaTest, VersionCheckIsRememberedUntilTheExecutableChanges) {
+  const fs::path runs = tools.path() / "runs";
+  auto java_that_counts = [&](const fs::path& p, const char* version) {
+    script(p, "echo run >> '" + runs.string() + "'; echo 'openjdk version \"" + version + "\"' >&2");
+  };
+  auto probes = [&] {
+    std::string text = fs::exists(runs) ? quor::testkit::slurp(runs) : "";
+    return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+  };
+  quor::testkit::TempDir jdks;
+  java_that_counts(jdks.path() / "17" / "java", "17.0.9");
+  java_that_counts(jdks.path() / "21" / "java", "21.0.2");
+  fs::create_symlink(jdks.path() / "17" / "java", tools.path() / "java");  // as a system's alternatives link
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    uint32_t major;
+    long probes;
+  };
+  const Step steps[] = {
+      {"first use probes", nullptr, 17, 1},
+      {"unchanged: remembered", nullptr, 17, 1},
+      {"the link now leads elsewhere", [&] {
+         fs::remove(tools.path() / "java");
+         fs::create_symlink(jdks.path() / "21" / "java", tools.path() / "java");
+       }, 21, 2},
+      {"replaced in place, other size", [&] { java_that_counts(jdks.path() / "21" / "java", "21.0.20"); }, 21, 3},
+      {"same bytes, newer time", [&] {
+         auto p = jdks.path() / "21" / "java";
+         fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(5));
+       }, 21, 4},
+      {"back to the first: its entry still stands", [&] {
+         fs::remove(tools.path() / "java");
+         fs::create_symlink(jdks.path() / "17" / "java", tools.path() / "java");
+       }, 17, 4},
+  };
+  for (const auto& st : steps) {
+    if (st.change) st.change();
+    auto v = launch::checked_java_version("java");
+    EXPECT_TRUE(v.usable) << st.what;
+    EXPECT_EQ(v.major, st.major) << st.what;
+    EXPECT_EQ(probes(), st.probes) << st.what;
+  }
+  // The launch's lookup goes through it: no JVM is started for a known system Java.
+  EXPECT_EQ(launch::find_or_install_java(17, quor::app::AppConfig{}, sink), "java");
+  EXPECT_EQ(probes(), 4);
+  EXPECT_TRUE(fs::exists(app::meta_cache_dir() / "java-checks.json"));
+
+  // A Java that cannot start is not remembered as unusable.
+  script(jdks.path() / "broken", "exit 0");
+  fs::permissions(jdks.path() / "broken", fs::perms::owner_read);
+  EXPECT_FALSE(launch::checked_java_version((jdks.path() / "broken").string()).usable);
+  fs::permissions(jdks.path() / "broken", fs::perms::owner_all);
+  java_that_counts(jdks.path() / "broken", "21");
+  EXPECT_EQ(launch::checked_java_version((jdks.path() / "broken").string()).major, 21u);
 }
 
 TEST_F(JavaTest, TooOldSystemJavaInstallsARuntime) {

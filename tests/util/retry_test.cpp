@@ -1,0 +1,233 @@
+// Retries and per-host concurrency of the download group against the loopback fake: which
+// failures are tried again, how often, how long it waits, and what text the last one leaves.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <iterator>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "kit/fake_server.h"
+#include "kit/h2_server.h"
+#include "kit/scoped.h"
+#include "kit/temp_home.h"
+#include "util/digest.h"
+#include "util/http.h"
+
+using namespace quor;
+using namespace quor::util;
+using testkit::error_of;
+using testkit::FakeRequest;
+using testkit::FakeResponse;
+using testkit::FakeServer;
+using testkit::ScopedEnv;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string kBody(4096, 'b');
+
+FakeResponse ok() { return FakeResponse::bytes(kBody); }
+FakeResponse dropped() {
+  FakeResponse r = ok();
+  r.truncate_after = 100;  // the connection ends mid-body
+  return r;
+}
+FakeResponse stalled() {
+  FakeResponse r = ok();
+  r.stall_after = 100;
+  return r;
+}
+FakeResponse busy(int status, const char* retry_after = nullptr) {
+  FakeResponse r = FakeResponse::with_status(status, "busy");
+  if (retry_after) r.with_header("Retry-After", retry_after);
+  return r;
+}
+
+struct Case {
+  const char* what;
+  std::vector<FakeResponse> answers;  // one per attempt, the last repeats
+  bool wrong_digest_first = false;
+  size_t attempts;
+  std::string error;  // empty: the download succeeds
+};
+
+}  // namespace
+
+TEST(Retries, TransientFailuresAreTriedAgainAndTheLastTextStays) {
+  ScopedEnv fast("QUOR_HTTP_RETRY_MS", "10");
+  ScopedEnv stall("QUOR_HTTP_STALL_SECS", "1");
+  FakeServer srv;
+  const std::string url = srv.url("/obj");
+  const Case cases[] = {
+      {"dropped once", {dropped(), ok()}, false, 2, ""},
+      {"stalled once", {stalled(), ok()}, false, 2, ""},
+      {"503 then fine", {busy(503, "0"), ok()}, false, 2, ""},
+      {"429 twice then fine", {busy(429), busy(429), ok()}, false, 3, ""},
+      {"always 503", {busy(503)}, false, 4,
+       "HTTP-Fehler: HTTP status server error (503 Service Unavailable) for url (" + url + ")"},
+      {"always dropped", {dropped()}, false, 4, "HTTP-Fehler: request or response body error for url (" + url + ")"},
+      {"404 is final", {busy(404)}, false, 1,
+       "HTTP-Fehler: HTTP status client error (404 Not Found) for url (" + url + ")"},
+  };
+  for (const auto& c : cases) {
+    testkit::TempDir dir;
+    srv.clear_log();
+    srv.script("/obj", c.answers);
+    const fs::path dest = dir.path() / "obj.bin";
+    std::string err = error_of([&] { download_many({DownloadJob{url, dest, std::make_pair(std::string("sha1"), sha1_hex(kBody))}}); });
+    if (c.error.empty()) {
+      EXPECT_EQ(err, "") << c.what;
+      EXPECT_EQ(testkit::slurp(dest), kBody) << c.what;
+    } else {
+      EXPECT_EQ(err.rfind(c.error, 0), 0u) << c.what << ": " << err;
+      EXPECT_FALSE(fs::exists(dest)) << c.what;
+    }
+    EXPECT_EQ(srv.requests_to("/obj").size(), c.attempts) << c.what;
+    size_t left = std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator());
+    EXPECT_EQ(left, c.error.empty() ? 1u : 0u) << c.what << ": a temporary file was left";
+  }
+}
+
+TEST(Retries, DigestMismatchIsFetchedOnceMoreOnANewConnection) {
+  ScopedEnv fast("QUOR_HTTP_RETRY_MS", "10");
+  FakeServer srv;
+  testkit::TempDir dir;
+  const auto expected = std::make_pair(std::string("sha1"), sha1_hex(kBody));
+  // A bad copy once, then the right one.
+  srv.script("/flaky", {FakeResponse::bytes("a bad copy"), ok()});
+  download_many({DownloadJob{srv.url("/flaky"), dir.path() / "a", expected}});
+  auto reqs = srv.requests_to("/flaky");
+  ASSERT_EQ(reqs.size(), 2u);
+  EXPECT_NE(reqs[0].remote, reqs[1].remote);
+  EXPECT_EQ(testkit::slurp(dir.path() / "a"), kBody);
+
+  // Always a bad copy: one retry, then the mismatch of the last attempt.
+  srv.route("/bad", FakeResponse::bytes("a bad copy"));
+  std::string err = error_of([&] { download_many({DownloadJob{srv.url("/bad"), dir.path() / "b", expected}}); });
+  EXPECT_EQ(err, "Hash-Verifikation fehlgeschlagen fuer " + (dir.path() / "b").string() + " (erwartet " + expected.second +
+                     ", erhalten " + sha1_hex("a bad copy") + ")");
+  EXPECT_EQ(srv.requests_to("/bad").size(), 2u);
+}
+
+TEST(Retries, RetryAfterIsWaitedOut) {
+  ScopedEnv fast("QUOR_HTTP_RETRY_MS", "10");
+  FakeServer srv;
+  testkit::TempDir dir;
+  srv.script("/later", {busy(503, "1"), ok()});
+  auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(fetch_bytes(srv.url("/later")), kBody);
+  EXPECT_GE(std::chrono::steady_clock::now() - t0, 950ms) << "asked for a second, the backoff is 10 ms";
+  EXPECT_EQ(srv.requests_to("/later").size(), 2u);
+
+  // A Retry-After longer than the cap is cut to it.
+  ScopedEnv cap("QUOR_HTTP_RETRY_AFTER_MAX_MS", "50");
+  srv.script("/much-later", {busy(429, "3600"), ok()});
+  t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(fetch_bytes(srv.url("/much-later")), kBody);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, 30s);
+}
+
+// ---- per-host concurrency -------------------------------------------------------------
+
+namespace {
+// Counts the requests the fake is answering at once, as each one arrives.
+struct InFlight {
+  std::mutex mu;
+  int now = 0;
+  std::vector<int> at_arrival;
+  FakeResponse answer(FakeResponse r, std::chrono::milliseconds hold) {
+    {
+      std::lock_guard lk(mu);
+      at_arrival.push_back(++now);
+    }
+    std::this_thread::sleep_for(hold);
+    std::lock_guard lk(mu);
+    --now;
+    return r;
+  }
+  int peak(size_t first = SIZE_MAX) {
+    std::lock_guard lk(mu);
+    int p = 0;
+    for (size_t i = 0; i < at_arrival.size() && i < first; ++i) p = std::max(p, at_arrival[i]);
+    return p;
+  }
+};
+
+std::vector<DownloadJob> jobs_for(const FakeServer& srv, const fs::path& dir, int n) {
+  std::vector<DownloadJob> jobs;
+  for (int i = 0; i < n; ++i)
+    jobs.push_back({srv.url("/o/" + std::to_string(i)), dir / std::to_string(i), std::nullopt});
+  return jobs;
+}
+}  // namespace
+
+TEST(HostConcurrency, Http11StartsAtEightAndGrowsToSixteenConnections) {
+  FakeServer srv;
+  InFlight seen;
+  srv.route_prefix("/o/", [&](const FakeRequest&) { return seen.answer(FakeResponse::bytes("x"), 20ms); });
+  testkit::TempDir dir;
+  download_many(jobs_for(srv, dir.path(), 300));
+  // The ninth request can only come once an answer is back.
+  EXPECT_LE(seen.peak(9), 8);
+  EXPECT_EQ(seen.peak(), 16);
+  EXPECT_LE(srv.connections(), 16u);
+  EXPECT_GT(srv.connections(), 8u);
+}
+
+TEST(HostConcurrency, BusyAnswersShrinkWhatTheHostGets) {
+  ScopedEnv fast("QUOR_HTTP_RETRY_MS", "1");
+  FakeServer srv;
+  InFlight seen;
+  std::mutex mu;
+  std::set<std::string> failed_once;
+  srv.route_prefix("/o/", [&](const FakeRequest& r) {
+    bool first;
+    {
+      std::lock_guard lk(mu);
+      first = failed_once.insert(r.path).second;
+    }
+    return seen.answer(first ? busy(503, "0") : FakeResponse::bytes("x"), 20ms);
+  });
+  testkit::TempDir dir;
+  download_many(jobs_for(srv, dir.path(), 120));
+  // Every object is refused once: the host never earns the cap a healthy one reaches (see
+  // above) and the first refusals halve what it started with.
+  EXPECT_LT(seen.peak(), 16);
+  EXPECT_EQ(srv.request_count(), 240u);
+}
+
+TEST(HostConcurrency, ConnectionsOutliveOneCallInsideASession) {
+  FakeServer srv;
+  srv.route_prefix("/o/", [](const FakeRequest&) { return FakeResponse::bytes("x"); });
+  testkit::TempDir dir;
+  {
+    DownloadSession session;
+    download_many(jobs_for(srv, dir.path() / "a", 1));
+    EXPECT_EQ(fetch_bytes(srv.url("/o/x")), "x");
+    fetch_file(srv.url("/o/y"), dir.path() / "y", std::nullopt);
+  }
+  EXPECT_EQ(srv.request_count(), 3u);
+  EXPECT_EQ(srv.connections(), 1u);
+}
+
+TEST(HostConcurrency, Http2CarriesManyStreamsOnOneConnection) {
+  testkit::H2Server srv([](const std::string& path) { return "body of " + path; }, 100ms);
+  set_ca_file(srv.ca_file());
+  testkit::TempDir dir;
+  auto jobs = std::vector<DownloadJob>();
+  for (int i = 0; i < 200; ++i)
+    jobs.push_back({srv.url("/o/" + std::to_string(i)), dir.path() / std::to_string(i),
+                    std::make_pair(std::string("sha1"), sha1_hex("body of /o/" + std::to_string(i)))});
+  download_many(jobs);
+  set_ca_file("");
+  EXPECT_EQ(testkit::slurp(dir.path() / "199"), "body of /o/199");
+  EXPECT_EQ(srv.requests(), 200u);
+  EXPECT_EQ(srv.connections(), 1u);
+  EXPECT_GE(srv.peak_streams(), 32u);
+  EXPECT_LE(srv.peak_streams(), 64u);
+}
