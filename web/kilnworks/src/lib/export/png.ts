@@ -1,54 +1,6 @@
-// A small PNG writer for the fixed images of an export and the assistant's pixel textures.
-// It runs the same in the page and in tests (no canvas needed) and gives the same bytes for
-// the same pixels.
-import { zlibSync } from 'fflate';
-
-const CRC_TABLE = (() => {
-  const t = new Uint32Array(256);
-  for (let n = 0; n < 256; n++) {
-    let c = n;
-    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-    t[n] = c >>> 0;
-  }
-  return t;
-})();
-
-function crc32(bytes: Uint8Array): number {
-  let c = 0xffffffff;
-  for (const b of bytes) c = CRC_TABLE[(c ^ b) & 0xff] ^ (c >>> 8);
-  return (c ^ 0xffffffff) >>> 0;
-}
-
-function chunk(type: string, data: Uint8Array): Uint8Array {
-  const out = new Uint8Array(12 + data.length);
-  const view = new DataView(out.buffer);
-  view.setUint32(0, data.length);
-  for (let i = 0; i < 4; i++) out[4 + i] = type.charCodeAt(i);
-  out.set(data, 8);
-  view.setUint32(8 + data.length, crc32(out.subarray(4, 8 + data.length)));
-  return out;
-}
-
-/** RGBA pixels (row by row, 4 bytes each) as PNG bytes. */
-export function encodePng(width: number, height: number, rgba: Uint8Array): Uint8Array {
-  const raw = new Uint8Array((width * 4 + 1) * height);
-  for (let y = 0; y < height; y++) raw.set(rgba.subarray(y * width * 4, (y + 1) * width * 4), y * (width * 4 + 1) + 1);
-  const header = new Uint8Array(13);
-  const hv = new DataView(header.buffer);
-  hv.setUint32(0, width);
-  hv.setUint32(4, height);
-  header.set([8, 6, 0, 0, 0], 8);
-  const parts = [
-    new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10]),
-    chunk('IHDR', header),
-    chunk('IDAT', zlibSync(raw, { level: 9 })),
-    chunk('IEND', new Uint8Array(0)),
-  ];
-  const out = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
-  let at = 0;
-  for (const p of parts) (out.set(p, at), (at += p.length));
-  return out;
-}
+// The fixed images of an export and the assistant's pixel textures, written by the studio's one
+// PNG writer (the same bytes in the page and in tests, no canvas needed).
+import { base64, encodePng } from '../texture/png';
 
 function image(width: number, height: number, colour: (x: number, y: number) => number): Uint8Array {
   const rgba = new Uint8Array(width * height * 4);
@@ -92,14 +44,9 @@ export function pixelsToDataUrl(rows: unknown[]): string | null {
       view.setUint32((r * 16 + c) * 4, colour >>> 0);
     }
   }
-  return `data:image/png;base64,${toBase64(encodePng(16, 16, rgba))}`;
+  return `data:image/png;base64,${base64(encodePng(16, 16, rgba))}`;
 }
 
-export function toBase64(bytes: Uint8Array): string {
-  let s = '';
-  for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-  return btoa(s);
-}
 
 const DATA_URL = /^data:[^;,]*;base64,(.*)$/s;
 
