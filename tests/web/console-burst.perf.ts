@@ -1,9 +1,9 @@
 // A game that prints 50,000 lines at once must not freeze the page: every line event is its
 // own task (as the window delivers them), the console keeps only the newest lines up to its
 // cap, and no task of the page may run longer than 50 ms. Prints the figures it measured.
-import { afterAll, beforeAll, expect, it } from 'vitest';
-import type { Browser } from 'playwright-core';
-import { launchBrowser, openWithFakeCore, profile, servePage } from './home-kit';
+import { expect, it } from 'vitest';
+import { openWithFakeCore, profile } from './home-kit';
+import { fakePageSuite } from './lib/browser';
 
 const LINES = 50_000;
 const CAP = 3000;
@@ -14,21 +14,11 @@ const TASK_LIMIT_MS = 50;
 const STRICT = process.env.QUOR_BENCH === '1';
 const GATE_MS = STRICT ? TASK_LIMIT_MS : 250;
 
-let browser: Browser;
-let site: { url: string; close: () => Promise<void> };
-
-beforeAll(async () => {
-  site = await servePage();
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
-});
+// One browser and one page server for the file.
+const suite = fakePageSuite();
 
 it(`shows a burst of ${LINES} log lines within the cap without a long task`, async () => {
-  const { page, core, context } = await openWithFakeCore(browser, site.url, (c) => {
+  const { page, core, context } = await openWithFakeCore(suite.browser, suite.server.url, (c) => {
     c.profiles = [profile({ id: 'a', name: 'Alpha' })];
     c.on('launch', () => 1);
   });

@@ -2,25 +2,15 @@
 // become interactive within 1.5 times what reading that text (JSON.parse) and drawing the first
 // list cost, and typing in a large project must write the store at most once per frame.
 // Prints the figures it measured.
-import { afterAll, beforeAll, expect, it } from 'vitest';
-import type { Browser } from 'playwright-core';
-import { fenceOffline, launchBrowser, servePage } from './lib/browser';
+import { expect, it } from 'vitest';
+import { fakePageSuite, fenceOffline } from './lib/browser';
 
 // 1.5 is the benchmark figure, binding on a quiet machine (QUOR_BENCH=1); in the shared test
 // run the gate only catches real slowness (a second parse or a deep walk of every project).
 const RATIO = process.env.QUOR_BENCH === '1' ? 1.5 : 2.5;
 
-let browser: Browser;
-let site: { url: string; close: () => Promise<void> };
-
-beforeAll(async () => {
-  site = await servePage();
-  browser = await launchBrowser();
-});
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
-});
+// One browser and one page server for the file.
+const suite = fakePageSuite();
 
 // 20 projects of 135 blocks, each block with its own texture (in the block and in the library).
 function bigStore(): string {
@@ -63,13 +53,13 @@ function counters() {
 }
 
 it('a store of about 5 MB loads within budget and typing writes once per frame at most', async () => {
-  const context = await browser.newContext({ viewport: { width: 1180, height: 760 } });
+  const context = await suite.browser.newContext({ viewport: { width: 1180, height: 760 } });
   await fenceOffline(context);
   await context.addInitScript(counters);
   const page = await context.newPage();
   try {
     const text = bigStore();
-    await page.goto(`${site.url}kilnworks/`);
+    await page.goto(`${suite.server.url}kilnworks/`);
     await page.evaluate((t) => localStorage.setItem('kilnworks-storage', t), text);
     const runs: { total: number; load: number; render: number; parse: number }[] = [];
     for (let i = 0; i < 12; i++) {

@@ -1,23 +1,14 @@
 // Opening the block, item and entity editors on a project of 500 elements: each must show its
 // form within 100 ms of the click (QUOR_BENCH=1; in the shared test run the gate only catches
 // real slowness). The first opening (editor code fetched while the project was shown) is printed too.
-import { afterAll, beforeAll, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
-import { fenceOffline, launchBrowser, servePage } from './lib/browser';
+import { expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { fakePageSuite, fenceOffline } from './lib/browser';
 
 const LIMIT = process.env.QUOR_BENCH === '1' ? 100 : 250;
 
-let browser: Browser;
-let site: { url: string; close: () => Promise<void> };
-
-beforeAll(async () => {
-  site = await servePage();
-  browser = await launchBrowser();
-});
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
-});
+// One browser and one page server for the file.
+const suite = fakePageSuite();
 
 // 200 blocks, 200 items and 100 entities, each with its own texture and some code.
 function store(): string {
@@ -58,11 +49,11 @@ function openTimed(page: Page, row: string, heading: string): Promise<number> {
 }
 
 it('each editor opens within budget on a project of 500 elements', async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const context = await suite.browser.newContext({ viewport: { width: 1280, height: 800 } });
   await fenceOffline(context);
   const page = await context.newPage();
   try {
-    await page.goto(`${site.url}kilnworks/`);
+    await page.goto(`${suite.server.url}kilnworks/`);
     await page.evaluate((t) => localStorage.setItem('kilnworks-storage', t), store());
     await page.reload();
     const cases: [string, string, string][] = [['Blöcke', 'Block 150', 'Block bearbeiten'], ['Items', 'Item 199', 'Item bearbeiten'], ['Entities', 'Entity 42', 'Entity bearbeiten']];

@@ -1,25 +1,15 @@
 // Opening the gameplay, GUI and code editors on a project of 500 elements: each must be on
 // screen within 100 ms once its code has been fetched (the first opening also fetches it and
 // is reported apart). Prints the figures it measured.
-import { afterAll, beforeAll, expect, it } from 'vitest';
-import type { Browser } from 'playwright-core';
-import { fenceOffline, launchBrowser, servePage } from './lib/browser';
+import { expect, it } from 'vitest';
+import { fakePageSuite, fenceOffline } from './lib/browser';
 
 // 100 ms is the figure on a quiet machine (QUOR_BENCH=1); in the shared test run, where the
 // store's own write of the big project alone can take 90 ms, the gate only catches real slowness.
 const LIMIT = process.env.QUOR_BENCH === '1' ? 100 : 1000;
 
-let browser: Browser;
-let site: { url: string; close: () => Promise<void> };
-
-beforeAll(async () => {
-  site = await servePage();
-  browser = await launchBrowser();
-});
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
-});
+// One browser and one page server for the file.
+const suite = fakePageSuite();
 
 // 100 each of blocks, items, recipes, loot tables and advancements.
 function store(): string {
@@ -57,13 +47,13 @@ function openTimed(section: string): Promise<number> {
 }
 
 it('each editor opens within budget on a project of 500 elements', async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const context = await suite.browser.newContext({ viewport: { width: 1280, height: 800 } });
   await fenceOffline(context);
   await context.addInitScript((text) => {
     if (!localStorage.getItem('kilnworks-storage')) localStorage.setItem('kilnworks-storage', text);
   }, store());
   const page = await context.newPage();
-  await page.goto(`${site.url}kilnworks/`);
+  await page.goto(`${suite.server.url}kilnworks/`);
   const rows: string[] = [];
   const medians: number[] = [];
   for (const [tab, section] of [['Gameplay', 'Rezepte'], ['Gameplay', 'Enchantments'], ['Gameplay', 'Loot Tables'], ['Gameplay', 'Advancements'], ['GUI', 'GUI Screens']]) {
