@@ -150,6 +150,13 @@ struct InFlight {
     --now;
     return r;
   }
+  // The most requests in flight that request number `from` (0-based) or a later one met.
+  int peak_from(size_t from) {
+    std::lock_guard lk(mu);
+    int p = 0;
+    for (size_t i = from; i < at_arrival.size(); ++i) p = std::max(p, at_arrival[i]);
+    return p;
+  }
   int peak(size_t first = SIZE_MAX) {
     std::lock_guard lk(mu);
     int p = 0;
@@ -183,22 +190,14 @@ TEST(HostConcurrency, BusyAnswersShrinkWhatTheHostGets) {
   ScopedEnv fast("QUOR_HTTP_RETRY_MS", "1");
   FakeServer srv;
   InFlight seen;
-  std::mutex mu;
-  std::set<std::string> failed_once;
-  srv.route_prefix("/o/", [&](const FakeRequest& r) {
-    bool first;
-    {
-      std::lock_guard lk(mu);
-      first = failed_once.insert(r.path).second;
-    }
-    return seen.answer(first ? busy(503, "0") : FakeResponse::bytes("x"), 20ms);
-  });
+  srv.route_prefix("/o/", [&](const FakeRequest&) { return seen.answer(busy(503, "0"), 20ms); });
   testkit::TempDir dir;
-  download_many(jobs_for(srv, dir.path(), 120));
-  // Every object is refused once: the host never earns the cap a healthy one reaches (see
-  // above) and the first refusals halve what it started with.
-  EXPECT_LT(seen.peak(), 16);
-  EXPECT_EQ(srv.request_count(), 240u);
+  EXPECT_NE(error_of([&] { download_many(jobs_for(srv, dir.path(), 40)); }), "");
+  // A host that only refuses never gets more than it started with; once the first refusal is
+  // back it gets half of that or less, however the answers and the retries interleave.
+  EXPECT_LE(seen.peak(), 8);
+  EXPECT_LE(seen.peak_from(8), 4);
+  EXPECT_GT(srv.request_count(), 8u);
 }
 
 TEST(HostConcurrency, ConnectionsOutliveOneCallInsideASession) {

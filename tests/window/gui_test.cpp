@@ -512,7 +512,16 @@ let screens = 0;
 const pass = async (label, steps) => {
   for (const step of steps) {
     await tour.go(step);
-    for (const f of tour.check()) faults.push(label + ' ' + step + ': ' + f);
+    // On a loaded machine WebKitGTK can be measured while it still lays out a screen's
+    // pictures; a fault counts when it is still there a second later (what the tour noted
+    // while stepping, such as a jumping head card, counts at once).
+    let found = tour.check();
+    if (found.length) {
+      await sleep(1000);
+      const again = tour.check();
+      found = found.filter((f) => f.startsWith('the head card') || again.includes(f));
+    }
+    for (const f of found) faults.push(label + ' ' + step + ': ' + f);
     screens++;
   }
 };
