@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "base/json.h"
@@ -147,6 +148,14 @@ Json write_record(const R& r) {
       Record<R>::fields);
   return j;
 }
+
+// A record nested in another is read and written through its own field list, so a record
+// type needs no codec of its own.
+template <class R>
+struct JsonCodec<R, std::void_t<decltype(Record<R>::fields)>> {
+  static R read(const Json& v) { return read_record<R>(v); }
+  static Json write(const R& r) { return write_record(r); }
+};
 
 // A JSON array of records; the first bad element decides the error.
 template <class R>

@@ -83,11 +83,6 @@ namespace quor {
     static constexpr std::string_view name = "struct " #T;             \
     static M defaults() { return M{}; }                                \
     static constexpr auto fields = std::make_tuple(__VA_ARGS__);       \
-  };                                                                   \
-  template <>                                                          \
-  struct JsonCodec<curseforge::T> {                                    \
-    static curseforge::T read(const Json& v) { return read_record<curseforge::T>(v); } \
-    static Json write(const curseforge::T& r) { return write_record(r); }              \
   };
 
 QUOR_CF_RECORD(CfLogo, field("url", &M::url))

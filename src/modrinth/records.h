@@ -147,20 +147,6 @@ struct Record<modrinth::ProjectInfo> {
                                                  field("title", &M::title), field("icon_url", &M::icon_url));
 };
 
-// Records nested in other records read and write through their own field lists.
-template <class R>
-struct NestedRecordCodec {
-  static R read(const Json& v) { return read_record<R>(v); }
-  static Json write(const R& r) { return write_record(r); }
-};
-template <>
-struct JsonCodec<modrinth::VersionFileHashes> : NestedRecordCodec<modrinth::VersionFileHashes> {};
-template <>
-struct JsonCodec<modrinth::VersionFile> : NestedRecordCodec<modrinth::VersionFile> {};
-template <>
-struct JsonCodec<modrinth::Dependency> : NestedRecordCodec<modrinth::Dependency> {};
-template <>
-struct JsonCodec<modrinth::SearchHit> : NestedRecordCodec<modrinth::SearchHit> {};
 
 }  // namespace quor
 

@@ -74,26 +74,8 @@ bool wanted_on_client(const ManifestFile& f);
 // ". - _ +" and blanks, not starting with a dot, at most 64 bytes. Empty is not a token.
 bool is_plain_version_token(std::string_view v);
 
-// Nested records are read and written by their own field lists.
-template <class R>
-struct NestedRecordCodec {
-  static R read(const Json& v) { return read_record<R>(v); }
-  static Json write(const R& r) { return write_record(r); }
-};
-
 }  // namespace quor::modsync
 
-template <>
-struct quor::JsonCodec<quor::modsync::LoaderSpec> : quor::modsync::NestedRecordCodec<quor::modsync::LoaderSpec> {};
-template <>
-struct quor::JsonCodec<quor::modsync::ManifestHashes>
-    : quor::modsync::NestedRecordCodec<quor::modsync::ManifestHashes> {};
-template <>
-struct quor::JsonCodec<quor::modsync::ManifestEnv> : quor::modsync::NestedRecordCodec<quor::modsync::ManifestEnv> {};
-template <>
-struct quor::JsonCodec<quor::modsync::ManifestFile> : quor::modsync::NestedRecordCodec<quor::modsync::ManifestFile> {};
-template <>
-struct quor::JsonCodec<quor::modsync::SimpleMod> : quor::modsync::NestedRecordCodec<quor::modsync::SimpleMod> {};
 
 template <>
 struct quor::Record<quor::modsync::LoaderSpec> {

@@ -9,7 +9,6 @@
 #include "app/profiles.h"
 #include "base/json.h"
 #include "base/record.h"
-#include "modrinth/records.h"  // NestedRecordCodec
 
 // What a pack holds: the launcher's own pack (the profile record, the mod list and the
 // instance folder below "instance/") and the manifest of a CurseForge modpack.
@@ -96,8 +95,6 @@ struct Record<pack::CfLoaderRef> {
   static M defaults() { return M{}; }
   static constexpr auto fields = std::make_tuple(field("id", &M::id), field("primary", &M::primary));
 };
-template <>
-struct JsonCodec<pack::CfLoaderRef> : NestedRecordCodec<pack::CfLoaderRef> {};
 
 template <>
 struct Record<pack::CfMinecraft> {
@@ -106,8 +103,6 @@ struct Record<pack::CfMinecraft> {
   static M defaults() { return M{}; }
   static constexpr auto fields = std::make_tuple(field("version", &M::version), field("modLoaders", &M::mod_loaders));
 };
-template <>
-struct JsonCodec<pack::CfMinecraft> : NestedRecordCodec<pack::CfMinecraft> {};
 
 template <>
 struct Record<pack::CfFileRef> {
@@ -117,8 +112,6 @@ struct Record<pack::CfFileRef> {
   static constexpr auto fields = std::make_tuple(required_field("projectID", &M::project_id),
                                                  required_field("fileID", &M::file_id), field("required", &M::required));
 };
-template <>
-struct JsonCodec<pack::CfFileRef> : NestedRecordCodec<pack::CfFileRef> {};
 
 template <>
 struct Record<pack::CfManifest> {
