@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "platform/windows_args.h"
 
 namespace quor::platform {
 
@@ -42,7 +43,8 @@ std::string error_text(DWORD err) {
   return narrow(msg) + " (os error " + std::to_string(err) + ")";
 }
 
-// One argument quoted the way CommandLineToArgvW and the C runtime read it back.
+}  // namespace
+
 std::wstring quote_arg(const std::wstring& s) {
   std::wstring out = L"\"";
   size_t backslashes = 0;
@@ -62,6 +64,8 @@ std::wstring quote_arg(const std::wstring& s) {
   out.push_back(L'"');
   return out;
 }
+
+namespace {
 
 class Handle {
  public:

@@ -13,6 +13,7 @@
 #include "base/json.h"
 #include "kit/quorctl.h"
 #include "kit/temp_home.h"
+#include "platform/process.h"
 
 using quor::Json;
 
@@ -65,6 +66,35 @@ TEST(Quorctl, ListIsSortedAndHelpAskedForIsSuccess) {
     auto r = run_quorctl(home.path(), help);
     EXPECT_EQ(r.status, 0) << help;
     EXPECT_EQ(r.output.rfind("usage: quorctl", 0), 0u) << help << ": " << r.output;
+  }
+}
+
+// The front answers --list from the table compiled into it, without the command program
+// (and so without curl, OpenSSL, libsecret or ICU); a command it cannot hand over is a
+// clear usage failure, not a crash. Guards the build wiring: a front that ends up linking
+// the core would still pass every other test, only slowly.
+TEST(Quorctl, FrontListsWithoutTheCommandProgramAndLoadsOnlyTheCLibrary) {
+  using quor::platform::run_captured;
+  const std::string build = QUOR_BUILD_DIR;
+  quor::testkit::TempHome home;
+  const auto alone = home.path() / "quorctl";
+  std::filesystem::copy_file(build + "/quorctl", alone);
+
+  auto listed = run_captured(alone.string(), {"--list"}, std::chrono::seconds(30));
+  auto core = run_captured(build + "/quorctl-core", {"--list"}, std::chrono::seconds(30));
+  EXPECT_EQ(listed.code, 0);
+  EXPECT_EQ(listed.out, core.out) << "the compiled-in list is stale";
+
+  auto cmd = run_captured(alone.string(), {"get_config"}, std::chrono::seconds(30));
+  EXPECT_EQ(cmd.code, 2);
+  EXPECT_NE(cmd.err.find("quorctl: cannot start the command program"), std::string::npos) << cmd.err;
+
+  auto dyn = run_captured("readelf", {"-d", build + "/quorctl"}, std::chrono::seconds(30));
+  ASSERT_EQ(dyn.code, 0) << dyn.err;
+  std::istringstream lines(dyn.out);
+  for (std::string l; std::getline(lines, l);) {
+    if (l.find("(NEEDED)") == std::string::npos) continue;
+    EXPECT_TRUE(l.find("[libc.so") != std::string::npos || l.find("[ld-linux") != std::string::npos) << l;
   }
 }
 

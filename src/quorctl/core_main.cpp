@@ -1,5 +1,6 @@
-// quorctl: runs one core command through the same dispatcher as the window and prints
+// quorctl-core: runs one core command through the same dispatcher as the window and prints
 // every event and the answer as JSON lines. The way to drive the core without a window.
+// People call `quorctl`, which hands over to this program for every command (see front.cpp).
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -12,8 +13,10 @@
 #include "base/paths.h"
 #include "base/runtime.h"
 #include "quorctl/serve.h"
+#include "quorctl/usage.h"
 
 using namespace quor;
+using quor::quorctl::usage;
 
 namespace {
 
@@ -33,16 +36,6 @@ class PrintSink : public app::EventSink {
   std::mutex mu_;
 };
 
-// Help that was asked for goes to standard output with success; a wrong call to standard
-// error with the usage status.
-int usage(bool asked = false) {
-  std::fprintf(asked ? stdout : stderr,
-               "usage: quorctl [--no-wait] COMMAND [ARGS_JSON]\n"
-               "       quorctl --list\n"
-               "       quorctl serve   (test-only loopback bridge for browser tests)\n");
-  return asked ? 0 : 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,17 +49,19 @@ int main(int argc, char** argv) {
   std::string name = argv[i++];
   if (name == "--help" || name == "-h") return usage(true);
 
+  // The build asks for the list to compile it into the front; that must not touch the
+  // data folder of whoever builds.
+  if (name == "--list") {
+    for (auto& n : app::all_commands().names()) std::printf("%s\n", n.c_str());
+    return 0;
+  }
+
   // Saves cut short by a crash or a kill leave their temporary files behind.
   app::remove_stale_temp_files(app::app_root());
 
   auto sink = std::make_shared<PrintSink>();
   auto state = std::make_shared<app::AppState>();
   app::Dispatcher dispatcher(app::all_commands(), state, sink);
-
-  if (name == "--list") {
-    for (auto& n : dispatcher.registry().names()) std::printf("%s\n", n.c_str());
-    return 0;
-  }
   if (name == "serve") return quorctl::serve(dispatcher, state, sink, argc - i, argv + i);
 
   Json args = Json::object();
