@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <thread>
 
 #include "base/build_config.h"
 #include "base/error.h"
@@ -208,6 +209,105 @@ bool url_parses(const std::string& url) {
   return ok;
 }
 
+// ---- retrying one object ----------------------------------------------------------------
+
+using Ms = std::chrono::milliseconds;
+using SteadyClock = std::chrono::steady_clock;
+
+// A transfer that broke off or met a busy server is tried this often more; a body that does
+// not match its digest once more (a proxy's or mirror's bad copy may be gone by then).
+constexpr int kTransientRetries = 3;
+constexpr int kDigestRetries = 1;
+constexpr long kRetryBaseMs = 500;
+constexpr long kRetryAfterCapMs = 60000;
+
+// How the answer of one attempt counts for retrying it.
+enum class Outcome { Ok, Transient, Mismatch, Final };
+
+bool transient_code(CURLcode rc) {
+  switch (rc) {
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_OPERATION_TIMEDOUT:  // connect time-out and the low-speed (stall) limit
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_SSL_CONNECT_ERROR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A failing status: a busy or broken server may answer the next try; a refusal will not change.
+Outcome status_outcome(long status) { return status >= 500 || status == 429 ? Outcome::Transient : Outcome::Final; }
+
+// Retry-After in seconds; an HTTP date or nonsense counts as absent.
+std::optional<Ms> retry_after(const HttpHeaders& headers) {
+  for (auto& [k, v] : headers) {
+    if (!ieq(k, "retry-after")) continue;
+    char* end = nullptr;
+    long s = std::strtol(v.c_str(), &end, 10);
+    if (end == v.c_str() || s < 0) return std::nullopt;
+    while (*end == ' ' || *end == '\t') ++end;
+    if (*end) return std::nullopt;
+    return Ms(std::min<long>(s, 3600) * 1000);
+  }
+  return std::nullopt;
+}
+
+// The first backoff wait and the cap on a server's Retry-After, read once per download call.
+struct RetryTimes {
+  long base_ms;
+  long cap_ms;
+  static RetryTimes from_env() {
+    return {env_long("QUOR_HTTP_RETRY_MS", kRetryBaseMs, 0), env_long("QUOR_HTTP_RETRY_AFTER_MAX_MS", kRetryAfterCapMs, 0)};
+  }
+};
+
+struct Retry {
+  Ms wait;
+  bool fresh;  // on a new connection: the old one may be what delivered the bad copy
+};
+
+// The retries one object has left.
+class RetryBudget {
+ public:
+  explicit RetryBudget(RetryTimes times) : times_(times) {}
+
+  // When and how to try again after an attempt that ended with `o` (the server having asked
+  // for `asked`), or nullopt when that attempt's error is the final one.
+  std::optional<Retry> next(Outcome o, std::optional<Ms> asked) {
+    if (o == Outcome::Transient && transient_ < kTransientRetries) {
+      long ms = times_.base_ms << transient_++;
+      if (asked) ms = std::max(ms, std::min<long>(static_cast<long>(asked->count()), times_.cap_ms));
+      return Retry{Ms(ms), false};
+    }
+    if (o == Outcome::Mismatch && digest_ < kDigestRetries) {
+      ++digest_;
+      return Retry{Ms(0), true};
+    }
+    return std::nullopt;
+  }
+
+ private:
+  RetryTimes times_;
+  int transient_ = 0;
+  int digest_ = 0;
+};
+
+// Sleeps out a backoff in short steps, so a cancel does not have to wait for its end.
+void wait_unless_cancelled(Ms wait, const std::atomic<bool>* cancel) {
+  const auto until = SteadyClock::now() + wait;
+  for (;;) {
+    if (cancel && cancel->load()) throw cancelled_error();
+    auto left = std::chrono::duration_cast<Ms>(until - SteadyClock::now());
+    if (left <= Ms(0)) return;
+    std::this_thread::sleep_for(std::min(left, Ms(50)));
+  }
+}
+
 // ---- one transfer -----------------------------------------------------------------------
 
 // Receives the final response of a transfer (redirect hops are skipped before it sees
@@ -319,6 +419,10 @@ struct Transfer {
     }
   }
 
+  // Whether another try may mend a transfer that failed with `rc`: not when the caller
+  // cancelled it or the sink refused the body (a write error, a callback's exception).
+  bool may_retry(CURLcode rc) const { return transient_code(rc) && !cancelled && !(sink && sink->error); }
+
   // Turns a failed transfer into the error the caller sees. `hop` > 0 means the failing
   // request was reached through a redirect.
   [[noreturn]] void fail(CURLcode code, const std::string& url, bool after_redirect) {
@@ -396,9 +500,15 @@ bool has_header(const HttpHeaders& hs, std::string_view name) {
   return false;
 }
 
+// What a caller that retries needs of one request beyond its answer.
+struct Attempt {
+  bool fresh = false;      // in: open a new connection instead of reusing one
+  bool transient = false;  // out: the request failed in a way another try may mend
+};
+
 // Runs one request to its final response, following redirects by hand so that credential
 // headers can be dropped when the host changes and every hop's scheme is checked.
-HttpResponse perform(const HttpRequest& req, Sink& sink) {
+HttpResponse perform(const HttpRequest& req, Sink& sink, Attempt* attempt = nullptr) {
   if (!scheme_allowed(req.url) || !url_parses(req.url)) {
     std::string why = url_parses(req.url) ? "URL scheme is not allowed" : "invalid URL";
     throw AppError::http("builder error for url (" + req.url + "): " + why);
@@ -421,6 +531,7 @@ HttpResponse perform(const HttpRequest& req, Sink& sink) {
     if (req.stall_secs > 0) curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, req.stall_secs);
     t.install(h);
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    if (attempt && attempt->fresh) curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
 
     SlistGuard list;
     for (auto& [k, v] : headers) list.add(v.empty() ? k + ";" : k + ": " + v);
@@ -447,7 +558,10 @@ HttpResponse perform(const HttpRequest& req, Sink& sink) {
     }
 
     CURLcode rc = curl_easy_perform(h);
-    if (rc != CURLE_OK) t.fail(rc, url, hop > 0);
+    if (rc != CURLE_OK) {
+      if (attempt) attempt->transient = t.may_retry(rc);
+      t.fail(rc, url, hop > 0);
+    }
     if (sink.error) std::rethrow_exception(sink.error);
 
     long status = 0;
@@ -629,6 +743,45 @@ class FileSink : public Sink {
   std::optional<uint64_t> total_;
   uint64_t done_ = 0;
 };
+
+Outcome settle_error(std::exception_ptr& error, Outcome kind) {
+  error = std::current_exception();
+  return kind;
+}
+
+// One try of a streamed download into a part file of its own, renamed onto dest once
+// verified; the sink removes the file on every other way out, so a later try starts clean.
+Outcome stream_once(const std::string& url, const fs::path& dest, const ExpectedDigest& expected,
+                    std::optional<DigestAlgo> algo, const StreamOptions& opts, bool fresh, std::exception_ptr& error,
+                    std::optional<Ms>& asked) {
+  Attempt attempt;
+  attempt.fresh = fresh;
+  try {
+    FileSink sink(unique_part_path(dest), algo, &opts);
+    HttpRequest req;
+    req.url = url;
+    req.cancel = opts.cancel;
+    HttpResponse resp = perform(req, sink, &attempt);
+    if (resp.status >= 400 && resp.status <= 599) {
+      asked = retry_after(resp.headers);
+      error = std::make_exception_ptr(AppError::http(status_error_text(resp.status, resp.final_url)));
+      return status_outcome(resp.status);
+    }
+    sink.close_file();
+    if (algo) {
+      std::string got = sink.digest();
+      if (!digest_equal_ignore_case(got, expected->second)) {
+        error = std::make_exception_ptr(mismatch(dest, expected->second, got));
+        return Outcome::Mismatch;
+      }
+    }
+    rename_onto(sink.part(), dest);
+    sink.keep();
+    return Outcome::Ok;
+  } catch (...) {
+    return settle_error(error, attempt.transient ? Outcome::Transient : Outcome::Final);
+  }
+}
 
 }  // namespace
 
@@ -817,27 +970,23 @@ void download_file_streaming(const std::string& url, const fs::path& dest, const
                              const StreamOptions& opts) {
   auto algo = checked_algo(dest, expected);
   ensure_parent(dest);
-  FileSink sink(unique_part_path(dest), algo, &opts);
-  HttpRequest req;
-  req.url = url;
-  req.cancel = opts.cancel;
-  HttpResponse resp = perform(req, sink);
-  check_status(resp);
-  sink.close_file();
-  if (algo) {
-    std::string got = sink.digest();
-    if (!digest_equal_ignore_case(got, expected->second)) throw mismatch(dest, expected->second, got);
+  RetryBudget budget(RetryTimes::from_env());
+  bool fresh = false;
+  for (;;) {
+    std::exception_ptr error;
+    std::optional<Ms> asked;
+    Outcome o = stream_once(url, dest, expected, algo, opts, fresh, error, asked);
+    if (o == Outcome::Ok) return;
+    auto retry = budget.next(o, asked);
+    if (!retry) std::rethrow_exception(error);
+    fresh = retry->fresh;
+    wait_unless_cancelled(retry->wait, opts.cancel);
   }
-  rename_onto(sink.part(), dest);
-  sink.keep();
 }
 
 // ---- many downloads at once -------------------------------------------------------------
 
 namespace {
-
-using Ms = std::chrono::milliseconds;
-using SteadyClock = std::chrono::steady_clock;
 
 // Connections one host gets over HTTP/1.1: a start that every server tolerates, and a cap
 // no mirror should ever see from one player. Over HTTP/2 one connection carries the streams.
@@ -845,47 +994,6 @@ constexpr unsigned kHostStart = 8;
 constexpr unsigned kHostCap = 16;
 constexpr unsigned kStreamCap = 64;
 constexpr unsigned kHostFloor = 2;
-// A transfer that broke off or met a busy server is tried this often more; a body that does
-// not match its digest once more (a proxy's or mirror's bad copy may be gone by then).
-constexpr int kTransientRetries = 3;
-constexpr int kDigestRetries = 1;
-constexpr long kRetryBaseMs = 500;
-constexpr long kRetryAfterCapMs = 60000;
-
-
-// How the answer of one attempt counts for retrying it.
-enum class Outcome { Ok, Transient, Mismatch, Final };
-
-bool transient_code(CURLcode rc) {
-  switch (rc) {
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_OPERATION_TIMEDOUT:  // connect time-out and the low-speed (stall) limit
-    case CURLE_PARTIAL_FILE:
-    case CURLE_GOT_NOTHING:
-    case CURLE_HTTP2:
-    case CURLE_HTTP2_STREAM:
-    case CURLE_SSL_CONNECT_ERROR:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Retry-After in seconds; an HTTP date or nonsense counts as absent.
-std::optional<Ms> retry_after(const HttpHeaders& headers) {
-  for (auto& [k, v] : headers) {
-    if (!ieq(k, "retry-after")) continue;
-    char* end = nullptr;
-    long s = std::strtol(v.c_str(), &end, 10);
-    if (end == v.c_str() || s < 0) return std::nullopt;
-    while (*end == ' ' || *end == '\t') ++end;
-    if (*end) return std::nullopt;
-    return Ms(std::min<long>(s, 3600) * 1000);
-  }
-  return std::nullopt;
-}
-
 struct MultiJob {
   size_t index = 0;
   const DownloadJob* job = nullptr;
@@ -1015,11 +1123,6 @@ class DownloadPool {
 
 thread_local DownloadPool* t_current_pool = nullptr;
 
-Outcome settle_error(std::exception_ptr& error, Outcome kind) {
-  error = std::current_exception();
-  return kind;
-}
-
 // Verifies and installs a finished attempt. The error is the one a sequential download would
 // have thrown; the outcome says whether trying again may help.
 Outcome DownloadPool::settle(MultiJob& j, CURLcode rc, std::exception_ptr& error, std::optional<Ms>& wait) {
@@ -1030,7 +1133,7 @@ Outcome DownloadPool::settle(MultiJob& j, CURLcode rc, std::exception_ptr& error
     if (rc != CURLE_OK) {
       long redirects = 0;
       curl_easy_getinfo(j.h, CURLINFO_REDIRECT_COUNT, &redirects);
-      const bool retry = transient_code(rc) && !j.t.cancelled && !j.sink()->error;
+      const bool retry = j.t.may_retry(rc);
       try {
         j.t.fail(rc, final_url, redirects > 0);
       } catch (...) {
@@ -1043,7 +1146,7 @@ Outcome DownloadPool::settle(MultiJob& j, CURLcode rc, std::exception_ptr& error
     if (status >= 400 && status <= 599) {
       wait = retry_after(j.t.headers);
       error = std::make_exception_ptr(AppError::http(status_error_text(status, final_url)));
-      return status >= 500 || status == 429 ? Outcome::Transient : Outcome::Final;
+      return status_outcome(status);
     }
     if (!j.file) return Outcome::Ok;
     j.file->close_file();
@@ -1091,11 +1194,9 @@ void DownloadPool::poll(const std::vector<Pending>& pending) {
 void DownloadPool::run(const std::vector<DownloadJob>& jobs, unsigned bound, const std::function<void(size_t)>& on_done,
                        const std::atomic<bool>* cancel, std::string* memory_out) {
   const size_t n = jobs.size();
-  const long base_ms = env_long("QUOR_HTTP_RETRY_MS", kRetryBaseMs, 0);
-  const long cap_ms = env_long("QUOR_HTTP_RETRY_AFTER_MAX_MS", kRetryAfterCapMs, 0);
   std::vector<std::exception_ptr> errors(n);
   std::vector<bool> done(n, false);
-  std::vector<int> transient_tries(n, 0), digest_tries(n, 0);
+  std::vector<RetryBudget> budgets(n, RetryBudget(RetryTimes::from_env()));
   std::vector<Pending> pending;
   size_t next = 0, reported = 0, first_fail = n;
 
@@ -1177,16 +1278,10 @@ void DownloadPool::run(const std::vector<DownloadJob>& jobs, unsigned bound, con
       }
       j->discard();
       if (o == Outcome::Transient) host.strained();
-      if (o == Outcome::Transient && transient_tries[i] < kTransientRetries) {
-        long ms = base_ms << transient_tries[i]++;
-        if (wait) ms = std::max(ms, std::min<long>(static_cast<long>(wait->count()), cap_ms));
-        pending.push_back({SteadyClock::now() + Ms(ms), i, false});
-      } else if (o == Outcome::Mismatch && digest_tries[i] < kDigestRetries) {
-        ++digest_tries[i];
-        pending.push_back({SteadyClock::now(), i, true});
-      } else {
+      if (auto retry = budgets[i].next(o, wait))
+        pending.push_back({SteadyClock::now() + retry->wait, i, retry->fresh});
+      else
         record_failure(i, error);
-      }
     }
     // A freed slot is refilled at once; waiting for the other transfers first would leave
     // it idle for up to a whole answer time.

@@ -138,8 +138,13 @@ struct StreamOptions {
 };
 
 // For large files (runtimes, packs): hashes while writing to a unique temporary part file
-// beside dest and renames it onto dest only when the digest matches. Memory stays flat. On
-// any failure the temporary file is removed and dest keeps what it held.
+// beside dest and renames it onto dest only when the digest matches. Memory stays flat.
+// Retries like download_many: a transfer that breaks off, stalls, times out or meets 5xx or
+// 429 is tried up to three more times after the same waits (Retry-After honoured), a body
+// that fails its digest once more on a new connection. Every try writes a new temporary file
+// and progress starts again from 0; the cancel flag also ends a wait between tries. On
+// failure the temporary file is removed, dest keeps what it held and the error is the last
+// try's.
 void download_file_streaming(const std::string& url, const std::filesystem::path& dest,
                              const ExpectedDigest& expected, const StreamOptions& opts = {});
 

@@ -212,6 +212,22 @@ TEST_F(JavaTest, TooOldSystemJavaInstallsARuntime) {
   EXPECT_EQ(svc.srv.request_count(), 0u);
 }
 
+TEST_F(JavaTest, RuntimeDownloadCutOffOnceIsTriedAgain) {
+  EnvVar fast("QUOR_HTTP_RETRY_MS", "10");
+  auto archive = runtime_archive(kJava21);
+  serve_runtime(svc.srv, 21, archive, quor::util::sha256_hex(archive));
+  auto t = launch::adoptium_target();
+  const std::string bin = std::string("/v3/binary/latest/21/ga/") + t.os + "/" + t.arch + "/jre/hotspot/normal/eclipse";
+  FakeResponse cut = FakeResponse::bytes(archive);
+  cut.truncate_after = archive.size() / 2;
+  svc.srv.script(bin, {cut, FakeResponse::bytes(archive)});
+
+  auto java = launch::find_or_install_java(21, quor::app::AppConfig{}, sink);
+  EXPECT_EQ(launch::probe_java_version(java).major, 21u);
+  EXPECT_EQ(svc.srv.requests_to(bin).size(), 2u);
+  EXPECT_EQ(names_in(launch::runtime_dir(21).parent_path()), (std::set<std::string>{"jre-21"}));
+}
+
 TEST_F(JavaTest, InstallFailuresLeaveTheOldRuntimeAlone) {
   auto root = launch::runtime_dir(17);
   spit(root / "old-marker", "kept");  // a runtime folder without java: it gets replaced only by a good install

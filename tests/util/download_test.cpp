@@ -209,6 +209,7 @@ TEST(DownloadInMemory, StalePartFileIsReplacedAndGone) {
 }
 
 TEST(DownloadStreaming, StallOrCancelLeavesNoPartAndKeepsDest) {
+  testkit::ScopedEnv fast("QUOR_HTTP_RETRY_MS", "10");  // a stall is tried again; keep the waits short
   ::setenv("QUOR_HTTP_STALL_SECS", "1", 1);
   FakeServer srv;
   FakeResponse stall = FakeResponse::bytes(std::string(100000, 'x'));

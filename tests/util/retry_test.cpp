@@ -132,6 +132,104 @@ TEST(Retries, RetryAfterIsWaitedOut) {
   EXPECT_LT(std::chrono::steady_clock::now() - t0, 30s);
 }
 
+// ---- one streamed download ------------------------------------------------------------
+
+namespace {
+// Every name in `dir`: the destination and whatever temporary file a try left behind.
+std::set<std::string> names_in(const fs::path& dir) {
+  std::set<std::string> out;
+  for (auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
+  return out;
+}
+}  // namespace
+
+TEST(StreamedRetries, FollowTheRulesOfTheGroupAndLeaveDestWholeOrUntouched) {
+  ScopedEnv fast("QUOR_HTTP_RETRY_MS", "10");
+  ScopedEnv stall("QUOR_HTTP_STALL_SECS", "1");
+  FakeServer srv;
+  testkit::TempDir dir;
+  const std::string url = srv.url("/jre");
+  const fs::path dest = dir.path() / "jre.tar.gz";
+  const auto expected = std::make_pair(std::string("sha1"), sha1_hex(kBody));
+  const FakeResponse bad_copy = FakeResponse::bytes("a bad copy");
+  struct StreamCase {
+    const char* what;
+    std::vector<FakeResponse> answers;  // one per attempt, the last repeats
+    size_t attempts;
+    std::string error;  // prefix; empty: the download succeeds
+    bool new_connection = false;  // the last try came on a connection of its own
+    std::chrono::milliseconds at_least{0};
+  };
+  const StreamCase cases[] = {
+      {"dropped once", {dropped(), ok()}, 2, ""},
+      {"stalled once", {stalled(), ok()}, 2, ""},
+      {"503 asking for a second", {busy(503, "1"), ok()}, 2, "", false, 950ms},
+      {"always 500", {busy(500)}, 4, "HTTP-Fehler: HTTP status server error (500 Internal Server Error) for url (" + url + ")"},
+      {"404 is final", {busy(404)}, 1, "HTTP-Fehler: HTTP status client error (404 Not Found) for url (" + url + ")"},
+      {"bad copy once", {bad_copy, ok()}, 2, "", true},
+      {"always a bad copy", {bad_copy}, 2,
+       "Hash-Verifikation fehlgeschlagen fuer " + dest.string() + " (erwartet " + expected.second + ", erhalten " +
+           sha1_hex("a bad copy") + ")",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testkit::spit(dest, "old");
+    srv.clear_log();
+    srv.script("/jre", c.answers);
+    StreamOptions opts;
+    bool within_total = true;
+    uint64_t last = 0;
+    opts.progress = [&](uint64_t done, std::optional<uint64_t> total) {
+      within_total = within_total && (!total || done <= *total);
+      last = done;
+    };
+    auto t0 = std::chrono::steady_clock::now();
+    std::string err = error_of([&] { download_file_streaming(url, dest, expected, opts); });
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, c.at_least);
+    if (c.error.empty()) {
+      EXPECT_EQ(err, "");
+      EXPECT_EQ(testkit::slurp(dest), kBody);
+      EXPECT_EQ(last, kBody.size());
+    } else {
+      EXPECT_EQ(err.rfind(c.error, 0), 0u) << err;
+      EXPECT_EQ(testkit::slurp(dest), "old");
+    }
+    EXPECT_TRUE(within_total) << "progress counted past the total";
+    auto reqs = srv.requests_to("/jre");
+    ASSERT_EQ(reqs.size(), c.attempts);
+    if (c.new_connection) {
+      EXPECT_NE(reqs[reqs.size() - 2].remote, reqs.back().remote);
+    }
+    EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"jre.tar.gz"}) << "a temporary file was left";
+  }
+}
+
+TEST(StreamedRetries, CancelEndsTheWaitBetweenTries) {
+  ScopedEnv fast("QUOR_HTTP_RETRY_MS", "10");
+  FakeServer srv;
+  testkit::TempDir dir;
+  srv.route("/jre", busy(503, "30"));  // the next try would come half a minute later
+  const fs::path dest = dir.path() / "jre.tar.gz";
+  testkit::spit(dest, "old");
+  std::atomic<bool> cancel{false};
+  StreamOptions opts;
+  opts.cancel = &cancel;
+  std::thread canceller([&] {
+    while (srv.request_count() == 0) std::this_thread::sleep_for(5ms);
+    std::this_thread::sleep_for(100ms);  // the 503 is back and the wait has begun
+    cancel = true;
+  });
+  auto t0 = std::chrono::steady_clock::now();
+  std::string err = error_of([&] { download_file_streaming(srv.url("/jre"), dest, std::nullopt, opts); });
+  canceller.join();
+  EXPECT_EQ(err, "Abgebrochen");
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, 10s);
+  EXPECT_EQ(srv.request_count(), 1u);
+  EXPECT_EQ(testkit::slurp(dest), "old");
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"jre.tar.gz"});
+}
+
 // ---- per-host concurrency -------------------------------------------------------------
 
 namespace {
