@@ -60,7 +60,7 @@ TEST_F(Install, DependencyGraphWithCycleOptionalAndBadHash) {
   EXPECT_EQ(mr.count("/v2/project/opt/version"), 0u);
   EXPECT_EQ(mr.count("/v2/project/dep1/version"), 1u);
   EXPECT_EQ(mr.count("/v2/project/bad/version"), 1u);
-  EXPECT_EQ(mr.count("/files/bad.jar"), 1u);
+  EXPECT_EQ(mr.count("/files/bad.jar"), 2u) << "a bad copy is fetched once more, then given up";
   EXPECT_EQ(mr.count("/v2/project/ignored-project/version"), 0u);
   auto dep_req = mr.srv.requests_to("/v2/project/dep1/version").at(0);
   EXPECT_EQ(dep_req.param("loaders"), R"(["fabric"])");
