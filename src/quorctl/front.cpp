@@ -18,14 +18,6 @@ constexpr char kCommandNames[] =
 #include "command_names.inc"
     ;
 
-const char* core_program_name() {
-#ifdef _WIN32
-  return "quorctl-core.exe";
-#else
-  return "quorctl-core";
-#endif
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,12 +26,14 @@ int main(int argc, char** argv) {
   if (i >= argc) return quor::quorctl::usage();
   const char* name = argv[i];
   if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0) return quor::quorctl::usage(true);
-  if (std::strcmp(name, "--list") == 0 && i + 1 == argc) {
+  if (std::strcmp(name, "--list") == 0) {
     std::fwrite(kCommandNames, 1, sizeof kCommandNames - 1, stdout);
     return 0;
   }
   try {
-    auto core = quor::platform::current_executable().parent_path() / core_program_name();
+    // Named like this program with its suffix, so ".exe" comes along where the system wants it.
+    auto self = quor::platform::current_executable();
+    auto core = self.parent_path() / ("quorctl-core" + self.extension().string());
     return quor::platform::run_in_place(core, argc, argv);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quorctl: cannot start the command program: %s\n", e.what());
