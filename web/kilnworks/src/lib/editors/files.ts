@@ -21,14 +21,18 @@ function checked(file: File, limit: number): File {
   return file;
 }
 
-export function readDataUrl(file: File, limit: number): Promise<string> {
-  checked(file, limit);
+/** Any blob as a data URL, without a size check. */
+export function blobDataUrl(blob: Blob): Promise<string> {
   return new Promise((resolve, reject) => {
     const r = new FileReader();
     r.onload = () => resolve(String(r.result));
     r.onerror = () => reject(r.error);
-    r.readAsDataURL(file);
+    r.readAsDataURL(blob);
   });
+}
+
+export function readDataUrl(file: File, limit: number): Promise<string> {
+  return blobDataUrl(checked(file, limit));
 }
 
 export function readText(file: File, limit: number): Promise<string> {

@@ -21,21 +21,12 @@ export const CODE_TABS: Record<string, () => Promise<EditorModule>> = {
   procedures: () => import('../../components/editors/code/ProceduresTab.svelte'),
 };
 
-/** Every view the studio treats as an editor, built or not. */
-export const EDITOR_VIEW_NAMES = [
-  'block-editor',
-  'item-editor',
-  'entity-editor',
-  'recipe-editor',
-  'enchantment-editor',
-  'loot-table-editor',
-  'advancement-editor',
-  'gui-editor',
-];
+/** Every view the studio treats as an editor. */
+export const EDITOR_VIEW_NAMES = Object.keys(EDITOR_VIEWS);
 
 const loaded = new Map<string, Promise<EditorModule>>();
 
-/** The view's editor, fetched once per page; null for a view that has none yet. */
+/** The view's editor, fetched once per page; null for a view that is no editor. */
 export function loadEditor(view: string): Promise<EditorModule> | null {
   const load = EDITOR_VIEWS[view];
   if (!load) return null;

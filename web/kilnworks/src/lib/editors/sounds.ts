@@ -1,13 +1,12 @@
 // Sounds the user uploads from an editor: they join the project at once, not on Save.
 import { newId } from '../project/defaults';
 import type { CustomSound } from '../project/types';
+import { strictName } from '../project/names';
 import type { StudioStore } from '../store/store.svelte';
 import { MAX_SOUND_BYTES, pickFile, readDataUrl } from './files';
 
 /** A sound's technical name from its file name: no ".ogg", lower case, "_" for blanks, [a-z0-9_]. */
-export function soundName(fileName: string): string {
-  return fileName.replace(/\.ogg$/i, '').toLowerCase().replace(/\s+/g, '_').replace(/[^a-z0-9_]/g, '');
-}
+export const soundName = (fileName: string) => strictName(fileName.replace(/\.ogg$/i, ''));
 
 export const soundDisplayName = (fileName: string) => fileName.replace(/\.ogg$/i, '');
 

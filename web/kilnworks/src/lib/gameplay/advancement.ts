@@ -1,5 +1,5 @@
 // Advancements: choices, presets, the parent chain and the stored advancement.
-import type { StudioAdvancement, StudioProject } from '../project/types';
+import type { StudioAdvancement } from '../project/types';
 import { technicalName } from '../project/names';
 import { keepInRange, type NumberRange } from '../editors/numbers';
 
@@ -53,10 +53,6 @@ export function parentChain(edited: StudioAdvancement, all: readonly StudioAdvan
   }
   return chain;
 }
-
-/** Project ids ("modId:name") of a kind's elements, for the quick buttons. */
-export const projectIds = (p: StudioProject, key: 'blocks' | 'items' | 'entities' | 'recipes' | 'lootTables') =>
-  ((p[key] ?? []) as { name: string }[]).filter((e) => e.name).map((e) => `${p.modId}:${e.name}`);
 
 export const canSaveAdvancement = (a: StudioAdvancement) => a.name.trim() !== '' && a.displayName.trim() !== '';
 

@@ -1,5 +1,6 @@
 // Placing, moving and describing the elements of a GUI screen, in GUI pixels.
 import { defaultGuiElement } from '../project/defaults';
+import { strictName } from '../project/names';
 import type { GuiElement, GuiScreen } from '../project/types';
 import { keepInRange } from '../editors/numbers';
 
@@ -95,16 +96,13 @@ export const TEMPLATES: readonly [string, (displayName: string) => GuiElement[]]
   ]],
 ];
 
-/** Name rule of a saved screen: lower case, white-space runs "_", only [a-z0-9_]. */
-export const screenName = (name: string) => name.toLowerCase().replace(/\s+/g, '_').replace(/[^a-z0-9_]/g, '');
-
 const INT = (fallback: number, min = 0) => ({ min, max: 100000, fallback, integer: true });
 
 /** The stored screen: name rule, and every number a whole number in range (never NaN or text). */
 export function finishScreen(s: GuiScreen): GuiScreen {
   return {
     ...s,
-    name: screenName(s.name),
+    name: strictName(s.name),
     width: keepInRange(s.width, { ...INT(176), min: 4, max: 1024 }),
     height: keepInRange(s.height, { ...INT(166), min: 4, max: 1024 }),
     elements: s.elements.map((e) => {

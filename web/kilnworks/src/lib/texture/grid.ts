@@ -1,4 +1,5 @@
 // The pixel editor's picture: 16 x 16 colours, each "#" + six hex digits or "" for transparent.
+import { UndoHistory } from '../editors/history';
 import { encodePng, pngDataUrl } from './png';
 
 export const SIZE = 16;
@@ -59,32 +60,10 @@ export function gridToRgba(grid: Grid): Uint8Array {
 /** The grid as a 16 x 16 PNG data URL, transparent where empty. */
 export const gridToDataUrl = (grid: Grid) => pngDataUrl(encodePng(SIZE, SIZE, gridToRgba(grid)));
 
-/** The recorded states of a drawing: at most `limit`, the oldest dropped first. */
-export class History {
-  private states: Grid[] = [];
-  private index = -1;
-  constructor(private readonly limit = 50) {}
-
-  record(grid: Grid): void {
-    this.states = this.states.slice(0, this.index + 1);
-    this.states.push([...grid]);
-    if (this.states.length > this.limit) this.states.shift();
-    this.index = this.states.length - 1;
-  }
-  get canUndo(): boolean {
-    return this.index > 0;
-  }
-  get canRedo(): boolean {
-    return this.index < this.states.length - 1;
-  }
-  undo(): Grid | null {
-    return this.canUndo ? [...this.states[--this.index]] : null;
-  }
-  redo(): Grid | null {
-    return this.canRedo ? [...this.states[++this.index]] : null;
-  }
-  get size(): number {
-    return this.states.length;
+/** The recorded states of a drawing: at most `limit`, each kept and handed out as its own copy. */
+export class History extends UndoHistory<Grid> {
+  constructor(limit = 50) {
+    super(limit, (grid) => [...grid]);
   }
 }
 
