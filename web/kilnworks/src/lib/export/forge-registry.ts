@@ -71,7 +71,7 @@ export function tabEntries(p: StudioProject): string[] {
   });
 }
 
-export function forgeMain(p: StudioProject, pkg: string, neo: boolean): string {
+export function forgeMain(p: StudioProject, pkg: string): string {
   const main = mainClass(p.modId);
   const has = (l: unknown[] | undefined) => (l?.length ?? 0) > 0;
   const guis = p.guiScreens ?? [];
@@ -111,7 +111,6 @@ export function forgeMain(p: StudioProject, pkg: string, neo: boolean): string {
     `    private void clientSetup(final FMLClientSetupEvent event) {\n${screens}        LOGGER.info("${name} client setup complete!");\n    }\n` +
     vanillaTabs +
     fuel +
-    (neo ? '' : '') +
     `}\n`
   );
 }
