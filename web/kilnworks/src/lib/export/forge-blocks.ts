@@ -141,8 +141,8 @@ export function forgeItem(i: StudioItem, pkg: string): string {
     base = tool;
     const dmg = Math.floor(num(i.attackDamage, 3)) || 3;
     const speed = num(i.attackSpeed, -2.4) || -2.4;
-    superCall = `super(Tiers.${TIER[String(i.toolTier)] ?? 'IRON'}, ${dmg}${tool === 'HoeItem' || tool === 'AxeItem' ? 'F' : ''}, ${f(speed)}, ${props});`;
-    if (tool === 'HoeItem') superCall = `super(Tiers.${TIER[String(i.toolTier)] ?? 'IRON'}, ${dmg}, ${f(speed)}, ${props});`;
+    // Only the axe takes its damage as a float.
+    superCall = `super(Tiers.${TIER[String(i.toolTier)] ?? 'IRON'}, ${dmg}${tool === 'AxeItem' ? 'F' : ''}, ${f(speed)}, ${props});`;
   }
   const parts = [`    public ${name}() {\n        ${superCall}\n    }\n`];
   if (i.hasGlint) parts.push('    @Override\n    public boolean isFoil(ItemStack stack) {\n        return true;\n    }\n');
