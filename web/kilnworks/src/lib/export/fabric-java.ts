@@ -1,7 +1,7 @@
 // Fabric Java (yarn names) for blocks, items, entities and enchantments.
 import type { StudioBlock, StudioEnchantment, StudioEntity, StudioItem, StudioProject } from '../project/types';
 import { javaString, safeName } from './names';
-import { blockProps, body, cls, CONST, f, imports, num, propertyJava, soundRef } from './java';
+import { blockProps, body, cls, CONST, effectConstant, enchantmentRarity, f, imports, itemValues, num, propertyJava, soundRef } from './java';
 import { modelCubes, VANILLA_SHADOW } from './forge-entities';
 
 const PROPS = { booleans: 'Properties', facing: 'DirectionProperty=Properties.HORIZONTAL_FACING', bool: 'BooleanProperty', int: 'IntProperty', enumP: 'EnumProperty', stringRep: 'StringIdentifiable', serialName: 'asString' };
@@ -37,14 +37,10 @@ export function fabricBlock(b: StudioBlock, pkg: string): string {
   );
 }
 
-const TOOLS: Record<string, string> = { sword: 'SwordItem', pickaxe: 'PickaxeItem', axe: 'AxeItem', shovel: 'ShovelItem', hoe: 'HoeItem' };
-const TIER: Record<string, string> = { wood: 'WOOD', stone: 'STONE', iron: 'IRON', gold: 'GOLD', diamond: 'DIAMOND', netherite: 'NETHERITE' };
-const ARMOUR: Record<string, string> = { diamond: 'DIAMOND', netherite: 'NETHERITE', gold: 'GOLD', iron: 'IRON', wood: 'LEATHER', stone: 'CHAIN' };
-const SLOTS: Record<string, string> = { head: 'HELMET', helmet: 'HELMET', chest: 'CHESTPLATE', chestplate: 'CHESTPLATE', legs: 'LEGGINGS', leggings: 'LEGGINGS', feet: 'BOOTS', boots: 'BOOTS' };
-
 export function fabricItem(i: StudioItem, pkg: string): string {
   const name = cls(i.name, 'Item');
-  let s = `new FabricItemSettings().maxCount(${Math.max(1, Math.min(64, Math.round(num(i.stackSize, 64))))}).rarity(Rarity.${CONST(['common', 'uncommon', 'rare', 'epic'].includes(String(i.rarity)) ? String(i.rarity) : 'common')})`;
+  const v = itemValues(i);
+  let s = `new FabricItemSettings().maxCount(${v.stackSize}).rarity(Rarity.${v.rarity})`;
   if (num(i.durability, 0) > 0) s += `.maxDamage(${Math.round(num(i.durability, 0))})`;
   if (i.fireResistant) s += '.fireproof()';
   if (i.isFood) {
@@ -52,18 +48,17 @@ export function fabricItem(i: StudioItem, pkg: string): string {
     if (i.foodAlwaysEdible) food += '.alwaysEdible()';
     if (i.foodFast) food += '.snack()';
     for (const e of i.foodEffects ?? [])
-      food += `.statusEffect(new StatusEffectInstance(StatusEffects.${CONST(safeName(String(e.effectId ?? '').replace(/^minecraft:/, ''), 'regeneration'))}, ${Math.round(num(e.duration, 100))}, ${Math.round(num(e.amplifier, 0))}), ${f(e.probability, 1)})`;
+      food += `.statusEffect(new StatusEffectInstance(StatusEffects.${effectConstant(e)}, ${Math.round(num(e.duration, 100))}, ${Math.round(num(e.amplifier, 0))}), ${f(e.probability, 1)})`;
     s += `.food(${food}.build())`;
   }
-  const tool = TOOLS[String(i.toolType)];
+  const tool = v.toolClass;
   let base = 'Item', sup = `super(${s});`;
   if (i.isArmor) {
     base = 'ArmorItem';
-    sup = `super(ArmorMaterials.${ARMOUR[String(i.toolTier)] ?? 'IRON'}, ArmorItem.Type.${SLOTS[String(i.armorSlot)] ?? 'CHESTPLATE'}, ${s});`;
+    sup = `super(ArmorMaterials.${v.armourMaterial}, ArmorItem.Type.${v.armourSlot}, ${s});`;
   } else if (i.isTool && tool) {
     base = tool;
-    const dmg = Math.floor(num(i.attackDamage, 3)) || 3;
-    sup = `super(ToolMaterials.${TIER[String(i.toolTier)] ?? 'IRON'}, ${dmg}${tool === 'AxeItem' || tool === 'ShovelItem' ? 'F' : ''}, ${f(num(i.attackSpeed, -2.4) || -2.4)}, ${s});`;
+    sup = `super(ToolMaterials.${v.tier}, ${v.damage}${tool === 'AxeItem' || tool === 'ShovelItem' ? 'F' : ''}, ${f(v.speed)}, ${s});`;
   }
   const parts = [`    public ${name}() {\n        ${sup}\n    }\n`];
   if (i.hasGlint) parts.push('    @Override\n    public boolean hasGlint(ItemStack stack) {\n        return true;\n    }\n');
@@ -168,10 +163,9 @@ export function fabricModel(e: StudioEntity, pkg: string): string {
 
 export function fabricEnchantment(e: StudioEnchantment, pkg: string): string {
   const name = cls(e.name, 'Enchantment');
-  const rarity: Record<string, string> = { common: 'COMMON', uncommon: 'UNCOMMON', rare: 'RARE', very_rare: 'VERY_RARE' };
   return (
     `package ${pkg}.enchantments;\n\nimport net.minecraft.enchantment.Enchantment;\nimport net.minecraft.enchantment.EnchantmentTarget;\nimport net.minecraft.entity.EquipmentSlot;\n\n` +
-    `public class ${name} extends Enchantment {\n    public ${name}() {\n        super(Rarity.${rarity[String(e.rarity)] ?? 'COMMON'}, EnchantmentTarget.${CONST(safeName(e.target, 'breakable'))},\n` +
+    `public class ${name} extends Enchantment {\n    public ${name}() {\n        super(Rarity.${enchantmentRarity(e)}, EnchantmentTarget.${CONST(safeName(e.target, 'breakable'))},\n` +
     `            new EquipmentSlot[] { EquipmentSlot.MAINHAND, EquipmentSlot.OFFHAND, EquipmentSlot.HEAD, EquipmentSlot.CHEST, EquipmentSlot.LEGS });\n    }\n` +
     `    @Override\n    public int getMaxLevel() {\n        return ${Math.max(1, Math.round(num(e.maxLevel, 1)))};\n    }\n` +
     `    @Override\n    public boolean isTreasure() {\n        return ${!!e.isTreasure};\n    }\n    @Override\n    public boolean isCursed() {\n        return ${!!e.isCurse};\n    }\n` +
