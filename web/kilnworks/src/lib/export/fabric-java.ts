@@ -1,8 +1,8 @@
 // Fabric Java (yarn names) for blocks, items, entities and enchantments.
 import type { StudioBlock, StudioEnchantment, StudioEntity, StudioItem, StudioProject } from '../project/types';
 import { javaString, safeName } from './names';
-import { blockProps, body, cls, CONST, effectConstant, enchantmentRarity, f, imports, itemValues, num, propertyJava, soundRef } from './java';
-import { modelCubes, VANILLA_SHADOW } from './forge-entities';
+import { blockProps, body, cls, CONST, effectConstant, enchantmentRarity, f, imports, itemValues, num, propertyJava } from './java';
+import { dropIds, modelAnimation, modelCubes, soundGetters, VANILLA_SHADOW } from './forge-entities';
 
 const PROPS = { booleans: 'Properties', facing: 'DirectionProperty=Properties.HORIZONTAL_FACING', bool: 'BooleanProperty', int: 'IntProperty', enumP: 'EnumProperty', stringRep: 'StringIdentifiable', serialName: 'asString' };
 const GROUP: Record<string, string> = { stone: 'STONE', wood: 'WOOD', metal: 'METAL', glass: 'GLASS', sand: 'SAND', grass: 'GRASS', wool: 'WOOL', snow: 'SNOW' };
@@ -83,16 +83,8 @@ export function fabricEntity(e: StudioEntity, pkg: string): string {
   const name = cls(e.name, 'Entity');
   const goals = ['this.goalSelector.add(0, new SwimGoal(this));', `this.goalSelector.add(1, new WanderAroundFarGoal(this, ${num(e.speed, 0.3)}));`, 'this.goalSelector.add(2, new LookAtEntityGoal(this, PlayerEntity.class, 8.0F));', 'this.goalSelector.add(3, new LookAroundGoal(this));'];
   if (e.hostile) goals.push('this.targetSelector.add(1, new ActiveTargetGoal<>(this, PlayerEntity.class, true));', 'this.goalSelector.add(1, new MeleeAttackGoal(this, 1.0D, false));');
-  const sounds = (['ambient', 'hurt', 'death'] as const)
-    .map((k) => {
-      const ref = soundRef(e.sounds?.[k], (n) => `ModSounds.${n}`, (n) => `SoundEvents.${n}`);
-      if (!ref) return '';
-      const sig = k === 'hurt' ? 'getHurtSound(DamageSource source)' : k === 'death' ? 'getDeathSound()' : 'getAmbientSound()';
-      return `    @Override\n    protected SoundEvent ${sig} {\n        return ${ref};\n    }\n`;
-    })
-    .join('');
-  const drops = (e.drops ?? []).map(String).filter((d) => /^[a-z0-9_.-]+:[a-z0-9_./-]+$/.test(d))
-    .map((d) => `            this.dropStack(new ItemStack(Registries.ITEM.get(new Identifier("${d}"))));\n`).join('');
+  const sounds = soundGetters(e, (n) => `ModSounds.${n}`, (n) => `SoundEvents.${n}`);
+  const drops = dropIds(e).map((d) => `            this.dropStack(new ItemStack(Registries.ITEM.get(new Identifier("${d}"))));\n`).join('');
   const hook = (sig: string, code: unknown, sup: string) => (String(code ?? '').trim() ? `    @Override\n    public ${sig} {\n${body(code)}${sup}    }\n` : '');
   return (
     `package ${pkg}.entities;\n\nimport ${pkg}.ModSounds;\nimport net.minecraft.entity.EntityType;\nimport net.minecraft.entity.ai.goal.*;\nimport net.minecraft.entity.attribute.DefaultAttributeContainer;\n` +
@@ -142,16 +134,7 @@ export function fabricModel(e: StudioEntity, pkg: string): string {
   const parts = cubes
     .map((c) => `        root.addChild("${c.name}", ModelPartBuilder.create().uv(${Math.round(c.uv[0] ?? 0)}, ${Math.round(c.uv[1] ?? 0)}).cuboid(${f(c.from[0] - 8)}, ${f(24 - c.to[1])}, ${f(c.from[2] - 8)}, ${f(c.to[0] - c.from[0])}, ${f(c.to[1] - c.from[1])}, ${f(c.to[2] - c.from[2])}, new Dilation(${f(c.inflate)})), ModelTransform.NONE);\n`)
     .join('');
-  let legs = 0;
-  const anim = cubes
-    .map((c) =>
-      c.name.includes('leg') || c.name.includes('arm')
-        ? `        this.root.getChild("${c.name}").pitch = (float) Math.cos(limbAngle * 0.6662F${legs++ % 2 ? ' + Math.PI' : ''}) * ${c.name.includes('leg') ? '1.4F' : '1.0F'} * limbDistance;\n`
-        : c.name.includes('head')
-          ? `        this.root.getChild("${c.name}").yaw = headYaw * ((float) Math.PI / 180F);\n        this.root.getChild("${c.name}").pitch = headPitch * ((float) Math.PI / 180F);\n`
-          : '',
-    )
-    .join('');
+  const anim = modelAnimation(cubes, { pitch: 'pitch', yaw: 'yaw', swing: 'limbAngle', amount: 'limbDistance', headYaw: 'headYaw' });
   return (
     `package ${pkg}.entities;\n\nimport net.minecraft.client.model.*;\nimport net.minecraft.client.render.VertexConsumer;\nimport net.minecraft.client.render.entity.model.EntityModel;\nimport net.minecraft.client.util.math.MatrixStack;\n\n` +
     `public class ${name} extends EntityModel<${cls(e.name, 'Entity')}> {\n    private final ModelPart root;\n\n    public ${name}(ModelPart root) {\n        this.root = root;\n    }\n` +
