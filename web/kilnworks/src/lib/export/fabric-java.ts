@@ -1,5 +1,5 @@
 // Fabric Java (yarn names) for blocks, items, entities and enchantments.
-import type { StudioBlock, StudioEnchantment, StudioEntity, StudioItem, StudioProject } from '../project/types';
+import type { StudioBlock, StudioEnchantment, StudioEntity, StudioItem } from '../project/types';
 import { javaString, safeName } from './names';
 import { blockProps, body, cls, CONST, effectConstant, enchantmentRarity, f, imports, itemValues, num, propertyJava } from './java';
 import { dropIds, modelAnimation, modelCubes, soundGetters, VANILLA_SHADOW } from './forge-entities';
@@ -106,7 +106,7 @@ export function fabricEntity(e: StudioEntity, pkg: string): string {
 
 export function fabricRenderer(e: StudioEntity, pkg: string, modId: string): string {
   const name = cls(e.name, 'Renderer'), ent = cls(e.name, 'Entity');
-  const head = `package ${pkg}.entities;\n\nimport ${pkg}.${'MainClient'};\nimport net.minecraft.client.render.*;\nimport net.minecraft.client.render.entity.*;\nimport net.minecraft.client.render.entity.model.*;\nimport net.minecraft.client.util.math.MatrixStack;\nimport net.minecraft.util.Identifier;\n\n`;
+  const head = `package ${pkg}.entities;\n\nimport ${pkg}.MainClient;\nimport net.minecraft.client.render.*;\nimport net.minecraft.client.render.entity.*;\nimport net.minecraft.client.render.entity.model.*;\nimport net.minecraft.client.util.math.MatrixStack;\nimport net.minecraft.util.Identifier;\n\n`;
   const tex = `    @Override\n    public Identifier getTexture(${ent} entity) {\n        return new Identifier("${modId}", "textures/entity/${e.name}.png");\n    }\n`;
   const type = String(e.modelType);
   if (type === 'custom')
@@ -155,4 +155,3 @@ export function fabricEnchantment(e: StudioEnchantment, pkg: string): string {
     `    @Override\n    public boolean isAvailableForEnchantedBookOffer() {\n        return ${e.isTradeable !== false};\n    }\n    @Override\n    public boolean isAvailableForRandomSelection() {\n        return ${e.isDiscoverable !== false};\n    }\n}\n`
   );
 }
-export type { StudioProject };
