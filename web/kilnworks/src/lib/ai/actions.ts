@@ -2,7 +2,7 @@
 // null when the action does not apply (malformed, or its target is missing); the project
 // passed in is never changed.
 import { defaultAdvancement, defaultBlock, defaultEnchantment, defaultEntity, defaultGuiScreen, defaultItem, newId } from '../project/defaults';
-import type { GuiElement, StudioProject } from '../project/types';
+import { CODE_FIELDS, type GuiElement, type StudioProject } from '../project/types';
 import { pixelsToDataUrl } from '../export/png';
 import type { ActionData, ActionType } from './protocol';
 
@@ -17,14 +17,10 @@ function number(v: unknown, d: number): number {
   return Number.isFinite(n) ? n : d;
 }
 const texts = (v: unknown) => (Array.isArray(v) ? v.map((x) => String(x)) : []);
-const pick = (d: ActionData, keys: string[]) => Object.fromEntries(keys.filter((k) => filled(d[k])).map((k) => [k, d[k]]));
+const pick = (d: ActionData, keys: readonly string[]) => Object.fromEntries(keys.filter((k) => filled(d[k])).map((k) => [k, d[k]]));
 
 /** The fields of each action that hold Java code: the user decides before such code enters the project. */
-const CODE_KEYS: Partial<Record<ActionType, string[]>> = {
-  add_block: ['onRightClick', 'onBreak', 'customImports', 'customMethods'],
-  add_item: ['onRightClick', 'onAttack', 'customImports', 'customMethods'],
-  add_entity: ['onSpawn', 'onDeath', 'onTick', 'onHurt', 'customGoals', 'customImports', 'customMethods'],
-};
+const CODE_KEYS: Partial<Record<ActionType, readonly string[]>> = { add_block: CODE_FIELDS.block, add_item: CODE_FIELDS.item, add_entity: CODE_FIELDS.entity };
 
 /** The code an action would add, or null when it carries none. */
 export function codeOf(type: ActionType, d: ActionData): string | null {
@@ -56,7 +52,7 @@ const add = <K extends keyof P>(p: P, key: K, el: unknown): P => ({ ...p, [key]:
 const ADD: Partial<Record<ActionType, Apply>> = {
   add_block: (p, d) => {
     const name = text(d.name, 'new_block');
-    const b = { ...defaultBlock(), name, displayName: text(d.displayName, d.name != null ? name : 'New Block'), hardness: number(d.hardness, 3), resistance: number(d.resistance, 3), lightLevel: number(d.lightLevel, 0), sound: text(d.sound, 'stone'), transparent: !!d.transparent, ...pick(d, CODE_KEYS.add_block!) };
+    const b = { ...defaultBlock(), name, displayName: text(d.displayName, d.name != null ? name : 'New Block'), hardness: number(d.hardness, 3), resistance: number(d.resistance, 3), lightLevel: number(d.lightLevel, 0), sound: text(d.sound, 'stone'), transparent: !!d.transparent, ...pick(d, CODE_FIELDS.block) };
     if (Array.isArray(d.blockstateProperties)) b.blockstateProperties = d.blockstateProperties as never;
     if (Array.isArray(d.blockstateVariants)) b.blockstateVariants = d.blockstateVariants as never;
     const be = d.blockEntity as ActionData | undefined;
@@ -68,7 +64,7 @@ const ADD: Partial<Record<ActionType, Apply>> = {
     return add(p, 'items', {
       ...defaultItem(), name, displayName: text(d.displayName, d.name != null ? name : 'New Item'), stackSize: number(d.stackSize, 64), rarity: text(d.rarity, 'common'),
       durability: number(d.durability, 0), isFood: !!d.isFood, foodHunger: number(d.foodHunger, 0), foodSaturation: number(d.foodSaturation, 0), isTool: !!d.isTool,
-      toolType: text(d.toolType, 'none'), toolTier: text(d.toolTier, 'iron'), ...pick(d, CODE_KEYS.add_item!),
+      toolType: text(d.toolType, 'none'), toolTier: text(d.toolTier, 'iron'), ...pick(d, CODE_FIELDS.item),
     });
   },
   add_entity: (p, d) => {
@@ -76,7 +72,7 @@ const ADD: Partial<Record<ActionType, Apply>> = {
     return add(p, 'entities', {
       ...defaultEntity(), name, displayName: text(d.displayName, d.name != null ? name : 'New Entity'), health: number(d.health, 20), speed: number(d.speed, 0.3),
       attackDamage: number(d.attackDamage, 3), armor: number(d.armor, 0), hostile: !!d.hostile, entityType: text(d.entityType, 'animal'), drops: texts(d.drops),
-      spawnBiomes: texts(d.spawnBiomes), ...pick(d, ['modelType', 'customModelJson', ...CODE_KEYS.add_entity!]),
+      spawnBiomes: texts(d.spawnBiomes), ...pick(d, ['modelType', 'customModelJson', ...CODE_FIELDS.entity]),
     });
   },
   add_recipe: (p, d) => {
@@ -182,12 +178,6 @@ function setTextureUrl(p: P, target: string, type: string, url: string): P | nul
   return { ...p, [key]: list.map((e) => (e.name === target ? { ...e, textureUrl: url } : e)) };
 }
 
-const SET_CODE_KEYS: Record<string, string[]> = {
-  block: ['onRightClick', 'onBreak', 'customImports', 'customMethods'],
-  item: ['onRightClick', 'onAttack', 'customImports', 'customMethods'],
-  entity: ['onSpawn', 'onDeath', 'onTick', 'onHurt', 'customGoals', 'customImports', 'customMethods'],
-};
-
 const OTHER: Partial<Record<ActionType, Apply>> = {
   set_texture: (p, d) => {
     if (!filled(d.target) || !Array.isArray(d.pixels)) return null;
@@ -202,7 +192,7 @@ const OTHER: Partial<Record<ActionType, Apply>> = {
   set_code: (p, d) => {
     const type = text(d.targetType, 'block');
     const kind = type === 'block' || type === 'item' ? type : 'entity';
-    const keys = SET_CODE_KEYS[kind].filter((k) => k in d);
+    const keys = CODE_FIELDS[kind].filter((k) => k in d);
     const list = p[KIND_LIST[kind]] as { name: string }[];
     if (!filled(d.target) || !keys.length || !list.some((e) => e.name === d.target)) return null;
     const patch = Object.fromEntries(keys.map((k) => [k, text(d[k])]));

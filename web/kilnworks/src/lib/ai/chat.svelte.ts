@@ -176,8 +176,8 @@ export class Chat {
     const shown = actions.filter((a) => a.type !== 'read_element');
     this.patchLast({ content: display, ...(shown.length ? { actions: shown } : {}), ...(questions.length ? { planQuestions: questions } : {}) });
     this.end();
+    const wait = this.deps.wait ?? ((ms) => new Promise<void>((r) => setTimeout(r, ms)));
     if (details.length) {
-      const wait = this.deps.wait ?? ((ms) => new Promise<void>((r) => setTimeout(r, ms)));
       await wait(300);
       if (gen === this.generation) this.sendHidden(['[System: Element-Details]', details.join('\n\n'), '', FOLLOW_UP_END].join('\n'));
       return;
@@ -185,7 +185,7 @@ export class Chat {
     this.deps.chime?.();
     this.done = true;
     const shownFor = gen;
-    void (this.deps.wait ?? ((ms) => new Promise<void>((r) => setTimeout(r, ms))))(4000).then(() => {
+    void wait(4000).then(() => {
       if (shownFor === this.generation) this.done = false;
     });
   }

@@ -1,9 +1,9 @@
 // The element details a read request gets back in the hidden follow-up message.
-import type { StudioProject } from '../project/types';
+import { CODE_FIELDS, type StudioProject } from '../project/types';
 
 type El = Record<string, unknown>;
 const kv = (pairs: [string, unknown][]) => '  ' + pairs.map(([k, v]) => `${k}=${v}`).join(', ');
-const code = (el: El, keys: string[]) => keys.filter((k) => typeof el[k] === 'string' && el[k] !== '').map((k) => `  ${k}:\n${el[k]}`);
+const code = (el: El, keys: readonly string[]) => keys.filter((k) => typeof el[k] === 'string' && el[k] !== '').map((k) => `  ${k}:\n${el[k]}`);
 const list = (v: unknown) => `[${(Array.isArray(v) ? v : []).join(',')}]`;
 const head = (kind: string, el: El) => `${kind}: ${el.name} ("${el.displayName ?? ''}")`;
 
@@ -16,7 +16,7 @@ function block(b: El): string[] {
   if (props.length) lines.push(`  blockstateProperties: ${JSON.stringify(props)}`);
   const vs = Array.isArray(b.blockstateVariants) ? (b.blockstateVariants as El[]) : [];
   if (vs.length) lines.push(`  blockstateVariants: ${JSON.stringify(vs.map((v) => ({ condition: v.condition, hasTexture: !!v.textureUrl, rotationY: v.rotationY })))}`);
-  lines.push(kv([['creativeTab', b.creativeTab]]), ...code(b, ['onRightClick', 'onBreak', 'customImports', 'customMethods']));
+  lines.push(kv([['creativeTab', b.creativeTab]]), ...code(b, CODE_FIELDS.block));
   if (b.textureUrl) lines.push('  [hat Textur]');
   return lines;
 }
@@ -26,7 +26,7 @@ function item(i: El): string[] {
   if (i.isTool) lines.push(`  isTool=true, toolType=${i.toolType}, toolTier=${i.toolTier}`);
   if (i.isArmor) lines.push(`  isArmor=true, armorSlot=${i.armorSlot}`);
   if (i.isFood) lines.push(`  isFood=true, hunger=${i.foodHunger}, saturation=${i.foodSaturation}`);
-  return [...lines, kv([['creativeTab', i.creativeTab]]), ...code(i, ['onRightClick', 'onAttack', 'customImports', 'customMethods'])];
+  return [...lines, kv([['creativeTab', i.creativeTab]]), ...code(i, CODE_FIELDS.item)];
 }
 
 function entity(e: El): string[] {
@@ -35,7 +35,7 @@ function entity(e: El): string[] {
     kv([['health', e.health], ['speed', e.speed], ['attackDamage', e.attackDamage], ['armor', e.armor]]),
     kv([['hostile', !!e.hostile], ['entityType', e.entityType]]),
     kv([['drops', list(e.drops)], ['biomes', list(e.spawnBiomes)]]),
-    ...code(e, ['onSpawn', 'onDeath', 'onTick', 'onHurt', 'customGoals', 'customImports', 'customMethods']),
+    ...code(e, CODE_FIELDS.entity),
   ];
 }
 

@@ -3,6 +3,7 @@
 // and are rewritten from the procedures on every change.
 import type { CustomClass, Procedure, ProcedureAction, StudioProject } from '../project/types';
 import { newId } from '../project/defaults';
+import { isProcedureClass } from './classes';
 
 const ENTITY = 'net.minecraft.world.entity.Entity';
 const LIVING = 'net.minecraft.world.entity.LivingEntity';
@@ -240,7 +241,7 @@ export function compileProcedure(p: Procedure, modId: string): string {
 
 /** The patch one procedure change writes: the procedures, and the custom classes with every compiled class rebuilt. */
 export function procedurePatch(project: StudioProject, procedures: Procedure[]): Pick<StudioProject, 'procedures' | 'customClasses'> {
-  const own = (project.customClasses ?? []).filter((c) => !String(c.id).startsWith('proc_'));
+  const own = (project.customClasses ?? []).filter((c) => !isProcedureClass(c));
   const compiled: CustomClass[] = procedures.map((p) => ({
     id: `proc_${p.id}`,
     name: procedureClassName(p),

@@ -1,8 +1,8 @@
 // Fabric Java (yarn names) for blocks, items, entities and enchantments.
-import type { StudioBlock, StudioEnchantment, StudioEntity, StudioItem, StudioProject } from '../project/types';
+import type { StudioBlock, StudioEnchantment, StudioEntity, StudioItem } from '../project/types';
 import { javaString, safeName } from './names';
-import { blockProps, body, cls, CONST, f, imports, num, propertyJava, soundRef } from './java';
-import { modelCubes, VANILLA_SHADOW } from './forge-entities';
+import { blockProps, body, cls, CONST, effectConstant, enchantmentRarity, f, imports, itemValues, num, propertyJava } from './java';
+import { dropIds, modelAnimation, modelCubes, soundGetters, VANILLA_SHADOW } from './forge-entities';
 
 const PROPS = { booleans: 'Properties', facing: 'DirectionProperty=Properties.HORIZONTAL_FACING', bool: 'BooleanProperty', int: 'IntProperty', enumP: 'EnumProperty', stringRep: 'StringIdentifiable', serialName: 'asString' };
 const GROUP: Record<string, string> = { stone: 'STONE', wood: 'WOOD', metal: 'METAL', glass: 'GLASS', sand: 'SAND', grass: 'GRASS', wool: 'WOOL', snow: 'SNOW' };
@@ -37,14 +37,10 @@ export function fabricBlock(b: StudioBlock, pkg: string): string {
   );
 }
 
-const TOOLS: Record<string, string> = { sword: 'SwordItem', pickaxe: 'PickaxeItem', axe: 'AxeItem', shovel: 'ShovelItem', hoe: 'HoeItem' };
-const TIER: Record<string, string> = { wood: 'WOOD', stone: 'STONE', iron: 'IRON', gold: 'GOLD', diamond: 'DIAMOND', netherite: 'NETHERITE' };
-const ARMOUR: Record<string, string> = { diamond: 'DIAMOND', netherite: 'NETHERITE', gold: 'GOLD', iron: 'IRON', wood: 'LEATHER', stone: 'CHAIN' };
-const SLOTS: Record<string, string> = { head: 'HELMET', helmet: 'HELMET', chest: 'CHESTPLATE', chestplate: 'CHESTPLATE', legs: 'LEGGINGS', leggings: 'LEGGINGS', feet: 'BOOTS', boots: 'BOOTS' };
-
 export function fabricItem(i: StudioItem, pkg: string): string {
   const name = cls(i.name, 'Item');
-  let s = `new FabricItemSettings().maxCount(${Math.max(1, Math.min(64, Math.round(num(i.stackSize, 64))))}).rarity(Rarity.${CONST(['common', 'uncommon', 'rare', 'epic'].includes(String(i.rarity)) ? String(i.rarity) : 'common')})`;
+  const v = itemValues(i);
+  let s = `new FabricItemSettings().maxCount(${v.stackSize}).rarity(Rarity.${v.rarity})`;
   if (num(i.durability, 0) > 0) s += `.maxDamage(${Math.round(num(i.durability, 0))})`;
   if (i.fireResistant) s += '.fireproof()';
   if (i.isFood) {
@@ -52,18 +48,17 @@ export function fabricItem(i: StudioItem, pkg: string): string {
     if (i.foodAlwaysEdible) food += '.alwaysEdible()';
     if (i.foodFast) food += '.snack()';
     for (const e of i.foodEffects ?? [])
-      food += `.statusEffect(new StatusEffectInstance(StatusEffects.${CONST(safeName(String(e.effectId ?? '').replace(/^minecraft:/, ''), 'regeneration'))}, ${Math.round(num(e.duration, 100))}, ${Math.round(num(e.amplifier, 0))}), ${f(e.probability, 1)})`;
+      food += `.statusEffect(new StatusEffectInstance(StatusEffects.${effectConstant(e)}, ${Math.round(num(e.duration, 100))}, ${Math.round(num(e.amplifier, 0))}), ${f(e.probability, 1)})`;
     s += `.food(${food}.build())`;
   }
-  const tool = TOOLS[String(i.toolType)];
+  const tool = v.toolClass;
   let base = 'Item', sup = `super(${s});`;
   if (i.isArmor) {
     base = 'ArmorItem';
-    sup = `super(ArmorMaterials.${ARMOUR[String(i.toolTier)] ?? 'IRON'}, ArmorItem.Type.${SLOTS[String(i.armorSlot)] ?? 'CHESTPLATE'}, ${s});`;
+    sup = `super(ArmorMaterials.${v.armourMaterial}, ArmorItem.Type.${v.armourSlot}, ${s});`;
   } else if (i.isTool && tool) {
     base = tool;
-    const dmg = Math.floor(num(i.attackDamage, 3)) || 3;
-    sup = `super(ToolMaterials.${TIER[String(i.toolTier)] ?? 'IRON'}, ${dmg}${tool === 'AxeItem' || tool === 'ShovelItem' ? 'F' : ''}, ${f(num(i.attackSpeed, -2.4) || -2.4)}, ${s});`;
+    sup = `super(ToolMaterials.${v.tier}, ${v.damage}${tool === 'AxeItem' || tool === 'ShovelItem' ? 'F' : ''}, ${f(v.speed)}, ${s});`;
   }
   const parts = [`    public ${name}() {\n        ${sup}\n    }\n`];
   if (i.hasGlint) parts.push('    @Override\n    public boolean hasGlint(ItemStack stack) {\n        return true;\n    }\n');
@@ -88,16 +83,8 @@ export function fabricEntity(e: StudioEntity, pkg: string): string {
   const name = cls(e.name, 'Entity');
   const goals = ['this.goalSelector.add(0, new SwimGoal(this));', `this.goalSelector.add(1, new WanderAroundFarGoal(this, ${num(e.speed, 0.3)}));`, 'this.goalSelector.add(2, new LookAtEntityGoal(this, PlayerEntity.class, 8.0F));', 'this.goalSelector.add(3, new LookAroundGoal(this));'];
   if (e.hostile) goals.push('this.targetSelector.add(1, new ActiveTargetGoal<>(this, PlayerEntity.class, true));', 'this.goalSelector.add(1, new MeleeAttackGoal(this, 1.0D, false));');
-  const sounds = (['ambient', 'hurt', 'death'] as const)
-    .map((k) => {
-      const ref = soundRef(e.sounds?.[k], (n) => `ModSounds.${n}`, (n) => `SoundEvents.${n}`);
-      if (!ref) return '';
-      const sig = k === 'hurt' ? 'getHurtSound(DamageSource source)' : k === 'death' ? 'getDeathSound()' : 'getAmbientSound()';
-      return `    @Override\n    protected SoundEvent ${sig} {\n        return ${ref};\n    }\n`;
-    })
-    .join('');
-  const drops = (e.drops ?? []).map(String).filter((d) => /^[a-z0-9_.-]+:[a-z0-9_./-]+$/.test(d))
-    .map((d) => `            this.dropStack(new ItemStack(Registries.ITEM.get(new Identifier("${d}"))));\n`).join('');
+  const sounds = soundGetters(e, (n) => `ModSounds.${n}`, (n) => `SoundEvents.${n}`);
+  const drops = dropIds(e).map((d) => `            this.dropStack(new ItemStack(Registries.ITEM.get(new Identifier("${d}"))));\n`).join('');
   const hook = (sig: string, code: unknown, sup: string) => (String(code ?? '').trim() ? `    @Override\n    public ${sig} {\n${body(code)}${sup}    }\n` : '');
   return (
     `package ${pkg}.entities;\n\nimport ${pkg}.ModSounds;\nimport net.minecraft.entity.EntityType;\nimport net.minecraft.entity.ai.goal.*;\nimport net.minecraft.entity.attribute.DefaultAttributeContainer;\n` +
@@ -119,7 +106,7 @@ export function fabricEntity(e: StudioEntity, pkg: string): string {
 
 export function fabricRenderer(e: StudioEntity, pkg: string, modId: string): string {
   const name = cls(e.name, 'Renderer'), ent = cls(e.name, 'Entity');
-  const head = `package ${pkg}.entities;\n\nimport ${pkg}.${'MainClient'};\nimport net.minecraft.client.render.*;\nimport net.minecraft.client.render.entity.*;\nimport net.minecraft.client.render.entity.model.*;\nimport net.minecraft.client.util.math.MatrixStack;\nimport net.minecraft.util.Identifier;\n\n`;
+  const head = `package ${pkg}.entities;\n\nimport ${pkg}.MainClient;\nimport net.minecraft.client.render.*;\nimport net.minecraft.client.render.entity.*;\nimport net.minecraft.client.render.entity.model.*;\nimport net.minecraft.client.util.math.MatrixStack;\nimport net.minecraft.util.Identifier;\n\n`;
   const tex = `    @Override\n    public Identifier getTexture(${ent} entity) {\n        return new Identifier("${modId}", "textures/entity/${e.name}.png");\n    }\n`;
   const type = String(e.modelType);
   if (type === 'custom')
@@ -147,16 +134,7 @@ export function fabricModel(e: StudioEntity, pkg: string): string {
   const parts = cubes
     .map((c) => `        root.addChild("${c.name}", ModelPartBuilder.create().uv(${Math.round(c.uv[0] ?? 0)}, ${Math.round(c.uv[1] ?? 0)}).cuboid(${f(c.from[0] - 8)}, ${f(24 - c.to[1])}, ${f(c.from[2] - 8)}, ${f(c.to[0] - c.from[0])}, ${f(c.to[1] - c.from[1])}, ${f(c.to[2] - c.from[2])}, new Dilation(${f(c.inflate)})), ModelTransform.NONE);\n`)
     .join('');
-  let legs = 0;
-  const anim = cubes
-    .map((c) =>
-      c.name.includes('leg') || c.name.includes('arm')
-        ? `        this.root.getChild("${c.name}").pitch = (float) Math.cos(limbAngle * 0.6662F${legs++ % 2 ? ' + Math.PI' : ''}) * ${c.name.includes('leg') ? '1.4F' : '1.0F'} * limbDistance;\n`
-        : c.name.includes('head')
-          ? `        this.root.getChild("${c.name}").yaw = headYaw * ((float) Math.PI / 180F);\n        this.root.getChild("${c.name}").pitch = headPitch * ((float) Math.PI / 180F);\n`
-          : '',
-    )
-    .join('');
+  const anim = modelAnimation(cubes, { pitch: 'pitch', yaw: 'yaw', swing: 'limbAngle', amount: 'limbDistance', headYaw: 'headYaw' });
   return (
     `package ${pkg}.entities;\n\nimport net.minecraft.client.model.*;\nimport net.minecraft.client.render.VertexConsumer;\nimport net.minecraft.client.render.entity.model.EntityModel;\nimport net.minecraft.client.util.math.MatrixStack;\n\n` +
     `public class ${name} extends EntityModel<${cls(e.name, 'Entity')}> {\n    private final ModelPart root;\n\n    public ${name}(ModelPart root) {\n        this.root = root;\n    }\n` +
@@ -168,14 +146,12 @@ export function fabricModel(e: StudioEntity, pkg: string): string {
 
 export function fabricEnchantment(e: StudioEnchantment, pkg: string): string {
   const name = cls(e.name, 'Enchantment');
-  const rarity: Record<string, string> = { common: 'COMMON', uncommon: 'UNCOMMON', rare: 'RARE', very_rare: 'VERY_RARE' };
   return (
     `package ${pkg}.enchantments;\n\nimport net.minecraft.enchantment.Enchantment;\nimport net.minecraft.enchantment.EnchantmentTarget;\nimport net.minecraft.entity.EquipmentSlot;\n\n` +
-    `public class ${name} extends Enchantment {\n    public ${name}() {\n        super(Rarity.${rarity[String(e.rarity)] ?? 'COMMON'}, EnchantmentTarget.${CONST(safeName(e.target, 'breakable'))},\n` +
+    `public class ${name} extends Enchantment {\n    public ${name}() {\n        super(Rarity.${enchantmentRarity(e)}, EnchantmentTarget.${CONST(safeName(e.target, 'breakable'))},\n` +
     `            new EquipmentSlot[] { EquipmentSlot.MAINHAND, EquipmentSlot.OFFHAND, EquipmentSlot.HEAD, EquipmentSlot.CHEST, EquipmentSlot.LEGS });\n    }\n` +
     `    @Override\n    public int getMaxLevel() {\n        return ${Math.max(1, Math.round(num(e.maxLevel, 1)))};\n    }\n` +
     `    @Override\n    public boolean isTreasure() {\n        return ${!!e.isTreasure};\n    }\n    @Override\n    public boolean isCursed() {\n        return ${!!e.isCurse};\n    }\n` +
     `    @Override\n    public boolean isAvailableForEnchantedBookOffer() {\n        return ${e.isTradeable !== false};\n    }\n    @Override\n    public boolean isAvailableForRandomSelection() {\n        return ${e.isDiscoverable !== false};\n    }\n}\n`
   );
 }
-export type { StudioProject };

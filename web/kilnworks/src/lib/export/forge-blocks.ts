@@ -1,7 +1,7 @@
 // Forge Java for blocks, block entities and items.
 import type { GuiScreen, StudioBlock, StudioItem, StudioProject } from '../project/types';
 import { javaString, safeName } from './names';
-import { blockProps, body, cls, CONST, f, imports, num, propertyJava } from './java';
+import { blockProps, body, cls, CONST, effectConstant, f, imports, itemValues, num, propertyJava } from './java';
 
 const COLOUR: Record<string, string> = { stone: 'STONE', wood: 'WOOD', metal: 'METAL', glass: 'NONE', sand: 'SAND', grass: 'GRASS', wool: 'WOOL', snow: 'SNOW' };
 const SOUNDS = ['stone', 'wood', 'metal', 'glass', 'sand', 'grass', 'wool', 'snow', 'gravel'];
@@ -112,15 +112,10 @@ export function forgeBlockEntity(p: StudioProject, b: StudioBlock, pkg: string):
   );
 }
 
-const TIER: Record<string, string> = { wood: 'WOOD', stone: 'STONE', iron: 'IRON', gold: 'GOLD', diamond: 'DIAMOND', netherite: 'NETHERITE' };
-const ARMOUR: Record<string, string> = { diamond: 'DIAMOND', netherite: 'NETHERITE', gold: 'GOLD', iron: 'IRON', wood: 'LEATHER', stone: 'CHAIN' };
-const TOOLS: Record<string, string> = { sword: 'SwordItem', pickaxe: 'PickaxeItem', axe: 'AxeItem', shovel: 'ShovelItem', hoe: 'HoeItem' };
-const SLOTS: Record<string, string> = { head: 'HELMET', helmet: 'HELMET', chest: 'CHESTPLATE', chestplate: 'CHESTPLATE', legs: 'LEGGINGS', leggings: 'LEGGINGS', feet: 'BOOTS', boots: 'BOOTS' };
-const RARITY = ['common', 'uncommon', 'rare', 'epic'];
-
 export function forgeItem(i: StudioItem, pkg: string): string {
   const name = cls(i.name, 'Item');
-  let props = `new Item.Properties().stacksTo(${Math.max(1, Math.min(64, Math.round(num(i.stackSize, 64))))}).rarity(Rarity.${CONST(RARITY.includes(String(i.rarity)) ? String(i.rarity) : 'common')})`;
+  const v = itemValues(i);
+  let props = `new Item.Properties().stacksTo(${v.stackSize}).rarity(Rarity.${v.rarity})`;
   if (num(i.durability, 0) > 0) props += `.durability(${Math.round(num(i.durability, 0))})`;
   if (i.fireResistant) props += '.fireResistant()';
   if (i.isFood) {
@@ -128,21 +123,19 @@ export function forgeItem(i: StudioItem, pkg: string): string {
     if (i.foodAlwaysEdible) food += '.alwaysEat()';
     if (i.foodFast) food += '.fast()';
     for (const e of i.foodEffects ?? [])
-      food += `.effect(() -> new MobEffectInstance(MobEffects.${CONST(safeName(String(e.effectId ?? '').replace(/^minecraft:/, ''), 'regeneration'))}, ${Math.round(num(e.duration, 100))}, ${Math.round(num(e.amplifier, 0))}), ${f(e.probability, 1)})`;
+      food += `.effect(() -> new MobEffectInstance(MobEffects.${effectConstant(e)}, ${Math.round(num(e.duration, 100))}, ${Math.round(num(e.amplifier, 0))}), ${f(e.probability, 1)})`;
     props += `.food(${food}.build())`;
   }
-  const tool = TOOLS[String(i.toolType)];
+  const tool = v.toolClass;
   let base = 'Item';
   let superCall = `super(${props});`;
   if (i.isArmor) {
     base = 'ArmorItem';
-    superCall = `super(ArmorMaterials.${ARMOUR[String(i.toolTier)] ?? 'IRON'}, ArmorItem.Type.${SLOTS[String(i.armorSlot)] ?? 'CHESTPLATE'}, ${props});`;
+    superCall = `super(ArmorMaterials.${v.armourMaterial}, ArmorItem.Type.${v.armourSlot}, ${props});`;
   } else if (i.isTool && tool) {
     base = tool;
-    const dmg = Math.floor(num(i.attackDamage, 3)) || 3;
-    const speed = num(i.attackSpeed, -2.4) || -2.4;
-    superCall = `super(Tiers.${TIER[String(i.toolTier)] ?? 'IRON'}, ${dmg}${tool === 'HoeItem' || tool === 'AxeItem' ? 'F' : ''}, ${f(speed)}, ${props});`;
-    if (tool === 'HoeItem') superCall = `super(Tiers.${TIER[String(i.toolTier)] ?? 'IRON'}, ${dmg}, ${f(speed)}, ${props});`;
+    // Only the axe takes its damage as a float.
+    superCall = `super(Tiers.${v.tier}, ${v.damage}${tool === 'AxeItem' ? 'F' : ''}, ${f(v.speed)}, ${props});`;
   }
   const parts = [`    public ${name}() {\n        ${superCall}\n    }\n`];
   if (i.hasGlint) parts.push('    @Override\n    public boolean isFoil(ItemStack stack) {\n        return true;\n    }\n');

@@ -9,6 +9,21 @@ export const ENTITY_SIZE: Record<string, [number, number]> = {
 export const sizeOf = (e: StudioEntity) => ENTITY_SIZE[String(e.modelType)] ?? ENTITY_SIZE.flat;
 export const eggColours = (e: StudioEntity): [number, number] => [colour(e.spawnEggPrimaryColor, 10494192), colour(e.spawnEggSecondaryColor, 3978097)];
 
+/** The sound getters an entity overrides, for the sounds it names; `own` and `game` write the flavour's references. */
+export function soundGetters(e: StudioEntity, own: (n: string) => string, game: (n: string) => string): string {
+  return (['ambient', 'hurt', 'death'] as const)
+    .map((k) => {
+      const ref = soundRef(e.sounds?.[k], own, game);
+      if (!ref) return '';
+      const sig = k === 'hurt' ? 'getHurtSound(DamageSource source)' : k === 'death' ? 'getDeathSound()' : 'getAmbientSound()';
+      return `    @Override\n    protected SoundEvent ${sig} {\n        return ${ref};\n    }\n`;
+    })
+    .join('');
+}
+
+/** The item ids an entity drops: only "namespace:path" ids, so none can break the string it lands in. */
+export const dropIds = (e: StudioEntity) => (e.drops ?? []).map(String).filter((d) => /^[a-z0-9_.-]+:[a-z0-9_./-]+$/.test(d));
+
 export function forgeEntity(p: StudioProject, e: StudioEntity, pkg: string): string {
   const name = cls(e.name, 'Entity');
   const own = (n: string) => `ModSounds.${n}.get()`;
@@ -20,17 +35,8 @@ export function forgeEntity(p: StudioProject, e: StudioEntity, pkg: string): str
     'this.goalSelector.addGoal(3, new RandomLookAroundGoal(this));',
   ];
   if (e.hostile) goals.push('this.targetSelector.addGoal(1, new NearestAttackableTargetGoal<>(this, Player.class, true));', 'this.goalSelector.addGoal(1, new MeleeAttackGoal(this, 1.0D, false));');
-  const sounds = (['ambient', 'hurt', 'death'] as const)
-    .map((k) => {
-      const ref = soundRef(e.sounds?.[k], own, game);
-      if (!ref) return '';
-      const sig = k === 'hurt' ? 'getHurtSound(DamageSource source)' : k === 'death' ? 'getDeathSound()' : 'getAmbientSound()';
-      return `    @Override\n    protected SoundEvent ${sig} {\n        return ${ref};\n    }\n`;
-    })
-    .join('');
-  const drops = (e.drops ?? [])
-    .map(String)
-    .filter((d) => /^[a-z0-9_.-]+:[a-z0-9_./-]+$/.test(d))
+  const sounds = soundGetters(e, own, game);
+  const drops = dropIds(e)
     .map((d) => `            this.spawnAtLocation(new ItemStack(ForgeRegistries.ITEMS.getValue(new ResourceLocation("${d}"))));\n`)
     .join('');
   const hook = (sig: string, code: unknown, sup: string) =>
@@ -94,6 +100,25 @@ export function modelCubes(e: StudioEntity): { cubes: Cube[]; size: [number, num
   return { cubes, size: [w, h] };
 }
 
+/**
+ * The body of a custom model's animation method: legs and arms swing with the walk, each
+ * second one against the first, and a head follows the look. `names` are the flavour's field
+ * and parameter names.
+ */
+export function modelAnimation(cubes: Cube[], names: { pitch: string; yaw: string; swing: string; amount: string; headYaw: string }): string {
+  let legs = 0;
+  return cubes
+    .map((c) => {
+      const part = `this.root.getChild("${c.name}")`;
+      if (c.name.includes('leg') || c.name.includes('arm'))
+        return `        ${part}.${names.pitch} = (float) Math.cos(${names.swing} * 0.6662F${legs++ % 2 ? ' + Math.PI' : ''}) * ${c.name.includes('leg') ? '1.4F' : '1.0F'} * ${names.amount};\n`;
+      if (c.name.includes('head'))
+        return `        ${part}.${names.yaw} = ${names.headYaw} * ((float) Math.PI / 180F);\n        ${part}.${names.pitch} = headPitch * ((float) Math.PI / 180F);\n`;
+      return '';
+    })
+    .join('');
+}
+
 export function forgeModel(e: StudioEntity, pkg: string, modId: string): string {
   const name = cls(e.name, 'Model');
   const { cubes, size } = modelCubes(e);
@@ -107,15 +132,7 @@ export function forgeModel(e: StudioEntity, pkg: string, modId: string): string 
       return `        root.addOrReplaceChild("${c.name}", CubeListBuilder.create().texOffs(${Math.round(c.uv[0] ?? 0)}, ${Math.round(c.uv[1] ?? 0)}).addBox(${f(x)}, ${f(y)}, ${f(z)}, ${f(w)}, ${f(h)}, ${f(d)}, new CubeDeformation(${f(c.inflate)})), ${pose});\n`;
     })
     .join('');
-  let legs = 0;
-  const anim = cubes
-    .map((c) => {
-      if (c.name.includes('leg') || c.name.includes('arm'))
-        return `        this.root.getChild("${c.name}").xRot = (float) Math.cos(limbSwing * 0.6662F${legs++ % 2 ? ' + Math.PI' : ''}) * ${c.name.includes('leg') ? '1.4F' : '1.0F'} * limbSwingAmount;\n`;
-      if (c.name.includes('head')) return `        this.root.getChild("${c.name}").yRot = netHeadYaw * ((float) Math.PI / 180F);\n        this.root.getChild("${c.name}").xRot = headPitch * ((float) Math.PI / 180F);\n`;
-      return '';
-    })
-    .join('');
+  const anim = modelAnimation(cubes, { pitch: 'xRot', yaw: 'yRot', swing: 'limbSwing', amount: 'limbSwingAmount', headYaw: 'netHeadYaw' });
   return (
     `package ${pkg}.entities;\n\nimport com.mojang.blaze3d.vertex.PoseStack;\nimport com.mojang.blaze3d.vertex.VertexConsumer;\n` +
     `import net.minecraft.client.model.EntityModel;\nimport net.minecraft.client.model.geom.ModelLayerLocation;\nimport net.minecraft.client.model.geom.ModelPart;\n` +

@@ -1,9 +1,8 @@
 // Forge Java: enchantments, GUI menus and screens, and the client and attribute events.
 import type { GuiScreen, StudioEnchantment, StudioProject } from '../project/types';
 import { javaString, safeName } from './names';
-import { cls, colour, CONST, mainClass, num } from './java';
+import { cls, colour, CONST, enchantmentRarity, mainClass, num } from './java';
 
-const RARITY: Record<string, string> = { common: 'COMMON', uncommon: 'UNCOMMON', rare: 'RARE', very_rare: 'VERY_RARE' };
 const EXAMPLE: Record<string, string> = {
   weapon: 'LivingHurtEvent: add damage when the attacker holds an enchanted weapon',
   armor: 'LivingHurtEvent: reduce damage when the wearer has the enchantment',
@@ -22,7 +21,7 @@ export function forgeEnchantment(p: StudioProject, e: StudioEnchantment, pkg: st
   return (
     `package ${pkg}.enchantments;\n\nimport net.minecraft.resources.ResourceLocation;\nimport net.minecraft.world.entity.EquipmentSlot;\n` +
     `import net.minecraft.world.item.enchantment.Enchantment;\nimport net.minecraft.world.item.enchantment.EnchantmentCategory;\nimport net.minecraftforge.registries.ForgeRegistries;\n\n` +
-    `public class ${name} extends Enchantment {\n    public ${name}() {\n        super(Rarity.${RARITY[String(e.rarity)] ?? 'COMMON'}, EnchantmentCategory.${target || 'BREAKABLE'},\n` +
+    `public class ${name} extends Enchantment {\n    public ${name}() {\n        super(Rarity.${enchantmentRarity(e)}, EnchantmentCategory.${target || 'BREAKABLE'},\n` +
     `            new EquipmentSlot[] { EquipmentSlot.MAINHAND, EquipmentSlot.OFFHAND, EquipmentSlot.HEAD, EquipmentSlot.CHEST, EquipmentSlot.LEGS });\n    }\n` +
     `    @Override\n    public int getMaxLevel() {\n        return ${Math.max(1, Math.round(num(e.maxLevel, 1)))};\n    }\n` +
     `    @Override\n    public boolean isTreasureOnly() {\n        return ${!!e.isTreasure};\n    }\n` +

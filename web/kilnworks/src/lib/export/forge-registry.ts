@@ -6,14 +6,9 @@ import { eggColours, sizeOf } from './forge-entities';
 
 const REG_IMPORTS = `import net.minecraftforge.eventbus.api.IEventBus;\nimport net.minecraftforge.registries.DeferredRegister;\nimport net.minecraftforge.registries.ForgeRegistries;\nimport net.minecraftforge.registries.RegistryObject;\n`;
 
-export function modBlocks(p: StudioProject, pkg: string): string {
-  return (
-    `package ${pkg};\n\nimport ${pkg}.blocks.*;\nimport net.minecraft.world.level.block.Block;\n${REG_IMPORTS}\n` +
-    `public class ModBlocks {\n    public static final DeferredRegister<Block> BLOCKS = DeferredRegister.create(ForgeRegistries.BLOCKS, ${mainClass(p.modId)}.MODID);\n` +
-    p.blocks.map((b) => `    public static final RegistryObject<Block> ${CONST(b.name)} = BLOCKS.register("${b.name}", ${cls(b.name, 'Block')}::new);\n`).join('') +
-    `\n    public static void register(IEventBus bus) {\n        BLOCKS.register(bus);\n    }\n}\n`
-  );
-}
+export const modBlocks = (p: StudioProject, pkg: string) =>
+  modSimple(p, pkg, 'ModBlocks', 'Block', 'ForgeRegistries.BLOCKS', `import ${pkg}.blocks.*;\nimport net.minecraft.world.level.block.Block;\n`,
+    p.blocks.map((b) => `    public static final RegistryObject<Block> ${CONST(b.name)} = BLOCKS.register("${b.name}", ${cls(b.name, 'Block')}::new);\n`));
 
 export function modItems(p: StudioProject, pkg: string): string {
   const blockItems = p.blocks.map(
@@ -26,31 +21,22 @@ export function modItems(p: StudioProject, pkg: string): string {
       const [a, b] = eggColours(e);
       return `    public static final RegistryObject<Item> ${CONST(e.name)}_SPAWN_EGG = ITEMS.register("${e.name}_spawn_egg", () -> new ForgeSpawnEggItem(ModEntities.${CONST(e.name)}, ${a}, ${b}, new Item.Properties()));\n`;
     });
-  return (
-    `package ${pkg};\n\nimport ${pkg}.items.*;\nimport net.minecraft.world.item.BlockItem;\nimport net.minecraft.world.item.Item;\nimport net.minecraftforge.common.ForgeSpawnEggItem;\n${REG_IMPORTS}\n` +
-    `public class ModItems {\n    public static final DeferredRegister<Item> ITEMS = DeferredRegister.create(ForgeRegistries.ITEMS, ${mainClass(p.modId)}.MODID);\n` +
-    [...blockItems, ...items, ...eggs].join('') +
-    `\n    public static void register(IEventBus bus) {\n        ITEMS.register(bus);\n    }\n}\n`
-  );
+  const imports = `import ${pkg}.items.*;\nimport net.minecraft.world.item.BlockItem;\nimport net.minecraft.world.item.Item;\nimport net.minecraftforge.common.ForgeSpawnEggItem;\n`;
+  return modSimple(p, pkg, 'ModItems', 'Item', 'ForgeRegistries.ITEMS', imports, [...blockItems, ...items, ...eggs]);
 }
 
-export function modEntities(p: StudioProject, pkg: string): string {
-  return (
-    `package ${pkg};\n\nimport ${pkg}.entities.*;\nimport net.minecraft.world.entity.EntityType;\nimport net.minecraft.world.entity.MobCategory;\n${REG_IMPORTS}\n` +
-    `public class ModEntities {\n    public static final DeferredRegister<EntityType<?>> ENTITIES = DeferredRegister.create(ForgeRegistries.ENTITY_TYPES, ${mainClass(p.modId)}.MODID);\n` +
-    p.entities
-      .map((e) => {
-        const [w, h] = sizeOf(e);
-        return (
-          `    public static final RegistryObject<EntityType<${cls(e.name, 'Entity')}>> ${CONST(e.name)} = ENTITIES.register("${e.name}",\n` +
-          `        () -> EntityType.Builder.of(${cls(e.name, 'Entity')}::new, MobCategory.${e.hostile ? 'MONSTER' : 'CREATURE'}).sized(${w}F, ${h}F).build("${e.name}"));\n`
-        );
-      })
-      .join('') +
-    `\n    public static void register(IEventBus bus) {\n        ENTITIES.register(bus);\n    }\n}\n`
-  );
-}
+export const modEntities = (p: StudioProject, pkg: string) =>
+  modSimple(p, pkg, 'ModEntities', 'EntityType<?>', 'ForgeRegistries.ENTITY_TYPES',
+    `import ${pkg}.entities.*;\nimport net.minecraft.world.entity.EntityType;\nimport net.minecraft.world.entity.MobCategory;\n`,
+    p.entities.map((e) => {
+      const [w, h] = sizeOf(e);
+      return (
+        `    public static final RegistryObject<EntityType<${cls(e.name, 'Entity')}>> ${CONST(e.name)} = ENTITIES.register("${e.name}",\n` +
+        `        () -> EntityType.Builder.of(${cls(e.name, 'Entity')}::new, MobCategory.${e.hostile ? 'MONSTER' : 'CREATURE'}).sized(${w}F, ${h}F).build("${e.name}"));\n`
+      );
+    }));
 
+/** A registry class: one deferred register named after the class ("ModCreativeTabs" holds CREATIVE_TABS), its entries and the call that hooks it to the mod bus. */
 export function modSimple(p: StudioProject, pkg: string, name: string, type: string, reg: string, imports: string, entries: string[]): string {
   const field = CONST(name.replace(/^Mod/, '').replace(/([a-z])([A-Z])/g, '$1_$2'));
   return (
@@ -85,7 +71,7 @@ export function tabEntries(p: StudioProject): string[] {
   });
 }
 
-export function forgeMain(p: StudioProject, pkg: string, neo: boolean): string {
+export function forgeMain(p: StudioProject, pkg: string): string {
   const main = mainClass(p.modId);
   const has = (l: unknown[] | undefined) => (l?.length ?? 0) > 0;
   const guis = p.guiScreens ?? [];
@@ -125,7 +111,6 @@ export function forgeMain(p: StudioProject, pkg: string, neo: boolean): string {
     `    private void clientSetup(final FMLClientSetupEvent event) {\n${screens}        LOGGER.info("${name} client setup complete!");\n    }\n` +
     vanillaTabs +
     fuel +
-    (neo ? '' : '') +
     `}\n`
   );
 }

@@ -32,4 +32,7 @@ export function exportProject(project: StudioProject): ExportResult {
   return { files: files.files, binaryFiles: files.binaryFiles, zipBlob: zipBlob(files) };
 }
 
-export const archiveName = (p: StudioProject) => `${normalise(p, true).modId}-v${normalise(p, true).version}.zip`;
+export function archiveName(project: StudioProject): string {
+  const p = normalise(project, true);
+  return `${p.modId}-v${p.version}.zip`;
+}

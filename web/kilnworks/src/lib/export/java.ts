@@ -1,5 +1,5 @@
 // Pieces of generated Java shared by the exporters.
-import type { BlockstateProperty, StudioBlock } from '../project/types';
+import type { BlockstateProperty, FoodEffect, StudioBlock, StudioEnchantment, StudioItem } from '../project/types';
 import { capitalise, safeName } from './names';
 
 export const pkgOf = (modId: string) => `net.kilnworks.${modId}`;
@@ -87,3 +87,29 @@ export function soundRef(name: unknown, own: (n: string) => string, game: (n: st
   if (s.startsWith('custom:')) return own(CONST(safeName(s.slice(7))));
   return game(CONST(s.replace(/^minecraft:/, '').replace(/\./g, '_').replace(/[^A-Za-z0-9_]/g, '_')));
 }
+
+const TOOLS: Record<string, string> = { sword: 'SwordItem', pickaxe: 'PickaxeItem', axe: 'AxeItem', shovel: 'ShovelItem', hoe: 'HoeItem' };
+const TIER: Record<string, string> = { wood: 'WOOD', stone: 'STONE', iron: 'IRON', gold: 'GOLD', diamond: 'DIAMOND', netherite: 'NETHERITE' };
+const ARMOUR: Record<string, string> = { diamond: 'DIAMOND', netherite: 'NETHERITE', gold: 'GOLD', iron: 'IRON', wood: 'LEATHER', stone: 'CHAIN' };
+const SLOTS: Record<string, string> = { head: 'HELMET', helmet: 'HELMET', chest: 'CHESTPLATE', chestplate: 'CHESTPLATE', legs: 'LEGGINGS', leggings: 'LEGGINGS', feet: 'BOOTS', boots: 'BOOTS' };
+const RARITY = ['common', 'uncommon', 'rare', 'epic'];
+const ENCHANTMENT_RARITY: Record<string, string> = { common: 'COMMON', uncommon: 'UNCOMMON', rare: 'RARE', very_rare: 'VERY_RARE' };
+
+/** The values of an item's class that Forge and Fabric write alike; only the names around them differ. */
+export function itemValues(i: StudioItem) {
+  return {
+    stackSize: Math.max(1, Math.min(64, Math.round(num(i.stackSize, 64)))),
+    rarity: CONST(RARITY.includes(String(i.rarity)) ? String(i.rarity) : 'common'),
+    toolClass: TOOLS[String(i.toolType)] as string | undefined,
+    tier: TIER[String(i.toolTier)] ?? 'IRON',
+    armourMaterial: ARMOUR[String(i.toolTier)] ?? 'IRON',
+    armourSlot: SLOTS[String(i.armorSlot)] ?? 'CHESTPLATE',
+    damage: Math.floor(num(i.attackDamage, 3)) || 3,
+    speed: num(i.attackSpeed, -2.4) || -2.4,
+  };
+}
+
+/** The game's constant of a food effect ("minecraft:speed" is SPEED). */
+export const effectConstant = (e: FoodEffect) => CONST(safeName(String(e.effectId ?? '').replace(/^minecraft:/, ''), 'regeneration'));
+
+export const enchantmentRarity = (e: StudioEnchantment) => ENCHANTMENT_RARITY[String(e.rarity)] ?? 'COMMON';

@@ -15,9 +15,6 @@ export function safeName(text: unknown, fallback = 'unnamed'): string {
 
 export const capitalise = (s: string) => (s ? s[0].toUpperCase() + s.slice(1) : s);
 
-/** The class name stem of an element: its safe name with the first letter upper-cased. */
-export const classStem = (name: string) => capitalise(name);
-
 /** A text inside a Java string literal. */
 export function javaString(text: unknown): string {
   return String(text ?? '')
@@ -44,12 +41,12 @@ function className(name: unknown): string {
   return capitalise(s);
 }
 
+/** Each dot-separated part made a safe name; empty parts are dropped. */
 function packageSuffix(text: unknown): string {
   return String(text ?? '')
     .split('.')
-    .map((part) => part.toLowerCase().replace(/[^a-z0-9_]/g, '_').replace(/^_+|_+$/g, ''))
+    .map((part) => safeName(part, ''))
     .filter(Boolean)
-    .map((part) => (/^[0-9]/.test(part) ? `_${part}` : part))
     .join('.');
 }
 

@@ -1,9 +1,9 @@
 // The text the assistant gets about the open project with every message.
-import type { StudioBlock, StudioEntity, StudioItem, StudioProject } from './types';
+import { CODE_FIELDS, type StudioBlock, type StudioEntity, type StudioItem, type StudioProject } from './types';
 
 const LOADER_NAMES: Record<string, string> = { forge: 'Forge', neoforge: 'NeoForge', fabric: 'Fabric' };
 
-function codeLines(el: Record<string, unknown>, keys: string[]): string[] {
+function codeLines(el: Record<string, unknown>, keys: readonly string[]): string[] {
   return keys.filter((k) => typeof el[k] === 'string' && el[k] !== '').map((k) => `    ${k}: ${el[k]}`);
 }
 
@@ -20,7 +20,7 @@ function blockLine(b: StudioBlock): string[] {
   const variants = Array.isArray(b.blockstateVariants) ? b.blockstateVariants : [];
   if (variants.some((v) => v.textureUrl)) s += ' [Varianten-Texturen vorhanden]';
   s += ` tab=${b.creativeTab}`;
-  return [s, ...codeLines(b, ['onRightClick', 'onBreak', 'customImports', 'customMethods'])];
+  return [s, ...codeLines(b, CODE_FIELDS.block)];
 }
 
 function itemLine(i: StudioItem): string[] {
@@ -31,7 +31,7 @@ function itemLine(i: StudioItem): string[] {
   if (i.isFood) s += ` [Essen: hunger=${i.foodHunger} sat=${i.foodSaturation}]`;
   if (i.textureUrl) s += ' [hat Textur]';
   s += ` tab=${i.creativeTab}`;
-  return [s, ...codeLines(i, ['onRightClick', 'onAttack', 'customImports', 'customMethods'])];
+  return [s, ...codeLines(i, CODE_FIELDS.item)];
 }
 
 function entityLine(e: StudioEntity): string[] {
@@ -40,7 +40,7 @@ function entityLine(e: StudioEntity): string[] {
   if (Array.isArray(e.drops) && e.drops.length) s += ` drops=[${e.drops.join(',')}]`;
   if (Array.isArray(e.spawnBiomes) && e.spawnBiomes.length) s += ` biomes=[${e.spawnBiomes.join(',')}]`;
   if (e.textureUrl) s += ' [hat Textur]';
-  return [s, ...codeLines(e, ['onSpawn', 'onDeath', 'onTick', 'onHurt', 'customGoals', 'customImports', 'customMethods'])];
+  return [s, ...codeLines(e, CODE_FIELDS.entity)];
 }
 
 function section<T>(title: string, list: T[] | undefined, line: (el: T) => string[]): string[] {

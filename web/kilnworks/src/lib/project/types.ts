@@ -367,3 +367,10 @@ export const REQUIRED_LISTS: readonly ElementList[] = [
   'textures',
   'customClasses',
 ];
+
+// The fields of each element kind that hold Java code, in the order they are shown.
+export const CODE_FIELDS = {
+  block: ['onRightClick', 'onBreak', 'customImports', 'customMethods'],
+  item: ['onRightClick', 'onAttack', 'customImports', 'customMethods'],
+  entity: ['onSpawn', 'onDeath', 'onTick', 'onHurt', 'customGoals', 'customImports', 'customMethods'],
+} as const satisfies Record<string, readonly string[]>;
