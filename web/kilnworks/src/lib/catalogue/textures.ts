@@ -1,6 +1,7 @@
 // Pictures of the game's own blocks and items, fetched from a public mirror of the game's
 // 1.20.1 texture files and kept for the page's life.
 import { studioEnvironment } from '../env';
+import { blobDataUrl } from '../editors/files';
 
 /** Where the mirror keeps the texture folders ("/item/…", "/block/…"), below its origin. */
 export const TEXTURE_PATH = '/InventivetalentDev/minecraft-assets/1.20.1/assets/minecraft/textures';
@@ -38,19 +39,11 @@ export function textureCandidates(id: string): string[] {
   return alt && alt !== name ? [name, alt] : [name];
 }
 
-const blobToDataUrl = (b: Blob) =>
-  new Promise<string>((resolve, reject) => {
-    const r = new FileReader();
-    r.onload = () => resolve(String(r.result));
-    r.onerror = () => reject(r.error);
-    r.readAsDataURL(b);
-  });
-
 /**
  * A lookup with its own cache: each id is asked of the mirror once (item folder, then block
  * folder, for each candidate name); an id no folder has is remembered as missing.
  */
-export function createTextureLookup(base: () => Promise<string>, get: Fetcher, toDataUrl = blobToDataUrl): TextureLookup {
+export function createTextureLookup(base: () => Promise<string>, get: Fetcher, toDataUrl = blobDataUrl): TextureLookup {
   const found = new Map<string, string>();
   const missing = new Set<string>();
   const pending = new Map<string, Promise<string | null>>();
