@@ -113,7 +113,7 @@ describe('answers', () => {
       expect(shape(h.store.currentProject), `seed ${seed}`).toEqual(want);
       expect(h.messages().at(-1)!.content).toBe(last.content);
     }
-  });
+  }, 60_000); // sixty full runs of the chat: seconds on a busy machine, beyond the default limit
 
   it('events of another request never reach the answer', async () => {
     const h = harness();
