@@ -23,16 +23,9 @@ bool ends_with_jar(std::string name) {
   return name.size() >= 4 && name.compare(name.size() - 4, 4, ".jar") == 0;
 }
 
-bool same_hex(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
 const modrinth::VersionFile* choose_file(const modrinth::ProjectVersion& v, const std::string& sha1) {
   for (const auto& f : v.files)
-    if (f.hashes.sha1 && same_hex(*f.hashes.sha1, sha1)) return &f;
+    if (f.hashes.sha1 && util::digest_equal_ignore_case(*f.hashes.sha1, sha1)) return &f;
   for (const auto& f : v.files)
     if (f.primary) return &f;
   return v.files.empty() ? nullptr : &v.files.front();
