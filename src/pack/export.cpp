@@ -26,9 +26,7 @@ bool ends_with_jar(std::string name) {
 const modrinth::VersionFile* choose_file(const modrinth::ProjectVersion& v, const std::string& sha1) {
   for (const auto& f : v.files)
     if (f.hashes.sha1 && util::digest_equal_ignore_case(*f.hashes.sha1, sha1)) return &f;
-  for (const auto& f : v.files)
-    if (f.primary) return &f;
-  return v.files.empty() ? nullptr : &v.files.front();
+  return modrinth::primary_file(v);
 }
 
 // A unique name beside `dest`, hidden, so an unfinished pack is never taken for one.
