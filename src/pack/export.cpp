@@ -82,8 +82,9 @@ std::set<std::string> match_modrinth(std::vector<ModEntry>& mods) {
   return left_out;
 }
 
-void add_instance_dir_to_zip(util::ZipFileWriter& zip, const fs::path& instance, const fs::path& dir, bool top_level,
+void add_instance_dir_to_zip(util::ZipFileWriter& zip, const fs::path& instance, const fs::path& dir,
                              const std::set<std::string>& left_out, const fs::path& skip_file) {
+  const bool top_level = dir == instance;
   std::error_code ec;
   fs::directory_iterator it(dir, ec), end;
   if (ec) throw AppError::io(ec);
@@ -101,7 +102,7 @@ void add_instance_dir_to_zip(util::ZipFileWriter& zip, const fs::path& instance,
     if (ec) throw AppError::io(ec);
     if (fs::is_directory(st)) {
       zip.add_dir(kInstancePrefix + rel + "/");
-      add_instance_dir_to_zip(zip, instance, p, false, left_out, skip_file);
+      add_instance_dir_to_zip(zip, instance, p, left_out, skip_file);
     } else if (fs::is_regular_file(st)) {
       if (rel == "mods/" + name && left_out.count(name)) continue;
       zip.add_file(kInstancePrefix + rel, p);
@@ -140,7 +141,7 @@ std::string export_profile(const std::string& profile_id, const std::string& des
   zip.add_bytes(kProfileEntry, to_pretty(app::profile_to_json(profile)));
   zip.add_bytes(kModListEntry, write_modlist_json(mods));
   if (fs::is_directory(fs::symlink_status(abs_instance, ec)))
-    add_instance_dir_to_zip(zip, abs_instance, abs_instance, true, left_out, abs_temp);
+    add_instance_dir_to_zip(zip, abs_instance, abs_instance, left_out, abs_temp);
   zip.finish();
   fs::rename(temp, dest_path, ec);
   if (ec) throw AppError::io(ec);
