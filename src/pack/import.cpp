@@ -115,20 +115,19 @@ app::Profile prepare_curseforge(app::EventSink& events, const fs::path& src, con
   return p;
 }
 
-CfManifest read_manifest(const fs::path& src) {
-  auto text = read_entry(src, kCfManifestEntry);
-  if (!text) throw AppError::zip(std::string("file not found in archive: ") + kCfManifestEntry);
+CfManifest read_manifest(std::string_view text) {
   try {
-    return read_cf_manifest(*text);
+    return read_cf_manifest(text);
   } catch (const JsonError& e) {
     throw AppError::json(e.what());
   }
 }
 
+// `manifest` is the text of the pack's manifest, already read to tell the kind of pack.
 asio::awaitable<app::Profile> import_curseforge(std::shared_ptr<app::EventSink> events, fs::path src,
-                                                ImportOptions opts) {
+                                                std::string manifest, ImportOptions opts) {
   const std::string key = curseforge::configured_key();
-  CfManifest m = read_manifest(src);
+  CfManifest m = read_manifest(manifest);
   NewInstance instance;
   app::Profile p = prepare_curseforge(*events, src, m, instance, opts);
   std::vector<curseforge::ModpackFile> files;
@@ -195,7 +194,8 @@ asio::awaitable<app::Profile> import_pack(std::shared_ptr<app::EventSink> events
   auto manifest = value_or_fallback<std::optional<std::string>>(
       "a file that is no readable zip with a manifest is tried as the launcher's own pack", std::nullopt,
       [&] { return read_entry(path, kCfManifestEntry); });
-  if (manifest && looks_like_cf_manifest(*manifest)) co_return co_await import_curseforge(events, path, opts);
+  if (manifest && looks_like_cf_manifest(*manifest))
+    co_return co_await import_curseforge(events, path, std::move(*manifest), opts);
   co_return import_own(path, opts);
 }
 
