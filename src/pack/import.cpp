@@ -92,9 +92,8 @@ app::Profile prepare_curseforge(app::EventSink& events, const fs::path& src, con
                                 NewInstance& instance, const ImportOptions& opts) {
   auto [loader, loader_version] = split_loader_id(primary_loader_id(m));
   std::string name = trim(m.name);
-  if (name.empty())
-    name = src.has_filename() ? app::path_utf8(src.stem()) : pack_name_or_default(std::nullopt);
-  if (name.empty()) name = pack_name_or_default(std::nullopt);
+  if (name.empty() && src.has_filename()) name = app::path_utf8(src.stem());
+  if (name.empty()) name = kDefaultCfPackName;
 
   auto list = app::load_profiles();
   app::Profile p = app::default_profile();
