@@ -49,10 +49,7 @@ asio::awaitable<ResolvedFile> resolve_curseforge_file(std::string key, int64_t p
   if (out.url.empty()) {
     auto data = co_await app::value_or_none(
         "a failed download-address request is treated like an empty address; the CDN is tried next",
-        [](std::string key, std::string path, RetryWait& wait) -> asio::awaitable<std::string> {
-          auto r = co_await curseforge_send(cf_request(key, path), wait);
-          co_return curseforge_json_data(r);
-        }(key, file_path(project_id, file_id) + "/download-url", wait));
+        curseforge_download_url(key, std::to_string(project_id), file_id, wait));
     if (data) out.url = *data;
   }
   if (out.url.empty() && !out.file_name.empty()) out.url = cdn_file_url(file_id, out.file_name);
