@@ -97,6 +97,13 @@ std::string curseforge_json_data(const util::HttpResponse& resp) {
   return util::decode_body([&] { return read_answer<CfStrResp>(resp.body).data; });
 }
 
+asio::awaitable<std::string> curseforge_download_url(std::string key, std::string project, int64_t file_id,
+                                                     RetryWait& wait) {
+  auto path = "/mods/" + project + "/files/" + std::to_string(file_id) + "/download-url";
+  auto resp = co_await curseforge_send(cf_request(key, path), wait);
+  co_return curseforge_json_data(resp);
+}
+
 std::optional<int> curseforge_loader_type(std::string_view loader) {
   if (loader == "forge") return 1;
   if (loader == "fabric") return 4;

@@ -65,6 +65,11 @@ asio::awaitable<util::HttpResponse> curseforge_send(const CfRequest& tmpl, Retry
 // A body that is no such record throws Http "error decoding response body: ...".
 std::string curseforge_json_data(const util::HttpResponse& resp);
 
+// GET /mods/PROJECT/files/FILE_ID/download-url (PROJECT one path segment as given): the
+// address the service gives for a file without one in its record; "" when it gives none.
+asio::awaitable<std::string> curseforge_download_url(std::string key, std::string project, int64_t file_id,
+                                                     RetryWait& wait = timer_wait());
+
 // CurseForge's loader numbers (forge 1, fabric 4, quilt 5, neoforge 6) and the labels of a
 // file's gameVersions ("Forge", "Fabric", "Quilt", "NeoForge"); exact, case-sensitive names.
 std::optional<int> curseforge_loader_type(std::string_view loader);

@@ -33,9 +33,7 @@ bool fits(const CfFile& f, std::string_view game_version, const std::optional<st
 asio::awaitable<std::string> download_address(const std::string& key, const std::string& project, const CfFile& file,
                                               RetryWait& wait) {
   if (file.downloadUrl && !file.downloadUrl->empty()) co_return *file.downloadUrl;
-  auto path = "/mods/" + project + "/files/" + std::to_string(file.id) + "/download-url";
-  auto resp = co_await curseforge_send(cf_request(key, path), wait);
-  auto url = curseforge_json_data(resp);
+  auto url = co_await curseforge_download_url(key, project, file.id, wait);
   if (url.empty()) throw AppError::other(std::string(kNoAutoDownloadText));
   co_return url;
 }

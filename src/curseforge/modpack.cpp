@@ -1,7 +1,5 @@
 #include "curseforge/modpack.h"
 
-#include <mutex>
-
 #include "base/coro.h"
 #include "base/error.h"
 #include "base/failure.h"
@@ -21,22 +19,7 @@ std::string file_path(int64_t project_id, int64_t file_id) {
 // Downloads into a staging name and moves it onto `target` only when nothing has taken that
 // name meanwhile; a failed or refused download leaves nothing behind.
 void fetch_into(const ResolvedFile& file, const fs::path& target) {
-  fs::path staged = mods::staging_path(target.parent_path());
-  try {
-    util::download_file_streaming(file.url, staged, file.digest);
-    std::lock_guard lk(mods::mods_folder_lock(target.parent_path()));
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(target, ec))) {
-      fs::remove(staged, ec);
-      return;
-    }
-    fs::rename(staged, target, ec);
-    if (ec) throw AppError::io(ec);
-  } catch (...) {
-    std::error_code ec;
-    fs::remove(staged, ec);  // normally absent already; never leave a stray copy behind
-    throw;
-  }
+  mods::place_mod_file_if_absent(mods::download_to_staging(file.url, file.digest, target), target);
 }
 
 // One entry: true when its file is in the mods folder afterwards (fetched or already there).
@@ -66,10 +49,7 @@ asio::awaitable<ResolvedFile> resolve_curseforge_file(std::string key, int64_t p
   if (out.url.empty()) {
     auto data = co_await app::value_or_none(
         "a failed download-address request is treated like an empty address; the CDN is tried next",
-        [](std::string key, std::string path, RetryWait& wait) -> asio::awaitable<std::string> {
-          auto r = co_await curseforge_send(cf_request(key, path), wait);
-          co_return curseforge_json_data(r);
-        }(key, file_path(project_id, file_id) + "/download-url", wait));
+        curseforge_download_url(key, std::to_string(project_id), file_id, wait));
     if (data) out.url = *data;
   }
   if (out.url.empty() && !out.file_name.empty()) out.url = cdn_file_url(file_id, out.file_name);

@@ -112,30 +112,36 @@ void allow_folder_of(const std::string& chosen) {
   if (p.is_absolute() && p.has_parent_path()) allow_chosen_folder(p.parent_path());
 }
 
+// write_whole, with a failure worded as the save commands report it.
+void save_whole(const std::string& path, const std::string& bytes) {
+  try {
+    write_whole(app::utf8_path(path), bytes);
+  } catch (const std::exception& e) {
+    fail("Fehler beim Speichern: " + detail_of(e));
+  }
+}
+
+// Asks where to save and saves there: the chosen path, or "" when the user cancelled.
+std::string save_through_dialog(const platform::FileDialogRequest& request, const std::string& bytes) {
+  auto chosen = platform::show_file_dialog(request);
+  if (!chosen) return "";
+  allow_folder_of(*chosen);
+  save_whole(*chosen, bytes);
+  return *chosen;
+}
+
 }  // namespace
 
 std::string save_project_to_file(const std::string& file_path, const std::string& project_json) {
   check_writable(file_path, Lang::German, "Fehler beim Speichern: ");
-  try {
-    write_whole(app::utf8_path(file_path), project_json);
-  } catch (const std::exception& e) {
-    fail("Fehler beim Speichern: " + detail_of(e));
-  }
+  save_whole(file_path, project_json);
   return "Projekt gespeichert: " + file_path;
 }
 
 std::string load_project_from_file(const std::string& file_path) { return load_document(app::utf8_path(file_path)); }
 
 std::string save_project_dialog(const std::string& project_json) {
-  auto chosen = platform::show_file_dialog(project_dialog(true));
-  if (!chosen) return "";
-  allow_folder_of(*chosen);
-  try {
-    write_whole(app::utf8_path(*chosen), project_json);
-  } catch (const std::exception& e) {
-    fail("Fehler beim Speichern: " + detail_of(e));
-  }
-  return *chosen;
+  return save_through_dialog(project_dialog(true), project_json);
 }
 
 std::string save_export_dialog(const std::string& file_name, const std::string& data_url) {
@@ -149,15 +155,7 @@ std::string save_export_dialog(const std::string& file_name, const std::string& 
   r.default_name = name.empty() || name == "." || name == ".." ? "mod.zip" : name;
   r.filter_name = "ZIP-Archiv";
   r.extensions = {"zip"};
-  auto chosen = platform::show_file_dialog(r);
-  if (!chosen) return "";
-  allow_folder_of(*chosen);
-  try {
-    write_whole(app::utf8_path(*chosen), *bytes);
-  } catch (const std::exception& e) {
-    fail("Fehler beim Speichern: " + detail_of(e));
-  }
-  return *chosen;
+  return save_through_dialog(r, *bytes);
 }
 
 std::string load_project_dialog() {

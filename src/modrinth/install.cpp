@@ -23,12 +23,6 @@ std::optional<std::string> visit_key(const InstallRequest& req) {
   return std::nullopt;
 }
 
-const VersionFile* choose_file(const ProjectVersion& v) {
-  for (const auto& f : v.files)
-    if (f.primary) return &f;
-  return v.files.empty() ? nullptr : &v.files.front();
-}
-
 // An empty digest text would switch the check off; it counts as absent, so an empty
 // SHA-512 falls back to the SHA-1.
 util::ExpectedDigest expected_digest(const VersionFile& f) {
@@ -50,7 +44,7 @@ StepResult install_modrinth_version(const InstallRequest& req, std::set<std::str
     if (list.empty()) return {};
     version = std::move(list.front());
   }
-  const VersionFile* file = choose_file(version);
+  const VersionFile* file = primary_file(version);
   if (!file) return {std::nullopt, version.dependencies};
   fs::path target = util::check_mod_file_name(mods::profile_mods_dir(req.profile_id), file->filename);
   mods::download_mod_file(req.profile_id, file->url, expected_digest(*file), target);

@@ -69,6 +69,12 @@ std::map<std::string, ProjectVersion> read_version_files_answer(std::string_view
   return out;
 }
 
+const VersionFile* primary_file(const ProjectVersion& v) {
+  for (const auto& f : v.files)
+    if (f.primary) return &f;
+  return v.files.empty() ? nullptr : &v.files.front();
+}
+
 std::string serialize_search_response(const SearchResponse& r) { return to_compact(write_record(r)); }
 
 std::string serialize_version_list(const std::vector<ProjectVersion>& list) {

@@ -162,6 +162,10 @@ std::vector<ProjectInfo> read_project_infos(std::string_view body);
 // later value; inside the versions a duplicate key is still an error.
 std::map<std::string, ProjectVersion> read_version_files_answer(std::string_view body);
 
+// The file a version is installed from: its primary file, else its first; none when it
+// lists no files.
+const VersionFile* primary_file(const ProjectVersion& v);
+
 // Compact JSON with every key in declared order.
 std::string serialize_search_response(const SearchResponse& r);
 std::string serialize_version_list(const std::vector<ProjectVersion>& list);

@@ -25,6 +25,15 @@ bool exists_at(const fs::path& p) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(p, ec));
 }
+
+// A fresh name in `mods_dir` for a download in flight: it ends in neither .jar nor
+// .jar.disabled, so no scan lists it, and no other install uses it.
+fs::path staging_path(const fs::path& mods_dir) {
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  char buf[40];
+  std::snprintf(buf, sizeof buf, ".install-%016llx.download", static_cast<unsigned long long>(rng()));
+  return mods_dir / buf;
+}
 }  // namespace
 
 void set_mod_enabled(const std::string& profile_id, const std::string& filename, bool enabled) {
@@ -111,13 +120,6 @@ std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, 
   return removed;
 }
 
-fs::path staging_path(const fs::path& mods_dir) {
-  static thread_local std::mt19937_64 rng{std::random_device{}()};
-  char buf[40];
-  std::snprintf(buf, sizeof buf, ".install-%016llx.download", static_cast<unsigned long long>(rng()));
-  return mods_dir / buf;
-}
-
 std::vector<std::string> place_mod_file(const std::string& profile_id, const fs::path& staged, const fs::path& target) {
   std::lock_guard lk(mods_folder_lock(target.parent_path()));
   std::error_code ec;
@@ -130,8 +132,24 @@ std::vector<std::string> place_mod_file(const std::string& profile_id, const fs:
   return remove_older_mod_copies(profile_id, target);
 }
 
-std::vector<std::string> download_mod_file(const std::string& profile_id, const std::string& url,
-                                           const util::ExpectedDigest& expected, const fs::path& target) {
+void place_mod_file_if_absent(const fs::path& staged, const fs::path& target) {
+  try {
+    std::lock_guard lk(mods_folder_lock(target.parent_path()));
+    std::error_code ec;
+    if (exists_at(target)) {
+      fs::remove(staged, ec);
+      return;
+    }
+    fs::rename(staged, target, ec);
+    if (ec) throw AppError::io(ec);
+  } catch (...) {
+    std::error_code ec;
+    fs::remove(staged, ec);  // the staged copy is useless once it cannot take its place
+    throw;
+  }
+}
+
+fs::path download_to_staging(const std::string& url, const util::ExpectedDigest& expected, const fs::path& target) {
   fs::path staged = staging_path(target.parent_path());
   try {
     // Streams through its own temporary file and keeps nothing when the digest differs.
@@ -149,7 +167,12 @@ std::vector<std::string> download_mod_file(const std::string& profile_id, const 
     fs::remove(staged, ec);  // normally absent already; never leave a stray copy behind
     throw;
   }
-  return place_mod_file(profile_id, staged, target);
+  return staged;
+}
+
+std::vector<std::string> download_mod_file(const std::string& profile_id, const std::string& url,
+                                           const util::ExpectedDigest& expected, const fs::path& target) {
+  return place_mod_file(profile_id, download_to_staging(url, expected, target), target);
 }
 
 }  // namespace quor::mods

@@ -32,18 +32,25 @@ std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, 
 // other's new file.
 app::FileLock& mods_folder_lock(const std::filesystem::path& mods_dir);
 
-// A fresh name in `mods_dir` for a download in flight: it ends in neither .jar nor
-// .jar.disabled, so no scan lists it, and no other install uses it.
-std::filesystem::path staging_path(const std::filesystem::path& mods_dir);
-
 // Moves a verified download (`staged`, in the mods folder under a name that is no jar) onto
 // `target`, replacing a file of that name, then removes older copies of the same mod; both
 // under the folder's lock. Returns the removed names. On failure the staged file is removed.
 std::vector<std::string> place_mod_file(const std::string& profile_id, const std::filesystem::path& staged,
                                         const std::filesystem::path& target);
 
-// Downloads `url` into a staging name beside `target` (streamed, checked against `expected`;
-// nothing kept on a mismatch), then place_mod_file. Returns the removed older copies.
+// Moves a verified download onto `target` only when nothing has that name yet, under the
+// folder's lock; a file already there is kept and the staged one dropped. On failure the
+// staged file is removed.
+void place_mod_file_if_absent(const std::filesystem::path& staged, const std::filesystem::path& target);
+
+// Downloads `url` to a fresh staging name beside `target` (streamed, checked against
+// `expected`) and answers that path: a name that ends in neither .jar nor .jar.disabled, so
+// no scan lists it, and that no other install uses. A failed download leaves nothing
+// behind; a digest mismatch names `target`, the file the player knows.
+std::filesystem::path download_to_staging(const std::string& url, const util::ExpectedDigest& expected,
+                                          const std::filesystem::path& target);
+
+// download_to_staging, then place_mod_file. Returns the removed older copies.
 std::vector<std::string> download_mod_file(const std::string& profile_id, const std::string& url,
                                            const util::ExpectedDigest& expected, const std::filesystem::path& target);
 

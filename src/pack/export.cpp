@@ -23,19 +23,10 @@ bool ends_with_jar(std::string name) {
   return name.size() >= 4 && name.compare(name.size() - 4, 4, ".jar") == 0;
 }
 
-bool same_hex(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
 const modrinth::VersionFile* choose_file(const modrinth::ProjectVersion& v, const std::string& sha1) {
   for (const auto& f : v.files)
-    if (f.hashes.sha1 && same_hex(*f.hashes.sha1, sha1)) return &f;
-  for (const auto& f : v.files)
-    if (f.primary) return &f;
-  return v.files.empty() ? nullptr : &v.files.front();
+    if (f.hashes.sha1 && util::digest_equal_ignore_case(*f.hashes.sha1, sha1)) return &f;
+  return modrinth::primary_file(v);
 }
 
 // A unique name beside `dest`, hidden, so an unfinished pack is never taken for one.
@@ -91,8 +82,9 @@ std::set<std::string> match_modrinth(std::vector<ModEntry>& mods) {
   return left_out;
 }
 
-void add_instance_dir_to_zip(util::ZipFileWriter& zip, const fs::path& instance, const fs::path& dir, bool top_level,
+void add_instance_dir_to_zip(util::ZipFileWriter& zip, const fs::path& instance, const fs::path& dir,
                              const std::set<std::string>& left_out, const fs::path& skip_file) {
+  const bool top_level = dir == instance;
   std::error_code ec;
   fs::directory_iterator it(dir, ec), end;
   if (ec) throw AppError::io(ec);
@@ -110,7 +102,7 @@ void add_instance_dir_to_zip(util::ZipFileWriter& zip, const fs::path& instance,
     if (ec) throw AppError::io(ec);
     if (fs::is_directory(st)) {
       zip.add_dir(kInstancePrefix + rel + "/");
-      add_instance_dir_to_zip(zip, instance, p, false, left_out, skip_file);
+      add_instance_dir_to_zip(zip, instance, p, left_out, skip_file);
     } else if (fs::is_regular_file(st)) {
       if (rel == "mods/" + name && left_out.count(name)) continue;
       zip.add_file(kInstancePrefix + rel, p);
@@ -149,7 +141,7 @@ std::string export_profile(const std::string& profile_id, const std::string& des
   zip.add_bytes(kProfileEntry, to_pretty(app::profile_to_json(profile)));
   zip.add_bytes(kModListEntry, write_modlist_json(mods));
   if (fs::is_directory(fs::symlink_status(abs_instance, ec)))
-    add_instance_dir_to_zip(zip, abs_instance, abs_instance, true, left_out, abs_temp);
+    add_instance_dir_to_zip(zip, abs_instance, abs_instance, left_out, abs_temp);
   zip.finish();
   fs::rename(temp, dest_path, ec);
   if (ec) throw AppError::io(ec);

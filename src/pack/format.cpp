@@ -39,10 +39,6 @@ std::pair<app::Loader, std::string> split_loader_id(std::string_view id) {
   return {loader, version};
 }
 
-std::string pack_name_or_default(const std::optional<std::string>& name) {
-  return name ? *name : std::string("CurseForge Pack");
-}
-
 bool looks_like_cf_manifest(std::string_view text) {
   return text.find("minecraftModpack") != std::string_view::npos || text.find("\"files\"") != std::string_view::npos;
 }

@@ -20,6 +20,8 @@ inline constexpr const char* kInstancePrefix = "instance/";
 inline constexpr const char* kCfManifestEntry = "manifest.json";
 // The server sync's record; it describes one player's instance and never travels.
 inline constexpr const char* kSyncRecordName = ".quorlauncher-sync.json";
+// A modpack's name when neither its manifest nor its file name gives one.
+inline constexpr const char* kDefaultCfPackName = "CurseForge Pack";
 
 // One jar of the mods folder. "modrinth": not in the pack, fetched again from `url`;
 // "bundled": in the pack as instance/mods/<filename>.
@@ -68,7 +70,6 @@ CfManifest read_cf_manifest(std::string_view text);
 std::string primary_loader_id(const CfManifest& m);
 // "forge-47.2.0" -> (forge, "47.2.0"); an unknown name gives vanilla.
 std::pair<app::Loader, std::string> split_loader_id(std::string_view id);
-std::string pack_name_or_default(const std::optional<std::string>& name);
 
 // The text of a manifest marks a CurseForge modpack.
 bool looks_like_cf_manifest(std::string_view text);

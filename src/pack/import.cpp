@@ -92,9 +92,8 @@ app::Profile prepare_curseforge(app::EventSink& events, const fs::path& src, con
                                 NewInstance& instance, const ImportOptions& opts) {
   auto [loader, loader_version] = split_loader_id(primary_loader_id(m));
   std::string name = trim(m.name);
-  if (name.empty())
-    name = src.has_filename() ? app::path_utf8(src.stem()) : pack_name_or_default(std::nullopt);
-  if (name.empty()) name = pack_name_or_default(std::nullopt);
+  if (name.empty() && src.has_filename()) name = app::path_utf8(src.stem());
+  if (name.empty()) name = kDefaultCfPackName;
 
   auto list = app::load_profiles();
   app::Profile p = app::default_profile();
@@ -115,20 +114,19 @@ app::Profile prepare_curseforge(app::EventSink& events, const fs::path& src, con
   return p;
 }
 
-CfManifest read_manifest(const fs::path& src) {
-  auto text = read_entry(src, kCfManifestEntry);
-  if (!text) throw AppError::zip(std::string("file not found in archive: ") + kCfManifestEntry);
+CfManifest read_manifest(std::string_view text) {
   try {
-    return read_cf_manifest(*text);
+    return read_cf_manifest(text);
   } catch (const JsonError& e) {
     throw AppError::json(e.what());
   }
 }
 
+// `manifest` is the text of the pack's manifest, already read to tell the kind of pack.
 asio::awaitable<app::Profile> import_curseforge(std::shared_ptr<app::EventSink> events, fs::path src,
-                                                ImportOptions opts) {
+                                                std::string manifest, ImportOptions opts) {
   const std::string key = curseforge::configured_key();
-  CfManifest m = read_manifest(src);
+  CfManifest m = read_manifest(manifest);
   NewInstance instance;
   app::Profile p = prepare_curseforge(*events, src, m, instance, opts);
   std::vector<curseforge::ModpackFile> files;
@@ -195,7 +193,8 @@ asio::awaitable<app::Profile> import_pack(std::shared_ptr<app::EventSink> events
   auto manifest = value_or_fallback<std::optional<std::string>>(
       "a file that is no readable zip with a manifest is tried as the launcher's own pack", std::nullopt,
       [&] { return read_entry(path, kCfManifestEntry); });
-  if (manifest && looks_like_cf_manifest(*manifest)) co_return co_await import_curseforge(events, path, opts);
+  if (manifest && looks_like_cf_manifest(*manifest))
+    co_return co_await import_curseforge(events, path, std::move(*manifest), opts);
   co_return import_own(path, opts);
 }
 

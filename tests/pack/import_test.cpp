@@ -7,11 +7,11 @@
 #include <set>
 #include <thread>
 
-#include "app/config.h"
 #include "app/profiles.h"
 #include "base/endpoints.h"
 #include "base/coro.h"
 #include "base/paths.h"
+#include "curseforge/fake_curseforge.h"
 #include "kit/fake_server.h"
 #include "kit/scoped.h"
 #include "kit/temp_home.h"
@@ -29,6 +29,7 @@ using testing::craft_zip;
 using testing::CraftEntry;
 using testing::RecordingSink;
 using testing::tree;
+using curseforge::fake::set_key;
 using testkit::FakeResponse;
 using testkit::FixEntry;
 using testkit::slurp;
@@ -55,11 +56,6 @@ const std::map<std::string, std::string> kHostileArrivals = {
     {"a", "<dir>"},   {"a/b.txt", "dot inside"}, {"lnk", "<dir>"},        {"lnk/through.txt", "in a real folder"},
     {"mods", "<dir>"}, {"ok", "<dir>"},           {"ok/a.txt", "ok"},      {"sub", "<dir>"},
     {"sub/win.txt", "backslash"}};
-
-// Throttled CurseForge answers are retried at once: the tests never wait.
-struct NoWait : curseforge::RetryWait {
-  asio::awaitable<void> wait(std::chrono::milliseconds) override { co_return; }
-};
 
 class Import : public ::testing::Test {
  protected:
@@ -112,12 +108,6 @@ class Import : public ::testing::Test {
            files + more + "}";
   }
 
-  void set_key(const std::string& key) {
-    auto c = app::load_config();
-    c.curseforge_api_key = key;
-    app::save_config(c);
-  }
-
   app::Profile run(const fs::path& pack) {
     return asio::co_spawn(app::task_executor(), import_pack(sink, pack.string(), opts), asio::use_future).get();
   }
@@ -126,7 +116,7 @@ class Import : public ::testing::Test {
   testkit::TempDir outside;
   testkit::FakeServer srv;
   std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
-  NoWait no_wait;
+  curseforge::fake::RecordingWait no_wait;  // throttled answers are retried at once: the tests never wait
   ImportOptions opts;
   app::Profile other;
 };
