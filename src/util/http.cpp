@@ -1125,7 +1125,7 @@ class DownloadPool {
   }
 
   Outcome settle(MultiJob& j, CURLcode rc, std::exception_ptr& error, std::optional<Ms>& wait);
-  std::unique_ptr<MultiJob> make_job(const std::vector<DownloadJob>& jobs, size_t i, bool memory);
+  std::unique_ptr<MultiJob> make_job(const std::vector<DownloadJob>& jobs, size_t i, std::string host, bool memory);
   void poll(const std::vector<Pending>& pending);
 
   CURLM* m_;
@@ -1164,11 +1164,12 @@ Outcome DownloadPool::settle(MultiJob& j, CURLcode rc, std::exception_ptr& error
   }
 }
 
-std::unique_ptr<MultiJob> DownloadPool::make_job(const std::vector<DownloadJob>& jobs, size_t i, bool memory) {
+std::unique_ptr<MultiJob> DownloadPool::make_job(const std::vector<DownloadJob>& jobs, size_t i, std::string host,
+                                                 bool memory) {
   auto j = std::make_unique<MultiJob>();
   j->index = i;
   j->job = &jobs[i];
-  j->host = origin_of(jobs[i].url);
+  j->host = std::move(host);
   if (memory) {
     j->mem = std::make_unique<MemorySink>();
     return j;
@@ -1198,6 +1199,10 @@ void DownloadPool::run(const std::vector<DownloadJob>& jobs, unsigned bound, con
   std::vector<RetryBudget> budgets(n, RetryBudget(RetryTimes::from_env()));
   std::vector<Pending> pending;
   size_t next = 0, reported = 0, first_fail = n;
+  // Each job's host, parsed once: the loop asks whether a host is free on every turn.
+  std::vector<std::string> origins;
+  origins.reserve(n);
+  for (const auto& job : jobs) origins.push_back(origin_of(job.url));
 
   struct Cleanup {
     DownloadPool* p;
@@ -1221,12 +1226,12 @@ void DownloadPool::run(const std::vector<DownloadJob>& jobs, unsigned bound, con
   };
   auto try_start = [&](size_t i, bool fresh) {
     try {
-      start(make_job(jobs, i, memory_out != nullptr), fresh);
+      start(make_job(jobs, i, origins[i], memory_out != nullptr), fresh);
     } catch (...) {
       record_failure(i, std::current_exception());
     }
   };
-  auto host_free = [&](size_t i) { return hosts_[origin_of(jobs[i].url)].can_start(); };
+  auto host_free = [&](size_t i) { return hosts_[origins[i]].can_start(); };
 
   for (;;) {
     if (cancel && cancel->load()) throw cancelled_error();
