@@ -1214,14 +1214,12 @@ void DownloadPool::run(const std::vector<DownloadJob>& jobs, unsigned bound, con
     done[i] = true;
     if (i >= first_fail) return;
     first_fail = i;
-    // Later jobs would never have run one after another: drop them.
-    for (CURL* h : [&] {
-           std::vector<CURL*> hs;
-           for (auto& [h, j] : running_)
-             if (j->index > i) hs.push_back(h);
-           return hs;
-         }())
-      take(h)->discard();
+    // Later jobs would never have run one after another: drop them (collected first, as
+    // taking a transfer changes the map).
+    std::vector<CURL*> later;
+    for (auto& [h, j] : running_)
+      if (j->index > i) later.push_back(h);
+    for (CURL* h : later) take(h)->discard();
     std::erase_if(pending, [&](const Pending& p) { return p.index > i; });
   };
   auto try_start = [&](size_t i, bool fresh) {
