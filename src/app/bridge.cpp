@@ -115,6 +115,18 @@ std::vector<std::string> Registry::names() const {
 std::string command_not_found_text(std::string_view name) { return "Command " + std::string(name) + " not found"; }
 
 namespace {
+// What a command that failed answers with. AppError::what() is its display text; studio
+// commands throw their own plain text.
+Json failure_answer(std::exception_ptr e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::exception& x) {
+    return Json(std::string(x.what()));
+  } catch (...) {
+    return Json("internal error");
+  }
+}
+
 void run_body(const Command& cmd, const std::optional<Json>& args, Ctx& ctx, const Dispatcher::Reply& reply) {
   Json result;
   try {
@@ -125,12 +137,8 @@ void run_body(const Command& cmd, const std::optional<Json>& args, Ctx& ctx, con
       return;
     }
     result = cmd.body(a, ctx);
-  } catch (const std::exception& e) {
-    // AppError::what() is its display text; studio commands throw their own plain text.
-    reply(false, Json(std::string(e.what())));
-    return;
   } catch (...) {
-    reply(false, Json("internal error"));
+    reply(false, failure_answer(std::current_exception()));
     return;
   }
   reply(true, result);
@@ -156,23 +164,12 @@ bool Dispatcher::invoke(const std::string& name, std::optional<Json> args, std::
   return true;
 }
 
-}  // namespace quor::app
-
-namespace quor::app {
-
 void answer_with(asio::awaitable<Json> work, Done done) {
   spawn_coroutine<Json>(std::move(work), [done = std::move(done)](std::exception_ptr e, Json value) {
-    if (!e) {
+    if (e)
+      done(false, failure_answer(e));
+    else
       done(true, value);
-      return;
-    }
-    try {
-      std::rethrow_exception(e);
-    } catch (const std::exception& x) {
-      done(false, Json(std::string(x.what())));
-    } catch (...) {
-      done(false, Json("internal error"));
-    }
   });
 }
 

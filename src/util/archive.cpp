@@ -169,32 +169,48 @@ la_ssize_t collect_write(archive* a, void* client, const void* buf, size_t n) {
   return collect(a, client, buf, n);
 }
 
+// Deflate-compressed zip entries.
+void use_zip_deflate(archive* a) {
+  if (archive_write_set_format_zip(a) != ARCHIVE_OK) throw zip_error(a);
+  archive_write_set_options(a, "zip:compression=deflate");
+}
+
+// The header of a folder (size 0) or of a file of `size` bytes.
+void write_header(archive* a, const std::string& name, bool dir, uint32_t perm, uint64_t size, int64_t mtime) {
+  EntryGuard eg;
+  archive_entry_set_pathname(eg.e, name.c_str());
+  archive_entry_set_filetype(eg.e, dir ? AE_IFDIR : AE_IFREG);
+  archive_entry_set_perm(eg.e, perm);
+  archive_entry_set_size(eg.e, dir ? 0 : static_cast<la_int64_t>(size));
+  archive_entry_set_mtime(eg.e, mtime, 0);
+  if (archive_write_header(a, eg.e) != ARCHIVE_OK) throw zip_error(a);
+}
+
+// A whole entry: a folder when `dir` (`data` then empty), else a file holding `data`.
+void write_entry(archive* a, const std::string& name, bool dir, uint32_t perm, int64_t mtime, std::string_view data) {
+  write_header(a, name, dir, perm, data.size(), mtime);
+  if (!data.empty()) {
+    la_ssize_t w = archive_write_data(a, data.data(), data.size());
+    if (w < 0 || static_cast<size_t>(w) != data.size()) throw zip_error(a);
+  }
+  if (archive_write_finish_entry(a) != ARCHIVE_OK) throw zip_error(a);
+}
+
 }  // namespace
 
 std::string zip_write_to_memory(const std::vector<ZipWriteEntry>& entries) {
   std::string out;
   WriteGuard g;
   if (!g.a) throw AppError::zip("out of memory");
-  if (archive_write_set_format_zip(g.a) != ARCHIVE_OK) throw zip_error(g.a);
-  archive_write_set_options(g.a, "zip:compression=deflate");
+  use_zip_deflate(g.a);
   // Output goes to a string in one piece: no block padding.
   archive_write_set_bytes_in_last_block(g.a, 1);
   if (archive_write_open2(g.a, &out, nullptr, &collect_write, nullptr, nullptr) != ARCHIVE_OK) throw zip_error(g.a);
   for (const auto& we : entries) {
-    EntryGuard eg;
-    archive_entry_set_pathname(eg.e, we.name.c_str());
     bool dir = !we.name.empty() && we.name.back() == '/';
-    archive_entry_set_filetype(eg.e, dir ? AE_IFDIR : AE_IFREG);
-    archive_entry_set_perm(eg.e, dir ? 0755 : (we.mode & 07777));
-    archive_entry_set_size(eg.e, dir ? 0 : static_cast<la_int64_t>(we.data.size()));
     // A fixed time stamp (1980-01-01, the earliest a zip can hold) so equal input gives equal bytes.
-    archive_entry_set_mtime(eg.e, 315532800, 0);
-    if (archive_write_header(g.a, eg.e) != ARCHIVE_OK) throw zip_error(g.a);
-    if (!dir && !we.data.empty()) {
-      la_ssize_t w = archive_write_data(g.a, we.data.data(), we.data.size());
-      if (w < 0 || static_cast<size_t>(w) != we.data.size()) throw zip_error(g.a);
-    }
-    if (archive_write_finish_entry(g.a) != ARCHIVE_OK) throw zip_error(g.a);
+    write_entry(g.a, we.name, dir, dir ? 0755 : (we.mode & 07777), 315532800,
+                dir ? std::string_view() : std::string_view(we.data));
   }
   if (archive_write_close(g.a) != ARCHIVE_OK) throw zip_error(g.a);
   return out;
@@ -357,8 +373,7 @@ ExtractResult extract_archive_memory(std::string_view bytes, const fs::path& des
 
 ZipFileWriter::ZipFileWriter(const fs::path& file, int64_t mtime_unix) : a_(archive_write_new()), mtime_(mtime_unix) {
   if (!a_) throw AppError::zip("out of memory");
-  if (archive_write_set_format_zip(a_) != ARCHIVE_OK) throw zip_error(a_);
-  archive_write_set_options(a_, "zip:compression=deflate");
+  use_zip_deflate(a_);
   // Large blocks keep the system calls few; no padding after the central directory.
   archive_write_set_bytes_per_block(a_, 1 << 20);
   archive_write_set_bytes_in_last_block(a_, 1);
@@ -375,28 +390,10 @@ ZipFileWriter::~ZipFileWriter() {
   if (a_) archive_write_free(a_);
 }
 
-void ZipFileWriter::header(const std::string& name, bool dir, uint64_t size) {
-  EntryGuard eg;
-  archive_entry_set_pathname(eg.e, name.c_str());
-  archive_entry_set_filetype(eg.e, dir ? AE_IFDIR : AE_IFREG);
-  archive_entry_set_perm(eg.e, dir ? 0755 : 0644);
-  archive_entry_set_size(eg.e, dir ? 0 : static_cast<la_int64_t>(size));
-  archive_entry_set_mtime(eg.e, mtime_, 0);
-  if (archive_write_header(a_, eg.e) != ARCHIVE_OK) throw zip_error(a_);
-}
-
-void ZipFileWriter::add_dir(const std::string& name) {
-  header(name, true, 0);
-  if (archive_write_finish_entry(a_) != ARCHIVE_OK) throw zip_error(a_);
-}
+void ZipFileWriter::add_dir(const std::string& name) { write_entry(a_, name, true, 0755, mtime_, {}); }
 
 void ZipFileWriter::add_bytes(const std::string& name, std::string_view data) {
-  header(name, false, data.size());
-  if (!data.empty()) {
-    la_ssize_t w = archive_write_data(a_, data.data(), data.size());
-    if (w < 0 || static_cast<size_t>(w) != data.size()) throw zip_error(a_);
-  }
-  if (archive_write_finish_entry(a_) != ARCHIVE_OK) throw zip_error(a_);
+  write_entry(a_, name, false, 0644, mtime_, data);
 }
 
 void ZipFileWriter::add_file(const std::string& name, const fs::path& src) {
@@ -412,7 +409,7 @@ void ZipFileWriter::add_file(const std::string& name, const fs::path& src) {
   // The size announced is the one seen now; a file that grows meanwhile is cut there, one
   // that shrinks is stored as it is (the central directory holds the real size).
   uint64_t left = static_cast<uint64_t>(st.st_size);
-  header(name, false, left);
+  write_header(a_, name, false, 0644, left, mtime_);
   static thread_local std::vector<char> buf(1 << 18);
   while (left > 0) {
     ssize_t n = ::read(fd, buf.data(), std::min<uint64_t>(buf.size(), left));

@@ -79,7 +79,6 @@ class ZipFileWriter {
   void finish();
 
  private:
-  void header(const std::string& name, bool dir, uint64_t size);
   ::archive* a_ = nullptr;
   int64_t mtime_;
 };

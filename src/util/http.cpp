@@ -749,6 +749,33 @@ Outcome settle_error(std::exception_ptr& error, Outcome kind) {
   return kind;
 }
 
+// How an attempt that got a failing status ends: its error and the wait the server asked
+// for. None for any other status.
+std::optional<Outcome> failing_status(long status, const std::string& final_url, const HttpHeaders& headers,
+                                      std::exception_ptr& error, std::optional<Ms>& asked) {
+  if (status < 400 || status > 599) return std::nullopt;
+  asked = retry_after(headers);
+  error = std::make_exception_ptr(AppError::http(status_error_text(status, final_url)));
+  return status_outcome(status);
+}
+
+// Verifies a complete body against its digest and moves it onto dest. A body that does not
+// match is the attempt's error (the sink then removes its file); file failures throw.
+Outcome install_body(FileSink& sink, const fs::path& dest, const ExpectedDigest& expected,
+                     std::optional<DigestAlgo> algo, std::exception_ptr& error) {
+  sink.close_file();
+  if (algo) {
+    std::string got = sink.digest();
+    if (!digest_equal_ignore_case(got, expected->second)) {
+      error = std::make_exception_ptr(mismatch(dest, expected->second, got));
+      return Outcome::Mismatch;
+    }
+  }
+  rename_onto(sink.part(), dest);
+  sink.keep();
+  return Outcome::Ok;
+}
+
 // One try of a streamed download into a part file of its own, renamed onto dest once
 // verified; the sink removes the file on every other way out, so a later try starts clean.
 Outcome stream_once(const std::string& url, const fs::path& dest, const ExpectedDigest& expected,
@@ -762,22 +789,8 @@ Outcome stream_once(const std::string& url, const fs::path& dest, const Expected
     req.url = url;
     req.cancel = opts.cancel;
     HttpResponse resp = perform(req, sink, &attempt);
-    if (resp.status >= 400 && resp.status <= 599) {
-      asked = retry_after(resp.headers);
-      error = std::make_exception_ptr(AppError::http(status_error_text(resp.status, resp.final_url)));
-      return status_outcome(resp.status);
-    }
-    sink.close_file();
-    if (algo) {
-      std::string got = sink.digest();
-      if (!digest_equal_ignore_case(got, expected->second)) {
-        error = std::make_exception_ptr(mismatch(dest, expected->second, got));
-        return Outcome::Mismatch;
-      }
-    }
-    rename_onto(sink.part(), dest);
-    sink.keep();
-    return Outcome::Ok;
+    if (auto failed = failing_status(resp.status, resp.final_url, resp.headers, error, asked)) return *failed;
+    return install_body(sink, dest, expected, algo, error);
   } catch (...) {
     return settle_error(error, attempt.transient ? Outcome::Transient : Outcome::Final);
   }
@@ -1112,7 +1125,7 @@ class DownloadPool {
   }
 
   Outcome settle(MultiJob& j, CURLcode rc, std::exception_ptr& error, std::optional<Ms>& wait);
-  std::unique_ptr<MultiJob> make_job(const std::vector<DownloadJob>& jobs, size_t i, bool memory);
+  std::unique_ptr<MultiJob> make_job(const std::vector<DownloadJob>& jobs, size_t i, std::string host, bool memory);
   void poll(const std::vector<Pending>& pending);
 
   CURLM* m_;
@@ -1143,33 +1156,20 @@ Outcome DownloadPool::settle(MultiJob& j, CURLcode rc, std::exception_ptr& error
     if (j.sink()->error) std::rethrow_exception(j.sink()->error);
     long status = 0;
     curl_easy_getinfo(j.h, CURLINFO_RESPONSE_CODE, &status);
-    if (status >= 400 && status <= 599) {
-      wait = retry_after(j.t.headers);
-      error = std::make_exception_ptr(AppError::http(status_error_text(status, final_url)));
-      return status_outcome(status);
-    }
+    if (auto failed = failing_status(status, final_url, j.t.headers, error, wait)) return *failed;
     if (!j.file) return Outcome::Ok;
-    j.file->close_file();
-    if (j.algo) {
-      std::string got = j.file->digest();
-      if (!digest_equal_ignore_case(got, j.job->expected->second)) {
-        error = std::make_exception_ptr(mismatch(j.job->dest, j.job->expected->second, got));
-        return Outcome::Mismatch;
-      }
-    }
-    rename_onto(j.file->part(), j.job->dest);
-    j.file->keep();
-    return Outcome::Ok;
+    return install_body(*j.file, j.job->dest, j.job->expected, j.algo, error);
   } catch (...) {
     return settle_error(error, Outcome::Final);
   }
 }
 
-std::unique_ptr<MultiJob> DownloadPool::make_job(const std::vector<DownloadJob>& jobs, size_t i, bool memory) {
+std::unique_ptr<MultiJob> DownloadPool::make_job(const std::vector<DownloadJob>& jobs, size_t i, std::string host,
+                                                 bool memory) {
   auto j = std::make_unique<MultiJob>();
   j->index = i;
   j->job = &jobs[i];
-  j->host = origin_of(jobs[i].url);
+  j->host = std::move(host);
   if (memory) {
     j->mem = std::make_unique<MemorySink>();
     return j;
@@ -1199,6 +1199,10 @@ void DownloadPool::run(const std::vector<DownloadJob>& jobs, unsigned bound, con
   std::vector<RetryBudget> budgets(n, RetryBudget(RetryTimes::from_env()));
   std::vector<Pending> pending;
   size_t next = 0, reported = 0, first_fail = n;
+  // Each job's host, parsed once: the loop asks whether a host is free on every turn.
+  std::vector<std::string> origins;
+  origins.reserve(n);
+  for (const auto& job : jobs) origins.push_back(origin_of(job.url));
 
   struct Cleanup {
     DownloadPool* p;
@@ -1210,24 +1214,22 @@ void DownloadPool::run(const std::vector<DownloadJob>& jobs, unsigned bound, con
     done[i] = true;
     if (i >= first_fail) return;
     first_fail = i;
-    // Later jobs would never have run one after another: drop them.
-    for (CURL* h : [&] {
-           std::vector<CURL*> hs;
-           for (auto& [h, j] : running_)
-             if (j->index > i) hs.push_back(h);
-           return hs;
-         }())
-      take(h)->discard();
+    // Later jobs would never have run one after another: drop them (collected first, as
+    // taking a transfer changes the map).
+    std::vector<CURL*> later;
+    for (auto& [h, j] : running_)
+      if (j->index > i) later.push_back(h);
+    for (CURL* h : later) take(h)->discard();
     std::erase_if(pending, [&](const Pending& p) { return p.index > i; });
   };
   auto try_start = [&](size_t i, bool fresh) {
     try {
-      start(make_job(jobs, i, memory_out != nullptr), fresh);
+      start(make_job(jobs, i, origins[i], memory_out != nullptr), fresh);
     } catch (...) {
       record_failure(i, std::current_exception());
     }
   };
-  auto host_free = [&](size_t i) { return hosts_[origin_of(jobs[i].url)].can_start(); };
+  auto host_free = [&](size_t i) { return hosts_[origins[i]].can_start(); };
 
   for (;;) {
     if (cancel && cancel->load()) throw cancelled_error();

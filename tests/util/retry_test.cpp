@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <iterator>
 #include <mutex>
-#include <set>
 #include <thread>
 
 #include "kit/fake_server.h"
@@ -134,15 +133,6 @@ TEST(Retries, RetryAfterIsWaitedOut) {
 
 // ---- one streamed download ------------------------------------------------------------
 
-namespace {
-// Every name in `dir`: the destination and whatever temporary file a try left behind.
-std::set<std::string> names_in(const fs::path& dir) {
-  std::set<std::string> out;
-  for (auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
-  return out;
-}
-}  // namespace
-
 TEST(StreamedRetries, FollowTheRulesOfTheGroupAndLeaveDestWholeOrUntouched) {
   ScopedEnv fast("QUOR_HTTP_RETRY_MS", "10");
   ScopedEnv stall("QUOR_HTTP_STALL_SECS", "1");
@@ -201,7 +191,7 @@ TEST(StreamedRetries, FollowTheRulesOfTheGroupAndLeaveDestWholeOrUntouched) {
     if (c.new_connection) {
       EXPECT_NE(reqs[reqs.size() - 2].remote, reqs.back().remote);
     }
-    EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"jre.tar.gz"}) << "a temporary file was left";
+    EXPECT_EQ(testkit::listing(dir.path()), std::vector<std::string>{"jre.tar.gz"}) << "a temporary file was left";
   }
 }
 
@@ -227,7 +217,7 @@ TEST(StreamedRetries, CancelEndsTheWaitBetweenTries) {
   EXPECT_LT(std::chrono::steady_clock::now() - t0, 10s);
   EXPECT_EQ(srv.request_count(), 1u);
   EXPECT_EQ(testkit::slurp(dest), "old");
-  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"jre.tar.gz"});
+  EXPECT_EQ(testkit::listing(dir.path()), std::vector<std::string>{"jre.tar.gz"});
 }
 
 // ---- per-host concurrency -------------------------------------------------------------
