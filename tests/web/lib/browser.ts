@@ -209,9 +209,10 @@ export async function openFakePage(
 
 /**
  * The hooks of a test file that opens the page against scripted cores: one browser and one
- * page server for the file, every page closed at its end. `start` opens a page.
+ * page server for the file, every page closed at its end. `start` opens a page at `at`, a
+ * path under the server's root ("kilnworks/" for the studio).
  */
-export function fakePageSuite() {
+export function fakePageSuite(at = '') {
   let browser: Browser | undefined;
   let server: { url: string; close: () => Promise<void> } | undefined;
   const open: FakePage[] = [];
@@ -232,7 +233,7 @@ export function fakePageSuite() {
       return server!;
     },
     async start(script: Script = {}, options: Parameters<typeof openFakePage>[3] = {}): Promise<FakePage> {
-      const p = await openFakePage(browser!, server!.url, script, options);
+      const p = await openFakePage(browser!, server!.url + at, script, options);
       open.push(p);
       return p;
     },
