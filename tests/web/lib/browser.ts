@@ -3,13 +3,11 @@
 // starts. The fake lives only here: the page under test is the production bundle, which
 // takes the WebKit transport because the fake provides `window.webkit.messageHandlers.quor`.
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
-import type { AddressInfo } from 'node:net';
 import { chromium, type Browser, type BrowserContext, type Page, type Route } from 'playwright-core';
 import { afterAll, beforeAll } from 'vitest';
 import { pageDir } from './paths';
-import { closeServer } from './close';
+import { loopback } from './close';
 
 export const CHROMIUM = process.env.QUOR_CHROMIUM ?? '/usr/bin/chromium';
 
@@ -42,7 +40,7 @@ const TYPES: Record<string, string> = {
 
 /** Serves the built page on 127.0.0.1; "/" is index.html, anything missing is a 404. */
 export async function servePage(root = pageDir): Promise<{ url: string; close: () => Promise<void> }> {
-  const server = http.createServer((req, res) => {
+  const server = await loopback((req, res) => {
     const p = decodeURIComponent(new URL(req.url ?? '/', 'http://x').pathname);
     const rel = p.endsWith('/') ? p + 'index.html' : p;
     const file = path.join(root, path.normalize(rel));
@@ -53,12 +51,7 @@ export async function servePage(root = pageDir): Promise<{ url: string; close: (
     res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream' });
     fs.createReadStream(file).pipe(res);
   });
-  await new Promise<void>((r) => server.listen(0, '127.0.0.1', r));
-  const { port } = server.address() as AddressInfo;
-  return {
-    url: `http://127.0.0.1:${port}/`,
-    close: () => closeServer(server),
-  };
+  return { url: `${server.base}/`, close: server.close };
 }
 
 /**
