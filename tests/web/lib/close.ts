@@ -12,9 +12,10 @@ export function closeServer(server: http.Server): Promise<void> {
   });
 }
 
-/** Serves `handler` on 127.0.0.1 at a free port: its base address (no trailing slash) and its stop. */
-export async function loopback(handler: http.RequestListener): Promise<{ base: string; close: () => Promise<void> }> {
+/** Serves `handler` on 127.0.0.1 at a free port: its port, base address (no trailing slash) and stop. */
+export async function loopback(handler: http.RequestListener): Promise<{ port: number; base: string; close: () => Promise<void> }> {
   const server = http.createServer(handler);
   await new Promise<void>((ok) => server.listen(0, '127.0.0.1', ok));
-  return { base: `http://127.0.0.1:${(server.address() as AddressInfo).port}`, close: () => closeServer(server) };
+  const { port } = server.address() as AddressInfo;
+  return { port, base: `http://127.0.0.1:${port}`, close: () => closeServer(server) };
 }
