@@ -201,20 +201,17 @@ export async function openFakePage(
 }
 
 /**
- * The hooks of a test file that opens the page against scripted cores: one browser and one
- * page server for the file, every page closed at its end. `start` opens a page at `at`, a
- * path under the server's root ("kilnworks/" for the studio).
+ * The hooks of a test file that drives the page: one browser and one page server for the
+ * file, both stopped at its end.
  */
-export function fakePageSuite(at = '') {
+export function pageSuite() {
   let browser: Browser | undefined;
   let server: { url: string; close: () => Promise<void> } | undefined;
-  const open: FakePage[] = [];
   beforeAll(async () => {
     browser = await launchBrowser();
     server = await servePage();
   });
   afterAll(async () => {
-    for (const p of open) await p.close().catch(() => {});
     await browser?.close();
     await server?.close();
   });
@@ -225,10 +222,25 @@ export function fakePageSuite(at = '') {
     get server(): { url: string } {
       return server!;
     },
+  };
+}
+
+/**
+ * The hooks of a test file that opens the page against scripted cores: `pageSuite`, with every
+ * page closed at the file's end. `start` opens a page at `at`, a path under the server's root
+ * ("kilnworks/" for the studio).
+ */
+export function fakePageSuite(at = '') {
+  const suite = pageSuite();
+  const open: FakePage[] = [];
+  afterAll(async () => {
+    for (const p of open) await p.close().catch(() => {});
+  });
+  return Object.assign(suite, {
     async start(script: Script = {}, options: Parameters<typeof openFakePage>[3] = {}): Promise<FakePage> {
-      const p = await openFakePage(browser!, server!.url + at, script, options);
+      const p = await openFakePage(suite.browser, suite.server.url + at, script, options);
       open.push(p);
       return p;
     },
-  };
+  });
 }
