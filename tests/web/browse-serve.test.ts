@@ -4,15 +4,13 @@
 // on screen throughout.
 import crypto from 'node:crypto';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { Browser } from 'playwright-core';
 import { launchBrowser } from './lib/browser';
 import { jar, openSignedIn, serveModdedProfile, type Served } from './lib/serve';
-import { closeServer } from './lib/close';
+import { loopback } from './lib/close';
 
 const PNG = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==';
 const hash = (algo: string, data: Buffer | string) => crypto.createHash(algo).update(data).digest('hex');
@@ -26,17 +24,15 @@ function fabricJar(dir: string, id: string, name: string): Buffer {
 async function fakeHost(routes: (base: string) => Record<string, { body: Buffer | string; type?: string; delay?: number }>) {
   const seen: string[] = [];
   let table: ReturnType<typeof routes> = {};
-  const server = http.createServer((req, res) => {
+  const host = await loopback((req, res) => {
     const url = new URL(req.url ?? '/', 'http://127.0.0.1');
     seen.push(`${req.method} ${url.pathname}${url.search}`);
     const route = table[url.pathname] ?? (req.method === 'POST' ? { body: '{}' } : undefined);
     if (!route) return res.writeHead(404).end('not found');
     setTimeout(() => res.writeHead(200, { 'Content-Type': route.type ?? 'application/json' }).end(route.body), route.delay ?? 0);
   });
-  await new Promise<void>((ok) => server.listen(0, '127.0.0.1', ok));
-  const base = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
-  table = routes(base);
-  return { base, seen, close: () => closeServer(server) };
+  table = routes(host.base);
+  return { ...host, seen };
 }
 
 let browser: Browser;

@@ -2,15 +2,13 @@
 // sign in with Microsoft against local fakes of the sign-in chain, then befriend each other and
 // chat through the fake friends service: the core signs them in to it, the pages do the rest.
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
-import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { fenceOffline, launchBrowser } from './lib/browser';
 import { startFakeFriends, type FakeFriends } from './lib/fake-friends';
 import { startServe } from './lib/serve';
-import { closeServer } from './lib/close';
+import { loopback } from './lib/close';
 
 let browser: Browser;
 let svc: FakeFriends;
@@ -28,7 +26,7 @@ afterAll(async () => {
 
 /** The Microsoft, Xbox and Minecraft services for one player. */
 async function signInChain(id: string, name: string): Promise<string> {
-  const server = http.createServer((req, res) => {
+  const server = await loopback((req, res) => {
     const p = new URL(req.url ?? '/', 'http://x').pathname;
     const json = (body: unknown) => res.writeHead(200, { 'Content-Type': 'application/json' }).end(JSON.stringify(body));
     const xbl = { IssueInstant: '2026-01-01T00:00:00Z', Token: 'xbl', DisplayClaims: { xui: [{ uhs: 'uhs1' }] } };
@@ -43,9 +41,8 @@ async function signInChain(id: string, name: string): Promise<string> {
       res.writeHead(404).end();
     });
   });
-  await new Promise<void>((r) => server.listen(0, '127.0.0.1', r));
-  running.push({ stop: () => closeServer(server) });
-  return `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+  running.push({ stop: server.close });
+  return server.base;
 }
 
 async function player(id: string, name: string): Promise<Page> {

@@ -5,8 +5,8 @@
 // scripts the rest, holds answers back while it fires events, and changes the stored records
 // behind the page's back. Nothing leaves the loopback interface.
 import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, expect } from 'vitest';
-import { fenceOffline, launchBrowser, servePage } from './lib/browser';
+import { afterEach, expect } from 'vitest';
+import { fenceOffline, launchBrowser, pageSuite, servePage } from './lib/browser';
 
 export { launchBrowser, servePage };
 
@@ -172,20 +172,10 @@ export function deferred<T = unknown>(): { promise: Promise<T>; resolve: (v: T) 
  * test's page closed after it. `open` shows the home view with a fake core set up by `setup`.
  */
 export function homeSuite() {
-  let browser: Browser | undefined;
-  let site: { url: string; close: () => Promise<void> } | undefined;
+  const suite = pageSuite();
   const contexts: BrowserContext[] = [];
-
-  beforeAll(async () => {
-    site = await servePage();
-    browser = await launchBrowser();
-  });
   afterEach(async () => {
     for (const c of contexts.splice(0)) await c.close().catch(() => {});
-  });
-  afterAll(async () => {
-    await browser?.close();
-    await site?.close();
   });
 
   const toastTexts = (page: Page) => page.locator('.toast').allTextContents();
@@ -193,7 +183,7 @@ export function homeSuite() {
     expect.poll(async () => (await toastTexts(page)).some((t) => t.includes(text))).toBe(true);
 
   async function open(setup: (core: FakeCore) => void) {
-    const r = await openWithFakeCore(browser!, site!.url, setup);
+    const r = await openWithFakeCore(suite.browser, suite.server.url, setup);
     contexts.push(r.context);
     await r.page.getByRole('heading', { name: 'Your profiles' }).waitFor();
     return r;

@@ -5,15 +5,13 @@
 import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { Browser } from 'playwright-core';
 import { launchBrowser } from './lib/browser';
 import { openSignedIn, startServe, type Served } from './lib/serve';
-import { closeServer } from './lib/close';
+import { loopback } from './lib/close';
 
 const VERSION = '1.19.4';
 
@@ -45,13 +43,12 @@ function clientJar(dir: string): Buffer {
 /** A version service with one release, its description, a client jar and one asset. */
 async function versionService(jar: Buffer) {
   const routes = new Map<string, { type: string; body: Buffer | string }>();
-  const server = http.createServer((req, res) => {
+  const server = await loopback((req, res) => {
     const r = routes.get(new URL(req.url ?? '/', 'http://127.0.0.1').pathname);
     if (!r) return res.writeHead(404).end('not found');
     res.writeHead(200, { 'Content-Type': r.type }).end(r.body);
   });
-  await new Promise<void>((ok) => server.listen(0, '127.0.0.1', ok));
-  const base = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+  const { base } = server;
   const json = (v: unknown) => ({ type: 'application/json', body: JSON.stringify(v) });
 
   const asset = 'a sound';
@@ -82,7 +79,7 @@ async function versionService(jar: Buffer) {
       versions: [{ id: VERSION, type: 'release', url: `${base}/v/${VERSION}.json` }],
     }),
   );
-  return { base, close: () => closeServer(server) };
+  return { base, close: server.close };
 }
 
 let browser: Browser;

@@ -1,24 +1,11 @@
 // The studio's export dialog for each loader, and the assistant panel against a scripted core:
 // the zip as the user downloads it, and an answer that adds a block and asks before adding code.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import fs from 'node:fs';
 import { strFromU8, unzipSync } from 'fflate';
-import type { Browser } from 'playwright-core';
-import { fenceOffline, launchBrowser, openFakePage, servePage, type FakePage, type Script } from './lib/browser';
+import { fakePageSuite, fenceOffline, type FakePage, type Script } from './lib/browser';
 
-let browser: Browser;
-let server: { url: string; close: () => Promise<void> };
-const open: FakePage[] = [];
-
-beforeAll(async () => {
-  browser = await launchBrowser();
-  server = await servePage();
-});
-afterAll(async () => {
-  for (const p of open) await p.close().catch(() => {});
-  await browser?.close();
-  await server?.close();
-});
+const suite = fakePageSuite('kilnworks/');
 
 const CORE: Script = {
   kilnworks_load_api_keys: { ok: { apiKey: '', openrouterKey: '' } },
@@ -33,8 +20,7 @@ const PNG = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJA
 
 /** Opens the studio on one stored project (the store repairs what the document leaves out). */
 async function studio(project: Record<string, unknown>): Promise<FakePage> {
-  const f = await openFakePage(browser, `${server.url}kilnworks/`, CORE);
-  open.push(f);
+  const f = await suite.start(CORE);
   await f.page.evaluate((p) => {
     localStorage.setItem('kilnworks-storage', JSON.stringify({ state: { projects: [p], currentProject: p, currentView: 'project' }, version: 0 }));
   }, project);
@@ -91,11 +77,11 @@ describe('export', () => {
   });
 
   it('without the app the zip is downloaded', async () => {
-    const context = await browser.newContext();
+    const context = await suite.browser.newContext();
     await fenceOffline(context);
     const page = await context.newPage();
     try {
-      await page.goto(`${server.url}kilnworks/`);
+      await page.goto(`${suite.server.url}kilnworks/`);
       const p = doc('fabric', '1.20.1');
       await page.evaluate((p) => localStorage.setItem('kilnworks-storage', JSON.stringify({ state: { projects: [p], currentProject: p, currentView: 'project' }, version: 0 })), p);
       await page.reload();

@@ -3,7 +3,7 @@
 import { describe, expect, it } from 'vitest';
 import { fakePageSuite, type FakePage, type Script } from './lib/browser';
 
-const suite = fakePageSuite();
+const suite = fakePageSuite('kilnworks/');
 
 const CORE: Script = {
   kilnworks_load_api_keys: { ok: { apiKey: '', openrouterKey: '' } },
@@ -14,7 +14,6 @@ const HOSTILE = '<img src=x onerror="window.__pwned=1">';
 
 async function project(): Promise<FakePage> {
   const f = await suite.start(CORE);
-  await f.page.goto(`${suite.server.url}kilnworks/`);
   await f.page.getByRole('button', { name: /^(Neues Projekt|Projekt erstellen)$/ }).first().click();
   await f.page.getByLabel('Projekt Name').fill('Ruby Mod');
   await f.page.getByLabel(/^Mod ID/).fill('ruby');

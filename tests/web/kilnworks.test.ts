@@ -1,22 +1,10 @@
 // The studio page in a real browser against a scripted core: projects, settings, the run
 // dialog and reloads. The version sources are answered from fixtures; nothing leaves the machine.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Route } from 'playwright-core';
-import { launchBrowser, openFakePage, servePage, type FakePage, type Script } from './lib/browser';
+import { describe, expect, it } from 'vitest';
+import type { Route } from 'playwright-core';
+import { fakePageSuite, fenceOffline, type FakePage, type Script } from './lib/browser';
 
-let browser: Browser;
-let server: { url: string; close: () => Promise<void> };
-const open: FakePage[] = [];
-
-beforeAll(async () => {
-  browser = await launchBrowser();
-  server = await servePage();
-});
-afterAll(async () => {
-  for (const p of open) await p.close().catch(() => {});
-  await browser?.close();
-  await server?.close();
-});
+const suite = fakePageSuite('kilnworks/');
 
 const SOURCES: Record<string, unknown> = {
   'https://piston-meta.mojang.com/mc/game/version_manifest_v2.json': {
@@ -43,8 +31,7 @@ const CORE: Script = {
 };
 
 async function studio(script: Script = {}, options: { consoleErrors?: string[] } = {}): Promise<FakePage> {
-  const f = await openFakePage(browser, `${server.url}kilnworks/`, { ...CORE, ...script }, { outside: versionSources, ...options });
-  open.push(f);
+  const f = await suite.start({ ...CORE, ...script }, { outside: versionSources, ...options });
   await f.page.getByText('Minecraft Mod Creator').waitFor();
   return f;
 }
@@ -276,12 +263,11 @@ describe('run dialog', () => {
 });
 
 it('without the app the studio is in web mode: no runs, keys kept in memory only', async () => {
-  const context = await browser.newContext();
-  const { fenceOffline } = await import('./lib/browser');
+  const context = await suite.browser.newContext();
   await fenceOffline(context, versionSources);
   const page = await context.newPage();
   try {
-    await page.goto(`${server.url}kilnworks/`);
+    await page.goto(`${suite.server.url}kilnworks/`);
     await page.getByRole('button', { name: 'Projekt erstellen' }).click();
     await page.getByLabel('Projekt Name').fill('Web');
     await page.getByLabel(/^Mod ID/).fill('web');

@@ -1,24 +1,15 @@
 // Dialogs and menus hold the keyboard: the focus moves in when they open, Tab and Shift+Tab
 // stay inside, Escape closes them and the focus returns to what opened them; Enter saves the
 // profile editor and confirms the confirmation dialog.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, Page } from 'playwright-core';
-import { fenceOffline, launchBrowser, servePage } from './lib/browser';
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { fenceOffline, pageSuite } from './lib/browser';
 import { installLayoutTour } from './lib/layout-tour.js';
 
-let browser: Browser;
-let site: { url: string; close: () => Promise<void> };
-beforeAll(async () => {
-  browser = await launchBrowser();
-  site = await servePage();
-});
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const suite = pageSuite();
 
 async function openPage(): Promise<{ page: Page; calls: () => Promise<string[]> }> {
-  const context = await browser.newContext({ viewport: { width: 940, height: 620 } });
+  const context = await suite.browser.newContext({ viewport: { width: 940, height: 620 } });
   await fenceOffline(context);
   await context.addInitScript(installLayoutTour, { locale: 'en' });
   // Count the commands the page sends, on top of the tour's fake.
@@ -33,7 +24,7 @@ async function openPage(): Promise<{ page: Page; calls: () => Promise<string[]> 
     };
   });
   const page = await context.newPage();
-  await page.goto(site.url);
+  await page.goto(suite.server.url);
   await page.locator('.sidebar [data-view]').first().waitFor();
   return { page, calls: () => page.evaluate(() => (window as any).__sent as string[]) };
 }

@@ -4,15 +4,13 @@
 import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { Browser } from 'playwright-core';
 import { launchBrowser } from './lib/browser';
 import { openSignedIn, startServe, type Served } from './lib/serve';
-import { closeServer } from './lib/close';
+import { loopback } from './lib/close';
 
 const VERSION = '1.19.4';
 const LOADERS = ['0.16.9', '0.16.8'];
@@ -51,15 +49,14 @@ function jarOf(dir: string, name: string, source: string): Buffer {
 async function services(game: Buffer, loader: Buffer) {
   const routes = new Map<string, { type: string; body: Buffer | string }>();
   const requests: string[] = [];
-  const server = http.createServer((req, res) => {
+  const server = await loopback((req, res) => {
     const p = new URL(req.url ?? '/', 'http://127.0.0.1').pathname;
     requests.push(p);
     const r = routes.get(p);
     if (!r) return res.writeHead(404).end('not found');
     res.writeHead(200, { 'Content-Type': r.type }).end(r.body);
   });
-  await new Promise<void>((ok) => server.listen(0, '127.0.0.1', ok));
-  const base = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+  const { base } = server;
   const json = (v: unknown) => ({ type: 'application/json', body: JSON.stringify(v) });
   const bytes = (b: Buffer | string) => ({ type: 'application/octet-stream', body: b });
 
@@ -92,7 +89,7 @@ async function services(game: Buffer, loader: Buffer) {
       libraries: [{ name: `fake:loader:${v}`, url: `${base}/maven/` }],
     }));
   }
-  return { base, requests, close: () => closeServer(server) };
+  return { base, requests, close: server.close };
 }
 
 let browser: Browser;

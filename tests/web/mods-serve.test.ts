@@ -2,43 +2,38 @@
 // listed from their own metadata, one is switched off and on, one is deleted, and no error
 // toast appears. Modrinth is a loopback stand-in that knows none of the jars.
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { Browser } from 'playwright-core';
 import { launchBrowser } from './lib/browser';
 import { jar, openSignedIn, serveModdedProfile, type Served } from './lib/serve';
-import { closeServer } from './lib/close';
+import { loopback } from './lib/close';
 
 let browser: Browser;
 let work: string;
 let served: Served | undefined;
-let modrinth: http.Server;
-let modrinthBase: string;
+let modrinth: Awaited<ReturnType<typeof loopback>>;
 const modrinthCalls: string[] = [];
 
 beforeAll(async () => {
   work = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-mods-serve-'));
-  modrinth = http.createServer((req, res) => {
+  modrinth = await loopback((req, res) => {
     modrinthCalls.push(`${req.method} ${req.url}`);
     res.writeHead(200, { 'Content-Type': 'application/json' }).end('{}');
   });
-  await new Promise<void>((ok) => modrinth.listen(0, '127.0.0.1', ok));
-  modrinthBase = `http://127.0.0.1:${(modrinth.address() as AddressInfo).port}`;
   browser = await launchBrowser();
 });
 
 afterAll(async () => {
   await browser?.close();
   await served?.stop().catch(() => {});
-  await closeServer(modrinth);
+  await modrinth?.close();
   fs.rmSync(work, { recursive: true, force: true });
 });
 
 it('lists, switches off and on, and deletes mods of a profile', async () => {
-  const setup = await serveModdedProfile(work, modrinthBase);
+  const setup = await serveModdedProfile(work, modrinth.base);
   served = setup.served;
   const { mods } = setup;
   const jars = [

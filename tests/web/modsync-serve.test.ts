@@ -3,15 +3,13 @@
 // syncs the server's mod into the new profile.
 import crypto from 'node:crypto';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { Browser } from 'playwright-core';
 import { launchBrowser } from './lib/browser';
 import { openSignedIn, startServe, type Served } from './lib/serve';
-import { closeServer } from './lib/close';
+import { loopback } from './lib/close';
 
 const VERSION = '1.19.4';
 const JAR = 'a tiny mod jar';
@@ -19,14 +17,12 @@ const JAR = 'a tiny mod jar';
 /** One loopback server standing in for the version list and the game server's plugin. */
 async function gameServer() {
   const routes = new Map<string, string>();
-  const server = http.createServer((req, res) => {
+  const server = await loopback((req, res) => {
     const body = routes.get(new URL(req.url ?? '/', 'http://127.0.0.1').pathname);
     if (body === undefined) return res.writeHead(404).end('not found');
     res.writeHead(200, { 'Content-Type': 'application/json' }).end(body);
   });
-  await new Promise<void>((ok) => server.listen(0, '127.0.0.1', ok));
-  const port = (server.address() as AddressInfo).port;
-  const base = `http://127.0.0.1:${port}`;
+  const { base, port } = server;
   routes.set(
     '/mc/game/version_manifest_v2.json',
     JSON.stringify({
@@ -51,7 +47,7 @@ async function gameServer() {
       ],
     }),
   );
-  return { base, port, close: () => closeServer(server) };
+  return { base, port, close: server.close };
 }
 
 let browser: Browser;

@@ -2,34 +2,29 @@
 // points, and the home view's Import turns that pack into a second profile with the same
 // instance files. The native dialogs are answered by the test in the page's place.
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { fenceOffline, launchBrowser } from './lib/browser';
 import { startServe, type Served } from './lib/serve';
-import { closeServer } from './lib/close';
+import { loopback } from './lib/close';
 
 let browser: Browser;
 let work: string;
 let served: Served | undefined;
-let modrinth: http.Server;
-let modrinthBase: string;
+let modrinth: Awaited<ReturnType<typeof loopback>>;
 
 beforeAll(async () => {
   work = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-pack-serve-'));
-  modrinth = http.createServer((_req, res) => res.writeHead(200, { 'Content-Type': 'application/json' }).end('{}'));
-  await new Promise<void>((ok) => modrinth.listen(0, '127.0.0.1', ok));
-  modrinthBase = `http://127.0.0.1:${(modrinth.address() as AddressInfo).port}`;
+  modrinth = await loopback((_req, res) => res.writeHead(200, { 'Content-Type': 'application/json' }).end('{}'));
   browser = await launchBrowser();
 });
 
 afterAll(async () => {
   await browser?.close();
   await served?.stop().catch(() => {});
-  await closeServer(modrinth);
+  await modrinth?.close();
   fs.rmSync(work, { recursive: true, force: true });
 });
 
@@ -42,7 +37,7 @@ async function answerDialog(page: Page, call: 'saveDialog' | 'openDialog', chose
 
 it('exports a profile from its page and imports the pack from the home view', async () => {
   const endpoints = path.join(work, 'endpoints.json');
-  fs.writeFileSync(endpoints, JSON.stringify({ modrinth: modrinthBase }));
+  fs.writeFileSync(endpoints, JSON.stringify({ modrinth: modrinth.base }));
   served = await startServe({ env: { QUOR_ENDPOINTS_FILE: endpoints } });
   const data = path.join(served.home, '.quorlauncher');
   const instance = path.join(data, 'instances', 'Packed');

@@ -2,12 +2,11 @@
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
-import type { AddressInfo } from 'node:net';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser } from 'playwright-core';
 import { fenceOffline, launchBrowser } from './lib/browser';
 import { startServe, type Served } from './lib/serve';
-import { closeServer } from './lib/close';
+import { loopback } from './lib/close';
 
 let browser: Browser;
 const running: Array<{ stop: () => Promise<void> }> = [];
@@ -113,7 +112,7 @@ describe('quorctl serve', () => {
     // endpoint answers "pending" twice before the player "confirms".
     let tokenCalls = 0;
     const seen: string[] = [];
-    const fake = http.createServer((req, res) => {
+    const fake = await loopback((req, res) => {
       const p = new URL(req.url ?? '/', 'http://x').pathname;
       seen.push(p);
       const json = (status: number, body: unknown) => res.writeHead(status, { 'Content-Type': 'application/json' }).end(JSON.stringify(body));
@@ -131,9 +130,8 @@ describe('quorctl serve', () => {
         json(404, {});
       });
     });
-    await new Promise<void>((r) => fake.listen(0, '127.0.0.1', r));
-    running.push({ stop: () => closeServer(fake) });
-    const origin = `http://127.0.0.1:${(fake.address() as AddressInfo).port}`;
+    running.push({ stop: fake.close });
+    const origin = fake.base;
 
     const dir = fs.mkdtempSync(path.join(fs.realpathSync('/tmp'), 'quor-endpoints-'));
     const endpoints = path.join(dir, 'endpoints.json');

@@ -8,7 +8,7 @@ import type { Page } from 'playwright-core';
 import { fakePageSuite, type FakePage } from './lib/browser';
 import { emptyGrid, gridToDataUrl } from '../../web/kilnworks/src/lib/texture/grid';
 
-const suite = fakePageSuite();
+const suite = fakePageSuite('kilnworks/');
 /** A 16 x 16 picture as the mirror would send it. */
 const GOLDEN_PNG = gridToDataUrl(emptyGrid().fill('#00ff00')).split(',')[1];
 
@@ -20,7 +20,6 @@ const CORE = {
 
 async function studioWithProject(outside?: Parameters<typeof suite.start>[1]['outside']): Promise<FakePage> {
   const f = await suite.start(CORE, { outside });
-  await f.page.goto(`${suite.server.url}kilnworks/`);
   await f.page.getByRole('button', { name: /^(Neues Projekt|Projekt erstellen)$/ }).first().click();
   await f.page.getByLabel('Projekt Name').fill('Edelsteine');
   await f.page.getByLabel(/^Mod ID/).fill('gems');
@@ -313,7 +312,6 @@ it('the texture library draws a new texture with the pixel editor and names it b
 
 it('an editor view without a project says so', async () => {
   const f = await suite.start(CORE);
-  await f.page.goto(`${suite.server.url}kilnworks/`);
   await f.page.evaluate(() => localStorage.setItem('kilnworks-storage', JSON.stringify({ state: { projects: [], currentProject: null, currentView: 'entity-editor' }, version: 0 })));
   await f.page.reload();
   await f.page.getByText('Kein Projekt geladen').waitFor();

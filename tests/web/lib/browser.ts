@@ -3,13 +3,11 @@
 // starts. The fake lives only here: the page under test is the production bundle, which
 // takes the WebKit transport because the fake provides `window.webkit.messageHandlers.quor`.
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
-import type { AddressInfo } from 'node:net';
 import { chromium, type Browser, type BrowserContext, type Page, type Route } from 'playwright-core';
 import { afterAll, beforeAll } from 'vitest';
 import { pageDir } from './paths';
-import { closeServer } from './close';
+import { loopback } from './close';
 
 export const CHROMIUM = process.env.QUOR_CHROMIUM ?? '/usr/bin/chromium';
 
@@ -42,7 +40,7 @@ const TYPES: Record<string, string> = {
 
 /** Serves the built page on 127.0.0.1; "/" is index.html, anything missing is a 404. */
 export async function servePage(root = pageDir): Promise<{ url: string; close: () => Promise<void> }> {
-  const server = http.createServer((req, res) => {
+  const server = await loopback((req, res) => {
     const p = decodeURIComponent(new URL(req.url ?? '/', 'http://x').pathname);
     const rel = p.endsWith('/') ? p + 'index.html' : p;
     const file = path.join(root, path.normalize(rel));
@@ -53,12 +51,7 @@ export async function servePage(root = pageDir): Promise<{ url: string; close: (
     res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream' });
     fs.createReadStream(file).pipe(res);
   });
-  await new Promise<void>((r) => server.listen(0, '127.0.0.1', r));
-  const { port } = server.address() as AddressInfo;
-  return {
-    url: `http://127.0.0.1:${port}/`,
-    close: () => closeServer(server),
-  };
+  return { url: `${server.base}/`, close: server.close };
 }
 
 /**
@@ -208,19 +201,17 @@ export async function openFakePage(
 }
 
 /**
- * The hooks of a test file that opens the page against scripted cores: one browser and one
- * page server for the file, every page closed at its end. `start` opens a page.
+ * The hooks of a test file that drives the page: one browser and one page server for the
+ * file, both stopped at its end.
  */
-export function fakePageSuite() {
+export function pageSuite() {
   let browser: Browser | undefined;
   let server: { url: string; close: () => Promise<void> } | undefined;
-  const open: FakePage[] = [];
   beforeAll(async () => {
     browser = await launchBrowser();
     server = await servePage();
   });
   afterAll(async () => {
-    for (const p of open) await p.close().catch(() => {});
     await browser?.close();
     await server?.close();
   });
@@ -231,10 +222,25 @@ export function fakePageSuite() {
     get server(): { url: string } {
       return server!;
     },
+  };
+}
+
+/**
+ * The hooks of a test file that opens the page against scripted cores: `pageSuite`, with every
+ * page closed at the file's end. `start` opens a page at `at`, a path under the server's root
+ * ("kilnworks/" for the studio).
+ */
+export function fakePageSuite(at = '') {
+  const suite = pageSuite();
+  const open: FakePage[] = [];
+  afterAll(async () => {
+    for (const p of open) await p.close().catch(() => {});
+  });
+  return Object.assign(suite, {
     async start(script: Script = {}, options: Parameters<typeof openFakePage>[3] = {}): Promise<FakePage> {
-      const p = await openFakePage(browser!, server!.url, script, options);
+      const p = await openFakePage(suite.browser, suite.server.url + at, script, options);
       open.push(p);
       return p;
     },
-  };
+  });
 }

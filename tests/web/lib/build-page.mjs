@@ -31,18 +31,19 @@ export function buildPage() {
   // The studio sits where the app serves it, below the launcher page, so the launcher's
   // Mod Creator view finds it in its frame.
   const studioOut = path.join(pageDir, 'kilnworks');
-  execFileSync('npx', ['vite', 'build', '--outDir', studioOut, '--emptyOutDir', '--logLevel', 'warn'], {
+  execFileSync('npx', ['vite', 'build', '--outDir', studioOut, '--emptyOutDir', '--logLevel', 'warn', '--manifest'], {
     cwd: studioDir,
     stdio: 'inherit',
     env,
   });
-  reportFirstScreen('studio', studioOut, STUDIO_JS_LIMIT);
+  // The studio fetches its editors, the code editor and the 3D preview on first use.
+  report('studio', path.join(studioOut, 'assets'), STUDIO_JS_LIMIT, startScripts(studioOut));
 }
 
 /**
  * The script files the page loads before it can show anything: the entry and what it imports
- * statically. Chunks it imports on demand (the markdown stack of a project page) are not among
- * them; the budget is about the start of the launcher.
+ * statically. Chunks it imports on demand (the markdown stack of a project page, the studio's
+ * editors) are not among them; the budget is about the start of the page.
  */
 function startScripts(outDir) {
   const manifest = JSON.parse(fs.readFileSync(path.join(outDir, '.vite', 'manifest.json'), 'utf8'));
@@ -57,44 +58,20 @@ function startScripts(outDir) {
   return new Set([...files].map((f) => path.basename(f)));
 }
 
-/** Sums the page's script and style sizes; `start`, when known, names the scripts loaded at start. */
+/** Sums the page's script and style sizes; the budget holds for the scripts in `start`. */
 function report(name, assets, limit, start) {
   let js = 0;
   let lazy = 0;
   let css = 0;
   for (const f of fs.readdirSync(assets)) {
     const size = fs.statSync(path.join(assets, f)).size;
-    if (f.endsWith('.js') && start && !start.has(f)) lazy += size;
+    if (f.endsWith('.js') && !start.has(f)) lazy += size;
     else if (f.endsWith('.js')) js += size;
     if (f.endsWith('.css')) css += size;
   }
-  const later = start ? `, JS loaded on demand ${lazy} bytes` : '';
-  console.log(`${name} page bundle: JS ${js} bytes${later}, CSS ${css} bytes, total ${js + lazy + css} bytes (uncompressed)`);
+  if (js === 0) throw new Error(`${name} page: no start script found in the build manifest`);
+  console.log(`${name} page bundle: JS ${js} bytes in ${start.size} files, JS loaded on demand ${lazy} bytes, CSS ${css} bytes, total ${js + lazy + css} bytes (uncompressed)`);
   if (js > limit) throw new Error(`${name} page JS is ${js} bytes, over the ${limit} byte budget`);
-}
-
-/**
- * The studio fetches its editors, the code editor and the 3D preview on first use, so its
- * budget holds for what the first screen loads: the page's module script and the modules
- * it preloads. The files fetched later are reported beside it.
- */
-function reportFirstScreen(name, dir, limit) {
-  const html = fs.readFileSync(path.join(dir, 'index.html'), 'utf8');
-  const first = new Set();
-  for (const m of html.matchAll(/<(?:script[^>]*type="module"[^>]*src|link[^>]*rel="modulepreload"[^>]*href)="([^"]+)"/g))
-    first.add(path.basename(m[1]));
-  let js = 0;
-  let later = 0;
-  const assets = path.join(dir, 'assets');
-  for (const f of fs.readdirSync(assets)) {
-    if (!f.endsWith('.js')) continue;
-    const size = fs.statSync(path.join(assets, f)).size;
-    if (first.has(f)) js += size;
-    else later += size;
-  }
-  if (first.size === 0 || js === 0) throw new Error(`${name} page: no module script found in index.html`);
-  console.log(`${name} page: first screen JS ${js} bytes in ${first.size} files; loaded on use ${later} bytes (uncompressed)`);
-  if (js > limit) throw new Error(`${name} page first screen JS is ${js} bytes, over the ${limit} byte budget`);
 }
 
 export default function setup() {

@@ -1,4 +1,5 @@
-import type http from 'node:http';
+import http from 'node:http';
+import type { AddressInfo } from 'node:net';
 
 /**
  * Stops a loopback server now. `server.close()` alone waits for every keep-alive
@@ -9,4 +10,12 @@ export function closeServer(server: http.Server): Promise<void> {
     server.close(() => done());
     server.closeAllConnections();
   });
+}
+
+/** Serves `handler` on 127.0.0.1 at a free port: its port, base address (no trailing slash) and stop. */
+export async function loopback(handler: http.RequestListener): Promise<{ port: number; base: string; close: () => Promise<void> }> {
+  const server = http.createServer(handler);
+  await new Promise<void>((ok) => server.listen(0, '127.0.0.1', ok));
+  const { port } = server.address() as AddressInfo;
+  return { port, base: `http://127.0.0.1:${port}`, close: () => closeServer(server) };
 }

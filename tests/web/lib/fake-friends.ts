@@ -2,9 +2,7 @@
 // requests, conversations with messages, a poll cursor, read marks, the feedback endpoint, and
 // the cross-origin answers a browser page needs (preflight included). Tokens are minted by
 // `auth.php` (any non-empty mc_token) or directly by a test with `signIn`.
-import http from 'node:http';
-import type { AddressInfo } from 'node:net';
-import { closeServer } from './close';
+import { loopback } from './close';
 
 interface User {
   uuid: string;
@@ -77,7 +75,7 @@ export async function startFakeFriends(): Promise<FakeFriends> {
     expireTokens(uuid) {
       for (const [t, u] of [...tokens]) if (u === uuid) tokens.delete(t);
     },
-    close: () => closeServer(server),
+    close: () => server.close(),
   };
 
   const view = (m: Message, me: string) => ({ ...m, mine: m.sender_uuid === me });
@@ -165,7 +163,7 @@ export async function startFakeFriends(): Promise<FakeFriends> {
     return [404, { ok: false, error: 'Unknown endpoint' }];
   }
 
-  const server = http.createServer((req, res) => {
+  const server = await loopback((req, res) => {
     const chunks: Buffer[] = [];
     req.on('data', (c) => chunks.push(c));
     req.on('end', () => {
@@ -198,7 +196,6 @@ export async function startFakeFriends(): Promise<FakeFriends> {
       send(status, answer);
     });
   });
-  await new Promise<void>((r) => server.listen(0, '127.0.0.1', r));
-  fake.url = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+  fake.url = server.base;
   return fake;
 }

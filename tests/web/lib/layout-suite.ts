@@ -4,9 +4,8 @@
 // screenshot of each screen is written to the build folder for a look by eye.
 import fs from 'node:fs';
 import path from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser } from 'playwright-core';
-import { fenceOffline, launchBrowser, servePage } from './browser';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { fenceOffline, pageSuite } from './browser';
 import { installLayoutTour } from './layout-tour.js';
 import { repo } from './paths';
 import { NAV } from '../../../web/launcher/src/lib/nav';
@@ -15,28 +14,21 @@ const shots = path.join(process.env.QUOR_BUILD_DIR ?? path.join(repo, 'tests', '
 
 /** The walk at each of `sizes`, in both languages, as one test per size and language. */
 export function layoutSuite(sizes: (readonly [number, number])[]) {
-  let browser: Browser;
-  let site: { url: string; close: () => Promise<void> };
-  beforeAll(async () => {
+  const suite = pageSuite();
+  beforeAll(() => {
     fs.mkdirSync(shots, { recursive: true });
-    browser = await launchBrowser();
-    site = await servePage();
-  });
-  afterAll(async () => {
-    await browser?.close();
-    await site?.close();
   });
 
   describe.each(sizes)('at %i × %i', (width, height) => {
     it.each(['en', 'de'])('every screen holds its layout in %s', async (locale) => {
-      const context = await browser.newContext({ viewport: { width, height } });
+      const context = await suite.browser.newContext({ viewport: { width, height } });
       try {
         await fenceOffline(context);
         await context.addInitScript(installLayoutTour, { locale, friends: true });
         const page = await context.newPage();
         const errors: string[] = [];
         page.on('pageerror', (e) => errors.push(e.message));
-        await page.goto(site.url);
+        await page.goto(suite.server.url);
         await page.locator('.sidebar [data-view]').first().waitFor();
         const steps = await page.evaluate(() => (window as any).__tour.steps() as string[]);
         // Every view the shell can show is visited (the sidebar is drawn from the same table).

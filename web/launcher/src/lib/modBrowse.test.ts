@@ -4,7 +4,6 @@ import {
   installLoader,
   installedSet,
   manifestFileCount,
-  percent,
   projectLinks,
   searchLoader,
   shortCount,
@@ -57,16 +56,6 @@ describe('installed marking', () => {
     [{ slug: 'iris', title: 'Iris Shaders' }, false],
     [{ slug: '', title: '' }, false],
   ])('%j installed: %s', (p, want) => expect(countsAsInstalled(set, p)).toBe(want));
-});
-
-describe('percent', () => {
-  it.each([
-    [0, 0, 0],
-    [3, 7, 43],
-    [7, 7, 100],
-    [9, 7, 100],
-    [1, 3, 33],
-  ])('%i of %i is %i', (c, total, want) => expect(percent(c, total)).toBe(want));
 });
 
 describe('manifest and result texts', () => {

@@ -40,12 +40,6 @@ export function countsAsInstalled(set: ReadonlySet<string>, p: { slug?: string |
   return [p.slug, p.title].some((v) => typeof v === 'string' && v !== '' && set.has(v.toLowerCase()));
 }
 
-/** Percentage of a bar: 0 without a total, never above 100. */
-export function percent(current: number, total: number): number {
-  if (!total || !Number.isFinite(current / total)) return 0;
-  return Math.min(100, Math.max(0, Math.round((current / total) * 100)));
-}
-
 /** The number shown under "Files": the files, else the mods, of a manifest. */
 export function manifestFileCount(m: Partial<Pick<ServerManifest, 'files' | 'mods'>>): number {
   const files = Array.isArray(m.files) ? m.files.length : 0;

@@ -43,6 +43,10 @@ describe('formats', () => {
     [{ stage: 'assets', current: 1, total: 3, detail: '' }, 33],
     [{ stage: 'assets', current: 2, total: 3, detail: '' }, 67],
     [{ stage: 'assets', current: 7, total: 3, detail: '' }, 100],
+    [{ current: 3, total: 7 }, 43],
+    [{ current: 7, total: 7 }, 100],
+    [{ current: 9, total: 7 }, 100],
+    [{ current: -1, total: 7 }, 0],
   ])('progress %j is %d %%', (p, want) => {
     expect(progressPercent(p)).toBe(want);
   });

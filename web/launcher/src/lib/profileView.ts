@@ -77,9 +77,10 @@ export interface Progress {
   detail: string;
 }
 
-export function progressPercent(p: Progress | null | undefined): number {
-  if (!p || !p.total) return 0;
-  return Math.min(100, Math.round((p.current / p.total) * 100));
+/** Percentage of a bar: 0 without a total, never below 0 or above 100. */
+export function progressPercent(p: Pick<Progress, 'current' | 'total'> | null | undefined): number {
+  if (!p || !p.total || !Number.isFinite(p.current / p.total)) return 0;
+  return Math.min(100, Math.max(0, Math.round((p.current / p.total) * 100)));
 }
 
 const ENV_LABELS: Record<string, string> = {

@@ -6,17 +6,11 @@ import { listen, showFailure, toast, type SyncResult } from '@quor/shared';
 import { api } from './api';
 import { t } from './i18n';
 import { profiles } from './profiles.svelte';
-
-export interface SyncStep {
-  stage: string;
-  current: number;
-  total: number;
-  detail: string;
-}
+import type { Progress } from './profileView';
 
 export class ProfileSync {
   running = $state(false);
-  progress = $state.raw<SyncStep | null>(null);
+  progress = $state.raw<Progress | null>(null);
   result = $state.raw<SyncResult | null>(null);
 }
 
