@@ -32,6 +32,9 @@ struct FixEntry {
 // built in memory; write them with spit() where a file is needed.
 std::string make_zip(const std::vector<FixEntry>& entries, ZipMethod method = ZipMethod::Deflate);
 
+// `data` deflated without a zlib header, as a zip entry holds it.
+std::string raw_deflate(const std::string& data);
+
 // A gzip-compressed tar (pax) with the entries as given, links included.
 std::string make_tar_gz(const std::vector<FixEntry>& entries);
 

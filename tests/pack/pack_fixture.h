@@ -14,6 +14,7 @@
 #include "base/events.h"
 #include "base/json.h"
 #include "kit/temp_home.h"
+#include "kit/zipfix.h"
 
 // What the pack tests share: an event recorder, a snapshot of a folder tree, and a zip
 // builder that writes whatever sizes an entry claims (for bombs and liars).
@@ -58,20 +59,6 @@ inline std::vector<std::string> names(const std::map<std::string, std::string>& 
   return out;
 }
 
-inline std::string raw_deflate(const std::string& data) {
-  z_stream s{};
-  deflateInit2(&s, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&s, data.size()), '\0');
-  s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  s.avail_in = static_cast<uInt>(data.size());
-  s.next_out = reinterpret_cast<Bytef*>(out.data());
-  s.avail_out = static_cast<uInt>(out.size());
-  deflate(&s, Z_FINISH);
-  out.resize(s.total_out);
-  deflateEnd(&s);
-  return out;
-}
-
 // One deflated file entry whose headers announce `claimed` bytes, whatever `data` holds.
 struct CraftEntry {
   std::string name;
@@ -86,7 +73,7 @@ inline std::string craft_zip(const std::vector<CraftEntry>& entries) {
     for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
   };
   for (const auto& e : entries) {
-    std::string comp = raw_deflate(e.data);
+    std::string comp = testkit::raw_deflate(e.data);
     uint32_t crc = crc32(0, reinterpret_cast<const Bytef*>(e.data.data()), static_cast<uInt>(e.data.size()));
     bool z64 = e.claimed >= 0xffffffffull;
     std::string extra;
