@@ -1,4 +1,5 @@
 #include "kit/byte_server.h"
+#include "kit/loopback.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -13,22 +14,6 @@
 namespace quor::testkit {
 
 namespace {
-
-int listen_on_loopback(int& port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) throw std::runtime_error("socket failed");
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0) {
-    ::close(fd);
-    throw std::runtime_error("bind/listen on 127.0.0.1 failed");
-  }
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  port = ntohs(a.sin_port);
-  return fd;
-}
 
 // The request head and, when it announces one, its body.
 std::string read_request(int fd) {
@@ -55,7 +40,7 @@ std::string read_request(int fd) {
 }  // namespace
 
 ByteServer::ByteServer(std::vector<Piece> script, End end) : script_(std::move(script)), end_(end) {
-  listen_fd_ = listen_on_loopback(port_);
+  listen_fd_ = listen_on_loopback(port_, 16);
   thread_ = std::thread([this] { loop(); });
 }
 

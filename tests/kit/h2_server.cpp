@@ -1,4 +1,5 @@
 #include "kit/h2_server.h"
+#include "kit/loopback.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -288,16 +289,8 @@ H2Server::H2Server(Handler handler, std::chrono::milliseconds delay) : impl_(std
   EVP_PKEY_free(key);
   EVP_PKEY_free(ca_key);
 
-  impl_->listen_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  if (::bind(impl_->listen_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(impl_->listen_fd, 1024) != 0 ||
-      ::getsockname(impl_->listen_fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-    throw std::runtime_error("h2 server: cannot listen on 127.0.0.1");
-  impl_->port = ntohs(addr.sin_port);
+  // Room for every connection a test opens at once before the acceptor takes them.
+  impl_->listen_fd = listen_on_loopback(impl_->port, 1024);
   impl_->acceptor = std::thread([this] { impl_->accept_loop(); });
 }
 
