@@ -238,17 +238,12 @@ struct InFlight {
     --now;
     return r;
   }
-  // The most requests in flight that request number `from` (0-based) or a later one met.
-  int peak_from(size_t from) {
+  // The most requests in flight that requests number `from` to `to` (0-based, `to` not
+  // included) met on arrival.
+  int peak(size_t from = 0, size_t to = SIZE_MAX) {
     std::lock_guard lk(mu);
     int p = 0;
-    for (size_t i = from; i < at_arrival.size(); ++i) p = std::max(p, at_arrival[i]);
-    return p;
-  }
-  int peak(size_t first = SIZE_MAX) {
-    std::lock_guard lk(mu);
-    int p = 0;
-    for (size_t i = 0; i < at_arrival.size() && i < first; ++i) p = std::max(p, at_arrival[i]);
+    for (size_t i = from; i < std::min(to, at_arrival.size()); ++i) p = std::max(p, at_arrival[i]);
     return p;
   }
 };
@@ -268,7 +263,7 @@ TEST(HostConcurrency, Http11StartsAtEightAndGrowsToSixteenConnections) {
   testkit::TempDir dir;
   download_many(jobs_for(srv, dir.path(), 300));
   // The ninth request can only come once an answer is back.
-  EXPECT_LE(seen.peak(9), 8);
+  EXPECT_LE(seen.peak(0, 9), 8);
   EXPECT_EQ(seen.peak(), 16);
   EXPECT_LE(srv.connections(), 16u);
   EXPECT_GT(srv.connections(), 8u);
@@ -284,7 +279,7 @@ TEST(HostConcurrency, BusyAnswersShrinkWhatTheHostGets) {
   // A host that only refuses never gets more than it started with; once the first refusal is
   // back it gets half of that or less, however the answers and the retries interleave.
   EXPECT_LE(seen.peak(), 8);
-  EXPECT_LE(seen.peak_from(8), 4);
+  EXPECT_LE(seen.peak(8), 4);
   EXPECT_GT(srv.request_count(), 8u);
 }
 
