@@ -19,14 +19,21 @@ constexpr const char* kFaces[] = {"up", "down", "north", "south", "east", "west"
 constexpr size_t kMaxStateCombinations = 65536;
 
 std::string owner_of(const char* kind, const Json& element, const std::string& id) {
-  auto name = opt_text(element, "name");
-  return std::string(kind) + " '" + (name ? *name : id) + "'";
+  return element_owner(kind, element, id);
+}
+
+// The bytes of an image data URL; nothing when it does not decode or holds no bytes (a
+// 0-byte file is no image: the game would show its missing-texture pattern or fail to load).
+std::optional<std::string> decode_image(const std::string& url) {
+  auto bytes = decode_data_url(url);
+  if (bytes && bytes->empty()) return std::nullopt;
+  return bytes;
 }
 
 // The image of a data URL, or the placeholder when it does not decode.
 std::string_view image_or_placeholder(const Json& v, std::string& storage) {
   if (v.is_string()) {
-    if (auto bytes = decode_data_url(v.get_ref<const std::string&>())) {
+    if (auto bytes = decode_image(v.get_ref<const std::string&>())) {
       storage = std::move(*bytes);
       return storage;
     }
@@ -37,7 +44,7 @@ std::string_view image_or_placeholder(const Json& v, std::string& storage) {
 std::optional<std::string> decode_member(const Json& obj, const char* key) {
   const auto& v = member(obj, key);
   if (!v.is_string()) return std::nullopt;
-  return decode_data_url(v.get_ref<const std::string&>());
+  return decode_image(v.get_ref<const std::string&>());
 }
 
 }  // namespace
@@ -74,10 +81,12 @@ std::optional<uint64_t> variant_rotation(const std::vector<const Json*>& variant
   return std::nullopt;
 }
 
-std::vector<std::string> blockstate_keys(const std::vector<const Json*>& props, const std::string& owner) {
+std::vector<std::string> blockstate_keys(const std::vector<const Json*>& props, const std::string& owner,
+                                         bool game_names) {
   std::vector<std::string> combos{""};
   for (const auto* prop : props) {
     std::string name = text_or(*prop, "name", "");
+    if (game_names) name = property_name(name);
     std::vector<std::string> values;
     for (const auto& v : list_member(*prop, "values"))
       if (v.is_string()) values.push_back(v.get<std::string>());
@@ -99,12 +108,15 @@ std::string blockstate_text(const Project& p, const std::string& id, const Json&
     return "{\"variants\":{\"\": {\"model\":" + json_string(p.mod_id + ":block/" + id) + "} } }";
   auto variants = objects(block, "blockstateVariants");
   std::string s = "{\n  \"variants\": {\n";
-  auto keys = blockstate_keys(props, owner);
+  // Variants are written against the names as typed; the file names the states the way the
+  // block class declares its properties.
+  auto keys = blockstate_keys(props, owner, false);
+  auto game_keys = blockstate_keys(props, owner, true);
   for (size_t i = 0; i < keys.size(); ++i) {
     const auto& key = keys[i];
     std::string model = p.mod_id + ":block/" + id;
     if (variant_has_texture(variants, key)) model += "_" + variant_suffix(key);
-    s += "    " + json_string(key) + ": { \"model\": " + json_string(model);
+    s += "    " + json_string(game_keys[i]) + ": { \"model\": " + json_string(model);
     if (auto y = variant_rotation(variants, key)) s += ", \"y\": " + std::to_string(*y);
     s += " }";
     s += i + 1 < keys.size() ? ",\n" : "\n";
@@ -265,7 +277,7 @@ void write_gui_assets(TreeWriter& w, const Project& p, RunState& run) {
     const auto bg = text_or(*g, "backgroundTexture", "");
     if (!bg.empty()) {
       w.make_dirs(p.assets_dir() + "/textures/gui", "Failed to create gui textures dir: ");
-      if (auto bytes = decode_data_url(bg))
+      if (auto bytes = decode_image(bg))
         w.write(p.assets_dir() + "/textures/gui/" + id + ".png", *bytes, "Failed to write GUI texture: ",
                 owner_of("GUI screen", *g, id));
     }

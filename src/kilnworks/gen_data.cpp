@@ -192,7 +192,7 @@ void write_ore_features(TreeWriter& w, const Project& p) {
 
 void write_lang(TreeWriter& w, const Project& p, RunState& run) {
   for (const auto* t : p.creative_tabs)
-    run.lang.emplace_back("itemGroup." + p.mod_id + "." + text_or(*t, "name", "custom_tab"),
+    run.lang.emplace_back("itemGroup." + p.mod_id + "." + tab_id(text_or(*t, "name", "custom_tab")),
                           text_or(*t, "displayName", "Custom Tab"));
   std::string s = "{\n";
   for (size_t i = 0; i < run.lang.size(); ++i) {

@@ -111,6 +111,11 @@ std::vector<const Json*> objects(const Json& obj, const char* key) {
   return out;
 }
 
+std::string element_owner(const char* kind, const Json& element, std::string_view id) {
+  auto name = opt_text(element, "name");
+  return std::string(kind) + " '" + (name ? *name : std::string(id)) + "'";
+}
+
 int64_t texture_dimension(const Json& v, int64_t def) {
   // Model editors export at most a few thousand pixels; anything beyond is a broken file.
   constexpr int64_t kMax = 16384;
@@ -157,7 +162,8 @@ Project read_project(const Json& doc, const std::optional<std::filesystem::path>
     p.chosen_mod_id = *m;
   else
     p.chosen_mod_id = text_or(d, "id", "kilnworks_default");
-  p.mod_id = sanitize_identifier(p.chosen_mod_id, "kilnworks_default");
+  // The loader refuses a mod id that does not start with a letter or is a single character.
+  p.mod_id = loader_mod_id(sanitize_identifier(p.chosen_mod_id, "kilnworks_default"));
   p.main_class = to_pascal_case(p.mod_id);
   if (p.main_class[0] >= '0' && p.main_class[0] <= '9') p.main_class.insert(p.main_class.begin(), '_');
   // The package must be a Java name even for an id like "3d" or "new"; the mod id itself

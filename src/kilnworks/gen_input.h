@@ -42,6 +42,10 @@ const Json& list_member(const Json& obj, const char* key);
 // The entries of an array member, each an object (a non-object entry reads as {}).
 std::vector<const Json*> objects(const Json& obj, const char* key);
 
+// How failure texts name an element: its kind and its name as typed ("block 'Ruby Ore'"),
+// or its id when it has no name.
+std::string element_owner(const char* kind, const Json& element, std::string_view id);
+
 // A texture width or height from a model: a positive whole number up to a sane limit,
 // else `def`. Zero, negative and absurd sizes never reach a division or an allocation.
 int64_t texture_dimension(const Json& v, int64_t def);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kilnworks/gen_input.h"
+#include "kilnworks/gen_java_names.h"
 #include "kilnworks/gen_output.h"
 
 namespace quor::kilnworks {
@@ -29,6 +30,7 @@ struct MainParts {
   std::string item_classes;
   std::string entity_classes;
   bool fuel_import = false;
+  JavaNames names;             // every field and class name, checked as it is given out
 };
 
 // A block's links to GUI screens and its block entity, decided once per run.
@@ -70,15 +72,21 @@ std::string java_identifier(std::string_view name, std::string_view fallback);
 // produce; the model class from a bone model or an element model; the size of the boxes
 // of an element model given as the entity's own model text.
 struct Anim {
+  std::string name;  // as the animation file gives it
   std::string state, constant;
   bool walk = false;
 };
 std::pair<std::string, std::vector<Anim>> entity_animation_code(const Json& doc);
+// Both claim their member names in `names` for `owner`.
 std::string bone_model(const Project& p, const Json& model, const Json& entity, const std::string& cls,
-                       const std::string& model_cls, const std::string& id, std::vector<Anim>& anims);
+                       const std::string& model_cls, const std::string& id, std::vector<Anim>& anims,
+                       JavaNames& names, const std::string& owner);
 std::string element_model(const Project& p, const Json& model, const std::string& cls, const std::string& model_cls,
-                          const std::string& id);
+                          const std::string& id, JavaNames& names, const std::string& owner);
 std::optional<std::pair<double, double>> model_extent(const Json& entity);
+
+// The imports the entity code adds to the main class.
+const std::vector<const char*>& entity_imports();
 
 void java_blocks(const Project& p, const std::vector<BlockInfo>& infos, MainParts& m);
 void java_items(const Project& p, MainParts& m);

@@ -85,62 +85,61 @@ std::vector<BlockInfo> block_infos(const Project& p) {
 namespace {
 
 struct StateProp {
-  std::string constant, declaration, default_call;
+  std::string name, constant, declaration, default_call;
   bool facing = false;
 };
 
-// A default written into code: kept when it is a plain literal or name, so that a stray
-// quote in a document never breaks the class around it.
-std::string code_token(const std::string& v, const char* fallback) {
-  if (v == "true" || v == "false") return v;
-  if (json_integer(Json(v))) return v;
-  return java_identifier(v, fallback) == v ? v : fallback;
+// The int range of an "int" property: its values' smallest and largest, 0 to 1 when they
+// are missing or unreadable. The game only accepts 0 <= min < max within Java's int.
+std::pair<int64_t, int64_t> int_range(const Json& prop) {
+  const auto& vals = member(prop, "values");
+  std::vector<int64_t> nums;
+  if (vals.is_array())
+    for (const auto& v : vals) {
+      auto n = (v.is_number_integer() || v.is_string()) ? json_integer(v) : std::nullopt;
+      if (!n) return {0, 1};
+      nums.push_back(*n);
+    }
+  if (nums.empty()) return {0, 1};
+  int64_t lo = std::clamp<int64_t>(*std::min_element(nums.begin(), nums.end()), 0, INT32_MAX - 1);
+  int64_t hi = std::clamp<int64_t>(*std::max_element(nums.begin(), nums.end()), lo + 1, INT32_MAX);
+  return {lo, hi};
 }
 
 std::optional<StateProp> state_prop(const Json& prop) {
-  const auto name = text_or(prop, "name", "");
+  // The game takes only [a-z0-9_] in a property name; the blockstate file uses the same name.
+  const auto raw = text_or(prop, "name", "");
   const auto type = text_or(prop, "type", "boolean");
-  const auto def = text_or(prop, "defaultValue", "false");
   StateProp sp;
-  sp.constant = java_identifier(to_upper(name), "PROPERTY");
-  const std::string lit = java_string_content(name);
+  sp.name = property_name(raw);
+  sp.constant = java_identifier(to_upper(sp.name), "PROPERTY");
   static const char* kStock[] = {"lit", "open", "powered", "enabled", "triggered", "waterlogged"};
   if (type == "boolean") {
-    bool stock = std::find(std::begin(kStock), std::end(kStock), name) != std::end(kStock);
+    bool stock = std::find(std::begin(kStock), std::end(kStock), sp.name) != std::end(kStock);
     sp.declaration = "public static final " + std::string(kProps) + "BooleanProperty " + sp.constant + " = " + kProps +
-                     (stock ? "BlockStateProperties." + sp.constant : "BooleanProperty.create(\"" + lit + "\")") + ";";
-    sp.default_call = ".setValue(" + sp.constant + ", " + code_token(def, "false") + ")";
+                     (stock ? "BlockStateProperties." + sp.constant : "BooleanProperty.create(\"" + sp.name + "\")") +
+                     ";";
+    const bool on = to_upper(text_or(prop, "defaultValue", "false")) == "TRUE";
+    sp.default_call = ".setValue(" + sp.constant + ", " + (on ? "true" : "false") + ")";
     return sp;
   }
   if (type == "int") {
-    int64_t lo = 0, hi = 1;
-    const auto& vals = member(prop, "values");
-    std::vector<int64_t> nums;
-    bool ok = vals.is_array() && !vals.empty();
-    if (ok)
-      for (const auto& v : vals) {
-        auto n = (v.is_number_integer() || v.is_string()) ? json_integer(v) : std::nullopt;
-        if (!n) {
-          ok = false;
-          break;
-        }
-        nums.push_back(*n);
-      }
-    if (ok) {
-      lo = *std::min_element(nums.begin(), nums.end());
-      hi = *std::max_element(nums.begin(), nums.end());
-    }
+    auto [lo, hi] = int_range(prop);
     sp.declaration = "public static final " + std::string(kProps) + "IntegerProperty " + sp.constant + " = " + kProps +
-                     "IntegerProperty.create(\"" + lit + "\", " + std::to_string(lo) + ", " + std::to_string(hi) + ");";
-    sp.default_call = ".setValue(" + sp.constant + ", " + code_token(def, "0") + ")";
+                     "IntegerProperty.create(\"" + sp.name + "\", " + std::to_string(lo) + ", " + std::to_string(hi) +
+                     ");";
+    // A default outside the range (or none) would stop the game when the block registers.
+    auto def = json_integer(member(prop, "defaultValue"));
+    sp.default_call = ".setValue(" + sp.constant + ", " + std::to_string(def ? std::clamp(*def, lo, hi) : lo) + ")";
     return sp;
   }
-  if (type == "enum" && name == "facing") {
+  if (type == "enum" && raw == "facing") {
     sp.facing = true;
     sp.declaration = "public static final " + std::string(kProps) + "DirectionProperty " + sp.constant + " = " + kProps +
                      "BlockStateProperties.HORIZONTAL_FACING;";
-    sp.default_call = ".setValue(" + sp.constant + ", net.minecraft.core.Direction." +
-                      code_token(to_upper(def), "NORTH") + ")";
+    auto def = to_upper(text_or(prop, "defaultValue", "north"));
+    if (def != "NORTH" && def != "SOUTH" && def != "EAST" && def != "WEST") def = "NORTH";  // horizontal only
+    sp.default_call = ".setValue(" + sp.constant + ", net.minecraft.core.Direction." + def + ")";
     return sp;
   }
   return std::nullopt;
@@ -149,7 +148,9 @@ std::optional<StateProp> state_prop(const Json& prop) {
 std::string properties_text(const Json& b) {
   std::string s = "Block.Properties.of().strength(" + float_literal(number_or(b, "hardness", 2.0)) + ", " +
                   float_literal(number_or(b, "resistance", 6.0)) + ")";
-  if (auto light = count(b, "lightLevel"); light && *light != 0) s += ".lightLevel(s -> " + std::to_string(*light) + ")";
+  // Light levels run from 0 to 15; more would index past the game's light tables.
+  if (auto light = count(b, "lightLevel"); light && *light != 0)
+    s += ".lightLevel(s -> " + std::to_string(std::min<uint64_t>(*light, 15)) + ")";
   if (flag(b, "transparent")) s += ".noOcclusion()";
   if (flag(b, "requiresToolToBreak") || flag(b, "isOre")) s += ".requiresCorrectToolForDrops()";
   return s;
@@ -165,15 +166,21 @@ bool needs_class(const BlockInfo& bi) {
 std::string open_screen_code(const Project& p, const BlockInfo& bi) {
   const std::string be_class = bi.stem + "BlockEntity";
   const std::string menu = java_class_name(to_pascal_case(bi.gui_id)) + "Menu";
-  auto inv_json = json_integer(member(member(*bi.block, "blockEntity"), "inventorySize"));
-  int64_t fallback = inv_json && member(member(*bi.block, "blockEntity"), "inventorySize").is_number_integer()
-                         ? *inv_json
-                         : gui_slot_count(*p.gui_screens_raw, bi.gui_id);
+  const auto& inv = member(member(*bi.block, "blockEntity"), "inventorySize");
+  auto inv_json = json_integer(inv);
+  int64_t fallback = inv_json && inv.is_number_integer() ? *inv_json : gui_slot_count(*p.gui_screens_raw, bi.gui_id);
+  const std::string spare =
+      "new net.minecraft.world.SimpleContainer(" + std::to_string(std::clamp<int64_t>(fallback, 0, INT32_MAX)) + ")";
   std::string s;
   s += "            if (!level.isClientSide) {\n";
-  s += "                net.minecraft.world.level.block.entity.BlockEntity be = level.getBlockEntity(pos);\n";
-  s += "                net.minecraft.world.Container container = be instanceof " + be_class +
-       " owner ? owner.getInventory() : new net.minecraft.world.SimpleContainer(" + std::to_string(fallback) + ");\n";
+  // A block entity without slots has no inventory to open: the screen gets an empty one.
+  if (bi.inventory > 0) {
+    s += "                net.minecraft.world.level.block.entity.BlockEntity be = level.getBlockEntity(pos);\n";
+    s += "                net.minecraft.world.Container container = be instanceof " + be_class +
+         " owner ? owner.getInventory() : " + spare + ";\n";
+  } else {
+    s += "                net.minecraft.world.Container container = " + spare + ";\n";
+  }
   s += "                net.minecraft.world.MenuProvider provider = new net.minecraft.world.MenuProvider() {\n";
   s += "                    @Override\n";
   s += "                    public Component getDisplayName() { return Component.translatable(\"container." + p.mod_id +
@@ -190,15 +197,19 @@ std::string open_screen_code(const Project& p, const BlockInfo& bi) {
   return s;
 }
 
-std::string block_class(const Project& p, const BlockInfo& bi) {
+std::string block_class(const Project& p, const BlockInfo& bi, JavaNames& names) {
   const auto& b = *bi.block;
   const std::string cls = bi.stem + "Block";
   const std::string be_class = bi.stem + "BlockEntity";
   std::string s = "    public static class " + cls + " extends " +
                   (bi.has_entity ? "net.minecraft.world.level.block.BaseEntityBlock" : "Block") + " {\n";
   std::vector<StateProp> props;
+  const std::string owner = element_owner("block", b, bi.id);
   for (const auto* pr : objects(b, "blockstateProperties"))
-    if (auto sp = state_prop(*pr)) props.push_back(*sp);
+    if (auto sp = state_prop(*pr)) {
+      names.field("class " + cls, sp->constant, owner + " property '" + text_or(*pr, "name", "") + "'");
+      props.push_back(*sp);
+    }
   const bool with_props = !objects(b, "blockstateProperties").empty();
   for (const auto& sp : props) s += "        " + sp.declaration + "\n";
   if (!props.empty()) s += "\n";
@@ -274,8 +285,7 @@ std::string block_class(const Project& p, const BlockInfo& bi) {
          " blockEntity) { " + be_class + ".tick(lvl, pos, st, blockEntity); } };\n";
     s += "        }\n";
   }
-  auto inv = count(member(b, "blockEntity"), "inventorySize");
-  if (on_break.empty() && (bi.linked_gui || (inv && *inv > 0))) {
+  if (on_break.empty() && bi.inventory > 0) {
     s += "        @Override\n";
     s += "        @SuppressWarnings(\"deprecation\")\n";
     s += "        public void onRemove(BlockState state, Level level, BlockPos pos, BlockState newState, boolean "
@@ -300,10 +310,14 @@ void java_blocks(const Project& p, const std::vector<BlockInfo>& infos, MainPart
     const auto& b = *bi.block;
     const auto props = properties_text(b);
     const std::string id = java_string_content(bi.id);
+    const std::string owner = element_owner("block", b, bi.id);
+    m.names.field("the main class", bi.field, owner);
+    m.names.field("the main class", bi.field + "_ITEM", owner + " (its block item)");
     if (needs_class(bi)) {
+      m.names.type(bi.stem + "Block", owner);
       m.block_fields += "    public static final RegistryObject<Block> " + bi.field + " = BLOCKS.register(\"" + id +
                         "\", () -> new " + bi.stem + "Block(" + props + "));\n";
-      m.block_classes += "\n" + block_class(p, bi);
+      m.block_classes += "\n" + block_class(p, bi, m.names);
     } else {
       m.block_fields += "    public static final RegistryObject<Block> " + bi.field + " = BLOCKS.register(\"" + id +
                         "\", () -> new Block(" + props + "));\n";

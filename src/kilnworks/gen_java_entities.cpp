@@ -9,6 +9,7 @@
 #include "kilnworks/gen_java.h"
 #include "kilnworks/gen_java_util.h"
 #include "kilnworks/gen_naming.h"
+#include "kilnworks/gen_steps.h"
 #include "kilnworks/gen_text.h"
 
 namespace quor::kilnworks {
@@ -17,7 +18,7 @@ using namespace jtext;
 
 namespace {
 
-const char* kImports[] = {
+const std::vector<const char*> kImports = {
     "net.minecraft.world.entity.EntityType",
     "net.minecraft.world.entity.MobCategory",
     "net.minecraft.world.entity.Mob",
@@ -76,8 +77,10 @@ const Stock kStock[] = {
     {"cow", "0.9f", "1.4f", "CowModel", "COW", "0.7f"},
     {"chicken", "0.4f", "0.7f", "ChickenModel", "CHICKEN", "0.3f"},
     {"spider", "1.4f", "0.9f", "SpiderModel", "SPIDER", "0.8f"},
-    {"skeleton", "0.6f", "1.99f", "SkeletonModel", "SKELETON", "0.5f"},
-    {"zombie", "0.6f", "1.95f", "ZombieModel", "ZOMBIE", "0.5f"},
+    // The skeleton's and zombie's own models only take the game's skeletons and zombies; their
+    // layers are humanoid meshes, which the humanoid model draws for any living entity.
+    {"skeleton", "0.6f", "1.99f", "HumanoidModel", "SKELETON", "0.5f"},
+    {"zombie", "0.6f", "1.95f", "HumanoidModel", "ZOMBIE", "0.5f"},
     {"slime", "1.0f", "1.0f", "SlimeModel", "SLIME", "0.5f"},
 };
 
@@ -103,20 +106,47 @@ std::string egg_colour(const Json& entity, const char* key, uint32_t def) {
   return v > 0x7FFFFFFFu ? "(int) " + std::to_string(v) + "L" : std::to_string(v);
 }
 
-std::string sound_ref(const std::string& s) {
-  if (s.rfind("custom:", 0) == 0)
-    return java_class_name(to_upper(sanitize_identifier(s.substr(7), "custom_sound"))) + ".get()";
-  std::string t = to_upper(s);
-  std::replace(t.begin(), t.end(), '.', '_');
-  return "net.minecraft.sounds.SoundEvents." + java_identifier(t, "AMBIENT_CAVE");
+bool sound_path_chars(std::string_view s) {
+  if (s.empty()) return false;
+  for (unsigned char c : s)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == '/')) return false;
+  return true;
 }
 
-std::string entity_class(const Json& e, const std::string& cls, const std::vector<Anim>& anims) {
+// The sound event of an entity sound: one of the mod's own ("custom:boom") when the mod
+// declares it, else the game's sound of that name looked up in the registry (the names the
+// studio offers, such as "entity.zombie.ambient", are registry names, not field names).
+// Nothing for a name no sound can have.
+std::optional<std::string> sound_ref(const std::string& s, const std::vector<SoundSource>& declared) {
+  if (s.rfind("custom:", 0) == 0) {
+    const auto id = sanitize_identifier(s.substr(7), "custom_sound");
+    for (const auto& d : declared)
+      if (d.id == id) return java_class_name(to_upper(id)) + ".get()";
+    return std::nullopt;
+  }
+  auto colon = s.find(':');
+  std::string ns = colon == std::string::npos ? "minecraft" : s.substr(0, colon);
+  std::string path = colon == std::string::npos ? s : s.substr(colon + 1);
+  if (!sound_path_chars(ns) || !sound_path_chars(path)) return std::nullopt;
+  return "ForgeRegistries.SOUND_EVENTS.getValue(new ResourceLocation(" + lit(ns) + ", " + lit(path) + "))";
+}
+
+// A double argument: whole values beyond Java's int range need a decimal point to be a literal.
+std::string double_literal(double v) {
+  auto s = shortest_decimal(v);
+  if (s.find('.') == std::string::npos && std::fabs(v) > 2147483647.0) s += ".0";
+  return s;
+}
+
+std::string entity_class(const Json& e, const std::string& cls, const std::vector<Anim>& anims,
+                         const std::vector<SoundSource>& declared, JavaNames& names, const std::string& owner) {
   std::string s = "\n    public static class " + cls + " extends PathfinderMob {\n";
   for (const auto& a : anims)
-    if (!a.walk)
+    if (!a.walk) {
+      names.field("class " + cls, a.state + "State", owner + " animation '" + a.name + "'");
       s += "        public final net.minecraft.world.entity.AnimationState " + a.state +
            "State = new net.minecraft.world.entity.AnimationState();\n";
+    }
   s += "        public " + cls + "(EntityType<? extends PathfinderMob> type, Level level) {\n";
   s += "            super(type, level);\n";
   s += "        }\n";
@@ -134,10 +164,10 @@ std::string entity_class(const Json& e, const std::string& cls, const std::vecto
   }
   s += "        public static AttributeSupplier.Builder createAttributes() {\n";
   s += "            return Mob.createMobAttributes()\n";
-  s += "                    .add(Attributes.MAX_HEALTH, " + shortest_decimal(number_or(e, "health", 20)) + ")\n";
-  s += "                    .add(Attributes.MOVEMENT_SPEED, " + shortest_decimal(number_or(e, "speed", 0.25)) + ")\n";
-  s += "                    .add(Attributes.ATTACK_DAMAGE, " + shortest_decimal(number_or(e, "attackDamage", 2)) + ")\n";
-  s += "                    .add(Attributes.ARMOR, " + shortest_decimal(number_or(e, "armor", 0)) + ");\n";
+  s += "                    .add(Attributes.MAX_HEALTH, " + double_literal(number_or(e, "health", 20)) + ")\n";
+  s += "                    .add(Attributes.MOVEMENT_SPEED, " + double_literal(number_or(e, "speed", 0.25)) + ")\n";
+  s += "                    .add(Attributes.ATTACK_DAMAGE, " + double_literal(number_or(e, "attackDamage", 2)) + ")\n";
+  s += "                    .add(Attributes.ARMOR, " + double_literal(number_or(e, "armor", 0)) + ");\n";
   s += "        }\n";
   std::string drops;
   int k = 0;
@@ -168,8 +198,10 @@ std::string entity_class(const Json& e, const std::string& cls, const std::vecto
   for (const auto& kind : kinds) {
     auto v = text_or(sounds, kind.key, "");
     if (v.empty()) continue;
+    auto ref = sound_ref(v, declared);
+    if (!ref) continue;  // the entity keeps the game's default sound
     s += "        @Override\n";
-    s += std::string("        protected net.minecraft.sounds.SoundEvent ") + kind.sig + " { return " + sound_ref(v) + "; }\n";
+    s += std::string("        protected net.minecraft.sounds.SoundEvent ") + kind.sig + " { return " + *ref + "; }\n";
   }
   const auto goals = snippet(e, "customGoals");
   if (flag(e, "hostile") || !goals.empty()) {
@@ -271,16 +303,22 @@ std::string renderer_classes(const Project& p) {
 
 }  // namespace
 
+const std::vector<const char*>& entity_imports() { return kImports; }
+
 void java_entities(const Project& p, MainParts& m) {
   if (p.entities.empty()) return;
   for (const char* i : kImports) m.imports_extra += std::string("import ") + i + ";\n";
   m.has_entities = true;
   std::string fields, attributes, renderers, layers, classes;
+  const auto declared = collect_sounds(p, p.override_dir, nullptr);
   for (const auto* e : p.entities) {
     const auto id = sanitize_identifier(text_or(*e, "name", "entity"), "entity");
     const auto cls = java_class_name(to_pascal_case(id)) + "Entity";
     const auto model_cls = cls + "Model";
     const auto upper = java_class_name(to_upper(id));
+    const auto owner = element_owner("entity", *e, id);
+    m.names.field("the main class", upper, owner);
+    m.names.type(cls, owner);
     const auto type = text_or(*e, "modelType", "flat");
     const Stock* stock = nullptr;
     for (const auto& st : kStock)
@@ -323,8 +361,10 @@ void java_entities(const Project& p, MainParts& m) {
       if (!model) {
         renderers += flat;
       } else {
-        model_text = member(*model, "bones").is_array() ? bone_model(p, *model, *e, cls, model_cls, id, anims)
-                                                        : element_model(p, *model, cls, model_cls, id);
+        m.names.type(model_cls, owner + " (its model)");
+        model_text = member(*model, "bones").is_array()
+                         ? bone_model(p, *model, *e, cls, model_cls, id, anims, m.names, owner)
+                         : element_model(p, *model, cls, model_cls, id, m.names, owner);
         layers += "            event.registerLayerDefinition(" + model_cls + ".LAYER_LOCATION, " + model_cls +
                   "::createBodyLayer);\n";
         renderers += "            event.registerEntityRenderer(" + upper + ".get(), ctx -> {\n";
@@ -341,22 +381,31 @@ void java_entities(const Project& p, MainParts& m) {
     if (override_text.empty() && p.override_dir)
       if (auto over = app::read_file(*p.override_dir / "entity_java_overrides" / (id + ".java")))
         override_text = *over;
-    classes += override_text.empty() ? entity_class(*e, cls, anims) : "\n" + override_text + "\n";
+    classes += override_text.empty() ? entity_class(*e, cls, anims, declared, m.names, owner)
+                                     : "\n" + override_text + "\n";
     const auto& egg = member(*e, "spawnEgg");
-    if (!(egg.is_boolean() && !egg.get<bool>()))
+    if (!(egg.is_boolean() && !egg.get<bool>())) {
+      m.names.field("the main class", upper + "_SPAWN_EGG", owner + " (its spawn egg)");
       m.spawn_egg_fields += "    public static final RegistryObject<Item> " + upper + "_SPAWN_EGG = ITEMS.register(" +
                             lit(id + "_spawn_egg") + ", () -> new ForgeSpawnEggItem(() -> " + upper + ".get(), " +
                             egg_colour(*e, "spawnEggPrimaryColor", 10494192) + ", " +
                             egg_colour(*e, "spawnEggSecondaryColor", 3978097) + ", new Item.Properties()));\n";
+    }
     add_custom_imports(m.custom_imports, snippet(*e, "customImports"));
   }
   m.entity_section = "    public static final DeferredRegister<EntityType<?>> ENTITIES = "
                      "DeferredRegister.create(ForgeRegistries.ENTITY_TYPES, MODID);\n" +
                      fields;
-  std::string ev = "\n    @Mod.EventBusSubscriber(modid = " + p.main_class + ".MODID, bus = Mod.EventBusSubscriber.Bus.MOD)\n";
+  const std::string bus = "modid = " + p.main_class + ".MODID, bus = Mod.EventBusSubscriber.Bus.MOD";
+  std::string ev = "\n    @Mod.EventBusSubscriber(" + bus + ")\n";
   ev += "    public static class ModEvents {\n";
   ev += "        @SubscribeEvent\n";
   ev += "        public static void registerAttributes(EntityAttributeCreationEvent event) {\n" + attributes + "        }\n";
+  ev += "    }\n";
+  // Renderers and model layers name client classes: a class a dedicated server loads (such
+  // as the one above) must not, so they have a subscriber of their own on the client only.
+  ev += "\n    @Mod.EventBusSubscriber(" + bus + ", value = net.minecraftforge.api.distmarker.Dist.CLIENT)\n";
+  ev += "    public static class ClientModEvents {\n";
   ev += "        @SubscribeEvent\n";
   ev += "        public static void registerRenderers(EntityRenderersEvent.RegisterRenderers event) {\n" + renderers +
         "        }\n";

@@ -10,9 +10,11 @@ namespace quor::kilnworks {
 
 namespace {
 
-std::string n(int64_t v) { return std::to_string(v); }
 
-int64_t int_or(const Json& obj, const char* key, int64_t def) { return whole(obj, key).value_or(def); }
+// A whole number of a screen or element, kept inside Java's int range: the sums the
+// generator forms from it stay far inside int64, and every literal it writes is an int.
+int64_t int_or(const Json& obj, const char* key, int64_t def) { return clamp_int(whole(obj, key).value_or(def)); }
+std::string n(int64_t v) { return std::to_string(clamp_int(v)); }
 
 // "#ff0000" -> "FF0000", "#00ff00" -> "FF00"; unreadable -> "404040".
 std::string label_colour(const std::string& text) {
@@ -84,7 +86,7 @@ std::string menu_class(const Project& p, const Gui& gui) {
     for (const auto* b : p.blocks)
       if (text_or(*b, "name", "") == *linked && member(*b, "name").is_string()) {
         const auto& inv = member(member(*b, "blockEntity"), "inventorySize");
-        if (inv.is_number_integer()) size = *json_integer(inv);
+        if (inv.is_number_integer()) size = std::max<int64_t>(0, clamp_int(json_integer(inv).value_or(0)));
         break;
       }
   std::string s = header(p.package, {"net.minecraft.world.entity.player.Inventory", "net.minecraft.world.entity.player.Player",
@@ -202,6 +204,20 @@ std::string screen_class(const Project& p, const Gui& gui) {
     s += draws + arrows;
   }
   s += "    }\n\n";
+  // The layouts place their own caption where the game draws the title: with labels of its
+  // own the screen leaves the title out, and without the player's inventory its caption.
+  const auto& show = member(g, "showPlayerInventory");
+  const bool inventory = !(show.is_boolean() && !show.get<bool>());
+  if (!labels.empty() || !inventory) {
+    s += "    @Override\n";
+    s += "    protected void renderLabels(GuiGraphics graphics, int mouseX, int mouseY) {\n";
+    if (labels.empty())
+      s += "        graphics.drawString(this.font, this.title, this.titleLabelX, this.titleLabelY, 0x404040, false);\n";
+    if (inventory)
+      s += "        graphics.drawString(this.font, this.playerInventoryTitle, this.inventoryLabelX, this.inventoryLabelY, "
+           "0x404040, false);\n";
+    s += "    }\n\n";
+  }
   s += "    @Override\n";
   s += "    public void render(GuiGraphics graphics, int mouseX, int mouseY, float partialTick) {\n";
   s += "        this.renderBackground(graphics);\n";
@@ -270,6 +286,7 @@ void java_guis_and_block_entities(const Project& p, const std::vector<BlockInfo>
   const std::string dir = p.java_dir() + "/";
   std::vector<JavaFile> menus, screens;
   if (!p.gui_screens.empty()) {
+    m.names.field("class ModMenuTypes", "MENUS", JavaNames::kGenerated);
     std::string types;
     for (const auto* g : p.gui_screens) {
       Gui gui;
@@ -279,6 +296,10 @@ void java_guis_and_block_entities(const Project& p, const std::vector<BlockInfo>
       gui.screen = gui.menu;
       for (size_t pos; (pos = gui.screen.find("Menu")) != std::string::npos;) gui.screen.replace(pos, 4, "Screen");
       gui.field = java_class_name(to_upper(gui.id));
+      const auto owner = element_owner("GUI screen", *g, gui.id);
+      m.names.type(gui.menu, owner);
+      m.names.type(gui.screen, owner + " (its screen)");
+      m.names.field("class ModMenuTypes", gui.field, owner);
       types += "    public static final RegistryObject<MenuType<" + gui.menu + ">> " + gui.field + " = MENUS.register(\"" +
                gui.id + "\", () -> IForgeMenuType.create(" + gui.menu + "::new));\n";
       m.client_setup_lines.push_back("MenuScreens.register(ModMenuTypes." + gui.field + ".get(), " + gui.screen + "::new);");
@@ -310,6 +331,10 @@ void java_guis_and_block_entities(const Project& p, const std::vector<BlockInfo>
   for (const auto& bi : infos) {
     if (!bi.has_entity) continue;
     const std::string cls = bi.stem + "BlockEntity";
+    const auto owner = element_owner("block", *bi.block, bi.id) + " (its block entity)";
+    m.names.field("class ModBlockEntities", "BLOCK_ENTITIES", JavaNames::kGenerated);
+    m.names.type(cls, owner);
+    m.names.field("class ModBlockEntities", bi.field, owner);
     entities.push_back({dir + cls + ".java", block_entity_class(p, bi), "Failed to write " + cls + ": "});
     registrations += "    public static final RegistryObject<BlockEntityType<" + cls + ">> " + bi.field +
                      " = BLOCK_ENTITIES.register(\"" + bi.id + "\", () -> BlockEntityType.Builder.of(" + cls + "::new, " +

@@ -110,23 +110,25 @@ std::string whole_int(double v) {
   return std::to_string(static_cast<int64_t>(v));
 }
 
+// A count as a Java int literal: what the int field holds at most.
+std::string java_int(uint64_t v) { return std::to_string(clamp_int(v)); }
+
 std::string food_text(const Json& it) {
-  std::string s = "new FoodProperties.Builder().nutrition(" + std::to_string(count(it, "foodHunger").value_or(4)) +
+  std::string s = "new FoodProperties.Builder().nutrition(" + java_int(count(it, "foodHunger").value_or(4)) +
                   ").saturationMod(" + float_literal(number_or(it, "foodSaturation", 0.3)) + ")";
   if (flag(it, "foodAlwaysEdible")) s += ".alwaysEat()";
   if (flag(it, "foodFast")) s += ".fast()";
   for (const auto* fe : objects(it, "foodEffects"))
     s += ".effect(() -> new MobEffectInstance(" + effect(text_or(*fe, "effectId", "speed")) + ", " +
-         std::to_string(count(*fe, "duration").value_or(200)) + ", " +
-         std::to_string(count(*fe, "amplifier").value_or(0)) + "), " +
+         java_int(count(*fe, "duration").value_or(200)) + ", " + java_int(count(*fe, "amplifier").value_or(0)) + "), " +
          float_literal(number_or(*fe, "probability", 1.0)) + ")";
   return s + ".build()";
 }
 
 std::string properties_text(const Json& it) {
-  std::string s = "new Item.Properties().stacksTo(" + std::to_string(count(it, "stackSize").value_or(64)) +
+  std::string s = "new Item.Properties().stacksTo(" + java_int(count(it, "stackSize").value_or(64)) +
                   ").rarity(" + rarity(text_or(it, "rarity", "common")) + ")";
-  if (auto d = count(it, "durability"); d && *d != 0) s += ".durability(" + std::to_string(*d) + ")";
+  if (auto d = count(it, "durability"); d && *d != 0) s += ".durability(" + java_int(*d) + ")";
   if (flag(it, "fireResistant")) s += ".fireResistant()";
   if (flag(it, "isFood")) s += ".food(" + food_text(it) + ")";
   return s;
@@ -168,8 +170,8 @@ std::string item_class(const Json& it, const std::string& cls) {
   }
   const bool anim = use_animation_applies(it);
   if (anim) {
-    s += "        @Override public int getUseDuration(ItemStack stack) { return " +
-         std::to_string(*count(it, "useDuration")) + "; }\n";
+    s += "        @Override public int getUseDuration(ItemStack stack) { return " + java_int(*count(it, "useDuration")) +
+         "; }\n";
     s += "        @Override public UseAnim getUseAnimation(ItemStack stack) { return " +
          use_anim(text_or(it, "useAnimation", "none")) + "; }\n";
     s += "        @Override public InteractionResultHolder<ItemStack> use(Level level, Player player, InteractionHand "
@@ -204,6 +206,8 @@ void java_items(const Project& p, MainParts& m) {
   for (const auto* it : p.items) {
     const auto id = sanitize_identifier(text_or(*it, "name", "item"), "item");
     const auto field = java_class_name(to_upper(id));
+    const auto owner = element_owner("item", *it, id);
+    m.names.field("the main class", field, owner);
     const auto props = properties_text(*it);
     const std::string head = "    public static final RegistryObject<Item> " + field + " = ITEMS.register(\"" +
                              java_string_content(id) + "\", () -> new ";
@@ -223,6 +227,7 @@ void java_items(const Project& p, MainParts& m) {
                        float_literal(number_or(*it, "attackSpeed", 0)) + ", " + props + "));\n";
     } else if (needs_class(*it)) {
       const auto cls = java_class_name(to_pascal_case(id)) + "Item";
+      m.names.type(cls, owner);
       m.item_fields += head + cls + "(" + props + "));\n";
       m.item_classes += "\n" + item_class(*it, cls);
     } else {
@@ -236,8 +241,7 @@ void java_items(const Project& p, MainParts& m) {
     }
     if (auto burn = count(*it, "burnTime"); burn && *burn > 0) {
       m.fuel_import = true;
-      m.fuel += "        if (event.getItemStack().is(" + field + ".get())) event.setBurnTime(" + std::to_string(*burn) +
-                ");\n";
+      m.fuel += "        if (event.getItemStack().is(" + field + ".get())) event.setBurnTime(" + java_int(*burn) + ");\n";
     }
     add_custom_imports(m.custom_imports, snippet(*it, "customImports"));
   }

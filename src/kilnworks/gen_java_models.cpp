@@ -122,6 +122,7 @@ std::pair<std::string, std::vector<Anim>> entity_animation_code(const Json& doc)
   }
   for (const auto& [name, a] : entries) {
     Anim an;
+    an.name = name;
     an.state = java_class_name(state_name(name));  // a field name: never a leading digit
     an.constant = java_class_name(to_upper(an.state));
     for (const char* w : {"fahren", "walk", "lauf", "run", "drive", "move"})
@@ -183,7 +184,8 @@ std::string layer_field(const std::string& main, const std::string& id) {
 }  // namespace
 
 std::string bone_model(const Project& p, const Json& model, const Json& entity, const std::string& cls,
-                       const std::string& model_cls, const std::string& id, std::vector<Anim>& anims) {
+                       const std::string& model_cls, const std::string& id, std::vector<Anim>& anims,
+                       JavaNames& names, const std::string& owner) {
   const auto tw = texture_dimension(member(model, "texWidth"), 64), th = texture_dimension(member(model, "texHeight"), 64);
   std::string parts;
   int counter = 0;
@@ -195,6 +197,9 @@ std::string bone_model(const Project& p, const Json& model, const Json& entity, 
                                        [&] { return parse_strict(*text); });
     std::tie(defs, anims) = entity_animation_code(doc);
   }
+  const std::string scope = "class " + model_cls;
+  for (const char* own : {"LAYER_LOCATION", "root"}) names.field(scope, own, JavaNames::kGenerated);
+  for (const auto& a : anims) names.field(scope, a.constant, owner + " animation '" + a.name + "'");
   std::string s = "\n    public static class " + model_cls + " extends net.minecraft.client.model.HierarchicalModel<" + cls +
                   "> {\n";
   s += layer_field(p.main_class, id);
@@ -238,7 +243,8 @@ std::pair<int64_t, int64_t> element_texture_size(const Json& model) {
 }  // namespace
 
 std::string element_model(const Project& p, const Json& model, const std::string& cls, const std::string& model_cls,
-                          const std::string& id) {
+                          const std::string& id, JavaNames& names, const std::string& owner) {
+  names.field("class " + model_cls, "LAYER_LOCATION", JavaNames::kGenerated);
   auto [tw, th] = element_texture_size(model);
   std::string fields, ctor, parts, renders, anim;
   int legs = 0, arms = 0;
@@ -254,6 +260,7 @@ std::string element_model(const Project& p, const Json& model, const std::string
       name += ok ? static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) : '_';
     }
     name = java_class_name(name + "_" + std::to_string(i));
+    names.field("class " + model_cls, name, owner + " model part '" + raw + "'");
     const auto &from = member(el, "from"), &to = member(el, "to"), &origin = member(el, "origin");
     double fx = at(from, 0, 0), fy = at(from, 1, 0), fz = at(from, 2, 0);
     double tx = at(to, 0, 16), ty = at(to, 1, 16), tz = at(to, 2, 16);

@@ -4,6 +4,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -109,6 +110,27 @@ std::string to_pascal_case(std::string_view text) {
     start = pos + 1;
   }
   return out.empty() ? "X" : out;
+}
+
+std::string property_name(std::string_view name) { return sanitize_identifier(name, "property"); }
+
+std::string tab_id(std::string_view name) { return sanitize_identifier(name, "custom_tab"); }
+
+std::string loader_mod_id(std::string id) {
+  if (!id.empty() && id[0] >= '0' && id[0] <= '9') id = "mod_" + id;
+  if (id.size() < 2) id += "_mod";
+  if (id.size() > 64) {
+    id.resize(64);
+    while (id.back() == '_') id.pop_back();
+  }
+  return id;
+}
+
+int64_t clamp_int(int64_t v) {
+  return std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+}
+int64_t clamp_int(uint64_t v) {
+  return static_cast<int64_t>(std::min<uint64_t>(v, std::numeric_limits<int32_t>::max()));
 }
 
 std::string keep_identifier_chars(std::string_view text) {

@@ -24,6 +24,22 @@ std::vector<std::string> sanitized_segments(std::string_view text, char sep);
 // joins them; "X" when nothing is left.
 std::string to_pascal_case(std::string_view text);
 
+// The name of a block state property as the game accepts it ([a-z0-9_]): the name through
+// sanitize_identifier, "property" when nothing is left. Java and the blockstate file use it.
+std::string property_name(std::string_view name);
+
+// A creative tab's registry name: the tab name through sanitize_identifier, "custom_tab"
+// when nothing is left. Its field, title key and translation use it.
+std::string tab_id(std::string_view name);
+
+// The mod id the loader accepts (^[a-z][a-z0-9_]{1,63}$) from a sanitised id: "mod_" in
+// front of a leading digit, "_mod" after an id of one character, cut to 64 characters.
+std::string loader_mod_id(std::string id);
+
+// A Java int from a wider value: values beyond the int range become its nearest end.
+int64_t clamp_int(int64_t v);
+int64_t clamp_int(uint64_t v);
+
 // Keeps "_", ASCII digits and ASCII letters.
 std::string keep_identifier_chars(std::string_view text);
 

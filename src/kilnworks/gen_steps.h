@@ -42,7 +42,9 @@ void write_lang(TreeWriter& w, const Project& p, RunState& run);
 std::string variant_suffix(std::string_view condition);
 bool variant_has_texture(const std::vector<const Json*>& variants, std::string_view key);
 std::optional<uint64_t> variant_rotation(const std::vector<const Json*>& variants, std::string_view key);
-std::vector<std::string> blockstate_keys(const std::vector<const Json*>& props, const std::string& owner);
+// With `game_names` each property name is the one the block class declares (property_name).
+std::vector<std::string> blockstate_keys(const std::vector<const Json*>& props, const std::string& owner,
+                                         bool game_names = false);
 
 // The ids of the sounds the mod declares, in order (custom sounds, then override files).
 struct SoundSource {

@@ -52,6 +52,8 @@ GenerateSummary generate_project(const GenerateRequest& req) {
                     std::to_string(sum.entities) + " entities, " + std::to_string(sum.recipes) + " recipes, " +
                     std::to_string(sum.guis) + " guis");
 
+  // The Java text first: a name two elements would share stops the run before any file.
+  const JavaOutput java = build_java(p, req.override_dir);
   if (req.project_path.has_parent_path()) {
     std::error_code ec;
     fs::create_directories(req.project_path.parent_path(), ec);
@@ -63,7 +65,6 @@ GenerateSummary generate_project(const GenerateRequest& req) {
 
   write_build_files(w, p, heap_gb(req.ram_gb));
   w.make_dirs(p.java_dir(), "Failed to create src dir: ");
-  const JavaOutput java = build_java(p, req.override_dir);
   for (const auto& f : java.before_main) w.write(f.rel, f.text, f.fail, "the generated " + f.rel);
   w.write(p.java_dir() + "/" + p.main_class + ".java", java.main_class, "Failed to write main class: ",
           "the main class");

@@ -257,7 +257,7 @@ Golden items_entities_guis() {
                                             "  \"entity.zoo.ghost\": \"ghost\",\n"
                                             "  \"container.zoo.furnace_gui\": \"Furnace\",\n"
                                             "  \"container.zoo.plain\": \"plain\",\n"
-                                            "  \"itemGroup.zoo.Zoo Tab\": \"Zoo\",\n"
+                                            "  \"itemGroup.zoo.zoo_tab\": \"Zoo\",\n"
                                             "  \"itemGroup.zoo.custom_tab\": \"Custom Tab\"\n"
                                             "}"},
                     });

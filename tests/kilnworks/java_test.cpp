@@ -24,7 +24,7 @@ std::vector<std::string> trimmed_lines(const std::string& text) {
 
 struct Expect {
   const char* doc;
-  const char* file;                 // below src/main/java/net/kilnworks/m/
+  const char* file;                 // below src/main/java/net/kilnworks/mo/
   std::vector<std::string> present;  // whole lines; "~" marks a fragment of a line
   std::vector<std::string> absent;  // substrings that must not occur
 };
@@ -33,35 +33,35 @@ struct Expect {
 
 TEST(GeneratedJava, StatementsPerFeature) {
   const Expect cases[] = {
-      {R"({"modId":"m","blocks":[{"name":"Ruby Ore"}]})", "M.java",
+      {R"({"modId":"mo","blocks":[{"name":"Ruby Ore"}]})", "Mo.java",
        {"public static final RegistryObject<Block> RUBY_ORE = BLOCKS.register(\"ruby_ore\", () -> new "
         "Block(Block.Properties.of().strength(2f, 6f)));",
         "public static final RegistryObject<Item> RUBY_ORE_ITEM = ITEMS.register(\"ruby_ore\", () -> new "
         "BlockItem(RUBY_ORE.get(), new Item.Properties()));",
-        "package net.kilnworks.m;", "@Mod(M.MODID)", "public class M {", "public static final String MODID = \"m\";",
+        "package net.kilnworks.mo;", "@Mod(Mo.MODID)", "public class Mo {", "public static final String MODID = \"mo\";",
         "LOGGER.info(\"Kilnworks Mod loaded! Blocks: 1, Items: 0, Entities: 0\");"},
        {"class RubyOreBlock", "FurnaceFuelBurnTimeEvent", "ModMenuTypes", "ENTITIES"}},
-      {R"({"modId":"m","blocks":[{"name":"l","lightLevel":15,"transparent":true,"isOre":true,"hardness":1.5},
-                                {"name":"h","lightLevel":7.5}]})", "M.java",
+      {R"({"modId":"mo","blocks":[{"name":"l","lightLevel":15,"transparent":true,"isOre":true,"hardness":1.5},
+                                {"name":"h","lightLevel":7.5}]})", "Mo.java",
        {"public static final RegistryObject<Block> L = BLOCKS.register(\"l\", () -> new "
         "Block(Block.Properties.of().strength(1.5f, 6f).lightLevel(s -> 15).noOcclusion().requiresCorrectToolForDrops()));",
         "public static final RegistryObject<Block> H = BLOCKS.register(\"h\", () -> new "
         "Block(Block.Properties.of().strength(2f, 6f)));"},
        {}},
-      {R"({"modId":"m","blocks":[{"name":"b","blockstateProperties":[{"name":"lit","type":"boolean","defaultValue":"true"},
-          {"name":"n","type":"int","values":[1,"x"]}],"onRightClick":"return InteractionResult.CONSUME;"}]})", "M.java",
+      {R"({"modId":"mo","blocks":[{"name":"b","blockstateProperties":[{"name":"lit","type":"boolean","defaultValue":"true"},
+          {"name":"n","type":"int","values":[1,"x"]}],"onRightClick":"return InteractionResult.CONSUME;"}]})", "Mo.java",
        {"public static final net.minecraft.world.level.block.state.properties.BooleanProperty LIT = "
         "net.minecraft.world.level.block.state.properties.BlockStateProperties.LIT;",
         "public static final net.minecraft.world.level.block.state.properties.IntegerProperty N = "
         "net.minecraft.world.level.block.state.properties.IntegerProperty.create(\"n\", 0, 1);",
-        "this.registerDefaultState(this.stateDefinition.any().setValue(LIT, true).setValue(N, false));",
+        "this.registerDefaultState(this.stateDefinition.any().setValue(LIT, true).setValue(N, 0));",
         "builder.add(LIT, N);", "return InteractionResult.CONSUME;"},
        {"return InteractionResult.sidedSuccess"}},
-      {R"({"modId":"m","items":[{"name":"p","isTool":true,"toolType":"pickaxe","attackDamage":3.7,"attackSpeed":-2.8},
+      {R"({"modId":"mo","items":[{"name":"p","isTool":true,"toolType":"pickaxe","attackDamage":3.7,"attackSpeed":-2.8},
           {"name":"a","isTool":true,"toolType":"axe","attackDamage":3.7,"attackSpeed":-2.8},
           {"name":"t","isTool":true,"toolType":"none","burnTime":100},
           {"name":"w","isArmor":true,"isTool":true,"toolType":"sword","armorSlot":"feet","toolTier":"gold"},
-          {"name":"f","isFood":true,"foodEffects":[{}],"customTooltips":["a\"b\\c"]}]})", "M.java",
+          {"name":"f","isFood":true,"foodEffects":[{}],"customTooltips":["a\"b\\c"]}]})", "Mo.java",
        {"public static final RegistryObject<Item> P = ITEMS.register(\"p\", () -> new PickaxeItem(Tiers.IRON, 3, -2.8f, "
         "new Item.Properties().stacksTo(64).rarity(Rarity.COMMON)));",
         "public static final RegistryObject<Item> A = ITEMS.register(\"a\", () -> new AxeItem(Tiers.IRON, 3.7f, -2.8f, new "
@@ -77,8 +77,8 @@ TEST(GeneratedJava, StatementsPerFeature) {
         "tips.add(Component.literal(\"a\\\"b\\\\c\"));", "import net.minecraftforge.event.furnace.FurnaceFuelBurnTimeEvent;",
         "if (event.getItemStack().is(T.get())) event.setBurnTime(100);"},
        {}},
-      {R"({"modId":"m","items":[{"name":"g","creativeTab":"custom:gems"},{"name":"x","creativeTab":"custom:nothing"}],
-          "creativeTabs":[{"name":"gems"}],"customSounds":[{"name":"Boom"},{"name":"boom"}]})", "M.java",
+      {R"({"modId":"mo","items":[{"name":"g","creativeTab":"custom:gems"},{"name":"x","creativeTab":"custom:nothing"}],
+          "creativeTabs":[{"name":"gems"}],"customSounds":[{"name":"Boom"},{"name":"boom"}]})", "Mo.java",
        {"public static final RegistryObject<CreativeModeTab> TAB_GEMS = CREATIVE_MODE_TABS.register(\"gems\", () -> "
         "CreativeModeTab.builder().title(Component.translatable(\"itemGroup.\" + MODID + \".gems\")).icon(() -> new "
         "ItemStack(G.get())).displayItems((params, output) -> {",
@@ -87,7 +87,7 @@ TEST(GeneratedJava, StatementsPerFeature) {
         "net.minecraft.sounds.SoundEvent.createVariableRangeEvent(new net.minecraft.resources.ResourceLocation(MODID, "
         "\"boom\")));"},
        {"output.accept(X.get());", "event.accept(X.get());"}},
-      {R"({"modId":"m","entities":[{"name":"Fire Golem"}]})", "M.java",
+      {R"({"modId":"mo","entities":[{"name":"Fire Golem"}]})", "Mo.java",
        {"public static final RegistryObject<EntityType<FireGolemEntity>> FIRE_GOLEM = ENTITIES.register(\"fire_golem\", () "
         "-> EntityType.Builder.of(FireGolemEntity::new, MobCategory.CREATURE).sized(0.8f, 0.8f).build(\"fire_golem\"));",
         "event.put(FIRE_GOLEM.get(), FireGolemEntity.createAttributes().build());",
@@ -98,10 +98,11 @@ TEST(GeneratedJava, StatementsPerFeature) {
         "ForgeSpawnEggItem(() -> FIRE_GOLEM.get(), 10494192, 3978097, new Item.Properties()));",
         "ENTITIES.register(modEventBus);"},
        {"registerGoals", "registerLayers"}},
-      {R"({"modId":"m","entities":[{"name":"c","modelType":"custom","hostile":true,"spawnEggPrimaryColor":"#FF0000",
+      {R"({"modId":"mo","entities":[{"name":"c","modelType":"custom","hostile":true,"spawnEggPrimaryColor":"#FF0000",
           "customModelJson":"{\"elements\":[{\"from\":[0,0,0],\"to\":[4,2,6],\"rotation\":[45,0,0]},{\"name\":\"left_leg\"},{\"name\":\"right_leg\"},{\"name\":\"Head\"}]}",
-          "drops":["minecraft:bone","","diamond"],"sounds":{"hurt":"custom:boom","ambient":"entity.zombie.ambient"}}]})",
-       "M.java",
+          "drops":["minecraft:bone","","diamond"],"sounds":{"hurt":"custom:boom","ambient":"entity.zombie.ambient"}}],
+          "customSounds":[{"name":"boom"}]})",
+       "Mo.java",
        {"~.sized(0.375f, 0.300f)", "~MobCategory.MONSTER", "~16711680, 3978097",
         "PartDefinition cube0_0 = partdefinition.addOrReplaceChild(\"cube0_0\", CubeListBuilder.create().texOffs(0, "
         "0).addBox(-4f, -2f, 0f, 4f, 2f, 6f), PartPose.offsetAndRotation(0f, 24f, 0f, -0.7854f, 0.0000f, 0.0000f));",
@@ -112,14 +113,14 @@ TEST(GeneratedJava, StatementsPerFeature) {
         "ItemStack drop1 = new ItemStack(ForgeRegistries.ITEMS.getValue(new ResourceLocation(\"minecraft\", \"diamond\")));",
         "protected net.minecraft.sounds.SoundEvent getHurtSound(DamageSource src) { return BOOM.get(); }",
         "protected net.minecraft.sounds.SoundEvent getAmbientSound() { return "
-        "net.minecraft.sounds.SoundEvents.ENTITY_ZOMBIE_AMBIENT; }",
+        "ForgeRegistries.SOUND_EVENTS.getValue(new ResourceLocation(\"minecraft\", \"entity.zombie.ambient\")); }",
         "this.goalSelector.addGoal(0, new net.minecraft.world.entity.ai.goal.FloatGoal(this));",
         "event.registerLayerDefinition(CEntityModel.LAYER_LOCATION, CEntityModel::createBodyLayer);"},
        {}},
-      {R"({"modId":"m","entities":[{"name":"a","modelType":"custom",
+      {R"({"modId":"mo","entities":[{"name":"a","modelType":"custom",
           "customModelJson":"{\"bones\":[{\"name\":\"body\",\"cubes\":[{\"origin\":[1,2,3],\"size\":[4,5,6]}]}]}",
           "animationsJson":"{\"animations\":{\"animation.a.idle\":{\"loop\":true,\"bones\":{\"body\":{\"rotation\":{\"0.0\":[0,0,0],\"1.0\":[0,90,0]}}}},\"Walk Cycle\":{\"bones\":{}}}}"}]})",
-       "M.java",
+       "Mo.java",
        {"public final net.minecraft.world.entity.AnimationState animation_a_idleState = new "
         "net.minecraft.world.entity.AnimationState();",
         "this.animate(entity.animation_a_idleState, ANIMATION_A_IDLE, ageInTicks);",
@@ -129,22 +130,22 @@ TEST(GeneratedJava, StatementsPerFeature) {
         "0).addBox(1f, 2f, 3f, 4f, 5f, 6f), PartPose.offset(0f, 0f, 0f));",
         "return LayerDefinition.create(meshdefinition, 64, 64);"},
        {}},
-      {R"({"modId":"m","entities":[{"name":"x","modelType":"custom","customModelJson":"not json"}]})", "M.java",
+      {R"({"modId":"mo","entities":[{"name":"x","modelType":"custom","customModelJson":"not json"}]})", "Mo.java",
        {"event.registerEntityRenderer(X.get(), ctx -> new FlatEntityRenderer<>(ctx, \"x\"));"},
        {"registerLayers"}},
-      {R"({"modId":"m","blocks":[{"name":"furnace","blockEntity":{"hasTicker":true,"tickCode":"count++;"}}]})",
+      {R"({"modId":"mo","blocks":[{"name":"furnace","blockEntity":{"hasTicker":true,"tickCode":"count++;"}}]})",
        "FurnaceBlockEntity.java",
        {"public class FurnaceBlockEntity extends BlockEntity {", "super(ModBlockEntities.FURNACE.get(), pos, state);",
         "public static void tick(net.minecraft.world.level.Level level, net.minecraft.core.BlockPos pos, "
         "net.minecraft.world.level.block.state.BlockState state, FurnaceBlockEntity blockEntity) {",
         "count++;"},
        {"getInventory"}},
-      {R"({"modId":"m","blocks":[{"name":"box","blockEntity":{"inventorySize":9}}]})", "ModBlockEntities.java",
+      {R"({"modId":"mo","blocks":[{"name":"box","blockEntity":{"inventorySize":9}}]})", "ModBlockEntities.java",
        {"public static final RegistryObject<BlockEntityType<BoxBlockEntity>> BOX = BLOCK_ENTITIES.register(\"box\", () -> "
-        "BlockEntityType.Builder.of(BoxBlockEntity::new, M.BOX.get()).build(null));",
+        "BlockEntityType.Builder.of(BoxBlockEntity::new, Mo.BOX.get()).build(null));",
         "BLOCK_ENTITIES.register(eventBus);"},
        {}},
-      {R"({"modId":"m","guiScreens":[{"name":"furnace_gui","elements":[{"type":"slot"},
+      {R"({"modId":"mo","guiScreens":[{"name":"furnace_gui","elements":[{"type":"slot"},
           {"type":"slot","x":20,"y":5,"slotIndex":1,"slotType":"output"},{"type":"label","labelColor":"#00ff00"}]}]})",
        "FurnaceGuiMenu.java",
        {"this(containerId, playerInv, new SimpleContainer(2));", "super(ModMenuTypes.FURNACE_GUI.get(), containerId);",
@@ -154,20 +155,20 @@ TEST(GeneratedJava, StatementsPerFeature) {
         "18));",
         "this.addSlot(new net.minecraft.world.inventory.Slot(playerInv, col, 8 + 1 + col * 18, 143));"},
        {}},
-      {R"({"modId":"m","guiScreens":[{"name":"furnace_gui","elements":[{"type":"label","labelText":"Say \"hi\"","labelColor":"#00ff00","x":3},
+      {R"({"modId":"mo","guiScreens":[{"name":"furnace_gui","elements":[{"type":"label","labelText":"Say \"hi\"","labelColor":"#00ff00","x":3},
           {"type":"label","labelColor":"red"}]}]})",
        "FurnaceGuiScreen.java",
        {"graphics.drawString(this.font, \"Say \\\"hi\\\"\", this.leftPos + 3, this.topPos + 0, 0xFF00, false);",
         "graphics.drawString(this.font, \"Label\", this.leftPos + 0, this.topPos + 0, 0x404040, false);",
         "this.imageWidth = 176;", "this.imageHeight = 166;"},
        {"PROGRESS_ARROW"}},
-      {R"({"modId":"m","guiScreens":[{"name":"Menu"}]})", "ModMenuTypes.java",
+      {R"({"modId":"mo","guiScreens":[{"name":"Menu"}]})", "ModMenuTypes.java",
        {"public static final RegistryObject<MenuType<MenuMenu>> MENU = MENUS.register(\"menu\", () -> "
         "IForgeMenuType.create(MenuMenu::new));",
         "public static final DeferredRegister<MenuType<?>> MENUS = DeferredRegister.create(ForgeRegistries.MENU_TYPES, "
-        "M.MODID);"},
+        "Mo.MODID);"},
        {}},
-      {R"({"modId":"m","guiScreens":[{"name":"Menu"}]})", "M.java",
+      {R"({"modId":"mo","guiScreens":[{"name":"Menu"}]})", "Mo.java",
        {"MenuScreens.register(ModMenuTypes.MENU.get(), ScreenScreen::new);", "ModMenuTypes.register(modEventBus);",
         "event.enqueueWork(() -> {"},
        {}},
@@ -175,7 +176,7 @@ TEST(GeneratedJava, StatementsPerFeature) {
   for (const auto& c : cases) {
     quor::testkit::TempDir tmp;
     generate(tmp.path(), c.doc);
-    const auto text = slurp(tmp.path() / "src/main/java/net/kilnworks/m" / c.file);
+    const auto text = slurp(tmp.path() / "src/main/java/net/kilnworks/mo" / c.file);
     auto lines = trimmed_lines(text);
     for (const auto& want : c.present) {
       if (want[0] == '~') {  // a fragment of a line
@@ -191,22 +192,22 @@ TEST(GeneratedJava, StatementsPerFeature) {
 
 TEST(GeneratedJava, CustomClassesAndImports) {
   quor::testkit::TempDir tmp;
-  generate(tmp.path(), R"({"modId":"m",
+  generate(tmp.path(), R"({"modId":"mo",
     "blocks":[{"name":"a","customImports":"import java.util.List;\n\n  import java.util.Map;  "},
               {"name":"b","customImports":"import java.util.List;"}],
     "customClasses":[{"name":"MathUtils","packageSuffix":"util.math","code":"package old;\n\npublic class MathUtils {}"},
                      {"name":"123 tool","packageSuffix":"...","code":"class _123tool {}"}]})");
-  const auto java = tmp.path() / "src/main/java/net/kilnworks/m";
-  EXPECT_EQ(slurp(java / "util/math/MathUtils.java"), "package net.kilnworks.m.util.math;\n\n\npublic class MathUtils {}\n");
-  EXPECT_EQ(slurp(java / "_123tool.java"), "package net.kilnworks.m;\n\nclass _123tool {}\n");
-  auto main = slurp(java / "M.java");
+  const auto java = tmp.path() / "src/main/java/net/kilnworks/mo";
+  EXPECT_EQ(slurp(java / "util/math/MathUtils.java"), "package net.kilnworks.mo.util.math;\n\n\npublic class MathUtils {}\n");
+  EXPECT_EQ(slurp(java / "_123tool.java"), "package net.kilnworks.mo;\n\nclass _123tool {}\n");
+  auto main = slurp(java / "Mo.java");
   EXPECT_NE(main.find("import java.util.List;\nimport java.util.Map;\n"), std::string::npos);
   EXPECT_EQ(main.find("import java.util.List;"), main.rfind("import java.util.List;"));
 }
 
 TEST(GeneratedJava, NoGuiOrBlockEntityFilesWithoutThem) {
   quor::testkit::TempDir tmp;
-  generate(tmp.path(), R"({"modId":"m","blocks":[{"name":"a"}]})");
+  generate(tmp.path(), R"({"modId":"mo","blocks":[{"name":"a"}]})");
   auto files = files_below(tmp.path() / "src/main/java");
-  EXPECT_EQ(files, (std::set<std::string>{"net/kilnworks/m/M.java"}));
+  EXPECT_EQ(files, (std::set<std::string>{"net/kilnworks/mo/Mo.java"}));
 }

@@ -150,7 +150,13 @@ TEST(Input, VersionTableAndDerivedNames) {
   } cases[] = {
       {"{}", "kilnworks_default", "KilnworksDefault", "Kilnworks Mod", "1.20.1-47.2.0", 17},
       {R"({"id":"My Mod!"})", "my_mod", "MyMod", "Kilnworks Mod", "1.20.1-47.2.0", 17},
-      {R"({"modId":42,"id":"x"})", "x", "X", "Kilnworks Mod", "1.20.1-47.2.0", 17},
+      {R"({"modId":42,"id":"xy"})", "xy", "Xy", "Kilnworks Mod", "1.20.1-47.2.0", 17},
+      // The loader takes only ^[a-z][a-z0-9_]{1,63}$.
+      {R"({"modId":"x"})", "x_mod", "XMod", "Kilnworks Mod", "1.20.1-47.2.0", 17},
+      {R"({"modId":"3d new"})", "mod_3d_new", "Mod3dNew", "Kilnworks Mod", "1.20.1-47.2.0", 17},
+      {R"({"modId":"a234567890123456789012345678901234567890123456789012345678901_3_x"})",
+       "a234567890123456789012345678901234567890123456789012345678901_3", "A2345678901234567890123456789012345678901234567890123456789013",
+       "Kilnworks Mod", "1.20.1-47.2.0", 17},
       {R"({"modId":"","id":"x"})", "kilnworks_default", "KilnworksDefault", "Kilnworks Mod", "1.20.1-47.2.0", 17},
       {R"({"modId":"ruby_tools","minecraftVersion":"1.21"})", "ruby_tools", "RubyTools", "Kilnworks Mod",
        "1.21-51.0.22", 21},

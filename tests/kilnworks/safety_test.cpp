@@ -61,30 +61,21 @@ TEST(Safety, ElementsSharingAFileAreReported) {
     const char* doc;
     const char* message;
   } cases[] = {
-      {R"({"modId":"m","blocks":[{"name":"Ruby Ore"},{"name":"ruby-ore"}]})",
-       "Failed to generate: block 'ruby-ore' and block 'Ruby Ore' would both write "
-       "src/main/resources/assets/m/blockstates/ruby_ore.json; give one of them another name"},
-      {R"({"modId":"m","blocks":[{"name":"ruby"}],"items":[{"name":"Ruby"}]})",
-       "Failed to generate: item 'Ruby' and block 'ruby' would both write "
-       "src/main/resources/assets/m/models/item/ruby.json; give one of them another name"},
-      {R"({"modId":"m","blocks":[{"name":"stone","textureMode":"per_face","faceTextures":{}},{"name":"stone_up"}]})",
+      {R"({"modId":"mo","blocks":[{"name":"stone","textureMode":"per_face","faceTextures":{}},{"name":"stone_up"}]})",
        "Failed to generate: block 'stone_up' and block 'stone' would both write "
-       "src/main/resources/assets/m/textures/block/stone_up.png; give one of them another name"},
-      {R"({"modId":"m","entities":[{"name":"cow"}],"items":[{"name":"cow_spawn_egg"}]})",
-       "Failed to generate: entity 'cow' and item 'cow_spawn_egg' would both write "
-       "src/main/resources/assets/m/models/item/cow_spawn_egg.json; give one of them another name"},
-      {R"({"modId":"m","guiScreens":[{"name":"Progress Arrow","backgroundTexture":"data:x,QQ==",
+       "src/main/resources/assets/mo/textures/block/stone_up.png; give one of them another name"},
+      {R"({"modId":"mo","guiScreens":[{"name":"Progress Arrow","backgroundTexture":"data:x,QQ==",
            "elements":[{"type":"progress_bar"}]}]})",
        "Failed to generate: the progress arrow and GUI screen 'Progress Arrow' would both write "
-       "src/main/resources/assets/m/textures/gui/progress_arrow.png; give one of them another name"},
-      {R"({"modId":"m","recipes":[{"name":"a b","result":"x"},{"name":"a_b","result":"y"}]})",
+       "src/main/resources/assets/mo/textures/gui/progress_arrow.png; give one of them another name"},
+      {R"({"modId":"mo","recipes":[{"name":"a b","result":"x"},{"name":"a_b","result":"y"}]})",
        "Failed to generate: recipe 'a_b' and recipe 'a b' would both write "
-       "src/main/resources/data/m/recipes/a_b.json; give one of them another name"},
+       "src/main/resources/data/mo/recipes/a_b.json; give one of them another name"},
       // Windows does not tell "A" from "a" in a file name.
-      {R"({"modId":"m","blocks":[{"name":"v","blockstateVariants":[{"condition":"p=A","textureUrl":""},
+      {R"({"modId":"mo","blocks":[{"name":"v","blockstateVariants":[{"condition":"p=A","textureUrl":""},
                                                                    {"condition":"p=a","textureUrl":""}]}]})",
        "Failed to generate: block 'v' variant 'p=a' and block 'v' variant 'p=A' would both write "
-       "src/main/resources/assets/m/models/block/v_p_a.json; give one of them another name"},
+       "src/main/resources/assets/mo/models/block/v_p_a.json; give one of them another name"},
   };
   for (const auto& c : cases) {
     quor::testkit::TempDir tmp;
@@ -92,15 +83,82 @@ TEST(Safety, ElementsSharingAFileAreReported) {
   }
 }
 
+TEST(Safety, ElementsSharingAJavaNameAreReported) {
+  // Names that share no file but would share a field or class: the run stops before any
+  // file is written, naming both elements.
+  struct Case {
+    const char* doc;
+    const char* message;
+  } cases[] = {
+      {R"({"modId":"mo","blocks":[{"name":"Ruby Ore"},{"name":"ruby-ore"}]})",
+       "block 'ruby-ore' and block 'Ruby Ore' would both be named RUBY_ORE in the main class; give one of them another "
+       "name"},
+      {R"({"modId":"mo","blocks":[{"name":"ruby"}],"items":[{"name":"Ruby"}]})",
+       "item 'Ruby' and block 'ruby' would both be named RUBY in the main class; give one of them another name"},
+      {R"({"modId":"mo","entities":[{"name":"cow"}],"items":[{"name":"cow_spawn_egg"}]})",
+       "entity 'cow' (its spawn egg) and item 'cow_spawn_egg' would both be named COW_SPAWN_EGG in the main class; give "
+       "one of them another name"},
+      {R"({"modId":"mo","blocks":[{"name":"blocks"}]})",
+       "block 'blocks' and the generated code would both be named BLOCKS in the main class; give block 'blocks' another "
+       "name"},
+      {R"({"modId":"mo","blocks":[{"name":"modid"}]})",
+       "block 'modid' and the generated code would both be named MODID in the main class; give block 'modid' another "
+       "name"},
+      {R"({"modId":"mo","items":[{"name":"items"}]})",
+       "item 'items' and the generated code would both be named ITEMS in the main class; give item 'items' another name"},
+      {R"({"modId":"mo","items":[{"name":"Logger"}]})",
+       "item 'Logger' and the generated code would both be named LOGGER in the main class; give item 'Logger' another "
+       "name"},
+      {R"({"modId":"mo","blocks":[{"name":"ruby"}],"items":[{"name":"ruby_item"}]})",
+       "item 'ruby_item' and block 'ruby' (its block item) would both be named RUBY_ITEM in the main class; give one of "
+       "them another name"},
+      {R"({"modId":"mo","blocks":[{"name":"gem"}],"entities":[{"name":"gem"}]})",
+       "entity 'gem' and block 'gem' would both be named GEM in the main class; give one of them another name"},
+      {R"({"modId":"mo","blocks":[{"name":"boom"}],"customSounds":[{"name":"boom"}]})",
+       "sound 'boom' and block 'boom' would both be named BOOM in the main class; give one of them another name"},
+      {R"({"modId":"mo","creativeTabs":[{"name":"a-b"},{"name":"a b"}]})",
+       "creative tab 'a b' and creative tab 'a-b' would both be named TAB_A_B in the main class; give one of them "
+       "another name"},
+      {R"({"modId":"mo","entities":[{"name":"e","modelType":"custom","customModelJson":"{\"bones\":[]}",
+           "animationsJson":"{\"animations\":[{\"name\":\"idle\"},{\"name\":\"Idle\"}]}"}]})",
+       "entity 'e' animation 'Idle' and entity 'e' animation 'idle' would both be named IDLE in class EEntityModel; give "
+       "one of them another name"},
+      {R"({"modId":"mo","blocks":[{"name":"ruby","blockEntity":{"inventorySize":1}}],"entities":[{"name":"ruby_block"}]})",
+       "block 'ruby' (its block entity) and entity 'ruby_block' would both be named RubyBlockEntity in the mod's "
+       "package; give one of them another name"},
+      {R"({"modId":"mo","items":[{"name":"sword","hasGlint":true}]})",
+       "item 'sword' and the generated code would both be named SwordItem in the mod's package; give item 'sword' "
+       "another name"},
+      {R"({"modId":"mo","blocks":[{"name":"lamp","blockstateProperties":[{"name":"Lit"},{"name":"lit"}]}]})",
+       "block 'lamp' property 'lit' and block 'lamp' property 'Lit' would both be named LIT in class LampBlock; give one "
+       "of them another name"},
+      {R"({"modId":"mod_menu_types","guiScreens":[{"name":"g"}]})",
+       "the generated code and the mod id 'mod_menu_types' would both be named ModMenuTypes in the mod's package; give "
+       "the mod id 'mod_menu_types' another name"},
+      {R"({"modId":"mo","guiScreens":[{"name":"menus"}]})",
+       "GUI screen 'menus' and the generated code would both be named MENUS in class ModMenuTypes; give GUI screen "
+       "'menus' another name"},
+      // Class files of nested classes differ only in case: one file on Windows.
+      {R"({"modId":"mo","blocks":[{"name":"ruby_ore","onBreak":"x();"},{"name":"rubyore","onBreak":"x();"}]})",
+       "block 'rubyore' and block 'ruby_ore' would both be named RubyoreBlock in the mod's package; give one of them "
+       "another name"},
+  };
+  for (const auto& c : cases) {
+    quor::testkit::TempDir tmp;
+    EXPECT_EQ(failure_of(tmp.path() / "p", c.doc), std::string("Failed to generate: ") + c.message) << c.doc;
+    EXPECT_FALSE(fs::exists(tmp.path() / "p")) << c.doc;
+  }
+}
+
 TEST(Safety, RepeatedVariantConditionKeepsTheFirst) {
   quor::testkit::TempDir tmp;
-  auto sum = generate(tmp.path(), R"({"modId":"m","blocks":[{"name":"v",
+  auto sum = generate(tmp.path(), R"({"modId":"mo","blocks":[{"name":"v",
       "blockstateProperties":[{"name":"lit","values":["true"]}],
       "blockstateVariants":[{"condition":"lit=true","textureUrl":"data:x,QQ==","rotationY":90},
                             {"condition":"lit=true","textureUrl":"data:x,Qg==","rotationY":180}]}]})");
   ASSERT_EQ(sum.warnings.size(), 1u);
-  EXPECT_EQ(slurp(tmp.path() / "src/main/resources/assets/m/textures/block/v_lit_true.png"), "A");
-  EXPECT_NE(slurp(tmp.path() / "src/main/resources/assets/m/blockstates/v.json").find("\"y\": 90 }"), std::string::npos);
+  EXPECT_EQ(slurp(tmp.path() / "src/main/resources/assets/mo/textures/block/v_lit_true.png"), "A");
+  EXPECT_NE(slurp(tmp.path() / "src/main/resources/assets/mo/blockstates/v.json").find("\"y\": 90 }"), std::string::npos);
 }
 
 TEST(Safety, FailuresNameTheStep) {
@@ -125,8 +183,8 @@ TEST(Safety, FailuresNameTheStep) {
   }
   {
     quor::testkit::TempDir tmp;
-    fs::create_directories(tmp.path() / "src/main/resources/assets/m/lang/en_us.json");
-    auto msg = failure_of(tmp.path(), R"({"modId":"m"})");
+    fs::create_directories(tmp.path() / "src/main/resources/assets/mo/lang/en_us.json");
+    auto msg = failure_of(tmp.path(), R"({"modId":"mo"})");
     EXPECT_EQ(msg, "Failed to write lang file: Is a directory (os error 21)");
   }
   {
@@ -152,10 +210,10 @@ TEST(Safety, OverrideFolderSoundsAndEntities) {
   spit(over / "entity_overrides/golem.json", R"({"displayName":"Stone Golem","spawnEgg":false})");
   spit(over / "entity_overrides/imp.json", "not json");
   auto project = tmp.path() / "p";
-  generate(project, R"({"modId":"m","customSounds":[{"name":"boom","oggDataUrl":"data:x,Qk9PTQ=="}],
+  generate(project, R"({"modId":"mo","customSounds":[{"name":"boom","oggDataUrl":"data:x,Qk9PTQ=="}],
                         "entities":[{"name":"golem"},{"name":"imp","displayName":"Imp"}]})",
            std::nullopt, over);
-  const auto a = project / "src/main/resources/assets/m";
+  const auto a = project / "src/main/resources/assets/mo";
   EXPECT_EQ(slurp(a / "sounds/boom.ogg"), "BOOM");
   EXPECT_EQ(slurp(a / "sounds/zap_sound.ogg"), "ZAP");
   auto sounds = quor::parse_strict(slurp(a / "sounds.json"));
@@ -163,13 +221,13 @@ TEST(Safety, OverrideFolderSoundsAndEntities) {
   EXPECT_EQ(sounds.begin().key(), "boom");
   EXPECT_EQ(std::next(sounds.begin()).key(), "zap_sound");
   auto lang = quor::parse_strict(slurp(a / "lang/en_us.json"));
-  EXPECT_EQ(lang["entity.m.golem"], "Stone Golem");
-  EXPECT_FALSE(lang.contains("item.m.golem_spawn_egg"));
+  EXPECT_EQ(lang["entity.mo.golem"], "Stone Golem");
+  EXPECT_FALSE(lang.contains("item.mo.golem_spawn_egg"));
   EXPECT_FALSE(fs::exists(a / "models/item/golem_spawn_egg.json"));
-  EXPECT_EQ(lang["item.m.imp_spawn_egg"], "Imp Spawn Egg");
+  EXPECT_EQ(lang["item.mo.imp_spawn_egg"], "Imp Spawn Egg");
 
   // Without an override folder the same document ignores those files.
   auto plain = tmp.path() / "plain";
-  generate(plain, R"({"modId":"m","entities":[{"name":"golem"}]})");
-  EXPECT_TRUE(fs::exists(plain / "src/main/resources/assets/m/models/item/golem_spawn_egg.json"));
+  generate(plain, R"({"modId":"mo","entities":[{"name":"golem"}]})");
+  EXPECT_TRUE(fs::exists(plain / "src/main/resources/assets/mo/models/item/golem_spawn_egg.json"));
 }
