@@ -48,7 +48,7 @@ export function fabricItem(i: StudioItem, pkg: string): string {
     if (i.foodAlwaysEdible) food += '.alwaysEdible()';
     if (i.foodFast) food += '.snack()';
     for (const e of i.foodEffects ?? [])
-      food += `.statusEffect(new StatusEffectInstance(StatusEffects.${effectConstant(e)}, ${Math.round(num(e.duration, 100))}, ${Math.round(num(e.amplifier, 0))}), ${f(e.probability, 1)})`;
+      food += `.statusEffect(new StatusEffectInstance(StatusEffects.${effectConstant(e, 'yarn')}, ${Math.round(num(e.duration, 100))}, ${Math.round(num(e.amplifier, 0))}), ${f(e.probability, 1)})`;
     s += `.food(${food}.build())`;
   }
   const tool = v.toolClass;

@@ -9,6 +9,7 @@ import { fabricBlock, fabricEnchantment, fabricEntity, fabricItem, fabricModel, 
 import { cls, CONST, mainClass, num, pkgOf } from './java';
 import { javaString } from './names';
 import { Out } from './output';
+import { isProcedureClass } from '../code/classes';
 import { writeResources } from './resources';
 
 function versions(p: StudioProject) {
@@ -63,13 +64,15 @@ function mainInit(p: StudioProject, pkg: string): string {
   const calls = ['ModBlocks.register();', 'ModItems.register();', p.entities.length && 'ModEntities.register();', p.enchantments.length && 'ModEnchantments.register();', (p.customSounds?.length || p.entities.length) && 'ModSounds.register();'].filter(Boolean);
   const fuels = p.items.filter((i) => num(i.burnTime, 0) > 0).map((i) => `        FuelRegistry.INSTANCE.add(ModItems.${CONST(i.name)}, ${Math.round(num(i.burnTime, 0))});\n`);
   const ores = p.blocks.filter((b) => b.isOre).map((b) => `        BiomeModifications.addFeature(BiomeSelectors.foundInOverworld(), GenerationStep.Feature.UNDERGROUND_ORES, RegistryKey.of(RegistryKeys.PLACED_FEATURE, new Identifier(MODID, "${b.name}_ore")));\n`);
+  // Fabric finds no annotated handlers: each procedure's class hooks its callback here.
+  const procedures = (p.customClasses ?? []).filter(isProcedureClass).map((c) => `        ${pkg}${c.packageSuffix ? `.${c.packageSuffix}` : ''}.${c.name}.register();\n`);
   const spawns = p.entities.filter((e) => e.spawnBiomes?.length).map((e) => `        BiomeModifications.addSpawn(BiomeSelectors.foundInOverworld(), SpawnGroup.${e.hostile ? 'MONSTER' : 'CREATURE'}, ModEntities.${CONST(e.name)}, 10, 1, 3);\n`);
   return (
     `package ${pkg};\n\nimport net.fabricmc.api.ModInitializer;\nimport net.fabricmc.fabric.api.biome.v1.BiomeModifications;\nimport net.fabricmc.fabric.api.biome.v1.BiomeSelectors;\n` +
     `import net.fabricmc.fabric.api.registry.FuelRegistry;\nimport net.minecraft.entity.SpawnGroup;\nimport net.minecraft.registry.RegistryKey;\nimport net.minecraft.registry.RegistryKeys;\n` +
     `import net.minecraft.util.Identifier;\nimport net.minecraft.world.gen.GenerationStep;\nimport org.slf4j.Logger;\nimport org.slf4j.LoggerFactory;\n\n` +
     `public class ${m} implements ModInitializer {\n    public static final String MODID = "${p.modId}";\n    public static final Logger LOGGER = LoggerFactory.getLogger(MODID);\n\n` +
-    `    @Override\n    public void onInitialize() {\n${calls.map((c) => `        ${c}\n`).join('')}${fuels.join('')}${ores.join('')}${spawns.join('')}        LOGGER.info("${javaString(p.name)} initialized!");\n    }\n}\n`
+    `    @Override\n    public void onInitialize() {\n${calls.map((c) => `        ${c}\n`).join('')}${fuels.join('')}${ores.join('')}${spawns.join('')}${procedures.join('')}        LOGGER.info("${javaString(p.name)} initialized!");\n    }\n}\n`
   );
 }
 

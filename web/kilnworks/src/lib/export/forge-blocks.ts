@@ -123,7 +123,7 @@ export function forgeItem(i: StudioItem, pkg: string): string {
     if (i.foodAlwaysEdible) food += '.alwaysEat()';
     if (i.foodFast) food += '.fast()';
     for (const e of i.foodEffects ?? [])
-      food += `.effect(() -> new MobEffectInstance(MobEffects.${effectConstant(e)}, ${Math.round(num(e.duration, 100))}, ${Math.round(num(e.amplifier, 0))}), ${f(e.probability, 1)})`;
+      food += `.effect(() -> new MobEffectInstance(MobEffects.${effectConstant(e, 'mojang')}, ${Math.round(num(e.duration, 100))}, ${Math.round(num(e.amplifier, 0))}), ${f(e.probability, 1)})`;
     props += `.food(${food}.build())`;
   }
   const tool = v.toolClass;

@@ -109,7 +109,16 @@ export function itemValues(i: StudioItem) {
   };
 }
 
-/** The game's constant of a food effect ("minecraft:speed" is SPEED). */
-export const effectConstant = (e: FoodEffect) => CONST(safeName(String(e.effectId ?? '').replace(/^minecraft:/, ''), 'regeneration'));
+/** Effects whose constant in Mojang's names (Forge, NeoForge) is not their id upper-cased. */
+const MOJANG_EFFECTS: Record<string, string> = {
+  SPEED: 'MOVEMENT_SPEED', SLOWNESS: 'MOVEMENT_SLOWDOWN', HASTE: 'DIG_SPEED', MINING_FATIGUE: 'DIG_SLOWDOWN', STRENGTH: 'DAMAGE_BOOST',
+  INSTANT_HEALTH: 'HEAL', INSTANT_DAMAGE: 'HARM', JUMP_BOOST: 'JUMP', NAUSEA: 'CONFUSION', RESISTANCE: 'DAMAGE_RESISTANCE',
+};
+
+/** The game's constant of a food effect: "minecraft:speed" is SPEED in yarn names, MOVEMENT_SPEED in Mojang's. */
+export function effectConstant(e: FoodEffect, names: 'mojang' | 'yarn'): string {
+  const id = CONST(safeName(String(e.effectId ?? '').replace(/^minecraft:/, ''), 'regeneration'));
+  return names === 'mojang' ? (MOJANG_EFFECTS[id] ?? id) : id;
+}
 
 export const enchantmentRarity = (e: StudioEnchantment) => ENCHANTMENT_RARITY[String(e.rarity)] ?? 'COMMON';

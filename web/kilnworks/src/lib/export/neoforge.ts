@@ -1,11 +1,11 @@
 // The NeoForge exporter: a NeoForge 21.1.241 source project for Minecraft 1.21.1. Entities,
-// enchantments, loot tables, advancements, GUI screens, block entities and ore generation are
+// enchantments, loot tables (other than the blocks' self drops), advancements, GUI screens, block entities and ore generation are
 // not part of it.
 import type { StudioProject } from '../project/types';
 import { toml, tomlLiteral, writeCustomClasses, writeReadme, writeRunScripts } from './common';
-import { writeRecipes } from './data';
+import { writeRecipes, writeSelfDrops } from './data';
 import { forgeBlock, forgeItem } from './forge-blocks';
-import { modSimple, soundEntries, tabEntries } from './forge-registry';
+import { modSimple, soundEntries, tabEntries, vanillaTabListener } from './forge-registry';
 import { cls, CONST, mainClass, pkgOf } from './java';
 import { Out } from './output';
 import { writeResources } from './resources';
@@ -27,15 +27,12 @@ function main(p: StudioProject, pkg: string): string {
   const m = mainClass(p.modId);
   const tabs = (p.creativeTabs?.length ?? 0) > 0;
   const regs = ['ModBlocks.BLOCKS.register(bus);', 'ModItems.ITEMS.register(bus);', p.customSounds?.length && 'ModSounds.SOUNDS.register(bus);', tabs && 'ModCreativeTabs.CREATIVE_TABS.register(bus);'].filter(Boolean);
-  const vanilla = tabs
-    ? ''
-    : `    private void addCreative(BuildCreativeModeTabContentsEvent event) {\n        if (event.getTabKey() == CreativeModeTabs.BUILDING_BLOCKS) {\n${p.blocks.map((b) => `            event.accept(ModItems.${CONST(b.name)}.get());\n`).join('')}        }\n` +
-      `        if (event.getTabKey() == CreativeModeTabs.INGREDIENTS) {\n${p.items.map((i) => `            event.accept(ModItems.${CONST(i.name)}.get());\n`).join('')}        }\n    }\n`;
+  const vanilla = vanillaTabListener(p, '.get()');
   return (
     `package ${pkg};\n\nimport com.mojang.logging.LogUtils;\nimport net.minecraft.world.item.CreativeModeTabs;\nimport net.neoforged.bus.api.IEventBus;\n` +
     `import net.neoforged.fml.ModContainer;\nimport net.neoforged.fml.common.Mod;\nimport net.neoforged.neoforge.event.BuildCreativeModeTabContentsEvent;\nimport org.slf4j.Logger;\n\n` +
     `@Mod(${m}.MODID)\npublic class ${m} {\n    public static final String MODID = "${p.modId}";\n    private static final Logger LOGGER = LogUtils.getLogger();\n\n` +
-    `    public ${m}(IEventBus bus, ModContainer container) {\n${regs.map((r) => `        ${r}\n`).join('')}${tabs ? '' : '        bus.addListener(this::addCreative);\n'}        LOGGER.info("${p.modId} initialized!");\n    }\n${vanilla}}\n`
+    `    public ${m}(IEventBus bus, ModContainer container) {\n${regs.map((r) => `        ${r}\n`).join('')}        bus.addListener(this::addCreative);\n        LOGGER.info("${p.modId} initialized!");\n    }\n${vanilla}}\n`
   );
 }
 
@@ -88,6 +85,8 @@ export function exportNeoForge(project: StudioProject): Out {
   for (const i of p.items) out.java(`${pkg}.items`, cls(i.name, 'Item'), newer(forgeItem(i, pkg)));
   writeCustomClasses(out, p);
   writeRecipes(out, p, 'neoforge');
+  // The project's own loot tables are not part of this export; its blocks still drop themselves.
+  writeSelfDrops(out, p, 'loot_table');
   writeResources(out, { ...p, entities: [] }, 'neoforge');
   writeRunScripts(out, false);
   writeReadme(out, p, 'Install NeoForge 21.1.241 for Minecraft 1.21.1');
