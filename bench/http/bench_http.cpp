@@ -1,5 +1,5 @@
 // Side-by-side figures for the shared HTTP client and the digests against the tools every
-// player's machine has: curl and sha256sum. Everything runs against a loopback fake server.
+// player's machine has: curl and openssl (its digests use the CPU's SHA instructions). Everything runs against a loopback fake server.
 // Prints ratios; not a test.
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -134,13 +134,13 @@ int main(int argc, char** argv) {
   {
     fs::path src = work / "gig.bin";
     make_file(src, 1024);
-    run_tool({"sha256sum", src.string()});  // warm the cache
-    double t_tool = best_of(3, [&] { run_tool({"sha256sum", src.string()}); });
+    run_tool({"openssl", "dgst", "-sha256", src.string()});  // warm the cache
+    double t_tool = best_of(3, [&] { run_tool({"openssl", "dgst", "-sha256", src.string()}); });
     double t_ours = best_of(3, [&] { quor::util::file_sha256_hex(src); });
     double speed = t_tool / t_ours;
     bool pass = speed >= 0.8;
     ok = ok && pass;
-    std::printf("sha256 of 1 GiB: ours %.3f s, sha256sum %.3f s: speed ratio %.2f (target >= 0.8) %s\n", t_ours, t_tool,
+    std::printf("sha256 of 1 GiB: ours %.3f s, openssl dgst %.3f s: speed ratio %.2f (target >= 0.8) %s\n", t_ours, t_tool,
                 speed, pass ? "PASS" : "FAIL");
     fs::remove(src);
   }

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Shared HTTP client benchmark: streamed 256 MiB download vs curl -o, 2,000 sequential small
-# GETs vs one curl process, SHA-256 of 1 GiB vs sha256sum. Prints each figure as a ratio.
+# GETs vs one curl process, SHA-256 of 1 GiB vs openssl dgst. Prints each figure as a ratio.
 # Usage: bash bench/http/run.sh [work-folder]   (needs ~1.3 GiB free in the work folder)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-build="$root/build-bench"
 . "$root/bench/lib.sh"
+build="$(bench_dir build-bench)"
 bench_build "$build" bench_http
 work="$(mktemp -d "${1:-${TMPDIR:-/tmp}}/quor-bench-http.XXXXXX")"
 trap 'rm -rf "$work"' EXIT

@@ -1,9 +1,10 @@
 // Reading one JSON object with many keys: the launcher's reader (ordered keys, duplicate
 // check, depth limit) for 20,000 and 200,000 keys, and nlohmann's plain reader as the
-// yardstick. Times are CPU time of the reading thread, best of five.
+// yardstick. The allocator keeps the program's defaults. Times are CPU time of the reading
+// thread, the median of nine runs after one run that is not counted.
 #include <algorithm>
-#include <malloc.h>
 #include <time.h>
+#include <vector>
 
 #include <cstdlib>
 #include <cstdio>
@@ -30,16 +31,18 @@ double cpu_seconds() {
   return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-// Best of five runs, in CPU seconds.
+// The median of nine runs, in CPU seconds.
 template <class F>
-double best_of(F&& f) {
-  double best = 1e9;
-  for (int i = 0; i < 5; ++i) {
+double median_of(F&& f) {
+  f();
+  std::vector<double> runs;
+  for (int i = 0; i < 9; ++i) {
     const double t0 = cpu_seconds();
     f();
-    best = std::min(best, cpu_seconds() - t0);
+    runs.push_back(cpu_seconds() - t0);
   }
-  return best;
+  std::sort(runs.begin(), runs.end());
+  return runs[runs.size() / 2];
 }
 
 struct Figures {
@@ -49,10 +52,10 @@ struct Figures {
 Figures measure(const std::string& small, const std::string& large) {
   size_t sink = 0;
   Figures f{};
-  f.small = best_of([&] { sink += quor::parse_strict(small).size(); });
-  f.large = best_of([&] { sink += quor::parse_strict(large).size(); });
-  f.plain_small = best_of([&] { sink += nlohmann::json::parse(small).size(); });
-  f.plain_large = best_of([&] { sink += nlohmann::json::parse(large).size(); });
+  f.small = median_of([&] { sink += quor::parse_strict(small).size(); });
+  f.large = median_of([&] { sink += quor::parse_strict(large).size(); });
+  f.plain_small = median_of([&] { sink += nlohmann::json::parse(small).size(); });
+  f.plain_large = median_of([&] { sink += nlohmann::json::parse(large).size(); });
   if (sink == 0) std::abort();
   return f;
 }
@@ -62,24 +65,18 @@ bool print(const char* title, const Figures& f) {
   std::printf("%s\n", title);
   std::printf("  reader, 20,000 keys:          %8.1f ms\n", f.small * 1e3);
   std::printf("  reader, 200,000 keys:         %8.1f ms\n", f.large * 1e3);
-  std::printf("  200,000 / 20,000 keys:        %8.2fx (limit 15x) %s\n", ratio, ratio <= 15 ? "ok" : "over");
+  std::printf("  200,000 / 20,000 keys:        %8.2fx (target <= 12x; 10x is linear) %s\n", ratio,
+              ratio <= 12 ? "ok" : "over");
   std::printf("  nlohmann::json 200k / 20k:    %8.2fx (the library's own, unordered reader)\n",
               f.plain_large / f.plain_small);
   std::printf("  reader / nlohmann::json, 200k:%8.2fx\n", f.large / f.plain_large);
-  return ratio <= 15;
+  return ratio <= 12;
 }
 
 }  // namespace
 
 int main() {
   const std::string small = object_text(20000), large = object_text(200000);
-  // With the allocator's defaults every large block is fresh memory from the system, and on a
-  // virtual machine its page faults can cost more than the reading; the small case reuses
-  // memory and never pays them. The second run keeps freed memory in the process, which shows
-  // the reader's own growth.
-  print("allocator defaults (large blocks mapped and returned each time):", measure(small, large));
-  mallopt(M_MMAP_THRESHOLD, 256 << 20);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  const bool ok = print("freed memory kept in the process:", measure(small, large));
+  const bool ok = print("allocator defaults:", measure(small, large));
   return ok ? 0 : 1;
 }

@@ -8,8 +8,8 @@
 # Usage: bash bench/kilnworks/run.sh [work-folder]   (needs ~150 MB free in the work folder)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-build="$root/build-bench"
 . "$root/bench/lib.sh"
+build="$(bench_dir build-bench)"
 bench_build "$build" bench_kilnworks bench_kilnworks_sse
 work="$(mktemp -d "${1:-${TMPDIR:-/tmp}}/quor-bench-kilnworks.XXXXXX")"
 trap 'rm -rf "$work"' EXIT

@@ -2,9 +2,10 @@
 //  1. Cold install of asset objects of 4 KiB: 4,000 at 25 ms per answer over HTTP/1.1
 //     against the latency limit of 16 connections and over HTTP/2 (TLS) against the limit of
 //     64 streams; 10,000 without delay against `curl --parallel --parallel-max 16`.
-//  2. Warm launch (everything present, Java found on PATH): command to "launched", with
-//     the number of HTTP requests, and command to the game's first line against starting the
-//     same java command line by hand.
+//  2. Warm launch (everything present, Java found on PATH) of a version with 4,000 assets and
+//     40 libraries, and of one with 16,000 assets: command to "launched", with the number of
+//     HTTP requests, and command to the game's first line against starting the same java
+//     command line by hand.
 //  3. 200,000 lines of game output: all reach the events, in order.
 //  4. `quorctl --list` against a process that does nothing.
 #include <fcntl.h>
@@ -240,9 +241,40 @@ double first_line_by_hand(const std::vector<std::string>& argv, const fs::path& 
   return ms;
 }
 
-void bench_launch() {
+// Makes the fixture's version realistic in size: `assets` objects in its index and
+// `libraries` more library jars on the class path.
+void grow_version(VersionService& svc, int assets, int libraries) {
+  Json& objs = svc.asset_index["objects"];
+  for (int i = 0; i < assets; ++i) {
+    std::string body = "asset object " + std::to_string(i);
+    std::string hash = sha1(body);
+    svc.objects[hash] = body;
+    objs["minecraft/bench/object" + std::to_string(i) + ".ogg"] = {{"hash", hash}, {"size", body.size()}};
+  }
+  const std::string& jar = game_jars().library_jar;
+  for (int i = 0; i < libraries; ++i) {
+    const std::string n = "lib" + std::to_string(i);
+    svc.srv.route("/lib/bench/" + n + ".jar", FakeResponse::bytes(jar));
+    svc.description["libraries"].push_back(
+        {{"name", "org.bench:" + n + ":1.0"},
+         {"downloads",
+          {{"artifact",
+            {{"path", "org/bench/" + n + "/1.0/" + n + "-1.0.jar"},
+             {"sha1", sha1(jar)},
+             {"size", jar.size()},
+             {"url", svc.srv.url("/lib/bench/" + n + ".jar")}}}}}});
+  }
+}
+
+struct WarmFigures {
+  double first_warm = 0, launched = 0, first_line = 0, by_hand = 0;
+  size_t requests = 0;
+};
+
+WarmFigures bench_launch(int assets, int libraries, bool flood) {
   quor::testkit::TempHome home;
   VersionService svc;
+  grow_version(svc, assets, libraries);
   auto& game = svc.description["arguments"]["game"];
   game[game.size() - 3] = "0";  // exit code
   game[game.size() - 1] = "0";  // sleep
@@ -263,10 +295,14 @@ void bench_launch() {
   const std::string id = saved.back().j["ok"]["id"];
   const std::string launch_args = Json({{"profileId", id}}).dump();
   quorctl(home.path(), endpoints, "launch", launch_args);  // cold: installs everything
+  // A launch trusts what it found only once the folders' times are two seconds old (a
+  // change within the file system's time step would go unseen); a player's next launch
+  // comes later than that. The first warm launch still checks every object.
+  ::usleep(2500 * 1000);
 
   std::vector<double> launched, first_line;
   svc.srv.clear_log();
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < 8; ++i) {
     auto lines = quorctl(home.path(), endpoints, "launch", launch_args);
     double l = -1, f = -1;
     for (auto& ln : lines) {
@@ -276,6 +312,10 @@ void bench_launch() {
     launched.push_back(l);
     first_line.push_back(f);
   }
+  WarmFigures out;
+  out.first_warm = launched.front();
+  launched.erase(launched.begin());
+  first_line.erase(first_line.begin());
   const size_t requests = svc.srv.request_count();
 
   // The same java command line, read from a running game, started by hand.
@@ -311,12 +351,19 @@ void bench_launch() {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  std::printf("warm launch (median of 7, through quorctl):\n");
-  std::printf("  command -> \"launched\"          %7.1f ms (target < 100), HTTP requests %zu (goal 0)\n", median(launched),
-              requests);
-  std::printf("  command -> first game line      %7.1f ms\n", median(first_line));
-  std::printf("  java by hand -> first line      %7.1f ms   launcher/by hand %.2f\n", median(by_hand),
-              median(first_line) / median(by_hand));
+  out.launched = median(launched);
+  out.first_line = median(first_line);
+  out.by_hand = median(by_hand);
+  out.requests = requests;
+  std::printf("warm launch, %d assets, %d libraries (median of 7 after the first, through quorctl):\n", assets,
+              libraries + 4);
+  std::printf("  first warm launch (full check)  %7.1f ms\n", out.first_warm);
+  std::printf("  command -> \"launched\"          %7.1f ms (target <= 60 at 4,000 assets), HTTP requests %zu (goal 0)\n",
+              out.launched, requests);
+  std::printf("  command -> first game line      %7.1f ms\n", out.first_line);
+  std::printf("  java by hand -> first line      %7.1f ms   launcher/by hand %.2f\n", out.by_hand,
+              out.first_line / out.by_hand);
+  if (!flood) return out;
 
   // ---- 3. a flood of output ----
   const long kLines = 200000;
@@ -340,6 +387,13 @@ void bench_launch() {
   double ms = ms_since(t0);
   std::printf("output: %ld of %ld lines reached the events, %s, %.0f ms (%.0f lines/s)\n", next, kLines,
               in_order ? "in order" : "OUT OF ORDER", ms, next / (ms / 1000));
+  return out;
+}
+
+void bench_warm_launches() {
+  const WarmFigures realistic = bench_launch(4000, 36, true);
+  const WarmFigures large = bench_launch(16000, 36, false);
+  std::printf("warm launch 16,000 / 4,000 assets: %.2f (target <= 1.2)\n", large.launched / realistic.launched);
 }
 
 }  // namespace
@@ -360,17 +414,22 @@ void bench_list() {
     return v[v.size() / 2];
   };
   const std::string quorctl = std::string(QUOR_BUILD_DIR) + "/quorctl";
-  double list = median_of({quorctl, "--list"});
+  // A data folder of its own (HOME points there) with one profile: the command reads a real file.
+  quor::testkit::TempHome home;
+  run_tool({quorctl, "save_profile", R"({"profile":{"name":"Bench"}})"});
   double noop = median_of({"/bin/true"});
-  std::printf("quorctl --list (median of 41): %.2f ms; /bin/true %.2f ms; ratio %.2f (target <= 3)\n", list, noop,
-              list / noop);
+  double list = median_of({quorctl, "--list"});
+  double profiles = median_of({quorctl, "list_profiles", "{}"});
+  std::printf("started by fork and exec, median of 41: /bin/true %.2f ms\n", noop);
+  std::printf("  quorctl --list         %6.2f ms; ratio %.2f (target <= 3)\n", list, list / noop);
+  std::printf("  quorctl list_profiles  %6.2f ms; ratio %.2f (target <= 4)\n", profiles, profiles / noop);
 }
 
 int main(int argc, char** argv) {
   fs::path work = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
   const std::string only = argc > 2 ? argv[2] : "";
   if (only.empty() || only == "assets" || only == "assets-unthrottled") bench_assets(work, only == "assets-unthrottled");
-  if (only.empty() || only == "launch") bench_launch();
+  if (only.empty() || only == "launch") bench_warm_launches();
   if (only.empty() || only == "list") bench_list();
   return 0;
 }

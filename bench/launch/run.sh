@@ -6,8 +6,8 @@
 # Usage: bash bench/launch/run.sh [work-folder [assets|launch|list]]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-build="$root/build-bench-launch"
 . "$root/bench/lib.sh"
+build="$(bench_dir build-bench-launch)"
 bench_build "$build" bench_launch quorctl
 work="$(mktemp -d "${1:-${TMPDIR:-/tmp}}/quor-bench-launch.XXXXXX")"
 trap 'rm -rf "$work"' EXIT

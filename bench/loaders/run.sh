@@ -5,7 +5,7 @@
 # Usage: bash bench/loaders/run.sh
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-build="$root/build-bench-loaders"
 . "$root/bench/lib.sh"
+build="$(bench_dir build-bench-loaders)"
 bench_build "$build" bench_loaders
 "$build/bench/loaders/bench_loaders"

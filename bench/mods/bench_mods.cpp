@@ -1,8 +1,8 @@
 // Mod list figures on generated jars, printed as ratios; not a test.
 //  300 jars, about 400 MB: half carry an icon (so they are not hashed), ten hold 20,000
 //  entries each, the others one large incompressible payload beside the metadata file.
-//  list_mods (Modrinth unreachable, so no network) against `zipinfo -1` over every jar plus
-//  `sha1sum` of every jar; then a second list_mods with nothing changed against the first.
+//  list_mods (Modrinth unreachable, so no network) against one `zipinfo -1` over every jar plus
+//  one `openssl dgst -sha1` of every jar; then a second list_mods with nothing changed against the first.
 //  Bytes read come from the process's read counter (/proc/self/io, rchar).
 #include <algorithm>
 #include <chrono>
@@ -124,13 +124,15 @@ int main(int argc, char** argv) {
   // Modrinth unreachable: the look-up fails at once and the list stays the scan's.
   quor::app::set_endpoint_override("modrinth", "http://127.0.0.1:" + std::to_string(quor::testkit::closed_port()));
 
+  // One process per tool: zipinfo expands a quoted pattern itself, openssl takes every file.
   std::string jars = quote(dir.string()) + "/*.jar";
-  std::string tools = "for f in " + jars + "; do zipinfo -1 \"$f\"; done >/dev/null; sha1sum " + jars + " >/dev/null";
+  std::string pattern = quote(dir.string() + "/*.jar");
+  std::string tools = "zipinfo -1 " + pattern + " >/dev/null; openssl dgst -sha1 " + jars + " >/dev/null";
   auto shell = [](const std::string& cmd) {
     if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "bench_mods: %s failed\n", cmd.c_str());
   };
   double tool_ms = best_of(3, [&] { shell(tools); });
-  double sha_ms = best_of(3, [&] { shell("sha1sum " + jars + " >/dev/null"); });
+  double sha_ms = best_of(3, [&] { shell("openssl dgst -sha1 " + jars + " >/dev/null"); });
 
   uint64_t r0 = rchar();
   size_t count = 0;
@@ -141,7 +143,7 @@ int main(int argc, char** argv) {
   double warm_ms = best_of(3, [&] { quor::modrinth::list_mods(profile.id); });
 
   if (count != 300) std::fprintf(stderr, "bench_mods: listed %zu of 300 jars\n", count);
-  std::printf("zipinfo -1 + sha1sum (best of 3):  %8.1f ms  (sha1sum alone %.1f ms)\n", tool_ms, sha_ms);
+  std::printf("zipinfo -1 + openssl dgst -sha1 (best of 3): %8.1f ms  (openssl alone %.1f ms)\n", tool_ms, sha_ms);
   std::printf("list_mods, first:                  %8.1f ms  ratio %.2f (goal <= 1.5)\n", first_ms, first_ms / tool_ms);
   std::printf("list_mods, warm (best of 3):       %8.1f ms  ratio to first %.2f (no cache between calls)\n", warm_ms,
               warm_ms / first_ms);

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Mod list benchmark: 300 generated jars (~400 MB, half with icons, some with 20,000
-# entries); list_mods without network against `zipinfo -1` over all jars plus `sha1sum`
-# of the jars, and a second (warm) list_mods against the first. Prints ratios and bytes read.
+# entries); list_mods without network against one `zipinfo -1` over all jars plus one
+# `openssl dgst -sha1` of the jars, and a second (warm) list_mods against the first. Prints
+# ratios and bytes read.
 # Usage: bash bench/mods/run.sh [work-folder]   (needs ~450 MB free in the work folder)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-build="$root/build-bench"
 . "$root/bench/lib.sh"
+build="$(bench_dir build-bench)"
 bench_build "$build" -j3 bench_mods
 work="$(mktemp -d "${1:-${TMPDIR:-/tmp}}/quor-bench-mods.XXXXXX")"
 trap 'rm -rf "$work"' EXIT

@@ -73,13 +73,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "unexpected result: kept %u downloaded %u\n", r.kept, r.downloaded);
     return 1;
   }
-  const std::string tools = "cd '" + mods.string() + "' && sha1sum *.jar >/dev/null && sha256sum *.jar >/dev/null";
+  const std::string tools = "cd '" + mods.string() + "' && openssl dgst -sha1 *.jar >/dev/null && openssl dgst -sha256 *.jar >/dev/null";
   const double both = best_of(5, [&] {
     if (std::system(tools.c_str()) != 0) std::exit(1);
   });
   std::printf("300 files, %.1f MiB, all present (best of 5, warm cache)\n", total / 1048576.0);
   std::printf("  sync_profile_mods       %.3f s\n", sync);
-  std::printf("  sha1sum + sha256sum     %.3f s\n", both);
+  std::printf("  openssl dgst sha1+sha256 %.3f s\n", both);
   std::printf("  ratio sync / tools      %.2f (goal <= 1.10)\n", sync / both);
   return 0;
 }

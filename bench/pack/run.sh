@@ -5,8 +5,8 @@
 # Usage: bash bench/pack/run.sh [work-folder]   (needs ~2.5 GB free in the work folder)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-build="$root/build-bench"
 . "$root/bench/lib.sh"
+build="$(bench_dir build-bench)"
 bench_build "$build" -j2 bench_pack
 work="$(mktemp -d "${1:-${TMPDIR:-/tmp}}/quor-bench-pack.XXXXXX")"
 trap 'rm -rf "$work"' EXIT

@@ -3,13 +3,15 @@
 
 Measures, under one Xvfb server, the time from process start until the launcher page's
 first command has been answered (the test build of the program, quorlauncher-test, reports
-that moment), against the time a bare WebKitGTK program (bare_webview) needs to show a
-static local HTML page. Prints the medians, their ratio (the target is at most 1.5) and the
-idle memory of the real program: the resident set of the launcher and all its child
-processes (the web view's processes) a few seconds after start, beside the bare program's,
-and their ratio (the target is at most 1.1).
+that moment), against the time a bare WebKitGTK program (bare_webview, set up with the
+launcher's web-view settings and WebKit's default hardware-acceleration policy) needs to
+show a static local HTML page. Prints the medians and their ratio (the target is at most
+1.15), then the idle memory of the real program: the resident set (RSS) and the
+proportional set (PSS, shared pages divided among their users) of the launcher and all its
+child processes (the web view's processes) a few seconds after start, beside the bare
+program's, as medians of --idle-runs readings, and their ratios (the target is at most 1.1).
 
-    bench/window/bench.py [--build BUILD_DIR] [--runs N]
+    bench/window/bench.py [--build BUILD_DIR] [--runs N] [--idle-runs N]
 """
 import argparse
 import os
@@ -40,7 +42,8 @@ def timed(cmd, env, pattern):
     return (int(m.group(1)) - t0) / 1e6
 
 
-def tree_rss_kib(pid):
+def tree_memory_kib(pid):
+    """(RSS, PSS, process names) of the process and all its descendants."""
     children = {}
     for p in os.listdir("/proc"):
         if not p.isdigit():
@@ -51,24 +54,41 @@ def tree_rss_kib(pid):
             children.setdefault(ppid, []).append(int(p))
         except (OSError, IndexError, ValueError):
             pass
-    total, stack, names = 0, [pid], []
+    rss, pss, stack, names = 0, 0, [pid], []
     while stack:
         p = stack.pop()
         try:
             with open(f"/proc/{p}/status") as f:
                 status = f.read()
-            total += int(re.search(r"VmRSS:\s+(\d+)", status).group(1))
+            rss += int(re.search(r"VmRSS:\s+(\d+)", status).group(1))
             names.append(re.search(r"Name:\s+(\S+)", status).group(1))
+            with open(f"/proc/{p}/smaps_rollup") as f:
+                pss += int(re.search(r"^Pss:\s+(\d+)", f.read(), re.M).group(1))
         except (OSError, AttributeError):
             pass
         stack.extend(children.get(p, []))
-    return total, names
+    return rss, pss, names
+
+
+def idle_memory(cmd, env, settle):
+    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(settle)
+    rss, pss, names = tree_memory_kib(proc.pid)
+    proc.terminate()
+    try:
+        proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+    return rss, pss, names
 
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--build", default=os.path.join(HERE, "..", "..", "build"))
+    ap.add_argument("--build", default=os.path.join(HERE, "..", "..", "build"),
+                    help="a build with the window (read only; nothing is built or written there)")
     ap.add_argument("--runs", type=int, default=7)
+    ap.add_argument("--idle-runs", type=int, default=3)
     args = ap.parse_args()
     build = os.path.abspath(args.build)
     bare = os.path.join(build, "bench", "bare_webview")
@@ -98,22 +118,19 @@ def main():
         mb, ma = statistics.median(bare_ms), statistics.median(app_ms)
         print(f"bare WebKitGTK static page : median {mb:8.1f} ms  runs {[round(x) for x in bare_ms]}")
         print(f"launcher first invoke      : median {ma:8.1f} ms  runs {[round(x) for x in app_ms]}")
-        print(f"ratio                      : {ma / mb:.2f} (target <= 1.50)")
+        print(f"ratio                      : {ma / mb:.2f} (target <= 1.15)")
 
         idle = {}
         for label, cmd in (("launcher", [app]), ("bare WebKitGTK", [bare, page, "--stay"])):
-            proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            time.sleep(8.0)
-            kib, names = tree_rss_kib(proc.pid)
-            proc.terminate()
-            try:
-                proc.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-            print(f"idle RSS {label:<18}: {kib / 1024:.1f} MiB  ({', '.join(sorted(names))})")
-            idle[label] = kib
-        print(f"idle RSS ratio             : {idle['launcher'] / idle['bare WebKitGTK']:.2f} (target <= 1.10)")
-        return 0 if ma <= 1.5 * mb else 1
+            runs = [idle_memory(cmd, env, 8.0) for _ in range(args.idle_runs)]
+            rss = statistics.median(r[0] for r in runs)
+            pss = statistics.median(r[1] for r in runs)
+            print(f"idle {label:<21}: RSS {rss / 1024:6.1f} MiB  PSS {pss / 1024:6.1f} MiB  "
+                  f"RSS runs {[round(r[0] / 1024) for r in runs]}  ({', '.join(sorted(runs[0][2]))})")
+            idle[label] = (rss, pss)
+        l, b = idle["launcher"], idle["bare WebKitGTK"]
+        print(f"idle ratio                 : RSS {l[0] / b[0]:.2f}  PSS {l[1] / b[1]:.2f} (target <= 1.10)")
+        return 0 if ma <= 1.15 * mb and l[0] <= 1.1 * b[0] else 1
     finally:
         xvfb.terminate()
         xvfb.wait()

@@ -1,5 +1,6 @@
 #include "base/json.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -49,6 +50,53 @@ std::string too_deep_text(std::string_view text) {
          ": nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels";
 }
 
+// How many elements each array and object holds, in the order their brackets open. The
+// builder reserves that much at once: growing a vector step by step copies it again and
+// again, and with the allocator's defaults every large step is fresh memory from the system
+// (mapped, faulted in page by page, returned), which made large documents cost far more per
+// key than small ones. Counting is one cheap pass; a malformed text only gives wrong hints,
+// and the reader refuses it anyway.
+std::vector<uint32_t> container_sizes(std::string_view text) {
+  std::vector<uint32_t> sizes;
+  struct Open {
+    size_t at;
+    bool object;
+    bool element;  // something of the current element seen (for an object: its ':')
+  };
+  std::vector<Open> open;
+  // An element counts at its ',' or closing bracket, and only when it had content: a text
+  // of bare commas gives no hint larger than what reading it would build.
+  auto count = [&] {
+    if (open.back().element) ++sizes[open.back().at];
+    open.back().element = false;
+  };
+  bool in_string = false, escaped = false;
+  for (char c : text) {
+    if (in_string) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') in_string = false;
+      continue;
+    }
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+    if (c == ']' || c == '}' || c == ',') {
+      if (open.empty()) break;
+      count();
+      if (c != ',') open.pop_back();
+      continue;
+    }
+    if (!open.empty() && (!open.back().object || c == ':')) open.back().element = true;
+    if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (open.size() >= kMaxJsonDepth) break;  // refused while reading; no hints needed
+      open.push_back({sizes.size(), c == '{', false});
+      sizes.push_back(0);
+    }
+  }
+  return sizes;
+}
+
 // An object's members, in the ordered map's own vector (filled without its linear search).
 using Members = Json::object_t::Container;
 
@@ -58,6 +106,13 @@ using Members = Json::object_t::Container;
 // reading stays linear and touches little memory per key.
 class KeyIndex {
  public:
+  // Sizes the table for an object of `members` names, so it never grows.
+  void reserve(size_t members) {
+    if (members < kScan) return;
+    size_t size = kFirstSize;
+    while (size < members * 2) size *= 2;
+    want_ = size;
+  }
   // The position of an earlier member with the name of members[i], or i itself (then recorded).
   size_t add(const Members& m, size_t i) {
     if (i < kScan) {
@@ -66,7 +121,7 @@ class KeyIndex {
       return i;
     }
     if (slots_.empty()) {
-      slots_.assign(kFirstSize, Slot{});
+      slots_.assign(std::max(kFirstSize, want_), Slot{});
       for (size_t j = 0; j < i; ++j) place(m, j, hash(m[j].first));
     } else if ((i + 1) * 2 > slots_.size()) {
       grow();
@@ -111,6 +166,7 @@ class KeyIndex {
   }
 
   std::vector<Slot> slots_;
+  size_t want_ = 0;
 };
 
 // Builds the value from the reader's events. Unlike the library's own builder it
@@ -120,7 +176,8 @@ class KeyIndex {
 //    stays linear.
 class Builder : public nlohmann::json_sax<Json> {
  public:
-  explicit Builder(bool duplicates_allowed) : duplicates_allowed_(duplicates_allowed) {}
+  Builder(bool duplicates_allowed, std::vector<uint32_t> sizes)
+      : duplicates_allowed_(duplicates_allowed), sizes_(std::move(sizes)) {}
   Json result;
 
   bool null() override { return put(Json(nullptr)); }
@@ -194,15 +251,25 @@ class Builder : public nlohmann::json_sax<Json> {
     Json* at = place(std::move(empty));
     stack_.emplace_back();
     stack_.back().value = at;
+    const size_t n = opened_ < sizes_.size() ? sizes_[opened_] : 0;
+    ++opened_;
+    if (at->is_array()) {
+      at->get_ref<Json::array_t&>().reserve(n);
+    } else {
+      static_cast<Members&>(at->get_ref<Json::object_t&>()).reserve(n);
+      stack_.back().keys.reserve(n);
+    }
     return true;
   }
 
   bool duplicates_allowed_;
+  std::vector<uint32_t> sizes_;  // container_sizes() of the text
+  size_t opened_ = 0;            // containers opened so far
   std::vector<Frame> stack_;
 };
 
 Json parse_with(std::string_view text, bool duplicates_allowed) {
-  Builder b(duplicates_allowed);
+  Builder b(duplicates_allowed, container_sizes(text));
   try {
     Json::sax_parse(text.begin(), text.end(), &b, nlohmann::detail::input_format_t::json, /*strict=*/true,
                     /*ignore_comments=*/false);

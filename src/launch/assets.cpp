@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "base/fileio.h"
 #include "base/paths.h"
+#include "launch/asset_record.h"
 #include "launch/common.h"
 #include "launch/progress.h"
 #include "launch/steps.h"
@@ -18,6 +19,11 @@ namespace quor::launch {
 namespace fs = std::filesystem;
 
 namespace {
+bool flag(const Json& index, const char* key) {
+  const Json* v = member(index, key);
+  return v && v->is_boolean() && v->get<bool>();
+}
+
 std::string object_url(const std::string& hash) {
   return app::endpoint_url("mojang-resources",
                            "https://resources.download.minecraft.net/" + hash.substr(0, 2) + "/" + hash);
@@ -36,8 +42,15 @@ std::string install_assets(const VersionJson& v, app::EventSink& events) {
   if (!app::is_plain_name(id + ".json")) throw unsafe_path(id);
   const fs::path index_file = assets / "indexes" / (id + ".json");
 
+  const fs::path objects_dir = assets / "objects";
   Json index;
   if (path_present(index_file)) {
+    // Nothing changed since every object was last found present: no need to look again.
+    if (auto now = current_assets_state(index_file, objects_dir))
+      if (auto done = verified_assets(id, now->key)) {
+        emit_launch_progress(events, "assets", done->objects, done->objects, "Assets bereit");
+        return id;
+      }
     index = parse_document(read_file_or_throw(index_file));
   } else {
     std::string body = util::fetch_bytes(url);
@@ -57,6 +70,9 @@ std::string install_assets(const VersionJson& v, app::EventSink& events) {
     for (auto it = objects->begin(); it != objects->end(); ++it) entries.emplace_back(it.key(), &it.value());
   std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
+  // Taken before the objects are looked at: a change during the check makes it differ from
+  // the key taken after, and then nothing is remembered.
+  const std::optional<AssetsState> before = current_assets_state(index_file, objects_dir);
   std::vector<util::DownloadJob> jobs;
   std::set<std::string> queued;
   std::vector<Step> steps;
@@ -87,17 +103,20 @@ std::string install_assets(const VersionJson& v, app::EventSink& events) {
     steps.push_back(std::move(step));
   }
 
+  const bool fetched = !jobs.empty();
   run_steps(steps, std::move(jobs));
+  // Only a check that found everything in place is remembered: downloads change the folders'
+  // times, and the next launch's check then confirms them.
+  if (!fetched && before && before->settled) {
+    const auto after = current_assets_state(index_file, objects_dir);
+    if (after && after->key == before->key)
+      remember_verified_assets(id, {before->key, total, flag(index, "virtual"), flag(index, "map_to_resources")});
+  }
   emit_launch_progress(events, "assets", total, total, "Assets bereit");
   return id;
 }
 
 namespace {
-bool flag(const Json& index, const char* key) {
-  const Json* v = member(index, key);
-  return v && v->is_boolean() && v->get<bool>();
-}
-
 void place_object(const fs::path& object, const fs::path& target, bool link) {
   std::error_code ec;
   const auto want = fs::file_size(object, ec);
@@ -118,7 +137,12 @@ void place_object(const fs::path& object, const fs::path& target, bool link) {
 fs::path lay_out_assets(const std::string& index_id, const fs::path& instance) {
   const fs::path assets = app::assets_dir();
   if (!app::is_plain_name(index_id + ".json")) throw unsafe_path(index_id);
-  const Json index = parse_document(read_file_or_throw(assets / "indexes" / (index_id + ".json")));
+  const fs::path index_file = assets / "indexes" / (index_id + ".json");
+  // The usual index lays nothing out: its record says so without reading it.
+  if (auto now = current_assets_state(index_file, assets / "objects"))
+    if (auto done = verified_assets(index_id, now->key); done && !done->virtual_layout && !done->map_to_resources)
+      return assets;
+  const Json index = parse_document(read_file_or_throw(index_file));
   const bool to_resources = flag(index, "map_to_resources");
   if (!to_resources && !flag(index, "virtual")) return assets;
 

@@ -8,7 +8,6 @@
 #include "base/fileio.h"
 #include "modrinth/api.h"
 #include "modrinth/records.h"
-#include "platform/os.h"
 #include "util/archive.h"
 #include "util/digest.h"
 
@@ -134,9 +133,6 @@ std::string export_profile(const std::string& profile_id, const std::string& des
   } unfinished{temp};
   int64_t now =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  // Every entry gets a fresh compressor; with thousands of small files, handing its memory
-  // back to the system each time made the export three times slower than a zip tool.
-  platform::keep_freed_memory_for_reuse();
   util::ZipFileWriter zip(temp, now);
   zip.add_bytes(kProfileEntry, to_pretty(app::profile_to_json(profile)));
   zip.add_bytes(kModListEntry, write_modlist_json(mods));

@@ -18,10 +18,4 @@ const char* os_arch();
 // the system cannot say.
 std::optional<uint64_t> available_memory_bytes();
 
-// Lets the allocator keep some freed memory for the next request instead of handing it back
-// to the system at once. Work that builds and drops the same large buffers over and over
-// (a compressor per archive entry) otherwise spends more time getting fresh pages from the
-// system than on the work. Bounded (16 MiB); a no-op where the allocator needs no such hint.
-void keep_freed_memory_for_reuse();
-
 }  // namespace quor::platform

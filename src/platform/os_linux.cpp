@@ -1,4 +1,3 @@
-#include <malloc.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -36,7 +35,5 @@ std::optional<uint64_t> available_memory_bytes() {
     if (line.rfind("MemAvailable:", 0) == 0) return std::strtoull(line.c_str() + 13, nullptr, 10) * 1024;  // kB
   return std::nullopt;
 }
-
-void keep_freed_memory_for_reuse() { mallopt(M_TOP_PAD, 16 << 20); }
 
 }  // namespace quor::platform

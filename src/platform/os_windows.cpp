@@ -52,7 +52,4 @@ std::optional<uint64_t> available_memory_bytes() {
   return static_cast<uint64_t>(st.ullAvailPhys);
 }
 
-// The Windows heap keeps freed blocks for reuse by itself.
-void keep_freed_memory_for_reuse() {}
-
 }  // namespace quor::platform

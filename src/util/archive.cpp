@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <memory>
 
 #include "base/error.h"
 #include "base/fileio.h"
 #include "util/safe_name.h"
+#include "util/zip_encoder.h"
 
 namespace quor::util {
 namespace fs = std::filesystem;
@@ -94,6 +96,7 @@ bool is_link_or_special(archive_entry* e) {
   return type == AE_IFLNK || archive_entry_hardlink(e) != nullptr || (type != AE_IFREG && type != AE_IFDIR);
 }
 
+
 std::string entry_name(archive_entry* e) {
   const char* n = archive_entry_pathname(e);
   return n ? n : "";
@@ -146,73 +149,15 @@ std::vector<std::pair<std::string, std::string>> zip_read_entries(const ZipSourc
 
 // ---- writing ----------------------------------------------------------------------------
 
-namespace {
-
-struct WriteGuard {
-  archive* a = archive_write_new();
-  ~WriteGuard() {
-    if (a) archive_write_free(a);
-  }
-};
-
-struct EntryGuard {
-  archive_entry* e = archive_entry_new();
-  ~EntryGuard() { archive_entry_free(e); }
-};
-
-int collect(archive*, void* client, const void* buf, size_t n) {
-  static_cast<std::string*>(client)->append(static_cast<const char*>(buf), n);
-  return static_cast<int>(n);
-}
-
-la_ssize_t collect_write(archive* a, void* client, const void* buf, size_t n) {
-  return collect(a, client, buf, n);
-}
-
-// Deflate-compressed zip entries.
-void use_zip_deflate(archive* a) {
-  if (archive_write_set_format_zip(a) != ARCHIVE_OK) throw zip_error(a);
-  archive_write_set_options(a, "zip:compression=deflate");
-}
-
-// The header of a folder (size 0) or of a file of `size` bytes.
-void write_header(archive* a, const std::string& name, bool dir, uint32_t perm, uint64_t size, int64_t mtime) {
-  EntryGuard eg;
-  archive_entry_set_pathname(eg.e, name.c_str());
-  archive_entry_set_filetype(eg.e, dir ? AE_IFDIR : AE_IFREG);
-  archive_entry_set_perm(eg.e, perm);
-  archive_entry_set_size(eg.e, dir ? 0 : static_cast<la_int64_t>(size));
-  archive_entry_set_mtime(eg.e, mtime, 0);
-  if (archive_write_header(a, eg.e) != ARCHIVE_OK) throw zip_error(a);
-}
-
-// A whole entry: a folder when `dir` (`data` then empty), else a file holding `data`.
-void write_entry(archive* a, const std::string& name, bool dir, uint32_t perm, int64_t mtime, std::string_view data) {
-  write_header(a, name, dir, perm, data.size(), mtime);
-  if (!data.empty()) {
-    la_ssize_t w = archive_write_data(a, data.data(), data.size());
-    if (w < 0 || static_cast<size_t>(w) != data.size()) throw zip_error(a);
-  }
-  if (archive_write_finish_entry(a) != ARCHIVE_OK) throw zip_error(a);
-}
-
-}  // namespace
-
 std::string zip_write_to_memory(const std::vector<ZipWriteEntry>& entries) {
   std::string out;
-  WriteGuard g;
-  if (!g.a) throw AppError::zip("out of memory");
-  use_zip_deflate(g.a);
-  // Output goes to a string in one piece: no block padding.
-  archive_write_set_bytes_in_last_block(g.a, 1);
-  if (archive_write_open2(g.a, &out, nullptr, &collect_write, nullptr, nullptr) != ARCHIVE_OK) throw zip_error(g.a);
+  // A fixed time stamp (1980-01-01, the earliest a zip can hold) so equal input gives equal bytes.
+  ZipEncoder zip([&out](std::string_view bytes) { out.append(bytes); }, 315532800);
   for (const auto& we : entries) {
-    bool dir = !we.name.empty() && we.name.back() == '/';
-    // A fixed time stamp (1980-01-01, the earliest a zip can hold) so equal input gives equal bytes.
-    write_entry(g.a, we.name, dir, dir ? 0755 : (we.mode & 07777), 315532800,
-                dir ? std::string_view() : std::string_view(we.data));
+    if (!we.name.empty() && we.name.back() == '/') zip.add_dir(we.name, 0755);
+    else zip.add_bytes(we.name, we.data, we.mode);
   }
-  if (archive_write_close(g.a) != ARCHIVE_OK) throw zip_error(g.a);
+  zip.finish();
   return out;
 }
 
@@ -371,30 +316,30 @@ ExtractResult extract_archive_memory(std::string_view bytes, const fs::path& des
 
 // ---- streaming zip writer ----------------------------------------------------------------
 
-ZipFileWriter::ZipFileWriter(const fs::path& file, int64_t mtime_unix) : a_(archive_write_new()), mtime_(mtime_unix) {
-  if (!a_) throw AppError::zip("out of memory");
-  use_zip_deflate(a_);
-  // Large blocks keep the system calls few; no padding after the central directory.
-  archive_write_set_bytes_per_block(a_, 1 << 20);
-  archive_write_set_bytes_in_last_block(a_, 1);
-  if (archive_write_open_filename(a_, file.c_str()) != ARCHIVE_OK) {
-    int err = archive_errno(a_);
-    std::string text = err > 0 ? describe_errno(err) : zip_error(a_).detail();
-    archive_write_free(a_);
-    a_ = nullptr;
-    throw AppError::io(text);
+// The file, written through a large buffer of its own so the system calls stay few.
+struct ZipFileWriter::Output {
+  std::FILE* f = nullptr;
+  std::vector<char> buffer = std::vector<char>(1 << 20);
+  ~Output() {
+    if (f) std::fclose(f);
   }
+  void write(std::string_view bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) throw AppError::io(describe_errno(errno));
+  }
+};
+
+ZipFileWriter::ZipFileWriter(const fs::path& file, int64_t mtime_unix) : out_(std::make_unique<Output>()) {
+  out_->f = std::fopen(file.c_str(), "wb");
+  if (!out_->f) throw AppError::io(describe_errno(errno));
+  std::setvbuf(out_->f, out_->buffer.data(), _IOFBF, out_->buffer.size());
+  enc_ = std::make_unique<ZipEncoder>([out = out_.get()](std::string_view bytes) { out->write(bytes); }, mtime_unix);
 }
 
-ZipFileWriter::~ZipFileWriter() {
-  if (a_) archive_write_free(a_);
-}
+ZipFileWriter::~ZipFileWriter() = default;
 
-void ZipFileWriter::add_dir(const std::string& name) { write_entry(a_, name, true, 0755, mtime_, {}); }
+void ZipFileWriter::add_dir(const std::string& name) { enc_->add_dir(name, 0755); }
 
-void ZipFileWriter::add_bytes(const std::string& name, std::string_view data) {
-  write_entry(a_, name, false, 0644, mtime_, data);
-}
+void ZipFileWriter::add_bytes(const std::string& name, std::string_view data) { enc_->add_bytes(name, data, 0644); }
 
 void ZipFileWriter::add_file(const std::string& name, const fs::path& src) {
   int fd = ::open(src.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -409,7 +354,7 @@ void ZipFileWriter::add_file(const std::string& name, const fs::path& src) {
   // The size announced is the one seen now; a file that grows meanwhile is cut there, one
   // that shrinks is stored as it is (the central directory holds the real size).
   uint64_t left = static_cast<uint64_t>(st.st_size);
-  write_header(a_, name, false, 0644, left, mtime_);
+  enc_->begin_stream(name, left, 0644);
   static thread_local std::vector<char> buf(1 << 18);
   while (left > 0) {
     ssize_t n = ::read(fd, buf.data(), std::min<uint64_t>(buf.size(), left));
@@ -418,19 +363,17 @@ void ZipFileWriter::add_file(const std::string& name, const fs::path& src) {
       throw AppError::io(describe_errno(errno));
     }
     if (n == 0) break;
-    la_ssize_t w = archive_write_data(a_, buf.data(), static_cast<size_t>(n));
-    if (w < 0 || w != n) throw zip_error(a_);
+    enc_->stream(std::string_view(buf.data(), static_cast<size_t>(n)));
     left -= static_cast<uint64_t>(n);
   }
-  if (archive_write_finish_entry(a_) != ARCHIVE_OK) throw zip_error(a_);
+  enc_->end_stream();
 }
 
 void ZipFileWriter::finish() {
-  if (archive_write_close(a_) != ARCHIVE_OK) {
-    int err = archive_errno(a_);
-    if (err > 0) throw AppError::io(describe_errno(err));
-    throw zip_error(a_);
-  }
+  enc_->finish();
+  if (std::fflush(out_->f) != 0) throw AppError::io(describe_errno(errno));
+  std::FILE* f = std::exchange(out_->f, nullptr);
+  if (std::fclose(f) != 0) throw AppError::io(describe_errno(errno));
 }
 
 // ---- one folder of a zip ----------------------------------------------------------------

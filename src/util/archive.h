@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,8 @@ struct ZipWriteEntry {
 std::string zip_write_to_memory(const std::vector<ZipWriteEntry>& entries);
 void zip_write(const std::filesystem::path& dest, const std::vector<ZipWriteEntry>& entries);
 
+class ZipEncoder;
+
 // Writes a zip straight into a file, one entry after the other, so memory stays flat
 // whatever the content's size. Every entry is Deflate-compressed at the default level and
 // carries the one time stamp given; Zip64 records are written where a size or an offset
@@ -79,8 +82,9 @@ class ZipFileWriter {
   void finish();
 
  private:
-  ::archive* a_ = nullptr;
-  int64_t mtime_;
+  struct Output;
+  std::unique_ptr<Output> out_;
+  std::unique_ptr<ZipEncoder> enc_;
 };
 
 struct ExtractOptions {

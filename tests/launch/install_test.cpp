@@ -2,7 +2,9 @@
 // libraries and natives, assets, the client jar, and every way a download can fail.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 #include "../kit/scoped.h"
@@ -350,6 +352,52 @@ TEST_F(InstallTest, AssetEventsCountPresentObjectsToo) {
   EXPECT_EQ(s.progress(), (std::vector<std::string>{"assets 100/120 Assets werden geladen …",
                                                     "assets 120/120 Assets bereit"}));
   EXPECT_EQ(svc.srv.request_count(), 60u);
+}
+
+// A launch that found every object present remembers it and later launches skip the check;
+// any change to the index or the objects must bring the check back.
+TEST_F(InstallTest, RememberedAssetCheckIsRedoneAfterAChange) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    size_t requests;  // fetched by the launch after the change
+  };
+  auto object_path = [](const std::string& hash) { return app::assets_dir() / "objects" / hash.substr(0, 2) / hash; };
+  auto index_file = [] { return app::assets_dir() / "indexes" / "fake-3.json"; };
+  const std::string extra = "an object the index gained";
+  const Case cases[] = {
+      {"nothing changed", [] {}, 0},
+      {"an object removed", [&] { fs::remove(object_path(svc.objects.begin()->first)); }, 1},
+      {"the index lists one more",
+       [&] {
+         svc.objects[sha1(extra)] = extra;
+         Json idx = svc.asset_index;
+         idx["objects"]["zz/extra"] = {{"hash", sha1(extra)}, {"size", extra.size()}};
+         quor::testkit::spit(index_file(), idx.dump());
+       },
+       1},
+      {"the record unreadable", [] { quor::testkit::spit(app::assets_dir() / "checked" / "fake-3.json", "{"); }, 0},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(app::assets_dir());
+    svc.srv.clear_log();
+    launch::install_assets(svc.description, sink);  // fetches everything
+    // Times of this very moment are never trusted (a change may fall in the same step).
+    const auto hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(index_file(), hour_ago);
+    fs::last_write_time(app::assets_dir() / "objects", hour_ago);
+    for (const auto& d : fs::directory_iterator(app::assets_dir() / "objects")) fs::last_write_time(d.path(), hour_ago);
+    launch::install_assets(svc.description, sink);  // finds everything and remembers that
+    ASSERT_TRUE(fs::exists(app::assets_dir() / "checked" / "fake-3.json")) << c.what;
+    c.change();
+    svc.srv.clear_log();
+    RecordingSink s;
+    EXPECT_EQ(launch::install_assets(svc.description, s), "fake-3") << c.what;
+    EXPECT_EQ(svc.srv.request_count(), c.requests) << c.what;
+    EXPECT_EQ(s.progress().back().rfind("assets ", 0), 0u) << c.what;
+    const Json listed = Json::parse(quor::testkit::slurp(index_file()))["objects"];
+    for (const auto& o : listed) EXPECT_TRUE(fs::exists(object_path(o["hash"]))) << c.what << " " << o;
+  }
 }
 
 TEST_F(InstallTest, AssetIndexShapes) {

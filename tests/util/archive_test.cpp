@@ -10,6 +10,7 @@
 #include "kit/scoped.h"
 #include "kit/temp_home.h"
 #include "kit/zipfix.h"
+#include "util/zip_index.h"
 
 using namespace quor;
 using namespace quor::util;
@@ -160,6 +161,32 @@ TEST(ZipFileWriter, ManyEntriesGetZip64RecordsAndReadBack) {
   auto list = zip_list(ZipSource::memory(bytes));
   ASSERT_EQ(list.size(), n + 1);
   EXPECT_EQ(list.back().name, "d/" + std::to_string(n - 1));
+}
+
+// Every way an entry gets in (whole, streamed in pieces larger than the writer's buffers,
+// empty either way), a UTF-8 name and incompressible data: all read back through both readers.
+TEST(ZipFileWriter, EntriesOfEveryShapeReadBack) {
+  testkit::TempDir dir;
+  std::string big = sample_binary();
+  while (big.size() < 700000) big += sample_binary();
+  testkit::spit(dir.path() / "empty", "");
+  testkit::spit(dir.path() / "big", big);
+  const std::vector<std::pair<std::string, std::string>> want = {
+      {"whole-empty", ""}, {"whole-big", big}, {"streamed-empty", ""}, {"streamed-big", big},
+      {"Grüße/naïve.txt", sample_text()}};
+  {
+    ZipFileWriter w(dir.path() / "shapes.zip", 1700000000);
+    w.add_bytes("whole-empty", "");
+    w.add_bytes("whole-big", big);
+    w.add_file("streamed-empty", dir.path() / "empty");
+    w.add_file("streamed-big", dir.path() / "big");
+    w.add_bytes("Grüße/naïve.txt", sample_text());
+    w.finish();
+  }
+  const fs::path zip = dir.path() / "shapes.zip";
+  EXPECT_EQ(zip_read_entries(ZipSource::file(zip), [](const std::string&) { return true; }), want);
+  auto index = ZipIndex::open(zip);
+  for (const auto& [name, data] : want) EXPECT_EQ(index.read(name, 1 << 20), data) << name;
 }
 
 TEST(ZipFileWriter, StreamsFilesButNeverThroughALink) {

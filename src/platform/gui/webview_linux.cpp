@@ -247,9 +247,8 @@ class GtkWebWindow final : public WebWindow {
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, spec_.console_to_stdout);
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
-    // None of our pages draws with the GPU (no canvas, WebGL or video); painted in software,
-    // the idle window keeps no compositor layer buffers (about 50 MiB in the web process).
-    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    // The hardware-acceleration policy stays WebKit's own: the studio draws on canvases and
+    // with WebGL, and animated or scrolled layers need the compositor to stay smooth.
 
     g_signal_connect(view_, "load-changed", G_CALLBACK(&GtkWebWindow::on_load_changed), this);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkWebWindow::on_decide_policy), this);

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "base/record.h"
+
+// What the last full check of one asset index found: every object it lists is in the store.
+// The record is keyed by the index file (size and modification time) and by the modification
+// times of the objects folder and each of its subfolders, which change whenever an object is
+// added, removed or renamed there. A launch that finds the same key skips reading the index
+// and looking at each of its objects, so a warm launch costs the same for 3 or 16,000 assets.
+namespace quor::launch {
+
+struct AssetsKey {
+  uint64_t index_size = 0;
+  std::string index_time;     // the index file's modification time, in the clock's ticks
+  std::string objects_stamp;  // digest of the objects folders' names and modification times
+  bool operator==(const AssetsKey&) const = default;
+};
+
+struct AssetsVerified {
+  AssetsKey key;
+  uint64_t objects = 0;  // how many objects the index lists (for the progress event)
+  bool virtual_layout = false;
+  bool map_to_resources = false;
+};
+
+struct AssetsState {
+  AssetsKey key;
+  // False while any of the times is less than two seconds old: a file system keeps times in
+  // steps (a few milliseconds, up to two seconds), and a change within the same step as the
+  // check would leave the key as it was. Such a key is trusted but not remembered.
+  bool settled = false;
+};
+
+// The key of the index file and the objects folder as they are now; nullopt when either is
+// missing or unreadable (nothing is then remembered or trusted).
+std::optional<AssetsState> current_assets_state(const std::filesystem::path& index_file,
+                                                const std::filesystem::path& objects);
+
+// The record of index `id` when it was made for `key`, else nullopt.
+std::optional<AssetsVerified> verified_assets(const std::string& id, const AssetsKey& key);
+
+// Remembers a full check of index `id`. A failure to write only costs the next launch a
+// full check again, so it is ignored.
+void remember_verified_assets(const std::string& id, const AssetsVerified& record);
+
+}  // namespace quor::launch
+
+template <>
+struct quor::Record<quor::launch::AssetsKey> {
+  static constexpr std::string_view name = "struct AssetsKey";
+  static quor::launch::AssetsKey defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(required_field("index_size", &quor::launch::AssetsKey::index_size),
+                                                 required_field("index_time", &quor::launch::AssetsKey::index_time),
+                                                 required_field("objects_stamp", &quor::launch::AssetsKey::objects_stamp));
+};
+
+template <>
+struct quor::Record<quor::launch::AssetsVerified> {
+  static constexpr std::string_view name = "struct AssetsVerified";
+  static quor::launch::AssetsVerified defaults() { return {}; }
+  static constexpr auto fields =
+      std::make_tuple(required_field("key", &quor::launch::AssetsVerified::key),
+                      field("objects", &quor::launch::AssetsVerified::objects),
+                      field("virtual", &quor::launch::AssetsVerified::virtual_layout),
+                      field("map_to_resources", &quor::launch::AssetsVerified::map_to_resources));
+};
