@@ -44,7 +44,7 @@ class Docs {
     for (int i = 0, n = upto(5); i < n; ++i) d["blocks"].push_back(block());
     for (int i = 0, n = upto(5); i < n; ++i) d["items"].push_back(item(d));
     for (int i = 0, n = upto(3); i < n; ++i) d["entities"].push_back(entity(d));
-    for (int i = 0, n = upto(3); i < n; ++i) d["guiScreens"].push_back(gui(d));
+    for (int i = 0, n = upto(3); i < n; ++i) d["guiScreens"].push_back(gui());
     tabs_.clear();
     return d;
   }
@@ -172,7 +172,7 @@ class Docs {
     return e;
   }
 
-  Json gui(const Json& d) {
+  Json gui() {
     Json g = {{"name", name()}, {"width", number()}, {"height", number()}, {"showPlayerInventory", !chance(20)}};
     if (!blocks_.empty() && chance(70)) g["linkedBlock"] = blocks_[rng_() % blocks_.size()];
     if (chance(20)) g["backgroundTexture"] = pick({"data:x,QQ==", "data:image/png;base64,"});
@@ -184,7 +184,6 @@ class Docs {
       if (el["type"] == "label") el["labelText"] = "Say \"hi\"", el["labelColor"] = pick({"#ff0000", "red", "#FFFFFFFFFF"});
       g["elements"].push_back(el);
     }
-    (void)d;
     return g;
   }
 
