@@ -5,6 +5,7 @@
 
 #include "base/json.h"
 #include "gen_fixture.h"
+#include "golden_docs.h"
 #include "kilnworks/gen_png.h"
 
 using namespace kilntest;
@@ -98,17 +99,7 @@ Golden empty_mod() {
 }
 
 Golden blocks() {
-  std::string doc = R"({"modId":"gems","name":"Gems","blocks":[
-    {"name":"Ruby Ore","displayName":"Ruby Ore","textureUrl":"data:image/png;base64,UlVCWQ==","isOre":true},
-    {"name":"glass_pane","transparent":true},
-    {"name":"dice","textureMode":"per_face","faceTextures":{"up":"data:x,VVA=","north":"bad!"}},
-    {"name":"lamp","displayName":"Lamp","textureUrl":"data:x,TEFNUA==",
-     "blockstateProperties":[{"name":"facing","type":"enum","values":["north","south"]},
-                             {"name":"lit","type":"boolean","values":["false","true"]}],
-     "blockstateVariants":[{"condition":"facing=south,lit=true","textureUrl":"data:x,T04=","rotationY":90},
-                           {"condition":"facing=north,lit=false","rotationY":-90},
-                           {"condition":"lit=true,facing=north","faceTextures":{"up":"data:x,VQ=="}}]},
-    {"name":"statue","customModelJson":"{not json","textureUrl":""}]})";
+  std::string doc = kGoldenBlocks;
   const std::string a = "src/main/resources/assets/gems/";
   const std::string d = "src/main/resources/data/gems/";
   auto files = with(build_files("4"), a,
@@ -230,12 +221,7 @@ Golden blocks() {
 }
 
 Golden items_entities_guis() {
-  std::string doc = R"({"modId":"zoo",
-    "items":[{"name":"Banana","displayName":"Banana \"Yellow\"","textureUrl":"data:x,QkFO"},{"name":"stick"}],
-    "entities":[{"name":"Fire Golem","displayName":"Fire Golem","textureUrl":"data:x,R09M"},{"name":"ghost","spawnEgg":false}],
-    "guiScreens":[{"name":"Furnace GUI","displayName":"Furnace","backgroundTexture":"data:x,QkFD","elements":[{"type":"progress_bar"}]},
-                  {"name":"plain","backgroundTexture":"nocomma"}],
-    "creativeTabs":[{"name":"Zoo Tab","displayName":"Zoo"},{}]})";
+  std::string doc = kGoldenItemsEntitiesGuis;
   auto files = with(build_files("4"), "src/main/resources/assets/zoo/",
                     {
                         {"models/item/banana.json",
@@ -267,15 +253,7 @@ Golden items_entities_guis() {
 }
 
 Golden recipes_sounds() {
-  std::string doc = R"({"modId":"kit","recipes":[
-    {"name":"Planks Box","pattern":["AA","AA"],"key":{"A":"minecraft:oak_planks","B":5},"result":"kit:box"},
-    {"name":"mix","type":"crafting_shapeless","ingredients":["minecraft:sugar",3,"minecraft:egg"],"result":"kit:cake","resultCount":2},
-    {"name":"melt","type":"smelting","result":"minecraft:iron_ingot"},
-    {"name":"blast","type":"blasting","ingredients":["kit:ore"],"result":"kit:ingot","experience":0.35,"cookingTime":100},
-    {"name":"smoke","type":"smoking","ingredients":["a\"b"],"result":"kit:x","experience":1},
-    {"name":"cut","type":"stonecutting","result":"x"}],
-    "customSounds":[{"name":"Boom","oggDataUrl":"data:audio/ogg;base64,T2dnUw=="},{"name":"boom!","oggDataUrl":"data:x,QQ=="},
-                    {"name":"silent","oggDataUrl":""}]})";
+  std::string doc = kGoldenRecipesSounds;
   auto files = with(build_files("4"), "src/main/resources/data/kit/recipes/",
                     {
                         {"planks_box.json",

@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "base/json.h"
 #include "gen_fixture.h"
 
 using namespace kilntest;
@@ -172,6 +173,66 @@ TEST(GeneratedJava, StatementsPerFeature) {
        {"MenuScreens.register(ModMenuTypes.MENU.get(), ScreenScreen::new);", "ModMenuTypes.register(modEventBus);",
         "event.enqueueWork(() -> {"},
        {}},
+      // Values as typed in the studio that the Java must still hold: defaults a property can
+      // take, numbers cut to what an int field holds, names the game accepts.
+      {R"({"modId":"mo","blocks":[{"name":"b","lightLevel":99,"blockstateProperties":[
+          {"name":"Lit","defaultValue":"maybe"},{"name":"My Prop","defaultValue":"TRUE"},
+          {"name":"n","type":"int","values":[-5,9223372036854775807],"defaultValue":"99"},
+          {"name":"facing","type":"enum","defaultValue":"up"}]}]})", "Mo.java",
+       {"~.lightLevel(s -> 15)",
+        "this.registerDefaultState(this.stateDefinition.any().setValue(LIT, false).setValue(MY_PROP, true).setValue(N, "
+        "99).setValue(FACING, net.minecraft.core.Direction.NORTH));",
+        "public static final net.minecraft.world.level.block.state.properties.BooleanProperty MY_PROP = "
+        "net.minecraft.world.level.block.state.properties.BooleanProperty.create(\"my_prop\");",
+        "public static final net.minecraft.world.level.block.state.properties.IntegerProperty N = "
+        "net.minecraft.world.level.block.state.properties.IntegerProperty.create(\"n\", 0, 2147483647);"},
+       {}},
+      {R"({"modId":"mo","items":[{"name":"r","stackSize":3000000000,"burnTime":99999999999,"durability":4294967296,
+          "isFood":true,"foodHunger":3000000000,"foodEffects":[{"effectId":"poison","duration":3000000000,"amplifier":3000000000}]}],
+          "entities":[{"name":"e","health":3000000000}]})", "Mo.java",
+       {"~new Item.Properties().stacksTo(2147483647).rarity(Rarity.COMMON).durability(2147483647).food(new "
+        "FoodProperties.Builder().nutrition(2147483647).saturationMod(0.3f).effect(() -> new "
+        "MobEffectInstance(MobEffects.POISON, 2147483647, 2147483647), 1f).build())",
+        "if (event.getItemStack().is(R.get())) event.setBurnTime(2147483647);", ".add(Attributes.MAX_HEALTH, 3000000000.0)"},
+       {}},
+      {R"({"modId":"mo","guiScreens":[{"name":"g","width":9223372036854775807,"elements":[
+          {"type":"slot","x":9223372036854775807,"y":-9223372036854775808,"slotIndex":3000000000},
+          {"type":"player_inventory","y":9223372036854775807}]}]})", "GMenu.java",
+       {"this.addSlot(new net.minecraft.world.inventory.Slot(container, 2147483647, 2147483647, -2147483647));",
+        "this.addSlot(new net.minecraft.world.inventory.Slot(playerInv, col, 8 + 1 + col * 18, 2147483647));"},
+       {}},
+      // Renderers are client code: a class the dedicated server loads must not name them.
+      {R"({"modId":"mo","entities":[{"name":"e","modelType":"zombie"},{"name":"s","modelType":"skeleton"}]})", "Mo.java",
+       {"@Mod.EventBusSubscriber(modid = Mo.MODID, bus = Mod.EventBusSubscriber.Bus.MOD, value = "
+        "net.minecraftforge.api.distmarker.Dist.CLIENT)",
+        "public static class ClientModEvents {",
+        "event.registerEntityRenderer(E.get(), ctx -> new ModelEntityRenderer<>(ctx, new "
+        "HumanoidModel<>(ctx.bakeLayer(ModelLayers.ZOMBIE)), 0.5f, \"e\"));",
+        "event.registerEntityRenderer(S.get(), ctx -> new ModelEntityRenderer<>(ctx, new "
+        "HumanoidModel<>(ctx.bakeLayer(ModelLayers.SKELETON)), 0.5f, \"s\"));"},
+       {"ZombieModel<>", "SkeletonModel<>"}},
+      // A block linked to a screen without slots has a block entity without an inventory.
+      {R"({"modId":"mo","blocks":[{"name":"t"}],"guiScreens":[{"name":"tg","linkedBlock":"t","elements":[]}]})", "Mo.java",
+       {"net.minecraft.world.Container container = new net.minecraft.world.SimpleContainer(0);"},
+       {"getInventory", "dropContents"}},
+      {R"({"modId":"mo","items":[{"name":"g","creativeTab":"custom:My Tab"}],
+          "creativeTabs":[{"name":"My Tab","iconItem":"minecraft:not_an_item"},{"name":"b","iconItem":"mo:g"}]})", "Mo.java",
+       {"public static final RegistryObject<CreativeModeTab> TAB_MY_TAB = CREATIVE_MODE_TABS.register(\"my_tab\", () -> "
+        "CreativeModeTab.builder().title(Component.translatable(\"itemGroup.\" + MODID + \".my_tab\")).icon(() -> new "
+        "ItemStack(ForgeRegistries.ITEMS.getValue(new net.minecraft.resources.ResourceLocation(\"minecraft\", "
+        "\"not_an_item\")))).displayItems((params, output) -> {",
+        "~.icon(() -> new ItemStack(G.get()))"},
+       {}},
+      // A layout's own caption stands where the game draws the title.
+      {R"({"modId":"mo","guiScreens":[{"name":"g","elements":[{"type":"label","labelText":"G","x":8,"y":6}]}]})",
+       "GScreen.java",
+       {"protected void renderLabels(GuiGraphics graphics, int mouseX, int mouseY) {",
+        "graphics.drawString(this.font, this.playerInventoryTitle, this.inventoryLabelX, this.inventoryLabelY, 0x404040, "
+        "false);"},
+       {"this.title"}},
+      {R"({"modId":"mo","guiScreens":[{"name":"g","showPlayerInventory":false}]})", "GScreen.java",
+       {"graphics.drawString(this.font, this.title, this.titleLabelX, this.titleLabelY, 0x404040, false);"},
+       {"playerInventoryTitle"}},
   };
   for (const auto& c : cases) {
     quor::testkit::TempDir tmp;
@@ -210,4 +271,47 @@ TEST(GeneratedJava, NoGuiOrBlockEntityFilesWithoutThem) {
   generate(tmp.path(), R"({"modId":"mo","blocks":[{"name":"a"}]})");
   auto files = files_below(tmp.path() / "src/main/java");
   EXPECT_EQ(files, (std::set<std::string>{"net/kilnworks/mo/Mo.java"}));
+}
+
+TEST(GeneratedJava, ClientClassesOnlyInTheClientSubscriber) {
+  quor::testkit::TempDir tmp;
+  generate(tmp.path(), R"({"modId":"mo","entities":[{"name":"e","modelType":"custom",
+      "customModelJson":"{\"bones\":[{\"name\":\"b\"}]}"}]})");
+  const auto text = slurp(tmp.path() / "src/main/java/net/kilnworks/mo/Mo.java");
+  const auto common = text.find("public static class ModEvents {");
+  const auto client = text.find("public static class ClientModEvents {");
+  ASSERT_NE(common, std::string::npos);
+  ASSERT_NE(client, std::string::npos);
+  const auto common_body = text.substr(common, client - common);
+  EXPECT_NE(common_body.find("registerAttributes"), std::string::npos);
+  for (const char* c : {"registerRenderers", "registerLayers", "EntityRenderersEvent"})
+    EXPECT_EQ(common_body.find(c), std::string::npos) << c;
+  EXPECT_NE(text.find("registerLayers", client), std::string::npos);
+}
+
+TEST(GeneratedJava, EveryTranslationKeyTheJavaNamesIsInTheLanguageFile) {
+  quor::testkit::TempDir tmp;
+  generate(tmp.path(), R"({"modId":"mo","blocks":[{"name":"Terminal"}],
+      "guiScreens":[{"name":"Terminal GUI","linkedBlock":"Terminal","displayName":"Terminal"},{"name":"other"}],
+      "creativeTabs":[{"name":"My Tab"}]})");
+  const auto java = tmp.path() / "src/main/java/net/kilnworks/mo";
+  const auto lang = quor::parse_strict(slurp(tmp.path() / "src/main/resources/assets/mo/lang/en_us.json"));
+  EXPECT_EQ(lang.value("container.mo.terminal_gui", ""), "Terminal");
+  EXPECT_TRUE(lang.contains("container.mo.other"));
+  EXPECT_TRUE(lang.contains("itemGroup.mo.my_tab"));
+  const auto main = slurp(java / "Mo.java");
+  EXPECT_NE(main.find("Component.translatable(\"container.mo.terminal_gui\")"), std::string::npos);
+  EXPECT_NE(main.find("Component.translatable(\"itemGroup.\" + MODID + \".my_tab\")"), std::string::npos);
+}
+
+TEST(GeneratedJava, PropertyNamesMatchTheBlockstateFile) {
+  quor::testkit::TempDir tmp;
+  generate(tmp.path(), R"({"modId":"mo","blocks":[{"name":"b","blockstateProperties":[
+      {"name":"Is Lit","values":["false","true"]}],
+      "blockstateVariants":[{"condition":"Is Lit=true","textureUrl":"data:x,QQ=="}]}]})");
+  const auto main = slurp(tmp.path() / "src/main/java/net/kilnworks/mo/Mo.java");
+  EXPECT_NE(main.find("BooleanProperty.create(\"is_lit\")"), std::string::npos);
+  EXPECT_EQ(slurp(tmp.path() / "src/main/resources/assets/mo/blockstates/b.json"),
+            "{\n  \"variants\": {\n    \"is_lit=false\": { \"model\": \"mo:block/b\" },\n"
+            "    \"is_lit=true\": { \"model\": \"mo:block/b_Is_Lit_true\" }\n  }\n}");
 }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "gen_fixture.h"
 #include "kilnworks/gen_png.h"
 
 using namespace quor::kilnworks;
@@ -143,4 +144,20 @@ TEST(Png, ChunkLayout) {
   std::string out;
   write_png_chunk(out, "tEXt", "ab");
   EXPECT_EQ(out, chunk("tEXt", "ab"));
+}
+
+TEST(Png, EmptyImagesGetThePlaceholderOrNoFile) {
+  // A data URL with nothing after the comma decodes to no bytes: a 0-byte PNG is no image.
+  quor::testkit::TempDir tmp;
+  const std::string empty = "data:image/png;base64,";
+  kilntest::generate(tmp.path(), R"({"modId":"mo","blocks":[{"name":"b","textureUrl":")" + empty +
+                                     R"(","blockstateVariants":[{"condition":"lit=true","textureUrl":")" + empty +
+                                     R"("}]}],"items":[{"name":"i","textureUrl":")" + empty +
+                                     R"("}],"entities":[{"name":"e","textureUrl":")" + empty +
+                                     R"("}],"guiScreens":[{"name":"g","backgroundTexture":")" + empty + R"("}]})");
+  const auto t = tmp.path() / "src/main/resources/assets/mo/textures";
+  for (const char* f : {"block/b.png", "item/i.png", "entity/e.png"})
+    EXPECT_EQ(quor::testkit::slurp(t / f), placeholder_png()) << f;
+  EXPECT_FALSE(std::filesystem::exists(t / "block/b_lit_true.png"));
+  EXPECT_FALSE(std::filesystem::exists(t / "gui/g.png"));
 }

@@ -1,0 +1,7 @@
+package net.minecraft.client.renderer;
+
+import com.mojang.blaze3d.vertex.VertexConsumer;
+
+public interface MultiBufferSource {
+    VertexConsumer getBuffer(RenderType renderType);
+}

@@ -1,0 +1,6 @@
+package net.minecraft.client.renderer.texture;
+
+public class OverlayTexture {
+    public static final int NO_OVERLAY = 655360;
+    private OverlayTexture() {}
+}

@@ -1,0 +1,5 @@
+package net.minecraft.core.particles;
+
+public abstract class ParticleType<T extends ParticleOptions> {
+    protected ParticleType(boolean overrideLimiter) {}
+}

@@ -1,0 +1,5 @@
+package net.minecraft.nbt;
+
+public class CompoundTag implements Tag {
+    public CompoundTag() {}
+}

@@ -1,0 +1,8 @@
+package net.minecraft.network.chat;
+
+public interface Component {
+    static MutableComponent literal(String text) { throw null; }
+    static MutableComponent translatable(String key) { throw null; }
+    static MutableComponent translatable(String key, Object... args) { throw null; }
+    String getString();
+}

@@ -1,0 +1,9 @@
+package net.minecraft.world.entity.ai.goal;
+
+import net.minecraft.world.entity.LivingEntity;
+import net.minecraft.world.entity.PathfinderMob;
+
+public class AvoidEntityGoal<T extends LivingEntity> extends Goal {
+    public AvoidEntityGoal(PathfinderMob mob, Class<T> entityClassToAvoid, float maxDistance, double walkSpeedModifier, double sprintSpeedModifier) {}
+    public boolean canUse() { throw null; }
+}

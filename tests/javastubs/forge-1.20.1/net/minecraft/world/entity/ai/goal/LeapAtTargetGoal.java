@@ -1,0 +1,6 @@
+package net.minecraft.world.entity.ai.goal;
+
+public class LeapAtTargetGoal extends Goal {
+    public LeapAtTargetGoal(net.minecraft.world.entity.Mob mob, float yd) {}
+    public boolean canUse() { throw null; }
+}

@@ -1,0 +1,6 @@
+package net.minecraft.world.entity.ai.goal;
+
+public class RandomLookAroundGoal extends Goal {
+    public RandomLookAroundGoal(net.minecraft.world.entity.Mob mob) {}
+    public boolean canUse() { throw null; }
+}

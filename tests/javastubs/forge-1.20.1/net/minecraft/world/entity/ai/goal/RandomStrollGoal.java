@@ -1,0 +1,8 @@
+package net.minecraft.world.entity.ai.goal;
+
+import net.minecraft.world.entity.PathfinderMob;
+
+public class RandomStrollGoal extends Goal {
+    public RandomStrollGoal(PathfinderMob mob, double speedModifier) {}
+    public boolean canUse() { throw null; }
+}

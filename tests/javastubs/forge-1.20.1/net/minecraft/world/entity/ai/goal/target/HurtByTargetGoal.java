@@ -1,0 +1,8 @@
+package net.minecraft.world.entity.ai.goal.target;
+
+import net.minecraft.world.entity.PathfinderMob;
+
+public class HurtByTargetGoal extends TargetGoal {
+    public HurtByTargetGoal(PathfinderMob mob, Class<?>... toIgnoreDamage) { super(mob, true); }
+    public boolean canUse() { throw null; }
+}

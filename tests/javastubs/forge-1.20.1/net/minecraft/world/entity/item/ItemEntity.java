@@ -1,0 +1,9 @@
+package net.minecraft.world.entity.item;
+
+import net.minecraft.world.entity.Entity;
+import net.minecraft.world.entity.EntityType;
+import net.minecraft.world.level.Level;
+
+public class ItemEntity extends Entity {
+    public ItemEntity(EntityType<? extends ItemEntity> type, Level level) { super(type, level); }
+}

@@ -1,0 +1,12 @@
+package net.minecraft.world.inventory;
+
+import net.minecraft.world.entity.player.Player;
+import net.minecraft.world.item.ItemStack;
+
+public abstract class AbstractContainerMenu {
+    protected AbstractContainerMenu(MenuType<?> menuType, int containerId) {}
+    protected Slot addSlot(Slot slot) { throw null; }
+    public abstract ItemStack quickMoveStack(Player player, int index);
+    public abstract boolean stillValid(Player player);
+    public void removed(Player player) { throw null; }
+}

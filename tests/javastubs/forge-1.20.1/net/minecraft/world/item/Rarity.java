@@ -1,0 +1,5 @@
+package net.minecraft.world.item;
+
+public enum Rarity {
+    COMMON, UNCOMMON, RARE, EPIC
+}

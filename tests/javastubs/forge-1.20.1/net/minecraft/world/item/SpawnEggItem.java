@@ -1,0 +1,8 @@
+package net.minecraft.world.item;
+
+import net.minecraft.world.entity.EntityType;
+import net.minecraft.world.entity.Mob;
+
+public class SpawnEggItem extends Item {
+    public SpawnEggItem(EntityType<? extends Mob> type, int backgroundColor, int highlightColor, Item.Properties properties) { super(properties); }
+}

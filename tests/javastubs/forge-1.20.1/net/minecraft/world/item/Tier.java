@@ -1,0 +1,6 @@
+package net.minecraft.world.item;
+
+public interface Tier {
+    int getUses();
+    float getSpeed();
+}

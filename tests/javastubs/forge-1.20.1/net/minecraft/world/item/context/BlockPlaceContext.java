@@ -1,0 +1,5 @@
+package net.minecraft.world.item.context;
+
+public class BlockPlaceContext extends UseOnContext {
+    private BlockPlaceContext() {}
+}

@@ -1,0 +1,16 @@
+package net.minecraft.world.level.block.entity;
+
+import net.minecraft.core.BlockPos;
+import net.minecraft.nbt.CompoundTag;
+import net.minecraft.world.level.Level;
+import net.minecraft.world.level.block.state.BlockState;
+
+public abstract class BlockEntity {
+    public BlockEntity(BlockEntityType<?> type, BlockPos pos, BlockState blockState) {}
+    public Level getLevel() { throw null; }
+    public BlockPos getBlockPos() { throw null; }
+    public BlockState getBlockState() { throw null; }
+    public void load(CompoundTag tag) { throw null; }
+    protected void saveAdditional(CompoundTag tag) { throw null; }
+    public void setChanged() { throw null; }
+}

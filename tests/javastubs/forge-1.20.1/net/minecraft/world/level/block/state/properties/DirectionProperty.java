@@ -1,0 +1,7 @@
+package net.minecraft.world.level.block.state.properties;
+
+import net.minecraft.core.Direction;
+
+public class DirectionProperty extends EnumProperty<Direction> {
+    protected DirectionProperty(String name, java.util.Collection<Direction> values) { super(name, Direction.class, values); }
+}

@@ -1,0 +1,5 @@
+package net.minecraft.world.phys;
+
+public class BlockHitResult {
+    private BlockHitResult() {}
+}

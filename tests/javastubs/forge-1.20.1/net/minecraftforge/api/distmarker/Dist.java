@@ -1,0 +1,5 @@
+package net.minecraftforge.api.distmarker;
+
+public enum Dist {
+    CLIENT, DEDICATED_SERVER
+}

@@ -1,0 +1,5 @@
+package net.minecraftforge.fml;
+
+public enum LogicalSide {
+    CLIENT, SERVER
+}

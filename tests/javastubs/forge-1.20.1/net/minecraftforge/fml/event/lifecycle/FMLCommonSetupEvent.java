@@ -1,0 +1,5 @@
+package net.minecraftforge.fml.event.lifecycle;
+
+public class FMLCommonSetupEvent extends ParallelDispatchEvent {
+    private FMLCommonSetupEvent() {}
+}

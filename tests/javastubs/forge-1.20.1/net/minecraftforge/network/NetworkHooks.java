@@ -1,0 +1,10 @@
+package net.minecraftforge.network;
+
+import net.minecraft.core.BlockPos;
+import net.minecraft.server.level.ServerPlayer;
+import net.minecraft.world.MenuProvider;
+
+public class NetworkHooks {
+    public static void openScreen(ServerPlayer player, MenuProvider containerSupplier) { throw null; }
+    public static void openScreen(ServerPlayer player, MenuProvider containerSupplier, BlockPos pos) { throw null; }
+}

@@ -1,0 +1,8 @@
+package net.minecraftforge.registries;
+
+import net.minecraft.resources.ResourceLocation;
+
+public interface IForgeRegistry<V> extends Iterable<V> {
+    V getValue(ResourceLocation key);
+    boolean containsKey(ResourceLocation key);
+}

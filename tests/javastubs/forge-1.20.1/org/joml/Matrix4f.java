@@ -1,0 +1,3 @@
+package org.joml;
+
+public class Matrix4f {}

@@ -1,0 +1,42 @@
+#pragma once
+// The documents of the golden trees: the golden test checks their files byte for byte, the
+// compile check compiles their Java against the game's stand-in.
+namespace kilntest {
+
+inline const char* const kGoldenEmpty = "{}";
+
+inline const char* const kGoldenBlocks = R"({"modId":"gems","name":"Gems","blocks":[
+    {"name":"Ruby Ore","displayName":"Ruby Ore","textureUrl":"data:image/png;base64,UlVCWQ==","isOre":true},
+    {"name":"glass_pane","transparent":true},
+    {"name":"dice","textureMode":"per_face","faceTextures":{"up":"data:x,VVA=","north":"bad!"}},
+    {"name":"lamp","displayName":"Lamp","textureUrl":"data:x,TEFNUA==",
+     "blockstateProperties":[{"name":"facing","type":"enum","values":["north","south"]},
+                             {"name":"lit","type":"boolean","values":["false","true"]}],
+     "blockstateVariants":[{"condition":"facing=south,lit=true","textureUrl":"data:x,T04=","rotationY":90},
+                           {"condition":"facing=north,lit=false","rotationY":-90},
+                           {"condition":"lit=true,facing=north","faceTextures":{"up":"data:x,VQ=="}}]},
+    {"name":"statue","customModelJson":"{not json","textureUrl":""}]})";
+
+inline const char* const kGoldenItemsEntitiesGuis = R"({"modId":"zoo",
+    "items":[{"name":"Banana","displayName":"Banana \"Yellow\"","textureUrl":"data:x,QkFO"},{"name":"stick"}],
+    "entities":[{"name":"Fire Golem","displayName":"Fire Golem","textureUrl":"data:x,R09M"},{"name":"ghost","spawnEgg":false}],
+    "guiScreens":[{"name":"Furnace GUI","displayName":"Furnace","backgroundTexture":"data:x,QkFD","elements":[{"type":"progress_bar"}]},
+                  {"name":"plain","backgroundTexture":"nocomma"}],
+    "creativeTabs":[{"name":"Zoo Tab","displayName":"Zoo"},{}]})";
+
+inline const char* const kGoldenRecipesSounds = R"({"modId":"kit","recipes":[
+    {"name":"Planks Box","pattern":["AA","AA"],"key":{"A":"minecraft:oak_planks","B":5},"result":"kit:box"},
+    {"name":"mix","type":"crafting_shapeless","ingredients":["minecraft:sugar",3,"minecraft:egg"],"result":"kit:cake","resultCount":2},
+    {"name":"melt","type":"smelting","result":"minecraft:iron_ingot"},
+    {"name":"blast","type":"blasting","ingredients":["kit:ore"],"result":"kit:ingot","experience":0.35,"cookingTime":100},
+    {"name":"smoke","type":"smoking","ingredients":["a\"b"],"result":"kit:x","experience":1},
+    {"name":"cut","type":"stonecutting","result":"x"}],
+    "customSounds":[{"name":"Boom","oggDataUrl":"data:audio/ogg;base64,T2dnUw=="},{"name":"boom!","oggDataUrl":"data:x,QQ=="},
+                    {"name":"silent","oggDataUrl":""}]})";
+
+inline const char* const kGoldenDocuments[][2] = {{"golden_empty", kGoldenEmpty},
+                                                  {"golden_blocks", kGoldenBlocks},
+                                                  {"golden_items_entities_guis", kGoldenItemsEntitiesGuis},
+                                                  {"golden_recipes_sounds", kGoldenRecipesSounds}};
+
+}  // namespace kilntest
