@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -41,6 +43,12 @@ using quor::testkit::FakeResponse;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+double thread_cpu_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
 
 double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
@@ -317,6 +325,22 @@ WarmFigures bench_launch(int assets, int libraries, bool flood) {
   launched.erase(launched.begin());
   first_line.erase(first_line.begin());
   const size_t requests = svc.srv.request_count();
+
+  // The asset stage alone, in this process (HOME is the bench's): thread CPU time of the
+  // warm check and layout, which a loaded machine disturbs far less than a whole launch.
+  {
+    const Json version = Json::parse(quor::testkit::slurp(home.data() / "versions" / "1.19.4" / "1.19.4.json"));
+    quor::app::NullSink sink;
+    std::vector<double> cpu;
+    for (int i = 0; i < 21; ++i) {
+      const double t0 = thread_cpu_ms();
+      const std::string id = quor::launch::install_assets(version, sink);
+      quor::launch::lay_out_assets(id, home.data() / "instances" / "Bench");
+      cpu.push_back(thread_cpu_ms() - t0);
+    }
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("  asset stage in process, warm     %7.2f ms CPU (median of 21)\n", cpu[cpu.size() / 2]);
+  }
 
   // The same java command line, read from a running game, started by hand.
   game[game.size() - 1] = "3000";

@@ -1,5 +1,7 @@
-// Pack export and import on a generated profile: 10,000 small files and a 600 MB world.
+// Pack export and import on a generated profile: 10,000 small files and a 600 MB world, or
+// (gen-many) 70,000 small files.
 //   bench_pack gen WORK            writes the profile "Bench" below $HOME
+//   bench_pack gen-many WORK       writes a profile "Bench" of 70,000 small files instead
 //   bench_pack export DEST         exports it (prints seconds and peak resident memory)
 //   bench_pack import PACK         imports the pack below $HOME (likewise)
 // run.sh times `zip -r -6` and `unzip -q` on the same data and prints the ratios.
@@ -64,11 +66,25 @@ std::string config_text(Rng& rng) {
   return out;
 }
 
-int gen() {
+fs::path new_bench_profile() {
   auto p = app::default_profile();
   p.name = "Bench";
   p = app::save_profile(p);
-  fs::path dir = app::instance_dir(p.id);
+  return app::instance_dir(p.id);
+}
+
+int gen_many() {
+  fs::path dir = new_bench_profile();
+  Rng rng;
+  for (int d = 0; d < 700; ++d)
+    for (int f = 0; f < 100; ++f)
+      write(dir / "config" / ("mod" + std::to_string(d)) / ("file" + std::to_string(f) + ".toml"), config_text(rng));
+  std::printf("generated %s\n", dir.c_str());
+  return 0;
+}
+
+int gen() {
+  fs::path dir = new_bench_profile();
   Rng rng;
   for (int d = 0; d < 100; ++d)
     for (int f = 0; f < 100; ++f)
@@ -93,6 +109,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   std::string mode = argv[1];
   if (mode == "gen") return gen();
+  if (mode == "gen-many") return gen_many();
   if (argc < 3) return 2;
   auto start = std::chrono::steady_clock::now();
   if (mode == "export") {

@@ -171,6 +171,14 @@ std::optional<std::string> ZipIndex::read(std::string_view name, uint64_t max_si
   return inflate_entry(*e, name, max_size);
 }
 
+struct ZipIndex::Inflater {
+  z_stream zs{};
+  Inflater() {
+    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) throw broken("inflate could not start");
+  }
+  ~Inflater() { inflateEnd(&zs); }
+};
+
 std::string ZipIndex::inflate_entry(const Entry& e, std::string_view name, uint64_t max_size) const {
   std::string local = read_at(e.local_offset, kLocalFixed);
   if (u32(local, 0) != kLocalSig) throw broken("local header of " + std::string(name) + " is missing");
@@ -182,15 +190,15 @@ std::string ZipIndex::inflate_entry(const Entry& e, std::string_view name, uint6
     return raw;
   }
   std::string out(e.size, '\0');
-  z_stream zs{};
-  if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) throw broken("inflate could not start");
+  if (!inflater_) inflater_ = std::make_shared<Inflater>();
+  else inflateReset(&inflater_->zs);
+  z_stream& zs = inflater_->zs;
   zs.next_in = reinterpret_cast<Bytef*>(raw.data());
   zs.avail_in = static_cast<uInt>(raw.size());
   zs.next_out = reinterpret_cast<Bytef*>(out.data());
   zs.avail_out = static_cast<uInt>(out.size());
   int r = inflate(&zs, Z_FINISH);
   uint64_t produced = zs.total_out;
-  inflateEnd(&zs);
   // Z_BUF_ERROR with a full buffer means the stream holds more than the directory said.
   if (r != Z_STREAM_END || produced != e.size)
     throw broken("entry " + std::string(name) + " does not inflate to its stated size");

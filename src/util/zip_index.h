@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,9 @@ class ZipIndex {
   std::string dir_;                // the central directory bytes
   std::vector<uint32_t> offsets_;  // start of each record in dir_
   mutable uint64_t bytes_read_ = 0;
+  // One inflate state for every entry read, reset between entries.
+  struct Inflater;
+  mutable std::shared_ptr<Inflater> inflater_;
 };
 
 }  // namespace quor::util

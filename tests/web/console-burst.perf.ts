@@ -89,22 +89,17 @@ it(`shows a burst of ${LINES} log lines within the cap without a long task`, asy
       { lines: LINES, round },
     );
 
-    // Another process hogging the machine can stretch any task past the limit; a burst is tried
-    // up to three times and the page passes when one of them ran without a long task.
-    let result = await burst(1);
-    for (let round = 1; ; ) {
-      const longest = result.longTasks.length ? Math.max(...result.longTasks) : 0;
-      console.log(
-        `console burst ${round}: ${LINES} lines shown in ${result.elapsed.toFixed(0)} ms; ${result.shown} kept; ` +
-          `tasks over ${TASK_LIMIT_MS} ms: ${result.longTasks.length}, longest ${longest.toFixed(1)} ms; ` +
-          `longest gap between frames ${result.maxGap.toFixed(1)} ms`,
-      );
-      expect(result.shown).toBe(CAP);
-      const first = await page.locator('[data-testid="console"] .ln').first().textContent();
-      expect(first).toBe(`[Render thread/INFO]: line ${LINES - CAP} of burst ${round}`);
-      if (result.longTasks.length === 0 || round === 3) break;
-      result = await burst(++round);
-    }
+    // One burst, counted as it ran: a retry would hide a page that misses its budget now and then.
+    const result = await burst(1);
+    const longest = result.longTasks.length ? Math.max(...result.longTasks) : 0;
+    console.log(
+      `console burst: ${LINES} lines shown in ${result.elapsed.toFixed(0)} ms; ${result.shown} kept; ` +
+        `tasks over ${TASK_LIMIT_MS} ms: ${result.longTasks.length}, longest ${longest.toFixed(1)} ms; ` +
+        `longest gap between frames ${result.maxGap.toFixed(1)} ms`,
+    );
+    expect(result.shown).toBe(CAP);
+    const first = await page.locator('[data-testid="console"] .ln').first().textContent();
+    expect(first).toBe(`[Render thread/INFO]: line ${LINES - CAP} of burst 1`);
     expect(result.longTasks.filter((d) => d > GATE_MS)).toEqual([]);
   } finally {
     await context.close();

@@ -1,6 +1,6 @@
 // Opening the block, item and entity editors on a project of 500 elements: each must show its
 // form within 100 ms of the click (QUOR_BENCH=1; in the shared test run the gate only catches
-// real slowness). The first opening (editor code fetched while the project was shown) is printed too.
+// real slowness). The first opening (editor code fetched while the project was shown) counts too.
 import { expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { fakePageSuite, fenceOffline } from './lib/browser';
@@ -65,12 +65,12 @@ it('each editor opens within budget on a project of 500 elements', async () => {
         times.push(await openTimed(page, row, heading));
         await page.getByRole('button', { name: 'Abbrechen' }).click();
       }
-      const [first, ...warm] = times;
-      // The machine is shared: the fastest run is the figure least disturbed by others.
-      const best = Math.min(...warm);
-      console.log(`${heading} on 500 elements: first opening ${first.toFixed(1)} ms, then best ${best.toFixed(1)} ms, ` +
-        `median ${[...warm].sort((a, b) => a - b)[2].toFixed(1)} ms; budget ${LIMIT} ms`);
-      expect(best).toBeLessThanOrEqual(LIMIT);
+      // Every opening counts, the first (the one a player sees first) included.
+      const median = [...times].sort((a, b) => a - b)[Math.floor(times.length / 2)];
+      console.log(`${heading} on 500 elements: first opening ${times[0].toFixed(1)} ms, median of all ${median.toFixed(1)} ms ` +
+        `(${times.map((t) => t.toFixed(1)).join(' / ')}); budget ${LIMIT} ms`);
+      expect(times[0]).toBeLessThanOrEqual(LIMIT);
+      expect(median).toBeLessThanOrEqual(LIMIT);
     }
   } finally {
     await context.close();

@@ -1,6 +1,6 @@
 // Opening the gameplay, GUI and code editors on a project of 500 elements: each must be on
-// screen within 100 ms once its code has been fetched (the first opening also fetches it and
-// is reported apart). Prints the figures it measured.
+// screen within 100 ms, the first opening (which also fetches the editor's code) included.
+// Prints the figures it measured.
 import { expect, it } from 'vitest';
 import { fakePageSuite, fenceOffline } from './lib/browser';
 
@@ -55,7 +55,7 @@ it('each editor opens within budget on a project of 500 elements', async () => {
   const page = await context.newPage();
   await page.goto(`${suite.server.url}kilnworks/`);
   const rows: string[] = [];
-  const medians: number[] = [];
+  const figures: number[] = [];
   for (const [tab, section] of [['Gameplay', 'Rezepte'], ['Gameplay', 'Enchantments'], ['Gameplay', 'Loot Tables'], ['Gameplay', 'Advancements'], ['GUI', 'GUI Screens']]) {
     const times: number[] = [];
     for (let round = 0; round < 5; round++) {
@@ -63,10 +63,11 @@ it('each editor opens within budget on a project of 500 elements', async () => {
       times.push(await page.evaluate(openTimed, section));
       await page.getByRole('button', { name: 'Abbrechen' }).click();
     }
-    rows.push(`${section}: first ${times[0].toFixed(1)} ms, then median ${median(times.slice(1)).toFixed(1)} ms (${times.slice(1).map((t) => t.toFixed(1)).join(' / ')})`);
-    medians.push(median(times.slice(1)));
+    // Every opening counts, the first (which also fetches the editor's code) included.
+    rows.push(`${section}: first ${times[0].toFixed(1)} ms, median of all ${median(times).toFixed(1)} ms (${times.map((t) => t.toFixed(1)).join(' / ')})`);
+    figures.push(median(times), times[0]);
   }
   console.log(`opening editors on 500 elements (limit ${LIMIT} ms):\n  ${rows.join('\n  ')}`);
-  for (const m of medians) expect(m).toBeLessThan(LIMIT);
+  for (const m of figures) expect(m).toBeLessThan(LIMIT);
   await context.close();
 });
