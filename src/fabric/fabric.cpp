@@ -58,4 +58,14 @@ Json list_fabric_loaders(const std::string& mc) {
   return out;
 }
 
+Json list_fabric_game_versions() {
+  Json list = launch::parse_document(util::http_get_bytes(app::endpoint_url("fabric-meta", std::string(kMetaBase) + "/versions/game")));
+  Json out = Json::array();
+  if (!list.is_array()) return out;
+  for (const auto& e : list)
+    if (e.is_object())
+      if (auto v = e.find("version"); v != e.end() && v->is_string()) out.push_back(*v);
+  return out;
+}
+
 }  // namespace quor::fabric

@@ -21,4 +21,8 @@ launch::VersionJson fetch_fabric_profile(const std::string& mc, const std::strin
 // list (an error document).
 Json list_fabric_loaders(const std::string& mc);
 
+// <fabric-meta>/versions/game: the game versions the service has loaders for (snapshots
+// included), in its order; empty when the answer is no list.
+Json list_fabric_game_versions();
+
 }  // namespace quor::fabric

@@ -1,12 +1,22 @@
-// Forge and NeoForge have no commands of their own; they give the launch its resolver.
+// The game versions Forge and NeoForge serve (the profile editor offers only those), and the
+// launch's resolver for both.
 #include "app/bridge.h"
 #include "app/config.h"
+#include "base/error.h"
 #include "forge/install.h"
+#include "forge/maven.h"
 #include "launch/java.h"
 
 namespace quor::forge {
 
 void register_commands(app::Registry& r) {
+  r.add("list_forge_game_versions", app::Mode::Async, [](app::Args& a, app::Ctx&) -> Json {
+    const std::string loader = a.text("loader");
+    if (loader == "forge") return list_game_versions(Kind::Forge);
+    if (loader == "neoforge") return list_game_versions(Kind::NeoForge);
+    throw AppError::other("Kein Forge-Loader");
+  });
+
   auto resolve = [](const app::Profile& p, app::EventSink& events) -> Json {
     // The installer runs on the launch's Java. The launch has settled it just before (found
     // or installed), so the same search gives the same executable; it is asked only when

@@ -1,5 +1,7 @@
 #include "forge/maven.h"
 
+#include <algorithm>
+
 #include "base/endpoints.h"
 #include "base/error.h"
 #include "fabric/merge.h"
@@ -60,6 +62,33 @@ std::optional<std::string> pick_neoforge_version(const std::string& mc, const st
   return last_stable ? last_stable : last;
 }
 
+namespace {
+// The game version a NeoForge build belongs to: the inverse of the prefix the choice uses.
+std::optional<std::string> neoforge_game_version(const std::string& build) {
+  auto pieces = launch::split_at(build, '.');
+  if (pieces.size() < 3 || pieces[0].empty() || pieces[1].empty()) return std::nullopt;
+  for (auto p : {pieces[0], pieces[1]})
+    if (p.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  std::string mc = "1." + std::string(pieces[0]);
+  if (pieces[1] != "0") mc += "." + std::string(pieces[1]);
+  return mc;
+}
+}  // namespace
+
+std::vector<std::string> game_versions(Kind kind, const std::vector<std::string>& versions) {
+  std::vector<std::string> out;
+  for (const auto& v : versions) {
+    std::optional<std::string> mc;
+    if (kind == Kind::Forge) {
+      if (auto dash = v.find('-'); dash != std::string::npos && dash > 0) mc = v.substr(0, dash);
+    } else {
+      mc = neoforge_game_version(v);
+    }
+    if (mc && std::find(out.begin(), out.end(), *mc) == out.end()) out.push_back(*mc);
+  }
+  return out;
+}
+
 std::string metadata_url(Kind kind) {
   if (kind == Kind::Forge)
     return app::endpoint_url("forge-maven", std::string(kForgeMaven) + "/net/minecraftforge/forge/maven-metadata.xml");
@@ -98,6 +127,10 @@ std::string choose_version(Kind kind, const std::string& mc, const std::string& 
   if (!chosen) throw AppError::not_found(std::string("Keine ") + label(kind) + "-Version für Minecraft " + mc);
   fabric::check_version_token(*chosen);
   return *chosen;
+}
+
+std::vector<std::string> list_game_versions(Kind kind) {
+  return game_versions(kind, parse_maven_versions(util::http_get_bytes(metadata_url(kind))));
 }
 
 }  // namespace quor::forge

@@ -27,6 +27,11 @@ std::optional<std::string> pick_forge_version(const std::string& mc, const std::
 // "21.1.", 1.21 -> "21.0."), or the last such build at all when none is stable.
 std::optional<std::string> pick_neoforge_version(const std::string& mc, const std::vector<std::string>& versions);
 
+// The game versions a repository's version list serves, in first-seen order, each once:
+// what the version choice above can pick a build for. Forge "1.21.1-52.0.40" serves 1.21.1;
+// NeoForge "21.1.77" serves 1.21.1 and "21.0.3" serves 1.21.
+std::vector<std::string> game_versions(Kind kind, const std::vector<std::string>& versions);
+
 std::string metadata_url(Kind kind);
 std::string installer_url(Kind kind, const std::string& mc, const std::string& loader_version);
 // The name the installer gives the profile it writes: 1.21.1-forge-52.0.40, neoforge-21.1.77.
@@ -36,5 +41,8 @@ std::string profile_id(Kind kind, const std::string& mc, const std::string& load
 // (NotFound "Keine Forge-Version für Minecraft X" / "Keine NeoForge-Version ..."). Every
 // version text is checked as a plain token before it is used.
 std::string choose_version(Kind kind, const std::string& mc, const std::string& loader_version);
+
+// game_versions of the repository's metadata document (Http on a failed request).
+std::vector<std::string> list_game_versions(Kind kind);
 
 }  // namespace quor::forge

@@ -44,6 +44,8 @@ struct ProjectVersion {
   std::vector<Dependency> dependencies;
   std::string date_published;
   std::optional<std::string> changelog;
+  // "release", "beta" or "alpha" as the service labels the version; empty when it says none.
+  std::string version_type;
 };
 
 struct SearchHit {
@@ -114,7 +116,8 @@ struct Record<modrinth::ProjectVersion> {
       required_field("id", &M::id), required_field("project_id", &M::project_id), required_field("name", &M::name),
       required_field("version_number", &M::version_number), field("game_versions", &M::game_versions),
       field("loaders", &M::loaders), required_field("files", &M::files), field("dependencies", &M::dependencies),
-      field("date_published", &M::date_published), field("changelog", &M::changelog));
+      field("date_published", &M::date_published), field("changelog", &M::changelog),
+      field("version_type", &M::version_type));
 };
 
 template <>

@@ -18,6 +18,10 @@ class Window {
   virtual std::optional<bool> is_maximized() = 0;
   virtual void maximize() = 0;
   virtual void unmaximize() = 0;
+  // Takes the window off the screen (and out of the task bar) and brings it back raised. The
+  // page in it keeps running while it is hidden.
+  virtual void hide() = 0;
+  virtual void show() = 0;
   // Loads an icon file (ICO) and sets its 256-pixel image as the window's big icon and the
   // image of the system's small-icon size as its small icon. A size that cannot be loaded
   // leaves that icon as it was.

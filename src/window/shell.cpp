@@ -17,6 +17,7 @@
 #include "platform/file_dialog.h"
 #include "platform/opener.h"
 #include "window/assets.h"
+#include "window/play_visibility.h"
 #include "window/setup_hook.h"
 
 namespace quor::window {
@@ -204,8 +205,11 @@ void install_core_dialogs() {
   });
 }
 
-app::Registry commands(const ShellOptions& options) {
+// The window's own game observer joins the modules' ones here: only the shell has a window to
+// hide (the headless tool runs the same commands without one).
+app::Registry commands(const ShellOptions& options, const std::shared_ptr<PlayVisibility>& visibility) {
   auto r = app::all_commands();
+  r.launch_hooks().add_game_observer(visibility->observer());
   if (options.extra_commands) options.extra_commands(r);
   return r;
 }
@@ -217,7 +221,8 @@ class Shell {
         context_(std::move(context)),
         state_(std::make_shared<app::AppState>()),
         events_(std::make_shared<Outbox>()),
-        dispatcher_(commands(options), state_, events_) {}
+        visibility_(std::make_shared<PlayVisibility>(state_->running, [](std::function<void()> fn) { gui::post(std::move(fn)); })),
+        dispatcher_(commands(options, visibility_), state_, events_) {}
 
   void open() {
     auto spec = context_.window;
@@ -234,6 +239,7 @@ class Shell {
     };
     window_ = gui::WebWindow::create(std::move(spec));
     events_->attach(window_);
+    visibility_->attach(window_);
     // The hook runs once the loop is ready and before the page exists, so it precedes the
     // first command.
     gui::post([this] {
@@ -345,6 +351,7 @@ class Shell {
   Context context_;
   std::shared_ptr<app::AppState> state_;
   std::shared_ptr<Outbox> events_;
+  std::shared_ptr<PlayVisibility> visibility_;
   app::Dispatcher dispatcher_;
   std::shared_ptr<gui::WebWindow> window_;
 };

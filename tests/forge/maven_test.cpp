@@ -65,6 +65,19 @@ TEST(VersionChoice, ForgeAndNeoForge) {
   EXPECT_EQ(error_of([] { forge::kind_of(quor::app::Loader::Fabric); }), "Kein Forge-Loader");
 }
 
+// The editor offers a loader only for what these lists hold, so each entry must be a version
+// the choice above finds a build for.
+TEST(ServedGameVersions, ForgeAndNeoForge) {
+  using K = forge::Kind;
+  EXPECT_EQ(forge::game_versions(K::Forge, {"1.21.1-52.0.39", "1.21.1-52.0.40", "1.8.9-11.15.1.2318-1.8.9", "1.21.10-60.0.1",
+                                            "nodash", "-1"}),
+            (Versions{"1.21.1", "1.8.9", "1.21.10"}));
+  EXPECT_EQ(forge::game_versions(K::NeoForge, {"20.4.80-beta", "21.0.5", "21.1.1", "21.1.77", "21.10.3", "x.1.2", "21.1"}),
+            (Versions{"1.20.4", "1.21", "1.21.1", "1.21.10"}));
+  for (const char* mc : {"1.20.4", "1.21", "1.21.1"})
+    EXPECT_TRUE(forge::pick_neoforge_version(mc, {"20.4.80-beta", "21.0.5", "21.1.77"})) << mc;
+}
+
 TEST(InstalledProfile, OnlyTheRequestedLoaderAndVersionIsTaken) {
   quor::testkit::TempHome home;
   const fs::path versions = quor::app::versions_dir();

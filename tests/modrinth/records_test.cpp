@@ -21,8 +21,19 @@ TEST(ModrinthRecords, VersionReadsWithDefaultsAndWritesExactly) {
             R"([{"id":"v1","project_id":"p1","name":"One","version_number":"1.0","game_versions":[],"loaders":[],)"
             R"("files":[{"url":"https://cdn/x.jar","filename":"x.jar","hashes":{"sha1":"aa","sha512":"bb"},)"
             R"("primary":true,"size":12}],"dependencies":[{"version_id":null,"project_id":"dep","dependency_type":"required"}],)"
-            R"("date_published":"","changelog":null}])");
+            R"("date_published":"","changelog":null,"version_type":""}])");
   EXPECT_EQ(read_project_versions("[]").size(), 0u);
+}
+
+// The page labels each version by the kind the service gives it; a beta must not read as a release.
+TEST(ModrinthRecords, VersionTypePassesThrough) {
+  std::string beta = kVersion;
+  beta.replace(beta.rfind('}'), 1, R"(,"version_type":"beta"})");
+  auto v = read_project_version(beta);
+  EXPECT_EQ(v.version_type, "beta");
+  EXPECT_NE(serialize_version_list({v}).find(R"("changelog":null,"version_type":"beta"})"), std::string::npos);
+  EXPECT_EQ(error_of([&] { read_project_version(R"({"id":"v","project_id":"p","name":"n","version_number":"1","files":[],"version_type":null})"); }),
+            "invalid type: null, expected a string");
 }
 
 TEST(ModrinthRecords, StrictReadingRules) {

@@ -146,6 +146,38 @@ describe('profile grid and editor', () => {
     ]);
   });
 
+  it('offers each loader only the game versions its own metadata lists', async () => {
+    const { page, core } = await open((c) => {
+      c.profiles = [profile({ id: 'old', name: 'Old', minecraft_version: '1.8.9', loader: 'vanilla' })];
+      c.on('list_mc_versions', () => ['1.21.1', '1.20.4', '1.8.9'].map((id) => ({ id, type: 'release' })));
+      c.on('list_forge_game_versions', (a) => (a.loader === 'neoforge' ? ['1.20.4', '1.21', '1.21.1'] : ['1.21.1', '1.8.9']));
+      // Fabric's list cannot be had: every version stays on offer.
+      c.on('list_fabric_game_versions', () => {
+        throw new CoreError('HTTP-Fehler: offline');
+      });
+    });
+    await page.locator('[data-profile-id="old"]').getByRole('button', { name: 'Edit' }).click();
+    const dialog = page.getByRole('dialog');
+    const loader = dialog.locator('select').first();
+    const offered = () => dialog.locator('select').nth(1).locator('option').allTextContents();
+    const note = dialog.getByText('NeoForge is not available for Minecraft 1.8.9. Pick one of the listed versions.');
+    await expect.poll(offered).toEqual(['1.21.1', '1.20.4', '1.8.9']);
+
+    await loader.selectOption('neoforge');
+    await expect.poll(offered).toEqual(['1.21.1', '1.20.4']);
+    await note.waitFor();
+    await loader.selectOption('forge');
+    await expect.poll(offered).toEqual(['1.21.1', '1.8.9']);
+    await note.waitFor({ state: 'detached' });
+    await loader.selectOption('quilt');
+    await expect.poll(offered).toEqual(['1.21.1', '1.20.4', '1.8.9']);
+    // Each loader's list is asked once, whatever the player switches back and forth.
+    await loader.selectOption('neoforge');
+    await note.waitFor();
+    expect(core.callsOf('list_forge_game_versions')).toEqual([{ loader: 'neoforge' }, { loader: 'forge' }]);
+    expect(await toastTexts(page)).toEqual([]);
+  });
+
   it('a failed save keeps the dialog open with the input', async () => {
     const { page } = await open((c) => c.on('save_profile', () => Promise.reject(new CoreError('IO-Fehler: Datenträger voll'))));
     await page.getByRole('button', { name: '+ New profile' }).click();

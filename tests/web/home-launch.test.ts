@@ -18,12 +18,13 @@ describe('launch from the profile page', () => {
     await page.locator('[data-profile-id="a"]').click();
     await page.getByRole('button', { name: 'Play' }).click();
     const bar = page.getByRole('progressbar');
-    await bar.getByText('Preparing …').waitFor();
+    await bar.getByText('Preparing the game version …').waitFor();
     expect(await bar.textContent()).toContain('0%');
     expect(core.callsOf('launch')).toEqual([{ profileId: 'a' }]);
 
+    // The stage speaks the page's language; the core's German line is not shown.
     await core.fire('launch://progress', { stage: 'assets', current: 2, total: 5, detail: 'Assets werden geladen …' });
-    await bar.getByText('Assets werden geladen …').waitFor();
+    await bar.getByText('Loading assets … (2/5)').waitFor();
     expect(await bar.textContent()).toContain('40%');
     expect(await page.getByRole('button', { name: 'Play' }).isDisabled()).toBe(true);
 
@@ -33,7 +34,7 @@ describe('launch from the profile page', () => {
     await page.locator('[data-profile-id="a"] .busy').waitFor();
     await page.locator('[data-profile-id="a"]').click();
     expect(await page.getByRole('button', { name: 'Play' }).isDisabled()).toBe(true);
-    await bar.getByText('Assets werden geladen …').waitFor();
+    await bar.getByText('Loading assets … (2/5)').waitFor();
     // Another profile is not marked by it.
     await page.getByRole('button', { name: '← All profiles' }).click();
     await page.locator('[data-profile-id="b"]').click();

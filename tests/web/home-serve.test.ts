@@ -2,8 +2,6 @@
 // profile, press Play, watch the game's output and its exit in the console and see the time
 // played. The core installs the version from a loopback stand-in for the version service,
 // whose "game" is a tiny Java program compiled here.
-import { execFileSync } from 'node:child_process';
-import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -11,9 +9,7 @@ import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { Browser } from 'playwright-core';
 import { launchBrowser } from './lib/browser';
 import { openSignedIn, startServe, type Served } from './lib/serve';
-import { loopback } from './lib/close';
-
-const VERSION = '1.19.4';
+import { clientJar, endpointsFor, versionService, VERSION } from './lib/fake-game';
 
 const GAME = `
 public class FakeGame {
@@ -29,59 +25,6 @@ public class FakeGame {
 }
 `;
 
-const sha1 = (b: Buffer | string) => crypto.createHash('sha1').update(b).digest('hex');
-
-/** Compiles the fake game into a client jar. */
-function clientJar(dir: string): Buffer {
-  fs.writeFileSync(path.join(dir, 'FakeGame.java'), GAME);
-  execFileSync('javac', ['-nowarn', '-d', dir, path.join(dir, 'FakeGame.java')]);
-  const jar = path.join(dir, 'client.jar');
-  execFileSync('jar', ['cf', jar, '-C', dir, 'FakeGame.class']);
-  return fs.readFileSync(jar);
-}
-
-/** A version service with one release, its description, a client jar and one asset. */
-async function versionService(jar: Buffer) {
-  const routes = new Map<string, { type: string; body: Buffer | string }>();
-  const server = await loopback((req, res) => {
-    const r = routes.get(new URL(req.url ?? '/', 'http://127.0.0.1').pathname);
-    if (!r) return res.writeHead(404).end('not found');
-    res.writeHead(200, { 'Content-Type': r.type }).end(r.body);
-  });
-  const { base } = server;
-  const json = (v: unknown) => ({ type: 'application/json', body: JSON.stringify(v) });
-
-  const asset = 'a sound';
-  const assetHash = sha1(asset);
-  const index = JSON.stringify({ objects: { 'minecraft/sounds/a.ogg': { hash: assetHash, size: asset.length } } });
-  routes.set(`/${assetHash.slice(0, 2)}/${assetHash}`, { type: 'application/octet-stream', body: asset });
-  routes.set('/indexes/fake-1.json', { type: 'application/json', body: index });
-  routes.set('/client/client.jar', { type: 'application/java-archive', body: jar });
-  routes.set(
-    `/v/${VERSION}.json`,
-    json({
-      id: VERSION,
-      type: 'release',
-      mainClass: 'FakeGame',
-      arguments: {
-        jvm: ['-cp', '${classpath}'],
-        game: ['--username', '${auth_player_name}', '--version', '${version_name}', '--gameDir', '${game_directory}'],
-      },
-      assetIndex: { id: 'fake-1', sha1: sha1(index), size: index.length, url: `${base}/indexes/fake-1.json` },
-      downloads: { client: { sha1: sha1(jar), size: jar.length, url: `${base}/client/client.jar` } },
-      libraries: [],
-    }),
-  );
-  routes.set(
-    '/mc/game/version_manifest_v2.json',
-    json({
-      latest: { release: VERSION, snapshot: VERSION },
-      versions: [{ id: VERSION, type: 'release', url: `${base}/v/${VERSION}.json` }],
-    }),
-  );
-  return { base, close: server.close };
-}
-
 let browser: Browser;
 let work: string;
 let fake: { base: string; close: () => Promise<void> };
@@ -89,7 +32,7 @@ let served: Served | undefined;
 
 beforeAll(async () => {
   work = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-home-serve-'));
-  fake = await versionService(clientJar(work));
+  fake = await versionService(clientJar(work, GAME));
   browser = await launchBrowser();
 });
 
@@ -101,12 +44,7 @@ afterAll(async () => {
 });
 
 it('signs in offline, creates a vanilla profile, plays it and shows its output, exit and play time', async () => {
-  const endpoints = path.join(work, 'endpoints.json');
-  fs.writeFileSync(
-    endpoints,
-    JSON.stringify({ 'mojang-meta': fake.base, 'mojang-resources': fake.base, adoptium: fake.base }),
-  );
-  served = await startServe({ env: { QUOR_ENDPOINTS_FILE: endpoints } });
+  served = await startServe({ env: { QUOR_ENDPOINTS_FILE: endpointsFor(work, fake.base) } });
   const { context, page, errors } = await openSignedIn(browser, served);
   await page.getByText('No profiles yet.').waitFor();
 

@@ -97,6 +97,14 @@ describe('friends and chat', () => {
     f.page.on('request', (r) => asked.push(r.url()));
     await nav(f, 'Friends');
     await f.page.getByText('Friends & chat need a Microsoft account.').waitFor();
+    // The add form is no dead control: it is off and says why.
+    const field = f.page.getByPlaceholder('Add friend by name');
+    expect(await field.isDisabled()).toBe(true);
+    expect(await f.page.getByRole('button', { name: 'Add', exact: true }).isDisabled()).toBe(true);
+    expect(await f.page.getByTestId('friends-need-ms').textContent()).toBe(
+      'Adding friends needs a Microsoft account. Sign in with Microsoft in the account menu.',
+    );
+    expect(await field.getAttribute('aria-describedby')).toBe('friends-need-ms');
     await f.page.waitForTimeout(1000);
     expect(asked.filter((u) => u.startsWith(svc.url))).toEqual([]);
   });

@@ -65,3 +65,54 @@ it('writes the settings file only on Save, the language at once, and sends feedb
   expect(svc.feedback.at(-1)).toMatchObject({ message: 'Works in the real window', user: 'Alex' });
   await context.close();
 });
+
+it('leaving with unsaved changes asks: Stay keeps them, Discard leaves the file alone, Save stores them', async () => {
+  // The core still holds the player the first test signed in.
+  const context = await browser.newContext({ viewport: { width: 1180, height: 760 } });
+  await fenceOffline(context);
+  const page = await context.newPage();
+  await page.goto(served.url.href);
+  const sidebar = page.locator('.sidebar');
+  const file = path.join(served.home, '.quorlauncher', 'config.json');
+  const stored = () => (fs.existsSync(file) ? JSON.parse(fs.readFileSync(file, 'utf8')) : {});
+  // The first test left German on: this one speaks English again, saved at once.
+  await sidebar.locator('[data-view="settings"]').click();
+  await expect.poll(() => page.getByRole('button', { name: 'English' }).isDisabled()).toBe(false);
+  await page.getByRole('button', { name: 'English' }).click();
+  await expect.poll(() => stored().locale).toBe('en');
+  const before = stored();
+
+  // Nothing changed: leaving asks nothing.
+  await sidebar.locator('[data-view="mods"]').click();
+  await page.getByRole('heading', { name: 'Mod browser' }).waitFor();
+  await sidebar.locator('[data-view="settings"]').click();
+  await expect.poll(() => page.getByRole('button', { name: 'English' }).isDisabled()).toBe(false);
+
+  const question = page.getByRole('alertdialog');
+  const ram = page.locator('#ram');
+  const cases: [string, string, boolean][] = [
+    ['Stay', '9216', false],
+    ['Discard', '9216', true],
+  ];
+  for (const [answer, value, leaves] of cases) {
+    if (await ram.inputValue() !== value) await ram.fill(value);
+    await page.getByText('Unsaved changes').waitFor();
+    await sidebar.locator('[data-view="home"]').click();
+    await question.getByText('Your settings have unsaved changes.').waitFor();
+    await question.getByRole('button', { name: answer }).click();
+    await question.waitFor({ state: 'detached' });
+    expect(await page.locator('#ram').count(), answer).toBe(leaves ? 0 : 1);
+    expect(stored(), answer).toEqual(before);
+  }
+
+  // Back in the settings, the discarded value is gone; Save in the question stores and leaves.
+  await sidebar.locator('[data-view="settings"]').click();
+  await expect.poll(() => ram.inputValue()).toBe(String(before.ram_mb ?? 4096));
+  await ram.fill('10240');
+  await sidebar.locator('[data-view="friends"]').click();
+  await question.getByRole('button', { name: 'Save' }).click();
+  await page.getByText('Settings saved.').waitFor();
+  await page.locator('.sidebar [data-view="friends"][aria-current="page"]').waitFor();
+  expect(stored().ram_mb).toBe(10240);
+  await context.close();
+});

@@ -75,13 +75,13 @@ describe('server sync view', () => {
     expect(await card(page, 'progress').textContent()).toContain('0%');
     expect(await page.getByRole('button', { name: 'Syncing …' }).isDisabled()).toBe(true);
     await core.fire('modsync://progress', { stage: 'download', current: 1, total: 3, detail: 'Lade Mods … 1/3' });
-    await card(page, 'progress').getByText('Lade Mods … 1/3').waitFor();
+    await card(page, 'progress').getByText('Updating mods … (1/3)').waitFor();
     expect(await card(page, 'progress').textContent()).toContain('33%');
 
     await page.locator('nav.sidebar').getByRole('button', { name: 'Home' }).click();
     await core.fire('modsync://progress', { stage: 'download', current: 2, total: 3, detail: 'Lade Mods … 2/3' });
     await page.locator('nav.sidebar').getByRole('button', { name: 'Server sync' }).click();
-    await card(page, 'progress').getByText('Lade Mods … 2/3').waitFor();
+    await card(page, 'progress').getByText('Updating mods … (2/3)').waitFor();
     expect(await card(page, 'progress').textContent()).toContain('67%');
     await page.getByRole('button', { name: 'Syncing …' }).click({ force: true });
     expect(core.callsOf('sync_server')).toEqual([{ profileId: 'a', url: 'https://play.a.net/.well-known/quorlauncher.json' }]);

@@ -45,6 +45,8 @@ class FakeWindow : public platform::Window {
     calls.push_back("unmaximize");
     if (maximized) maximized = false;
   }
+  void hide() override { calls.push_back("hide"); }
+  void show() override { calls.push_back("show"); }
   void set_icons_from_file(const fs::path& f) override { icon_files.push_back(f); }
   void set_program_icons() override { calls.push_back("program_icons"); }
 };

@@ -29,6 +29,8 @@ class IconWindow : public platform::Window {
   std::optional<bool> is_maximized() override { return false; }
   void maximize() override {}
   void unmaximize() override {}
+  void hide() override {}
+  void show() override {}
   void set_icons_from_file(const fs::path& f) override { calls.push_back("file:" + f.filename().string()); }
   void set_program_icons() override { calls.push_back("program"); }
 };

@@ -107,6 +107,14 @@ class GtkWebWindow final : public WebWindow {
   void unmaximize() override {
     if (window_) gtk_window_unmaximize(window_);
   }
+  void hide() override {
+    if (window_) gtk_widget_hide(GTK_WIDGET(window_));
+  }
+  void show() override {
+    if (!window_) return;
+    gtk_widget_show(GTK_WIDGET(window_));
+    gtk_window_present(window_);
+  }
 
   void set_icons_from_file(const std::filesystem::path& icon_file) override {
     if (!window_) return;

@@ -108,6 +108,7 @@ export function installLayoutTour(options) {
     }, 300);
   }
 
+  let searchFails = false;
   const answers = {
     get_active_account: () => active,
     list_accounts: () => accounts,
@@ -145,7 +146,10 @@ export function installLayoutTour(options) {
       if (opts.friends) return 'session-token';
       throw 'Kein Microsoft-Konto angemeldet';
     },
-    modrinth_search: () => ({ hits, total_hits: 4321 }),
+    modrinth_search: () => {
+      if (searchFails) throw 'HTTP-Fehler: HTTP status server error (503 Service Unavailable) for url (https://api.modrinth.com/v2/search?query=sehr%20lange%20Suche&facets=%5B%5B%22project_type%3Amod%22%5D%5D&index=downloads&limit=30)';
+      return { hits, total_hits: 4321 };
+    },
     curseforge_search: () => ({ hits: [], total_hits: 0 }),
   };
 
@@ -200,7 +204,10 @@ export function installLayoutTour(options) {
   }
   async function closeAll() {
     for (let i = 0; i < 4 && $('[role="dialog"], [role="alertdialog"], [role="menu"]'); i++) {
-      key('Escape');
+      // The unsaved-settings question stays on Escape (it keeps the view): discard instead.
+      const discard = $('[role="alertdialog"] .actions button:nth-child(2):not(:last-child)');
+      if (discard) discard.click();
+      else key('Escape');
       await sleep(60);
     }
   }
@@ -267,6 +274,24 @@ export function installLayoutTour(options) {
       headButton(3).click();
       await waitFor(() => $('[role="alertdialog"]'), 'confirmation');
     },
+    'search-failed': async () => {
+      await view('mods');
+      searchFails = true;
+      [...document.querySelectorAll('.content .controls button')][0].click();
+      await waitFor(() => $('[data-testid="search-error"]'), 'the failed search');
+      searchFails = false;
+    },
+    'settings-leave': async () => {
+      await view('settings');
+      // The language buttons are enabled once the settings have loaded.
+      await waitFor(() => $('.content button.choice') && !$('.content button.choice').disabled, 'the settings');
+      const java = $('#java');
+      java.value = java.value === '/opt/java/bin/java' ? '/usr/bin/java' : '/opt/java/bin/java';
+      java.dispatchEvent(new Event('input', { bubbles: true }));
+      await waitFor(() => $('.savebar'), 'the save bar');
+      $('.sidebar [data-view="home"]').click();
+      await waitFor(() => $('[role="alertdialog"]'), 'the unsaved-changes question');
+    },
     'account-menu': async () => {
       await view('home');
       $('.sidebar .box').click();
@@ -289,7 +314,8 @@ export function installLayoutTour(options) {
     const views = [...document.querySelectorAll('.sidebar [data-view]')].map((b) => 'view:' + b.dataset.view);
     // The sign-in screen comes last: it signs the player out.
     const chat = opts.friends ? ['friends-chat'] : [];
-    return [...views, ...chat, 'profile-mods', 'profile-console', 'profile-failed', 'editor', 'confirm', 'account-menu', 'add-account', 'login'];
+    return [...views, ...chat, 'search-failed', 'profile-mods', 'profile-console', 'profile-failed', 'editor', 'confirm', 'settings-leave',
+      'account-menu', 'add-account', 'login'];
   }
 
   async function go(step) {

@@ -70,6 +70,10 @@ export interface Commands {
   kill_instance: Cmd<{ profileId: string }, null>;
   list_mc_versions: Cmd<{ includeSnapshots: boolean }, McVersion[]>;
   list_fabric_loaders: Cmd<{ mc: string }, string[]>;
+  /** Game versions Fabric (and so Quilt) has loaders for. */
+  list_fabric_game_versions: Cmd<None, string[]>;
+  /** Game versions Forge or NeoForge (`loader` "forge" or "neoforge") has builds for. */
+  list_forge_game_versions: Cmd<{ loader: string }, string[]>;
 
   // Mod content
   list_mods: Cmd<{ profileId: string }, InstalledMod[]>;

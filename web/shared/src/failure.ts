@@ -16,9 +16,24 @@ export interface AttemptOptions {
   message?: (text: string) => string;
 }
 
+/**
+ * A failure's text as the player reads it: the core's own words stay, but an address in it
+ * loses its query and its percent escapes (a search's address is mostly encoded filters).
+ */
+export function readableError(text: string): string {
+  return text.replace(/\bhttps?:\/\/[^\s()]+/g, (url) => {
+    const bare = url.split(/[?#]/, 1)[0];
+    try {
+      return decodeURI(bare);
+    } catch {
+      return bare;
+    }
+  });
+}
+
 /** Shows a failure as an error toast. */
 export function showFailure(error: unknown, message?: (text: string) => string): void {
-  const text = errorText(error);
+  const text = readableError(errorText(error));
   toast(message ? message(text) : text, 'error');
 }
 

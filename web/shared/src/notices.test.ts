@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { askConfirm, confirmation, settleConfirm } from './confirm.svelte';
-import { attempt, FAILED } from './failure';
+import { askChoice, askConfirm, confirmation, settleConfirm } from './confirm.svelte';
+import { attempt, FAILED, readableError } from './failure';
 import { toast, toasts, TOAST_MS } from './toasts.svelte';
 
 describe('toast', () => {
@@ -44,6 +44,19 @@ describe('askConfirm', () => {
     settleConfirm(false, id);
     await expect(p).resolves.toBe(false);
   });
+
+  it('a three-way question answers which button; a plain question never offers the third', async () => {
+    for (const [answer, want] of [[true, 'confirm'], ['other', 'other'], [false, 'cancel']] as const) {
+      const p = askChoice({ title: 'leave?', otherText: 'Discard' });
+      expect(confirmation.request?.otherText).toBe('Discard');
+      settleConfirm(answer);
+      await expect(p).resolves.toBe(want);
+    }
+    const plain = askConfirm({ title: 'x', otherText: 'ignored' });
+    expect(confirmation.request?.otherText).toBeUndefined();
+    settleConfirm(true);
+    await expect(plain).resolves.toBe(true);
+  });
 });
 
 describe('attempt', () => {
@@ -75,4 +88,16 @@ describe('attempt', () => {
     await expect(attempt(async () => 3)).resolves.toBe(3);
     expect(toasts.list).toHaveLength(before);
   });
+});
+
+describe('readableError', () => {
+  it.each([
+    [
+      'HTTP-Fehler: HTTP status server error (500 Internal Server Error) for url (http://127.0.0.1:4100/v2/search?query=so%20dium&facets=%5B%5B%22project_type%3Amod%22%5D%5D)',
+      'HTTP-Fehler: HTTP status server error (500 Internal Server Error) for url (http://127.0.0.1:4100/v2/search)',
+    ],
+    ['Nicht gefunden: https://cdn.example/mods/M%C3%BChle%20Mod.jar#x', 'Nicht gefunden: https://cdn.example/mods/Mühle Mod.jar'],
+    ['a broken escape stays: https://x.example/a%E0%A4', 'a broken escape stays: https://x.example/a%E0%A4'],
+    ['Keine laufende Instanz', 'Keine laufende Instanz'],
+  ])('%s', (text, want) => expect(readableError(text)).toBe(want));
 });

@@ -106,4 +106,5 @@ export interface ProjectVersion {
   dependencies: Dependency[];
   date_published: string;
   changelog: string | null;
+  version_type: string;
 }

@@ -139,6 +139,8 @@ export interface LaunchProgress {
 export interface GameLogLine {
   line: string;
   stream: 'stdout' | 'stderr';
+  /** The game's process id, as the launch answered it. */
+  pid: number;
 }
 
 export interface GameExit {

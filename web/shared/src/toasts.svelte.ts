@@ -22,6 +22,11 @@ export class Toasts {
     setTimeout(() => (this.list = this.list.filter((x) => x.id !== id)), TOAST_MS);
     return id;
   }
+
+  /** Takes a toast away before its time (one whose news turned out wrong). */
+  dismiss(id: number): void {
+    this.list = this.list.filter((x) => x.id !== id);
+  }
 }
 
 export const toasts = new Toasts();

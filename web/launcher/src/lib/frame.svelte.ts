@@ -19,6 +19,24 @@ export class Frame {
   view = $state<ViewId>('home');
   config = $state.raw<AppConfig | null>(null);
   bgTheme = $state('website');
+  /** Asked before the shown view is left (unsaved changes); false keeps the player there. */
+  leaveGuard: (() => Promise<boolean>) | null = null;
+  private going = false;
+
+  /** Shows another view once the shown one lets go. */
+  async go(view: ViewId): Promise<void> {
+    if (view === this.view || this.going) return;
+    const guard = this.leaveGuard;
+    if (guard) {
+      this.going = true;
+      try {
+        if (!(await guard())) return;
+      } finally {
+        this.going = false;
+      }
+    }
+    this.view = view;
+  }
 
   async start(): Promise<void> {
     // All three are awaited even when one fails early, so no late answer lands after the frame

@@ -2,11 +2,12 @@
 // another sidebar entry, but a launch keeps running in the core; its state lives here so that
 // coming back still shows the profile as launching (and never offers Play twice for it).
 //
-// The core's game events name no profile. They belong to the profile last launched from this
-// window, which is recorded here for the profile page to compare against.
+// The progress events name no profile. They belong to the profile last launched from this
+// window; the game's own output is sorted by `gameRuns`.
 
-import { errorText, listen, showFailure, toast } from '@quor/shared';
+import { errorText, listen, showFailure } from '@quor/shared';
 import { api } from './api';
+import { gameRuns } from './gameRuns.svelte';
 import { t } from './i18n';
 import { profiles } from './profiles.svelte';
 import type { Profile } from './types';
@@ -47,20 +48,11 @@ class SharedSubscription {
   }
 }
 
-/** A launch that failed: the core's text, kept on the profile page until the next launch. */
-export interface LaunchFailure {
-  /** Counts up with every failure, so the page adds each one to its console once. */
-  seq: number;
-  text: string;
-}
-
 export class Launches {
   /** Profile id → last progress payload, for every launch that is still on screen. */
   progress = $state.raw<Record<string, Progress>>({});
-  /** The profile whose game output the core's events carry, as far as this window knows. */
-  launchedId = $state<string | null>(null);
-  /** Profile id → the last failed launch of it, until that profile is launched again. */
-  failures = $state.raw<Record<string, LaunchFailure>>({});
+  /** The profile the progress events belong to. */
+  private launchedId: string | null = null;
   private failureSeq = 0;
 
   private timers = new Map<string, ReturnType<typeof setTimeout>>();
@@ -81,11 +73,13 @@ export class Launches {
     const id = profile.id;
     if (this.isLaunching(id)) return;
     this.setEntry(id, { stage: 'prepare', detail: t('launch.preparing'), current: 0, total: 1 });
-    this.setFailure(id, null);
+    const run = gameRuns.of(id);
+    run.setFailure(undefined);
     profiles.activeId = id;
     // A launch that fails starts no game, so the output still belongs to the one before it.
-    const before = this.launchedId;
+    const before = gameRuns.launchedId;
     this.launchedId = id;
+    gameRuns.launchBegun(id);
     try {
       this.holding.add(id);
       await this.progressSub.acquire();
@@ -96,16 +90,19 @@ export class Launches {
     } catch (e) {
       console.error(e);
     }
+    let pid: number;
     try {
-      await api.launch(id);
+      pid = await api.launch(id);
     } catch (e) {
       showFailure(e);
-      this.setFailure(id, { seq: ++this.failureSeq, text: errorText(e) });
+      run.setFailure({ seq: ++this.failureSeq, text: errorText(e) });
       this.finish(id);
-      if (this.launchedId === id) this.launchedId = before;
+      if (gameRuns.launchedId === id) gameRuns.launchedId = before;
+      gameRuns.launchEnded(id, null);
       return;
     }
-    toast(t('toast.launched', { name: profile.name }), 'success');
+    gameRuns.launchEnded(id, typeof pid === 'number' ? pid : null);
+    run.started(profile.name);
     // A lost "launched" event must not leave the card up for good.
     this.lingerThenFinish(id);
     await profiles.reload();
@@ -121,15 +118,8 @@ export class Launches {
       total: Number(p.total ?? 0),
       detail: String(p.detail ?? ''),
     });
+    if (p.stage === 'starting') gameRuns.of(id).starting();
     if (p.stage === 'launched') this.lingerThenFinish(id);
-  }
-
-  private setFailure(id: string, f: LaunchFailure | null): void {
-    if (!f && !(id in this.failures)) return;
-    const next = { ...this.failures };
-    if (f) next[id] = f;
-    else delete next[id];
-    this.failures = next;
   }
 
   private setEntry(id: string, p: Progress | null): void {

@@ -2,7 +2,7 @@
 // and the project page that is open. All of it goes when the view is left; installs do not
 // (they live in `modInstalls`).
 
-import { showFailure, toast, type SearchHit } from '@quor/shared';
+import { errorText, readableError, toast, type SearchHit } from '@quor/shared';
 import { api } from './api';
 import { t } from './i18n';
 import { countsAsInstalled, installedSet, searchLoader } from './modBrowse';
@@ -19,6 +19,8 @@ export class ModBrowser {
   results = $state.raw<SearchHit[]>([]);
   searching = $state(false);
   searched = $state(false);
+  /** Why the last search failed (shown in place of the results), or null. */
+  error = $state<string | null>(null);
   installed = $state.raw<Set<string>>(new Set());
   selected = $state.raw<SearchHit | null>(null);
   private loadedFor = '';
@@ -72,12 +74,14 @@ export class ModBrowser {
     }
     this.searching = true;
     this.searched = true;
+    this.error = null;
     try {
       const answer = await api.modrinthSearch(this.query, searchLoader(target.loader), target.minecraft_version);
       this.results = Array.isArray(answer?.hits) ? answer.hits : [];
     } catch (e) {
+      // Said where the results would be, with a way to try again; "no results" would be untrue.
       this.results = [];
-      showFailure(e);
+      this.error = readableError(errorText(e));
     } finally {
       this.searching = false;
     }

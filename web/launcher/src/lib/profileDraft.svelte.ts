@@ -13,6 +13,29 @@ interface Resolved {
   manifest?: { minecraft?: string; server_name?: string; loader?: { type?: string; version?: string } };
 }
 
+// The game versions each loader's own metadata lists, asked once per window: they change
+// with a loader release, not while the editor is open. Quilt starts from the Fabric loader,
+// so it serves what Fabric serves. An answer that fails is forgotten and asked again next time.
+const served = new Map<string, Promise<Set<string> | null>>();
+
+function servedBy(loader: string): Promise<Set<string> | null> {
+  const key = loader === 'quilt' ? 'fabric' : loader;
+  if (key !== 'fabric' && key !== 'forge' && key !== 'neoforge') return Promise.resolve(null);
+  let known = served.get(key);
+  if (!known) {
+    const ask = key === 'fabric' ? api.listFabricGameVersions() : api.listForgeGameVersions(key);
+    known = ask.then(
+      (list) => (Array.isArray(list) && list.length > 0 ? new Set(list.map(String)) : null),
+      () => {
+        served.delete(key);
+        return null;
+      },
+    );
+    served.set(key, known);
+  }
+  return known;
+}
+
 // A new profile starts with the record defaults for everything the editor has no field for.
 const NEW_PROFILE_BASE: Partial<Profile> = { last_pack_version: '', icon: 'grass', created_at: '', last_played: '', play_seconds: 0 };
 
@@ -37,12 +60,20 @@ export class ProfileDraft {
   lookingUp = $state(false);
   saving = $state(false);
 
+  /** The game versions the chosen loader serves; null while unknown (vanilla, no answer). */
+  servedVersions = $state.raw<Set<string> | null>(null);
+  /** The version choice: only what the loader serves, once that is known. */
+  offeredVersions = $derived(this.servedVersions ? this.versions.filter((v) => this.servedVersions!.has(v.id)) : this.versions);
+  /** The chosen loader is known not to exist for the chosen game version. */
+  loaderNotServed = $derived(!!this.servedVersions && !this.servedVersions.has(this.mcVersion));
+
   fabricLike = $derived(this.loader === 'fabric' || this.loader === 'quilt');
   forgeLike = $derived(this.loader === 'forge' || this.loader === 'neoforge');
 
   // Only the answer for the loader and version still chosen is taken: a slow answer for a
   // version the player already left must not fill the list with the wrong loaders.
   private loaderReq = 0;
+  private servedReq = 0;
 
   /** Starts from the stored values of `profile`, or from the new-profile defaults. */
   constructor(profile?: Profile) {
@@ -63,6 +94,13 @@ export class ProfileDraft {
   async loadVersions(): Promise<void> {
     const list = await attempt(() => api.listMcVersions(this.showSnapshots));
     if (list !== FAILED) this.versions = Array.isArray(list) ? list : [];
+  }
+
+  /** What the chosen loader serves; without an answer every version stays on offer. */
+  async loadServedVersions(): Promise<void> {
+    const req = ++this.servedReq;
+    const set = await servedBy(this.loader);
+    if (req === this.servedReq) this.servedVersions = set;
   }
 
   async loadLoaderVersions(): Promise<void> {
@@ -88,6 +126,7 @@ export class ProfileDraft {
     if (v !== this.loader) this.loaderVersion = '';
     this.loader = v;
     void this.loadLoaderVersions();
+    void this.loadServedVersions();
   }
 
   changeVersion(v: string): void {

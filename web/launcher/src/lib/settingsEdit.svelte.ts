@@ -6,7 +6,7 @@
 // view has no control for, is kept as stored. Nothing is saved before the record has loaded,
 // so the defaults shown meanwhile never replace the player's file.
 
-import { attempt, FAILED, toast } from '@quor/shared';
+import { askChoice, attempt, FAILED, toast } from '@quor/shared';
 import { applyAccent } from './accent';
 import { api } from './api';
 import { frame, GREEN_ACCENT } from './frame.svelte';
@@ -65,9 +65,9 @@ export class SettingsEdit {
     return JSON.parse(this.saved) as AppConfig;
   }
 
-  /** Save bar: the changed fields over a fresh copy. */
-  async save(): Promise<void> {
-    if (!this.loaded || this.saving) return;
+  /** Save bar: the changed fields over a fresh copy. True once they are stored. */
+  async save(): Promise<boolean> {
+    if (!this.loaded || this.saving) return false;
     const edited = $state.snapshot(this.edited) as AppConfig;
     const keys = changedKeys(this.lastSaved(), edited);
     const ok = await attempt(
@@ -78,7 +78,7 @@ export class SettingsEdit {
       },
       { busy: (b) => (this.saving = b) },
     );
-    if (ok === FAILED) return;
+    if (ok === FAILED) return false;
     frame.config = ok;
     // The view shows what is stored now, including any key another writer changed meanwhile.
     this.edited = { ...ok, ...pick(this.edited, changedKeys(edited, this.edited)) };
@@ -89,6 +89,22 @@ export class SettingsEdit {
     // The window icon is decoration: the colours are already set either way.
     api.setAccentIcon(ok.accent === GREEN_ACCENT).catch(() => {});
     toast(t('toast.settingsSaved'), 'success');
+    return true;
+  }
+
+  /** Leaving with unsaved changes asks first: save, discard or stay. True lets the view go. */
+  async mayLeave(): Promise<boolean> {
+    if (!this.dirty) return true;
+    const answer = await askChoice({
+      title: t('settings.leaveTitle'),
+      body: t('settings.leaveBody'),
+      confirmText: t('common.save'),
+      otherText: t('settings.discard'),
+      cancelText: t('settings.stay'),
+    });
+    if (answer === 'other') return true;
+    if (answer === 'cancel') return false;
+    return this.save();
   }
 
   /** Language or background: applied and stored at once, other unsaved changes stay unsaved. */

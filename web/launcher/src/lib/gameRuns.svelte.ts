@@ -1,0 +1,265 @@
+// Each profile's game as this window has seen it: whether it runs, its output and how it
+// ended. The views come and go with the sidebar, but this lives as long as the window, so a
+// visit to another view never loses a running game's console or its exit.
+//
+// The core's game events carry the game's process id. The launch answers with that id, so
+// once a launch of this window has answered, its game's events go to its profile. Events of
+// a process id that no launch has claimed yet wait while a launch is under way (the first
+// lines and even the exit of a game can arrive before the launch's answer); otherwise they
+// belong to the profile launched last, or to the shown profile when the core reports it
+// running (a game started before the page was loaded).
+
+import { attempt, FAILED, listen, toast, toasts } from '@quor/shared';
+import { api } from './api';
+import { CONSOLE_CAP, ConsoleBuffer, toStream, type Stream } from './console';
+import { t } from './i18n';
+
+/** How often a shown profile page asks the core whether the game still runs. */
+export const POLL_MS = 3000;
+/** A failed exit this soon after the launch answered counts as a crash at start. */
+export const EARLY_EXIT_MS = 10_000;
+
+/** A launch that failed: the core's text, kept on the profile page until the next launch. */
+export interface LaunchFailure {
+  /** Counts up with every failure, so the page adds each one to its console once. */
+  seq: number;
+  text: string;
+}
+
+export class GameRun {
+  running = $state(false);
+  exitCode = $state<number | null>(null);
+  stopping = $state(false);
+  consoleHasError = $state(false);
+  /** The console follows new lines; kept while the player looks at the other tab. */
+  autoScroll = $state(true);
+  /** The profile's last launch failed (and it has not been launched again since). */
+  failure = $state.raw<LaunchFailure | undefined>(undefined);
+  /** The game ended with a failure right after it started: what the page says about it. */
+  crash = $state<string | null>(null);
+  /** Counts the requests to show this console (a crash at start asks for it)… */
+  consoleWanted = $state(0);
+  /** …and how many of them a profile page has answered. */
+  consoleShown = 0;
+  /** A failed launch, a failed exit, a crash or an error line in the output: the console tab's red dot. */
+  errorDot = $derived((this.exitCode !== null && this.exitCode !== 0) || this.consoleHasError || !!this.failure || !!this.crash);
+  readonly buffer = new ConsoleBuffer();
+  private shownFailure = 0;
+  // The launch that started the game answered at this time and put up this success toast.
+  private startedAt = 0;
+  private startedToast: number | null = null;
+  private startedName = '';
+
+  constructor(
+    readonly profileId: string,
+    private readonly wantConsole: (profileId: string) => void = () => {},
+  ) {
+    this.buffer.subscribe(() => (this.consoleHasError = this.buffer.hasError));
+  }
+
+  line(text: string, stream: Stream): void {
+    this.running = true;
+    this.buffer.append(text, stream);
+  }
+
+  exited(code: number | null): void {
+    this.running = false;
+    this.exitCode = code;
+    this.buffer.append(t('detail.processExited', { code: code ?? '?' }), code !== null && code !== 0 ? 'stderr' : 'stdout');
+    const early = this.startedAt > 0 && Date.now() - this.startedAt < EARLY_EXIT_MS;
+    this.startedAt = 0;
+    if (early && code !== null && code !== 0) this.crashedAtStart(code);
+    this.startedToast = null;
+  }
+
+  /** The launch reached the stage that creates the process: a new run begins. */
+  starting(): void {
+    this.running = true;
+    this.exitCode = null;
+    this.crash = null;
+  }
+
+  /** The launch answered: the game runs, unless it already ended with a failure. */
+  started(name: string): void {
+    this.startedName = name;
+    if (this.crash !== null) return;
+    if (!this.running && this.exitCode !== null && this.exitCode !== 0) {
+      this.crashedAtStart(this.exitCode);
+      return;
+    }
+    this.startedAt = Date.now();
+    this.startedToast = toast(t('toast.launched', { name }), 'success');
+  }
+
+  // No "started" news left standing for a game that is already gone: the player reads why,
+  // and the console that shows the game's last words comes up.
+  private crashedAtStart(code: number): void {
+    if (this.startedToast !== null) toasts.dismiss(this.startedToast);
+    this.startedToast = null;
+    this.crash = t('launch.crashedAtStart', { code });
+    toast(t('toast.crashedAtStart', { name: this.startedName, code }), 'error');
+    this.consoleWanted++;
+    this.wantConsole(this.profileId);
+  }
+
+  async poll(): Promise<void> {
+    try {
+      this.running = !!(await api.isRunning(this.profileId));
+    } catch {
+      /* the next poll tries again */
+    }
+  }
+
+  async stop(): Promise<void> {
+    const done = await attempt(() => api.killInstance(this.profileId), { busy: (on) => (this.stopping = on) });
+    if (done === FAILED) return;
+    this.running = false;
+    this.exitCode = null;
+    this.startedAt = 0;
+    this.buffer.append(t('detail.stoppedViaLauncher'), 'stdout');
+    toast(t('toast.instanceStopped'), 'info');
+  }
+
+  setFailure(f: LaunchFailure | undefined): void {
+    this.failure = f;
+    if (f) this.crash = null;
+  }
+
+  /** Puts a failed launch into the console once, as marked error lines. */
+  showFailure(): void {
+    const f = this.failure;
+    if (!f || f.seq === this.shownFailure) return;
+    this.shownFailure = f.seq;
+    this.buffer.append(t('detail.launchFailedLine'), 'stderr');
+    for (const line of f.text.split(/\r?\n/)) if (line.trim()) this.buffer.append(line, 'stderr');
+  }
+
+  clearConsole(): void {
+    this.buffer.clear();
+    this.exitCode = null;
+    this.crash = null;
+  }
+}
+
+interface Parked {
+  lines: [string, Stream][];
+  exit?: { code: number | null };
+}
+
+export class GameRuns {
+  /** The last profile whose console asked to be shown, counted so each request is told once. */
+  consoleRequest = $state.raw<{ profileId: string; seq: number } | null>(null);
+  /** The profile whose game output unclaimed events carry, as far as this window knows. */
+  launchedId: string | null = null;
+  /** The profile whose page is shown, if any. */
+  shownId: string | null = null;
+  private runs = new Map<string, GameRun>();
+  private owners = new Map<number, string>();
+  private parked = new Map<number, Parked>();
+  private pending = 0;
+  private following: Promise<() => void> | null = null;
+
+  of(profileId: string): GameRun {
+    let run = this.runs.get(profileId);
+    if (!run) {
+      run = new GameRun(profileId, (id) => (this.consoleRequest = { profileId: id, seq: (this.consoleRequest?.seq ?? 0) + 1 }));
+      this.runs.set(profileId, run);
+    }
+    return run;
+  }
+
+  /** Takes the game events for the rest of the window's life (once; later calls share it). */
+  follow(): Promise<() => void> {
+    if (!this.following) {
+      const subs = [
+        listen('minecraft://log', (e) => {
+          const p: Partial<typeof e.payload> = e.payload ?? {};
+          this.onLine(p.pid, typeof p.line === 'string' ? p.line : '', toStream(p.stream));
+        }),
+        listen('minecraft://exit', (e) => {
+          const p: Partial<typeof e.payload> = e.payload ?? {};
+          this.onExit(p.pid, typeof p.code === 'number' ? p.code : null);
+        }),
+      ];
+      const all = Promise.all(subs).then((stops) => () => stops.forEach((s) => s()));
+      this.following = all;
+      all.catch((e) => {
+        console.error(e);
+        if (this.following === all) this.following = null;
+      });
+    }
+    return this.following;
+  }
+
+  /** A launch of this window is under way: unclaimed output waits for its answer. */
+  launchBegun(profileId: string): void {
+    this.pending++;
+    this.launchedId = profileId;
+  }
+
+  /** The launch answered with its game's process id (or failed: none). */
+  launchEnded(profileId: string, pid: number | null): void {
+    this.pending = Math.max(0, this.pending - 1);
+    if (pid !== null) {
+      this.owners.set(pid, profileId);
+      this.release(pid, profileId);
+    }
+    if (this.pending === 0) for (const waiting of [...this.parked.keys()]) this.release(waiting, this.fallbackOwner());
+  }
+
+  private onLine(pid: unknown, text: string, stream: Stream): void {
+    const owner = this.ownerOf(pid);
+    if (owner === undefined) {
+      // The console keeps no more than this anyway.
+      const lines = this.park(pid as number).lines;
+      lines.push([text, stream]);
+      if (lines.length > CONSOLE_CAP) lines.shift();
+    } else if (owner) this.of(owner).line(text, stream);
+  }
+
+  private onExit(pid: unknown, code: number | null): void {
+    const owner = this.ownerOf(pid);
+    if (owner === undefined) this.park(pid as number).exit = { code };
+    else if (owner) this.of(owner).exited(code);
+    if (typeof pid === 'number') this.owners.delete(pid);
+  }
+
+  // The profile an event belongs to; undefined while it must wait, null when it is nobody's.
+  private ownerOf(pid: unknown): string | null | undefined {
+    if (typeof pid === 'number') {
+      const known = this.owners.get(pid);
+      if (known) return known;
+      if (this.pending > 0) return undefined;
+    }
+    return this.fallbackOwner();
+  }
+
+  private fallbackOwner(): string | null {
+    if (this.launchedId) return this.launchedId;
+    const shown = this.shownId ? this.runs.get(this.shownId) : undefined;
+    return shown?.running ? shown.profileId : null;
+  }
+
+  private park(pid: number): Parked {
+    let p = this.parked.get(pid);
+    if (!p) {
+      p = { lines: [] };
+      this.parked.set(pid, p);
+    }
+    return p;
+  }
+
+  private release(pid: number, owner: string | null): void {
+    const p = this.parked.get(pid);
+    this.parked.delete(pid);
+    if (!p || !owner) return;
+    const run = this.of(owner);
+    for (const [text, stream] of p.lines) run.line(text, stream);
+    if (p.exit) {
+      run.exited(p.exit.code);
+      this.owners.delete(pid);
+    }
+  }
+}
+
+export const gameRuns = new GameRuns();

@@ -1,0 +1,39 @@
+// Progress events carry a stage besides the core's German line. Where the page knows the
+// stage, it says it in the player's language; a stage it does not know keeps the core's line.
+import { t } from './i18n';
+import type { TextKey } from './i18n/en';
+
+interface StagedProgress {
+  stage?: unknown;
+  current?: unknown;
+  total?: unknown;
+  detail?: unknown;
+}
+
+const LAUNCH: Record<string, TextKey> = {
+  java: 'stage.java',
+  prepare: 'stage.prepare',
+  libraries: 'stage.libraries',
+  assets: 'stage.assets',
+  starting: 'stage.starting',
+  launched: 'stage.launched',
+};
+
+const SYNC: Record<string, TextKey> = {
+  fetch: 'stage.syncFetch',
+  hash: 'stage.syncHash',
+  download: 'stage.syncDownload',
+  done: 'stage.syncDone',
+};
+
+function text(table: Record<string, TextKey>, p: StagedProgress | null | undefined): string {
+  if (!p) return '';
+  const key = typeof p.stage === 'string' && Object.hasOwn(table, p.stage) ? table[p.stage] : undefined;
+  if (!key) return String(p.detail ?? '');
+  return t(key, { current: Number(p.current ?? 0), total: Number(p.total ?? 0) });
+}
+
+/** The line a launch's progress card shows. */
+export const launchStageText = (p: StagedProgress | null | undefined) => text(LAUNCH, p);
+/** The line a server sync's progress card shows. */
+export const syncStageText = (p: StagedProgress | null | undefined) => text(SYNC, p);
