@@ -201,6 +201,39 @@ describe('settings', () => {
   });
 });
 
+describe('settings: committing a key', () => {
+  it('writes a key to the credential store once per commit (leaving the field, Enter, closing), never per keystroke', async () => {
+    const f = await studio();
+    await create(f, 'Keys', 'keys');
+    await f.page.getByRole('button', { name: 'Einstellungen' }).click();
+    await f.page.getByRole('button', { name: /API Key/ }).click();
+    const writes = async () => (await f.calls('kilnworks_store_api_key')).map((c) => c.args);
+    const anthropic = f.page.getByLabel('Anthropic API Key');
+    await anthropic.pressSequentially('sk-ant-0123');
+    expect(await writes()).toEqual([]);
+    await anthropic.press('Tab');
+    await expect.poll(writes).toEqual([{ provider: 'anthropic', key: 'sk-ant-0123' }]);
+    // Leaving it again unchanged writes nothing; Enter commits what was typed since.
+    await anthropic.focus();
+    await anthropic.press('Tab');
+    await anthropic.focus();
+    await anthropic.press('End');
+    await anthropic.pressSequentially('45');
+    await anthropic.press('Enter');
+    await expect.poll(writes).toEqual([
+      { provider: 'anthropic', key: 'sk-ant-0123' },
+      { provider: 'anthropic', key: 'sk-ant-012345' },
+    ]);
+    // A key typed and left by closing the dialog with Escape is committed once as well.
+    await f.page.getByRole('button', { name: /OpenRouter/ }).click();
+    await f.page.getByLabel('OpenRouter API Key').pressSequentially('or-key-9');
+    await f.page.keyboard.press('Escape');
+    await f.page.getByRole('dialog').waitFor({ state: 'detached' });
+    await expect.poll(writes).toHaveLength(3);
+    expect((await writes())[2]).toEqual({ provider: 'openrouter', key: 'or-key-9' });
+  });
+});
+
 describe('run dialog', () => {
   async function withBlock(f: FakePage) {
     await create(f, 'Runner', 'Run Me');
