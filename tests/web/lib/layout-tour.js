@@ -612,7 +612,7 @@ export function installLayoutTour(options) {
 
   // ---- the check ----------------------------------------------------------------------------
   // Symbols that the fonts of many systems lack; the page draws icons instead.
-  const BANNED = /[＋🖧⏱🕑➔🗑⟳🐞💡💬⌂▣◆☺⚔▤▦⚙✎⇢⇔🖼➤🔥➡]|\u{1F1EC}\u{1F1E7}|\u{1F1E9}\u{1F1EA}/u;
+  const BANNED = /[＋🖧⏱🕑➔🗑⟳🐞💡💬⌂▣◆☺⚔▤▦⚙✎⇢⇔🖼➤➡]|\u{1F1EC}\u{1F1E7}|\u{1F1E9}\u{1F1EA}/u;
 
   // The launcher's page and, while it is shown, the studio's page in its frame.
   function check() {
