@@ -181,7 +181,7 @@ describe('GUI editor', () => {
     expect(await f.page.getByLabel('X', { exact: true }).inputValue()).toBe('172');
     await f.page.keyboard.press('Delete');
     await f.page.getByText('Elemente (6)').waitFor();
-    expect(await f.page.locator('.els li').allInnerTexts()).toContain(`Button "${HOSTILE}"\n×`);
+    expect(await f.page.locator('.els li').allInnerTexts()).toContain(`Button "${HOSTILE}"`);
     await save(f);
     await f.page.getByRole('heading', { name: /^GUI Screens/ }).waitFor();
     const s = (await saved(f)).guiScreens[0];

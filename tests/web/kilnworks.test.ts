@@ -201,9 +201,97 @@ describe('settings', () => {
   });
 });
 
+describe('asking in the studio', () => {
+  it('an element is deleted only after the question is confirmed; Escape keeps it', async () => {
+    const f = await studio();
+    await create(f, 'Ask', 'ask');
+    await f.page.waitForFunction(() => localStorage.getItem('kilnworks-storage')?.includes('"Ask"'));
+    await f.page.evaluate(() => {
+      const s = JSON.parse(localStorage.getItem('kilnworks-storage')!);
+      const blocks = [{ id: 'b1', name: 'ore', displayName: 'Rubinerz' }, { id: 'b2', name: 'gem', displayName: 'Gem' }];
+      for (const p of [s.state.projects[0], s.state.currentProject]) p.blocks = blocks;
+      localStorage.setItem('kilnworks-storage', JSON.stringify(s));
+    });
+    await f.page.reload();
+    await f.page.getByRole('button', { name: 'Blöcke', exact: true }).click();
+    const row = f.page.locator('li', { hasText: 'Rubinerz' });
+    await row.getByRole('button', { name: 'Löschen' }).click();
+    const ask = f.page.getByRole('alertdialog');
+    await ask.getByText('„Rubinerz“ löschen?').waitFor();
+    await f.page.keyboard.press('Escape');
+    await ask.waitFor({ state: 'detached' });
+    // The focus is back on the button that asked.
+    expect(await f.page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).toBe('Löschen');
+    expect(await f.page.locator('li .title').allInnerTexts()).toEqual(['Rubinerz', 'Gem']);
+    await row.getByRole('button', { name: 'Löschen' }).click();
+    await ask.getByRole('button', { name: 'Löschen' }).click();
+    await expect.poll(() => f.page.locator('li .title').allInnerTexts()).toEqual(['Gem']);
+  });
+
+  it('a creative tab is named in the studio\'s dialog, never the browser\'s prompt', async () => {
+    const f = await studio();
+    const prompts: string[] = [];
+    f.page.on('dialog', (d) => void (prompts.push(d.message()), d.dismiss()));
+    await create(f, 'Tabs', 'tabs');
+    await f.page.getByRole('button', { name: 'GUI', exact: true }).click();
+    const neu = f.page.locator('header', { has: f.page.getByRole('heading', { name: /^Creative Tabs/ }) }).getByRole('button', { name: 'Neu' });
+    await neu.click();
+    const dialog = f.page.getByRole('dialog', { name: 'Neuer Creative Tab' });
+    await dialog.getByLabel(/^Tab-Name/).fill('My Items');
+    await f.page.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached' });
+    await neu.click();
+    await dialog.getByLabel(/^Tab-Name/).fill('My Items');
+    expect(await dialog.getByRole('button', { name: 'Erstellen' }).isDisabled()).toBe(true);
+    await dialog.getByLabel(/^Anzeigename/).fill('Meine Items');
+    await f.page.keyboard.press('Enter');
+    await dialog.waitFor({ state: 'detached' });
+    await f.page.getByText('custom:my_items').waitFor();
+    await f.page.waitForFunction(() => localStorage.getItem('kilnworks-storage')?.includes('my_items'));
+    const tabs = JSON.parse(await stored(f)).state.currentProject.creativeTabs;
+    expect(tabs.map((t: { name: string; displayName: string }) => [t.name, t.displayName])).toEqual([['my_items', 'Meine Items']]);
+    expect(prompts).toEqual([]);
+  });
+});
+
+describe('settings: committing a key', () => {
+  it('writes a key to the credential store once per commit (leaving the field, Enter, closing), never per keystroke', async () => {
+    const f = await studio();
+    await create(f, 'Keys', 'keys');
+    await f.page.getByRole('button', { name: 'Einstellungen' }).click();
+    await f.page.getByRole('button', { name: /API Key/ }).click();
+    const writes = async () => (await f.calls('kilnworks_store_api_key')).map((c) => c.args);
+    const anthropic = f.page.getByLabel('Anthropic API Key');
+    await anthropic.pressSequentially('sk-ant-0123');
+    expect(await writes()).toEqual([]);
+    await anthropic.press('Tab');
+    await expect.poll(writes).toEqual([{ provider: 'anthropic', key: 'sk-ant-0123' }]);
+    // Leaving it again unchanged writes nothing; Enter commits what was typed since.
+    await anthropic.focus();
+    await anthropic.press('Tab');
+    await anthropic.focus();
+    await anthropic.press('End');
+    await anthropic.pressSequentially('45');
+    await anthropic.press('Enter');
+    await expect.poll(writes).toEqual([
+      { provider: 'anthropic', key: 'sk-ant-0123' },
+      { provider: 'anthropic', key: 'sk-ant-012345' },
+    ]);
+    // A key typed and left by closing the dialog with Escape is committed once as well.
+    await f.page.getByRole('button', { name: /OpenRouter/ }).click();
+    await f.page.getByLabel('OpenRouter API Key').pressSequentially('or-key-9');
+    await f.page.keyboard.press('Escape');
+    await f.page.getByRole('dialog').waitFor({ state: 'detached' });
+    await expect.poll(writes).toHaveLength(3);
+    expect((await writes())[2]).toEqual({ provider: 'openrouter', key: 'or-key-9' });
+  });
+});
+
 describe('run dialog', () => {
   async function withBlock(f: FakePage) {
     await create(f, 'Runner', 'Run Me');
+    // The store is written a moment after a change.
+    await f.page.waitForFunction(() => localStorage.getItem('kilnworks-storage')?.includes('Runner'));
     await f.page.evaluate(() => {
       const s = JSON.parse(localStorage.getItem('kilnworks-storage')!);
       const block = { id: 'b1', name: 'ore', displayName: 'Ore', textureUrl: '' };

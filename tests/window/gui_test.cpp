@@ -484,23 +484,27 @@ return {
   EXPECT_EQ(out["classes"], Json::parse(R"([["procedures", true]])"));
 }
 
-// The browser tests' layout tour, once in the real window: the page with the tour's fake
-// core (loaded before the page's own script), every screen at the smallest and the usual
-// window size in both languages and maximised, measured by WebKitGTK itself.
-TEST_F(WindowUnderXvfb, EveryScreenHoldsItsLayoutInTheRealWindow) {
-  fs::path pages = tmp_.path() / "pages";
+// The browser tests' layout tour in the real window: its page is the launcher's with the
+// tour's fake core loaded before the page's own script.
+static fs::path layout_tour_pages(const fs::path& pages) {
   fs::create_directories(pages);
   std::string tour = testkit::slurp(fs::path(QUOR_SOURCE_DIR) / "tests/web/lib/layout-tour.js");
   for (size_t at; (at = tour.find("export function")) != std::string::npos;) tour.erase(at, 7);
   testkit::spit(pages / "layout-tour.js", tour + "\ninstallLayoutTour({ locale: 'en' });\n");
   std::string index = testkit::slurp(fs::path(QUOR_SOURCE_DIR) / "web/launcher/dist/index.html");
   const size_t head = index.find("<head>");
-  ASSERT_NE(head, std::string::npos) << index;
+  if (head == std::string::npos) return {};
   // The page's relative addresses (the studio's frame) resolve as on the real page.
   index.insert(head + 6, "<base href=\"/\"><script src=\"/__test/layout-tour.js\"></script>");
   testkit::spit(pages / "layout.html", index);
+  return pages;
+}
 
-  std::string script = std::string(kPost) + R"JS(
+// Steps the tour through a list of screens and collects the faults it measures. On a loaded
+// machine WebKitGTK can be measured while it still lays out a screen's pictures; a fault
+// counts when it is still there a second later (what the tour noted while stepping, such as a
+// jumping head card or a dialog that Escape leaves open, counts at once).
+constexpr const char* kTourPass = R"JS(
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const until = async (what, test, ms = 10000) => {
   for (const end = Date.now() + ms; Date.now() < end; await sleep(50)) { const v = test(); if (v) return v; }
@@ -509,38 +513,51 @@ const until = async (what, test, ms = 10000) => {
 const tour = await until('the tour', () => document.querySelector('.sidebar [data-view]') && window.__tour);
 const faults = [];
 let screens = 0;
+const noted = (f) => /the head card|Escape|focus does not return/.test(f);
 const pass = async (label, steps) => {
   for (const step of steps) {
     await tour.go(step);
-    // On a loaded machine WebKitGTK can be measured while it still lays out a screen's
-    // pictures; a fault counts when it is still there a second later (what the tour noted
-    // while stepping, such as a jumping head card, counts at once).
     let found = tour.check();
     if (found.length) {
       await sleep(1000);
       const again = tour.check();
-      found = found.filter((f) => f.startsWith('the head card') || again.includes(f));
+      found = found.filter((f) => noted(f) || again.includes(f));
     }
     for (const f of found) faults.push(label + ' ' + step + ': ' + f);
     screens++;
   }
 };
-const steps = tour.steps().filter((s) => s !== 'login');
-for (const [w, h] of [[940, 620], [1180, 760]]) {
+const size = async (w, h) => {
   await post({ cmd: 'test_resize', args: { width: w, height: h } });
   await until('size ' + w + 'x' + h, () => innerWidth === w && innerHeight === h);
+};
+const maximise = async () => {
+  await post({ cmd: 'window_toggle_maximize', args: {} });
+  const maximised = await until('maximised', () => innerWidth > 1180, 3000).catch(() => false);
+  if (!maximised) await post({ cmd: 'test_resize', args: { width: 1920, height: 1080 } });
+  await until('a large window', () => innerWidth > 1180);
+  return !!maximised;
+};
+)JS";
+
+// Every launcher screen at the smallest and the usual window size in both languages and
+// maximised, measured by WebKitGTK itself.
+TEST_F(WindowUnderXvfb, EveryScreenHoldsItsLayoutInTheRealWindow) {
+  fs::path pages = layout_tour_pages(tmp_.path() / "pages");
+  ASSERT_FALSE(pages.empty());
+  std::string script = std::string(kPost) + kTourPass + R"JS(
+const steps = tour.steps().filter((s) => s !== 'login');
+for (const [w, h] of [[940, 620], [1180, 760]]) {
+  await size(w, h);
   for (const lang of ['en', 'de']) {
     await tour.setLocale(lang);
     await pass(w + 'x' + h + ' ' + lang, steps);
   }
 }
-await post({ cmd: 'window_toggle_maximize', args: {} });
-const maximised = await until('maximised', () => innerWidth > 1180, 3000).catch(() => false);
-if (!maximised) await post({ cmd: 'test_resize', args: { width: 1920, height: 1080 } });
-await until('a large window', () => innerWidth > 1180);
+const maximised = await maximise();
 await pass('maximised de', steps);
 await pass('de', ['login']);
-return { faults: faults.slice(0, 80), count: faults.length, screens, steps, maximised: !!maximised };
+return { faults: faults.slice(0, 80), count: faults.length, screens, steps, maximised };
 )JS";
   fs::path shot = fs::path(QUOR_BUILD_DIR) / "screenshots" / "window-layout-signin.png";
   fs::create_directories(shot.parent_path());
@@ -552,5 +569,34 @@ return { faults: faults.slice(0, 80), count: faults.length, screens, steps, maxi
   ASSERT_TRUE(out.is_object()) << r.raw;
   EXPECT_EQ(out["faults"], Json::array()) << out["count"];
   EXPECT_GE(out["screens"].get<int>(), 5 * 13 + 1) << out["steps"];
+  EXPECT_EQ(r["screenshot"], true);
+}
+
+// Every studio screen (its views, editors and dialogs in the Mod Creator view's frame, with
+// the tour's awkward project) at the smallest and the usual window size and maximised. The
+// studio's texts are German only, so one language of the frame around it is enough here.
+TEST_F(WindowUnderXvfb, EveryStudioScreenHoldsItsLayoutInTheRealWindow) {
+  fs::path pages = layout_tour_pages(tmp_.path() / "pages");
+  ASSERT_FALSE(pages.empty());
+  std::string script = std::string(kPost) + kTourPass + R"JS(
+const steps = tour.studioSteps();
+for (const [w, h] of [[940, 620], [1180, 760]]) {
+  await size(w, h);
+  await pass(w + 'x' + h, steps);
+}
+const maximised = await maximise();
+await pass('maximised', steps);
+return { faults: faults.slice(0, 80), count: faults.length, screens, steps, maximised };
+)JS";
+  fs::path shot = fs::path(QUOR_BUILD_DIR) / "screenshots" / "window-layout-studio.png";
+  fs::create_directories(shot.parent_path());
+  Report r = run(script, {{"QUOR_TEST_PAGES", pages.string()},
+                          {"QUOR_TEST_START", "/__test/layout.html"},
+                          {"QUOR_TEST_TIMEOUT", "540"},
+                          {"QUOR_TEST_SCREENSHOT", shot.string()}});
+  const Json& out = r["result"];
+  ASSERT_TRUE(out.is_object()) << r.raw;
+  EXPECT_EQ(out["faults"], Json::array()) << out["count"];
+  EXPECT_GE(out["screens"].get<int>(), 3 * 40) << out["steps"];
   EXPECT_EQ(r["screenshot"], true);
 }

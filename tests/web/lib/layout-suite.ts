@@ -12,39 +12,46 @@ import { NAV } from '../../../web/launcher/src/lib/nav';
 
 const shots = path.join(process.env.QUOR_BUILD_DIR ?? path.join(repo, 'tests', 'web', '.out'), 'screenshots', 'layout');
 
-/** The walk at each of `sizes`, in both languages, as one test per size and language. */
+/**
+ * The walks at each of `sizes`, in both languages, as one test per size, walk and language:
+ * the launcher's screens, and the studio's (in the Mod Creator view's frame; the studio's own
+ * texts are German only, the frame around it follows the language).
+ */
 export function layoutSuite(sizes: (readonly [number, number])[]) {
   const suite = pageSuite();
   beforeAll(() => {
     fs.mkdirSync(shots, { recursive: true });
   });
 
-  describe.each(sizes)('at %i × %i', (width, height) => {
-    it.each(['en', 'de'])('every screen holds its layout in %s', async (locale) => {
-      const context = await suite.browser.newContext({ viewport: { width, height } });
-      try {
-        await fenceOffline(context);
-        await context.addInitScript(installLayoutTour, { locale, friends: true });
-        const page = await context.newPage();
-        const errors: string[] = [];
-        page.on('pageerror', (e) => errors.push(e.message));
-        await page.goto(suite.server.url);
-        await page.locator('.sidebar [data-view]').first().waitFor();
-        const steps = await page.evaluate(() => (window as any).__tour.steps() as string[]);
-        // Every view the shell can show is visited (the sidebar is drawn from the same table).
-        for (const n of NAV) expect(steps).toContain(`view:${n.id}`);
+  async function walk(width: number, height: number, locale: string, studio: boolean) {
+    const context = await suite.browser.newContext({ viewport: { width, height } });
+    try {
+      await fenceOffline(context);
+      await context.addInitScript(installLayoutTour, { locale, friends: true });
+      const page = await context.newPage();
+      const errors: string[] = [];
+      page.on('pageerror', (e) => errors.push(e.message));
+      await page.goto(suite.server.url);
+      await page.locator('.sidebar [data-view]').first().waitFor();
+      const steps = await page.evaluate((s) => (window as any).__tour[s ? 'studioSteps' : 'steps']() as string[], studio);
+      // Every view the shell can show is visited (the sidebar is drawn from the same table).
+      if (!studio) for (const n of NAV) expect(steps).toContain(`view:${n.id}`);
 
-        const faults: string[] = [];
-        for (const step of steps) {
-          await page.evaluate((s) => (window as any).__tour.go(s), step);
-          for (const f of await page.evaluate(() => (window as any).__tour.check() as string[])) faults.push(`${step}: ${f}`);
-          await page.screenshot({ path: path.join(shots, `${locale}-${width}x${height}-${step.replace(':', '-')}.png`) });
-        }
-        expect(faults).toEqual([]);
-        expect(errors).toEqual([]);
-      } finally {
-        await context.close();
+      const faults: string[] = [];
+      for (const step of steps) {
+        await page.evaluate((s) => (window as any).__tour.go(s), step);
+        for (const f of await page.evaluate(() => (window as any).__tour.check() as string[])) faults.push(`${step}: ${f}`);
+        await page.screenshot({ path: path.join(shots, `${locale}-${width}x${height}-${step.replace(':', '-')}.png`) });
       }
-    }, 300_000);
+      expect(faults).toEqual([]);
+      expect(errors).toEqual([]);
+    } finally {
+      await context.close();
+    }
+  }
+
+  describe.each(sizes)('at %i × %i', (width, height) => {
+    it.each(['en', 'de'])('every screen holds its layout in %s', (locale) => walk(width, height, locale, false), 300_000);
+    it.each(['en', 'de'])('every studio screen holds its layout in %s', (locale) => walk(width, height, locale, true), 300_000);
   });
 }

@@ -8,6 +8,9 @@
 // Plain JavaScript with no imports: `installLayoutTour` must survive being sent as source text.
 
 export function installLayoutTour(options) {
+  // The studio's frame reaches the core through the top page's bridge; only the top page runs
+  // the tour (chromium installs init scripts in every frame).
+  if (window.top !== window) return;
   const opts = options || {};
   const locale = opts.locale === 'de' ? 'de' : 'en';
   const real = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quor;
@@ -67,6 +70,82 @@ export function installLayoutTour(options) {
     author: m.authors, downloads: 123456 * (i + 1), follows: 999 * i, icon_url: null, categories: ['optimization', 'utility'],
     versions: ['1.21.1'], project_type: 'mod',
   }));
+
+  // The studio's stored state: projects full of awkward data (long names without spaces, many
+  // elements of every kind, long chat answers), written before the studio's page reads it.
+  const STUDIO_MOD_ID = 'rubinschmiede_der_vergessenen_laendereien_erweiterung';
+  const PNG = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==';
+  function studioState() {
+    const id = (k, i) => `${k}-${i}`;
+    const longName = (k, i) => (i % 4 === 0 ? `${k}_aus_dem_tiefsten_nether_mit_sehr_langem_technischen_namen_${i}` : `${k}_${i}`);
+    const longTitle = (t, i) => (i % 4 === 0 ? `${t} der vergessenen Ländereien – besonders lange Bezeichnung ${i}` : `${t} ${i}`);
+    const many = (n, make) => Array.from({ length: n }, (_, i) => make(i));
+    const blocks = many(40, (i) => ({ id: id('b', i), name: longName('rubin_block', i), displayName: longTitle('Rubinblock', i), hardness: 3,
+      resistance: 3, lightLevel: i % 16, sound: 'stone', transparent: false, requiresTool: true, textureUrl: i % 3 ? PNG : '', creativeTab: 'building_blocks',
+      isOre: i % 5 === 0, blockstateProperties: i === 0 ? [{ name: 'facing', type: 'enum', values: ['north', 'south', 'east', 'west'], default: 'north' }, { name: 'lit', type: 'boolean', values: ['true', 'false'], default: 'false' }] : [],
+      blockstateVariants: [] }));
+    const items = many(30, (i) => ({ id: id('i', i), name: longName('rubin', i), displayName: longTitle('Rubin', i), stackSize: 64, rarity: 'rare',
+      textureUrl: i % 2 ? PNG : '', customTooltips: i === 0 ? ['Ein Tooltip, der sehr lang ist und über mehrere Zeilen laufen muss, damit man es sieht'] : [] }));
+    const entities = many(12, (i) => ({ id: id('e', i), name: longName('rubin_golem', i), displayName: longTitle('Rubingolem', i), health: 40, speed: 0.25,
+      attackDamage: 6, armor: 4, hostile: i % 2 === 0, entityType: 'monster', drops: ['minecraft:diamond', STUDIO_MOD_ID + ':' + longName('rubin', 0)],
+      spawnBiomes: ['plains', 'minecraft:very_long_custom_biome_name_from_another_mod'] }));
+    const recipes = many(20, (i) => ({ id: id('r', i), name: longName('rubin_rezept', i), type: ['crafting_shaped', 'smelting', 'crafting_shapeless', 'smithing_transform'][i % 4],
+      result: STUDIO_MOD_ID + ':' + longName('rubin', i), resultCount: 64, pattern: ['AAA', 'ABA', 'AAA'],
+      key: { A: STUDIO_MOD_ID + ':' + longName('rubin', 0), B: 'minecraft:netherite_upgrade_smithing_template' }, ingredients: ['minecraft:diamond', 'minecraft:emerald'] }));
+    const enchantments = many(6, (i) => ({ id: id('en', i), name: longName('rubin_schaerfe', i), displayName: longTitle('Rubinschärfe', i), maxLevel: 10,
+      rarity: 'very_rare', target: 'weapon', incompatible: ['minecraft:sharpness', 'minecraft:smite_very_long_name'], effectDescription: 'Ein sehr langer Effekt '.repeat(6) }));
+    const lootTables = many(6, (i) => ({ id: id('l', i), name: longName('rubin_beute', i), type: 'block', pools: many(3, (j) => ({ rolls: 2, bonusRolls: 1,
+      entries: many(3, (k) => ({ type: 'item', name: STUDIO_MOD_ID + ':' + longName('rubin', k * 4), weight: k + 1, quantity: { min: 1, max: 64 }, functions: [] })), conditions: [] })) }));
+    const advancements = many(6, (i) => ({ id: id('a', i), name: longName('rubin_gefunden', i), displayName: longTitle('Rubin gefunden', i),
+      description: 'Finde einen Rubin tief unter der Erde, wo es dunkel und gefährlich ist. '.repeat(2), icon: 'minecraft:diamond', frame: 'challenge',
+      parent: i > 0 ? longName('rubin_gefunden', i - 1) : undefined, criteriaType: 'inventory_changed', criteriaItem: STUDIO_MOD_ID + ':' + longName('rubin', 0),
+      rewardRecipes: [STUDIO_MOD_ID + ':' + longName('rubin_rezept', 0)], rewardLoot: [] }));
+    const slot = (i, x, y, extra) => ({ id: id('g', i), type: 'slot', x, y, width: 18, height: 18, slotIndex: i, slotType: 'input', ...extra });
+    const guiScreens = [
+      { id: 'gui-0', name: longName('rubin_ofen_oberflaeche', 0), displayName: longTitle('Rubinofen', 0), type: 'container', width: 176, height: 166, showPlayerInventory: true,
+        elements: [...many(27, (i) => slot(i, 8 + 18 * (i % 9), 18 + 18 * Math.floor(i / 9))),
+          { id: 'g-l', type: 'label', x: 8, y: 6, width: 160, height: 9, labelText: 'Eine sehr lange Beschriftung für den Rubinofen', labelColor: '#404040' },
+          { id: 'g-b', type: 'button', x: 120, y: 70, width: 50, height: 12, buttonText: 'Schmelzen!' },
+          { id: 'g-p', type: 'player_inventory', x: 8, y: 84, width: 162, height: 76 }] },
+      { id: 'gui-1', name: 'klein', displayName: 'Klein', type: 'screen', width: 120, height: 80, showPlayerInventory: false, elements: [] },
+    ];
+    const creativeTabs = many(5, (i) => ({ id: id('ct', i), name: longName('rubin_tab', i), displayName: longTitle('Rubin-Tab', i), iconItem: i ? longName('rubin', 1) : '' }));
+    const textures = many(24, (i) => ({ id: id('t', i), name: longTitle('Rubintextur', i), dataUrl: PNG, createdAt: '2026-12-01T10:00:00Z',
+      sourceType: i % 2 ? 'block' : undefined, sourceName: i % 2 ? longName('rubin_block', i) : undefined }));
+    const customClasses = many(3, (i) => ({ id: id('c', i), name: i ? 'RubinHelfer' + i : 'RubinSchmiedeSehrLangerKlassennameFuerDenBefehlsverwalter',
+      packageSuffix: i ? 'util' : 'commands.administration.very.deep.package', code: 'public class RubinHelfer {\n  // ' + 'Kommentar '.repeat(30) + '\n}\n', description: '' }));
+    const procedures = many(3, (i) => ({ id: 'pr' + i, name: longTitle('Wenn ein Spieler den Rubinblock anklickt', i), trigger: 'rightClickBlock',
+      actions: [{ kind: 'chat', params: { text: 'Hallo! '.repeat(20) } }, { kind: 'give', params: { item: 'minecraft:diamond', count: 3 } }] }));
+    const project = {
+      id: 'studio-awkward', name: 'Rubinschmiede der vergessenen Ländereien – Großes Abenteuer-Erweiterungspaket', modId: STUDIO_MOD_ID,
+      version: '1.0.0-beta.12+build.3456', author: 'Alexandra Müller-Lüdenscheidt und viele weitere Mitwirkende', description: 'Eine Beschreibung. '.repeat(20),
+      minecraftVersion: '1.20.1', modLoader: 'forge', createdAt: '2026-11-01T10:00:00Z', lastModified: '2026-12-14T18:00:00Z',
+      blocks, items, entities, recipes, enchantments, lootTables, advancements, guiScreens, creativeTabs, textures, customClasses, procedures, customSounds: [],
+    };
+    const small = (n, name) => ({ ...project, id: 'studio-' + n, name, modId: 'klein' + n, blocks: [], items: [], entities: [], recipes: [], enchantments: [],
+      lootTables: [], advancements: [], guiScreens: [], creativeTabs: [], textures: [], customClasses: [], procedures: [] });
+    const answer = 'Ich habe den **Rubinblock** erstellt. ' + 'Hier ist eine lange Erklärung mit vielen Worten. '.repeat(8) +
+      '\n\n```java\npublic class SehrLangerKlassenname { void methodeMitEinemSehrLangenNamenOhneUmbruch() { ' + 'x'.repeat(120) + ' } }\n```\n- Punkt eins\n- ' + 'Punkt zwei '.repeat(12);
+    const chat = [
+      { role: 'user', content: 'Erstelle einen Rubinblock mit Erz-Generierung und ' + 'einer sehr langen Anfrage '.repeat(6) },
+      { role: 'ai', content: answer, actions: [{ type: 'add_block', label: 'Block erstellen: ' + longTitle('Rubinblock', 0), data: { name: longName('rubin_block', 0), hardness: 3 }, applied: true },
+        { type: 'remove_item', label: 'Item entfernen: gibt_es_nicht', data: { name: 'gibt_es_nicht' }, applied: false }] },
+    ];
+    return {
+      state: { projects: [project, small(1, 'Kleines Projekt'), small(2, 'Ein zweites Projekt mit einem Namen, der nicht in eine Karte passt')],
+        currentProject: null, currentView: 'home', searchQuery: '', aiPanelPinned: false, chatHistories: { [project.id]: chat },
+        settings: { aiMode: 'api', apiProvider: 'anthropic' } },
+      version: 0,
+    };
+  }
+  try {
+    localStorage.setItem('kilnworks-storage', JSON.stringify(studioState()));
+    const row = (v, loaders) => ({ id: v, name: v, minecraft: v, forge: v + '-47.2.0', fabric: '0.15.11', javaVersion: 17, status: 'stable', supportedLoaders: loaders });
+    localStorage.setItem('kilnworks-versions-cache', JSON.stringify({ cacheVersion: 4, timestamp: Date.now(),
+      versions: [row('1.20.1', ['forge', 'neoforge', 'fabric']), row('1.20.4', ['forge', 'fabric']), row('1.19.4', ['forge', 'fabric'])] }));
+  } catch {
+    /* a page without storage shows the studio's empty list */
+  }
 
   const FRIENDS = 'http://127.0.0.1:9';
   const person = (i, name, online) => ({ uuid: 'f-' + i, name, online });
@@ -151,6 +230,16 @@ export function installLayoutTour(options) {
       return { hits, total_hits: 4321 };
     },
     curseforge_search: () => ({ hits: [], total_hits: 0 }),
+    // The studio's commands. Its version sources point at a closed loopback port.
+    kilnworks_load_api_keys: () => ({ apiKey: 'sk-ant-layout-tour-key', openrouterKey: '' }),
+    kilnworks_store_api_key: () => null,
+    kilnworks_environment: () => ({ dataDir: '/home/alex/.quorlauncher', pathSeparator: '/',
+      sources: { mojang: FRIENDS, forge: FRIENDS, fabric: FRIENDS, modrinth: FRIENDS } }),
+    check_claude_cli: () => true,
+    save_export_dialog: () => '/home/alex/Dokumente/Minecraft-Mods/Exporte/Sehr langer Ordnername mit Leerzeichen/' + STUDIO_MOD_ID + '-forge-1.20.1-1.0.0.zip',
+    create_project_directory: () => null,
+    export_project_as_jar: () => ({ success: false, path: null,
+      message: 'Failed to execute build: Gradle konnte nicht gestartet werden\n> Task :compileJava FAILED\nerror: cannot find symbol ' + 'net.minecraft.world.level.block.state.BlockBehaviour.Properties'.repeat(2) }),
   };
 
   function answer(m) {
@@ -195,12 +284,13 @@ export function installLayoutTour(options) {
   }
   async function settle() {
     // Cards rise into place over 0.28 s; measure once every finite animation has ended
-    // (spinners and pulsing dots run for ever and are left alone).
+    // (spinners and pulsing dots run for ever and are left alone), the studio's frame included.
     await sleep(300);
+    const docs = () => [document, ...[...document.querySelectorAll('.content iframe')].map((f) => f.contentDocument).filter(Boolean)];
     const moving = () =>
-      document.getAnimations().some((a) => a.playState === 'running' && a.effect && a.effect.getComputedTiming().iterations !== Infinity);
+      docs().some((d) => d.getAnimations().some((a) => a.playState === 'running' && a.effect && a.effect.getComputedTiming().iterations !== Infinity));
     await waitFor(() => !moving(), 'animations to end', 5000).catch(() => {});
-    if (document.fonts) await document.fonts.ready;
+    for (const d of docs()) if (d.fonts) await d.fonts.ready;
   }
   async function closeAll() {
     for (let i = 0; i < 4 && $('[role="dialog"], [role="alertdialog"], [role="menu"]'); i++) {
@@ -310,6 +400,215 @@ export function installLayoutTour(options) {
     },
   };
 
+  // ---- the studio's walk ------------------------------------------------------------------
+  // The studio runs in the Mod Creator view's frame (same origin): its document is driven and
+  // measured like the launcher's own. Its texts are German only.
+  const frameDoc = () => {
+    const f = $('.content iframe');
+    const d = f && f.contentDocument;
+    return d && d.querySelector('#root .page') ? d : null;
+  };
+  const sq = (sel) => frameDoc() && frameDoc().querySelector(sel);
+  const sqa = (sel) => (frameDoc() ? [...frameDoc().querySelectorAll(sel)] : []);
+  const label = (b) => (b.getAttribute('aria-label') || b.textContent || '').trim().replace(/\s+/g, ' ');
+  const sbutton = (text, root) => [...(root || frameDoc() || document).querySelectorAll('button')].find((b) => label(b) === text);
+  async function sclick(what, find) {
+    const el = await waitFor(() => {
+      const e = typeof find === 'string' ? sbutton(find) : find();
+      return e && !e.disabled ? e : null;
+    }, what);
+    el.focus();
+    el.click();
+    return el;
+  }
+  function skey(k) {
+    const d = frameDoc();
+    const target = d.activeElement || d.body;
+    target.dispatchEvent(new d.defaultView.KeyboardEvent('keydown', { key: k, bubbles: true, cancelable: true }));
+  }
+  const sdialogs = () => sqa('[role="dialog"], [role="alertdialog"], aside.panel.overlay');
+  // A dialog the last step opened: Escape must close it and give the focus back to its opener.
+  let opened = null;
+  async function closeStudioDialog() {
+    if (!opened || !frameDoc()) return (opened = null);
+    const { step, opener } = opened;
+    opened = null;
+    if (sdialogs().length === 0) return;
+    skey('Escape');
+    const closed = await waitFor(() => sdialogs().length === 0, 'Escape', 1500).catch(() => false);
+    if (!closed) {
+      noted.push(`${step}: Escape leaves the dialog open`);
+      for (let i = 0; i < 3 && sdialogs().length; i++) { skey('Escape'); await sleep(100); }
+    } else if (opener && opener.isConnected && frameDoc().activeElement !== opener) {
+      noted.push(`${step}: the focus does not return to ${label(opener)} after Escape`);
+    }
+  }
+  async function studio() {
+    await closeStudioDialog();
+    if (!frameDoc()) {
+      await view('kilnworks');
+      await waitFor(frameDoc, 'the studio page', 15000);
+    }
+    const ai = sq('aside.panel');
+    if (ai) sbutton('Schließen', ai).click();
+  }
+  async function studioProject() {
+    await studio();
+    if (sq('section.editor')) await sclick('back to the project', 'Zurück');
+    if (sq('section.home')) (await waitFor(() => sq('.project.card'), 'project card')).click();
+    await waitFor(() => sq('section.workspace'), 'workspace');
+  }
+  async function studioTab(name) {
+    await studioProject();
+    await sclick('tab ' + name, () => sq(`nav button[aria-label="${name}"]`));
+    await waitFor(() => sq('.content > *'), 'tab content');
+  }
+  // Opens the first element of a section of a tab in its editor, and one of the editor's tabs.
+  async function studioEditor(tab, section, editorTab) {
+    await studioTab(tab);
+    const rows = await waitFor(() => {
+      const h = sqa('section > header h3').find((x) => x.textContent.trim().startsWith(section));
+      return h && h.closest('section').querySelector('li .open');
+    }, 'first ' + section);
+    rows.click();
+    await waitFor(() => sq('section.editor .body'), 'editor');
+    if (editorTab) await sclick('editor tab ' + editorTab, () => sqa('[role="tab"]').find((b) => b.textContent.trim() === editorTab));
+    await sleep(200);
+  }
+  async function studioDialog(step, open, what) {
+    const opener = await open();
+    await waitFor(() => sq(what), step);
+    opened = { step, opener };
+  }
+  const workspaceButton = (name) => () => sclick(name, () => sq(`section.workspace header button[aria-label="${name}"]`));
+
+  const studioSteps = {
+    'studio:projects': async () => {
+      await studio();
+      while (!sq('section.home')) {
+        await sclick('back', 'Zurück');
+        await sleep(100);
+      }
+    },
+    'studio:create': async () => {
+      await studioSteps['studio:projects']();
+      await studioDialog('studio:create', () => sclick('new project', 'Neues Projekt'), '[role="dialog"]');
+    },
+    'studio:project': studioProject,
+    'studio:tab-blocks': () => studioTab('Blöcke'),
+    'studio:tab-items': () => studioTab('Items'),
+    'studio:tab-entities': () => studioTab('Entities'),
+    'studio:tab-gameplay': () => studioTab('Gameplay'),
+    'studio:tab-gui': () => studioTab('GUI'),
+    'studio:tab-textures': () => studioTab('Texturen'),
+    'studio:tab-code': async () => {
+      await studioTab('Code');
+      (await waitFor(() => sq('aside.list li button'), 'a class')).click();
+      await waitFor(() => sq('.cm-editor'), 'the code editor');
+    },
+    'studio:tab-procedures': async () => {
+      await studioTab('Prozeduren');
+      (await waitFor(() => sq('aside.list li button'), 'a procedure')).click();
+      await waitFor(() => sq('aside.list + *'), 'the procedure');
+    },
+    'studio:block-visual': () => studioEditor('Blöcke', 'Blöcke'),
+    'studio:block-props': () => studioEditor('Blöcke', 'Blöcke', 'Eigenschaften'),
+    'studio:block-technik': () => studioEditor('Blöcke', 'Blöcke', 'Technik'),
+    'studio:block-behavior': () => studioEditor('Blöcke', 'Blöcke', 'Verhalten & Code'),
+    'studio:item-visual': () => studioEditor('Items', 'Items'),
+    'studio:item-props': () => studioEditor('Items', 'Items', 'Eigenschaften'),
+    'studio:item-combat': () => studioEditor('Items', 'Items', 'Kampf & Ausruestung'),
+    'studio:item-food': () => studioEditor('Items', 'Items', 'Nahrung'),
+    'studio:item-events': () => studioEditor('Items', 'Items', 'Events'),
+    'studio:entity-visual': () => studioEditor('Entities', 'Entities'),
+    'studio:entity-attributes': () => studioEditor('Entities', 'Entities', 'Attribute'),
+    'studio:entity-drops': () => studioEditor('Entities', 'Entities', 'Drops'),
+    'studio:entity-sound': () => studioEditor('Entities', 'Entities', 'Sound'),
+    'studio:entity-spawn': () => studioEditor('Entities', 'Entities', 'Spawning'),
+    'studio:entity-behavior': () => studioEditor('Entities', 'Entities', 'Verhalten & Code'),
+    'studio:recipe': async () => {
+      await studioEditor('Gameplay', 'Rezepte');
+      // The bench with its result slot beside the details column, in the picture too.
+      (await waitFor(() => sq('.bench'), 'the crafting bench')).scrollIntoView({ block: 'center' });
+    },
+    'studio:enchantment': () => studioEditor('Gameplay', 'Enchantments'),
+    'studio:loot-table': () => studioEditor('Gameplay', 'Loot Tables'),
+    'studio:advancement': () => studioEditor('Gameplay', 'Advancements'),
+    'studio:gui-editor': async () => {
+      await studioEditor('GUI', 'GUI Screens');
+      (await waitFor(() => sq('.canvas [data-el]'), 'a GUI element')).dispatchEvent(new (frameDoc().defaultView.PointerEvent)('pointerdown', { bubbles: true, button: 0 }));
+      frameDoc().defaultView.dispatchEvent(new (frameDoc().defaultView.PointerEvent)('pointerup', { bubbles: true }));
+      await waitFor(() => sq('section.editor aside fieldset'), 'element properties');
+    },
+    'studio:settings': async () => {
+      await studioProject();
+      await studioDialog('studio:settings', workspaceButton('Einstellungen'), '[role="dialog"]');
+    },
+    'studio:export': async () => {
+      await studioProject();
+      await studioDialog('studio:export', workspaceButton('Export'), '[role="dialog"]');
+    },
+    'studio:export-done': async () => {
+      await studioSteps['studio:export']();
+      await sclick('export', 'Exportieren');
+      await waitFor(() => sq('[role="dialog"] .ok'), 'export done', 15000);
+    },
+    'studio:build-jar': async () => {
+      await studioProject();
+      await studioDialog('studio:build-jar', workspaceButton('Build JAR'), '[role="dialog"]');
+    },
+    'studio:build-jar-failed': async () => {
+      await studioSteps['studio:build-jar']();
+      await sclick('build', 'Build starten');
+      await waitFor(() => sq('[role="dialog"] .fail'), 'failed build', 15000);
+    },
+    'studio:migrate': async () => {
+      await studioProject();
+      await studioDialog('studio:migrate', workspaceButton('Migrieren'), '[role="dialog"]');
+    },
+    'studio:run': async () => {
+      await studioProject();
+      await studioDialog('studio:run', workspaceButton('Run'), '[role="dialog"]');
+    },
+    'studio:pixel-editor': async () => {
+      await studioTab('Texturen');
+      await studioDialog('studio:pixel-editor', () => sclick('new texture', 'Neue Textur'), '[role="dialog"] canvas');
+    },
+    'studio:creative-tab': async () => {
+      await studioTab('GUI');
+      const neu = () => { const h = sqa('section > header').find((x) => (x.querySelector('h3')?.textContent || '').startsWith('Creative Tabs')); return h && h.querySelector('button'); };
+      await studioDialog('studio:creative-tab', () => sclick('new creative tab', neu), '[role="dialog"]');
+    },
+    'studio:confirm-delete': async () => {
+      await studioTab('Blöcke');
+      await studioDialog('studio:confirm-delete', () => sclick('delete', () => sq('li button[aria-label="Löschen"]')), '[role="alertdialog"]');
+    },
+    'studio:kilnai-floating': async () => {
+      await studioProject();
+      await studioDialog('studio:kilnai-floating', workspaceButton('KilnAI'), 'aside.panel.overlay');
+      await waitFor(() => sqa('aside.panel .actions').length, 'the chat');
+    },
+    'studio:kilnai-docked': async () => {
+      await studioSteps['studio:kilnai-floating']();
+      opened = null;
+      await sclick('dock', 'Andocken (Inline)');
+      await waitFor(() => sq('aside.panel:not(.overlay)'), 'docked panel');
+      await sclick('new block', () => sqa('section > header button').find((b) => b.textContent.trim() === 'Neu'));
+      await waitFor(() => sq('section.editor'), 'block editor beside the panel');
+    },
+  };
+  // Leaving the walk: the panel undocked and closed again, for the walks that follow.
+  studioSteps['studio:kilnai-undock'] = async () => {
+    if (!frameDoc()) return;
+    const undock = sbutton('Abdocken (Overlay)');
+    if (undock) undock.click();
+    await sleep(100);
+    const ai = sq('aside.panel');
+    if (ai) sbutton('Schließen', ai).click();
+    await studioSteps['studio:projects']();
+  };
+  Object.assign(special, studioSteps);
+
   function steps() {
     const views = [...document.querySelectorAll('.sidebar [data-view]')].map((b) => 'view:' + b.dataset.view);
     // The sign-in screen comes last: it signs the player out.
@@ -317,6 +616,8 @@ export function installLayoutTour(options) {
     return [...views, ...chat, 'search-failed', 'profile-mods', 'profile-console', 'profile-failed', 'editor', 'confirm', 'settings-leave',
       'account-menu', 'add-account', 'login'];
   }
+  // The studio's screens, in the order the walk takes them; the last one leaves it as found.
+  const studioWalk = () => Object.keys(studioSteps);
 
   async function go(step) {
     if (step.startsWith('view:')) await view(step.slice(5));
@@ -324,7 +625,7 @@ export function installLayoutTour(options) {
     await settle();
   }
 
-  window.__tour = { steps, go, check: checkLayout, locale, setLocale: async (code) => {
+  window.__tour = { steps, studioSteps: studioWalk, go, check, locale, setLocale: async (code) => {
     await view('settings');
     const buttons = await waitFor(() => {
       const b = [...document.querySelectorAll('.content button')].filter((x) => /English|Deutsch/.test(x.textContent || ''));
@@ -337,19 +638,29 @@ export function installLayoutTour(options) {
 
   // ---- the check ----------------------------------------------------------------------------
   // Symbols that the fonts of many systems lack; the page draws icons instead.
-  const BANNED = /[＋🖧⏱🕑➔🗑⟳🐞💡💬]|\u{1F1EC}\u{1F1E7}|\u{1F1E9}\u{1F1EA}/u;
+  const BANNED = /[＋🖧⏱🕑➔🗑⟳🐞💡💬⌂▣◆☺⚔▤▦⚙✎⇢⇔🖼➤➡]|\u{1F1EC}\u{1F1E7}|\u{1F1E9}\u{1F1EA}/u;
 
-  function checkLayout() {
+  // The launcher's page and, while it is shown, the studio's page in its frame.
+  function check() {
+    const faults = checkLayout(document, '#app');
+    const d = frameDoc();
+    if (d) faults.push(...checkLayout(d, '#root').map((f) => 'studio: ' + f));
+    faults.push(...noted.splice(0));
+    return [...new Set(faults)];
+  }
+
+  function checkLayout(doc, root) {
     const faults = [];
-    const vw = window.innerWidth;
-    const vh = window.innerHeight;
+    const win = doc.defaultView;
+    const vw = win.innerWidth;
+    const vh = win.innerHeight;
     const name = (el) => {
       const cls = typeof el.className === 'string' && el.className ? '.' + el.className.trim().split(/\s+/).filter((c) => !c.startsWith('svelte-')).join('.') : '';
       const text = (el.textContent || '').trim().replace(/\s+/g, ' ').slice(0, 40);
       return `${el.tagName.toLowerCase()}${cls}${text ? ` "${text}"` : ''}`;
     };
     const r = (el) => el.getBoundingClientRect();
-    const style = (el) => getComputedStyle(el);
+    const style = (el) => win.getComputedStyle(el);
     const shown = (el) => {
       if (el.getClientRects().length === 0) return false;
       const b = r(el);
@@ -363,7 +674,9 @@ export function installLayoutTour(options) {
     };
     const clips = (v) => v !== 'visible';
     // Inside an icon, and the column boxes of a table, are no layout of their own.
-    const skipped = (el) => (el.closest('svg') && el.tagName.toLowerCase() !== 'svg') || /^(colgroup|col)$/i.test(el.tagName);
+    // So is the content of a closed disclosure (the engine may keep its boxes while hiding it).
+    const skipped = (el) => (el.closest('svg') && el.tagName.toLowerCase() !== 'svg') || /^(colgroup|col)$/i.test(el.tagName) ||
+      (el.parentElement && el.parentElement.closest('details:not([open])') && !el.closest('summary'));
     const inConsole = (el) => !!el.closest('.console .block');
     const titled = (el, text) => {
       for (let e = el, n = 0; e && n < 4; e = e.parentElement, n++) {
@@ -375,7 +688,7 @@ export function installLayoutTour(options) {
     const ownText = (el) =>
       [...el.childNodes].filter((n) => n.nodeType === 3).map((n) => n.textContent).join('').trim();
 
-    const all = [...document.querySelectorAll('#app *')].filter((el) => !skipped(el) && !inConsole(el) && shown(el));
+    const all = [...doc.querySelectorAll(root + ' *')].filter((el) => !skipped(el) && !inConsole(el) && shown(el));
     const visible = new Set(all);
     for (const el of all) {
       const b = r(el);
@@ -389,7 +702,9 @@ export function installLayoutTour(options) {
         const p = r(parent);
         const ps = style(parent);
         const ellipsisParent = ps.textOverflow === 'ellipsis';
-        if (!ellipsisParent && (b.left < p.left - 1 || b.right > p.right + 1)) faults.push(`${name(el)} overflows ${name(parent)} sideways`);
+        // Code blocks and code editors scroll sideways by design.
+        const scrollsX = ps.overflowX === 'auto' || ps.overflowX === 'scroll';
+        if (!ellipsisParent && !scrollsX && (b.left < p.left - 1 || b.right > p.right + 1)) faults.push(`${name(el)} overflows ${name(parent)} sideways`);
         // The toast stack lets its oldest toasts go when more arrive than the window holds.
         const scrollsY = ps.overflowY === 'auto' || ps.overflowY === 'scroll' || parent.classList.contains('stack');
         if (!scrollsY && (b.top < p.top - 1 || b.bottom > p.bottom + 1)) faults.push(`${name(el)} overflows ${name(parent)} vertically`);
@@ -420,15 +735,17 @@ export function installLayoutTour(options) {
     // (the engine's own widget is light on the dark page).
     for (const el of all) {
       const tag = el.tagName.toLowerCase();
-      if (tag === 'select') {
+      const drawn = tag === 'select' || (tag === 'input' && /^(range|checkbox|radio|color)$/.test(el.type));
+      if (drawn) {
         const s = style(el);
-        if ((s.appearance || s.webkitAppearance) !== 'none') faults.push(`${name(el)}: drawn as the engine's own widget`);
+        if ((s.appearance || s.webkitAppearance) !== 'none') faults.push(`${name(el)}${tag === 'input' ? '[' + el.type + ']' : ''}: drawn as the engine's own widget`);
         continue;
       }
       if (tag !== 'button') continue;
       const texts = [...el.childNodes].filter((n) => n.nodeType === 3 && n.textContent.trim());
-      if (texts.length === 0) continue;
-      const range = document.createRange();
+      // A button of a title over a smaller line keeps its title at the top.
+      if (texts.length === 0 || style(el).flexDirection === 'column') continue;
+      const range = doc.createRange();
       range.selectNodeContents(texts[0]);
       const t = range.getBoundingClientRect();
       const b = r(el);
@@ -440,18 +757,22 @@ export function installLayoutTour(options) {
     }
     // The console takes exactly the room below the tabs and, while it follows the game, shows
     // the newest line.
-    const panel = $('.console');
+    const panel = doc.querySelector('.console');
     if (panel && shown(panel)) {
       const page = panel.parentElement;
       const bottom = r(page).bottom - parseFloat(style(page).paddingBottom);
       if (Math.abs(r(panel).bottom - bottom) > 2) faults.push(`the console ends ${(bottom - r(panel).bottom).toFixed(0)} px above the page's end`);
       if (panel.hasAttribute('data-follow') && panel.scrollTop + panel.clientHeight < panel.scrollHeight - 2) faults.push('the console does not show its newest line');
     }
-    const content = $('.content');
+    // An open dialog holds the keyboard: the focus is inside the newest one.
+    const open = [...doc.querySelectorAll('[role="dialog"], [role="alertdialog"]')].filter(shown);
+    const top = open[open.length - 1];
+    if (top && !top.contains(doc.activeElement)) faults.push(`the focus is outside the open dialog ${name(top)} (on ${name(doc.activeElement || doc.body)})`);
+    const content = doc.querySelector('.content');
     if (content && content.scrollWidth > content.clientWidth + 1) faults.push('the content area scrolls sideways');
     // Toasts never cover a dialog's buttons.
-    const toastBoxes = [...document.querySelectorAll('.toast')].filter(shown).map(r);
-    for (const dialog of document.querySelectorAll('[role="dialog"], [role="alertdialog"]')) {
+    const toastBoxes = [...doc.querySelectorAll('.toast')].filter(shown).map(r);
+    for (const dialog of doc.querySelectorAll('[role="dialog"], [role="alertdialog"]')) {
       for (const btn of dialog.querySelectorAll('button')) {
         if (!shown(btn)) continue;
         const b = r(btn);
@@ -460,10 +781,9 @@ export function installLayoutTour(options) {
         }
       }
     }
-    for (const t of document.querySelectorAll('.toast')) {
+    for (const t of doc.querySelectorAll('.toast')) {
       if (/not found/i.test(t.textContent || '')) faults.push(`toast: ${t.textContent}`);
     }
-    faults.push(...noted.splice(0));
-    return [...new Set(faults)];
+    return faults;
   }
 }

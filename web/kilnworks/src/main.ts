@@ -1,4 +1,5 @@
 import './app.css';
+import '@quor/shared/controls.css';
 import { flushSync, mount } from 'svelte';
 import App from './App.svelte';
 import { createStudio } from './lib/studio';

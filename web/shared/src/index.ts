@@ -1,5 +1,6 @@
 // What both front ends share: the road to the core, its typed commands and events, toasts,
-// the confirmation dialog, the failure handler and the text machinery.
+// the confirmation dialog, the failure handler, the text machinery, the icon set and the
+// drawn controls (controls.css).
 export * from './bridge';
 export * from './commands';
 export * from './records';
@@ -8,5 +9,7 @@ export * from './confirm.svelte';
 export * from './modal.svelte';
 export * from './failure';
 export * from './i18n.svelte';
+export * from './icons';
 export { default as ToastStack } from './ToastStack.svelte';
 export { default as ConfirmDialog } from './ConfirmDialog.svelte';
+export { default as Icon } from './Icon.svelte';

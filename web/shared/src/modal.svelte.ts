@@ -104,6 +104,14 @@ export function modal(node: HTMLElement, initial: ModalOptions = {}) {
     if (openModals.top() !== node) return;
     if (e.target instanceof Node && !node.contains(e.target)) focusFirst();
   };
+  // A focused button that turns disabled or goes away (a dialog's step changes) drops the focus
+  // to the page without any focus event; the card takes it back.
+  const keep = new MutationObserver(() => {
+    if (openModals.top() !== node) return;
+    const at = document.activeElement;
+    if (!at || at === document.body || !at.isConnected) focusFirst();
+  });
+  keep.observe(node, { subtree: true, childList: true, attributes: true, attributeFilter: ['disabled'] });
   window.addEventListener('keydown', onkeydown, true);
   document.addEventListener('focusin', onfocusin);
 
@@ -113,6 +121,7 @@ export function modal(node: HTMLElement, initial: ModalOptions = {}) {
     },
     destroy() {
       late?.disconnect();
+      keep.disconnect();
       window.removeEventListener('keydown', onkeydown, true);
       document.removeEventListener('focusin', onfocusin);
       openModals.stack = openModals.stack.filter((n) => n !== node);

@@ -18,6 +18,13 @@ export class UndoHistory<T> {
     this.at = this.states.length - 1;
   }
 
+  /** Replaces the current state (a step that grows, such as a run of arrow-key moves); redo states go. */
+  amend(state: T): void {
+    if (this.at < 0) return this.record(state);
+    this.states = this.states.slice(0, this.at + 1);
+    this.states[this.at] = this.copy(state);
+  }
+
   undo(): T | null {
     return this.canUndo ? this.copy(this.states[--this.at]) : null;
   }

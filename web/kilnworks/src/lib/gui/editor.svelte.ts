@@ -19,6 +19,8 @@ export class GuiEditorState {
   private history: GuiHistory;
   /** Bumped on every history change, so undo/redo buttons follow. */
   version = $state(0);
+  /** The element a run of arrow-key moves is moving: the run is one undo step, grown by each key. */
+  private nudging: string | null = null;
 
   constructor(screen: GuiScreen) {
     this.screen = screen;
@@ -41,10 +43,12 @@ export class GuiEditorState {
     return $state.snapshot(this.screen.elements) as GuiElement[];
   }
   private record(): void {
+    this.nudging = null;
     this.history.record(this.copy());
     this.version++;
   }
   private restore(list: GuiElement[] | null): void {
+    this.nudging = null;
     if (!list) return;
     this.screen.elements = structuredClone(list);
     if (!this.selected) this.selectedId = null;
@@ -90,6 +94,7 @@ export class GuiEditorState {
 
   /** Pointer down at GUI position (x, y) on an element, or on empty canvas (id null). */
   press(id: string | null, x: number, y: number, kind: 'move' | 'resize' = 'move'): void {
+    this.nudging = null;
     this.selectedId = id;
     const e = this.selected;
     if (!e) return;
@@ -125,7 +130,15 @@ export class GuiEditorState {
     if (ev.key === 'Delete' || ev.key === 'Backspace') return this.remove(), true;
     const to = nudge(s, ev.key, ev.shiftKey ? 1 : this.step);
     if (!to) return false;
+    if (to.x === s.x && to.y === s.y) return true;
     Object.assign(s, to);
+    if (this.nudging === s.id) {
+      this.history.amend(this.copy());
+      this.version++;
+    } else {
+      this.record();
+      this.nudging = s.id;
+    }
     return true;
   }
 }

@@ -77,4 +77,35 @@ describe('GUI editor state', () => {
     ed.undo();
     expect(ed.screen.elements).toHaveLength(1);
   });
+
+  it('a run of arrow-key moves is one undo step of its own; another step ends the run', () => {
+    const ed = editor();
+    ed.add('slot'); // at (80, 74)
+    const id = ed.selectedId!;
+    for (const k of ['ArrowRight', 'ArrowRight', 'ArrowDown']) ed.key(key(k));
+    expect(ed.selected).toMatchObject({ x: 84, y: 76 });
+    // Undo takes back the moves only, not the adding before them.
+    ed.undo();
+    expect(ed.screen.elements).toMatchObject([{ id, x: 80, y: 74 }]);
+    ed.redo();
+    expect(ed.selected).toMatchObject({ x: 84, y: 76 });
+
+    ed.add('label');
+    ed.selectedId = id;
+    ed.key(key('ArrowLeft', { shiftKey: true }));
+    ed.key(key('ArrowLeft', { shiftKey: true }));
+    ed.undo();
+    expect(ed.screen.elements.map((e) => [e.type, e.x])).toEqual([['slot', 84], ['label', 58]]);
+    ed.undo();
+    expect(ed.screen.elements.map((e) => e.type)).toEqual(['slot']);
+    // Moves up to the edge and one against it (which changes nothing) are still one step.
+    ed.redo();
+    ed.selectedId = id;
+    ed.step = 18;
+    for (let i = 0; i < 6; i++) ed.key(key('ArrowUp'));
+    expect(ed.selected!.y).toBe(0);
+    ed.undo();
+    expect(ed.selected!.y).toBe(76);
+    expect(ed.screen.elements).toHaveLength(2);
+  });
 });

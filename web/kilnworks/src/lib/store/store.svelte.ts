@@ -255,8 +255,10 @@ export class StudioStore {
   }
 
   setSettings(patch: Partial<StudioSettings>): void {
-    this.settings = { ...this.settings, ...patch };
-    for (const k of SECRET_SETTINGS) if (k in patch) this.keys.changed(k as SecretSetting, String(patch[k] ?? ''));
+    const before = this.settings;
+    this.settings = { ...before, ...patch };
+    // A key is written to the credential store only when it really changed.
+    for (const k of SECRET_SETTINGS) if (k in patch && patch[k] !== before[k]) this.keys.changed(k as SecretSetting, String(patch[k] ?? ''));
     this.persist();
   }
 

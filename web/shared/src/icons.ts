@@ -1,5 +1,5 @@
-// Path data of the launcher's icons (24 × 24 grid). Outline icons are stroked in the current
-// text colour; `fill` ones are solid shapes.
+// Path data of the front ends' icons (24 × 24 grid), one set for the launcher and the studio.
+// Outline icons are stroked in the current text colour; `fill` ones are solid shapes.
 export interface IconDef {
   d: string[];
   fill?: boolean;
@@ -40,4 +40,30 @@ export const ICONS: Record<string, IconDef> = {
   },
   bulb: { d: ['M9 18h6M10 21h4', 'M12 3a6 6 0 0 0-3.5 10.9c.6.5 1 1.2 1 2V16h5v-.1c0-.8.4-1.5 1-2A6 6 0 0 0 12 3z'] },
   chat: { d: ['M4 5h16v11H9l-5 4z'] },
+  'arrow-left': { d: ['M20 12H5', 'm11 6-6 6 6 6'] },
+  'arrow-up': { d: ['M12 20V5', 'm6 11 6-6 6 6'] },
+  'arrow-down': { d: ['M12 4v15', 'm6 13 6 6 6-6'] },
+  pencil: { d: ['M4 20h4L19 9a2.8 2.8 0 0 0-4-4L4 16z', 'm13.5 6.5 4 4'] },
+  save: { d: ['M5 4h11l3 3v12a1 1 0 0 1-1 1H6a1 1 0 0 1-1-1V5a1 1 0 0 1 1-1z', 'M8 4v5h7V4', 'M8 20v-6h8v6'] },
+  box: { d: ['m12 3 8 4.5v9L12 21l-8-4.5v-9z', 'm4 7.5 8 4.5 8-4.5', 'M12 12v9'] },
+  gem: { d: ['M7 4h10l4 5-9 11L3 9z', 'M3 9h18', 'm9 4-2 5 5 11 5-11-2-5'] },
+  creature: {
+    d: ['M5 9a7 7 0 0 1 14 0v6a4 4 0 0 1-4 4H9a4 4 0 0 1-4-4z', 'M9 11h.01M15 11h.01', 'M10 15h4'],
+  },
+  sword: { d: ['M14.5 3H21v6.5L10 20.5 3.5 14z', 'm5 16-2 5 5-2', 'm13 6 5 5'] },
+  window: { d: ['M4 4h16v16H4z', 'M4 9h16', 'M9 9v11'] },
+  image: { d: ['M4 4h16v16H4z', 'M8.5 7.5a1.5 1.5 0 1 0 0 3 1.5 1.5 0 1 0 0-3', 'm20 15-4.5-4.5L6 20'] },
+  code: { d: ['m8 7-5 5 5 5', 'm16 7 5 5-5 5', 'm14 4-4 16'] },
+  flow: { d: ['M4 5h6v5H4z', 'M14 14h6v5h-6z', 'M7 10v4a2 2 0 0 0 2 2h5', 'm12 14 2 2-2 2'] },
+  sparkles: { d: ['M11 4c.6 4.2 2.8 6.4 7 7-4.2.6-6.4 2.8-7 7-.6-4.2-2.8-6.4-7-7 4.2-.6 6.4-2.8 7-7z', 'M19 2.5v4M17 4.5h4'] },
+  export: { d: ['M12 15V3', 'm7 8 5-5 5 5', 'M5 13v6a1 1 0 0 0 1 1h12a1 1 0 0 0 1-1v-6'] },
+  hammer: { d: ['M14 6 9 11l8.5 8.5a2.1 2.1 0 0 0 3-3z', 'M13 3 9 7l-2-2-3 3 5 5 3-3-1-1 4-4z'] },
+  shuffle: { d: ['M3 7h4l10 10h4', 'M3 17h4l3-3', 'M14 10l3-3h4', 'M18 4l3 3-3 3', 'M18 14l3 3-3 3'] },
+  pin: { d: ['M9 3h6l-1 6 3 3H7l3-3z', 'M12 12v9'] },
+  undo: { d: ['M9 14 4 9l5-5', 'M4 9h10.5a5.5 5.5 0 0 1 0 11H11'] },
+  redo: { d: ['m15 14 5-5-5-5', 'M20 9H9.5a5.5 5.5 0 0 0 0 11H13'] },
+  copy: { d: ['M9 9h11v11H9z', 'M5 15H4V4h11v1'] },
+  circle: { d: ['M12 6a6 6 0 1 0 0 12 6 6 0 1 0 0-12'] },
+  x: { d: ['M7 7l10 10M17 7 7 17'] },
+  flame: { d: ['M12 3c1 4 5 5.5 5 10a5 5 0 0 1-10 0c0-2.5 1.5-3.5 2-5 1 1.5 1.5 2 2.5 2C11 7.5 12 5.5 12 3z'] },
 };
