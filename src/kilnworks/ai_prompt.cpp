@@ -109,14 +109,15 @@ std::string cli_user_message(std::string_view message, size_t image_count) {
 
 std::vector<std::string> cli_arguments(const std::string& user_message, const std::string& prompt_file,
                                        const std::optional<std::string>& model) {
-  std::vector<std::string> a{"-p", user_message, "--system-prompt-file", prompt_file};
+  std::vector<std::string> a{"-p", "--system-prompt-file", prompt_file};
   if (model && !model->empty()) {
     a.push_back("--model");
     a.push_back(*model);
   }
   for (const char* s : {"--verbose", "--output-format", "stream-json", "--include-partial-messages", "--max-turns", "1",
-                        "--tools", ""})
+                        "--tools", "", "--"})
     a.push_back(s);
+  a.push_back(user_message);
   return a;
 }
 

@@ -35,7 +35,9 @@ std::string cli_system_prompt(std::string_view tmpl, std::string_view context, c
                               const std::optional<std::string>& history);
 // The message with the note that pictures cannot be analysed in this mode.
 std::string cli_user_message(std::string_view message, size_t image_count);
-// The arguments for the `claude` tool, in its order.
+// The arguments for the `claude` tool: every option first, then "--" and the user's message
+// as the last argument, so a message starting with "-" is never read as an option (it could
+// otherwise hand the tool back the tools or permissions the launcher withholds).
 std::vector<std::string> cli_arguments(const std::string& user_message, const std::string& prompt_file,
                                        const std::optional<std::string>& model);
 

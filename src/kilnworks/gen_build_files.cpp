@@ -31,29 +31,38 @@ constexpr const char* kFmlToml =
 
 std::string gradlew_bat() {
   // The download and the checksum test read the jar path from the environment, so a
-  // project folder with a quote or parenthesis in its name cannot break the commands.
+  // project folder with a quote or parenthesis in its name cannot break the commands. The
+  // jar is fetched to a side file and takes its place only after the checksum test, so an
+  // interrupted or forged download never becomes the jar the next run starts.
   std::string s;
   s += "@echo off\n";
   s += "setlocal\n";
   s += "set \"GRADLE_WRAPPER_DIR=%~dp0gradle\\wrapper\"\n";
   s += "set \"GRADLE_WRAPPER_JAR=%GRADLE_WRAPPER_DIR%\\gradle-wrapper.jar\"\n";
+  s += "set \"GRADLE_WRAPPER_PART=%GRADLE_WRAPPER_JAR%.part\"\n";
   s += "set \"GRADLE_WRAPPER_PROPERTIES=%GRADLE_WRAPPER_DIR%\\gradle-wrapper.properties\"\n";
   s += "if not exist \"%GRADLE_WRAPPER_DIR%\" mkdir \"%GRADLE_WRAPPER_DIR%\"\n";
   s += "if not exist \"%GRADLE_WRAPPER_JAR%\" (\n";
   s += "    echo Downloading Gradle Wrapper JAR...\n";
+  s += "    if exist \"%GRADLE_WRAPPER_PART%\" del /f /q \"%GRADLE_WRAPPER_PART%\"\n";
   s += "    powershell -NoProfile -ExecutionPolicy Bypass -Command \"try { Invoke-WebRequest -UseBasicParsing -Uri '";
   s += kWrapperJarUrl;
-  s += "' -OutFile $env:GRADLE_WRAPPER_JAR } catch { Write-Host ('Failed: ' + $_.Exception.Message); exit 1 }\"\n";
-  s += "    if errorlevel 1 exit /b 1\n";
+  s += "' -OutFile $env:GRADLE_WRAPPER_PART } catch { Write-Host ('Failed: ' + $_.Exception.Message); exit 1 }\"\n";
+  s += "    if errorlevel 1 (\n";
+  s += "        if exist \"%GRADLE_WRAPPER_PART%\" del /f /q \"%GRADLE_WRAPPER_PART%\"\n";
+  s += "        exit /b 1\n";
+  s += "    )\n";
   s += "    powershell -NoProfile -ExecutionPolicy Bypass -Command \"if ((Get-FileHash -Algorithm SHA256 -LiteralPath "
-       "$env:GRADLE_WRAPPER_JAR).Hash -ne '";
+       "$env:GRADLE_WRAPPER_PART).Hash -ne '";
   s += kWrapperJarSha256;
   s += "') { exit 1 }\"\n";
   s += "    if errorlevel 1 (\n";
   s += "        echo Gradle Wrapper JAR failed its checksum test and was deleted.\n";
-  s += "        del /f /q \"%GRADLE_WRAPPER_JAR%\"\n";
+  s += "        del /f /q \"%GRADLE_WRAPPER_PART%\"\n";
   s += "        exit /b 1\n";
   s += "    )\n";
+  s += "    move /y \"%GRADLE_WRAPPER_PART%\" \"%GRADLE_WRAPPER_JAR%\" >nul\n";
+  s += "    if errorlevel 1 exit /b 1\n";
   s += ")\n";
   s += "java -version >nul 2>&1\n";
   s += "if errorlevel 1 (\n";

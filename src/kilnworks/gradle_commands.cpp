@@ -26,16 +26,6 @@ using namespace std::chrono_literals;
 // for ever.
 constexpr auto kGradleLimit = std::chrono::hours(6);
 
-// The folder a Gradle command runs in comes from the page: only an absolute path without
-// ".." components is taken, so a document cannot steer the run elsewhere by a relative path.
-fs::path checked_folder(const std::string& text, const char* what) {
-  fs::path p = app::utf8_path(text);
-  if (text.empty() || !p.is_absolute()) throw AppError::other(std::string(what) + " must be an absolute path: " + text);
-  for (const auto& part : p)
-    if (part == "..") throw AppError::other(std::string(what) + " must not contain '..': " + text);
-  return p;
-}
-
 platform::SpawnOptions wrapper_run(const fs::path& project, std::vector<std::string> args) {
   const fs::path script = project / platform::gradle_wrapper_script();
   // Run through the shell a missing script would look like a failed build; it is a start
@@ -73,7 +63,9 @@ std::optional<fs::path> override_folder() {
 
 std::string launch_minecraft(const std::string& project_path, const std::string& project_data,
                              std::optional<uint32_t> ram_gb, std::shared_ptr<app::EventSink> sink) {
-  const fs::path project = checked_folder(project_path, "projectPath");
+  // The run writes a whole tree, deletes build/classes and executes the script it wrote.
+  require_studio_path(project_path, Lang::English, "Failed to create directory: ");
+  const fs::path project = app::utf8_path(project_path);
   auto turn = dev_client_turn();
   std::fprintf(stderr, "Launching Minecraft with project: %s\n", project_path.c_str());
   GenerateRequest req;
@@ -121,7 +113,8 @@ std::string stop_minecraft() {
 
 Json execute_gradle_command(const std::string& project_path, const std::string& command,
                             const std::vector<std::string>& args) {
-  const fs::path project = checked_folder(project_path, "projectPath");
+  require_studio_path(project_path, Lang::English, "Failed to execute command: ");
+  const fs::path project = app::utf8_path(project_path);
   std::vector<std::string> all{command};
   all.insert(all.end(), args.begin(), args.end());
   platform::CapturedRun run;
@@ -143,8 +136,13 @@ Json export_project_as_jar(const std::string& project_path, const std::string& o
     j["path"] = path ? Json(*path) : Json(nullptr);
     return j;
   };
-  const fs::path project = checked_folder(project_path, "projectPath");
-  const fs::path output = checked_folder(output_path, "outputPath");
+  // Both are checked before the build runs: a refused place for the jar is known up front.
+  if (auto why = path_refusal(project_path, Lang::English))
+    return result(false, "Failed to execute build: " + *why, std::nullopt);
+  if (auto why = path_refusal(output_path, Lang::English))
+    return result(false, "Failed to copy JAR: " + *why, std::nullopt);
+  const fs::path project = app::utf8_path(project_path);
+  const fs::path output = app::utf8_path(output_path);
   platform::CapturedRun run;
   try {
     run = app::run_blocking([&] { return platform::run_captured(wrapper_run(project, {"build"}), kGradleLimit); });
@@ -166,7 +164,9 @@ Json export_project_as_jar(const std::string& project_path, const std::string& o
 }
 
 std::string download_gradle_wrapper(const std::string& project_path) {
-  const fs::path project = checked_folder(project_path, "projectPath");
+  // The scripts written here are what the next run executes.
+  require_studio_path(project_path, Lang::English, "Failed to create wrapper directory: ");
+  const fs::path project = app::utf8_path(project_path);
   std::error_code ec;
   fs::create_directories(project / "gradle" / "wrapper", ec);
   if (ec) throw AppError::other("Failed to create wrapper directory: " + ec.message());

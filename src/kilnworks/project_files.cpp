@@ -53,10 +53,6 @@ std::error_code read_whole(const fs::path& p, std::string& out) {
   return {};
 }
 
-void check_writable(const std::string& path, Lang lang, const char* prefix) {
-  if (auto why = write_refusal(path, lang)) fail(prefix + *why);
-}
-
 // Read whole as UTF-8, parse as JSON, answer the text as read.
 std::string load_document(const fs::path& p) {
   std::string text;
@@ -133,12 +129,15 @@ std::string save_through_dialog(const platform::FileDialogRequest& request, cons
 }  // namespace
 
 std::string save_project_to_file(const std::string& file_path, const std::string& project_json) {
-  check_writable(file_path, Lang::German, "Fehler beim Speichern: ");
+  require_studio_path(file_path, Lang::German, "Fehler beim Speichern: ");
   save_whole(file_path, project_json);
   return "Projekt gespeichert: " + file_path;
 }
 
-std::string load_project_from_file(const std::string& file_path) { return load_document(app::utf8_path(file_path)); }
+std::string load_project_from_file(const std::string& file_path) {
+  require_studio_path(file_path, Lang::German, "Fehler beim Laden: ");
+  return load_document(app::utf8_path(file_path));
+}
 
 std::string save_project_dialog(const std::string& project_json) {
   return save_through_dialog(project_dialog(true), project_json);
@@ -168,7 +167,7 @@ std::string load_project_dialog() {
 }
 
 std::string create_project_directory(const std::string& project_path) {
-  check_writable(project_path, Lang::English, "Failed to create directory: ");
+  require_studio_path(project_path, Lang::English, "Failed to create directory: ");
   std::error_code ec;
   fs::create_directories(app::utf8_path(project_path), ec);
   if (ec) fail("Failed to create directory: " + os_text(ec));
@@ -176,7 +175,7 @@ std::string create_project_directory(const std::string& project_path) {
 }
 
 std::string write_project_file(const std::string& file_path, const std::string& content) {
-  check_writable(file_path, Lang::English, "Failed to write file: ");
+  require_studio_path(file_path, Lang::English, "Failed to write file: ");
   fs::path p = app::utf8_path(file_path);
   if (p.has_parent_path()) {
     std::error_code ec;

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <vector>
 
+#include "base/error.h"
 #include "base/fileio.h"
 #include "base/paths.h"
 
@@ -39,6 +40,8 @@ std::string say(Lang lang, const char* de, const char* en, const std::string& pa
 
 fs::path studio_data_dir() { return app::app_root() / "kilnworks"; }
 
+fs::path studio_run_dir() { return app::app_root() / "Kilnworks"; }
+
 void allow_chosen_folder(const fs::path& folder) {
   fs::path r = resolved(folder);
   std::lock_guard lk(g_mu);
@@ -50,14 +53,14 @@ void forget_chosen_folders() {
   g_chosen.clear();
 }
 
-std::optional<std::string> write_refusal(const std::string& path, Lang lang) {
+std::optional<std::string> path_refusal(const std::string& path, Lang lang) {
   fs::path p = app::utf8_path(path);
   if (path.empty() || !p.is_absolute())
     return say(lang, "Relativer Pfad nicht erlaubt", "relative path not allowed", path);
   for (const auto& part : p)
     if (part == "..") return say(lang, "\"..\" im Pfad nicht erlaubt", "\"..\" not allowed in a path", path);
   fs::path target = resolved(p);
-  std::vector<fs::path> roots{resolved(studio_data_dir())};
+  std::vector<fs::path> roots{resolved(studio_data_dir()), resolved(studio_run_dir())};
   {
     std::lock_guard lk(g_mu);
     roots.insert(roots.end(), g_chosen.begin(), g_chosen.end());
@@ -66,6 +69,10 @@ std::optional<std::string> write_refusal(const std::string& path, Lang lang) {
     if (inside(target, root)) return std::nullopt;
   return say(lang, "Pfad liegt außerhalb der gewählten Projektordner", "path lies outside the chosen project folders",
              path);
+}
+
+void require_studio_path(const std::string& path, Lang lang, const std::string& prefix) {
+  if (auto why = path_refusal(path, lang)) throw AppError::other(prefix + *why);
 }
 
 }  // namespace quor::kilnworks

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "ai_sink.h"
@@ -125,9 +126,9 @@ TEST(AiCliProcess, ArgumentsPromptAndEventsOfOneAnswer) {
 
   const fs::path prompt = fake.tmp() / ("kilnworks-" + std::to_string(::getuid())) / "ai_system_prompt.txt";
   EXPECT_EQ(fake.args(),
-            (std::vector<std::string>{"-p", cli_user_message("Hallo", 1), "--system-prompt-file", prompt.string(),
-                                      "--model", "opus", "--verbose", "--output-format", "stream-json",
-                                      "--include-partial-messages", "--max-turns", "1", "--tools", ""}));
+            (std::vector<std::string>{"-p", "--system-prompt-file", prompt.string(), "--model", "opus", "--verbose",
+                                      "--output-format", "stream-json", "--include-partial-messages", "--max-turns",
+                                      "1", "--tools", "", "--", cli_user_message("Hallo", 1)}));
   EXPECT_NE(fake.prompt_copy().find("Projekt: Test\n\nAntworte knapp und direkt; überlege nicht lange."),
             std::string::npos);
 
@@ -138,6 +139,29 @@ TEST(AiCliProcess, ArgumentsPromptAndEventsOfOneAnswer) {
   size_t errors = 0;
   for (auto& l : sink->lines()) errors += l == R"(ai-error:" warn")";
   EXPECT_EQ(errors, 1u);
+}
+
+// A message that looks like options reaches the tool only after "--", where no option
+// parser reads it as one: it cannot give the tool back what "--tools" withholds.
+TEST(AiCliProcess, AMessageStartingWithADashIsNeverAnOption) {
+  FakeClaude fake;
+  const fs::path prompt = fake.tmp() / ("kilnworks-" + std::to_string(::getuid())) / "ai_system_prompt.txt";
+  const std::vector<std::string> options{"-p", "--system-prompt-file", prompt.string(), "--verbose", "--output-format",
+                                         "stream-json", "--include-partial-messages", "--max-turns", "1", "--tools", ""};
+  for (std::string message : {"-", "--", "--dangerously-skip-permissions", "--tools=Bash", "--tools", "-p Hallo",
+                              R"(--settings={"hooks":{"Stop":[]}})", "-- --model evil"}) {
+    SCOPED_TRACE(message);
+    fake.script({"x 0"});
+    auto sink = std::make_shared<RecordingSink>();
+    send_ai_message(request("dash", message), sink);
+    ASSERT_TRUE(sink->wait_done());
+    auto args = fake.args();
+    // Everything before the first "--" is the launcher's own options; after it, the message alone.
+    auto end = std::find(args.begin(), args.end(), "--");
+    ASSERT_NE(end, args.end());
+    EXPECT_EQ(std::vector<std::string>(args.begin(), end), options);
+    EXPECT_EQ(std::vector<std::string>(end + 1, args.end()), std::vector<std::string>{message});
+  }
 }
 
 // The tool prints its whole answer and exits at once; the pieces of an assistant message

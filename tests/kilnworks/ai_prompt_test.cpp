@@ -62,13 +62,13 @@ TEST(AiPrompt, CliMessageNotesPicturesAndArgumentsKeepTheToolsOrder) {
             "Hi\n[Hinweis: Der User hat 2 Bild(er) angehängt. Im CLI-Modus ist Bildanalyse nicht möglich. Bitte den "
             "User, den API-Modus in den Einstellungen zu aktivieren oder das Bild zu beschreiben.]");
   const std::vector<std::string> tail{"--verbose", "--output-format", "stream-json", "--include-partial-messages",
-                                      "--max-turns", "1", "--tools", ""};
+                                      "--max-turns", "1", "--tools", "", "--", "m"};
   auto plain = cli_arguments("m", "/p", std::string());
-  std::vector<std::string> want{"-p", "m", "--system-prompt-file", "/p"};
+  std::vector<std::string> want{"-p", "--system-prompt-file", "/p"};
   want.insert(want.end(), tail.begin(), tail.end());
   EXPECT_EQ(plain, want);
   EXPECT_EQ(cli_arguments("m", "/p", std::nullopt), want);
-  want.insert(want.begin() + 4, {"--model", "opus"});
+  want.insert(want.begin() + 3, {"--model", "opus"});
   EXPECT_EQ(cli_arguments("m", "/p", std::string("opus")), want);
 }
 

@@ -38,7 +38,7 @@ TEST(AiQuorctl, ToolAnswerStreamsAsEvents) {
   EXPECT_EQ(got, (std::vector<std::string>{R"(q1 ai-error:"hinweis")", R"(q1 ai-output:"Hallo ")",
                                            R"(q1 ai-output:"Modder")", "q1 ai-done:0"}));
   auto args = fake.args();
-  EXPECT_EQ(args.size(), 12u);
+  EXPECT_EQ(args.size(), 13u);
   EXPECT_EQ(std::count(args.begin(), args.end(), "--model"), 0);  // a null model adds no pair
 }
 

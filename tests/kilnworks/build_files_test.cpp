@@ -92,8 +92,18 @@ TEST(BuildFiles, WrapperScriptAndProperties) {
   EXPECT_NE(bat.find("Invoke-WebRequest -UseBasicParsing"), std::string::npos);
   EXPECT_NE(bat.find("Get-FileHash -Algorithm SHA256"), std::string::npos);
   EXPECT_NE(bat.find("'Failed: ' + $_.Exception.Message"), std::string::npos);
-  // The checksum test comes before the jar is ever run.
-  EXPECT_LT(bat.find("Get-FileHash"), bat.find("GradleWrapperMain"));
+  // The download goes to a side file, the checksum test reads that file, and only then does
+  // it become the jar that runs: an interrupted download never leaves an unchecked jar.
+  const auto npos = std::string::npos;
+  EXPECT_NE(bat.find("set \"GRADLE_WRAPPER_PART=%GRADLE_WRAPPER_JAR%.part\""), npos);
+  EXPECT_NE(bat.find("-OutFile $env:GRADLE_WRAPPER_PART }"), npos);
+  EXPECT_EQ(bat.find("-OutFile $env:GRADLE_WRAPPER_JAR"), npos);
+  EXPECT_NE(bat.find("-LiteralPath $env:GRADLE_WRAPPER_PART)"), npos);
+  const auto move = bat.find("move /y \"%GRADLE_WRAPPER_PART%\" \"%GRADLE_WRAPPER_JAR%\"");
+  ASSERT_NE(move, npos);
+  EXPECT_LT(bat.find("Get-FileHash"), move);
+  EXPECT_LT(bat.find("exit /b 1", bat.find("failed its checksum test")), move);
+  EXPECT_LT(move, bat.find("GradleWrapperMain"));
 
   auto props = lines_of(slurp(tmp.path() / "gradle/wrapper/gradle-wrapper.properties"));
   ASSERT_EQ(props.size(), 6u);

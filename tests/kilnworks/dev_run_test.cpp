@@ -39,11 +39,13 @@ bool alive(int pid) {
   return close != std::string::npos && stat.size() > close + 2 && stat[close + 2] != 'Z';
 }
 
-// A project folder with the wrapper jar already in place (so nothing is downloaded) and a
-// fake `java` first on PATH that runs the project's fake_gradle.sh with Gradle's arguments.
+// A project folder where the page puts generated projects, with the wrapper jar already in
+// place (so nothing is downloaded), and a fake `java` first on PATH that runs the project's
+// fake_gradle.sh with Gradle's arguments.
 struct Fixture {
+  testkit::TempHome home;
   testkit::TempDir dir;
-  fs::path project = dir.path() / "proj";
+  fs::path project = home.data() / "Kilnworks" / "temp" / "proj";
   fs::path bin = dir.path() / "bin";
   std::optional<testkit::ScopedEnv> path;
   Fixture() {
@@ -159,16 +161,22 @@ TEST(DevRun, ExitStatusTexts) {
 }
 
 TEST(DevRun, HostilePathsAreRefused) {
+  testkit::TempHome home;
+  testkit::TempDir outside;
   auto sink = std::make_shared<test::RecordingSink>();
-  for (std::string p : {"", "relative/proj", "/tmp/a/../../etc"}) {
-    EXPECT_NE(testkit::error_of([&] { launch_minecraft(p, kDoc, std::nullopt, sink); }), "") << p;
-    EXPECT_NE(testkit::error_of([&] { execute_gradle_command(p, "tasks", {}); }), "") << p;
+  for (const std::string& p : std::vector<std::string>{"", "relative/proj", "/tmp/a/../../etc", outside.path().string()}) {
+    EXPECT_EQ(testkit::error_of([&] { launch_minecraft(p, kDoc, std::nullopt, sink); }).rfind("Failed to create directory: ", 0),
+              0u) << p;
+    EXPECT_EQ(testkit::error_of([&] { execute_gradle_command(p, "tasks", {}); }).rfind("Failed to execute command: ", 0), 0u)
+        << p;
   }
   EXPECT_TRUE(sink->events().empty());
-  testkit::TempDir empty;
-  EXPECT_EQ(testkit::error_of([&] { execute_gradle_command(empty.path().string(), "tasks", {"--all"}); }),
+  EXPECT_TRUE(fs::is_empty(outside.path()));
+  const fs::path empty = home.data() / "Kilnworks" / "temp" / "empty";
+  fs::create_directories(empty);
+  EXPECT_EQ(testkit::error_of([&] { execute_gradle_command(empty.string(), "tasks", {"--all"}); }),
             "Failed to execute command: No such file or directory (os error 2)");
-  EXPECT_EQ(export_project_as_jar(empty.path().string(), (empty.path() / "x.jar").string())["message"],
+  EXPECT_EQ(export_project_as_jar(empty.string(), (empty / "x.jar").string())["message"],
             "Failed to execute build: No such file or directory (os error 2)");
 }
 
@@ -187,7 +195,8 @@ TEST(GradleCommands, ExecuteAndExport) {
   EXPECT_EQ(testkit::error_of([&] { execute_gradle_command(f.project.string(), "build", {}); }),
             "\u274c Command failed:\nout\n\n\xEF\xBF\xBD" "bad\n");
 
-  const fs::path out = f.dir.path() / "out.jar";
+  const fs::path out = f.home.data() / "Kilnworks" / "exports" / "out.jar";
+  fs::create_directories(out.parent_path());
   auto r = export_project_as_jar(f.project.string(), out.string());
   EXPECT_EQ(r["message"], "Build failed: \xEF\xBF\xBD" "bad\n");
   EXPECT_EQ(r["success"], false);
@@ -243,7 +252,6 @@ bool java_contains(const fs::path& project, const std::string& needle) {
 // The developer's override folder comes from the studio's generator.json; without it an
 // entity named like an override file is generated as designed.
 TEST(DevRun, OverrideFolderFromStudioSettings) {
-  testkit::TempHome home;
   Fixture f;
   f.gradle("exit 0\n");
   const std::string doc = testkit::slurp(fs::path(QUOR_SOURCE_DIR) / "tests/kilnworks/fixtures/full_features.json");
@@ -260,8 +268,8 @@ TEST(DevRun, OverrideFolderFromStudioSettings) {
 }
 
 TEST(DevRunQuorctl, RunStreamsEventsAndExportCopiesJar) {
-  testkit::TempHome home;
   Fixture f;
+  const auto& home = f.home;
   f.gradle("if [ \"$1\" = build ]; then mkdir -p build/libs && printf fake-mod > build/libs/gems-1.0.jar; exit 0; fi\n"
            "echo \"> Task :$1\"\necho boom >&2\nexit 7\n");
   const std::string doc = testkit::slurp(fs::path(QUOR_SOURCE_DIR) / "tests/kilnworks/fixtures/full_features.json");
@@ -281,7 +289,8 @@ TEST(DevRunQuorctl, RunStreamsEventsAndExportCopiesJar) {
   EXPECT_EQ(run.requests[0], run.requests[2]);
   EXPECT_TRUE(fs::exists(f.project / "src/main/resources/META-INF/mods.toml"));
 
-  const fs::path out = f.dir.path() / "export.jar";
+  const fs::path out = studio_run_dir() / "exports" / "export.jar";
+  fs::create_directories(out.parent_path());
   run = testkit::run_quorctl(home.path(), "export_project_as_jar",
                              to_compact(Json{{"projectPath", f.project.string()}, {"outputPath", out.string()}}), env);
   ASSERT_EQ(run.status, 0) << run.answer;
