@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
   // One process per tool: zipinfo expands a quoted pattern itself, openssl takes every file.
   std::string jars = quote(dir.string()) + "/*.jar";
   std::string pattern = quote(dir.string() + "/*.jar");
-  std::string tools = "zipinfo -1 " + pattern + " >/dev/null; openssl dgst -sha1 " + jars + " >/dev/null";
+  std::string tools = "zipinfo -1 " + pattern + " >/dev/null 2>&1; openssl dgst -sha1 " + jars + " >/dev/null";
   auto shell = [](const std::string& cmd) {
     if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "bench_mods: %s failed\n", cmd.c_str());
   };
