@@ -170,8 +170,11 @@ describe('mod browser', () => {
     await bar(page).waitFor({ state: 'detached' });
     await field.fill('bad');
     await field.press('Enter');
-    await expectToast(page, 'HTTP-Fehler: 503 Service Unavailable');
-    await page.getByText('No results.').waitFor();
+    // A failed search stands where the results would, not as "no results" and a passing toast.
+    const failed = page.getByTestId('search-error');
+    await failed.getByText('HTTP-Fehler: 503 Service Unavailable').waitFor();
+    expect(await page.getByText('No results.').count()).toBe(0);
+    expect((await toastTexts(page)).filter((t) => t.includes('HTTP-Fehler'))).toEqual([]);
     // A failed list of installed mods is no toast of its own.
     expect((await toastTexts(page)).filter((t) => t.includes('IO-Fehler'))).toEqual([]);
   });

@@ -319,6 +319,31 @@ return out;
   EXPECT_EQ(opened.find("smb:"), std::string::npos) << opened;
 }
 
+// "Close launcher after the game starts": hidden while a game runs, back when the last ends;
+// with the setting off the window stays. The page keeps answering while hidden.
+TEST_F(WindowUnderXvfb, WindowHidesWhilePlayingWhenTheSettingAsks) {
+  std::string script = std::string(kPost) + R"JS(
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const visible = () => post({cmd: 'test_window_visible', args: {}});
+const settle = async (want) => { for (let i = 0; i < 50 && (await visible()).ok !== want; i++) await sleep(100); return (await visible()).ok; };
+const out = {};
+await post({cmd: 'test_game_started', args: {close_on_launch: false}});
+await sleep(300);
+out.settingOff = await visible();
+await post({cmd: 'test_last_game_ended', args: {}});
+await post({cmd: 'test_game_started', args: {close_on_launch: true}});
+out.playing = await settle(false);
+await post({cmd: 'test_last_game_ended', args: {}});
+out.ended = await settle(true);
+return out;
+)JS";
+  Report r = run(script, {});
+  ASSERT_TRUE(r["result"].is_object()) << r.raw;
+  EXPECT_EQ(r["result"]["settingOff"], Json({{"ok", true}}));
+  EXPECT_EQ(r["result"]["playing"], false);
+  EXPECT_EQ(r["result"]["ended"], true);
+}
+
 TEST_F(WindowUnderXvfb, PageStorageSurvivesARestart) {
   run("localStorage.setItem('quor.test', 'kept'); await new Promise(r => setTimeout(r, 300)); return 1;");
   Report r = run("return localStorage.getItem('quor.test');");

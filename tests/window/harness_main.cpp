@@ -13,7 +13,10 @@
 // events "test://tick" with the payloads 0..count-1 and then answer `count`, and
 // "test_click" {x, y, ctrl}, which hands the web view a real mouse click (press and
 // release of the first button) at page coordinates, as the window system would, and
-// "test_resize" {width, height}, which sizes the window as a player dragging its edge would.
+// "test_resize" {width, height}, which sizes the window as a player dragging its edge would,
+// "test_game_started" {close_on_launch} and "test_last_game_ended", which tell the launch's
+// game observers what a launch and a game's exit watcher tell them (with a stand-in game in
+// the running table), and "test_window_visible", which answers whether the window is shown.
 // Output: lines "QUOR_TEST <json>" on standard output, then the window closes.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -135,6 +138,32 @@ int main() {
       if (!web) throw std::runtime_error("no window");
       web->resize(int(a.opt_u32("width").value_or(940)), int(a.opt_u32("height").value_or(620)));
       return nullptr;
+    });
+    // Called from a task thread, as the launch and the exit watcher call the observers.
+    r.add("test_game_started", app::Mode::Async, [](app::Args& a, app::Ctx& c) -> Json {
+      {
+        std::lock_guard lk(c.state->running->mu);
+        c.state->running->games["stand-in"] = 1;
+      }
+      app::AppConfig cfg;
+      cfg.close_on_launch = a.boolean("close_on_launch");
+      for (const auto& o : c.hooks->game_observers())
+        if (o.game_started) o.game_started(app::Profile{}, cfg);
+      return nullptr;
+    });
+    r.add("test_last_game_ended", app::Mode::Async, [](app::Args&, app::Ctx& c) -> Json {
+      {
+        std::lock_guard lk(c.state->running->mu);
+        c.state->running->games.erase("stand-in");
+      }
+      for (const auto& o : c.hooks->game_observers())
+        if (o.last_game_ended) o.last_game_ended();
+      return nullptr;
+    });
+    r.add("test_window_visible", app::Mode::Sync, [](app::Args&, app::Ctx& c) -> Json {
+      auto* web = dynamic_cast<platform::gui::WebWindow*>(c.window.get());
+      if (!web) throw std::runtime_error("no window");
+      return bool(gtk_widget_get_visible(GTK_WIDGET(web->native_handle())));
     });
     r.add("test_emit", app::Mode::Async, emit);
     r.add("test_emit_sync", app::Mode::Sync, emit);
