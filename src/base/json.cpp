@@ -120,7 +120,9 @@ class KeyIndex {
 //    stays linear.
 class Builder : public nlohmann::json_sax<Json> {
  public:
-  explicit Builder(bool duplicates_allowed) : duplicates_allowed_(duplicates_allowed) {}
+  // A name given twice is allowed in objects opened at most `duplicates_to_depth` deep (0:
+  // nowhere, 1: the outermost object only).
+  explicit Builder(size_t duplicates_to_depth) : duplicates_to_depth_(duplicates_to_depth) {}
   Json result;
 
   bool null() override { return put(Json(nullptr)); }
@@ -151,7 +153,7 @@ class Builder : public nlohmann::json_sax<Json> {
     if (f.slot == at) return true;
     std::string name = members.back().first;
     members.pop_back();
-    if (!duplicates_allowed_) throw DuplicateKey{std::move(name)};
+    if (stack_.size() > duplicates_to_depth_) throw DuplicateKey{std::move(name)};
     // A later value for the same name replaces the earlier one where it stands.
     return true;
   }
@@ -197,12 +199,12 @@ class Builder : public nlohmann::json_sax<Json> {
     return true;
   }
 
-  bool duplicates_allowed_;
+  size_t duplicates_to_depth_;
   std::vector<Frame> stack_;
 };
 
-Json parse_with(std::string_view text, bool duplicates_allowed) {
-  Builder b(duplicates_allowed);
+Json parse_with(std::string_view text, size_t duplicates_to_depth) {
+  Builder b(duplicates_to_depth);
   try {
     Json::sax_parse(text.begin(), text.end(), &b, nlohmann::detail::input_format_t::json, /*strict=*/true,
                     /*ignore_comments=*/false);
@@ -217,9 +219,11 @@ Json parse_with(std::string_view text, bool duplicates_allowed) {
 }
 }  // namespace
 
-Json parse_strict(std::string_view text) { return parse_with(text, false); }
+Json parse_strict(std::string_view text) { return parse_with(text, 0); }
 
-Json parse_lenient(std::string_view text) { return parse_with(text, true); }
+Json parse_lenient(std::string_view text) { return parse_with(text, kMaxJsonDepth); }
+
+Json parse_lenient_outermost(std::string_view text) { return parse_with(text, 1); }
 
 std::string to_pretty(const Json& j) {
   return j.dump(2, ' ', false, Json::error_handler_t::replace);
