@@ -89,7 +89,13 @@ std::optional<std::string> read_jar_mod_id(const fs::path& jar_path) {
   return std::nullopt;
 }
 
-app::FileLock& mods_folder_lock(const fs::path& mods_dir) { return app::file_lock(mods_dir); }
+app::FileLock& mods_folder_lock(const fs::path& mods_dir) {
+  fs::path dir = mods_dir.lexically_normal();
+  if (!dir.has_filename()) dir = dir.parent_path();  // "mods/" names the same folder
+  // The owned files' lock: it excludes the other launcher processes too (a second window,
+  // quorctl), whose installs would otherwise delete this one's new jar as an older copy.
+  return app::owned_file_lock(dir.parent_path() / kModsLockName);
+}
 
 std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, const fs::path& new_jar) {
   auto id = read_jar_mod_id(new_jar);
