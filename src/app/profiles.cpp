@@ -86,7 +86,7 @@ fs::path instance_dir(const std::string& profile_id) {
       if (!p.folder.empty()) name = p.folder;
       break;
     }
-  if (!is_plain_name(name)) throw AppError::not_found("Ungültiger Dateiname");
+  if (!is_safe_file_name(name)) throw AppError::not_found("Ungültiger Dateiname");
   return instances_dir() / utf8_path(name);
 }
 
@@ -173,6 +173,8 @@ std::string instance_folder_name(const std::string& name, const std::vector<Prof
   // 4. keep it short enough for every file system and for the game's paths below it.
   base = cut_folder_base(base);
   if (base.empty()) base = "Profil";
+  // A device name ("con", "nul.txt") can be no folder on Windows; a prefix keeps it readable.
+  if (!is_safe_file_name(base)) base = "_" + base;
 
   std::set<std::string> taken;
   for (const auto& p : list)
@@ -242,7 +244,7 @@ std::string now_rfc3339() {
 
 Profile save_profile(Profile p) {
   return update_profiles([&](std::vector<Profile>& list) {
-    if (!p.folder.empty() && !is_plain_name(p.folder)) p.folder.clear();
+    if (!p.folder.empty() && !is_safe_file_name(p.folder)) p.folder.clear();
     // Two profiles never share a folder: a sent folder that another profile uses is
     // numbered like a taken name.
     if (!p.folder.empty()) {

@@ -156,11 +156,6 @@ void replace_owned_file(const fs::path& p, std::string_view bytes,
   write_file_atomic(p, bytes);
 }
 
-bool is_plain_name(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return name.find_first_of("/\\:") == std::string_view::npos && name.find('\0') == std::string_view::npos;
-}
-
 fs::path utf8_path(std::string_view text) { return fs::path(std::u8string(text.begin(), text.end())); }
 
 std::string path_utf8(const fs::path& p) {
@@ -169,16 +164,9 @@ std::string path_utf8(const fs::path& p) {
 }
 
 std::optional<fs::path> safe_join(const fs::path& base, std::string_view relative) {
-  if (relative.empty() || relative.find('\0') != std::string_view::npos) return std::nullopt;
-  std::string rel(relative);
-  for (auto& c : rel)
-    if (c == '\\') c = '/';
-  fs::path r = utf8_path(rel);
-  if (r.is_absolute() || r.has_root_name() || r.has_root_directory()) return std::nullopt;
-  if (rel.size() >= 2 && rel[1] == ':') return std::nullopt;  // drive prefix
-  for (const auto& part : r)
-    if (part == "..") return std::nullopt;
-  return base / r.lexically_normal();
+  auto rel = normal_relative_path(relative);
+  if (!rel) return std::nullopt;
+  return base / utf8_path(*rel);
 }
 
 }  // namespace quor::app

@@ -11,7 +11,7 @@
 #include "mods/jar_meta.h"
 #include "mods/scan.h"
 #include "platform/files.h"
-#include "util/safe_name.h"
+#include "base/safe_name.h"
 #include "util/zip_index.h"
 
 namespace quor::mods {
@@ -37,7 +37,7 @@ fs::path staging_path(const fs::path& mods_dir) {
 }  // namespace
 
 void set_mod_enabled(const std::string& profile_id, const std::string& filename, bool enabled) {
-  fs::path path = util::check_mod_file_name(profile_mods_dir(profile_id), filename);
+  fs::path path = app::check_mod_file_name(profile_mods_dir(profile_id), filename);
   if (!exists_at(path)) throw AppError::not_found("Mod " + filename);
   std::string lower = unicode_lower(filename);
   std::string target;
@@ -52,7 +52,7 @@ void set_mod_enabled(const std::string& profile_id, const std::string& filename,
 }
 
 void delete_mod(const std::string& profile_id, const std::string& filename) {
-  fs::path path = util::check_mod_file_name(profile_mods_dir(profile_id), filename);
+  fs::path path = app::check_mod_file_name(profile_mods_dir(profile_id), filename);
   std::error_code ec;
   auto st = fs::symlink_status(path, ec);
   if (!fs::exists(st)) return;

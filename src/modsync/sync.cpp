@@ -16,7 +16,7 @@
 #include "modsync/manifest.h"
 #include "util/digest.h"
 #include "util/http.h"
-#include "util/safe_name.h"
+#include "base/safe_name.h"
 
 namespace quor::modsync {
 
@@ -97,7 +97,7 @@ using DeadOrigins = std::map<std::string, std::string>;
 // True when one URL delivered the file. The destination's folder must exist already: a
 // sync writes into the instance's own folders, it does not lay out new ones.
 bool download_entry(const ManifestFile& f, const fs::path& instance, const std::string& name, DeadOrigins& dead) {
-  auto rel = util::safe_relative_path(f.path);
+  auto rel = app::safe_relative_path(f.path);
   if (!rel) return false;
   const fs::path dest = instance / app::utf8_path(*rel);
   const auto digest = verification_digest(f);
@@ -125,7 +125,7 @@ bool download_entry(const ManifestFile& f, const fs::path& instance, const std::
 }
 
 bool delete_mod_file(const fs::path& mods, const std::string& name) {
-  if (!util::is_safe_file_name(name)) return false;
+  if (!app::is_safe_file_name(name)) return false;
   std::error_code ec;
   return fs::remove(mods / app::utf8_path(name), ec) && !ec;
 }
@@ -134,7 +134,7 @@ bool delete_mod_file(const fs::path& mods, const std::string& name) {
 uint32_t remove_other_copies(const fs::path& mods, const std::vector<std::string>& wanted) {
   std::map<std::string, std::string> by_id;
   for (const auto& name : wanted) {
-    if (!util::is_safe_file_name(name)) continue;
+    if (!app::is_safe_file_name(name)) continue;
     if (auto id = mods::read_jar_mod_id(mods / app::utf8_path(name))) by_id[*id] = name;
   }
   if (by_id.empty()) return 0;
