@@ -61,7 +61,8 @@ TEST(ModsQuorctl, TwoProcessesInstallingOneModKeepOneCopy) {
                 .answer["ok"]["id"]
                 .get<std::string>();
   const auto mods = home.data() / "instances" / "Mods" / "mods";
-  for (int round = 0; round < 6; ++round) {
+  // The race shows in about one round in six without the shared lock.
+  for (int round = 0; round < 12; ++round) {
     std::filesystem::remove_all(mods);
     auto runs = testkit::run_quorctl_together(
         "modrinth_install_version", {to_compact(Json{{"profileId", id}, {"versionId", "x2"}}),
