@@ -5,6 +5,7 @@
 #include "base/runtime.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace quor::app {
 
@@ -91,13 +92,19 @@ std::optional<std::vector<std::string>> Args::opt_texts(const char* key) {
 }
 
 void Registry::add(std::string name, Mode mode, Body body) {
-  auto key = name;
-  map_[key] = Command{std::move(name), mode, std::move(body), {}};
+  insert(Command{std::move(name), mode, std::move(body), {}});
 }
 
 void Registry::add_deferred(std::string name, DeferredBody body) {
-  auto key = name;
-  map_[key] = Command{std::move(name), Mode::Deferred, {}, std::move(body)};
+  insert(Command{std::move(name), Mode::Deferred, {}, std::move(body)});
+}
+
+void Registry::insert(Command c) {
+  // Two modules claiming one name is a programming error that would otherwise leave one of
+  // the bodies unreachable without a word: the program refuses to start instead.
+  if (map_.count(c.name)) throw std::logic_error("command registered twice: " + c.name);
+  auto key = c.name;
+  map_.emplace(std::move(key), std::move(c));
 }
 
 const Command* Registry::find(std::string_view name) const {

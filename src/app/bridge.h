@@ -87,6 +87,7 @@ struct Command {
 // register_commands(Registry&); copies of a registry share one set of hooks.
 class Registry {
  public:
+  // A name that is already registered is refused (std::logic_error).
   void add(std::string name, Mode mode, Body body);
   void add_deferred(std::string name, DeferredBody body);
   const Command* find(std::string_view name) const;
@@ -96,6 +97,7 @@ class Registry {
   std::shared_ptr<const LaunchHooks> launch_hooks_ptr() const { return hooks_; }
 
  private:
+  void insert(Command c);  // throws std::logic_error for a name already registered
   std::unordered_map<std::string, Command> map_;
   std::shared_ptr<LaunchHooks> hooks_ = std::make_shared<LaunchHooks>();
 };

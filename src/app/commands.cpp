@@ -27,6 +27,13 @@ void register_commands(Registry& r) {
     return profile_to_json(save_profile(std::move(p)));
   });
 
+  // The page's partial saves: only the fields the player changed, over the record as stored.
+  r.add("update_profile_fields", Mode::Sync, [](Args& a, Ctx&) -> Json {
+    const std::string id = a.text("profileId");
+    const Json fields = a.record("fields", [](const Json& j) { return check_profile_fields(j); });
+    return profile_to_json(update_profile_fields(id, fields));
+  });
+
   // Removing an instance folder full of worlds can take long: answered from a task so the
   // window keeps painting; the answer is the same.
   r.add("delete_profile", Mode::Async, [](Args& a, Ctx&) -> Json {

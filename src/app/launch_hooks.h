@@ -23,11 +23,12 @@ using VersionResolver = std::function<Json(const Profile& profile, EventSink& ev
 
 // Runs before the launch starts its work, in registration order (server sync). The launch
 // reads the profile again afterwards, so a step may change the stored profile. A failure
-// thrown here ends the launch with that failure: a step that must never stop the game
-// catches its own failures (ignore_failure).
+// thrown here never ends the launch: its text, after `failure_text`, is shown in the
+// launch's progress and console, and the launch goes on.
 struct PreLaunchStep {
   std::string name;
   std::function<void(const Profile& profile, EventSink& events)> run;
+  std::string failure_text;  // German, shown before the failure's own text
 };
 
 // Puts something into the instance folder before the game starts (player files, the

@@ -6,6 +6,7 @@
 #include <unicode/locid.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <cstdio>
@@ -86,7 +87,7 @@ fs::path instance_dir(const std::string& profile_id) {
       if (!p.folder.empty()) name = p.folder;
       break;
     }
-  if (!is_plain_name(name)) throw AppError::not_found("Ungültiger Dateiname");
+  if (!is_safe_file_name(name)) throw AppError::not_found("Ungültiger Dateiname");
   return instances_dir() / utf8_path(name);
 }
 
@@ -173,6 +174,8 @@ std::string instance_folder_name(const std::string& name, const std::vector<Prof
   // 4. keep it short enough for every file system and for the game's paths below it.
   base = cut_folder_base(base);
   if (base.empty()) base = "Profil";
+  // A device name ("con", "nul.txt") can be no folder on Windows; a prefix keeps it readable.
+  if (!is_safe_file_name(base)) base = "_" + base;
 
   std::set<std::string> taken;
   for (const auto& p : list)
@@ -240,19 +243,57 @@ std::string now_rfc3339() {
   return format_rfc3339(ns / 1000000000, static_cast<uint32_t>(ns % 1000000000));
 }
 
+namespace {
+// A folder sent with a profile: one that is no plain folder name counts as not sent (empty);
+// two profiles never share a folder, so one that another profile uses is numbered like a
+// taken name.
+void settle_sent_folder(Profile& p, const std::vector<Profile>& list) {
+  if (!p.folder.empty() && !is_safe_file_name(p.folder)) p.folder.clear();
+  if (p.folder.empty()) return;
+  auto lf = lower(p.folder);
+  for (const auto& o : list)
+    if (o.id != p.id && !o.folder.empty() && lower(o.folder) == lf) {
+      p.folder = instance_folder_name(p.folder, list, p.id);
+      return;
+    }
+}
+}  // namespace
+
+Json check_profile_fields(const Json& fields) {
+  if (!fields.is_object()) throw JsonError(invalid_type(fields, "a map of profile fields"));
+  Json whole = profile_to_json(default_profile());
+  for (const auto& [key, value] : fields.items()) {
+    if (!whole.contains(key)) throw JsonError("unknown field `" + key + "`");
+    whole[key] = value;
+  }
+  (void)profile_from_json(whole);  // each value by the record's own rules
+  return fields;
+}
+
+Profile update_profile_fields(const std::string& id, const Json& fields) {
+  check_profile_fields(fields);
+  return update_profiles([&](std::vector<Profile>& list) {
+    auto it = std::find_if(list.begin(), list.end(), [&](const Profile& o) { return o.id == id; });
+    if (it == list.end()) throw AppError::not_found("Profil " + id);
+    Json whole = profile_to_json(*it);
+    for (const auto& [key, value] : fields.items()) whole[key] = value;
+    Profile p;
+    try {
+      p = profile_from_json(whole);
+    } catch (const JsonError& e) {
+      throw AppError::json(e.what());  // checked above; kept for a record that grows a rule
+    }
+    p.id = id;  // the identity is never a field to change
+    settle_sent_folder(p, list);
+    if (p.folder.empty()) p.folder = it->folder;
+    *it = p;
+    return p;
+  });
+}
+
 Profile save_profile(Profile p) {
   return update_profiles([&](std::vector<Profile>& list) {
-    if (!p.folder.empty() && !is_plain_name(p.folder)) p.folder.clear();
-    // Two profiles never share a folder: a sent folder that another profile uses is
-    // numbered like a taken name.
-    if (!p.folder.empty()) {
-      auto lf = lower(p.folder);
-      for (const auto& o : list)
-        if (o.id != p.id && !o.folder.empty() && lower(o.folder) == lf) {
-          p.folder = instance_folder_name(p.folder, list, p.id);
-          break;
-        }
-    }
+    settle_sent_folder(p, list);
     if (!p.id.empty()) {
       auto it = std::find_if(list.begin(), list.end(), [&](const Profile& o) { return o.id == p.id; });
       if (p.folder.empty()) {

@@ -75,6 +75,15 @@ FileLock& profiles_lock();
 
 // Command bodies.
 Profile save_profile(Profile p);
+// The `fields` argument of update_profile_fields: an object of Profile keys whose values the
+// record's rules accept. Answers it unchanged; throws JsonError for anything else (an unknown
+// key, a value of the wrong type).
+Json check_profile_fields(const Json& fields);
+// Changes only the named fields of the stored profile `id`, inside the store's locked update,
+// so what other writers stored meanwhile (play time, last launch, a sync) stays. A folder
+// follows save_profile's rules (an unusable or empty one keeps the stored folder); `id` is
+// never changed. Throws AppError NotFound "Profil <id>" when no profile has that id.
+Profile update_profile_fields(const std::string& id, const Json& fields);
 void delete_profile(const std::string& id);
 
 // Version-4 UUID, 36 lower-case characters, from the system's cryptographic source.

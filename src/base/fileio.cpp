@@ -86,15 +86,26 @@ void FileLock::unlock() {
 }
 
 namespace {
+// Where a file's lock is kept: its folder resolved, its own name as it stands. The name itself
+// is never resolved: a file that is a symbolic link (dotfile managers make them) is replaced
+// by a plain file on its first save, and a key that followed the link would then change
+// while the lock is held, so the file's own lock would be taken a second time (and wait for
+// itself forever). The folder is resolved so that every spelling of it shares one lock.
+fs::path lock_key(const fs::path& p) {
+  std::error_code ec;
+  const fs::path abs = fs::absolute(p, ec).lexically_normal();
+  if (ec || !abs.has_filename()) return p.lexically_normal();
+  const fs::path dir = fs::weakly_canonical(abs.parent_path(), ec);
+  return ec ? abs : dir / abs.filename();
+}
+
 FileLock& lock_for(const fs::path& p, bool across_processes) {
   static std::mutex guard;
-  static std::map<std::pair<std::string, bool>, std::unique_ptr<FileLock>> locks;
-  std::error_code ec;
-  auto key = fs::weakly_canonical(p, ec).string();
-  if (ec) key = p.lexically_normal().string();
+  static std::map<std::pair<fs::path, bool>, std::unique_ptr<FileLock>> locks;
+  fs::path key = lock_key(p);
   std::lock_guard lk(guard);
   auto& slot = locks[{key, across_processes}];
-  if (!slot) slot = std::make_unique<FileLock>(p, across_processes);
+  if (!slot) slot = std::make_unique<FileLock>(key, across_processes);
   return *slot;
 }
 
@@ -145,11 +156,6 @@ void replace_owned_file(const fs::path& p, std::string_view bytes,
   write_file_atomic(p, bytes);
 }
 
-bool is_plain_name(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return name.find_first_of("/\\:") == std::string_view::npos && name.find('\0') == std::string_view::npos;
-}
-
 fs::path utf8_path(std::string_view text) { return fs::path(std::u8string(text.begin(), text.end())); }
 
 std::string path_utf8(const fs::path& p) {
@@ -158,16 +164,9 @@ std::string path_utf8(const fs::path& p) {
 }
 
 std::optional<fs::path> safe_join(const fs::path& base, std::string_view relative) {
-  if (relative.empty() || relative.find('\0') != std::string_view::npos) return std::nullopt;
-  std::string rel(relative);
-  for (auto& c : rel)
-    if (c == '\\') c = '/';
-  fs::path r = utf8_path(rel);
-  if (r.is_absolute() || r.has_root_name() || r.has_root_directory()) return std::nullopt;
-  if (rel.size() >= 2 && rel[1] == ':') return std::nullopt;  // drive prefix
-  for (const auto& part : r)
-    if (part == "..") return std::nullopt;
-  return base / r.lexically_normal();
+  auto rel = normal_relative_path(relative);
+  if (!rel) return std::nullopt;
+  return base / utf8_path(*rel);
 }
 
 }  // namespace quor::app

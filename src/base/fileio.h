@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/safe_name.h"
 #include "platform/file_lock.h"
 
 namespace quor::app {
@@ -54,16 +55,13 @@ void remove_stale_temp_files(const fs::path& dir);
 void replace_owned_file(const fs::path& p, std::string_view bytes,
                         const std::function<bool(const std::string&)>& parses);
 
-// True for a plain single path component: not empty, not "." or "..", and without
-// "/", "\\" or ":".
-bool is_plain_name(std::string_view name);
-
 // Texts from the page and from the launcher's JSON files are UTF-8; a path made from them
 // must not go through the system's narrow code page (on Windows that garbles "Über").
 fs::path utf8_path(std::string_view text);
 std::string path_utf8(const fs::path& p);
 
-// Joins `name` below `base` only when it stays inside `base` (no absolute part, no "..").
+// Joins a relative path from a document or a request below `base` when normal_relative_path
+// accepts it (so no "..", no root, no drive, no device name), else nullopt.
 std::optional<fs::path> safe_join(const fs::path& base, std::string_view relative);
 
 }  // namespace quor::app

@@ -176,8 +176,10 @@ class KeyIndex {
 //    stays linear.
 class Builder : public nlohmann::json_sax<Json> {
  public:
-  Builder(bool duplicates_allowed, std::vector<uint32_t> sizes)
-      : duplicates_allowed_(duplicates_allowed), sizes_(std::move(sizes)) {}
+  // A name given twice is allowed in objects opened at most `duplicates_to_depth` deep (0:
+  // nowhere, 1: the outermost object only).
+  Builder(size_t duplicates_to_depth, std::vector<uint32_t> sizes)
+      : duplicates_to_depth_(duplicates_to_depth), sizes_(std::move(sizes)) {}
   Json result;
 
   bool null() override { return put(Json(nullptr)); }
@@ -208,7 +210,7 @@ class Builder : public nlohmann::json_sax<Json> {
     if (f.slot == at) return true;
     std::string name = members.back().first;
     members.pop_back();
-    if (!duplicates_allowed_) throw DuplicateKey{std::move(name)};
+    if (stack_.size() > duplicates_to_depth_) throw DuplicateKey{std::move(name)};
     // A later value for the same name replaces the earlier one where it stands.
     return true;
   }
@@ -262,14 +264,14 @@ class Builder : public nlohmann::json_sax<Json> {
     return true;
   }
 
-  bool duplicates_allowed_;
+  size_t duplicates_to_depth_;
   std::vector<uint32_t> sizes_;  // container_sizes() of the text
   size_t opened_ = 0;            // containers opened so far
   std::vector<Frame> stack_;
 };
 
-Json parse_with(std::string_view text, bool duplicates_allowed) {
-  Builder b(duplicates_allowed, container_sizes(text));
+Json parse_with(std::string_view text, size_t duplicates_to_depth) {
+  Builder b(duplicates_to_depth, container_sizes(text));
   try {
     Json::sax_parse(text.begin(), text.end(), &b, nlohmann::detail::input_format_t::json, /*strict=*/true,
                     /*ignore_comments=*/false);
@@ -284,9 +286,11 @@ Json parse_with(std::string_view text, bool duplicates_allowed) {
 }
 }  // namespace
 
-Json parse_strict(std::string_view text) { return parse_with(text, false); }
+Json parse_strict(std::string_view text) { return parse_with(text, 0); }
 
-Json parse_lenient(std::string_view text) { return parse_with(text, true); }
+Json parse_lenient(std::string_view text) { return parse_with(text, kMaxJsonDepth); }
+
+Json parse_lenient_outermost(std::string_view text) { return parse_with(text, 1); }
 
 std::string to_pretty(const Json& j) {
   return j.dump(2, ' ', false, Json::error_handler_t::replace);

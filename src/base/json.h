@@ -23,6 +23,11 @@ class JsonError : public std::runtime_error {
 // read, so no value in the program is deeper (copying a value recurses once per level).
 inline constexpr size_t kMaxJsonDepth = 512;
 
+// The only readers of JSON text in the program: every document, whether from a file, a page,
+// a service or a child process, is read by one of these three, so none can nest deeper than
+// the cap or cost more than its own length (a check in the tests keeps the library's own
+// parse functions out of every other file).
+//
 // Parses one JSON value. Anything but white space after it, a key given twice in one
 // object, ill-formed UTF-8 or nesting deeper than kMaxJsonDepth is an error. Throws
 // JsonError with the reader's text ("parse error at line 1, column 2: ...").
@@ -30,6 +35,9 @@ Json parse_strict(std::string_view text);
 // The same for outside documents, where a name given twice in one object is legal: the
 // later value counts, in the place of the first.
 Json parse_lenient(std::string_view text);
+// Between the two: a name may repeat in the outermost object only (an answer keyed by
+// hashes, where the service may name one hash twice), never in the objects inside it.
+Json parse_lenient_outermost(std::string_view text);
 
 // Two-space pretty form, ": " after keys, "[]"/"{}" for empty containers, no newline at
 // the end, non-ASCII written as UTF-8. This is the byte form of every file the launcher owns.

@@ -4,7 +4,7 @@
 #include "modrinth/api.h"
 #include "mods/mod_files.h"
 #include "mods/scan.h"
-#include "util/safe_name.h"
+#include "base/safe_name.h"
 
 namespace quor::curseforge {
 namespace fs = std::filesystem;
@@ -62,7 +62,7 @@ asio::awaitable<std::string> curseforge_install(std::string profile_id, std::str
   auto file = pick_curseforge_file(files, game_version, curseforge_loader_label(loader));
   if (!file) throw AppError::not_found(std::string(kNoFileText));
   std::string url = co_await download_address(key, project, *file, wait);
-  fs::path target = util::check_mod_file_name(mods::profile_mods_dir(profile_id), file->fileName);
+  fs::path target = app::check_mod_file_name(mods::profile_mods_dir(profile_id), file->fileName);
   mods::download_mod_file(profile_id, url, file_digest(file->hashes), target);
   co_return file->fileName;
 }

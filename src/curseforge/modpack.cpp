@@ -5,7 +5,7 @@
 #include "base/failure.h"
 #include "curseforge/records.h"
 #include "mods/mod_files.h"
-#include "util/safe_name.h"
+#include "base/safe_name.h"
 
 namespace quor::curseforge {
 namespace fs = std::filesystem;
@@ -31,7 +31,7 @@ asio::awaitable<bool> fetch_one(const std::string& key, const ModpackFile& entry
   if (!resolved) co_return false;
   auto target = value_or_fallback<std::optional<fs::path>>(
       "a name that is no plain file name is refused like a failed download", std::nullopt,
-      [&] { return std::optional(util::check_mod_file_name(mods_dir, resolved->file_name)); });
+      [&] { return std::optional(app::check_mod_file_name(mods_dir, resolved->file_name)); });
   if (!target) co_return false;
   std::error_code ec;
   if (fs::exists(fs::symlink_status(*target, ec))) co_return true;  // the pack's overrides brought it

@@ -56,8 +56,11 @@ Frame read_frame(platform::LocalStream& s, std::chrono::milliseconds timeout) {
   if (len > kMaxPayload) throw std::runtime_error("discord ipc: frame too large");
   std::string body(len, '\0');
   read_exact(s, body.data(), len, deadline);
-  f.payload = Json::parse(body, nullptr, false);
-  if (f.payload.is_discarded()) throw std::runtime_error("discord ipc: payload is no JSON");
+  try {
+    f.payload = parse_lenient(body);
+  } catch (const JsonError&) {
+    throw std::runtime_error("discord ipc: payload is no JSON");
+  }
   return f;
 }
 

@@ -223,8 +223,8 @@ void SseReader::line(std::string_view raw) {
   if (payload == "[DONE]") return;
   Json j;
   try {
-    j = Json::parse(payload);
-  } catch (const Json::exception&) {
+    j = parse_lenient(payload);
+  } catch (const JsonError&) {
     return;  // a line the service did not mean as JSON carries no answer text
   }
   if (!j.is_object()) return;

@@ -183,8 +183,8 @@ void StreamJsonReader::line(std::string_view line) {
   if (trim_start(line).empty()) return;
   Json j;
   try {
-    j = Json::parse(line);
-  } catch (const Json::exception&) {
+    j = parse_lenient(line);
+  } catch (const JsonError&) {
     return;  // not every line of the tool is JSON; only the JSON ones carry the answer
   }
   if (!j.is_object()) return;

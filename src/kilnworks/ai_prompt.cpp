@@ -60,8 +60,8 @@ std::optional<std::vector<ChatTurn>> parse_history(const std::optional<std::stri
   if (!history) return std::nullopt;
   Json arr;
   try {
-    arr = Json::parse(*history);
-  } catch (const Json::exception&) {
+    arr = parse_lenient(*history);
+  } catch (const JsonError&) {
     return std::nullopt;  // not JSON: the page's history is left out, as if absent
   }
   if (!arr.is_array()) return std::nullopt;

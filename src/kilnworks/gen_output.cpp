@@ -31,7 +31,7 @@ fs::path TreeWriter::checked(std::string_view rel, std::string_view fail_prefix)
   while (start <= rel.size()) {
     auto pos = rel.find('/', start);
     auto part = rel.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start);
-    if (!app::is_plain_name(part))
+    if (!app::is_safe_file_name(part))
       throw AppError::other(std::string(fail_prefix) + "unsafe file name '" + std::string(rel) + "'");
     if (pos == std::string_view::npos) break;
     start = pos + 1;

@@ -21,11 +21,9 @@ namespace {
 
 Json parse_document(std::string_view text) {
   try {
-    return Json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::exception& e) {
-    std::string what = e.what();
-    if (auto p = what.find("] "); !what.empty() && what[0] == '[' && p != std::string::npos) what.erase(0, p + 2);
-    throw AppError::other("Failed to parse project data: " + what);
+    return parse_lenient(text);
+  } catch (const JsonError& e) {
+    throw AppError::other(std::string("Failed to parse project data: ") + e.what());
   }
 }
 

@@ -58,13 +58,10 @@ std::string load_document(const fs::path& p) {
   std::string text;
   if (auto ec = read_whole(p, text)) fail("Fehler beim Laden: " + os_text(ec));
   if (!is_valid_utf8(text)) fail(std::string("Fehler beim Laden: ") + kNotUtf8);
-  if (!Json::accept(text)) {
-    try {
-      (void)parse_strict(text);  // for the reader's own wording of the fault
-    } catch (const JsonError& e) {
-      fail(std::string("Ungültige Projektdatei: ") + e.what());
-    }
-    fail("Ungültige Projektdatei: invalid JSON");
+  try {
+    (void)parse_lenient(text);  // a name given twice is the page's to settle, as before
+  } catch (const JsonError& e) {
+    fail(std::string("Ungültige Projektdatei: ") + e.what());
   }
   return text;
 }

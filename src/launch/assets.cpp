@@ -39,7 +39,7 @@ std::string install_assets(const VersionJson& v, app::EventSink& events) {
   const std::string url = url_p ? *url_p : "";
 
   const fs::path assets = app::assets_dir();
-  if (!app::is_plain_name(id + ".json")) throw unsafe_path(id);
+  if (!app::is_safe_file_name(id + ".json")) throw unsafe_path(id);
   const fs::path index_file = assets / "indexes" / (id + ".json");
 
   const fs::path objects_dir = assets / "objects";
@@ -84,7 +84,7 @@ std::string install_assets(const VersionJson& v, app::EventSink& events) {
     ++counter;
     Step step;
     // The hash names the file and its folder; anything but a plain name would leave the store.
-    if (!app::is_plain_name(hash) || !app::is_plain_name(hash.substr(0, 2))) {
+    if (!app::is_safe_file_name(hash) || !app::is_safe_file_name(hash.substr(0, 2))) {
       step.error = std::make_exception_ptr(unsafe_path(hash));
       steps.push_back(std::move(step));
       break;
@@ -136,7 +136,7 @@ void place_object(const fs::path& object, const fs::path& target, bool link) {
 
 fs::path lay_out_assets(const std::string& index_id, const fs::path& instance) {
   const fs::path assets = app::assets_dir();
-  if (!app::is_plain_name(index_id + ".json")) throw unsafe_path(index_id);
+  if (!app::is_safe_file_name(index_id + ".json")) throw unsafe_path(index_id);
   const fs::path index_file = assets / "indexes" / (index_id + ".json");
   // The usual index lays nothing out: its record says so without reading it.
   if (auto now = current_assets_state(index_file, assets / "objects"))
@@ -151,7 +151,7 @@ fs::path lay_out_assets(const std::string& index_id, const fs::path& instance) {
   if (objects && objects->is_object())
     for (auto it = objects->begin(); it != objects->end(); ++it) {
       const std::string* hash = text_member(it.value(), "hash");
-      if (!hash || hash->size() < 2 || !app::is_plain_name(*hash)) continue;  // never installed either
+      if (!hash || hash->size() < 2 || !app::is_safe_file_name(*hash)) continue;  // never installed either
       // Names come from the document: none may lead out of the folder.
       auto target = app::safe_join(folder, it.key());
       if (!target) throw unsafe_path(it.key());

@@ -64,6 +64,20 @@ class LaunchSlot {
   std::string id_;
 };
 
+// A step before the launch never stops it: a server that is down must not keep the player
+// from the game with the mods already there. Its failure is shown in the launch's progress
+// and, as an error line, in the profile's console.
+void run_pre_launch_step(const app::PreLaunchStep& step, const app::Profile& profile, app::EventSink& events) {
+  try {
+    step.run(profile, events);
+  } catch (const std::exception& e) {
+    const std::string text = step.failure_text + e.what();
+    emit_launch_progress(events, "prepare", 0, 1, text);
+    ignore_failure("the console line only shows what the progress showed; the launch goes on",
+                   [&] { events.emit("minecraft://log", game_log_payload(text, "stderr", 0)); });
+  }
+}
+
 }  // namespace
 
 void place_mod_jar(const fs::path& instance, std::string_view file_name, std::string_view bytes) {
@@ -142,7 +156,7 @@ uint32_t launch(const std::string& profile_id, std::shared_ptr<app::AppState> st
   LaunchSlot slot(*state->running, profile_id);
   if (!hooks.pre_launch_steps().empty()) {
     for (const auto& step : hooks.pre_launch_steps())
-      if (step.run) step.run(profile, *events);
+      if (step.run) run_pre_launch_step(step, profile, *events);
     profile = app::find_profile(profile_id);
   }
   std::optional<Account> account = state->get_active_account();

@@ -89,7 +89,7 @@ void unpack_natives(const fs::path& jar, const fs::path& natives) {
   for (auto& [name, data] : entries) {
     std::string leaf = name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
     // Only a plain file name lands in the folder: "..", drive or backslash tricks do not.
-    if (!app::is_plain_name(leaf)) continue;
+    if (!app::is_safe_file_name(leaf)) continue;
     // Replaced by rename, never rewritten in place: a running game may have it mapped. An
     // equal file is left as it is, so a warm launch writes nothing.
     fs::path target = natives / leaf;
@@ -195,7 +195,7 @@ std::vector<fs::path> install_libraries(const VersionJson& v, app::EventSink& ev
 }
 
 fs::path ensure_client_jar(const VersionJson& v, const std::string& mc_version) {
-  if (!app::is_plain_name(mc_version)) throw AppError::not_found("MC-Version " + mc_version);
+  if (!app::is_safe_file_name(mc_version)) throw AppError::not_found("MC-Version " + mc_version);
   fs::path jar = app::versions_dir() / mc_version / (mc_version + ".jar");
   if (path_present(jar)) return jar;
   const Json* downloads = member(v, "downloads");

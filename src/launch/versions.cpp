@@ -16,7 +16,7 @@ std::string version_manifest_url() {
 }
 
 fs::path version_json_path(const std::string& id) {
-  if (!app::is_plain_name(id)) throw AppError::not_found("MC-Version " + id);
+  if (!app::is_safe_file_name(id)) throw AppError::not_found("MC-Version " + id);
   return app::versions_dir() / id / (id + ".json");
 }
 

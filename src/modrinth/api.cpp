@@ -60,11 +60,8 @@ SearchResponse search(const std::string& query, const std::string& loader, const
 
 Json project(const std::string& id) {
   auto body = get_body("/project/" + path_segment(id));
-  return util::decode_body([&] {
-    Json j = Json::parse(body, nullptr, false);
-    if (j.is_discarded()) return parse_strict(body);  // throws with the reader's message
-    return j;
-  });
+  // Answered as the service gives it, so a name it repeats is taken as its later value.
+  return util::decode_body([&] { return parse_lenient(body); });
 }
 
 std::vector<ProjectVersion> fetch_project_versions(const std::string& project_id, const std::string& loader,

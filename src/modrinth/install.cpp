@@ -10,7 +10,7 @@
 #include "mods/scan.h"
 #include "modrinth/api.h"
 #include "util/http.h"
-#include "util/safe_name.h"
+#include "base/safe_name.h"
 
 namespace quor::modrinth {
 namespace fs = std::filesystem;
@@ -46,7 +46,7 @@ StepResult install_modrinth_version(const InstallRequest& req, std::set<std::str
   }
   const VersionFile* file = primary_file(version);
   if (!file) return {std::nullopt, version.dependencies};
-  fs::path target = util::check_mod_file_name(mods::profile_mods_dir(req.profile_id), file->filename);
+  fs::path target = app::check_mod_file_name(mods::profile_mods_dir(req.profile_id), file->filename);
   mods::download_mod_file(req.profile_id, file->url, expected_digest(*file), target);
   return {file->filename, version.dependencies};
 }

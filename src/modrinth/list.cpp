@@ -26,7 +26,9 @@ namespace {
 
 std::map<std::string, std::string> project_ids_by_hash(const std::vector<std::string>& hashes) {
   std::map<std::string, std::string> out;
-  Json answer = Json::parse(version_files_body(hashes), nullptr, false);
+  const std::string body = version_files_body(hashes);
+  const Json answer = value_or_fallback<Json>("an answer that is no JSON names no projects", Json(),
+                                              [&] { return parse_lenient(body); });
   if (!answer.is_object()) return out;
   for (const auto& [hash, v] : answer.items()) {
     if (!v.is_object()) continue;

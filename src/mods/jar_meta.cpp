@@ -70,9 +70,10 @@ std::optional<std::string> read_jar_entry(const util::ZipIndex& jar, std::string
 }
 
 std::optional<Json> parse_metadata_json(std::string_view text) {
-  Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) return std::nullopt;
-  return j;
+  // Capped like every outside document: a jar of a few kilobytes that nests its metadata
+  // thousands deep reads as having none, in time and memory in proportion to its size.
+  return value_or_fallback<std::optional<Json>>("metadata that is no readable JSON counts as missing", std::nullopt,
+                                                [&] { return std::optional<Json>(parse_lenient(text)); });
 }
 
 std::string strip_placeholder(std::string_view text) {

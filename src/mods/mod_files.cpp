@@ -11,7 +11,7 @@
 #include "mods/jar_meta.h"
 #include "mods/scan.h"
 #include "platform/files.h"
-#include "util/safe_name.h"
+#include "base/safe_name.h"
 #include "util/zip_index.h"
 
 namespace quor::mods {
@@ -37,7 +37,7 @@ fs::path staging_path(const fs::path& mods_dir) {
 }  // namespace
 
 void set_mod_enabled(const std::string& profile_id, const std::string& filename, bool enabled) {
-  fs::path path = util::check_mod_file_name(profile_mods_dir(profile_id), filename);
+  fs::path path = app::check_mod_file_name(profile_mods_dir(profile_id), filename);
   if (!exists_at(path)) throw AppError::not_found("Mod " + filename);
   std::string lower = unicode_lower(filename);
   std::string target;
@@ -52,7 +52,7 @@ void set_mod_enabled(const std::string& profile_id, const std::string& filename,
 }
 
 void delete_mod(const std::string& profile_id, const std::string& filename) {
-  fs::path path = util::check_mod_file_name(profile_mods_dir(profile_id), filename);
+  fs::path path = app::check_mod_file_name(profile_mods_dir(profile_id), filename);
   std::error_code ec;
   auto st = fs::symlink_status(path, ec);
   if (!fs::exists(st)) return;
@@ -89,7 +89,13 @@ std::optional<std::string> read_jar_mod_id(const fs::path& jar_path) {
   return std::nullopt;
 }
 
-app::FileLock& mods_folder_lock(const fs::path& mods_dir) { return app::file_lock(mods_dir); }
+app::FileLock& mods_folder_lock(const fs::path& mods_dir) {
+  fs::path dir = mods_dir.lexically_normal();
+  if (!dir.has_filename()) dir = dir.parent_path();  // "mods/" names the same folder
+  // The owned files' lock: it excludes the other launcher processes too (a second window,
+  // quorctl), whose installs would otherwise delete this one's new jar as an older copy.
+  return app::owned_file_lock(dir.parent_path() / kModsLockName);
+}
 
 std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, const fs::path& new_jar) {
   auto id = read_jar_mod_id(new_jar);

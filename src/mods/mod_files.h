@@ -27,9 +27,11 @@ std::optional<std::string> read_jar_mod_id(const std::filesystem::path& jar);
 // folder and returns their names. Runs under the folder's lock.
 std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, const std::filesystem::path& new_jar);
 
-// One lock per mods folder: an installer holds it while it moves a finished download into
-// place and removes the older copies, so two installs into one profile never delete each
-// other's new file.
+// One lock per mods folder, shared by every launcher process: an installer holds it while it
+// moves a finished download into place and removes the older copies, so two installs into
+// one profile never delete each other's new file. Its lock file is kModsLockName + ".lock"
+// in the instance folder, beside the mods folder.
+inline constexpr const char* kModsLockName = ".quorlauncher-mods";
 app::FileLock& mods_folder_lock(const std::filesystem::path& mods_dir);
 
 // Moves a verified download (`staged`, in the mods folder under a name that is no jar) onto

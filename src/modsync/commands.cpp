@@ -20,14 +20,18 @@ void register_commands(app::Registry& r) {
     return write_sync_result(sync_profile_mods(*c.events, profile_id, url));
   });
 
-  // A profile that follows a server starts only in step with it: a failed sync ends the
-  // launch with the sync's own text, so a half-synced set of mods is never started.
-  r.launch_hooks().add_pre_launch_step({"server sync", [](const app::Profile& p, app::EventSink& ev) {
-    if (!p.auto_sync) return;
-    const std::string& target = p.sync_url.empty() ? p.server_address : p.sync_url;
-    if (target.empty()) return;
-    sync_profile_mods(ev, p.id, target);
-  }});
+  // A profile that follows a server is synced before each launch. A failed sync (the server
+  // is down, a file failed its digest) does not stop the launch: the game starts with the
+  // mods that are present, and the launch shows the sync's text.
+  r.launch_hooks().add_pre_launch_step(
+      {"server sync",
+       [](const app::Profile& p, app::EventSink& ev) {
+         if (!p.auto_sync) return;
+         const std::string& target = p.sync_url.empty() ? p.server_address : p.sync_url;
+         if (target.empty()) return;
+         sync_profile_mods(ev, p.id, target);
+       },
+       "Server-Sync fehlgeschlagen, Start mit den vorhandenen Mods: "});
 }
 
 }  // namespace quor::modsync

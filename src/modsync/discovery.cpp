@@ -64,6 +64,7 @@ std::optional<ResolvedManifest> try_probe(const ProbeTarget& t) {
         req.url = url;
         Deadline deadline(kProbeLimit);
         req.cancel = deadline.flag();
+        req.max_body = kMaxManifestBytes;
         util::HttpResponse resp = util::http_request(req);
         if (deadline.flag()->load()) return std::nullopt;
         util::check_status(resp);
@@ -206,7 +207,7 @@ ResolvedManifest resolve_manifest(const std::string& input) {
     const std::string fetch = fetch_url_for(url);
     if (dead_origins.count(url_origin(fetch))) continue;
     try {
-      std::string body = util::http_get_bytes(fetch);
+      std::string body = util::http_get_bytes(fetch, kMaxManifestBytes);
       return ResolvedManifest{url, manifest_from_body(url, body), "web"};
     } catch (const AppError& e) {
       last_error = e.display();

@@ -48,6 +48,10 @@ inline constexpr std::string_view kWebHttpService = "server-web-http";
 // The plugin's whole answer must arrive within this time.
 inline constexpr std::chrono::seconds kProbeLimit{4};
 
+// The largest manifest read (plugin or web). A manifest of thousands of entries is well
+// under a megabyte; a server that keeps sending is cut off here instead of filling memory.
+inline constexpr uint64_t kMaxManifestBytes = 4u << 20;
+
 // Throws AppError with the English summary texts when nothing is found.
 ResolvedManifest resolve_manifest(const std::string& input);
 

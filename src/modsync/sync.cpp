@@ -1,5 +1,6 @@
 #include "modsync/sync.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -16,7 +17,7 @@
 #include "modsync/manifest.h"
 #include "util/digest.h"
 #include "util/http.h"
-#include "util/safe_name.h"
+#include "base/safe_name.h"
 
 namespace quor::modsync {
 
@@ -94,12 +95,39 @@ util::ExpectedDigest verification_digest(const ManifestFile& f) {
 // download host delays a launch once, not once per file.
 using DeadOrigins = std::map<std::string, std::string>;
 
+bool same_name_ignoring_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The player's worlds are never the server's to change: no entry is written into "saves"
+// (in any letter case, since Windows ignores it), nor through a folder of the instance
+// that leads there.
+bool inside_saves(const fs::path& instance, const std::string& rel, const fs::path& dest) {
+  if (same_name_ignoring_case(std::string_view(rel).substr(0, rel.find('/')), "saves")) return true;
+  std::error_code ec;
+  const fs::path saves = fs::weakly_canonical(instance / "saves", ec);
+  if (ec) return false;
+  const fs::path folder = fs::weakly_canonical(dest.parent_path(), ec);
+  if (ec) return false;
+  auto [s, f] = std::mismatch(saves.begin(), saves.end(), folder.begin(), folder.end());
+  return s == saves.end();
+}
+
 // True when one URL delivered the file. The destination's folder must exist already: a
 // sync writes into the instance's own folders, it does not lay out new ones.
 bool download_entry(const ManifestFile& f, const fs::path& instance, const std::string& name, DeadOrigins& dead) {
-  auto rel = util::safe_relative_path(f.path);
+  auto rel = app::safe_relative_path(f.path);
   if (!rel) return false;
   const fs::path dest = instance / app::utf8_path(*rel);
+  if (inside_saves(instance, *rel, dest)) return false;
+  // Streamed to a part file beside the destination and checked on the way, so neither a
+  // large nor an endless file is ever held in memory; a body that fails its digest or the
+  // size limit leaves nothing behind.
+  util::StreamOptions opts;
+  opts.max_bytes = kMaxSyncFileBytes;
+  opts.retry = false;  // the entry's next URL is the sync's own retry
   const auto digest = verification_digest(f);
   std::optional<std::string> last_error;
   for (const auto& url : f.downloads) {
@@ -110,7 +138,7 @@ bool download_entry(const ManifestFile& f, const fs::path& instance, const std::
     try {
       if (!fs::is_directory(dest.parent_path()))
         throw AppError::io(std::make_error_code(std::errc::no_such_file_or_directory));
-      util::download_file(url, dest, digest);
+      util::download_file_streaming(url, dest, digest, opts);
       return true;
     } catch (const AppError& e) {
       last_error = e.display();
@@ -125,7 +153,7 @@ bool download_entry(const ManifestFile& f, const fs::path& instance, const std::
 }
 
 bool delete_mod_file(const fs::path& mods, const std::string& name) {
-  if (!util::is_safe_file_name(name)) return false;
+  if (!app::is_safe_file_name(name)) return false;
   std::error_code ec;
   return fs::remove(mods / app::utf8_path(name), ec) && !ec;
 }
@@ -134,7 +162,7 @@ bool delete_mod_file(const fs::path& mods, const std::string& name) {
 uint32_t remove_other_copies(const fs::path& mods, const std::vector<std::string>& wanted) {
   std::map<std::string, std::string> by_id;
   for (const auto& name : wanted) {
-    if (!util::is_safe_file_name(name)) continue;
+    if (!app::is_safe_file_name(name)) continue;
     if (auto id = mods::read_jar_mod_id(mods / app::utf8_path(name))) by_id[*id] = name;
   }
   if (by_id.empty()) return 0;
@@ -246,8 +274,11 @@ SyncResult sync_profile_mods(app::EventSink& events, const std::string& profile_
 
   const fs::path instance = app::instance_dir(profile_id);
   const fs::path mods = instance / "mods";
-  // Two syncs of one instance never interleave: the record's lock is held to the end.
+  // Two syncs of one instance never interleave: the record's lock is held to the end. The
+  // mods folder's lock keeps installs (of any launcher process) out while files are
+  // replaced and retired.
   std::lock_guard lk(record_file(instance).lock());
+  std::lock_guard mods_lk(mods::mods_folder_lock(mods));
   std::error_code ec;
   fs::create_directories(mods, ec);
   if (ec) throw AppError::io(ec);

@@ -25,6 +25,9 @@ Json write_sync_result(const SyncResult& r);
 
 inline constexpr const char* kSyncRecordName = ".quorlauncher-sync.json";
 inline constexpr const char* kProgressEvent = "modsync://progress";
+// The largest file a sync downloads: far above any mod or resource pack, and a bound on the
+// disk a broken or hostile server can fill.
+inline constexpr uint64_t kMaxSyncFileBytes = 2ull << 30;
 
 // The file names the last sync wanted; lenient (anything unreadable gives an empty list).
 std::vector<std::string> read_sync_record(const std::filesystem::path& instance);

@@ -1,5 +1,6 @@
 #include "pack/export.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "app/profiles.h"
@@ -91,7 +92,7 @@ void add_instance_dir_to_zip(util::ZipFileWriter& zip, const fs::path& instance,
     if (ec) throw AppError::io(ec);
     const fs::path& p = it->path();
     std::string name = app::path_utf8(p.filename());
-    if (top_level && name == kSyncRecordName) continue;
+    if (top_level && (name == kSyncRecordName || std::ranges::count(kInstanceLockFiles, name) > 0)) continue;
     if (p == skip_file) continue;
     std::string rel = app::path_utf8(p.lexically_relative(instance));
     for (auto& c : rel)

@@ -20,6 +20,9 @@ inline constexpr const char* kInstancePrefix = "instance/";
 inline constexpr const char* kCfManifestEntry = "manifest.json";
 // The server sync's record; it describes one player's instance and never travels.
 inline constexpr const char* kSyncRecordName = ".quorlauncher-sync.json";
+// The lock files of the sync record and of the mods folder: they belong to the launcher
+// processes of one machine and never travel either.
+inline constexpr const char* kInstanceLockFiles[] = {".quorlauncher-sync.json.lock", ".quorlauncher-mods.lock"};
 // A modpack's name when neither its manifest nor its file name gives one.
 inline constexpr const char* kDefaultCfPackName = "CurseForge Pack";
 

@@ -9,7 +9,7 @@
 #include "base/paths.h"
 #include "pack/format.h"
 #include "util/http.h"
-#include "util/safe_name.h"
+#include "base/safe_name.h"
 
 namespace quor::pack {
 
@@ -77,7 +77,7 @@ void append_profile(const app::Profile& p) {
 // A download into the mods folder, only for a plain file name and only where nothing is yet.
 void fetch_mod(const fs::path& mods, const std::string& file_name, const std::string& url, const std::string& sha1) {
   ignore_failure("a mod that cannot be fetched is missing from the import, which goes on", [&] {
-    fs::path target = util::check_mod_file_name(mods, file_name);
+    fs::path target = app::check_mod_file_name(mods, file_name);
     std::error_code ec;
     if (fs::exists(fs::symlink_status(target, ec))) return;
     util::ExpectedDigest expected;
@@ -177,6 +177,16 @@ app::Profile import_own(const fs::path& src, const ImportOptions& opts) {
   return p;
 }
 
+// Only a file (or a link to one) is read as a pack: a FIFO would hold a pool thread until
+// something writes into it, a device would never end. A path that does not exist is left to
+// the reader, which reports it as before.
+void refuse_unless_regular_file(const fs::path& path) {
+  std::error_code ec;
+  const auto st = fs::status(path, ec);
+  if (!ec && fs::exists(st) && !fs::is_regular_file(st))
+    throw AppError::io("Keine reguläre Datei: " + app::path_utf8(path));
+}
+
 }  // namespace
 
 void emit_import_progress(app::EventSink& events, uint64_t current, uint64_t total, const std::string& detail) {
@@ -190,6 +200,7 @@ void emit_import_progress(app::EventSink& events, uint64_t current, uint64_t tot
 
 asio::awaitable<app::Profile> import_pack(std::shared_ptr<app::EventSink> events, std::string src, ImportOptions opts) {
   fs::path path = app::utf8_path(src);
+  refuse_unless_regular_file(path);
   auto manifest = value_or_fallback<std::optional<std::string>>(
       "a file that is no readable zip with a manifest is tried as the launcher's own pack", std::nullopt,
       [&] { return read_entry(path, kCfManifestEntry); });

@@ -13,7 +13,7 @@
 
 #include "base/error.h"
 #include "base/fileio.h"
-#include "util/safe_name.h"
+#include "base/safe_name.h"
 #include "util/zip_encoder.h"
 
 namespace quor::util {
@@ -167,37 +167,25 @@ void zip_write(const fs::path& dest, const std::vector<ZipWriteEntry>& entries) 
 
 // ---- safe extraction --------------------------------------------------------------------
 
-std::optional<std::string> clean_entry_name(std::string_view name) {
-  if (name.empty() || name.find('\0') != std::string_view::npos) return std::nullopt;
-  std::string s(name);
-  for (auto& c : s)
-    if (c == '\\') c = '/';
-  if (s.front() == '/') return std::nullopt;                                            // root
-  if (s.size() >= 2 && s[1] == ':') return std::nullopt;                                // drive prefix
-  std::string out;
-  size_t i = 0;
-  while (i <= s.size()) {
-    size_t j = s.find('/', i);
-    if (j == std::string::npos) j = s.size();
-    std::string_view part(s.data() + i, j - i);
-    if (part == "..") return std::nullopt;
-    if (!part.empty() && part != ".") {
-#ifdef _WIN32
-      if (part.find(':') != std::string_view::npos) return std::nullopt;  // drive or stream names
-#endif
-      if (!out.empty()) out += '/';
-      out += part;
-    }
-    i = j + 1;
-  }
-  if (out.empty()) return std::nullopt;
-  return out;
-}
+std::optional<std::string> clean_entry_name(std::string_view name) { return app::normal_relative_path(name); }
 
 namespace {
 
+// The most content an archive of `archive_bytes` may unpack to before it counts as a bomb.
+uint64_t ratio_limit(const ExtractOptions& opts, uint64_t archive_bytes) {
+  if (opts.max_ratio == 0) return UINT64_MAX;
+  const uint64_t by_ratio = archive_bytes > UINT64_MAX / opts.max_ratio ? UINT64_MAX : archive_bytes * opts.max_ratio;
+  return std::max(opts.ratio_floor, by_ratio);
+}
+
+AppError ratio_error(const ExtractOptions& opts, const char* verb) {
+  return AppError::zip(std::string("archive content ") + verb + " more than " + std::to_string(opts.max_ratio) +
+                       " times the size of the archive");
+}
+
 void write_entry_file(archive* a, archive_entry* e, const fs::path& target, const std::string& name, uint32_t perm,
-                      const ExtractOptions& opts, uint64_t& total, bool hold_to_announced = false) {
+                      const ExtractOptions& opts, uint64_t& total, uint64_t most_by_ratio,
+                      bool hold_to_announced = false) {
   std::error_code ec;
   fs::create_directories(target.parent_path(), ec);
   if (ec) throw AppError::io(ec);
@@ -227,6 +215,7 @@ void write_entry_file(archive* a, archive_entry* e, const fs::path& target, cons
       fail(AppError::zip("entry " + name + " is larger than the allowed " + std::to_string(opts.max_entry_size) + " bytes"));
     if (total > opts.max_total_size)
       fail(AppError::zip("archive content is larger than the allowed " + std::to_string(opts.max_total_size) + " bytes"));
+    if (total > most_by_ratio) fail(ratio_error(opts, "is"));
     const char* p = buf;
     size_t left = static_cast<size_t>(n);
     while (left) {
@@ -248,7 +237,7 @@ void write_entry_file(archive* a, archive_entry* e, const fs::path& target, cons
   }
 }
 
-ExtractResult extract_from(ReadGuard& g, const fs::path& dest, const ExtractOptions& opts) {
+ExtractResult extract_from(ReadGuard& g, const fs::path& dest, const ExtractOptions& opts, uint64_t most_by_ratio) {
   std::error_code ec;
   fs::create_directories(dest, ec);
   if (ec) throw AppError::io(ec);
@@ -278,7 +267,7 @@ ExtractResult extract_from(ReadGuard& g, const fs::path& dest, const ExtractOpti
       if (ec) throw AppError::io(ec);
       continue;
     }
-    write_entry_file(g.a, e, target, *clean, archive_entry_perm(e), opts, total);
+    write_entry_file(g.a, e, target, *clean, archive_entry_perm(e), opts, total, most_by_ratio);
     res.written.push_back(*clean);
   }
   return res;
@@ -304,14 +293,16 @@ ExtractResult extract_archive(const fs::path& archive_path, const fs::path& dest
     if (!fs::exists(archive_path)) throw AppError::io(std::make_error_code(std::errc::no_such_file_or_directory));
     throw zip_error(g.a);
   }
-  return extract_from(g, dest, opts);
+  std::error_code ec;
+  const uint64_t size = fs::file_size(archive_path, ec);
+  return extract_from(g, dest, opts, ratio_limit(opts, ec ? 0 : size));
 }
 
 ExtractResult extract_archive_memory(std::string_view bytes, const fs::path& dest, const ExtractOptions& opts) {
   ReadGuard g;
   open_any(g);
   if (archive_read_open_memory(g.a, bytes.data(), bytes.size()) != ARCHIVE_OK) throw zip_error(g.a);
-  return extract_from(g, dest, opts);
+  return extract_from(g, dest, opts, ratio_limit(opts, bytes.size()));
 }
 
 // ---- streaming zip writer ----------------------------------------------------------------
@@ -401,7 +392,7 @@ std::optional<std::string> folder_relative(std::string_view rest) {
     if (j == rest.size()) break;
     i = j + 1;
   }
-  return safe_relative_path(kept);
+  return app::safe_relative_path(kept);
 }
 
 bool entry_is_dir(archive_entry* e, std::string_view name) {
@@ -410,7 +401,7 @@ bool entry_is_dir(archive_entry* e, std::string_view name) {
 
 // Entry count and announced sizes against the limits, before anything is written: a bomb
 // that says what it is fails at once.
-void check_limits(const fs::path& zip, std::string_view prefix, const ExtractOptions& opts) {
+void check_limits(const fs::path& zip, std::string_view prefix, const ExtractOptions& opts, uint64_t most_by_ratio) {
   ReadGuard g;
   open_zip(g, ZipSource::file(zip));
   uint64_t count = 0, total = 0;
@@ -427,6 +418,7 @@ void check_limits(const fs::path& zip, std::string_view prefix, const ExtractOpt
     if (total > opts.max_total_size)
       throw AppError::zip("archive content would be larger than the allowed " + std::to_string(opts.max_total_size) +
                           " bytes");
+    if (total > most_by_ratio) throw ratio_error(opts, "would be");
   }
 }
 
@@ -434,7 +426,10 @@ void check_limits(const fs::path& zip, std::string_view prefix, const ExtractOpt
 
 ExtractResult extract_zip_folder(const fs::path& zip, std::string_view prefix, const fs::path& dest,
                                  const ExtractOptions& opts) {
-  check_limits(zip, prefix, opts);
+  std::error_code size_ec;
+  const uint64_t zip_size = fs::file_size(zip, size_ec);
+  const uint64_t most_by_ratio = ratio_limit(opts, size_ec ? 0 : zip_size);
+  check_limits(zip, prefix, opts, most_by_ratio);
   ReadGuard g;
   open_zip(g, ZipSource::file(zip));
   ExtractResult res;
@@ -455,7 +450,7 @@ ExtractResult extract_zip_folder(const fs::path& zip, std::string_view prefix, c
       if (ec) throw AppError::io(ec);
       continue;
     }
-    write_entry_file(g.a, e, target, *rel, 0644, opts, total, true);
+    write_entry_file(g.a, e, target, *rel, 0644, opts, total, most_by_ratio, true);
     res.written.push_back(*rel);
   }
   return res;

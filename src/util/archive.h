@@ -91,6 +91,12 @@ struct ExtractOptions {
   uint64_t max_entry_size = 2ull << 30;  // per file
   uint64_t max_total_size = 8ull << 30;  // all files together
   uint64_t max_entries = 200000;
+  // A zip bomb's mark: content many times larger than the archive. Once the content passes
+  // `ratio_floor` bytes it may be at most `max_ratio` times the archive's size (0: no such
+  // limit). Ordinary packs, jars and runtimes stay far below; a floor spares small archives
+  // of a few very compressible files.
+  uint64_t max_ratio = 100;
+  uint64_t ratio_floor = 64ull << 20;
   // Optional renaming: gets the cleaned relative name ("a/b/c"), returns the name to write
   // (still checked) or nullopt to leave the entry out. E.g. strip a top folder.
   std::function<std::optional<std::string>(const std::string& name)> map_name;
@@ -120,8 +126,8 @@ ExtractResult extract_archive_memory(std::string_view bytes, const std::filesyst
 ExtractResult extract_zip_folder(const std::filesystem::path& zip, std::string_view prefix,
                                  const std::filesystem::path& dest, const ExtractOptions& opts = {});
 
-// The relative path an entry name would be written to, or nullopt when it must be skipped
-// (escaping, absolute, drive prefix, empty). Backslashes count as separators.
+// The relative path an entry name would be written to (app::normal_relative_path), or nullopt
+// when it must be skipped (escaping, absolute, drive prefix, a name Windows cannot hold, empty).
 std::optional<std::string> clean_entry_name(std::string_view name);
 
 }  // namespace quor::util

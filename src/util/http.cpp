@@ -447,17 +447,40 @@ struct Transfer {
   }
 };
 
+// Refuses a body that grows past `limit` (0: none); the transfer then ends with that error.
+class BodyLimit {
+ public:
+  BodyLimit(std::string url, uint64_t limit) : url_(std::move(url)), limit_(limit) {}
+  // False once `n` more bytes would pass the limit, with the reason stored in `error`.
+  bool admit(size_t n, std::exception_ptr& error) {
+    seen_ += n;
+    if (limit_ == 0 || seen_ <= limit_) return true;
+    error = std::make_exception_ptr(AppError::http(body_too_large_text(url_, limit_)));
+    return false;
+  }
+
+ private:
+  std::string url_;
+  uint64_t limit_;
+  uint64_t seen_ = 0;
+};
+
 class MemorySink : public Sink {
  public:
+  explicit MemorySink(BodyLimit limit = {{}, 0}) : limit_(std::move(limit)) {}
   void begin(long, const HttpHeaders&, std::optional<uint64_t> total) override {
     // A generous announced length is only a hint; never trust it for a huge reservation.
     if (total && *total <= (64u << 20)) out.reserve(*total);
   }
   bool body(const char* d, size_t n) override {
+    if (!limit_.admit(n, error)) return false;
     out.append(d, n);
     return true;
   }
   std::string out;
+
+ private:
+  BodyLimit limit_;
 };
 
 // Hands the body on as it arrives; a callback's exception ends the transfer.
@@ -676,8 +699,8 @@ void rename_onto(const fs::path& from, const fs::path& to) {
 // Writes the body of a final 2xx/3xx answer into a temporary file while hashing it.
 class FileSink : public Sink {
  public:
-  FileSink(fs::path part, std::optional<DigestAlgo> algo, const StreamOptions* opts)
-      : part_(std::move(part)), opts_(opts) {
+  FileSink(fs::path part, std::optional<DigestAlgo> algo, const StreamOptions* opts, BodyLimit limit)
+      : part_(std::move(part)), opts_(opts), limit_(std::move(limit)) {
     if (algo) hasher_.emplace(*algo);
   }
   ~FileSink() override { discard(); }
@@ -690,6 +713,7 @@ class FileSink : public Sink {
   }
   bool body(const char* d, size_t n) override {
     if (status_ >= 400) return true;
+    if (!limit_.admit(n, error)) return false;
     try {
       if (fd_ < 0) open_file();
       buf_.append(d, n);
@@ -734,6 +758,7 @@ class FileSink : public Sink {
 
   fs::path part_;
   const StreamOptions* opts_;
+  BodyLimit limit_;
   std::optional<Hasher> hasher_;
   std::string buf_;
   int fd_ = -1;
@@ -784,7 +809,7 @@ Outcome stream_once(const std::string& url, const fs::path& dest, const Expected
   Attempt attempt;
   attempt.fresh = fresh;
   try {
-    FileSink sink(unique_part_path(dest), algo, &opts);
+    FileSink sink(unique_part_path(dest), algo, &opts, BodyLimit(url, opts.max_bytes));
     HttpRequest req;
     req.url = url;
     req.cancel = opts.cancel;
@@ -892,7 +917,7 @@ std::string form_encode(const std::vector<std::pair<std::string, std::string>>& 
 }
 
 HttpResponse http_request(const HttpRequest& req) {
-  MemorySink sink;
+  MemorySink sink(BodyLimit(req.url, req.max_body));
   HttpResponse resp = perform(req, sink);
   resp.body = std::move(sink.out);
   return resp;
@@ -926,9 +951,14 @@ HttpResponse http_post_json(const std::string& url, std::string json_bytes, Http
   return http_request(r);
 }
 
-std::string http_get_bytes(const std::string& url) {
+std::string body_too_large_text(const std::string& url, uint64_t limit) {
+  return "response body too large for url (" + url + "): more than " + std::to_string(limit) + " bytes";
+}
+
+std::string http_get_bytes(const std::string& url, uint64_t max_body) {
   HttpRequest r;
   r.url = url;
+  r.max_body = max_body;
   HttpResponse resp = http_request(r);
   check_status(resp);
   return std::move(resp.body);
@@ -990,7 +1020,7 @@ void download_file_streaming(const std::string& url, const fs::path& dest, const
     std::optional<Ms> asked;
     Outcome o = stream_once(url, dest, expected, algo, opts, fresh, error, asked);
     if (o == Outcome::Ok) return;
-    auto retry = budget.next(o, asked);
+    auto retry = opts.retry ? budget.next(o, asked) : std::nullopt;
     if (!retry) std::rethrow_exception(error);
     fresh = retry->fresh;
     wait_unless_cancelled(retry->wait, opts.cancel);
@@ -1176,7 +1206,7 @@ std::unique_ptr<MultiJob> DownloadPool::make_job(const std::vector<DownloadJob>&
   }
   j->algo = checked_algo(jobs[i].dest, jobs[i].expected);
   ensure_parent(jobs[i].dest);
-  j->file = std::make_unique<FileSink>(unique_part_path(jobs[i].dest), j->algo, nullptr);
+  j->file = std::make_unique<FileSink>(unique_part_path(jobs[i].dest), j->algo, nullptr, BodyLimit({}, 0));
   return j;
 }
 

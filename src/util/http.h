@@ -55,7 +55,13 @@ struct HttpRequest {
   // Seconds below the low-speed limit after which a transfer counts as stalled; 0 keeps the
   // client's default. Event streams that may idle while the server thinks set it higher.
   long stall_secs = 0;
+  // For answers kept in memory: a body longer than this ends the call with
+  // body_too_large_text (Http); 0 for no limit.
+  uint64_t max_body = 0;
 };
+
+// "response body too large for url (URL): more than N bytes".
+std::string body_too_large_text(const std::string& url, uint64_t limit);
 
 struct HttpResponse {
   long status = 0;
@@ -113,8 +119,9 @@ HttpResponse http_post_form(const std::string& url,
                             HttpHeaders headers = {});
 HttpResponse http_post_json(const std::string& url, std::string json_bytes, HttpHeaders headers = {});
 
-// GET into memory; statuses 400..599 throw the status error. Returns the body.
-std::string http_get_bytes(const std::string& url);
+// GET into memory; statuses 400..599 throw the status error. Returns the body. A body longer
+// than `max_body` (0: no limit) ends the transfer with body_too_large_text.
+std::string http_get_bytes(const std::string& url, uint64_t max_body = 0);
 
 // The file a download writes before it renames onto dest: dest with its last extension
 // replaced by "part" (added when the name has none): a.tar.gz -> a.tar.part.
@@ -135,6 +142,12 @@ struct StreamOptions {
   const std::atomic<bool>* cancel = nullptr;
   // Bytes received so far and the total when the server announced one.
   std::function<void(uint64_t done, std::optional<uint64_t> total)> progress;
+  // A body longer than this fails (body_too_large_text, not tried again) and its part file
+  // is removed; 0 for no limit.
+  uint64_t max_bytes = 0;
+  // False: one try only, for callers that decide themselves what a failure means (the
+  // server sync moves on to the entry's next URL).
+  bool retry = true;
 };
 
 // For large files (runtimes, packs): hashes while writing to a unique temporary part file

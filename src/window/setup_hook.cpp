@@ -25,8 +25,29 @@ SetupSteps default_setup_steps() {
   return s;
 }
 
+namespace {
+// The name of the folder a stored folder name stands for, if it stands for one directly in
+// the instances folder: a name from before folder names followed every system's rules
+// ("aux" made on Linux) that still names a single folder.
+bool names_one_folder(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+// Moves `from` (a folder name in the instances folder) to the new name, when it exists and
+// nothing has the new name yet.
+void move_instance_folder(const fs::path& instances, const std::string& from, const std::string& to) {
+  std::error_code ec;
+  fs::path old_dir = instances / app::utf8_path(from), new_dir = instances / app::utf8_path(to);
+  if (fs::exists(old_dir, ec) && !fs::exists(fs::symlink_status(new_dir, ec))) {
+    fs::create_directories(instances, ec);
+    fs::rename(old_dir, new_dir, ec);
+  }
+}
+}  // namespace
+
 void migrate_instance_folders() {
-  ignore_failure("a profile without a folder name keeps its old folder until the next start", [] {
+  ignore_failure("a profile without a usable folder name keeps its old folder until the next start", [] {
     // Held across load, change and save like every other writer of profiles.json, but
     // the file is written only when a profile actually received a name.
     std::lock_guard lk(app::profiles_lock());
@@ -34,17 +55,14 @@ void migrate_instance_folders() {
     fs::path instances = app::instances_dir();
     bool named = false;
     for (auto& p : list) {
-      if (!p.folder.empty()) continue;
-      std::string name = app::instance_folder_name(p.name, list, p.id);
-      // A stored id is used as a folder name only when it cannot lead elsewhere.
-      if (app::is_plain_name(p.id) && app::is_plain_name(name)) {
-        std::error_code ec;
-        fs::path old_dir = instances / app::utf8_path(p.id), new_dir = instances / app::utf8_path(name);
-        if (fs::exists(old_dir, ec) && !fs::exists(fs::symlink_status(new_dir, ec))) {
-          fs::create_directories(instances, ec);
-          fs::rename(old_dir, new_dir, ec);
-        }
-      }
+      if (!p.folder.empty() && app::is_safe_file_name(p.folder)) continue;
+      // No folder yet: the one named after the id moves to the name. A folder name that is no
+      // longer accepted (a device name, a trailing dot) moves to a name that is, so the
+      // profile keeps its worlds.
+      const std::string old_name = p.folder.empty() ? p.id : p.folder;
+      std::string name = app::instance_folder_name(p.folder.empty() ? p.name : p.folder, list, p.id);
+      // A stored name is used to find a folder only when it cannot lead elsewhere.
+      if (names_one_folder(old_name) && app::is_safe_file_name(name)) move_instance_folder(instances, old_name, name);
       p.folder = name;
       named = true;
     }

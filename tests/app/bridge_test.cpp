@@ -132,6 +132,26 @@ TEST(Bridge, BodyErrorsAreTheirDisplayText) {
   EXPECT_EQ(call(d, "studio", Json::object()).value, Json("Kein AI-Prozess aktiv"));
 }
 
+TEST(Bridge, ANameRegisteredTwiceIsRefusedAndTheFirstBodyStays) {
+  Registry r;
+  r.add("greet", Mode::Sync, [](Args&, Ctx&) -> Json { return "first"; });
+  const std::vector<std::function<void()>> second = {
+      [&] { r.add("greet", Mode::Async, [](Args&, Ctx&) -> Json { return "second"; }); },
+      [&] { r.add_deferred("greet", [](Args&, Ctx&, Done) {}); },
+  };
+  for (const auto& add : second) {
+    try {
+      add();
+      ADD_FAILURE() << "a second body was accepted";
+    } catch (const std::logic_error& e) {
+      EXPECT_STREQ(e.what(), "command registered twice: greet");
+    }
+  }
+  EXPECT_EQ(r.names(), (std::vector<std::string>{"greet"}));
+  Dispatcher d(std::move(r), std::make_shared<AppState>(), std::make_shared<NullSink>());
+  EXPECT_EQ(call(d, "greet", Json::object()).value, Json("first"));
+}
+
 asio::awaitable<Json> nap_then(std::chrono::milliseconds d, std::string text, bool fail) {
   co_await sleep_for(d);
   if (fail) throw AppError::not_found(text);

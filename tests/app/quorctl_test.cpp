@@ -119,6 +119,37 @@ TEST(Quorctl, ProcessesSavingTogetherKeepEveryProfileWithItsOwnFolder) {
   EXPECT_TRUE(folders.count("Welt") && folders.count("Welt (19)"));
 }
 
+// Partial saves from several launcher processes at once, over a record whose play time a
+// game's exit stored after the pages read it: every named field arrives and nothing else is
+// taken back.
+TEST(Quorctl, FieldUpdatesFromManyProcessesKeepEachOtherAndThePlayTime) {
+  quor::testkit::TempHome home;
+  auto saved = run_quorctl(home.path(), "save_profile", R"({"profile":{"name":"Welt"}})").answer["ok"];
+  const std::string id = saved["id"];
+  saved["play_seconds"] = 3600;  // what the exit watcher stored
+  saved["last_played"] = "2026-01-01T00:00:00+00:00";
+  std::filesystem::create_directories(home.data());
+  quor::testkit::spit(home.data() / "profiles.json", Json::array({saved}).dump(2));
+
+  const Json changes = {{"name", "Neue Welt"}, {"ram_mb", 6144},     {"icon", "star"},
+                        {"auto_sync", true},   {"loader", "quilt"},  {"server_address", "play.example"}};
+  std::vector<std::string> args;
+  for (const auto& [key, value] : changes.items()) args.push_back(Json{{"profileId", id}, {"fields", {{key, value}}}}.dump());
+  for (const auto& r : quor::testkit::run_quorctl_together("update_profile_fields", args))
+    EXPECT_TRUE(r.answer.contains("ok")) << r.answer.dump();
+
+  const Json stored = run_quorctl(home.path(), "list_profiles").answer["ok"][0];
+  for (const auto& [key, value] : changes.items()) EXPECT_EQ(stored[key], value) << key;
+  EXPECT_EQ(stored["play_seconds"], 3600);
+  EXPECT_EQ(stored["last_played"], "2026-01-01T00:00:00+00:00");
+  EXPECT_EQ(stored["folder"], "Welt");
+
+  auto refused = run_quorctl(home.path(), "update_profile_fields", Json{{"profileId", id}, {"fields", {{"ram", 1}}}}.dump());
+  EXPECT_EQ(refused.answer["error"], "invalid args `fields` for command `update_profile_fields`: unknown field `ram`");
+  auto unknown = run_quorctl(home.path(), "update_profile_fields", R"({"profileId":"nobody","fields":{}})");
+  EXPECT_EQ(unknown.answer["error"], "Nicht gefunden: Profil nobody");
+}
+
 // Temporary files of saves cut short (their process is gone) are removed when a launcher
 // process starts; those of a running process and other files stay.
 TEST(Quorctl, StaleTemporaryFilesAreRemovedAtStart) {

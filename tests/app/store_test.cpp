@@ -305,6 +305,85 @@ TEST(Profiles, ConcurrentWritersLoseNothing) {
   EXPECT_EQ(load_profiles().at(0).play_seconds, 200u);
 }
 
+// The page sends only what the player changed. A game that ended between the page's reading
+// of the list and its save added play time; the save must not take it back.
+TEST(Profiles, FieldUpdatesKeepWhatOthersStoredMeanwhile) {
+  TempHome home;
+  Profile a;
+  a.id = "a";
+  a.name = "Alpha";
+  a.folder = "Alpha";
+  a.play_seconds = 10;
+  Profile b = a;
+  b.id = "b";
+  b.folder = "Beta";
+  save_profiles({a, b});
+  update_profiles([](std::vector<Profile>& l) {  // the exit watcher
+    l[0].play_seconds += 50;
+    l[0].last_played = "2026-01-01T00:00:00+00:00";
+  });
+
+  struct Case {
+    const char* what;
+    Json fields;
+    std::string name, folder;
+    Loader loader;
+    uint32_t ram_mb;
+  } cases[] = {
+      {"name only", {{"name", "Alpha Prime"}}, "Alpha Prime", "Alpha", Loader::Vanilla, 0},
+      {"loader and memory", {{"loader", "fabric"}, {"ram_mb", 4096}}, "Alpha Prime", "Alpha", Loader::Fabric, 4096},
+      {"nothing", Json::object(), "Alpha Prime", "Alpha", Loader::Fabric, 4096},
+      {"a folder that is no plain name keeps the stored one", {{"folder", "../x"}}, "Alpha Prime", "Alpha",
+       Loader::Fabric, 4096},
+      {"another profile's folder is numbered", {{"folder", "beta"}}, "Alpha Prime", "beta (1)", Loader::Fabric, 4096},
+      {"the id is not a field to change", {{"id", "other"}, {"name", "A"}}, "A", "beta (1)", Loader::Fabric, 4096},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Profile stored = update_profile_fields("a", c.fields);
+    const Profile on_disk = load_profiles().at(0);
+    for (const Profile* p : {&stored, &on_disk}) {
+      EXPECT_EQ(p->id, "a");
+      EXPECT_EQ(p->name, c.name);
+      EXPECT_EQ(p->folder, c.folder);
+      EXPECT_EQ(p->loader, c.loader);
+      EXPECT_EQ(p->ram_mb, c.ram_mb);
+      EXPECT_EQ(p->play_seconds, 60u);
+      EXPECT_EQ(p->last_played, "2026-01-01T00:00:00+00:00");
+    }
+    EXPECT_EQ(load_profiles().at(1).name, "Alpha") << "the other profile is untouched";
+  }
+
+  // Refused before anything is written.
+  const std::string before = slurp(profiles_path());
+  const struct {
+    Json fields;
+    std::string error;
+  } refused[] = {
+      {{{"nmae", "x"}}, "unknown field `nmae`"},
+      {{{"ram_mb", "8"}}, "invalid type: string \"8\", expected u32"},
+      {{{"loader", "Fabric"}}, ""},  // the record's own text for a loader outside the five
+      {Json::array(), "invalid type: sequence, expected a map of profile fields"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.fields.dump());
+    try {
+      check_profile_fields(r.fields);
+      ADD_FAILURE() << "accepted";
+    } catch (const JsonError& e) {
+      if (!r.error.empty()) EXPECT_EQ(e.what(), r.error);
+    }
+    EXPECT_THROW(update_profile_fields("a", r.fields), JsonError);
+  }
+  try {
+    update_profile_fields("nobody", {{"name", "x"}});
+    ADD_FAILURE();
+  } catch (const AppError& e) {
+    EXPECT_EQ(e.display(), "Nicht gefunden: Profil nobody");
+  }
+  EXPECT_EQ(slurp(profiles_path()), before);
+}
+
 TEST(Timestamps, Rfc3339Fractions) {
   struct Case {
     int64_t s;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <future>
 #include <sstream>
+#include <thread>
 
 #include "auth/account_store.h"
 #include "auth_test_util.h"
@@ -202,6 +203,28 @@ TEST_F(AccountStore, SetActiveAddsOrReplacesInPlace) {
   EXPECT_EQ(slurp(active()), kSteve.uuid);
   EXPECT_EQ(ok("get_active_account"), want[0]);
   EXPECT_EQ(slurp(accounts()).find("extra"), std::string::npos);
+}
+
+// A dotfile manager links the account files in from elsewhere: saving replaces the links with
+// plain files while their locks are held, and must not wait for its own lock.
+TEST_F(AccountStore, LinkedAccountFilesSaveWithoutWaitingForThemselves) {
+  const fs::path dotfiles = home.path() / "dotfiles";
+  fs::create_directories(dotfiles);
+  fs::create_directories(home.data());
+  spit(dotfiles / "accounts.json", "[\n  " + to_compact(acc(kAlex)) + "\n]");
+  spit(dotfiles / "active_account.json", kAlex.uuid);
+  fs::create_symlink(dotfiles / "accounts.json", accounts());
+  fs::create_symlink(dotfiles / "active_account.json", active());
+
+  auto answered = std::make_shared<std::promise<Answer>>();
+  auto future = answered->get_future();
+  std::thread([this, answered] { answered->set_value(bridge.call("set_active_account", {{"account", acc(kSteve)}})); })
+      .detach();
+  ASSERT_EQ(future.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "set_active_account hangs";
+  EXPECT_TRUE(future.get().ok);
+  EXPECT_EQ(ok("list_accounts"), Json::array({acc(kAlex), acc(kSteve)}));
+  EXPECT_EQ(ok("get_active_account"), acc(kSteve));
+  EXPECT_EQ(ok("switch_account", {{"uuid", kAlex.uuid}}), acc(kAlex));
 }
 
 TEST_F(AccountStore, BadAccountArgumentIsRejectedBeforeAnythingChanges) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "base/error.h"
 #include "base/fileio.h"
@@ -47,11 +48,18 @@ TEST(AtomicWrite, KilledWriterLeavesOldOrNewNeverHalf) {
   }
 }
 
-TEST(SafePaths, PlainNamesAndJoins) {
-  EXPECT_TRUE(is_plain_name("Survival"));
-  for (const char* bad : {"", ".", "..", "a/b", "a\\b", "c:"}) EXPECT_FALSE(is_plain_name(bad)) << bad;
+// Paths from documents and requests are joined by the one file-name rule (see
+// safe_name_test), with the loose spellings documents use ("./a", "a//b").
+TEST(SafePaths, Joins) {
   fs::path base = "/data/base";
-  EXPECT_EQ(*safe_join(base, "a/b.jar"), base / "a/b.jar");
-  for (const char* bad : {"../x", "a/../../x", "/etc/passwd", "C:/x", "..\\x", ""})
-    EXPECT_FALSE(safe_join(base, bad).has_value()) << bad;
+  struct Case {
+    const char* rel;
+    std::optional<fs::path> joined;
+  } cases[] = {
+      {"a/b.jar", base / "a/b.jar"},  {"a\\b.jar", base / "a/b.jar"}, {"./a//b.jar", base / "a/b.jar"},
+      {"../x", std::nullopt},         {"a/../../x", std::nullopt},    {"/etc/passwd", std::nullopt},
+      {"C:/x", std::nullopt},         {"..\\x", std::nullopt},        {"", std::nullopt},
+      {".", std::nullopt},            {"con/x.ogg", std::nullopt},    {"a./b", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(safe_join(base, c.rel), c.joined) << c.rel;
 }

@@ -54,7 +54,8 @@ TEST(JsonReader, NestingIsLimitedWithTheReadersText) {
        "parse error at line 1, column 2561: nesting deeper than 512 levels"},
   };
   for (const auto& c : cases)
-    for (auto parse : {&parse_strict, &parse_lenient}) EXPECT_EQ(error_of(parse, c.text), c.error) << c.what;
+    for (auto parse : {&parse_strict, &parse_lenient, &parse_lenient_outermost})
+      EXPECT_EQ(error_of(parse, c.text), c.error) << c.what;
 }
 
 TEST(JsonReader, RepeatedNamesStrictOrLastWins) {
@@ -66,6 +67,11 @@ TEST(JsonReader, RepeatedNamesStrictOrLastWins) {
             R"({"a":{"a":{"a":1}},"b":[{"a":1},{"a":2}]})");
   // Outside documents: the later value counts, in the first one's place.
   EXPECT_EQ(parse_lenient(text).dump(), R"({"a":5,"b":{"a":2},"c":[{"a":3},{"a":4}]})");
+  EXPECT_EQ(parse_lenient(R"({"b":{"a":2,"a":3}})").dump(), R"({"b":{"a":3}})");
+  // Answers keyed by hash: only the outermost object may repeat a name.
+  EXPECT_EQ(parse_lenient_outermost(text).dump(), R"({"a":5,"b":{"a":2},"c":[{"a":3},{"a":4}]})");
+  EXPECT_EQ(error_of(&parse_lenient_outermost, R"({"b":{"a":2,"a":3}})"), "duplicate field `a`");
+  EXPECT_EQ(error_of(&parse_lenient_outermost, R"([{"a":2,"a":3}])"), "duplicate field `a`");
 }
 
 TEST(JsonReader, KeepsOrderTypesAndTheReadersErrors) {

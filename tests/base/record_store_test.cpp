@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,4 +98,37 @@ TEST(JsonStore, BomKeepAsideAndLockedUpdates) {
   store.save({});
   EXPECT_FALSE(fs::exists(fs::path(file.string() + ".bad")));
   EXPECT_EQ(slurp(file), "[]");
+}
+
+// Dotfile managers keep the launcher's files elsewhere and link them in. The first save
+// replaces the link with a plain file while the file's lock is held; a nested save must find
+// the same lock, not take the lock file a second time and wait for itself.
+TEST(JsonStore, ALinkedFileKeepsItsOneLockWhileItIsReplaced) {
+  quor::testkit::TempDir dir;
+  const fs::path real = dir.path() / "dotfiles" / "things.json", data = dir.path() / "data";
+  fs::create_directories(real.parent_path());
+  fs::create_directories(data);
+  spit(real, R"([{"id":"a"}])");
+  fs::create_symlink(real, data / "things.json");
+  fs::create_directory_symlink(data, dir.path() / "data-link");
+  auto store = app::record_list_store<Thing>([data] { return data / "things.json"; });
+  app::FileLock* const before = &store.lock();
+
+  std::promise<void> done;
+  auto finished = done.get_future();
+  std::thread([&store, &done] {
+    std::lock_guard lk(store.lock());
+    store.update([](std::vector<Thing>& list) { list.push_back(Thing{"b"}); });
+    store.update([](std::vector<Thing>& list) { list.push_back(Thing{"c"}); });
+    done.set_value();
+  }).detach();
+  ASSERT_EQ(finished.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the nested save waits for itself";
+
+  EXPECT_EQ(store.load().size(), 3u);
+  EXPECT_FALSE(fs::is_symlink(data / "things.json"));
+  // One lock for every spelling of the file, link or not.
+  for (const fs::path& spelling : {data / "things.json", data / "." / "things.json", dir.path() / "data-link" / "things.json",
+                                   data / ".." / "data" / "things.json"})
+    EXPECT_EQ(&app::owned_file_lock(spelling), before) << spelling;
+  EXPECT_NE(&app::owned_file_lock(data / "other.json"), before);
 }

@@ -72,6 +72,16 @@ TEST(AiApiSse, InvalidUtf8IsReplacedAndAnErrorEventFailsTheStream) {
                                                      R"(ai-error:"Stream Fehler: overloaded_error: Overloaded")"}));
 }
 
+TEST(AiApiSse, AnEventNested300000DeepIsSkipped) {
+  auto sink = std::make_shared<RecordingSink>();
+  AiEvents ev(sink, "r");
+  SseReader r(ev);
+  r.feed("data: {\"type\":\"content_block_delta\",\"delta\":" + std::string(300000, '[') + std::string(300000, ']') +
+         "}\n" + text_delta("after"));
+  EXPECT_EQ(outputs_of(*sink), (std::vector<std::string>{"after"}));
+  EXPECT_FALSE(r.failed());
+}
+
 ApiRequest request(const std::string& id) {
   ApiRequest r;
   r.api_key = "sk-test";

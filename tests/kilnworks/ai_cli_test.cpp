@@ -52,6 +52,9 @@ TEST(AiCliStreamJson, DeltasWinOverTheAssistantMessageWhichWinsOverTheResult) {
        {"", "   ", "not json", "[1,2]", R"({"type":"system"})", R"({"type":"assistant","message":{"content":[]}})",
         R"({"type":"stream_event","event":{"delta":{"type":"thinking_delta","text":"t"}}})", result("R")},
        {"R"}},
+      {"a line nested 300,000 deep is skipped",
+       {std::string(300000, '[') + std::string(300000, ']'), R"({"type":"x","a":)" + std::string(300000, '{'), result("R")},
+       {"R"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

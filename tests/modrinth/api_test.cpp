@@ -84,6 +84,11 @@ TEST(ModrinthApi, ProjectPassesThroughAndIdsStayOneSegment) {
   EXPECT_NE(error_of([] { project("../search"); }), "");
   EXPECT_EQ(mr.count("/v2/search"), 0u);
   EXPECT_EQ(mr.count("/v2/project/../search"), 1u);
+  // An answer nested 100,000 deep is refused while it is read, not followed down.
+  mr.srv.route("/v2/project/deep", FakeResponse::json(std::string(100000, '[') + std::string(100000, ']')));
+  EXPECT_EQ(error_of([] { project("deep"); }),
+            "HTTP-Fehler: error decoding response body: parse error at line 1, column 513: nesting deeper than 512 "
+            "levels");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "fake_modrinth.h"
 #include "kit/quorctl.h"
+#include "kit/scoped.h"
 #include "kit/temp_home.h"
 
 namespace quor::modrinth {
@@ -43,6 +44,35 @@ TEST(ModsQuorctl, InstallListToggleDelete) {
 
   auto search = run("modrinth_versions", {{"id", "sodium"}, {"loader", "fabric"}, {"gameVersion", "1.21.1"}});
   EXPECT_EQ(search.answer["ok"][0]["files"][0]["filename"], "sodium.jar");
+}
+
+// Two launcher processes (a window and quorctl, say) install two versions of one mod into
+// one profile at the same time: each removes the other copies of the mod only under the
+// folder's lock that both processes share, so one version always stays.
+TEST(ModsQuorctl, TwoProcessesInstallingOneModKeepOneCopy) {
+  testkit::TempHome home;
+  fake::FakeModrinth mr;
+  mr.delay = std::chrono::milliseconds(150);  // both downloads are in flight together
+  mr.version("x2", "x", {{"x-2.jar", "x"}});
+  mr.version("x3", "x", {{"x-3.jar", "x"}});
+  testkit::spit(home.path() / "endpoints.json", R"({"modrinth":")" + mr.srv.base_url() + R"("})");
+  testkit::ScopedEnv endpoints("QUOR_ENDPOINTS_FILE", (home.path() / "endpoints.json").string());
+  auto id = run_quorctl(home.path(), "save_profile", R"({"profile":{"name":"Mods","loader":"fabric"}})")
+                .answer["ok"]["id"]
+                .get<std::string>();
+  const auto mods = home.data() / "instances" / "Mods" / "mods";
+  // The race shows in about one round in six without the shared lock.
+  for (int round = 0; round < 12; ++round) {
+    std::filesystem::remove_all(mods);
+    auto runs = testkit::run_quorctl_together(
+        "modrinth_install_version", {to_compact(Json{{"profileId", id}, {"versionId", "x2"}}),
+                                     to_compact(Json{{"profileId", id}, {"versionId", "x3"}})});
+    for (const auto& r : runs) EXPECT_TRUE(r.answer.contains("ok")) << r.answer.dump();
+    auto files = testkit::listing(mods);
+    ASSERT_EQ(files.size(), 1u) << "round " << round << ": " << ::testing::PrintToString(files);
+    EXPECT_TRUE(files[0] == "x-2.jar" || files[0] == "x-3.jar") << files[0];
+    EXPECT_EQ(testkit::slurp(mods / files[0]), mr.bodies[files[0]]);
+  }
 }
 
 }  // namespace

@@ -25,6 +25,11 @@ TEST(JarModId, FromEachLoadersMetadataInOrder) {
                                                   FixEntry::file("META-INF/neoforge.mods.toml", "[[mods]]\nmodId='neo'")}),
        "neo"},
       {"broken json", quor::testkit::make_zip({FixEntry::file("fabric.mod.json", "{nope")}), std::nullopt},
+      // A few kilobytes of jar that once cost hundreds of megabytes to read.
+      {"fabric.mod.json nested 100,000 deep counts as missing",
+       quor::testkit::make_zip({FixEntry::file("fabric.mod.json", std::string(100000, '[') + std::string(100000, ']')),
+                                FixEntry::file("META-INF/mods.toml", "[[mods]]\nmodId=\"deep\"\n")}),
+       "deep"},
       {"no metadata", quor::testkit::make_zip({FixEntry::file("a.txt", "x")}), std::nullopt},
       {"not a zip", "plain bytes", std::nullopt},
   };

@@ -2,6 +2,8 @@
 // against a fake game server and the launch tests' fake version service and game.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../kit/fake_server.h"
 #include "../kit/quorctl.h"
 #include "../kit/temp_home.h"
@@ -62,7 +64,7 @@ struct SyncEndToEnd : ::testing::Test {
 
 }  // namespace
 
-TEST_F(SyncEndToEnd, AutoSyncRunsBeforeTheLaunchAndAFailedSyncStopsIt) {
+TEST_F(SyncEndToEnd, AutoSyncRunsBeforeTheLaunchAndAFailedSyncNeverStopsIt) {
   publish(Json::array({file("a.jar", jar, quor::util::sha1_hex(jar))}));
   auto run = quorctl("launch", {{"profileId", profile_id}});
   ASSERT_EQ(run.status, 0) << run.answer.dump();
@@ -81,14 +83,42 @@ TEST_F(SyncEndToEnd, AutoSyncRunsBeforeTheLaunchAndAFailedSyncStopsIt) {
   EXPECT_EQ(list.answer["ok"][0]["sync_url"], server.url("/quorsync/manifest"));
   EXPECT_EQ(list.answer["ok"][0]["minecraft_version"], "1.19.4");
 
-  // A file the server serves with the wrong bytes: the launch ends with the sync's text and
-  // the game is not started half-synced.
-  publish(Json::array({file("a.jar", jar, quor::util::sha1_hex(jar)), file("b.jar", "b", quor::util::sha1_hex("x"))}));
-  run = quorctl("launch", {{"profileId", profile_id}});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.answer["error"], "1 Mod(s) konnten nicht geladen werden: b.jar");
-  EXPECT_EQ(names(run), std::vector<std::string>{"modsync://progress"});
-  EXPECT_FALSE(fs::exists(instance / "mods" / "b.jar"));
+  // A sync that fails still starts the game with the mods that are there, and says why in
+  // the launch's progress and console. A file that failed its digest leaves nothing.
+  const std::string shown = "Server-Sync fehlgeschlagen, Start mit den vorhandenen Mods: ";
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::string sync_text;
+  } cases[] = {
+      {"a file with the wrong bytes",
+       [&] {
+         publish(Json::array(
+             {file("a.jar", jar, quor::util::sha1_hex(jar)), file("b.jar", "b", quor::util::sha1_hex("x"))}));
+       },
+       "1 Mod(s) konnten nicht geladen werden: b.jar"},
+      {"the server is down", [&] { server.stop(); }, "No valid manifest found at " + server.url("/quorsync/manifest")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.arrange();
+    run = quorctl("launch", {{"profileId", profile_id}});
+    ASSERT_EQ(run.status, 0) << run.answer.dump();
+    EXPECT_TRUE(run.answer["ok"].is_number());
+    bool in_progress = false, in_console = false;
+    for (auto& [n, p] : run.events) {
+      const std::string text = n == "launch://progress" ? p["detail"] : n == "minecraft://log" ? p["line"] : Json("");
+      if (text.rfind(shown + c.sync_text, 0) != 0) continue;
+      (n == "launch://progress" ? in_progress : in_console) = true;
+      if (n == "minecraft://log") EXPECT_EQ(p["stream"], "stderr");
+    }
+    EXPECT_TRUE(in_progress && in_console) << run.output;
+    bool game_ran = false;
+    for (auto& [n, p] : run.events)
+      if (n == "minecraft://log" && p["line"] == "arg:1.19.4") game_ran = true;
+    EXPECT_TRUE(game_ran) << run.output;
+    EXPECT_EQ(quor::testkit::listing(instance / "mods"), std::vector<std::string>{"a.jar"});
+  }
 }
 
 TEST_F(SyncEndToEnd, CommandsAnswerTheirRecords) {

@@ -11,6 +11,7 @@
 #include "app/bridge.h"
 #include "app/profiles.h"
 #include "base/paths.h"
+#include "modsync/discovery.h"
 #include "modsync/sync.h"
 #include "util/digest.h"
 
@@ -234,7 +235,8 @@ TEST_F(Sync, ProfileIdWithoutProfileSyncsItsFolderAndLeavesTheListAlone) {
   EXPECT_EQ(slurp(app::profiles_path()), before);
 }
 
-TEST_F(Sync, PreLaunchStepEndsTheLaunchWithTheSyncText) {
+// The step itself fails with the sync's text; the launch shows that text and goes on.
+TEST_F(Sync, PreLaunchStepSyncsOnlyWhenAskedAndFailsWithTheSyncText) {
   app::Registry reg;
   quor::modsync::register_commands(reg);
   ASSERT_EQ(reg.launch_hooks().pre_launch_steps().size(), 1u);
@@ -263,4 +265,36 @@ TEST_F(Sync, AHostThatCannotBeReachedIsTriedOncePerSync) {
   EXPECT_EQ(quor::testkit::error_of([&] { sync_profile_mods(events, "p1", url()); }),
             "3 Mod(s) konnten nicht geladen werden: a.jar, b.jar, c.jar");
   EXPECT_EQ(down.accepted(), 1u);
+}
+
+// The player's worlds are not the server's: no entry reaches saves/, however it is spelt or
+// whichever folder of the instance leads there.
+TEST_F(Sync, NothingIsWrittenIntoSaves) {
+  fs::create_directories(instance / "saves" / "World");
+  fs::create_directories(mods);
+  spit(instance / "saves" / "World" / "level.dat", "my world");
+  fs::create_directory_symlink(instance / "saves" / "World", instance / "config");
+  Json files = Json::array({file("saves/World/level.dat", "server bytes"), file("SAVES\\World\\region.mca", "r"),
+                            file("config/level.dat", "server bytes"), file("mods/ok.jar", "ok")});
+  publish(Json({{"minecraft", "1.21.1"}, {"loader", {{"type", "fabric"}}}, {"files", files}}).dump());
+  EXPECT_EQ(quor::testkit::error_of([&] { sync_profile_mods(events, "p1", url()); }),
+            "3 Mod(s) konnten nicht geladen werden: level.dat, region.mca, level.dat");
+  EXPECT_EQ(slurp(instance / "saves" / "World" / "level.dat"), "my world");
+  EXPECT_EQ(quor::testkit::listing(instance / "saves" / "World"), std::vector<std::string>{"level.dat"});
+  EXPECT_EQ(mod_files(), (std::vector<std::string>{"ok.jar"}));
+}
+
+// A manifest is a small document: a server that sends more is cut off with a clear text
+// instead of filling the launcher's memory.
+TEST_F(Sync, AnOversizedManifestIsRefusedWithItsSize) {
+  const std::string huge = R"({"minecraft":"1.21.1","loader":{"type":"fabric"},"server_name":")" +
+                           std::string(kMaxManifestBytes, 'x') + "\"}";
+  FakeResponse endless = FakeResponse::json(huge);
+  endless.chunked = true;
+  srv.route("/manifest.json", endless);
+  std::string err = quor::testkit::error_of([&] { sync_profile_mods(events, "p1", url()); });
+  EXPECT_NE(err.find("HTTP-Fehler: response body too large for url (" + url() + "): more than 4194304 bytes"),
+            std::string::npos)
+      << err;
+  EXPECT_FALSE(fs::exists(instance));
 }

@@ -71,6 +71,7 @@ TEST_F(Export, EntryOrderLayoutAndWhatIsLeftOut) {
   spit(instance / "config" / "a" / "b.txt", "deep");
   spit(instance / ".quorlauncher-sync.json", "{}");
   spit(instance / "config" / ".quorlauncher-sync.json", "kept");
+  for (const char* lock : {".quorlauncher-sync.json.lock", ".quorlauncher-mods.lock"}) spit(instance / lock, "");
   knows("known-bytes", "https://cdn/known.jar");
 
   auto dest = export_to("p.quorpack");

@@ -1,6 +1,7 @@
 #include "pack/import.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <asio/co_spawn.hpp>
 #include <asio/use_future.hpp>
@@ -160,6 +161,7 @@ TEST_F(Import, ZipBombsAreRefusedAndLeaveNothing) {
     std::string what;
     std::string zip;
     uint64_t max_entries;
+    uint64_t ratio_floor = 64ull << 20;
   } cases[] = {
       {"claims 10 GiB",
        craft_zip({{"quorprofile.json", profile, profile.size()}, {"instance/a.txt", "ok", 2},
@@ -175,11 +177,16 @@ TEST_F(Import, ZipBombsAreRefusedAndLeaveNothing) {
        craft_zip({{"manifest.json", manifest("[]"), manifest("[]").size()},
                   {"overrides/big.bin", std::string(1000, 'x'), 10ull << 30}}),
        200000},
+      // Within every size limit, but a thousand times its own size (the floor is lowered
+      // from 64 MiB so the fixture stays small).
+      {"inflates to more than 100 times its size", own_pack({FixEntry::file("instance/zeros.bin", std::string(8 << 20, 0))}),
+       200000, 1 << 20},
   };
   auto list_before = slurp(app::profiles_path());
   auto before = home_tree();
   for (const auto& c : cases) {
     opts.limits.max_entries = c.max_entries;
+    opts.limits.ratio_floor = c.ratio_floor;
     auto pack = write_pack("bomb.zip", c.zip);
     auto err = testkit::error_of([&] { run(pack); });
     EXPECT_TRUE(err.starts_with("ZIP-Fehler: ")) << c.what << ": " << err;
@@ -187,6 +194,22 @@ TEST_F(Import, ZipBombsAreRefusedAndLeaveNothing) {
     EXPECT_EQ(home_tree(), before) << c.what;
     EXPECT_EQ(slurp(app::profiles_path()), list_before) << c.what;
   }
+}
+
+// What is not a file is never read as a pack: a FIFO would hold the import forever (and a
+// pool thread with it), a device would never end.
+TEST_F(Import, OnlyARegularFileIsReadAsAPack) {
+  const fs::path fifo = home.path() / "packs" / "fifo.zip", folder = home.path() / "packs" / "folder.zip";
+  fs::create_directories(folder);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto list_before = slurp(app::profiles_path());
+  for (const fs::path& src : {fifo, folder, fs::path("/dev/zero")})
+    EXPECT_EQ(testkit::error_of([&] { run(src); }), "IO-Fehler: Keine reguläre Datei: " + src.string());
+  EXPECT_EQ(slurp(app::profiles_path()), list_before);
+  // A link to a pack is followed.
+  fs::create_symlink(write_pack("real.zip", own_pack({FixEntry::file("instance/a.txt", "a")})),
+                     home.path() / "packs" / "link.zip");
+  EXPECT_EQ(run(home.path() / "packs" / "link.zip").name, "Geteilt");
 }
 
 TEST_F(Import, AFailedImportRemovesItsInstanceAndLeavesOtherProfilesAlone) {

@@ -282,14 +282,20 @@ TEST(SafeExtractOnDisk, LimitsStopTheExtractionAndRemoveTheHalfFile) {
     std::string error;
     std::set<std::string> left;
   };
-  ExtractOptions per_file, total, count;
+  ExtractOptions per_file, total, count, ratio;
   per_file.max_entry_size = 500;
   total.max_total_size = 1000;
   count.max_entries = 2;
+  // Room for "a" but not for "b": at most about 1000 bytes for this small archive.
+  ASSERT_LT(zip.size(), 300u);
+  ratio.max_ratio = 1000 / zip.size();
+  ratio.ratio_floor = 0;
   const std::vector<Case> cases = {
       {per_file, "ZIP-Fehler: entry a is larger than the allowed 500 bytes", {}},
       {total, "ZIP-Fehler: archive content is larger than the allowed 1000 bytes", {"a"}},
       {count, "ZIP-Fehler: archive holds more than the allowed 2 entries", {"a", "b"}},
+      {ratio, "ZIP-Fehler: archive content is more than " + std::to_string(ratio.max_ratio) + " times the size of the archive",
+       {"a"}},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -322,8 +328,9 @@ TEST(CleanEntryName, Table) {
   const std::vector<Case> cases = {
       {"a/b.txt", "a/b.txt"},     {"a\\b.txt", "a/b.txt"},  {"./a//b/", "a/b"},       {"..", std::nullopt},
       {"a/../b", std::nullopt},   {"/etc/x", std::nullopt}, {"\\x", std::nullopt},    {"C:x", std::nullopt},
-      {"c:\\x", std::nullopt},    {"", std::nullopt},       {".", std::nullopt},      {"...", "..."},
-      {"a/..b/c", "a/..b/c"},     {"..\\x", std::nullopt},  {"ab:c/d", "ab:c/d"},
+      {"c:\\x", std::nullopt},    {"", std::nullopt},       {".", std::nullopt},      {"...", std::nullopt},
+      {"a/..b/c", "a/..b/c"},     {"..\\x", std::nullopt},  {"ab:c/d", std::nullopt},  {"x/nul.txt", std::nullopt},
+      {"a /b", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(clean_entry_name(c.in), c.out) << c.in;
 }

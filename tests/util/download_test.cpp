@@ -347,3 +347,35 @@ TEST(DownloadMany, ConcurrencyIsBounded) {
   ::unsetenv("QUOR_DOWNLOAD_PARALLEL");
   EXPECT_EQ(peak.load(), 2);
 }
+
+// A server that keeps sending (a hostile or broken one) is cut off at the caller's limit,
+// whether the body goes to memory or to a file, and leaves nothing behind.
+TEST(BodyLimit, LongerBodiesFailWithTheLimitInTheText) {
+  FakeServer srv;
+  const std::string body(5000, 'x');
+  FakeResponse chunked = FakeResponse::bytes(body);
+  chunked.chunked = true;  // no length announced: the limit holds while the bytes arrive
+  srv.route("/sized", FakeResponse::bytes(body));
+  srv.route("/chunked", chunked);
+  testkit::TempDir dir;
+  const fs::path dest = dir.path() / "f.jar";
+  testkit::spit(dest, "old");
+  struct Case {
+    const char* path;
+    uint64_t limit;
+    bool fits;
+  } cases[] = {{"/sized", 4999, false}, {"/chunked", 4999, false}, {"/sized", 5000, true}, {"/chunked", 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.limit));
+    const std::string url = srv.url(c.path);
+    const std::string too_large = "HTTP-Fehler: " + body_too_large_text(url, c.limit);
+    EXPECT_EQ(error_of([&] { EXPECT_EQ(http_get_bytes(url, c.limit), body); }), c.fits ? "" : too_large);
+    StreamOptions opts;
+    opts.max_bytes = c.limit;
+    EXPECT_EQ(error_of([&] { download_file_streaming(url, dest, std::nullopt, opts); }), c.fits ? "" : too_large);
+    EXPECT_EQ(testkit::slurp(dest), c.fits ? body : "old");
+    EXPECT_TRUE(part_files(dir.path()).empty());
+    testkit::spit(dest, "old");
+  }
+  EXPECT_EQ(body_too_large_text("http://h/m.json", 4), "response body too large for url (http://h/m.json): more than 4 bytes");
+}

@@ -84,15 +84,13 @@ describe('profile grid and editor', () => {
     await dialog.getByRole('button', { name: 'Save' }).click();
     await dialog.waitFor({ state: 'detached' });
 
-    const sent = core.callsOf('save_profile')[0].profile as Record<string, unknown>;
-    expect(sent).toMatchObject({
-      id: 'a',
-      name: 'Alpha Prime',
-      minecraft_version: '1.8.9',
-      loader_version: '0.9.0',
-      play_seconds: 4000,
-      last_played: '2026-03-01T10:00:00.000+00:00',
-    });
+    // Only the editor's fields are sent; the core keeps what it stored meanwhile.
+    const [sent] = core.callsOf('update_profile_fields') as { profileId: string; fields: Record<string, unknown> }[];
+    expect(sent.profileId).toBe('a');
+    expect(sent.fields).toMatchObject({ name: 'Alpha Prime', minecraft_version: '1.8.9', loader_version: '0.9.0' });
+    for (const kept of ['id', 'play_seconds', 'last_played', 'created_at', 'folder']) expect(sent.fields).not.toHaveProperty(kept);
+    expect(core.profiles[0]).toMatchObject({ name: 'Alpha Prime', play_seconds: 4000, last_played: '2026-03-01T10:00:00.000+00:00' });
+    expect(core.callsOf('save_profile')).toHaveLength(0);
     expect(core.callsOf('import_vanilla')).toHaveLength(0);
     await expect.poll(() => card.textContent()).toContain('Alpha Prime');
   });

@@ -62,6 +62,7 @@ export class FakeCore {
     this.on('check_update', () => ({ available: false, current: '0.5.4', latest: '0.5.4', notes: '' }));
     this.on('list_profiles', () => structuredClone(this.profiles));
     this.on('save_profile', (a) => this.save(a.profile as Profile));
+    this.on('update_profile_fields', (a) => this.update(a.profileId as string, a.fields as Partial<Profile>));
     this.on('delete_profile', (a) => {
       this.profiles = this.profiles.filter((p) => p.id !== a.id);
       return null;
@@ -94,6 +95,14 @@ export class FakeCore {
     if (i >= 0) this.profiles[i] = stored;
     else this.profiles.push(stored);
     return structuredClone(stored);
+  }
+
+  /** The core's partial save: the named fields over the record as stored. */
+  update(id: string, fields: Partial<Profile>): Profile {
+    const i = this.profiles.findIndex((x) => x.id === id);
+    if (i < 0) throw new CoreError(`Nicht gefunden: Profil ${id}`);
+    this.profiles[i] = { ...this.profiles[i], ...fields, id };
+    return structuredClone(this.profiles[i]);
   }
 
   callsOf(cmd: string): Record<string, unknown>[] {

@@ -103,13 +103,16 @@ describe('profile page', () => {
     await page.locator('[data-profile-id="a"]').click();
     await page.getByTitle('Change profile picture (upload an image)').click();
     await expectToast(page, 'Profile picture set.');
-    expect(core.callsOf('save_profile')[0].profile).toMatchObject({ id: 'a', icon: png, play_seconds: 900 });
+    // Only the picture is sent; the play time the core stored meanwhile stays.
+    expect(core.callsOf('update_profile_fields')[0]).toEqual({ profileId: 'a', fields: { icon: png } });
+    expect(core.profiles[0].play_seconds).toBe(900);
     expect(await page.locator('.pic img').getAttribute('src')).toBe(png);
     await page.locator('[data-chip="playtime"]', { hasText: '15m' }).waitFor();
 
     await page.getByRole('button', { name: 'Remove picture' }).click();
     await expectToast(page, 'Profile picture removed.');
-    expect(core.callsOf('save_profile')[1].profile).toMatchObject({ icon: 'star', play_seconds: 900 });
+    expect(core.callsOf('update_profile_fields')[1]).toEqual({ profileId: 'a', fields: { icon: 'star' } });
+    expect(core.profiles[0].play_seconds).toBe(900);
     expect(await page.locator('.pic img').getAttribute('src')).toBe('/default-profile.webp');
     expect(await page.getByRole('button', { name: 'Remove picture' }).count()).toBe(0);
 

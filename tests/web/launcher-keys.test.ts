@@ -142,7 +142,7 @@ describe('keyboard in dialogs and menus', () => {
       await expect.poll(() => page.evaluate(() => (document.activeElement as HTMLInputElement).type)).toBe('text');
       await page.keyboard.press('Enter');
       await expect.poll(() => page.locator('[role="dialog"]').count()).toBe(0);
-      expect(await calls()).toContain('save_profile');
+      expect(await calls()).toContain('update_profile_fields');
 
       // Still on the profile page after the save.
       await page.locator('.head .actions button', { hasText: 'Delete' }).focus();

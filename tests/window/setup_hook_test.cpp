@@ -111,6 +111,29 @@ TEST_F(SetupHook, AStoredIdNeverMovesAFolderFromOutsideTheInstances) {
   EXPECT_FALSE(fs::exists(app::instances_dir() / list[0].folder));
 }
 
+// Folder names from before the launcher held every name to Windows' rules (made on Linux)
+// move to a name that is accepted, with everything inside them.
+TEST_F(SetupHook, FoldersWithNamesNoLongerAcceptedMoveWithTheirFiles) {
+  struct Case {
+    std::string folder, moved_to;
+  } cases[] = {{"aux", "_aux"}, {"Welt.", "Welt"}, {"nul.txt", "_nul.txt"}};
+  std::vector<app::Profile> list;
+  int n = 0;
+  for (const auto& c : cases) {
+    list.push_back(profile("6666666" + std::to_string(n++) + "-6666-4666-8666-666666666666", "Name", c.folder));
+    testkit::spit(app::instances_dir() / c.folder / "options.txt", c.folder);
+  }
+  app::save_profiles(list);
+  migrate_instance_folders();
+  list = app::load_profiles();
+  ASSERT_EQ(list.size(), std::size(cases));
+  for (size_t i = 0; i < list.size(); ++i) {
+    EXPECT_EQ(list[i].folder, cases[i].moved_to);
+    EXPECT_EQ(testkit::slurp(app::instances_dir() / cases[i].moved_to / "options.txt"), cases[i].folder);
+    EXPECT_EQ(app::instance_dir(list[i].id), app::instances_dir() / cases[i].moved_to);
+  }
+}
+
 TEST_F(SetupHook, WindowIconsFollowTheAccentSetting) {
   struct Case {
     std::optional<std::string> accent;  // none: no settings file (the default accent)

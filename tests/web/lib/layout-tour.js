@@ -198,6 +198,11 @@ export function installLayoutTour(options) {
     set_config: (a) => (Object.assign(config, a.cfg), null),
     list_profiles: () => profiles,
     save_profile: (a) => a.profile,
+    update_profile_fields: (a) => {
+      const p = profiles.find((x) => x.id === a.profileId);
+      if (!p) throw new Error(`Nicht gefunden: Profil ${a.profileId}`);
+      return Object.assign(p, a.fields);
+    },
     delete_profile: () => null,
     check_update: () => ({ available: true, current: '0.5.4', latest: '0.5.5',
       notes: 'Neue Ansicht für Server-Sync, schnellere Mod-Suche, viele kleine Verbesserungen und Fehlerbehebungen überall' }),

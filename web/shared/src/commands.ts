@@ -37,6 +37,8 @@ export interface Commands {
   list_profiles: Cmd<None, Profile[]>;
   /** Fields left out take the new-profile defaults; an omitted `folder` keeps the stored one. */
   save_profile: Cmd<{ profile: Partial<Profile> }, Profile>;
+  /** Changes only the named fields of a stored profile, over the record as stored now. */
+  update_profile_fields: Cmd<{ profileId: string; fields: Partial<Profile> }, Profile>;
   delete_profile: Cmd<{ id: string }, null>;
   open_instance_folder: Cmd<{ profileId: string }, null>;
   image_data_uri: Cmd<{ path: string }, string>;

@@ -12,6 +12,8 @@ export const api = {
   setConfig: (cfg: AppConfig) => invoke('set_config', { cfg }),
   listProfiles: () => invoke('list_profiles'),
   saveProfile: (profile: Partial<Profile>) => invoke('save_profile', { profile }),
+  updateProfileFields: (profileId: string, fields: Partial<Profile>) =>
+    invoke('update_profile_fields', { profileId, fields }),
   deleteProfile: (id: string) => invoke('delete_profile', { id }),
   exportProfile: (profileId: string, dest: string) => invoke('export_profile', { profileId, dest }),
   importProfile: (src: string) => invoke('import_profile', { src }),

@@ -17,25 +17,25 @@ export class Profiles {
   }
 
   /**
-   * Saves `changes` over the stored record of `base.id` (over `base` itself when the profile is
-   * new or no longer stored). Resolves with the stored profile; rejects with the core's text.
+   * Saves `changes` over the stored record of `base.id`, or `base` with `changes` as a new profile
+   * when it has no id. Resolves with the stored profile; rejects with the core's text.
    *
-   * `save_profile` replaces every field of the stored record with what it is sent. The page's
-   * copy of a profile can be old: a game that ended meanwhile added play time, a launch set the
-   * last-played time, a server sync changed the pack version. Saving that copy back would undo
-   * those writes, so every save starts from the record as stored now and changes only the
-   * fields the player edited.
+   * The page's copy of a profile can be old: a game that ended meanwhile added play time, a
+   * launch set the last-played time, a server sync changed the pack version. So a stored profile
+   * is changed by `update_profile_fields`, which sets only the fields the player edited inside
+   * the core's locked read-change-write of the list: nothing another writer stored between the
+   * page's reading and this save is taken back.
    */
   async saveFields(base: Partial<Profile>, changes: Partial<Profile>): Promise<Profile> {
-    let current: Partial<Profile> = base;
-    if (base.id) {
-      const list = await api.listProfiles();
-      this.list = list;
-      current = list.find((p) => p.id === base.id) ?? base;
+    if (!base.id) {
+      // The store names the new profile's folder itself.
+      const { folder: _folder, ...fresh } = { ...base, ...changes };
+      return api.saveProfile(fresh);
     }
-    // The store keeps an existing folder when none is sent and names a new one itself.
-    const { folder: _folder, ...rest } = { ...current, ...changes };
-    return api.saveProfile(rest);
+    const { id: _id, ...fields } = changes;
+    const stored = await api.updateProfileFields(base.id, fields);
+    this.list = this.list.map((p) => (p.id === stored.id ? stored : p));
+    return stored;
   }
 }
 

@@ -1,11 +1,11 @@
-#include "util/safe_name.h"
+#include "base/safe_name.h"
 
 #include <array>
 
 #include "base/error.h"
 #include "base/fileio.h"
 
-namespace quor::util {
+namespace quor::app {
 
 namespace {
 
@@ -57,6 +57,24 @@ std::optional<std::string> safe_relative_path(std::string_view path) {
   return out;
 }
 
+std::optional<std::string> normal_relative_path(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.front() == '\\') return std::nullopt;
+  std::string out;
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = path.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(start, end - start);
+    if (!part.empty() && part != ".") {
+      if (!is_safe_file_name(part)) return std::nullopt;
+      if (!out.empty()) out += '/';
+      out.append(part);
+    }
+    start = end + 1;
+  }
+  if (out.empty()) return std::nullopt;
+  return out;
+}
+
 std::optional<std::filesystem::path> safe_archive_join(const std::filesystem::path& base, std::string_view path) {
   auto rel = safe_relative_path(path);
   if (!rel) return std::nullopt;
@@ -69,4 +87,4 @@ std::filesystem::path check_mod_file_name(const std::filesystem::path& mods_dir,
   return mods_dir / app::utf8_path(filename);
 }
 
-}  // namespace quor::util
+}  // namespace quor::app

@@ -1,10 +1,10 @@
-#include "util/safe_name.h"
+#include "base/safe_name.h"
 
 #include <gtest/gtest.h>
 
 #include "kit/scoped.h"
 
-namespace quor::util {
+namespace quor::app {
 namespace {
 
 struct NameCase {
@@ -89,4 +89,4 @@ TEST(SafeName, RelativeArchivePaths) {
 }
 
 }  // namespace
-}  // namespace quor::util
+}  // namespace quor::app

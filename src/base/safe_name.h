@@ -7,7 +7,7 @@
 // One place that decides whether a name from outside (an API's file name, a page argument, an
 // archive entry) may become a path on disk. The rules are Windows' rules, applied on every
 // system, so a name that works in a test here also works for a player there.
-namespace quor::util {
+namespace quor::app {
 
 // A single file-name component: not empty, not "." or "..", no "/" or "\", no ":" (drive
 // letters and NTFS stream names), no control character (U+0000..U+001F, U+007F), no trailing
@@ -23,6 +23,12 @@ bool is_safe_file_name(std::string_view name);
 // separator, or nullopt when it is refused.
 std::optional<std::string> safe_relative_path(std::string_view path);
 
+// The same rule for paths that documents and archives write loosely ("./a//b/"): "/" or "\\"
+// separate parts; empty and "." parts are dropped; every other part passes is_safe_file_name;
+// no root. Returns the remaining parts joined with "/", or nullopt when a part is refused, the
+// path starts at a root or nothing remains.
+std::optional<std::string> normal_relative_path(std::string_view path);
+
 // `base` joined with a path accepted by safe_relative_path, or nullopt.
 std::optional<std::filesystem::path> safe_archive_join(const std::filesystem::path& base, std::string_view path);
 
@@ -31,4 +37,4 @@ std::optional<std::filesystem::path> safe_archive_join(const std::filesystem::pa
 // else throws AppError NotFound "Ungültiger Dateiname" without touching the disk.
 std::filesystem::path check_mod_file_name(const std::filesystem::path& mods_dir, std::string_view filename);
 
-}  // namespace quor::util
+}  // namespace quor::app
