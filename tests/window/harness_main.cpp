@@ -13,7 +13,8 @@
 // events "test://tick" with the payloads 0..count-1 and then answer `count`, and
 // "test_click" {x, y, ctrl}, which hands the web view a real mouse click (press and
 // release of the first button) at page coordinates, as the window system would, and
-// "test_resize" {width, height}, which sizes the window as a player dragging its edge would.
+// "test_resize" {width, height}, which sizes the window as a player dragging its edge would,
+// and "test_note" {text}, which prints a progress line.
 // Output: lines "QUOR_TEST <json>" on standard output, then the window closes.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -134,6 +135,11 @@ int main() {
       auto* web = dynamic_cast<platform::gui::WebWindow*>(c.window.get());
       if (!web) throw std::runtime_error("no window");
       web->resize(int(a.opt_u32("width").value_or(940)), int(a.opt_u32("height").value_or(620)));
+      return nullptr;
+    });
+    // A line of progress from a long script, so a run that hangs shows how far it came.
+    r.add("test_note", app::Mode::Sync, [](app::Args& a, app::Ctx&) -> Json {
+      report(Json{{"note", a.opt_text("text").value_or("")}});
       return nullptr;
     });
     r.add("test_emit", app::Mode::Async, emit);
