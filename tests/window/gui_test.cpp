@@ -563,9 +563,10 @@ return { faults: faults.slice(0, 80), count: faults.length, screens, steps, maxi
 )JS";
   fs::path shot = fs::path(QUOR_BUILD_DIR) / "screenshots" / "window-layout-signin.png";
   fs::create_directories(shot.parent_path());
+  // Five walks take a few minutes on a loaded machine; the limit only catches a hung page.
   Report r = run(script, {{"QUOR_TEST_PAGES", pages.string()},
                           {"QUOR_TEST_START", "/__test/layout.html"},
-                          {"QUOR_TEST_TIMEOUT", "270"},
+                          {"QUOR_TEST_TIMEOUT", "540"},
                           {"QUOR_TEST_SCREENSHOT", shot.string()}});
   const Json& out = r["result"];
   ASSERT_TRUE(out.is_object()) << r.raw;
