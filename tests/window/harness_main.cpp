@@ -16,7 +16,8 @@
 // "test_resize" {width, height}, which sizes the window as a player dragging its edge would,
 // "test_game_started" {close_on_launch} and "test_last_game_ended", which tell the launch's
 // game observers what a launch and a game's exit watcher tell them (with a stand-in game in
-// the running table), and "test_window_visible", which answers whether the window is shown.
+// the running table), and "test_window_visible", which answers whether the window is shown,
+// and "test_note" {text}, which prints a progress line.
 // Output: lines "QUOR_TEST <json>" on standard output, then the window closes.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -164,6 +165,11 @@ int main() {
       auto* web = dynamic_cast<platform::gui::WebWindow*>(c.window.get());
       if (!web) throw std::runtime_error("no window");
       return bool(gtk_widget_get_visible(GTK_WIDGET(web->native_handle())));
+    });
+    // A line of progress from a long script, so a run that hangs shows how far it came.
+    r.add("test_note", app::Mode::Sync, [](app::Args& a, app::Ctx&) -> Json {
+      report(Json{{"note", a.opt_text("text").value_or("")}});
+      return nullptr;
     });
     r.add("test_emit", app::Mode::Async, emit);
     r.add("test_emit_sync", app::Mode::Sync, emit);

@@ -13,11 +13,11 @@ import { NAV } from '../../../web/launcher/src/lib/nav';
 const shots = path.join(process.env.QUOR_BUILD_DIR ?? path.join(repo, 'tests', 'web', '.out'), 'screenshots', 'layout');
 
 /**
- * The walks at each of `sizes`, in both languages, as one test per size, walk and language:
- * the launcher's screens, and the studio's (in the Mod Creator view's frame; the studio's own
- * texts are German only, the frame around it follows the language).
+ * A walk at each of `sizes`, in both languages, as one test per size and language: the
+ * launcher's screens, or the studio's (in the Mod Creator view's frame; the studio's own texts
+ * are German only, the frame around it follows the language).
  */
-export function layoutSuite(sizes: (readonly [number, number])[]) {
+export function layoutSuite(sizes: (readonly [number, number])[], studio = false) {
   const suite = pageSuite();
   beforeAll(() => {
     fs.mkdirSync(shots, { recursive: true });
@@ -51,7 +51,6 @@ export function layoutSuite(sizes: (readonly [number, number])[]) {
   }
 
   describe.each(sizes)('at %i × %i', (width, height) => {
-    it.each(['en', 'de'])('every screen holds its layout in %s', (locale) => walk(width, height, locale, false), 300_000);
-    it.each(['en', 'de'])('every studio screen holds its layout in %s', (locale) => walk(width, height, locale, true), 300_000);
+    it.each(['en', 'de'])(`every ${studio ? 'studio ' : ''}screen holds its layout in %s`, (locale) => walk(width, height, locale, studio), 300_000);
   });
 }

@@ -556,7 +556,7 @@ export function installLayoutTour(options) {
     'studio:export-done': async () => {
       await studioSteps['studio:export']();
       await sclick('export', 'Exportieren');
-      await waitFor(() => sq('[role="dialog"] .ok'), 'export done', 15000);
+      await waitFor(() => sq('[role="dialog"] .ok'), 'export done', 60000);
     },
     'studio:build-jar': async () => {
       await studioProject();
@@ -565,7 +565,7 @@ export function installLayoutTour(options) {
     'studio:build-jar-failed': async () => {
       await studioSteps['studio:build-jar']();
       await sclick('build', 'Build starten');
-      await waitFor(() => sq('[role="dialog"] .fail'), 'failed build', 15000);
+      await waitFor(() => sq('[role="dialog"] .fail'), 'failed build', 60000);
     },
     'studio:migrate': async () => {
       await studioProject();
