@@ -2,16 +2,13 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <memory>
 
 #include "base/error.h"
 #include "base/fileio.h"
+#include "platform/file.h"
 #include "util/safe_name.h"
 
 namespace quor::util {
@@ -259,12 +256,11 @@ void write_entry_file(archive* a, archive_entry* e, const fs::path& target, cons
   // Never write through something that is already there as a link (or replace it in place):
   // the entry gets a fresh file of its own.
   if (fs::is_symlink(fs::symlink_status(target, ec))) fs::remove(target, ec);
-  mode_t mode = 0644 | ((perm & 0111) ? 0111 : 0);
-  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
-  if (fd < 0) throw AppError::io(describe_errno(errno));
+  platform::File file = platform::File::create(target, {.executable = (perm & 0111) != 0, .no_follow = true}, ec);
+  if (ec) throw AppError::io(ec);
   uint64_t size = 0;
   auto fail = [&](AppError err) {
-    ::close(fd);
+    file = platform::File();  // closed unfinished; the partial file goes next
     std::error_code rec;
     fs::remove(target, rec);
     throw err;
@@ -282,24 +278,12 @@ void write_entry_file(archive* a, archive_entry* e, const fs::path& target, cons
       fail(AppError::zip("entry " + name + " is larger than the allowed " + std::to_string(opts.max_entry_size) + " bytes"));
     if (total > opts.max_total_size)
       fail(AppError::zip("archive content is larger than the allowed " + std::to_string(opts.max_total_size) + " bytes"));
-    const char* p = buf;
-    size_t left = static_cast<size_t>(n);
-    while (left) {
-      ssize_t w = ::write(fd, p, left);
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        fail(AppError::io(describe_errno(errno)));
-      }
-      p += w;
-      left -= static_cast<size_t>(w);
-    }
+    if (auto wec = file.write_all(buf, static_cast<size_t>(n))) fail(AppError::io(wec));
   }
-  // O_CREAT's mode is cut by the umask and ignored for an existing file: set it outright.
-  ::fchmod(fd, mode);
-  if (::close(fd) != 0) {
+  if (auto cec = file.close()) {
     std::error_code rec;
     fs::remove(target, rec);
-    throw AppError::io(describe_errno(errno));
+    throw AppError::io(cec);
   }
 }
 
@@ -397,29 +381,21 @@ void ZipFileWriter::add_bytes(const std::string& name, std::string_view data) {
 }
 
 void ZipFileWriter::add_file(const std::string& name, const fs::path& src) {
-  int fd = ::open(src.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) throw AppError::io(describe_errno(errno));
-  struct FdGuard {
-    int fd;
-    ~FdGuard() { ::close(fd); }
-  } guard{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) throw AppError::io(describe_errno(errno));
-  if (!S_ISREG(st.st_mode)) throw AppError::io(describe_errno(EINVAL));
+  std::error_code ec;
+  platform::File file = platform::File::open_read(src, /*no_follow=*/true, ec);
+  if (ec) throw AppError::io(ec);
   // The size announced is the one seen now; a file that grows meanwhile is cut there, one
   // that shrinks is stored as it is (the central directory holds the real size).
-  uint64_t left = static_cast<uint64_t>(st.st_size);
+  uint64_t left = file.regular_size(ec);
+  if (ec) throw AppError::io(ec);
   write_header(a_, name, false, 0644, left, mtime_);
   static thread_local std::vector<char> buf(1 << 18);
   while (left > 0) {
-    ssize_t n = ::read(fd, buf.data(), std::min<uint64_t>(buf.size(), left));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw AppError::io(describe_errno(errno));
-    }
+    size_t n = file.read(buf.data(), std::min<uint64_t>(buf.size(), left), ec);
+    if (ec) throw AppError::io(ec);
     if (n == 0) break;
     la_ssize_t w = archive_write_data(a_, buf.data(), static_cast<size_t>(n));
-    if (w < 0 || w != n) throw zip_error(a_);
+    if (w < 0 || static_cast<size_t>(w) != n) throw zip_error(a_);
     left -= static_cast<uint64_t>(n);
   }
   if (archive_write_finish_entry(a_) != ARCHIVE_OK) throw zip_error(a_);
