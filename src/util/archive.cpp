@@ -28,13 +28,20 @@ AppError zip_error(archive* a, const char* fallback = "archive error") {
   return AppError::zip(s && *s ? s : fallback);
 }
 
+// libarchive takes a path in the system's own form: wide characters on Windows, bytes
+// elsewhere; path::c_str() picks the matching call.
+[[maybe_unused]] int open_read_file(archive* a, const char* name) { return archive_read_open_filename(a, name, 1 << 16); }
+[[maybe_unused]] int open_read_file(archive* a, const wchar_t* name) { return archive_read_open_filename_w(a, name, 1 << 16); }
+[[maybe_unused]] int open_write_file(archive* a, const char* name) { return archive_write_open_filename(a, name); }
+[[maybe_unused]] int open_write_file(archive* a, const wchar_t* name) { return archive_write_open_filename_w(a, name); }
+
 // Opens a zip for reading through its central directory (entries whose local headers lie
 // about sizes, and the later compression methods, read only this way).
 void open_zip(ReadGuard& g, const ZipSource& src) {
   if (!g.a) throw AppError::zip("out of memory");
   archive_read_support_format_zip_seekable(g.a);
   int r = src.in_memory ? archive_read_open_memory(g.a, src.bytes.data(), src.bytes.size())
-                        : archive_read_open_filename(g.a, src.path.c_str(), 1 << 16);
+                        : open_read_file(g.a, src.path.c_str());
   if (r != ARCHIVE_OK) {
     if (!src.in_memory && !fs::exists(src.path)) throw AppError::io(std::make_error_code(std::errc::no_such_file_or_directory));
     throw zip_error(g.a);
@@ -339,7 +346,7 @@ void open_any(ReadGuard& g) {
 ExtractResult extract_archive(const fs::path& archive_path, const fs::path& dest, const ExtractOptions& opts) {
   ReadGuard g;
   open_any(g);
-  if (archive_read_open_filename(g.a, archive_path.c_str(), 1 << 16) != ARCHIVE_OK) {
+  if (open_read_file(g.a, archive_path.c_str()) != ARCHIVE_OK) {
     if (!fs::exists(archive_path)) throw AppError::io(std::make_error_code(std::errc::no_such_file_or_directory));
     throw zip_error(g.a);
   }
@@ -361,7 +368,7 @@ ZipFileWriter::ZipFileWriter(const fs::path& file, int64_t mtime_unix) : a_(arch
   // Large blocks keep the system calls few; no padding after the central directory.
   archive_write_set_bytes_per_block(a_, 1 << 20);
   archive_write_set_bytes_in_last_block(a_, 1);
-  if (archive_write_open_filename(a_, file.c_str()) != ARCHIVE_OK) {
+  if (open_write_file(a_, file.c_str()) != ARCHIVE_OK) {
     int err = archive_errno(a_);
     std::string text = err > 0 ? describe_errno(err) : zip_error(a_).detail();
     archive_write_free(a_);
