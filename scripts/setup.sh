@@ -3,6 +3,7 @@
 # then the front ends' npm packages. Safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 
 PKGS=(
   build-essential cmake ninja-build pkg-config git ca-certificates
@@ -11,7 +12,7 @@ PKGS=(
   libgtest-dev libgmock-dev libcpp-httplib-dev libnghttp2-dev zlib1g-dev libgoogle-gson-java
   zstd xz-utils bzip2 zip unzip curl
   default-jdk-headless
-  mingw-w64
+  mingw-w64 libz-mingw-w64-dev wine64 dpkg-dev
   nodejs npm
   xvfb xauth openbox x11-utils imagemagick
   chromium fonts-noto-color-emoji fonts-noto-cjk
@@ -30,10 +31,26 @@ if command -v javac >/dev/null 2>&1; then
   filtered=(); for p in "${need[@]}"; do [[ "$p" == default-jdk-headless ]] || filtered+=("$p"); done; need=("${filtered[@]}")
 fi
 if [ ${#need[@]} -gt 0 ]; then
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update
   $SUDO apt-get install -y --no-install-recommends "${need[@]}"
+fi
+
+# The Windows build's libraries are cross-built from Debian's source packages, which apt only
+# offers with deb-src entries: the same archives as the machine's deb entries.
+if ! grep -rqsE '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $SUDO tee /etc/apt/sources.list.d/quor-deb-src.sources >/dev/null
+  else
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $SUDO tee /etc/apt/sources.list.d/quor-deb-src.list >/dev/null
+  fi
+  $SUDO apt-get update
+fi
+# Kept between runs in one prefix and rebuilt only when a Debian version changes (the first
+# build takes a while; see the README). Only the Windows build uses them, so a failure here
+# is reported and the Linux build and tests go on.
+if ! $SUDO bash scripts/mingw-deps.sh; then
+  echo "setup: the Windows libraries could not be cross-built (see above); the Windows build needs them" >&2
 fi
 
 # An install is only redone when node_modules is missing or older than the lock file: npm ci

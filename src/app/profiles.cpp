@@ -22,15 +22,18 @@ namespace quor::app {
 
 namespace fs = std::filesystem;
 
-const char* loader_name(Loader l) {
-  switch (l) {
-    case Loader::Vanilla: return "vanilla";
-    case Loader::Fabric: return "fabric";
-    case Loader::Forge: return "forge";
-    case Loader::NeoForge: return "neoforge";
-    case Loader::Quilt: return "quilt";
-  }
-  return "vanilla";
+const LoaderInfo& loader_info(Loader l) {
+  for (const auto& info : kLoaders)
+    if (info.loader == l) return info;
+  return kLoaders[0];
+}
+
+const char* loader_name(Loader l) { return loader_info(l).name; }
+
+std::optional<Loader> loader_from_name(std::string_view name) {
+  for (const auto& info : kLoaders)
+    if (name == info.name) return info.loader;
+  return std::nullopt;
 }
 
 Loader loader_from_json(const Json& v) {
@@ -42,14 +45,10 @@ Loader loader_from_json(const Json& v) {
   } else {
     throw JsonError(invalid_type(v, "enum Loader"));
   }
-  static const std::pair<const char*, Loader> table[] = {{"vanilla", Loader::Vanilla},
-                                                         {"fabric", Loader::Fabric},
-                                                         {"forge", Loader::Forge},
-                                                         {"neoforge", Loader::NeoForge},
-                                                         {"quilt", Loader::Quilt}};
-  for (auto& [n, l] : table)
-    if (name == n) return l;
-  throw JsonError("unknown variant `" + name + "`, expected one of `vanilla`, `fabric`, `forge`, `neoforge`, `quilt`");
+  if (auto l = loader_from_name(name)) return *l;
+  std::string expected;
+  for (const auto& info : kLoaders) expected += std::string(expected.empty() ? "" : ", ") + "`" + info.name + "`";
+  throw JsonError("unknown variant `" + name + "`, expected one of " + expected);
 }
 
 Profile default_profile() { return Profile{}; }

@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/fileio.h"
@@ -12,9 +14,27 @@
 
 namespace quor::app {
 
-enum class Loader { Vanilla, Fabric, Forge, NeoForge, Quilt };
+enum class Loader {
+#define QUOR_LOADER(id, name, label, curseforge_type) id,
+#include "app/loaders.def"
+};
+
+struct LoaderInfo {
+  Loader loader;
+  const char* name;   // "neoforge"
+  const char* label;  // "NeoForge"
+  int curseforge_type;
+};
+inline constexpr LoaderInfo kLoaders[] = {
+#define QUOR_LOADER(id, name, label, curseforge_type) {Loader::id, name, label, curseforge_type},
+#include "app/loaders.def"
+};
+
+const LoaderInfo& loader_info(Loader l);
 const char* loader_name(Loader l);
-// Throws JsonError for anything but the five lower-case names (or {"name": null}).
+// The loader of an exact (lower-case) name; none for any other text.
+std::optional<Loader> loader_from_name(std::string_view name);
+// Throws JsonError for anything but the loaders' lower-case names (or {"name": null}).
 Loader loader_from_json(const Json& v);
 
 struct Profile {

@@ -61,7 +61,7 @@ bool is_loopback_http(const std::string& url) {
 
 // Tokens and codes only travel over https; a local fake over plain http is accepted only when
 // the service has been pointed at it on purpose.
-std::string secure_url(const char* service, const std::string& real_base, const std::string& path) {
+std::string secure_url(app::Service service, const std::string& real_base, const std::string& path) {
   std::string url = app::endpoint_url(service, real_base + path);
   if (url.rfind("https://", 0) == 0) return url;
   if (app::endpoint_overridden(service) && is_loopback_http(url)) return url;

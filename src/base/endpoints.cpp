@@ -43,27 +43,27 @@ size_t origin_end(std::string_view url) {
 }
 }  // namespace
 
-std::string endpoint_origin(std::string_view service, std::string_view real_origin) {
+std::string endpoint_origin(Service service, std::string_view real_origin) {
   std::lock_guard lk(g_mu);
   load_locked();
-  if (auto it = g_over.find(service); it != g_over.end()) return it->second;
+  if (auto it = g_over.find(service.name()); it != g_over.end()) return it->second;
   return std::string(real_origin);
 }
 
-std::string endpoint_url(std::string_view service, std::string_view real_url) {
+std::string endpoint_url(Service service, std::string_view real_url) {
   std::lock_guard lk(g_mu);
   load_locked();
-  auto it = g_over.find(service);
+  auto it = g_over.find(service.name());
   if (it == g_over.end()) return std::string(real_url);
   auto e = origin_end(real_url);
   if (e == std::string_view::npos) return std::string(real_url);
   return it->second + std::string(real_url.substr(e));
 }
 
-bool endpoint_overridden(std::string_view service) {
+bool endpoint_overridden(Service service) {
   std::lock_guard lk(g_mu);
   load_locked();
-  return g_over.find(service) != g_over.end();
+  return g_over.find(service.name()) != g_over.end();
 }
 
 void set_endpoint_override(std::string_view service, std::string_view origin) {

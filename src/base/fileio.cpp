@@ -1,10 +1,6 @@
 #include "base/fileio.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
 #include <fstream>
 #include <map>
 #include <random>
@@ -12,6 +8,7 @@
 
 #include "base/error.h"
 #include "base/failure.h"
+#include "platform/file.h"
 
 namespace quor::app {
 
@@ -40,30 +37,7 @@ void write_file_atomic(const fs::path& p, std::string_view bytes) {
   }
   fs::path tmp = p;
   tmp += temp_suffix();
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw AppError::io(describe_errno(errno));
-  size_t off = 0;
-  while (off < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      throw AppError::io(describe_errno(err));
-    }
-    off += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    throw AppError::io(describe_errno(err));
-  }
-  if (::rename(tmp.c_str(), p.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    throw AppError::io(describe_errno(err));
-  }
+  if (auto ec = platform::write_and_replace(p, tmp, bytes)) throw AppError::io(ec);
 }
 
 void FileLock::lock() {

@@ -22,11 +22,10 @@ struct quor::TsType<quor::app::Loader> {
 namespace {
 
 std::string loader_union() {
-  using quor::app::Loader;
   std::string out = "export type Loader =";
   const char* sep = " ";
-  for (Loader l : {Loader::Vanilla, Loader::Fabric, Loader::Forge, Loader::NeoForge, Loader::Quilt}) {
-    out += sep + std::string("'") + quor::app::loader_name(l) + "'";
+  for (const auto& info : quor::app::kLoaders) {
+    out += sep + std::string("'") + info.name + "'";
     sep = " | ";
   }
   return out + ";\n";

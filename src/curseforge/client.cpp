@@ -4,6 +4,7 @@
 #include <unicode/utf8.h>
 
 #include "app/config.h"
+#include "app/profiles.h"
 #include "base/coro.h"
 #include "base/endpoints.h"
 #include "curseforge/records.h"
@@ -104,19 +105,22 @@ asio::awaitable<std::string> curseforge_download_url(std::string key, std::strin
   co_return curseforge_json_data(resp);
 }
 
+namespace {
+// The loaders CurseForge files can be filtered by (vanilla has no type there).
+const app::LoaderInfo* curseforge_loader(std::string_view loader) {
+  auto l = app::loader_from_name(loader);
+  if (!l || app::loader_info(*l).curseforge_type == 0) return nullptr;
+  return &app::loader_info(*l);
+}
+}  // namespace
+
 std::optional<int> curseforge_loader_type(std::string_view loader) {
-  if (loader == "forge") return 1;
-  if (loader == "fabric") return 4;
-  if (loader == "quilt") return 5;
-  if (loader == "neoforge") return 6;
+  if (auto* info = curseforge_loader(loader)) return info->curseforge_type;
   return std::nullopt;
 }
 
 std::optional<std::string> curseforge_loader_label(std::string_view loader) {
-  if (loader == "forge") return "Forge";
-  if (loader == "fabric") return "Fabric";
-  if (loader == "quilt") return "Quilt";
-  if (loader == "neoforge") return "NeoForge";
+  if (auto* info = curseforge_loader(loader)) return std::string(info->label);
   return std::nullopt;
 }
 

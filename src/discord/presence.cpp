@@ -54,16 +54,7 @@ bool presence_wanted(const app::AppConfig& cfg) {
   return cfg.discord_rpc && !launch::trim_unicode(cfg.discord_app_id).empty();
 }
 
-const char* loader_label(app::Loader l) {
-  switch (l) {
-    case app::Loader::Vanilla: return "Vanilla";
-    case app::Loader::Fabric: return "Fabric";
-    case app::Loader::Forge: return "Forge";
-    case app::Loader::NeoForge: return "NeoForge";
-    case app::Loader::Quilt: return "Quilt";
-  }
-  return "Vanilla";
-}
+const char* loader_label(app::Loader l) { return app::loader_info(l).label; }
 
 PresenceRequest presence_request(const app::Profile& p, const app::AppConfig& cfg, int64_t start) {
   PresenceRequest r;

@@ -1,6 +1,5 @@
 #include "mods/jar_meta.h"
 
-#include <openssl/evp.h>
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -11,6 +10,7 @@
 
 #include "base/error.h"
 #include "base/failure.h"
+#include "util/text.h"
 
 namespace quor::mods {
 
@@ -19,14 +19,6 @@ namespace {
 constexpr uint64_t kMaxMetadataBytes = 16u << 20;
 
 bool is_white(UChar32 c) { return c >= 0 && u_hasBinaryProperty(c, UCHAR_WHITE_SPACE); }
-
-std::string base64(std::string_view bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-  out.resize(static_cast<size_t>(n));
-  return out;
-}
 
 bool ends_with(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
@@ -192,7 +184,7 @@ std::optional<std::string> jar_icon_data_uri(const util::ZipIndex& jar, std::str
   if (ends_with(lower, ".jpg") || ends_with(lower, ".jpeg")) type = "image/jpeg";
   else if (ends_with(lower, ".gif")) type = "image/gif";
   else if (ends_with(lower, ".svg")) type = "image/svg+xml";
-  return std::string("data:") + type + ";base64," + base64(*bytes);
+  return std::string("data:") + type + ";base64," + util::base64(*bytes);
 }
 
 std::optional<std::string> author_name(const Json& value) {

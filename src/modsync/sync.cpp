@@ -186,11 +186,7 @@ uint32_t remove_other_copies(const fs::path& mods, const std::vector<std::string
 
 app::Loader loader_kind(std::string type) {
   for (auto& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (type == "fabric") return app::Loader::Fabric;
-  if (type == "forge") return app::Loader::Forge;
-  if (type == "neoforge") return app::Loader::NeoForge;
-  if (type == "quilt") return app::Loader::Quilt;
-  return app::Loader::Vanilla;
+  return app::loader_from_name(type).value_or(app::Loader::Vanilla);
 }
 
 void update_profile(const std::string& id, const ServerManifest& m, const std::string& url) {

@@ -31,12 +31,7 @@ std::pair<app::Loader, std::string> split_loader_id(std::string_view id) {
   std::string name(id.substr(0, dash));
   for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   std::string version = dash == std::string_view::npos ? std::string() : std::string(id.substr(dash + 1));
-  app::Loader loader = app::Loader::Vanilla;
-  if (name == "forge") loader = app::Loader::Forge;
-  else if (name == "fabric") loader = app::Loader::Fabric;
-  else if (name == "quilt") loader = app::Loader::Quilt;
-  else if (name == "neoforge") loader = app::Loader::NeoForge;
-  return {loader, version};
+  return {app::loader_from_name(name).value_or(app::Loader::Vanilla), version};
 }
 
 bool looks_like_cf_manifest(std::string_view text) {

@@ -1,8 +1,10 @@
 # Writes the command table the front answers --list from: quorctl-core --list as one C string
 # literal per line. The file is rewritten only when the list changed, so adding code to a
 # command does not rebuild the front.
-#   cmake -DCORE=<quorctl-core> -DOUT=<file> -P command_names.cmake
-execute_process(COMMAND ${CORE} --list RESULT_VARIABLE rc OUTPUT_VARIABLE names ERROR_VARIABLE err)
+#   cmake -DCORE=<quorctl-core> -DOUT=<file> [-DEMULATOR=<runner;args>] -P command_names.cmake
+# A cross build runs the program through its emulator (Wine), whose lines end in CR LF.
+execute_process(COMMAND ${EMULATOR} ${CORE} --list RESULT_VARIABLE rc OUTPUT_VARIABLE names ERROR_VARIABLE err)
+string(REPLACE "\r" "" names "${names}")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${CORE} --list failed (${rc}): ${err}")
 endif()

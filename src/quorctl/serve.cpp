@@ -7,8 +7,6 @@
 // the X-Quor-Token header, the `token` query parameter or the cookie set from it), the Host
 // header must name exactly the bound address (so a foreign page cannot reach it by DNS
 // rebinding), and bridge requests from another origin are refused.
-#include <openssl/crypto.h>
-#include <openssl/rand.h>
 
 #include <httplib.h>
 
@@ -35,6 +33,7 @@
 #include "base/build_config.h"
 #include "base/fileio.h"
 #include "base/json.h"
+#include "platform/random.h"
 #include "quorctl/serve.h"
 
 #include "window/assets.h"
@@ -99,7 +98,7 @@ class Broadcast : public app::EventSink {
 
 std::string random_token() {
   unsigned char bytes[32];
-  if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random source for the token");
+  platform::random_bytes(bytes, sizeof bytes);
   static const char* hex = "0123456789abcdef";
   std::string out;
   for (unsigned char b : bytes) {
@@ -110,7 +109,11 @@ std::string random_token() {
 }
 
 bool same_secret(const std::string& given, const std::string& token) {
-  return given.size() == token.size() && CRYPTO_memcmp(given.data(), token.data(), token.size()) == 0;
+  // Every byte is looked at whatever the first difference, so the time taken tells nothing.
+  if (given.size() != token.size()) return false;
+  unsigned char diff = 0;
+  for (size_t i = 0; i < token.size(); ++i) diff |= static_cast<unsigned char>(given[i] ^ token[i]);
+  return diff == 0;
 }
 
 std::optional<std::string> cookie_value(const httplib::Request& req, const std::string& name) {

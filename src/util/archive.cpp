@@ -2,18 +2,14 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <memory>
 
 #include "base/error.h"
 #include "base/fileio.h"
 #include "base/safe_name.h"
+#include "platform/file.h"
 #include "util/zip_encoder.h"
 
 namespace quor::util {
@@ -33,13 +29,18 @@ AppError zip_error(archive* a, const char* fallback = "archive error") {
   return AppError::zip(s && *s ? s : fallback);
 }
 
+// libarchive takes a path in the system's own form: wide characters on Windows, bytes
+// elsewhere; path::c_str() picks the matching call.
+[[maybe_unused]] int open_read_file(archive* a, const char* name) { return archive_read_open_filename(a, name, 1 << 16); }
+[[maybe_unused]] int open_read_file(archive* a, const wchar_t* name) { return archive_read_open_filename_w(a, name, 1 << 16); }
+
 // Opens a zip for reading through its central directory (entries whose local headers lie
 // about sizes, and the later compression methods, read only this way).
 void open_zip(ReadGuard& g, const ZipSource& src) {
   if (!g.a) throw AppError::zip("out of memory");
   archive_read_support_format_zip_seekable(g.a);
   int r = src.in_memory ? archive_read_open_memory(g.a, src.bytes.data(), src.bytes.size())
-                        : archive_read_open_filename(g.a, src.path.c_str(), 1 << 16);
+                        : open_read_file(g.a, src.path.c_str());
   if (r != ARCHIVE_OK) {
     if (!src.in_memory && !fs::exists(src.path)) throw AppError::io(std::make_error_code(std::errc::no_such_file_or_directory));
     throw zip_error(g.a);
@@ -192,12 +193,11 @@ void write_entry_file(archive* a, archive_entry* e, const fs::path& target, cons
   // Never write through something that is already there as a link (or replace it in place):
   // the entry gets a fresh file of its own.
   if (fs::is_symlink(fs::symlink_status(target, ec))) fs::remove(target, ec);
-  mode_t mode = 0644 | ((perm & 0111) ? 0111 : 0);
-  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
-  if (fd < 0) throw AppError::io(describe_errno(errno));
+  platform::File file = platform::File::create(target, {.executable = (perm & 0111) != 0, .no_follow = true}, ec);
+  if (ec) throw AppError::io(ec);
   uint64_t size = 0;
   auto fail = [&](AppError err) {
-    ::close(fd);
+    file = platform::File();  // closed unfinished; the partial file goes next
     std::error_code rec;
     fs::remove(target, rec);
     throw err;
@@ -216,24 +216,12 @@ void write_entry_file(archive* a, archive_entry* e, const fs::path& target, cons
     if (total > opts.max_total_size)
       fail(AppError::zip("archive content is larger than the allowed " + std::to_string(opts.max_total_size) + " bytes"));
     if (total > most_by_ratio) fail(ratio_error(opts, "is"));
-    const char* p = buf;
-    size_t left = static_cast<size_t>(n);
-    while (left) {
-      ssize_t w = ::write(fd, p, left);
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        fail(AppError::io(describe_errno(errno)));
-      }
-      p += w;
-      left -= static_cast<size_t>(w);
-    }
+    if (auto wec = file.write_all(buf, static_cast<size_t>(n))) fail(AppError::io(wec));
   }
-  // O_CREAT's mode is cut by the umask and ignored for an existing file: set it outright.
-  ::fchmod(fd, mode);
-  if (::close(fd) != 0) {
+  if (auto cec = file.close()) {
     std::error_code rec;
     fs::remove(target, rec);
-    throw AppError::io(describe_errno(errno));
+    throw AppError::io(cec);
   }
 }
 
@@ -289,7 +277,7 @@ void open_any(ReadGuard& g) {
 ExtractResult extract_archive(const fs::path& archive_path, const fs::path& dest, const ExtractOptions& opts) {
   ReadGuard g;
   open_any(g);
-  if (archive_read_open_filename(g.a, archive_path.c_str(), 1 << 16) != ARCHIVE_OK) {
+  if (open_read_file(g.a, archive_path.c_str()) != ARCHIVE_OK) {
     if (!fs::exists(archive_path)) throw AppError::io(std::make_error_code(std::errc::no_such_file_or_directory));
     throw zip_error(g.a);
   }
@@ -309,20 +297,29 @@ ExtractResult extract_archive_memory(std::string_view bytes, const fs::path& des
 
 // The file, written through a large buffer of its own so the system calls stay few.
 struct ZipFileWriter::Output {
-  std::FILE* f = nullptr;
-  std::vector<char> buffer = std::vector<char>(1 << 20);
-  ~Output() {
-    if (f) std::fclose(f);
-  }
+  platform::File file;
+  std::vector<char> buffer;
   void write(std::string_view bytes) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) throw AppError::io(describe_errno(errno));
+    if (buffer.size() + bytes.size() > kBlock) flush();
+    if (bytes.size() >= kBlock) {
+      if (auto ec = file.write_all(bytes.data(), bytes.size())) throw AppError::io(ec);
+      return;
+    }
+    buffer.insert(buffer.end(), bytes.begin(), bytes.end());
   }
+  void flush() {
+    if (buffer.empty()) return;
+    if (auto ec = file.write_all(buffer.data(), buffer.size())) throw AppError::io(ec);
+    buffer.clear();
+  }
+  static constexpr size_t kBlock = 1 << 20;
 };
 
 ZipFileWriter::ZipFileWriter(const fs::path& file, int64_t mtime_unix) : out_(std::make_unique<Output>()) {
-  out_->f = std::fopen(file.c_str(), "wb");
-  if (!out_->f) throw AppError::io(describe_errno(errno));
-  std::setvbuf(out_->f, out_->buffer.data(), _IOFBF, out_->buffer.size());
+  std::error_code ec;
+  out_->file = platform::File::create(file, {}, ec);
+  if (ec) throw AppError::io(ec);
+  out_->buffer.reserve(Output::kBlock);
   enc_ = std::make_unique<ZipEncoder>([out = out_.get()](std::string_view bytes) { out->write(bytes); }, mtime_unix);
 }
 
@@ -333,26 +330,18 @@ void ZipFileWriter::add_dir(const std::string& name) { enc_->add_dir(name, 0755)
 void ZipFileWriter::add_bytes(const std::string& name, std::string_view data) { enc_->add_bytes(name, data, 0644); }
 
 void ZipFileWriter::add_file(const std::string& name, const fs::path& src) {
-  int fd = ::open(src.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) throw AppError::io(describe_errno(errno));
-  struct FdGuard {
-    int fd;
-    ~FdGuard() { ::close(fd); }
-  } guard{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) throw AppError::io(describe_errno(errno));
-  if (!S_ISREG(st.st_mode)) throw AppError::io(describe_errno(EINVAL));
+  std::error_code ec;
+  platform::File file = platform::File::open_read(src, /*no_follow=*/true, ec);
+  if (ec) throw AppError::io(ec);
   // The size announced is the one seen now; a file that grows meanwhile is cut there, one
   // that shrinks is stored as it is (the central directory holds the real size).
-  uint64_t left = static_cast<uint64_t>(st.st_size);
+  uint64_t left = file.regular_size(ec);
+  if (ec) throw AppError::io(ec);
   enc_->begin_stream(name, left, 0644);
   static thread_local std::vector<char> buf(1 << 18);
   while (left > 0) {
-    ssize_t n = ::read(fd, buf.data(), std::min<uint64_t>(buf.size(), left));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw AppError::io(describe_errno(errno));
-    }
+    size_t n = file.read(buf.data(), std::min<uint64_t>(buf.size(), left), ec);
+    if (ec) throw AppError::io(ec);
     if (n == 0) break;
     enc_->stream(std::string_view(buf.data(), static_cast<size_t>(n)));
     left -= static_cast<uint64_t>(n);
@@ -362,9 +351,8 @@ void ZipFileWriter::add_file(const std::string& name, const fs::path& src) {
 
 void ZipFileWriter::finish() {
   enc_->finish();
-  if (std::fflush(out_->f) != 0) throw AppError::io(describe_errno(errno));
-  std::FILE* f = std::exchange(out_->f, nullptr);
-  if (std::fclose(f) != 0) throw AppError::io(describe_errno(errno));
+  out_->flush();
+  if (auto ec = out_->file.close()) throw AppError::io(ec);
 }
 
 // ---- one folder of a zip ----------------------------------------------------------------

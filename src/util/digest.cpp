@@ -1,32 +1,31 @@
 #include "util/digest.h"
 
-#include <fcntl.h>
-#include <openssl/evp.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <stdexcept>
 #include <vector>
 
 #include "base/error.h"
+#include "platform/file.h"
+#include "platform/hash.h"
 
 namespace quor::util {
 
 namespace {
-const EVP_MD* md_of(DigestAlgo a) {
+platform::HashKind kind_of(DigestAlgo a) {
   switch (a) {
-    case DigestAlgo::Sha1: return EVP_sha1();
-    case DigestAlgo::Sha256: return EVP_sha256();
-    case DigestAlgo::Sha512: return EVP_sha512();
-    case DigestAlgo::Md5: return EVP_md5();
+    case DigestAlgo::Sha1: return platform::HashKind::Sha1;
+    case DigestAlgo::Sha256: return platform::HashKind::Sha256;
+    case DigestAlgo::Sha512: return platform::HashKind::Sha512;
+    case DigestAlgo::Md5: return platform::HashKind::Md5;
   }
-  return EVP_sha256();
+  return platform::HashKind::Sha256;
 }
 
-std::string to_hex(const unsigned char* d, unsigned n) {
+std::string to_hex(const std::string& raw) {
+  const auto* d = reinterpret_cast<const unsigned char*>(raw.data());
+  const size_t n = raw.size();
   static const char* digits = "0123456789abcdef";
   std::string out(n * 2, '0');
-  for (unsigned i = 0; i < n; ++i) {
+  for (size_t i = 0; i < n; ++i) {
     out[2 * i] = digits[d[i] >> 4];
     out[2 * i + 1] = digits[d[i] & 15];
   }
@@ -53,29 +52,18 @@ const char* digest_algo_name(DigestAlgo a) {
 }
 
 struct Hasher::Ctx {
-  EVP_MD_CTX* md = nullptr;
-  ~Ctx() { EVP_MD_CTX_free(md); }
+  explicit Ctx(DigestAlgo a) : hash(kind_of(a)) {}
+  platform::Hash hash;
 };
 
-Hasher::Hasher(DigestAlgo a) : algo_(a), ctx_(std::make_unique<Ctx>()) {
-  ctx_->md = EVP_MD_CTX_new();
-  // Allocation failure is the only way these can fail; nothing sensible can go on then.
-  if (!ctx_->md || EVP_DigestInit_ex(ctx_->md, md_of(a), nullptr) != 1) throw std::bad_alloc();
-}
+Hasher::Hasher(DigestAlgo a) : algo_(a), ctx_(std::make_unique<Ctx>(a)) {}
 Hasher::~Hasher() = default;
 Hasher::Hasher(Hasher&&) noexcept = default;
 Hasher& Hasher::operator=(Hasher&&) noexcept = default;
 
-void Hasher::update(const void* data, size_t len) {
-  if (len) EVP_DigestUpdate(ctx_->md, data, len);
-}
+void Hasher::update(const void* data, size_t len) { ctx_->hash.update(data, len); }
 
-std::string Hasher::hex_final() {
-  unsigned char out[EVP_MAX_MD_SIZE];
-  unsigned n = 0;
-  EVP_DigestFinal_ex(ctx_->md, out, &n);
-  return to_hex(out, n);
-}
+std::string Hasher::hex_final() { return to_hex(ctx_->hash.finish()); }
 
 std::string digest_hex(DigestAlgo a, std::string_view bytes) {
   Hasher h(a);
@@ -89,23 +77,14 @@ std::string sha512_hex(std::string_view b) { return digest_hex(DigestAlgo::Sha51
 std::string md5_hex(std::string_view b) { return digest_hex(DigestAlgo::Md5, b); }
 
 std::string file_digest_hex(DigestAlgo a, const std::filesystem::path& p) {
-  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw AppError::io(describe_errno(errno));
-  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  std::error_code ec;
+  platform::File file = platform::File::open_read(p, /*no_follow=*/false, ec);
+  if (ec) throw AppError::io(ec);
+  file.advise_sequential();
   Hasher h(a);
   std::vector<char> buf(1 << 20);
-  for (;;) {
-    ssize_t n = ::read(fd, buf.data(), buf.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      throw AppError::io(describe_errno(err));
-    }
-    if (n == 0) break;
-    h.update(buf.data(), static_cast<size_t>(n));
-  }
-  ::close(fd);
+  while (size_t n = file.read(buf.data(), buf.size(), ec)) h.update(buf.data(), n);
+  if (ec) throw AppError::io(ec);
   return h.hex_final();
 }
 

@@ -1,14 +1,11 @@
 #include "util/http.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -20,6 +17,7 @@
 #include "base/build_config.h"
 #include "base/error.h"
 #include "base/fileio.h"
+#include "platform/file.h"
 #include "util/digest.h"
 
 namespace quor::util {
@@ -675,25 +673,13 @@ AppError mismatch(const fs::path& dest, const std::string& expected, const std::
   return AppError::hash_mismatch(app::path_utf8(dest) + " (erwartet " + quote_remote(expected) + ", erhalten " + got + ")");
 }
 
-void write_all(int fd, const char* d, size_t n) {
-  while (n) {
-    ssize_t w = ::write(fd, d, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      throw AppError::io(describe_errno(errno));
-    }
-    d += w;
-    n -= static_cast<size_t>(w);
-  }
-}
-
 void remove_quietly(const fs::path& p) {
   std::error_code ec;
   fs::remove(p, ec);
 }
 
 void rename_onto(const fs::path& from, const fs::path& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) throw AppError::io(describe_errno(errno));
+  if (auto ec = platform::replace_file(from, to)) throw AppError::io(ec);
 }
 
 // Writes the body of a final 2xx/3xx answer into a temporary file while hashing it.
@@ -715,7 +701,7 @@ class FileSink : public Sink {
     if (status_ >= 400) return true;
     if (!limit_.admit(n, error)) return false;
     try {
-      if (fd_ < 0) open_file();
+      if (!file_.is_open()) open_file();
       buf_.append(d, n);
       if (buf_.size() >= (1u << 20)) flush();
       if (hasher_) hasher_->update(d, n);
@@ -729,30 +715,29 @@ class FileSink : public Sink {
   }
   // Makes sure the file exists (an empty body still gives an empty file), flushes, closes.
   void close_file() {
-    if (fd_ < 0) open_file();
+    if (!file_.is_open()) open_file();
     flush();
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) throw AppError::io(describe_errno(errno));
+    if (auto ec = file_.close()) throw AppError::io(ec);
   }
   std::string digest() { return hasher_ ? hasher_->hex_final() : std::string(); }
   void keep() { kept_ = true; }
   void discard() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    file_ = platform::File();  // dropped unflushed: the part file is removed or kept below
     if (opened_ && !kept_) remove_quietly(part_);
   }
   const fs::path& part() const { return part_; }
 
  private:
   void open_file() {
-    if (fd_ >= 0) return;
-    fd_ = ::open(part_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd_ < 0) throw AppError::io(describe_errno(errno));
+    if (file_.is_open()) return;
+    std::error_code ec;
+    file_ = platform::File::create(part_, {}, ec);
+    if (ec) throw AppError::io(ec);
     opened_ = true;
   }
   void flush() {
-    if (!buf_.empty()) write_all(fd_, buf_.data(), buf_.size());
+    if (!buf_.empty())
+      if (auto ec = file_.write_all(buf_.data(), buf_.size())) throw AppError::io(ec);
     buf_.clear();
   }
 
@@ -761,7 +746,7 @@ class FileSink : public Sink {
   BodyLimit limit_;
   std::optional<Hasher> hasher_;
   std::string buf_;
-  int fd_ = -1;
+  platform::File file_;
   bool opened_ = false;
   bool kept_ = false;
   long status_ = 0;
@@ -987,26 +972,8 @@ void download_file(const std::string& url, const fs::path& dest, const ExpectedD
   // Two downloads to one part name in this process take turns for the write and rename, so
   // neither renames the other's half-written file.
   std::lock_guard lk(app::file_lock(part));
-  int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw AppError::io(describe_errno(errno));
-  try {
-    write_all(fd, body.data(), body.size());
-  } catch (...) {
-    ::close(fd);
-    remove_quietly(part);
-    throw;
-  }
-  if (::close(fd) != 0) {
-    int err = errno;
-    remove_quietly(part);
-    throw AppError::io(describe_errno(err));
-  }
-  try {
-    rename_onto(part, dest);
-  } catch (...) {
-    remove_quietly(part);
-    throw;
-  }
+  // Not synced: a download cut by a crash is fetched again and checked against its digest.
+  if (auto ec = platform::write_and_replace(dest, part, body, /*sync=*/false)) throw AppError::io(ec);
 }
 
 void download_file_streaming(const std::string& url, const fs::path& dest, const ExpectedDigest& expected,

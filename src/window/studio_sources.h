@@ -11,7 +11,7 @@ namespace quor::window {
 
 struct StudioSource {
   const char* key;      // the page's name for it
-  const char* service;  // the endpoints table's name
+  app::Service service;  // the endpoints table's name
   const char* origin;   // the real origin
 };
 

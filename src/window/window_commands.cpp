@@ -1,7 +1,5 @@
 #include "window/window_commands.h"
 
-#include <openssl/evp.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +9,7 @@
 
 #include "base/error.h"
 #include "base/failure.h"
+#include "util/text.h"
 #include "base/fileio.h"
 
 namespace quor::embedded {
@@ -78,11 +77,7 @@ std::string image_data_uri(const fs::path& file) {
   // key file, a process's environment) stays where it is.
   if (!is_shown_image(bytes)) throw AppError::other(kNotAnImage);
 
-  std::string b64(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(b64.data()), reinterpret_cast<const unsigned char*>(bytes.data()),
-                          int(bytes.size()));
-  b64.resize(size_t(n));
-  return "data:" + image_mime_type(file) + ";base64," + b64;
+  return "data:" + image_mime_type(file) + ";base64," + util::base64(bytes);
 }
 
 Emblem accent_emblem(bool green) {

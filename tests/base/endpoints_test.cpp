@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <fstream>
+#include <set>
+#include <string>
+
 #include "base/endpoints.h"
 #include "kit/temp_home.h"
 
@@ -14,7 +18,7 @@ TEST(Endpoints, OverrideReplacesOnlyTheOrigin) {
   reload_endpoints();
 
   struct Case {
-    const char* service;
+    Service service;
     const char* real;
     const char* want;
   };
@@ -39,4 +43,29 @@ TEST(Endpoints, OverrideReplacesOnlyTheOrigin) {
   EXPECT_EQ(endpoint_url("modrinth", "https://api.modrinth.com/v2"), "https://api.modrinth.com/v2");
   ::unsetenv("QUOR_ENDPOINTS_FILE");
   reload_endpoints();
+}
+
+// The README's table of service names is what people point QUOR_ENDPOINTS_FILE with; it
+// must name exactly the services of the table the code is checked against.
+TEST(Endpoints, ReadmeTableNamesExactlyTheServices) {
+  std::ifstream in(std::string(QUOR_SOURCE_DIR) + "/README.md");
+  ASSERT_TRUE(in);
+  std::set<std::string> documented;
+  bool in_table = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line == "| name | real origin |") in_table = true;
+    else if (!in_table || line == "|---|---|") continue;
+    else if (line.rfind("| ", 0) != 0) break;
+    else {
+      std::string names = line.substr(2, line.find(" |", 2) - 2);
+      for (size_t at = 0; at <= names.size();) {
+        size_t comma = names.find(", ", at);
+        documented.insert(names.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+        at = comma == std::string::npos ? names.size() + 1 : comma + 2;
+      }
+    }
+  }
+  std::set<std::string> known;
+  for (const auto& s : kServices) known.insert(std::string(s.name));
+  EXPECT_EQ(documented, known);
 }

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Cross-builds the core's C libraries for 64-bit Windows (x86_64-w64-mingw32) from Debian's
+# source packages into one prefix kept on the machine. A library is rebuilt only when its
+# Debian version changes (the prefix keeps a stamp per library), so a second run takes seconds.
+#   scripts/mingw-deps.sh [PREFIX]      (default: $QUOR_MINGW_PREFIX or /opt/quor-mingw)
+# Needs deb-src entries for the machine's archive (scripts/setup.sh adds them), the mingw-w64
+# cross compilers and Debian's libz-mingw-w64-dev (zlib is taken from that package).
+# TLS is Windows' own (Schannel) and digests use Windows' CNG, so no OpenSSL is built.
+set -euo pipefail
+
+PREFIX=${1:-${QUOR_MINGW_PREFIX:-/opt/quor-mingw}}
+WORK=$PREFIX/.work
+HOST=x86_64-w64-mingw32
+CC=$HOST-gcc-posix
+CXX=$HOST-g++-posix
+JOBS=${QUOR_MINGW_JOBS:-$(nproc)}
+mkdir -p "$PREFIX/stamps" "$WORK"
+
+log() { printf '[mingw-deps] %s\n' "$*" >&2; }
+
+# The source of a package from the newest suite that really serves it (an index can name a
+# security update whose files a mirror does not hold yet), unpacked with Debian's patches
+# applied into $WORK/<pkg>; prints the version fetched.
+fetch_newest() {
+  local pkg=$1 dir=$WORK/$1 codename suite
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  for suite in "$codename-security" "$codename-updates" "$codename"; do
+    rm -rf "$dir" && mkdir -p "$dir"
+    if (cd "$dir" && apt-get source -qq "$pkg/$suite" >/dev/null 2>&1); then
+      basename "$(ls "$dir"/*.dsc)" .dsc | sed 's/^[^_]*_//'
+      return 0
+    fi
+  done
+  return 1
+}
+
+src_dir() { find "$WORK/$1" -mindepth 1 -maxdepth 1 -type d | head -1; }
+
+cmake_cross() {
+  local src=$1 build=$2; shift 2
+  cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_C_COMPILER=$CC -DCMAKE_CXX_COMPILER=$CXX \
+    -DCMAKE_RC_COMPILER=$HOST-windres -DCMAKE_FIND_ROOT_PATH="$PREFIX;/usr/$HOST" \
+    -DCMAKE_FIND_ROOT_PATH_MODE_PROGRAM=NEVER -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=ONLY \
+    -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=ONLY \
+    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_POSITION_INDEPENDENT_CODE=OFF -DZLIB_LIBRARY=/usr/$HOST/lib/libz.a \
+    -DZLIB_INCLUDE_DIR=/usr/$HOST/include "$@" >&2
+  cmake --build "$build" -j"$JOBS" >&2
+  cmake --install "$build" >&2
+}
+
+build_zstd() {
+  local s; s=$(src_dir libzstd)
+  cmake_cross "$s/build/cmake" "$s/_win" -DZSTD_BUILD_SHARED=OFF -DZSTD_BUILD_STATIC=ON \
+    -DZSTD_BUILD_PROGRAMS=OFF -DZSTD_BUILD_TESTS=OFF -DZSTD_MULTITHREAD_SUPPORT=OFF
+}
+
+build_brotli() {
+  local s; s=$(src_dir brotli)
+  cmake_cross "$s" "$s/_win" -DBROTLI_DISABLE_TESTS=ON
+}
+
+build_nghttp2() {
+  local s; s=$(src_dir nghttp2)
+  cmake_cross "$s" "$s/_win" -DENABLE_LIB_ONLY=ON -DENABLE_STATIC_LIB=ON -DENABLE_SHARED_LIB=OFF \
+    -DENABLE_DOC=OFF -DWITH_JEMALLOC=OFF
+}
+
+build_libarchive() {
+  local s; s=$(src_dir libarchive)
+  # Its zlib calling-convention probe runs a program, which a cross build cannot (CMake
+  # crashes on it); Debian's mingw zlib is built without ZLIB_WINAPI or ZLIB_DLL.
+  perl -0pi -e 's/IF\(WIN32 AND NOT CYGWIN\)(\s*#\s*# Test if ZLIB_WINAPI)/IF(FALSE)$1/' "$s/CMakeLists.txt"
+  cmake_cross "$s" "$s/_win" -DENABLE_ZLIB=ON -DENABLE_ZSTD=ON -DENABLE_OPENSSL=OFF \
+    -DENABLE_MBEDTLS=OFF -DENABLE_NETTLE=OFF -DENABLE_LZMA=OFF -DENABLE_LZ4=OFF -DENABLE_BZip2=OFF \
+    -DENABLE_LIBXML2=OFF -DENABLE_EXPAT=OFF -DENABLE_LIBB2=OFF -DENABLE_ICONV=OFF -DENABLE_CNG=ON \
+    -DENABLE_TAR=OFF -DENABLE_CPIO=OFF -DENABLE_CAT=OFF -DENABLE_TEST=OFF -DENABLE_ACL=OFF \
+    -DENABLE_XATTR=OFF -DENABLE_WERROR=OFF
+  # Only the static library is wanted; the import library would win the link otherwise.
+  rm -f "$PREFIX/lib/libarchive.dll.a" "$PREFIX/bin/libarchive.dll"
+}
+
+build_curl() {
+  local s; s=$(src_dir curl)
+  cmake_cross "$s" "$s/_win" -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DCURL_USE_LIBSSH2=OFF \
+    -DCURL_USE_LIBPSL=OFF -DUSE_LIBIDN2=OFF -DCURL_BROTLI=ON -DCURL_ZSTD=ON -DUSE_NGHTTP2=ON \
+    -DHTTP_ONLY=ON -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DCURL_STATICLIB=ON -DENABLE_MANUAL=OFF \
+    -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none -DNGHTTP2_STATICLIB=ON
+}
+
+# The tests' framework, for the Windows test programs run under Wine.
+build_googletest() {
+  local s; s=$(src_dir googletest)
+  cmake_cross "$s" "$s/_win" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=OFF
+}
+
+# ICU cross-builds against a native build of its own tools (the data is packed by them).
+build_icu() {
+  local s; s=$(src_dir icu)
+  mkdir -p "$s/_host" "$s/_win"
+  (cd "$s/_host" && ../source/configure --disable-tests --disable-samples --disable-extras \
+     --disable-shared --enable-static >&2 && make -j"$JOBS" >&2)
+  (cd "$s/_win" && CC=$CC CXX=$CXX ../source/configure --host=$HOST --prefix="$PREFIX" \
+     --with-cross-build="$s/_host" --enable-static --disable-shared --with-data-packaging=static \
+     --disable-tests --disable-samples --disable-extras --disable-tools \
+     CPPFLAGS=-DU_STATIC_IMPLEMENTATION CXXFLAGS=-std=c++17 >&2 \
+   && make -j"$JOBS" >&2 && make install >&2)
+}
+
+# In dependency order: curl and libarchive link the compression libraries built before them.
+for pkg in libzstd brotli nghttp2 libarchive curl icu googletest; do
+  # The stamp holds the version built; the listed newest version decides whether to rebuild.
+  listed=$(apt-cache showsrc "$pkg" | sed -n 's/^Version: //p' | sort -V | tail -1)
+  [ -n "$listed" ] || { log "no source package $pkg (are the deb-src entries there?)"; exit 1; }
+  if [ "$(sed -n 2p "$PREFIX/stamps/$pkg" 2>/dev/null)" == "$listed" ]; then continue; fi
+  start=$(date +%s)
+  ver=$(fetch_newest "$pkg") || { log "cannot fetch the source of $pkg"; exit 1; }
+  log "building $pkg $ver"
+  case $pkg in
+    libzstd) build_zstd ;;
+    *) "build_$pkg" ;;
+  esac
+  printf '%s\n%s\n' "$ver" "$listed" > "$PREFIX/stamps/$pkg"
+  log "$pkg done in $(( $(date +%s) - start )) s"
+  rm -rf "${WORK:?}/$pkg"
+done

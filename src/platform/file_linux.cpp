@@ -1,0 +1,77 @@
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/file.h"
+
+namespace quor::platform {
+
+namespace {
+std::error_code last_error() { return {errno, std::generic_category()}; }
+int fd_of(intptr_t h) { return static_cast<int>(h); }
+}  // namespace
+
+File File::open_read(const std::filesystem::path& p, bool no_follow, std::error_code& ec) {
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | (no_follow ? O_NOFOLLOW : 0));
+  ec = fd < 0 ? last_error() : std::error_code();
+  return fd < 0 ? File() : File(fd);
+}
+
+File File::create(const std::filesystem::path& p, const CreateOptions& opts, std::error_code& ec) {
+  const mode_t mode = opts.executable ? 0755 : 0644;
+  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (opts.no_follow ? O_NOFOLLOW : 0), mode);
+  if (fd < 0) {
+    ec = last_error();
+    return File();
+  }
+  // O_CREAT's mode is cut by the umask and ignored for an existing file.
+  ::fchmod(fd, mode);
+  ec.clear();
+  return File(fd);
+}
+
+File::Io File::write_some(const char* data, size_t size) {
+  ssize_t n = ::write(fd_of(handle_), data, size);
+  if (n >= 0) return {static_cast<size_t>(n), {}, false};
+  return {0, last_error(), errno == EINTR};
+}
+
+File::Io File::read_some(char* data, size_t size) {
+  ssize_t n = ::read(fd_of(handle_), data, size);
+  if (n >= 0) return {static_cast<size_t>(n), {}, false};
+  return {0, last_error(), errno == EINTR};
+}
+
+uint64_t File::regular_size(std::error_code& ec) const {
+  struct stat st {};
+  if (::fstat(fd_of(handle_), &st) != 0) {
+    ec = last_error();
+    return 0;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ec = std::make_error_code(std::errc::invalid_argument);
+    return 0;
+  }
+  ec.clear();
+  return static_cast<uint64_t>(st.st_size);
+}
+
+void File::advise_sequential() { ::posix_fadvise(fd_of(handle_), 0, 0, POSIX_FADV_SEQUENTIAL); }
+
+std::error_code File::sync() { return ::fsync(fd_of(handle_)) == 0 ? std::error_code() : last_error(); }
+
+std::error_code File::close() {
+  if (handle_ == kNone) return {};
+  int fd = fd_of(std::exchange(handle_, kNone));
+  return ::close(fd) == 0 ? std::error_code() : last_error();
+}
+
+std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : last_error();
+}
+
+}  // namespace quor::platform

@@ -1,0 +1,108 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/file.h"
+
+namespace quor::platform {
+
+namespace {
+std::error_code last_error() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
+HANDLE handle_of(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+
+// Handles are opened without inheritance (no security attributes), and others may read,
+// replace or delete the file meanwhile, as on Linux.
+constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Opening a link itself instead of its target is how "do not follow" reads here; a link found
+// that way is refused, as O_NOFOLLOW refuses it.
+bool is_link(HANDLE h) {
+  FILE_ATTRIBUTE_TAG_INFO info{};
+  return ::GetFileInformationByHandleEx(h, FileAttributeTagInfo, &info, sizeof info) &&
+         (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+HANDLE checked(HANDLE h, bool no_follow, std::error_code& ec) {
+  if (h == INVALID_HANDLE_VALUE) {
+    ec = last_error();
+    return h;
+  }
+  if (no_follow && is_link(h)) {
+    ::CloseHandle(h);
+    ec = std::error_code(ERROR_CANT_ACCESS_FILE, std::system_category());
+    return INVALID_HANDLE_VALUE;
+  }
+  ec.clear();
+  return h;
+}
+}  // namespace
+
+File File::open_read(const std::filesystem::path& p, bool no_follow, std::error_code& ec) {
+  DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | (no_follow ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+  HANDLE h = ::CreateFileW(p.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING, flags, nullptr);
+  h = checked(h, no_follow, ec);
+  return h == INVALID_HANDLE_VALUE ? File() : File(reinterpret_cast<intptr_t>(h));
+}
+
+File File::create(const std::filesystem::path& p, const CreateOptions& opts, std::error_code& ec) {
+  DWORD flags = FILE_ATTRIBUTE_NORMAL | (opts.no_follow ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+  HANDLE h = ::CreateFileW(p.c_str(), GENERIC_WRITE, kShare, nullptr, CREATE_ALWAYS, flags, nullptr);
+  h = checked(h, opts.no_follow, ec);
+  return h == INVALID_HANDLE_VALUE ? File() : File(reinterpret_cast<intptr_t>(h));
+}
+
+File::Io File::write_some(const char* data, size_t size) {
+  DWORD n = 0;
+  DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
+  if (!::WriteFile(handle_of(handle_), data, chunk, &n, nullptr)) return {0, last_error(), false};
+  return {n, {}, false};
+}
+
+File::Io File::read_some(char* data, size_t size) {
+  DWORD n = 0;
+  DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
+  if (!::ReadFile(handle_of(handle_), data, chunk, &n, nullptr)) {
+    if (::GetLastError() == ERROR_HANDLE_EOF) return {0, {}, false};
+    return {0, last_error(), false};
+  }
+  return {n, {}, false};
+}
+
+uint64_t File::regular_size(std::error_code& ec) const {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileType(handle_of(handle_)) != FILE_TYPE_DISK) {
+    ec = std::make_error_code(std::errc::invalid_argument);
+    return 0;
+  }
+  if (!::GetFileInformationByHandle(handle_of(handle_), &info)) {
+    ec = last_error();
+    return 0;
+  }
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    ec = std::make_error_code(std::errc::invalid_argument);
+    return 0;
+  }
+  ec.clear();
+  return (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+}
+
+void File::advise_sequential() {}  // given as FILE_FLAG_SEQUENTIAL_SCAN when opening
+
+std::error_code File::sync() {
+  return ::FlushFileBuffers(handle_of(handle_)) ? std::error_code() : last_error();
+}
+
+std::error_code File::close() {
+  if (handle_ == kNone) return {};
+  HANDLE h = handle_of(std::exchange(handle_, kNone));
+  return ::CloseHandle(h) ? std::error_code() : last_error();
+}
+
+std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+  // Write-through: the rename is on disk when the call returns, as the content before it.
+  if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return {};
+  return last_error();
+}
+
+}  // namespace quor::platform
