@@ -36,21 +36,21 @@ if [ ${#need[@]} -gt 0 ]; then
   $SUDO apt-get install -y --no-install-recommends "${need[@]}"
 fi
 
-# The Windows build's libraries are cross-built from Debian's source packages, which apt only
-# offers with deb-src entries: the same archives as the machine's deb entries.
-if ! grep -rqsE '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $SUDO tee /etc/apt/sources.list.d/quor-deb-src.sources >/dev/null
-  else
-    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $SUDO tee /etc/apt/sources.list.d/quor-deb-src.list >/dev/null
+# The Windows build's libraries are cross-built from Debian's source packages (apt offers them
+# only with deb-src entries: the same archives as the machine's deb entries). The first build
+# takes far longer than the rest of the set-up, and the Windows build is not part of the test
+# command yet, so it is done only when asked for: QUOR_WINDOWS_DEPS=1 scripts/setup.sh. The
+# prefix is kept between runs and a library rebuilt only when its Debian version changes.
+if [ "${QUOR_WINDOWS_DEPS:-0}" = 1 ]; then
+  if ! grep -rqsE '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+      sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $SUDO tee /etc/apt/sources.list.d/quor-deb-src.sources >/dev/null
+    else
+      sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $SUDO tee /etc/apt/sources.list.d/quor-deb-src.list >/dev/null
+    fi
+    $SUDO apt-get update
   fi
-  $SUDO apt-get update
-fi
-# Kept between runs in one prefix and rebuilt only when a Debian version changes (the first
-# build takes a while; see the README). Only the Windows build uses them, so a failure here
-# is reported and the Linux build and tests go on.
-if ! $SUDO bash scripts/mingw-deps.sh; then
-  echo "setup: the Windows libraries could not be cross-built (see above); the Windows build needs them" >&2
+  $SUDO bash scripts/mingw-deps.sh
 fi
 
 # An install is only redone when node_modules is missing or older than the lock file: npm ci
