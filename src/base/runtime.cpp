@@ -1,5 +1,6 @@
 #include "base/runtime.h"
 
+#include "base/clock.h"
 #include "base/coro.h"
 
 #include <algorithm>
@@ -55,6 +56,10 @@ asio::thread_pool& blocking_pool() {
 TaskExecutor task_executor() { return task_pool().get_executor(); }
 
 asio::awaitable<void> sleep_for(std::chrono::milliseconds d) {
+  if (!clock().real()) {
+    clock().sleep_for(d);  // a test's clock only moves its time on
+    co_return;
+  }
   asio::steady_timer timer(co_await asio::this_coro::executor, d);
   co_await timer.async_wait(asio::use_awaitable);
 }
