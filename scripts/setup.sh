@@ -11,6 +11,7 @@ PKGS=(
   libgtest-dev libgmock-dev libcpp-httplib-dev libnghttp2-dev zlib1g-dev libgoogle-gson-java
   zstd xz-utils bzip2 zip unzip curl
   default-jdk-headless
+  clang libclang-rt-14-dev
   mingw-w64
   nodejs npm
   xvfb xauth openbox x11-utils imagemagick
