@@ -38,8 +38,10 @@ int Activity::pending() const {
 }
 
 Activity& activity() {
-  static Activity a;
-  return a;
+  // Never destroyed: detached threads (a development client's readers, say) may still end
+  // and drop their token while the program's statics are being torn down at exit.
+  static Activity* a = new Activity;
+  return *a;
 }
 
 namespace {
