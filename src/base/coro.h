@@ -23,7 +23,8 @@ using TaskExecutor = asio::thread_pool::executor_type;
 // The executor of the pool spawn_task posts to.
 TaskExecutor task_executor();
 
-// Suspends the calling coroutine for `d` on a timer of its executor; no thread sleeps.
+// Suspends the calling coroutine for `d` on a timer of its executor; no thread sleeps. Under a
+// test's clock (base/clock.h) it only moves that clock on.
 asio::awaitable<void> sleep_for(std::chrono::milliseconds d);
 
 // Runs `work` on the task pool and then calls `done` with the exception it ended with (null

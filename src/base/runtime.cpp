@@ -1,5 +1,6 @@
 #include "base/runtime.h"
 
+#include "base/clock.h"
 #include "base/coro.h"
 
 #include <algorithm>
@@ -37,8 +38,10 @@ int Activity::pending() const {
 }
 
 Activity& activity() {
-  static Activity a;
-  return a;
+  // Never destroyed: detached threads (a development client's readers, say) may still end
+  // and drop their token while the program's statics are being torn down at exit.
+  static Activity* a = new Activity;
+  return *a;
 }
 
 namespace {
@@ -55,6 +58,10 @@ asio::thread_pool& blocking_pool() {
 TaskExecutor task_executor() { return task_pool().get_executor(); }
 
 asio::awaitable<void> sleep_for(std::chrono::milliseconds d) {
+  if (!clock().real()) {
+    clock().sleep_for(d);  // a test's clock only moves its time on
+    co_return;
+  }
   asio::steady_timer timer(co_await asio::this_coro::executor, d);
   co_await timer.async_wait(asio::use_awaitable);
 }

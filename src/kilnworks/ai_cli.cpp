@@ -3,6 +3,7 @@
 #include <mutex>
 #include <thread>
 
+#include "base/clock.h"
 #include "base/error.h"
 #include "base/failure.h"
 #include "base/fileio.h"
@@ -211,7 +212,7 @@ void StreamJsonReader::line(std::string_view line) {
       any = true;
       for (const auto& piece : split_chars(t->get_ref<const std::string&>(), 80)) {
         events_.output(piece);
-        std::this_thread::sleep_for(pause_);
+        app::clock().sleep_for(pause_);
       }
     }
     if (any) streamed_ = true;

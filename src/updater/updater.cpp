@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "base/build_config.h"
+#include "base/clock.h"
 #include "base/endpoints.h"
 #include "base/error.h"
 #include "base/failure.h"
@@ -237,7 +238,7 @@ void cleanup_after_update(const fs::path& exe) {
     if (ec || !fs::exists(st)) break;
     if (fs::remove(old, ec) && !ec) break;
     // The old launcher may still be ending and hold its file a moment longer.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    app::clock().sleep_for(std::chrono::milliseconds(300));
   }
   std::error_code ec;
   fs::remove(new_exe_path(exe), ec);

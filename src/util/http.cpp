@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "base/build_config.h"
+#include "base/clock.h"
 #include "base/error.h"
 #include "base/fileio.h"
 #include "platform/file.h"
@@ -210,7 +211,7 @@ bool url_parses(const std::string& url) {
 // ---- retrying one object ----------------------------------------------------------------
 
 using Ms = std::chrono::milliseconds;
-using SteadyClock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;  // the clock base/clock.h gives reads this time
 
 // A transfer that broke off or met a busy server is tried this often more; a body that does
 // not match its digest once more (a proxy's or mirror's bad copy may be gone by then).
@@ -255,13 +256,10 @@ std::optional<Ms> retry_after(const HttpHeaders& headers) {
   return std::nullopt;
 }
 
-// The first backoff wait and the cap on a server's Retry-After, read once per download call.
+// The first backoff wait and the cap on a server's Retry-After.
 struct RetryTimes {
-  long base_ms;
-  long cap_ms;
-  static RetryTimes from_env() {
-    return {env_long("QUOR_HTTP_RETRY_MS", kRetryBaseMs, 0), env_long("QUOR_HTTP_RETRY_AFTER_MAX_MS", kRetryAfterCapMs, 0)};
-  }
+  long base_ms = kRetryBaseMs;
+  long cap_ms = kRetryAfterCapMs;
 };
 
 struct Retry {
@@ -297,12 +295,12 @@ class RetryBudget {
 
 // Sleeps out a backoff in short steps, so a cancel does not have to wait for its end.
 void wait_unless_cancelled(Ms wait, const std::atomic<bool>* cancel) {
-  const auto until = SteadyClock::now() + wait;
+  const auto until = app::clock().now() + wait;
   for (;;) {
     if (cancel && cancel->load()) throw cancelled_error();
-    auto left = std::chrono::duration_cast<Ms>(until - SteadyClock::now());
+    auto left = std::chrono::duration_cast<Ms>(until - app::clock().now());
     if (left <= Ms(0)) return;
-    std::this_thread::sleep_for(std::min(left, Ms(50)));
+    app::clock().sleep_for(std::min(left, Ms(50)));
   }
 }
 
@@ -980,7 +978,7 @@ void download_file_streaming(const std::string& url, const fs::path& dest, const
                              const StreamOptions& opts) {
   auto algo = checked_algo(dest, expected);
   ensure_parent(dest);
-  RetryBudget budget(RetryTimes::from_env());
+  RetryBudget budget(RetryTimes{});
   bool fresh = false;
   for (;;) {
     std::exception_ptr error;
@@ -1181,8 +1179,13 @@ void DownloadPool::poll(const std::vector<Pending>& pending) {
   long timeout = 200;
   if (running_.empty() && pending.empty()) return;
   for (auto& p : pending) {
-    auto left = std::chrono::duration_cast<Ms>(p.ready - SteadyClock::now()).count();
+    auto left = std::chrono::duration_cast<Ms>(p.ready - app::clock().now()).count();
     timeout = std::min(timeout, std::max(0L, static_cast<long>(left)));
+  }
+  // Only retries waiting for their time: the wait is the clock's (a test's clock just moves on).
+  if (running_.empty()) {
+    app::clock().sleep_for(Ms(timeout));
+    return;
   }
   CURLMcode mc = curl_multi_poll(m_, nullptr, 0, static_cast<int>(timeout), nullptr);
   if (mc != CURLM_OK) throw AppError::http(std::string("error sending request: ") + curl_multi_strerror(mc));
@@ -1193,7 +1196,7 @@ void DownloadPool::run(const std::vector<DownloadJob>& jobs, unsigned bound, con
   const size_t n = jobs.size();
   std::vector<std::exception_ptr> errors(n);
   std::vector<bool> done(n, false);
-  std::vector<RetryBudget> budgets(n, RetryBudget(RetryTimes::from_env()));
+  std::vector<RetryBudget> budgets(n, RetryBudget(RetryTimes{}));
   std::vector<Pending> pending;
   size_t next = 0, reported = 0, first_fail = n;
   // Each job's host, parsed once: the loop asks whether a host is free on every turn.
@@ -1233,7 +1236,7 @@ void DownloadPool::run(const std::vector<DownloadJob>& jobs, unsigned bound, con
     // Retries due first (they belong to earlier jobs), then new jobs in order.
     std::sort(pending.begin(), pending.end(), [](auto& a, auto& b) { return a.index < b.index; });
     for (auto it = pending.begin(); it != pending.end() && running_.size() < bound;) {
-      if (it->ready > SteadyClock::now() || !host_free(it->index)) {
+      if (it->ready > app::clock().now() || !host_free(it->index)) {
         ++it;
         continue;
       }
@@ -1278,7 +1281,7 @@ void DownloadPool::run(const std::vector<DownloadJob>& jobs, unsigned bound, con
       j->discard();
       if (o == Outcome::Transient) host.strained();
       if (auto retry = budgets[i].next(o, wait))
-        pending.push_back({SteadyClock::now() + retry->wait, i, retry->fresh});
+        pending.push_back({app::clock().now() + retry->wait, i, retry->fresh});
       else
         record_failure(i, error);
     }

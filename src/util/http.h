@@ -174,8 +174,8 @@ struct DownloadJob {
 // in job order (0, 1, 2, ...) as the completed prefix grows, on the calling thread.
 //
 // A transfer that breaks off, stalls, times out or meets 5xx or 429 is tried up to three
-// more times, waiting 0.5, 1, 2 s (env QUOR_HTTP_RETRY_MS sets the first wait) or the
-// server's Retry-After when longer (capped at a minute, env QUOR_HTTP_RETRY_AFTER_MAX_MS); a
+// more times, waiting 0.5, 1, 2 s (waited on the clock of base/clock.h) or the
+// server's Retry-After when longer (capped at a minute); a
 // body that fails its digest is fetched once more on a new connection. On failure the error
 // that running the jobs one after another would have met first (lowest failing index, its
 // last attempt's text) is thrown once the earlier jobs have finished; later jobs are

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "app/bridge.h"
 #include "base/error.h"
 #include "app/commands.h"
@@ -174,18 +176,28 @@ TEST(Bridge, DeferredCommandsAnswerFromTheirCoroutine) {
   EXPECT_EQ(bad.value, Json("invalid args `query` for command `curseforge_search`: invalid type: integer `5`, expected a string"));
 }
 
-// Throttled requests back off on timers: 200 commands waiting a second each at once must not
-// take a pool thread each (with a blocked thread per wait they would need 200 / pool seconds).
+// Counts the naps that have begun, and keeps how many had begun when the first one ended.
+asio::awaitable<Json> counted_nap(std::atomic<int>& begun, std::atomic<int>& begun_at_first_end) {
+  ++begun;
+  co_await sleep_for(std::chrono::seconds(5));
+  int none = -1;
+  begun_at_first_end.compare_exchange_strong(none, begun.load());
+  co_return Json("done");
+}
+
+// Throttled requests back off on timers: 200 commands waiting at once must not take a pool
+// thread each. With a blocked thread per wait, no more than the pool's threads could have
+// begun before the first wait ended.
 TEST(Bridge, WaitingDeferredCommandsHoldNoThread) {
+  std::atomic<int> begun{0}, begun_at_first_end{-1};
   Registry r;
-  r.add_deferred("wait", [](Args&, Ctx&, Done done) {
-    answer_with(nap_then(std::chrono::seconds(1), "done", false), std::move(done));
+  r.add_deferred("wait", [&](Args&, Ctx&, Done done) {
+    answer_with(counted_nap(begun, begun_at_first_end), std::move(done));
   });
   Dispatcher d(std::move(r), std::make_shared<AppState>(), std::make_shared<NullSink>());
   std::mutex mu;
   std::condition_variable cv;
   int answered = 0;
-  auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 200; ++i)
     d.invoke("wait", Json::object(), nullptr, [&](bool, const Json&) {
       std::lock_guard lk(mu);
@@ -193,8 +205,8 @@ TEST(Bridge, WaitingDeferredCommandsHoldNoThread) {
       cv.notify_all();
     });
   std::unique_lock lk(mu);
-  ASSERT_TRUE(cv.wait_for(lk, std::chrono::seconds(60), [&] { return answered == 200; }));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  cv.wait(lk, [&] { return answered == 200; });
+  EXPECT_EQ(begun_at_first_end.load(), 200);
 }
 
 TEST(Bridge, ErrorKindsDisplay) {

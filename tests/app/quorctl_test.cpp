@@ -74,6 +74,9 @@ TEST(Quorctl, ListIsSortedAndHelpAskedForIsSuccess) {
 // clear usage failure, not a crash. Guards the build wiring: a front that ends up linking
 // the core would still pass every other test, only slowly.
 TEST(Quorctl, FrontListsWithoutTheCommandProgramAndLoadsOnlyTheCLibrary) {
+#ifdef QUOR_SANITIZED
+  GTEST_SKIP() << "an instrumented build links the sanitizer's runtime into every program";
+#endif
   using quor::platform::run_captured;
   const std::string build = QUOR_BUILD_DIR;
   quor::testkit::TempHome home;

@@ -351,9 +351,9 @@ TEST_F(AccountStore, RemovalWaitsForTheCredentialStoreOffTheCallingThread) {
     set_token_backend(gated);
     std::promise<Answer> answer;
     auto answered = answer.get_future();
-    auto t0 = std::chrono::steady_clock::now();
+    // start() returns while the store is still held (it would wait for ever otherwise: the
+    // gate opens only below).
     ASSERT_TRUE(bridge.start(c.cmd, c.args, [&](bool ok, const Json& v) { answer.set_value({ok, v}); }));
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
     EXPECT_EQ(answered.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
     gated->gate.set_value();
     auto a = answered.get();

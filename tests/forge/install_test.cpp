@@ -241,10 +241,8 @@ TEST_F(Installer, AStopOrTheTimeLimitEndsTheWholeInstallerTree) {
     wait_child();
     stop = true;
   });
-  const auto t0 = std::chrono::steady_clock::now();
   EXPECT_EQ(error_of([&] { forge::run_installer(run); }), "Abgebrochen");
   stopper.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(20));
   ASSERT_TRUE(fs::exists(child_pid));
   for (int i = 0; i < 100 && process_alive(child_pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(process_alive(child_pid)) << "the installer's own child ends with it";

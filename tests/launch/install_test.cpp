@@ -8,6 +8,7 @@
 #include <set>
 
 #include "../kit/scoped.h"
+#include "base/clock.h"
 #include "../kit/temp_home.h"
 #include "base/error.h"
 #include "base/paths.h"
@@ -487,7 +488,7 @@ TEST_F(InstallTest, AssetFailures) {
 }
 
 TEST_F(InstallTest, BrokenAnswersAreRetriedWithoutChangingEventsOrTheFinalText) {
-  quor::testkit::ScopedEnv fast("QUOR_HTTP_RETRY_MS", "10");
+  quor::app::TestClock clock;
   svc.asset_index = make_index(svc, 60);
   svc.publish();
   Json objects = svc.asset_index["objects"];

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "../kit/temp_home.h"
+#include "base/clock.h"
 #include "../kit/zipfix.h"
 #include "base/error.h"
 #include "base/paths.h"
@@ -213,7 +214,7 @@ TEST_F(JavaTest, TooOldSystemJavaInstallsARuntime) {
 }
 
 TEST_F(JavaTest, RuntimeDownloadCutOffOnceIsTriedAgain) {
-  EnvVar fast("QUOR_HTTP_RETRY_MS", "10");
+  quor::app::TestClock clock;
   auto archive = runtime_archive(kJava21);
   serve_runtime(svc.srv, 21, archive, quor::util::sha256_hex(archive));
   auto t = launch::adoptium_target();

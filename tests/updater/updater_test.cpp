@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/clock.h"
 #include "base/endpoints.h"
 #include "base/error.h"
 #include "../kit/fake_server.h"
@@ -27,7 +28,6 @@ using quor::testkit::FakeServer;
 using quor::testkit::slurp;
 using quor::testkit::spit;
 using quor::testkit::TempDir;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -323,45 +323,57 @@ TEST(UpdateScript, TextForAFolderWithABlank) {
             "del \"%~f0\" >nul 2>&1\r\n");
 }
 
+// A clock whose waits take no time; after `release_after` waits it removes `held`, as the
+// ending launcher lets go of its file.
+class ReleasingClock : public quor::app::TestClock {
+ public:
+  ReleasingClock(fs::path held, size_t release_after) : held_(std::move(held)), after_(release_after) {}
+  void sleep_for(std::chrono::milliseconds d) override {
+    TestClock::sleep_for(d);
+    if (waits().size() == after_) fs::remove(held_);
+  }
+
+ private:
+  fs::path held_;
+  size_t after_;
+};
+
 TEST(Cleanup, RetriesALockedOldFileAndGivesUpInTime) {
   TempDir dir;
   fs::path exe = dir.path() / "quorlauncher";
   spit(exe, "running");
+  fs::path old = updater::old_exe_path(exe);
 
   // Nothing left over: no wait, and the launcher itself is untouched.
-  auto t0 = Clock::now();
-  updater::cleanup_after_update(exe);
-  EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(250));
-  EXPECT_EQ(slurp(exe), "running");
+  {
+    quor::app::TestClock clock;
+    updater::cleanup_after_update(exe);
+    EXPECT_TRUE(clock.waits().empty());
+    EXPECT_EQ(slurp(exe), "running");
+  }
 
-  // An old file that cannot be removed for a second (a folder that is not yet empty
-  // refuses removal like a file still held by the ending launcher).
-  fs::path old = updater::old_exe_path(exe);
+  // An old file that cannot be removed for a while (a folder that is not yet empty refuses
+  // removal like a file still held by the ending launcher) is tried again until it goes.
   spit(old / "held", "x");
   spit(updater::new_exe_path(exe), "half");
   spit(updater::update_script_path(exe), "script");
-  std::thread release([&] {
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    fs::remove(old / "held");
-  });
-  t0 = Clock::now();
-  updater::cleanup_after_update(exe);
-  auto took = Clock::now() - t0;
-  release.join();
-  EXPECT_FALSE(fs::exists(old));
-  EXPECT_GE(took, std::chrono::milliseconds(900));
-  EXPECT_LT(took, std::chrono::milliseconds(2500));
-  EXPECT_FALSE(fs::exists(updater::new_exe_path(exe)));
-  EXPECT_FALSE(fs::exists(updater::update_script_path(exe)));
+  {
+    ReleasingClock clock(old / "held", 3);
+    updater::cleanup_after_update(exe);
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_EQ(clock.waited(), std::chrono::milliseconds(900));
+    EXPECT_FALSE(fs::exists(updater::new_exe_path(exe)));
+    EXPECT_FALSE(fs::exists(updater::update_script_path(exe)));
+  }
 
   // One that never goes: ten attempts, then the start goes on without it.
   spit(old / "held", "x");
-  t0 = Clock::now();
-  updater::cleanup_after_update(exe);
-  took = Clock::now() - t0;
-  EXPECT_TRUE(fs::exists(old));
-  EXPECT_GE(took, std::chrono::milliseconds(2900));
-  EXPECT_LT(took, std::chrono::milliseconds(4500));
+  {
+    quor::app::TestClock clock;
+    updater::cleanup_after_update(exe);
+    EXPECT_TRUE(fs::exists(old));
+    EXPECT_EQ(clock.waited(), std::chrono::milliseconds(3000));
+  }
 }
 
 quor::testkit::QuorctlRun quorctl(const fs::path& home, const fs::path& endpoints, const std::string& cmd) {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "base/error.h"
+#include "base/clock.h"
 #include "kit/scoped.h"
 #include "kit/fake_server.h"
 #include "kit/temp_home.h"
@@ -209,7 +210,7 @@ TEST(DownloadInMemory, StalePartFileIsReplacedAndGone) {
 }
 
 TEST(DownloadStreaming, StallOrCancelLeavesNoPartAndKeepsDest) {
-  testkit::ScopedEnv fast("QUOR_HTTP_RETRY_MS", "10");  // a stall is tried again; keep the waits short
+  app::TestClock clock;  // a stall is tried again; the backoffs take no real time
   ::setenv("QUOR_HTTP_STALL_SECS", "1", 1);
   FakeServer srv;
   FakeResponse stall = FakeResponse::bytes(std::string(100000, 'x'));

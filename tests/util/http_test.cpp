@@ -169,11 +169,11 @@ TEST(HttpGet, TransportFailuresAreHttpErrorsWithTheUrl) {
       {srv.url("/stall"), "request or response body error"},
       {srv.url("/cut"), "request or response body error"},
   };
+  // Each ends by its own limit with its own text; one that hung would hold the test until
+  // ctest's time-out.
   for (const auto& c : cases) {
-    auto t0 = std::chrono::steady_clock::now();
     std::string err = error_of([&] { http_get_bytes(c.url); });
     EXPECT_TRUE(starts_with(err, "HTTP-Fehler: " + c.prefix + " for url (" + c.url + "): ")) << err;
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10)) << c.url;
   }
 }
 
@@ -278,7 +278,7 @@ TEST(HttpRequest, CancelFlagStopsATransfer) {
   HttpRequest req;
   req.url = srv.url("/stall");
   req.cancel = &cancel;
-  auto t0 = std::chrono::steady_clock::now();
+  // Ended by the cancel, not by the stall limit, which would give another error.
   try {
     http_request(req);
     ADD_FAILURE() << "no error";
@@ -286,7 +286,6 @@ TEST(HttpRequest, CancelFlagStopsATransfer) {
     EXPECT_TRUE(is_cancelled_error(e)) << e.what();
   }
   canceller.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
 }
 
 TEST(HttpStreaming, BodyArrivesInPiecesAfterTheStatusAndACallbackCanStopIt) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "kit/fake_server.h"
+#include "base/clock.h"
 #include "kit/h2_server.h"
 #include "kit/scoped.h"
 #include "kit/temp_home.h"
@@ -58,7 +59,7 @@ struct Case {
 }  // namespace
 
 TEST(Retries, TransientFailuresAreTriedAgainAndTheLastTextStays) {
-  ScopedEnv fast("QUOR_HTTP_RETRY_MS", "10");
+  app::TestClock clock;
   ScopedEnv stall("QUOR_HTTP_STALL_SECS", "1");
   FakeServer srv;
   const std::string url = srv.url("/obj");
@@ -93,7 +94,7 @@ TEST(Retries, TransientFailuresAreTriedAgainAndTheLastTextStays) {
 }
 
 TEST(Retries, DigestMismatchIsFetchedOnceMoreOnANewConnection) {
-  ScopedEnv fast("QUOR_HTTP_RETRY_MS", "10");
+  app::TestClock clock;
   FakeServer srv;
   testkit::TempDir dir;
   const auto expected = std::make_pair(std::string("sha1"), sha1_hex(kBody));
@@ -113,28 +114,31 @@ TEST(Retries, DigestMismatchIsFetchedOnceMoreOnANewConnection) {
   EXPECT_EQ(srv.requests_to("/bad").size(), 2u);
 }
 
-TEST(Retries, RetryAfterIsWaitedOut) {
-  ScopedEnv fast("QUOR_HTTP_RETRY_MS", "10");
+TEST(Retries, BackoffsGrowAndRetryAfterIsWaitedOutUpToAMinute) {
   FakeServer srv;
-  testkit::TempDir dir;
-  srv.script("/later", {busy(503, "1"), ok()});
-  auto t0 = std::chrono::steady_clock::now();
-  EXPECT_EQ(fetch_bytes(srv.url("/later")), kBody);
-  EXPECT_GE(std::chrono::steady_clock::now() - t0, 950ms) << "asked for a second, the backoff is 10 ms";
-  EXPECT_EQ(srv.requests_to("/later").size(), 2u);
-
-  // A Retry-After longer than the cap is cut to it.
-  ScopedEnv cap("QUOR_HTTP_RETRY_AFTER_MAX_MS", "50");
-  srv.script("/much-later", {busy(429, "3600"), ok()});
-  t0 = std::chrono::steady_clock::now();
-  EXPECT_EQ(fetch_bytes(srv.url("/much-later")), kBody);
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, 30s);
+  struct Case {
+    const char* what;
+    std::vector<FakeResponse> answers;
+    std::chrono::milliseconds waited;
+  } cases[] = {
+      {"backoff doubles", {busy(503), busy(503), busy(503), ok()}, 500ms + 1000ms + 2000ms},
+      {"a longer Retry-After wins", {busy(503, "3"), ok()}, 3000ms},
+      {"a shorter one does not", {busy(503, "0"), ok()}, 500ms},
+      {"cut to a minute", {busy(429, "3600"), ok()}, 60000ms},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    app::TestClock clock;
+    srv.script("/later", c.answers);
+    EXPECT_EQ(fetch_bytes(srv.url("/later")), kBody);
+    EXPECT_EQ(clock.waited(), c.waited);
+  }
 }
 
 // ---- one streamed download ------------------------------------------------------------
 
 TEST(StreamedRetries, FollowTheRulesOfTheGroupAndLeaveDestWholeOrUntouched) {
-  ScopedEnv fast("QUOR_HTTP_RETRY_MS", "10");
+  app::TestClock clock;
   ScopedEnv stall("QUOR_HTTP_STALL_SECS", "1");
   FakeServer srv;
   testkit::TempDir dir;
@@ -153,7 +157,7 @@ TEST(StreamedRetries, FollowTheRulesOfTheGroupAndLeaveDestWholeOrUntouched) {
   const StreamCase cases[] = {
       {"dropped once", {dropped(), ok()}, 2, ""},
       {"stalled once", {stalled(), ok()}, 2, ""},
-      {"503 asking for a second", {busy(503, "1"), ok()}, 2, "", false, 950ms},
+      {"503 asking for a second", {busy(503, "1"), ok()}, 2, "", false, 1000ms},
       {"always 500", {busy(500)}, 4, "HTTP-Fehler: HTTP status server error (500 Internal Server Error) for url (" + url + ")"},
       {"404 is final", {busy(404)}, 1, "HTTP-Fehler: HTTP status client error (404 Not Found) for url (" + url + ")"},
       {"bad copy once", {bad_copy, ok()}, 2, "", true},
@@ -174,9 +178,9 @@ TEST(StreamedRetries, FollowTheRulesOfTheGroupAndLeaveDestWholeOrUntouched) {
       within_total = within_total && (!total || done <= *total);
       last = done;
     };
-    auto t0 = std::chrono::steady_clock::now();
+    const auto waited_before = clock.waited();
     std::string err = error_of([&] { download_file_streaming(url, dest, expected, opts); });
-    EXPECT_GE(std::chrono::steady_clock::now() - t0, c.at_least);
+    EXPECT_GE(clock.waited() - waited_before, c.at_least);
     if (c.error.empty()) {
       EXPECT_EQ(err, "");
       EXPECT_EQ(testkit::slurp(dest), kBody);
@@ -195,8 +199,8 @@ TEST(StreamedRetries, FollowTheRulesOfTheGroupAndLeaveDestWholeOrUntouched) {
   }
 }
 
+// On the real clock: the cancel has to reach a wait that is really going on.
 TEST(StreamedRetries, CancelEndsTheWaitBetweenTries) {
-  ScopedEnv fast("QUOR_HTTP_RETRY_MS", "10");
   FakeServer srv;
   testkit::TempDir dir;
   srv.route("/jre", busy(503, "30"));  // the next try would come half a minute later
@@ -210,11 +214,10 @@ TEST(StreamedRetries, CancelEndsTheWaitBetweenTries) {
     std::this_thread::sleep_for(100ms);  // the 503 is back and the wait has begun
     cancel = true;
   });
-  auto t0 = std::chrono::steady_clock::now();
   std::string err = error_of([&] { download_file_streaming(srv.url("/jre"), dest, std::nullopt, opts); });
   canceller.join();
+  // Had the half-minute wait run out instead, a second request would have gone out.
   EXPECT_EQ(err, "Abgebrochen");
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, 10s);
   EXPECT_EQ(srv.request_count(), 1u);
   EXPECT_EQ(testkit::slurp(dest), "old");
   EXPECT_EQ(testkit::listing(dir.path()), std::vector<std::string>{"jre.tar.gz"});
@@ -270,7 +273,7 @@ TEST(HostConcurrency, Http11StartsAtEightAndGrowsToSixteenConnections) {
 }
 
 TEST(HostConcurrency, BusyAnswersShrinkWhatTheHostGets) {
-  ScopedEnv fast("QUOR_HTTP_RETRY_MS", "1");
+  app::TestClock clock;
   FakeServer srv;
   InFlight seen;
   srv.route_prefix("/o/", [&](const FakeRequest&) { return seen.answer(busy(503, "0"), 20ms); });
