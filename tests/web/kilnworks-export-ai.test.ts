@@ -108,10 +108,13 @@ describe('build and migration', () => {
     await f.page.getByRole('button', { name: 'Build JAR' }).click();
     await f.page.getByRole('button', { name: 'Build starten' }).click();
     await f.page.getByText('Ein Fehler ist aufgetreten').waitFor();
-    expect((await f.calls('export_project_as_jar'))[0].args).toEqual({
+    // The project goes along, so the build generates it first and needs no run before it.
+    const args = (await f.calls('export_project_as_jar'))[0].args as Record<string, string>;
+    expect(args).toMatchObject({
       projectPath: '/home/alex/.quorlauncher/Kilnworks/temp/gem_mod',
       outputPath: '/home/alex/.quorlauncher/Kilnworks/exports/gem_mod-1.0.0.jar',
     });
+    expect(JSON.parse(args.projectData).modId).toBe('gem_mod');
     await f.page.getByRole('button', { name: 'Erneut versuchen' }).click();
     await f.page.getByText('Build erfolgreich').waitFor();
     await f.page.getByText('/home/alex/.quorlauncher/Kilnworks/exports/gem_mod-1.0.0.jar').waitFor();
