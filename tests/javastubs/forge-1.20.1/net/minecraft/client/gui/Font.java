@@ -1,0 +1,5 @@
+package net.minecraft.client.gui;
+
+public class Font {
+    protected Font() {}
+}

@@ -1,0 +1,5 @@
+package net.minecraft.client.renderer.texture;
+
+public class OverlayTexture {
+    public static final int NO_OVERLAY = 0;
+}

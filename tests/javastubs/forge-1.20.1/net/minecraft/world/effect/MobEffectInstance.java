@@ -1,0 +1,5 @@
+package net.minecraft.world.effect;
+
+public class MobEffectInstance {
+    public MobEffectInstance(MobEffect effect, int duration, int amplifier) {}
+}

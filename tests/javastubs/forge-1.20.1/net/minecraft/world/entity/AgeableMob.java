@@ -1,0 +1,6 @@
+package net.minecraft.world.entity;
+
+import net.minecraft.world.level.Level;
+public abstract class AgeableMob extends PathfinderMob {
+    protected AgeableMob(EntityType<? extends AgeableMob> type, Level level) { super(type, level); }
+}

@@ -1,0 +1,5 @@
+package net.minecraft.world.entity.ai.goal;
+
+public abstract class Goal {
+    public abstract boolean canUse();
+}

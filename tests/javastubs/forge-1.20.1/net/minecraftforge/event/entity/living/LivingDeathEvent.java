@@ -1,0 +1,4 @@
+package net.minecraftforge.event.entity.living;
+
+public class LivingDeathEvent extends LivingEvent {
+}

@@ -1,0 +1,5 @@
+package net.minecraftforge.eventbus.api;
+
+public class Event {
+    public Event() {}
+}

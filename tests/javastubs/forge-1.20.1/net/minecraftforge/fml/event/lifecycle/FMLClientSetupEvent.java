@@ -1,0 +1,4 @@
+package net.minecraftforge.fml.event.lifecycle;
+
+public class FMLClientSetupEvent extends ParallelDispatchEvent {
+}

@@ -1,0 +1,7 @@
+package net.minecraftforge.fml.javafmlmod;
+
+import net.minecraftforge.eventbus.api.IEventBus;
+public class FMLJavaModLoadingContext {
+    public static FMLJavaModLoadingContext get() { throw null; }
+    public IEventBus getModEventBus() { throw null; }
+}
