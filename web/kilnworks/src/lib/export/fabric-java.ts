@@ -4,7 +4,7 @@ import { javaString, safeName } from './names';
 import { blockProps, body, cls, CONST, dbl, effectConstant, enchantmentRarity, f, imports, int, itemValues, num, propertyJava } from './java';
 import { dropIds, modelAnimation, modelCubes, soundGetters, VANILLA_SHADOW } from './forge-entities';
 
-const PROPS = { booleans: 'Properties', facing: 'DirectionProperty=Properties.HORIZONTAL_FACING', bool: 'BooleanProperty', int: 'IntProperty', enumP: 'EnumProperty', stringRep: 'StringIdentifiable', serialName: 'asString' };
+const PROPS = { booleans: 'Properties', facing: 'DirectionProperty=Properties.HORIZONTAL_FACING', bool: 'BooleanProperty', int: 'IntProperty', enumP: 'EnumProperty', stringRep: 'StringIdentifiable', serialName: 'asString', create: 'of' };
 const GROUP: Record<string, string> = { stone: 'STONE', wood: 'WOOD', metal: 'METAL', glass: 'GLASS', sand: 'SAND', grass: 'GRASS', wool: 'WOOL', snow: 'SNOW' };
 const COLOUR: Record<string, string> = { stone: 'STONE_GRAY', wood: 'OAK_TAN', metal: 'IRON_GRAY', glass: 'CLEAR', sand: 'PALE_YELLOW', grass: 'PALE_GREEN', wool: 'WHITE_GRAY', snow: 'WHITE' };
 

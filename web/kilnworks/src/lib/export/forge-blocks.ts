@@ -14,6 +14,7 @@ export const FORGE_PROPS = {
   enumP: 'EnumProperty',
   stringRep: 'StringRepresentable',
   serialName: 'getSerializedName',
+  create: 'create',
 };
 
 export const linkedGui = (p: StudioProject, b: StudioBlock): GuiScreen | undefined =>

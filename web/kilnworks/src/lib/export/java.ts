@@ -47,14 +47,14 @@ export interface PropertyJava {
 /** How a blockstate property is declared and defaulted; `names` gives the flavour's types. */
 export function propertyJava(
   p: BlockstateProperty,
-  names: { booleans: string; facing: string; bool: string; int: string; enumP: string; stringRep: string; serialName: string },
+  names: { booleans: string; facing: string; bool: string; int: string; enumP: string; stringRep: string; serialName: string; create: string },
 ): PropertyJava {
   const name = safeName(p.name);
   const field = CONST(name);
   const values = (Array.isArray(p.values) ? p.values : []).map((v) => safeName(v));
   const def = safeName(p.defaultValue || values[0] || 'false');
   if (p.type === 'boolean' || (!p.type && values.every((v) => v === 'true' || v === 'false'))) {
-    const decl = GAME_BOOLEANS.includes(name) ? `${names.booleans}.${CONST(name)}` : `${names.bool}.create("${name}")`;
+    const decl = GAME_BOOLEANS.includes(name) ? `${names.booleans}.${CONST(name)}` : `${names.bool}.${names.create}("${name}")`;
     return { field, declaration: `public static final ${names.bool} ${field} = ${decl};`, defaultValue: def === 'true' ? 'true' : 'false', nested: '' };
   }
   if (p.type === 'int') {
@@ -63,7 +63,7 @@ export function propertyJava(
     const d = parseInt(def.replace(/^_/, ''), 10);
     return {
       field,
-      declaration: `public static final ${names.int} ${field} = ${names.int}.create("${name}", ${min}, ${Math.max(max, min + 1)});`,
+      declaration: `public static final ${names.int} ${field} = ${names.int}.${names.create}("${name}", ${min}, ${Math.max(max, min + 1)});`,
       defaultValue: String(Number.isFinite(d) ? Math.min(Math.max(d, min), Math.max(max, min + 1)) : min),
       nested: '',
     };
@@ -77,7 +77,7 @@ export function propertyJava(
     `        @Override\n        public String ${names.serialName}() { return id; }\n    }\n`;
   return {
     field,
-    declaration: `public static final ${names.enumP}<${enumName}> ${field} = ${names.enumP}.create("${name}", ${enumName}.class);`,
+    declaration: `public static final ${names.enumP}<${enumName}> ${field} = ${names.enumP}.${names.create}("${name}", ${enumName}.class);`,
     defaultValue: `${enumName}.${CONST(values.includes(def) ? def : values[0] ?? 'none')}`,
     nested,
   };
