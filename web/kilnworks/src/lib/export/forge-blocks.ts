@@ -116,7 +116,8 @@ export function forgeBlockEntity(p: StudioProject, b: StudioBlock, pkg: string):
   );
 }
 
-export function forgeItem(i: StudioItem, pkg: string): string {
+/** An item class; `newer` writes the tools as 1.21 takes them (attack values as attributes of the properties). */
+export function forgeItem(i: StudioItem, pkg: string, newer = false): string {
   const name = cls(i.name, 'Item');
   const v = itemValues(i);
   let props = `new Item.Properties().stacksTo(${v.stackSize}).rarity(Rarity.${v.rarity})`;
@@ -140,6 +141,11 @@ export function forgeItem(i: StudioItem, pkg: string): string {
     base = tool;
     // Only the axe takes its damage as a float.
     superCall = `super(Tiers.${v.tier}, ${v.damage}${tool === 'AxeItem' ? 'F' : ''}, ${f(v.speed)}, ${props});`;
+    if (newer) {
+      const sword = tool === 'SwordItem';
+      const attributes = `net.minecraft.world.item.${sword ? 'SwordItem' : 'DiggerItem'}.createAttributes(Tiers.${v.tier}, ${v.damage}${sword ? '' : 'F'}, ${f(v.speed)})`;
+      superCall = `super(Tiers.${v.tier}, ${props}.attributes(${attributes}));`;
+    }
   }
   const parts = [`    public ${name}() {\n        ${superCall}\n    }\n`];
   if (i.hasGlint) parts.push('    @Override\n    public boolean isFoil(ItemStack stack) {\n        return true;\n    }\n');
