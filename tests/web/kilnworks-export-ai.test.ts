@@ -48,7 +48,7 @@ function checkZip(files: Record<string, Uint8Array>, loader: string, metadata: s
   const model = JSON.parse(strFromU8(files['src/main/resources/assets/gem_mod/models/block/ruby_block.json']));
   expect(names).toContain(`src/main/resources/assets/gem_mod/textures/${model.textures.all.split(':')[1]}.png`);
   expect(names).toContain('src/main/resources/assets/gem_mod/blockstates/escape.json');
-  if (loader !== 'neoforge') expect(names).toContain('src/main/resources/data/gem_mod/loot_tables/block/drops.json');
+  if (loader !== 'neoforge') expect(names).toContain('src/main/resources/data/gem_mod/loot_tables/blocks/drops.json');
   expect(names.some((n) => n.endsWith('/Gem_mod.java'))).toBe(true);
 }
 
