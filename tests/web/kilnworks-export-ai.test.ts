@@ -114,7 +114,7 @@ describe('build and migration', () => {
       projectPath: '/home/alex/.quorlauncher/Kilnworks/temp/gem_mod',
       outputPath: '/home/alex/.quorlauncher/Kilnworks/exports/gem_mod-1.0.0.jar',
     });
-    expect(JSON.parse(args.projectData).modId).toBe('gem_mod');
+    expect(JSON.parse(args.projectData).name).toBe('Gem Mod');
     await f.page.getByRole('button', { name: 'Erneut versuchen' }).click();
     await f.page.getByText('Build erfolgreich').waitFor();
     await f.page.getByText('/home/alex/.quorlauncher/Kilnworks/exports/gem_mod-1.0.0.jar').waitFor();

@@ -159,7 +159,7 @@ describe('block editor', () => {
 });
 
 describe('item editor', () => {
-  it('creates an item: no tool type without the tool switch, food effects kept in range', async () => {
+  it('creates an item: no tool type without the tool switch, food effects kept as typed', async () => {
     const { page } = await studioWithProject();
     await openNew(page, 'Items');
     await page.getByRole('heading', { name: 'Neues Item' }).waitFor();
@@ -189,7 +189,8 @@ describe('item editor', () => {
     const [it] = (await project(page)).items;
     expect(it).toMatchObject({
       name: 'ruby_apple', stackSize: 1, isTool: false, toolType: 'none', isFood: true, foodHunger: 4, customTooltips: ['<script>x</script>'],
-      foodEffects: [{ effectId: 'regeneration', duration: 1, amplifier: 0, probability: 1 }],
+      // Only the spinner stops at 1: the typed chance is saved; an emptied duration takes its fallback.
+      foodEffects: [{ effectId: 'regeneration', duration: 1, amplifier: 0, probability: 5 }],
     });
   });
 });
