@@ -101,7 +101,7 @@ export interface Commands {
   >;
   stop_minecraft: Cmd<None, string>;
   download_gradle_wrapper: Cmd<{ projectPath: string }, string>;
-  export_project_as_jar: Cmd<{ projectPath: string; outputPath: string }, JarExportResult>;
+  export_project_as_jar: Cmd<{ projectPath: string; outputPath: string; projectData?: string }, JarExportResult>;
   open_file_explorer: Cmd<{ path: string }, string>;
   save_project_to_file: Cmd<{ filePath: string; projectJson: string }, string>;
   load_project_from_file: Cmd<{ filePath: string }, string>;

@@ -44,18 +44,22 @@ describe('runner', () => {
   it('reports the stages, refuses a second start and ends with the exit event', async () => {
     const f = fake(async () => 'PID 42');
     const seen: [number, string][] = [];
-    await f.runner.start(project, 99, (p, t) => seen.push([p, t]));
+    const echoes: string[] = [];
+    await f.runner.start(project, 99, (p, t, echo) => (seen.push([p, t]), echo && echoes.push(t)));
     expect(f.calls[0]).toEqual(['launch_minecraft', {
       projectPath: 'C:\\Users\\a\\.quorlauncher\\Kilnworks\\temp\\ruby_mod', gradleCommand: 'gradlew.bat', projectData: JSON.stringify(project), ramGb: 16,
     }]);
     await expect(f.runner.start(project, 4, () => {})).rejects.toBe(ALREADY_RUNNING);
     f.handlers.get('gradle-output')!('BUILD SUCCESSFUL');
+    f.handlers.get('gradle-output')!('Mod x loaded!');
     f.handlers.get('gradle-exit')!('Process finished, exit code: 0');
     expect(seen).toEqual([
       [10, 'Erstelle Mod-Projekt...'], [20, 'Generiere Mod-Dateien...'], [30, 'Starte Gradle Build...'], [50, 'PID 42'],
-      [80, 'Build erfolgreich! Minecraft startet...'], [100, 'Process finished, exit code: 0'],
+      [80, 'Build erfolgreich! Minecraft startet...'], [95, 'Mod x loaded!'], [100, 'Process finished, exit code: 0'],
     ]);
     expect([f.runner.running, f.handlers.size]).toEqual([false, 0]);
+    // What Gradle said is marked, so the run log (which follows Gradle itself) shows each line once.
+    expect(echoes).toEqual(['Mod x loaded!', 'Process finished, exit code: 0']);
   });
 
   it('a failed start no longer counts as running; stop ignores a failure', async () => {

@@ -26,7 +26,11 @@ export function stageOf(line: string): [number, string] | null {
   return null;
 }
 
-export type Report = (percent: number, text: string) => void;
+/**
+ * A progress report; `echo` marks a text taken from Gradle's output or exit event, which a
+ * log that follows those events itself already shows.
+ */
+export type Report = (percent: number, text: string, echo?: boolean) => void;
 
 export interface RunDeps {
   desktop: () => boolean;
@@ -69,10 +73,10 @@ export class Runner {
       this.unlisten.push(
         await this.deps.listen<string>('gradle-output', (line) => {
           const s = stageOf(String(line));
-          if (s) report(...s);
+          if (s) report(s[0], s[1], s[1] === String(line).trim());
         }),
         await this.deps.listen<string>('gradle-exit', (payload) => {
-          report(100, String(payload));
+          report(100, String(payload), true);
           this.end();
         }),
       );

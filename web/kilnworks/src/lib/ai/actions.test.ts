@@ -25,6 +25,11 @@ describe('actions', () => {
     ['add_block', {}, (p) => p.blocks[1].displayName, 'New Block'],
     ['add_item', { name: 'x', stackSize: '16' }, (p) => p.items[1].stackSize, 16],
     ['remove_item', { name: 'nothing' }, null, null],
+    // A name already used in the kind (blocks and items share one) is refused, case and separators aside.
+    ['add_block', { name: 'GEM' }, null, null],
+    ['add_item', { name: 'Ore' }, null, null],
+    ['add_entity', { name: 'ore' }, (p) => p.entities[0].name, 'ore'],
+    ['add_creative_tab', {}, (p) => p.creativeTabs?.length, 1],
     ['remove_block', { name: '' }, null, null],
     ['remove_block', { name: 'ore' }, (p) => p.blocks.length, 0],
     ['add_advancement', { displayName: 'no name' }, null, null],

@@ -4,6 +4,7 @@
 import { defaultAdvancement, defaultBlock, defaultEnchantment, defaultEntity, defaultGuiScreen, defaultItem, newId } from '../project/defaults';
 import { CODE_FIELDS, type GuiElement, type StudioProject } from '../project/types';
 import { pixelsToDataUrl } from '../export/png';
+import { nameTaken, type NamedList } from '../project/unique';
 import type { ActionData, ActionType } from './protocol';
 
 type P = StudioProject;
@@ -47,7 +48,11 @@ function guiElements(v: unknown): GuiElement[] {
   });
 }
 
-const add = <K extends keyof P>(p: P, key: K, el: unknown): P => ({ ...p, [key]: [...((p[key] as unknown[] | undefined) ?? []), el] });
+/** The project with the element appended; null (a failed action) when its name is already used in its kind. */
+function add(p: P, key: NamedList, el: { name?: unknown; [k: string]: unknown }): P | null {
+  if (nameTaken(p, key, el.name)) return null;
+  return { ...p, [key]: [...((p[key] as unknown[] | undefined) ?? []), el] };
+}
 
 const ADD: Partial<Record<ActionType, Apply>> = {
   add_block: (p, d) => {

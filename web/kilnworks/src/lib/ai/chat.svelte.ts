@@ -45,6 +45,30 @@ export interface Consent {
 
 export const FOLLOW_UP_END = 'Bitte antworte jetzt basierend auf diesen Details.';
 
+/**
+ * The send button under the plan questions of message `index`: none before any is answered,
+ * and none once all are answered and the user has written since. The hidden follow-up of a
+ * read request (and the answer to it) is no reply of the user, so it does not count.
+ */
+export function questionsLabel(messages: readonly AiMessage[], index: number): string | null {
+  const qs = messages[index]?.planQuestions ?? [];
+  const answered = qs.filter((q) => q.answered).length;
+  if (!answered) return null;
+  const all = answered === qs.length;
+  if (all && messages.slice(index + 1).some((m) => m.role === 'user' && !m.hidden)) return null;
+  return all ? 'Antworten absenden' : 'Bisherige Antworten absenden';
+}
+
+/**
+ * The earlier turns sent along with a message. The conversation already ends with the message
+ * being sent; the API request adds that message as its own turn, so there it is left out of
+ * the history, else the model would read it twice.
+ */
+export function historyFor(before: readonly AiMessage[], api: boolean): { role: string; content: string }[] {
+  const turns = before.filter((m) => m.content).map((m) => ({ role: m.role, content: m.content }));
+  return api && turns.at(-1)?.role === 'user' ? turns.slice(0, -1) : turns;
+}
+
 export class Chat {
   busy = $state(false);
   phase = $state<Phase>('none');
@@ -127,11 +151,11 @@ export class Chat {
     );
     if (gen !== this.generation) return;
     const s = this.deps.store.settings;
-    const history = before.filter((m) => m.content).map((m) => ({ role: m.role, content: m.content }));
+    const api = s.aiMode === 'api';
+    const history = historyFor(before, api);
     const args: Record<string, unknown> = { message, context: projectSummary(this.deps.store.currentProject), requestId: request };
     if (history.length) args.history = JSON.stringify(history);
     if (images.length) args.images = images;
-    const api = s.aiMode === 'api';
     if (api) {
       const or = s.apiProvider === 'openrouter';
       Object.assign(args, { provider: s.apiProvider || 'anthropic', apiKey: or ? s.openrouterKey : s.apiKey, model: or ? s.openrouterModel : s.aiModel, effort: s.aiEffort });

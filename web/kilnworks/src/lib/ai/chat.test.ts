@@ -3,7 +3,7 @@ import { newProject } from '../project/defaults';
 import type { StudioProject } from '../project/types';
 import type { ChatMessage } from '../store/persisted';
 import { DEFAULT_SETTINGS } from '../store/settings';
-import { Chat, FOLLOW_UP_END, type AiMessage, type ChatStore } from './chat.svelte';
+import { Chat, FOLLOW_UP_END, questionsLabel, type AiMessage, type ChatStore } from './chat.svelte';
 import { liveDisplay, parseAnswer } from './protocol';
 
 type Handler = (payload: unknown, request?: string) => void;
@@ -171,6 +171,38 @@ describe('answers', () => {
     expect(hidden.content).toBe(`[System: Element-Details]\nBlock "nope" nicht gefunden.\n\nSound "x" nicht gefunden.\n\n${FOLLOW_UP_END}`);
     expect(h.calls.at(-1)!.args.message).toBe(hidden.content);
     expect(JSON.parse(h.calls.at(-1)!.args.history as string).map((m: { content: string }) => m.content)).toEqual(['bitte', 'Moment.', hidden.content]);
+  });
+
+  it.each([
+    ['cli', ['bitte', 'Moment.', 'zwei']],
+    // The API request adds the message as its own turn: in the history too, the model would read it twice.
+    ['api', ['bitte', 'Moment.']],
+  ] as const)('in %s mode the history sent with a message is %j', async (mode, contents) => {
+    const h = harness();
+    h.store.settings.aiMode = mode;
+    await answer(h, 'Moment.');
+    h.chat.submit('zwei');
+    await h.settle();
+    const last = h.calls.filter((c) => c.cmd.startsWith('send_')).at(-1)!;
+    expect(last.args.message).toBe('zwei');
+    expect(JSON.parse(last.args.history as string).map((m: { content: string }) => m.content)).toEqual(contents);
+  });
+
+  it('plan questions of an answer that also read elements can still be sent after the follow-up', async () => {
+    const h = harness();
+    await answer(h, '[PLAN_QUESTION] Farbe? [OPTIONS] Rot | Blau\n[ACTION:read_element]{"name":"nope"}');
+    h.waits.shift()!();
+    await h.settle();
+    h.emit('ai-output', 'Details gelesen.');
+    h.emit('ai-done', 0);
+    await h.decide();
+    const index = h.messages().findIndex((m) => (m as AiMessage).planQuestions);
+    expect(questionsLabel(h.messages(), index)).toBeNull();
+    h.chat.answer(h.store.currentProject.id, index, 0, 'Rot');
+    expect(questionsLabel(h.messages(), index)).toBe('Antworten absenden');
+    h.chat.submit('Farbe? → Rot');
+    await h.settle();
+    expect(questionsLabel(h.messages(), index)).toBeNull(); // answered and sent
   });
 
   it('a hostile answer changes nothing without consent; with consent the code goes in', async () => {

@@ -1,7 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { newProject } from '../project/defaults';
-import type { Procedure } from '../project/types';
+import type { ModLoader, Procedure } from '../project/types';
+import { classTemplate } from './classes';
+import type { CodeLoader } from './loader';
 import { compileProcedure, newAction, pascalCase, procedureClassName, procedurePatch } from './procedures';
+import { yarnRef } from './procedures-fabric';
 
 const proc = (p: Partial<Procedure>): Procedure => ({ id: 'ab-12-cd', name: 'Heal', trigger: 'rightClickBlock', actions: [], ...p });
 const body = (p: Procedure, modId = 'ruby') => compileProcedure(p, modId).split('\n').filter((l) => l.startsWith('        ')).map((l) => l.slice(8));
@@ -114,5 +117,47 @@ describe('procedure changes rewrite the compiled classes', () => {
     ]);
     expect(patch.customClasses[0]).toBe(project.customClasses[1]);
     expect(patch.customClasses[2].code).toBe(compileProcedure(procs[1], 'ruby'));
+  });
+});
+
+describe('each loader gets its own annotation, events and names', () => {
+  const every = proc({ actions: ['fire', 'effect', 'sound', 'give'].map(newAction) });
+  it.each<[CodeLoader, string, string[]]>([
+    ['forge', 'rightClickBlock', ['@Mod.EventBusSubscriber(modid = "ruby", bus = Mod.EventBusSubscriber.Bus.FORGE)', 'entity.setSecondsOnFire(5)', 'MobEffects.MOVEMENT_SPEED']],
+    ['neoforge', 'rightClickBlock', ['import net.neoforged.fml.common.EventBusSubscriber;', '@EventBusSubscriber(modid = "ruby", bus = EventBusSubscriber.Bus.GAME)',
+      'handle(net.neoforged.neoforge.event.entity.player.PlayerInteractEvent.RightClickBlock event)', 'entity.igniteForSeconds(5)']],
+    ['neoforge', 'playerTick', ['handle(net.neoforged.neoforge.event.tick.PlayerTickEvent.Post event)', 'player = event.getEntity();']],
+    ['neoforge', 'entityHurt', ['handle(net.neoforged.neoforge.event.entity.living.LivingDamageEvent.Post event)']],
+    ['fabric', 'rightClickBlock', ['public static void register() {', 'net.fabricmc.fabric.api.event.player.UseBlockCallback.EVENT.register((player, world, hand, hit) -> {',
+      'entity.setOnFireFor(5)', 'net.minecraft.entity.effect.StatusEffects.SPEED', 'net.minecraft.sound.SoundEvents.ENTITY_EXPERIENCE_ORB_PICKUP', 'new net.minecraft.item.ItemStack(net.minecraft.item.Items.DIAMOND, 1)']],
+    ['fabric', 'playerTick', ['ServerTickEvents.END_SERVER_TICK.register(server -> {']],
+    ['fabric', 'moonrise', ['UseBlockCallback.EVENT.register']],
+  ])('%s, trigger %s', (loader, trigger, lines) => {
+    const code = compileProcedure({ ...every, trigger }, 'ruby', loader);
+    for (const l of lines) expect(code).toContain(l);
+    const foreign = loader === 'forge' ? /neoforged|fabricmc/ : loader === 'neoforge' ? /minecraftforge|fabricmc/ : /minecraftforge|neoforged|net\.minecraft\.world\.(item|entity|level|effect)|@Mod/;
+    expect(code).not.toMatch(foreign);
+  });
+
+  it('a parameter in Mojang names is written in yarn names; an unknown one is kept', () => {
+    expect(yarnRef('net.minecraft.world.effect.MobEffects.DIG_SPEED')).toBe('net.minecraft.entity.effect.StatusEffects.HASTE');
+    expect(yarnRef('net.minecraft.world.effect.MobEffects.POISON')).toBe('net.minecraft.entity.effect.StatusEffects.POISON');
+    expect(yarnRef('net.minecraft.core.particles.ParticleTypes.FLAME')).toBe('net.minecraft.particle.ParticleTypes.FLAME');
+    expect(yarnRef('my.Own.CONSTANT')).toBe('my.Own.CONSTANT');
+  });
+
+  it('the new-class template imports the loader\'s Mod annotation or entry point', () => {
+    expect(classTemplate('forge').split('\n')[0]).toBe('import net.minecraftforge.fml.common.Mod;');
+    expect(classTemplate('neoforge').split('\n')[0]).toBe('import net.neoforged.fml.common.Mod;');
+    expect(classTemplate('fabric').split('\n')[0]).toBe('import net.fabricmc.api.ModInitializer;');
+  });
+
+  it('the project\'s loader and version pick the names', () => {
+    const base = newProject({ name: 'R', modId: 'ruby', author: 'A' });
+    const compiled = (modLoader: ModLoader, minecraftVersion: string) =>
+      procedurePatch({ ...base, modLoader, minecraftVersion }, [proc({})]).customClasses[0].code;
+    expect(compiled('fabric', '1.20.1')).toContain('register()');
+    expect(compiled('neoforge', '1.21.1')).toContain('net.neoforged');
+    expect(compiled('neoforge', '1.20.1')).toContain('net.minecraftforge'); // the legacy build still uses Forge's API
   });
 });

@@ -1,9 +1,12 @@
-// Procedures: a trigger and a list of actions, compiled to one Forge event-handler class each.
-// The compiled classes live in the project's custom classes under ids "proc_" + procedure id
-// and are rewritten from the procedures on every change.
+// Procedures: a trigger and a list of actions, compiled to one event-handler class each, in the
+// names and events of the project's loader. The compiled classes live in the project's custom
+// classes under ids "proc_" + procedure id and are rewritten from the procedures on every
+// change (and for the target loader on export and migration).
 import type { CustomClass, Procedure, ProcedureAction, StudioProject } from '../project/types';
 import { newId } from '../project/defaults';
 import { isProcedureClass } from './classes';
+import { codeLoader, type CodeLoader } from './loader';
+import { fabricAction, fabricProcedure } from './procedures-fabric';
 
 const ENTITY = 'net.minecraft.world.entity.Entity';
 const LIVING = 'net.minecraft.world.entity.LivingEntity';
@@ -17,7 +20,11 @@ interface Trigger {
   event: string;
   guard?: string;
   vars: [player: string, level: string, pos: string, entity: string];
+  /** The NeoForge 1.21.1 event and variables where they differ from Forge's. */
+  neo: { event: string; guard?: string; vars?: Trigger['vars'] };
 }
+
+const NEO = 'net.neoforged.neoforge.event.';
 
 const hurtVars: Trigger['vars'] = [
   `entity instanceof ${PLAYER} p ? p : null`,
@@ -31,29 +38,36 @@ export const TRIGGERS: Record<string, Trigger> = {
     label: 'Rechtsklick auf Block',
     event: 'net.minecraftforge.event.entity.player.PlayerInteractEvent.RightClickBlock',
     vars: ['event.getEntity()', 'event.getLevel()', 'event.getPos()', 'player'],
+    neo: { event: `${NEO}entity.player.PlayerInteractEvent.RightClickBlock` },
   },
   rightClickItem: {
     label: 'Rechtsklick mit Item',
     event: 'net.minecraftforge.event.entity.player.PlayerInteractEvent.RightClickItem',
     vars: ['event.getEntity()', 'event.getLevel()', 'player.blockPosition()', 'player'],
+    neo: { event: `${NEO}entity.player.PlayerInteractEvent.RightClickItem` },
   },
   blockBreak: {
     label: 'Block abgebaut',
     event: 'net.minecraftforge.event.level.BlockEvent.BreakEvent',
     vars: ['event.getPlayer()', 'player.level()', 'event.getPos()', 'player'],
+    neo: { event: `${NEO}level.BlockEvent.BreakEvent` },
   },
-  entityHurt: { label: 'Entity nimmt Schaden', event: 'net.minecraftforge.event.entity.living.LivingHurtEvent', vars: hurtVars },
-  entityDeath: { label: 'Entity stirbt', event: 'net.minecraftforge.event.entity.living.LivingDeathEvent', vars: hurtVars },
+  // NeoForge 1.21 split the hurt event; the one after the damage is dealt matches "takes damage".
+  entityHurt: { label: 'Entity nimmt Schaden', event: 'net.minecraftforge.event.entity.living.LivingHurtEvent', vars: hurtVars, neo: { event: `${NEO}entity.living.LivingDamageEvent.Post` } },
+  entityDeath: { label: 'Entity stirbt', event: 'net.minecraftforge.event.entity.living.LivingDeathEvent', vars: hurtVars, neo: { event: `${NEO}entity.living.LivingDeathEvent` } },
   playerJoin: {
     label: 'Spieler betritt Welt',
     event: 'net.minecraftforge.event.entity.player.PlayerEvent.PlayerLoggedInEvent',
     vars: ['event.getEntity()', 'player.level()', 'player.blockPosition()', 'player'],
+    neo: { event: `${NEO}entity.player.PlayerEvent.PlayerLoggedInEvent` },
   },
   playerTick: {
     label: 'Spieler-Tick (jeden Tick)',
     event: 'net.minecraftforge.event.TickEvent.PlayerTickEvent',
     guard: 'if (event.phase != net.minecraftforge.event.TickEvent.Phase.END) return;',
     vars: ['event.player', 'player.level()', 'player.blockPosition()', 'player'],
+    // NeoForge 1.21 has one event per phase instead of the phase field.
+    neo: { event: `${NEO}tick.PlayerTickEvent.Post`, vars: ['event.getEntity()', 'player.level()', 'player.blockPosition()', 'player'] },
   },
 };
 export const TRIGGER_IDS = Object.keys(TRIGGERS);
@@ -61,7 +75,9 @@ export const TRIGGER_IDS = Object.keys(TRIGGERS);
 interface ActionKind {
   label: string;
   params: Record<string, string | number>;
+  /** The Forge lines; `neo` replaces them for NeoForge 1.21.1 where its names differ. */
   code: (p: Params) => string[];
+  neo?: (p: Params) => string[];
 }
 
 const DECIMAL = /^[+-]?(\d+\.?\d*|\.\d+)(e[+-]?\d+)?$/i;
@@ -74,7 +90,7 @@ function decimal(text: string): number | null {
 }
 
 /** Reads an action's parameters: missing, null or empty takes the default. */
-class Params {
+export class Params {
   constructor(
     private readonly given: Record<string, unknown>,
     private readonly defaults: Record<string, string | number>,
@@ -142,6 +158,7 @@ export const ACTIONS: Record<string, ActionKind> = {
     label: 'In Brand setzen',
     params: { seconds: 5 },
     code: (p) => [`if (entity != null) entity.setSecondsOnFire(${p.int('seconds', 0)});`],
+    neo: (p) => [`if (entity != null) entity.igniteForSeconds(${p.int('seconds', 0)});`],
   },
   effect: {
     label: 'Statuseffekt geben',
@@ -206,32 +223,39 @@ export function procedureClassName(p: Pick<Procedure, 'id' | 'name'>): string {
 
 export const procedureModId = (modId: string) => String(modId ?? '').toLowerCase().replace(/[^a-z0-9_]/g, '') || 'kilnworks';
 
-/** The whole Java source of a procedure's class (without the package line). */
-export function compileProcedure(p: Procedure, modId: string): string {
+/** The lines of a procedure's actions in the loader's names; unknown kinds are left out. */
+export function actionLines(p: Procedure, loader: CodeLoader): string[] {
+  return (p.actions ?? []).flatMap((a) => {
+    const kind = ACTIONS[a?.kind];
+    if (!kind) return [];
+    const params = new Params(a.params ?? {}, kind.params);
+    if (loader === 'fabric') return fabricAction(a.kind, params);
+    return (loader === 'neoforge' && kind.neo ? kind.neo : kind.code)(params);
+  });
+}
+
+/** The whole Java source of a procedure's class (without the package line), for the loader. */
+export function compileProcedure(p: Procedure, modId: string, loader: CodeLoader = 'forge'): string {
   const trigger = TRIGGERS[p.trigger] ?? TRIGGERS.rightClickBlock;
-  const [player, level, pos, entity] = trigger.vars;
+  const actions = actionLines(p, loader);
+  if (loader === 'fabric') return fabricProcedure(procedureClassName(p), p.trigger in TRIGGERS ? p.trigger : 'rightClickBlock', actions);
+  const neo = loader === 'neoforge';
+  const event = neo ? trigger.neo.event : trigger.event;
+  const guard = neo ? trigger.neo.guard : trigger.guard;
+  const [player, level, pos, entity] = (neo && trigger.neo.vars) || trigger.vars;
   const hurt = trigger.vars === hurtVars;
   const vars = hurt
     ? [`${ENTITY} entity = ${entity};`, `${LEVEL} level = ${level};`, `${POS} pos = ${pos};`, `${PLAYER} player = ${player};`]
     : [`${PLAYER} player = ${player};`, `${LEVEL} level = ${level};`, `${POS} pos = ${pos};`, `${ENTITY} entity = ${entity};`];
-  const actions = (p.actions ?? []).flatMap((a) => {
-    const kind = ACTIONS[a?.kind];
-    return kind ? kind.code(new Params(a.params ?? {}, kind.params)) : [];
-  });
-  const body = [
-    ...(trigger.guard ? [trigger.guard] : []),
-    ...vars,
-    'if (level.isClientSide) return;',
-    ...(actions.length ? actions : ['// (keine Aktionen)']),
-  ];
+  const body = [...(guard ? [guard] : []), ...vars, 'if (level.isClientSide) return;', ...(actions.length ? actions : ['// (keine Aktionen)'])];
+  const head = neo
+    ? ['import net.neoforged.bus.api.SubscribeEvent;', 'import net.neoforged.fml.common.EventBusSubscriber;', '', `@EventBusSubscriber(modid = "${procedureModId(modId)}", bus = EventBusSubscriber.Bus.GAME)`]
+    : ['import net.minecraftforge.fml.common.Mod;', 'import net.minecraftforge.eventbus.api.SubscribeEvent;', '', `@Mod.EventBusSubscriber(modid = "${procedureModId(modId)}", bus = Mod.EventBusSubscriber.Bus.FORGE)`];
   return [
-    'import net.minecraftforge.fml.common.Mod;',
-    'import net.minecraftforge.eventbus.api.SubscribeEvent;',
-    '',
-    `@Mod.EventBusSubscriber(modid = "${procedureModId(modId)}", bus = Mod.EventBusSubscriber.Bus.FORGE)`,
+    ...head,
     `public class ${procedureClassName(p)} {`,
     '    @SubscribeEvent',
-    `    public static void handle(${trigger.event} event) {`,
+    `    public static void handle(${event} event) {`,
     ...body.map((l) => `        ${l}`),
     '    }',
     '}',
@@ -239,14 +263,17 @@ export function compileProcedure(p: Procedure, modId: string): string {
   ].join('\n');
 }
 
-/** The patch one procedure change writes: the procedures, and the custom classes with every compiled class rebuilt. */
-export function procedurePatch(project: StudioProject, procedures: Procedure[]): Pick<StudioProject, 'procedures' | 'customClasses'> {
+/**
+ * The patch one procedure change writes: the procedures, and the custom classes with every
+ * compiled class rebuilt for the project's loader (or `loader`).
+ */
+export function procedurePatch(project: StudioProject, procedures: Procedure[], loader: CodeLoader = codeLoader(project)): Pick<StudioProject, 'procedures' | 'customClasses'> {
   const own = (project.customClasses ?? []).filter((c) => !isProcedureClass(c));
   const compiled: CustomClass[] = procedures.map((p) => ({
     id: `proc_${p.id}`,
     name: procedureClassName(p),
     packageSuffix: 'procedures',
-    code: compileProcedure(p, project.modId),
+    code: compileProcedure(p, project.modId, loader),
     description: `[Prozedur] ${p.name}`,
   }));
   return { procedures, customClasses: [...own, ...compiled] };

@@ -10,7 +10,7 @@ import { finishEnchantment } from '../gameplay/enchantment';
 import { finishLootTable, newCondition, newEntry, newFunction, newPool, retypeFunction } from '../gameplay/loot';
 import { finishAdvancement } from '../gameplay/advancement';
 import { finishScreen, TEMPLATES } from '../gui/layout';
-import { CLASS_TEMPLATE } from './classes';
+import { classTemplate } from './classes';
 import { ACTION_KINDS, newAction, procedurePatch, TRIGGER_IDS } from './procedures';
 import stored from '../../../../../tests/kilnworks/fixtures/studio_editors.json?raw';
 
@@ -63,7 +63,7 @@ function studioDocument(): StudioProject {
       gui('info', [defaultGuiElement('button'), defaultGuiElement('label'), defaultGuiElement('image'), defaultGuiElement('fluid_tank')], { type: 'screen' }),
     ],
     textures: [],
-    customClasses: [{ id: id(), name: 'NewClass', packageSuffix: 'util', code: CLASS_TEMPLATE, description: '' }],
+    customClasses: [{ id: id(), name: 'NewClass', packageSuffix: 'util', code: classTemplate('forge'), description: '' }],
   };
   return { ...p, ...procedurePatch(p, procedures) };
 }

@@ -23,16 +23,17 @@ describe('block save', () => {
     expect('customModelJson' in out).toBe(keeps.model);
   });
 
-  it('keeps every number in its range and never stores text or NaN', () => {
+  it('keeps the numbers as typed, whole where the field is whole, and never stores text or NaN', () => {
     const b = {
-      ...defaultBlock(), name: 'x', displayName: 'X', hardness: -7, resistance: 9e9, lightLevel: 15.8,
-      oreProperties: { ...defaultBlock().oreProperties!, minY: Number.NaN, maxY: '70' as unknown as number, veinSize: 500, veinsPerChunk: 0, experience: { min: -1, max: 1000 } },
+      ...defaultBlock(), name: 'x', displayName: 'X', hardness: -7, resistance: 9e40, lightLevel: 15.8,
+      oreProperties: { ...defaultBlock().oreProperties!, minY: Number.NaN, maxY: '70' as unknown as number, veinSize: 500, veinsPerChunk: 0, experience: { min: -1, max: 1e12 } },
       blockEntity: { inventorySize: 99, hasTicker: false },
     };
     const out = finishBlock(b, false);
-    expect([out.hardness, out.resistance, out.lightLevel]).toEqual([-1, 3600000, 15]);
-    expect(out.oreProperties).toMatchObject({ minY: -64, maxY: 70, veinSize: 64, veinsPerChunk: 1, experience: { min: 0, max: 100 } });
-    expect(out.blockEntity!.inventorySize).toBe(54);
+    // Only what a Java float or int cannot hold is brought into its range.
+    expect([out.hardness, out.resistance, out.lightLevel]).toEqual([-7, 3.4028234663852886e38, 15]);
+    expect(out.oreProperties).toMatchObject({ minY: -64, maxY: 70, veinSize: 500, veinsPerChunk: 0, experience: { min: -1, max: 2147483647 } });
+    expect(out.blockEntity!.inventorySize).toBe(99);
   });
 
   it('copies the first face texture in key order to all six faces', () => {
@@ -74,13 +75,13 @@ describe('item save', () => {
     expect(finishItem({ ...defaultItem(), isTool: true, toolType: 'axe' }).toolType).toBe('axe');
   });
 
-  it('keeps numbers and food effects in range', () => {
+  it('keeps numbers and food effects as typed within what their Java fields hold', () => {
     const out = finishItem({
-      ...defaultItem(), stackSize: 0, durability: 20000, attackSpeed: -9, knockbackResistance: 3, isFood: true, foodHunger: 40,
-      foodEffects: [{ effectId: 'speed', duration: 0, amplifier: 300, probability: 2 }],
+      ...defaultItem(), stackSize: 0, durability: 20000, attackSpeed: -9, knockbackResistance: 3, isFood: true, foodHunger: 40, burnTime: 99999999999,
+      foodEffects: [{ effectId: 'speed', duration: 3000000000, amplifier: 300, probability: 2 }],
     });
-    expect([out.stackSize, out.durability, out.attackSpeed, out.knockbackResistance, out.foodHunger]).toEqual([1, 10000, -4, 1, 20]);
-    expect(out.foodEffects[0]).toEqual({ effectId: 'speed', duration: 1, amplifier: 255, probability: 1 });
+    expect([out.stackSize, out.durability, out.attackSpeed, out.knockbackResistance, out.foodHunger, out.burnTime]).toEqual([0, 20000, -9, 3, 40, 2147483647]);
+    expect(out.foodEffects[0]).toEqual({ effectId: 'speed', duration: 2147483647, amplifier: 300, probability: 2 });
   });
 });
 
@@ -140,12 +141,12 @@ describe('entity working copy and save', () => {
     expect(kept.customGoalsRaw).toBe('raw');
   });
 
-  it('save recompiles the derived code and keeps numbers in range', () => {
+  it('save recompiles the derived code and keeps the numbers as typed', () => {
     const out = finishEntity({
       ...defaultEntity(), name: 'Big Golem', health: 5000, speed: -1, armor: 31.5,
       aiGoals: [{ kind: 'float', priority: 4.7, params: {} }], behaviorFlags: { silent: true }, customGoalsRaw: '', customMethodsRaw: '',
     });
-    expect([out.name, out.health, out.speed, out.armor, out.aiGoals[0].priority]).toEqual(['big_golem', 2048, 0, 30, 4]);
+    expect([out.name, out.health, out.speed, out.armor, out.aiGoals[0].priority]).toEqual(['big_golem', 5000, -1, 31, 4]);
     expect(out.customGoals).toBe('this.goalSelector.addGoal(4, new net.minecraft.world.entity.ai.goal.FloatGoal(this));');
     expect(out.customMethods).toContain('isSilent()');
   });

@@ -28,10 +28,10 @@ describe('numbers kept in range on save', () => {
     [undefined, 0],
   ])('%j becomes %s', (v, n) => expect(keepInRange(v, range)).toBe(n));
 
-  it('walks key paths and never creates a missing parent', () => {
-    const el = { a: 99, ore: { minY: -500 }, list: [1] };
-    const out = clampNumbers(el, { a: range, 'ore.minY': { min: -64, max: 320, fallback: -64 }, 'missing.x': range });
-    expect(out).toEqual({ a: 15, ore: { minY: -64 }, list: [1] });
+  it('on save walks key paths, keeps what a Java int holds and never creates a missing parent', () => {
+    const el = { a: 99, ore: { minY: -3000000000 }, list: [1] };
+    const out = clampNumbers(el, { a: range, 'ore.minY': { min: -64, max: 320, fallback: -64, integer: true }, 'missing.x': range });
+    expect(out).toEqual({ a: 99, ore: { minY: -2147483648 }, list: [1] });
     expect(el.a).toBe(99);
   });
 });

@@ -1,12 +1,13 @@
 // Numbers as the editors read them from their fields and keep them on save: a field's text
-// becomes a number (or the field's fallback), and a saved value always lies in its range.
+// becomes a number (or the field's fallback). A field's range bounds its spinner; what the
+// element editors save is what was typed, only kept within what the generated Java field holds.
 
 export interface NumberRange {
   /** Whole numbers only (the text's fraction is cut). */
   integer?: boolean;
   /** What an empty entry or one that is no number becomes. */
   fallback: number;
-  /** The range a saved value is kept in. */
+  /** The spinner's range (the gameplay editors also keep their saved values in it). */
   min: number;
   max: number;
 }
@@ -28,9 +29,18 @@ export function keepInRange(value: unknown, range: NumberRange): number {
 
 export type NumberTable = Record<string, NumberRange>;
 
+const JAVA_INT = { min: -2147483648, max: 2147483647 };
+/** The largest finite Java float; decimals are written as float (or double) literals. */
+const JAVA_FLOAT = { min: -3.4028234663852886e38, max: 3.4028234663852886e38 };
+
+/** What the generated Java field of a number can hold: int for whole numbers, float otherwise. */
+export const javaRange = (range: NumberRange): NumberRange => ({ ...range, ...(range.integer ? JAVA_INT : JAVA_FLOAT) });
+
 /**
  * A copy of `el` with every number the table names (key paths such as "oreProperties.minY")
- * kept in range. Paths whose parent object is absent are left out, never created.
+ * made a number (text and NaN become the fallback, whole-number fields are cut to whole) and
+ * kept within what its Java field holds; the validators, not the save, judge the range.
+ * Paths whose parent object is absent are left out, never created.
  */
 export function clampNumbers<T extends object>(el: T, table: NumberTable): T {
   const out = structuredClone(el) as Record<string, unknown>;
@@ -42,7 +52,7 @@ export function clampNumbers<T extends object>(el: T, table: NumberTable): T {
       parent = typeof next === 'object' && next !== null ? (next as Record<string, unknown>) : undefined;
     }
     const last = keys[keys.length - 1];
-    if (parent && last in parent) parent[last] = keepInRange(parent[last], range);
+    if (parent && last in parent) parent[last] = keepInRange(parent[last], javaRange(range));
   }
   return out as T;
 }

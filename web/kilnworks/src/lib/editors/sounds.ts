@@ -2,6 +2,7 @@
 import { newId } from '../project/defaults';
 import type { CustomSound } from '../project/types';
 import { strictName } from '../project/names';
+import { nameTaken } from '../project/unique';
 import type { StudioStore } from '../store/store.svelte';
 import { MAX_SOUND_BYTES, pickFile, readDataUrl } from './files';
 
@@ -20,6 +21,11 @@ export async function uploadSound(store: StudioStore, problem: (text: string) =>
   try {
     const oggDataUrl = await readDataUrl(file, MAX_SOUND_BYTES);
     const sound: CustomSound = { id: newId(), name: soundName(file.name), displayName: soundDisplayName(file.name), oggDataUrl };
+    const taken = nameTaken(store.currentProject, 'customSounds', sound.name);
+    if (taken) {
+      problem(taken);
+      return null;
+    }
     store.updateProject({ customSounds: [...(store.currentProject?.customSounds ?? []), sound] });
     return `custom:${sound.name}`;
   } catch (e) {

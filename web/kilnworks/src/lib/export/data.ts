@@ -1,5 +1,5 @@
 // Data files: recipes, loot tables, advancements and ore generation.
-import type { StudioAdvancement, StudioLootTable, StudioProject, StudioRecipe } from '../project/types';
+import type { StudioAdvancement, StudioBlock, StudioLootTable, StudioProject, StudioRecipe } from '../project/types';
 import { safeName } from './names';
 import type { Flavour, Out } from './output';
 
@@ -88,8 +88,34 @@ function lootTable(t: StudioLootTable, flavour: Flavour): Record<string, unknown
   return { type: `minecraft:${lootType(t.type)}`, pools };
 }
 
+/** The folder below loot_tables the game looks in for each table type. */
+const LOOT_FOLDER: Record<string, string> = { block: 'blocks', entity: 'entities', chest: 'chests', fishing: 'gameplay/fishing' };
+
+/**
+ * What a block drops when the project gives it no table of its own: itself, or for an ore that
+ * does not drop itself its drop item in the chosen count, as long as the block survives the
+ * explosion that broke it.
+ */
+export function selfDropTable(modId: string, b: StudioBlock): Record<string, unknown> {
+  const o = b.isOre ? b.oreProperties : undefined;
+  const custom = o && o.dropsSelf === false && /^[a-z0-9_.-]+:[a-z0-9_./-]+$/.test(String(o.customDropItem ?? ''));
+  const entry: Record<string, unknown> = { type: 'minecraft:item', name: custom ? String(o!.customDropItem) : `${modId}:${b.name}` };
+  if (custom) {
+    const c = o!.customDropCount ?? { min: 1, max: 1 };
+    entry.functions = [{ function: 'minecraft:set_count', count: { type: 'minecraft:uniform', min: num(c.min, 1), max: num(c.max, 1) } }];
+  }
+  return { type: 'minecraft:block', pools: [{ rolls: 1, bonus_rolls: 0, entries: [entry], conditions: [{ condition: 'minecraft:survives_explosion' }] }] };
+}
+
+/** A self-drop table for every block not named in `except`; `folder` is "loot_tables", or "loot_table" on the versions that renamed it. */
+export function writeSelfDrops(out: Out, p: StudioProject, folder: string, except: ReadonlySet<string> = new Set()): void {
+  for (const b of p.blocks) if (!except.has(b.name)) out.json(`${out.data}/${folder}/blocks/${b.name}.json`, selfDropTable(out.modId, b));
+}
+
+/** The project's loot tables in the folders the game reads, and the self-drop tables of the blocks without one. */
 export function writeLootTables(out: Out, p: StudioProject, flavour: Flavour): void {
-  for (const t of p.lootTables) out.json(`${out.data}/loot_tables/${lootType(t.type)}/${t.name}.json`, lootTable(t, flavour));
+  for (const t of p.lootTables) out.json(`${out.data}/loot_tables/${LOOT_FOLDER[lootType(t.type)]}/${t.name}.json`, lootTable(t, flavour));
+  writeSelfDrops(out, p, 'loot_tables', new Set(p.lootTables.filter((t) => lootType(t.type) === 'block').map((t) => t.name)));
 }
 
 function criteria(a: StudioAdvancement, flavour: Flavour): Record<string, unknown> {

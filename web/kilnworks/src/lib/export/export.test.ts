@@ -10,7 +10,7 @@ import { exporterOf, exportFiles } from './index';
 import { fixture } from './fixture';
 import { normalise, safeName } from './names';
 import { zipChunks } from './zip';
-import type { ModLoader } from '../project/types';
+import type { ModLoader, StudioProject } from '../project/types';
 
 const CHECKER = fileURLToPath(new URL('../../../../../tests/kilnworks/java/JavaParseCheck.java', import.meta.url));
 const hasJava = (() => {
@@ -57,7 +57,7 @@ describe.each(CASES)('the %s export (%s)', (loader, version) => {
       expect(n.startsWith('/')).toBe(false);
     }
     expect(names.some((n) => n.includes('evil'))).toBe(true); // the name survives, made safe
-    expect(names.filter((n) => n.includes('loot_tables')).every((n) => /loot_tables\/(block|entity|chest|fishing)\//.test(n))).toBe(true);
+    expect(names.filter((n) => n.includes('loot_tables')).every((n) => /loot_tables\/(blocks|entities|chests|gameplay\/fishing)\//.test(n))).toBe(true);
   });
 
   it('writes JSON that parses and models whose references resolve inside the archive', () => {
@@ -120,16 +120,41 @@ describe('loader specifics', () => {
   });
 
   it('puts a set_count first for a 2..4 loot entry in Forge only', () => {
-    const forge = JSON.parse(text(unzip('forge'), 'src/main/resources/data/ruby_mod/loot_tables/block/drops.json'));
+    const forge = JSON.parse(text(unzip('forge'), 'src/main/resources/data/ruby_mod/loot_tables/blocks/drops.json'));
     expect(forge.pools[0].entries[0].functions[0]).toEqual({ function: 'minecraft:set_count', count: { type: 'minecraft:uniform', min: 2, max: 4 } });
-    const fabric = JSON.parse(text(unzip('fabric'), 'src/main/resources/data/ruby_mod/loot_tables/block/drops.json'));
+    const fabric = JSON.parse(text(unzip('fabric'), 'src/main/resources/data/ruby_mod/loot_tables/blocks/drops.json'));
     expect(fabric.pools[0].entries[0].functions).toEqual([]);
+  });
+
+  it('blocks without a table of their own drop themselves, in the folder each version reads', () => {
+    const self = (files: Record<string, Uint8Array>, n: string) => JSON.parse(text(files, n)).pools[0].entries[0].name;
+    expect(self(unzip('forge'), 'src/main/resources/data/ruby_mod/loot_tables/blocks/ruby_block.json')).toBe('ruby_mod:ruby_block');
+    expect(self(unzip('fabric'), 'src/main/resources/data/ruby_mod/loot_tables/blocks/evil.json')).toBe('ruby_mod:evil');
+    expect(self(unzip('neoforge', '1.21.1'), 'src/main/resources/data/ruby_mod/loot_table/blocks/ruby_ore.json')).toBe('ruby_mod:ruby_ore');
+    const p = fixture('forge');
+    p.lootTables.push({ ...p.lootTables[1], id: 'own', name: 'ruby_block', type: 'block' });
+    p.blocks[2].isOre = true;
+    p.blocks[2].oreProperties = { ...p.blocks[2].oreProperties!, dropsSelf: false, customDropItem: 'minecraft:diamond', customDropCount: { min: 2, max: 3 } };
+    const files = exportFiles(p).files;
+    expect(JSON.parse(files['src/main/resources/data/ruby_mod/loot_tables/blocks/ruby_block.json']).pools[0].entries[0].name).toBe('');
+    expect(JSON.parse(files['src/main/resources/data/ruby_mod/loot_tables/blocks/evil.json']).pools[0].entries[0]).toMatchObject({ name: 'minecraft:diamond', functions: [{ count: { min: 2, max: 3 } }] });
+  });
+
+  it.each([['forge', ''], ['neoforge', '.get()']] as const)('a custom tab keeps the vanilla-tab listener for the rest (%s)', (loader, get) => {
+    const p = fixture(loader);
+    p.items[1].creativeTab = 'custom:gems';
+    p.items[2].creativeTab = 'food_and_drinks';
+    const main = exportFiles(p).files['src/main/java/net/kilnworks/ruby_mod/Ruby_mod.java'];
+    expect(main).toContain('bus.addListener(this::addCreative);');
+    expect(main).toContain(`CreativeModeTabs.FOOD_AND_DRINKS) {\n            event.accept(ModItems.APPLE_PIE${get});`);
+    expect(main).toContain(`event.accept(ModItems.RUBY_BLOCK${get});`);
+    expect(main).not.toContain('RUBY_SWORD');
   });
 
   it('a per-face block without a north texture gets the placeholder there, and the mod texts stay strings', () => {
     const f = unzip('forge');
-    const north = f['src/main/resources/assets/ruby_mod/textures/block/ruby_block_2_north.png'];
-    const up = f['src/main/resources/assets/ruby_mod/textures/block/ruby_block_2_up.png'];
+    const north = f['src/main/resources/assets/ruby_mod/textures/block/ruby_ore_north.png'];
+    const up = f['src/main/resources/assets/ruby_mod/textures/block/ruby_ore_up.png'];
     expect(north.length).toBeGreaterThan(60);
     expect(up.length).toBeLessThan(north.length);
     expect(text(f, 'src/main/resources/META-INF/mods.toml')).toContain('displayName="Ruby \\"Mod\\""');
@@ -159,12 +184,24 @@ describe('names', () => {
     ['__A-b__', 'a_b'],
   ])('safe name of %j is %j', (input, out) => expect(safeName(input)).toBe(out));
 
-  it('blocks and items share one namespace; duplicates count up', () => {
+  it('makes every name safe', () => {
     const p = normalise(fixture('forge'));
-    expect(p.blocks.map((b) => b.name)).toEqual(['ruby_block', 'ruby_block_2', 'evil']);
-    expect(p.items.map((i) => i.name)).toEqual(['ruby_block_3', 'ruby_sword', 'apple_pie', 'helm']);
-    expect(p.recipes.map((r) => r.name)).toEqual(['ruby', 'ruby_2', 'cut']);
+    expect(p.blocks.map((b) => b.name)).toEqual(['ruby_block', 'ruby_ore', 'evil']);
+    expect(p.items.map((i) => i.name)).toEqual(['ruby', 'ruby_sword', 'apple_pie', 'helm']);
+    expect(p.recipes.map((r) => r.name)).toEqual(['ruby', 'ruby_smelt', 'cut']);
     expect(p.customClasses.map((c) => [c.packageSuffix, c.name])).toEqual([['util.tools', '_9helper']]);
     expect(p.modId).toBe('ruby_mod');
+  });
+
+  // Renaming one of two clashing elements would leave every reference on the other one.
+  it.each([
+    ['two blocks', (p: StudioProject) => p.blocks.push({ ...p.blocks[0], id: 'x', name: 'ruby-block' }), 'Block „Ruby Block“ und Block „ruby-block“ würden beide „ruby_block“ heißen'],
+    ['a block and an item', (p: StudioProject) => p.items.push({ ...p.items[0], id: 'x', name: 'RUBY_ORE' }), 'Block „ruby-ore“ und Item „RUBY_ORE“ würden beide „ruby_ore“ heißen'],
+    ['two recipes', (p: StudioProject) => p.recipes.push({ ...p.recipes[0], id: 'x', name: 'Ruby' }), 'Rezept „ruby“ und Rezept „Ruby“ würden beide „ruby“ heißen'],
+    ['two classes in one package', (p: StudioProject) => p.customClasses.push({ ...p.customClasses[0], id: 'x', packageSuffix: 'util.tools' }), 'würden beide „util.tools._9helper“ heißen'],
+  ])('refuses %s that would get one name', (_, change, message) => {
+    const p = fixture('forge');
+    change(p);
+    expect(() => exportFiles(p)).toThrow(message);
   });
 });

@@ -1,18 +1,28 @@
 // A project that uses every kind the exporters write, with names a document from elsewhere
-// may carry: duplicates across blocks and items, upper case, path separators.
+// may carry: upper case, blanks, path separators. Its hand-written code is in each loader's
+// own names, so the exported tree compiles.
 import { newProject } from '../project/defaults';
 import { defaultAdvancement, defaultBlock, defaultEnchantment, defaultEntity, defaultGuiElement, defaultGuiScreen, defaultItem, defaultLootTable, defaultRecipe } from '../project/defaults';
 import type { ModLoader, StudioProject } from '../project/types';
+import { codeLoader } from '../code/loader';
 
 export const PNG_URL =
   'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==';
 
+/** Hand-written code in each loader's names: [block right click, item attack]. */
+const CODE: Record<ModLoader, [string, string]> = {
+  forge: ['player.sendSystemMessage(Component.literal("hi"));\nreturn InteractionResult.SUCCESS;', 'target.setSecondsOnFire(2);'],
+  neoforge: ['player.sendSystemMessage(Component.literal("hi"));\nreturn InteractionResult.SUCCESS;', 'target.igniteForSeconds(2);'],
+  fabric: ['player.sendMessage(net.minecraft.text.Text.literal("hi"));', 'target.setOnFireFor(2);'],
+};
+
 export function fixture(loader: ModLoader, minecraftVersion = loader === 'neoforge' ? '1.21.1' : '1.20.1'): StudioProject {
+  const [click, attack] = CODE[codeLoader({ modLoader: loader, minecraftVersion })];
   const p = newProject({ name: 'Ruby "Mod"', modId: 'ruby', author: 'Alex', modLoader: loader, minecraftVersion, description: "It's '''great'''" });
   p.modId = 'Ruby-Mod';
   p.blocks = [
-    { ...defaultBlock(), name: 'Ruby Block', displayName: 'Ruby Block', textureUrl: PNG_URL, onRightClick: 'player.sendSystemMessage(null);\nreturn InteractionResult.SUCCESS;', customImports: 'import java.util.Map;' },
-    { ...defaultBlock(), name: 'ruby-block', displayName: 'Second', textureMode: 'per_face', faceTextures: { up: PNG_URL }, isOre: true },
+    { ...defaultBlock(), name: 'Ruby Block', displayName: 'Ruby Block', textureUrl: PNG_URL, onRightClick: click, customImports: 'import java.util.Map;' },
+    { ...defaultBlock(), name: 'ruby-ore', displayName: 'Second', textureMode: 'per_face', faceTextures: { up: PNG_URL }, isOre: true },
     {
       ...defaultBlock(), name: '../../evil', displayName: 'Lamp', lightLevel: 12, transparent: true,
       blockstateProperties: [
@@ -26,10 +36,10 @@ export function fixture(loader: ModLoader, minecraftVersion = loader === 'neofor
     },
   ];
   p.items = [
-    { ...defaultItem(), name: 'ruby_block', displayName: 'Same Name Item', burnTime: 200, customTooltips: ['Shiny "gem"'], hasGlint: true },
+    { ...defaultItem(), name: 'Ruby', displayName: 'Ruby', burnTime: 200, customTooltips: ['Shiny "gem"'], hasGlint: true },
     { ...defaultItem(), name: 'Ruby Sword', displayName: 'Sword', isTool: true, toolType: 'sword', toolTier: 'diamond', textureUrl: 'not a data url' },
     { ...defaultItem(), name: 'apple pie', displayName: 'Pie', isFood: true, foodHunger: 6, foodSaturation: 0.6, foodEffects: [{ effectId: 'minecraft:speed', duration: 100, amplifier: 0, probability: 1 }] },
-    { ...defaultItem(), name: 'helm', displayName: 'Helm', isArmor: true, armorSlot: 'head', toolTier: 'iron', onAttack: 'target.setSecondsOnFire(2);' },
+    { ...defaultItem(), name: 'helm', displayName: 'Helm', isArmor: true, armorSlot: 'head', toolTier: 'iron', onAttack: attack },
   ];
   p.entities = [
     { ...defaultEntity(), name: 'Goblin', displayName: 'Goblin', hostile: true, drops: ['minecraft:bone'], spawnBiomes: ['minecraft:plains'], sounds: { ambient: 'entity.zombie.ambient', hurt: 'custom:Squeak' }, onTick: 'int t = 0;' },
@@ -41,7 +51,7 @@ export function fixture(loader: ModLoader, minecraftVersion = loader === 'neofor
   ];
   p.recipes = [
     { ...defaultRecipe(), name: 'ruby', type: 'crafting_shaped', result: 'ruby:ruby_block', pattern: ['##', '##'], key: { '#': 'minecraft:stone' } },
-    { ...defaultRecipe(), name: 'ruby', type: 'smelting', result: 'ruby:ruby_block', ingredients: ['minecraft:stone'] },
+    { ...defaultRecipe(), name: 'ruby smelt', type: 'smelting', result: 'ruby:ruby_block', ingredients: ['minecraft:stone'] },
     { ...defaultRecipe(), name: 'cut', type: 'smithing_transform', result: 'minecraft:diamond', smithingBase: 'a:b', smithingAddition: 'c:d', smithingTemplate: 'e:f' },
   ];
   p.enchantments = [{ ...defaultEnchantment(), name: 'Zap', displayName: 'Zap', incompatible: ['minecraft:sharpness'] }];

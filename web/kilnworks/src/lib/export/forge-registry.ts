@@ -1,8 +1,9 @@
 // Forge Java: the main class and the registries.
 import type { StudioProject } from '../project/types';
 import { javaString } from './names';
-import { cls, CONST, mainClass, num } from './java';
+import { cls, CONST, int, mainClass, num } from './java';
 import { eggColours, sizeOf } from './forge-entities';
+import { VANILLA_TABS } from '../project/defaults';
 
 const REG_IMPORTS = `import net.minecraftforge.eventbus.api.IEventBus;\nimport net.minecraftforge.registries.DeferredRegister;\nimport net.minecraftforge.registries.ForgeRegistries;\nimport net.minecraftforge.registries.RegistryObject;\n`;
 
@@ -14,7 +15,8 @@ export function modItems(p: StudioProject, pkg: string): string {
   const blockItems = p.blocks.map(
     (b) => `    public static final RegistryObject<Item> ${CONST(b.name)} = ITEMS.register("${b.name}", () -> new BlockItem(ModBlocks.${CONST(b.name)}.get(), new Item.Properties()));\n`,
   );
-  const items = p.items.map((i) => `    public static final RegistryObject<Item> ${CONST(i.name)} = ITEMS.register("${i.name}", ${cls(i.name, 'Item')}::new);\n`);
+  // In full: an item named "block" is the class BlockItem, which the import of the game's BlockItem would hide.
+  const items = p.items.map((i) => `    public static final RegistryObject<Item> ${CONST(i.name)} = ITEMS.register("${i.name}", ${pkg}.items.${cls(i.name, 'Item')}::new);\n`);
   const eggs = p.entities
     .filter((e) => e.spawnEgg !== false)
     .map((e) => {
@@ -58,6 +60,28 @@ export function tabMembers(p: StudioProject, tab: { id: string; name: string }):
   return [...p.blocks.filter((b) => inTab(b.creativeTab)), ...p.items.filter((i) => inTab(i.creativeTab))].map((e) => CONST(e.name));
 }
 
+/**
+ * The listener that places blocks and items into the game's own tabs: each goes to the vanilla
+ * tab it names (blocks default to building blocks, items to ingredients); what sits in one of
+ * the project's own tabs is left to that tab. `get` is the flavour's call on a registry entry.
+ */
+export function vanillaTabListener(p: StudioProject, get = ''): string {
+  const own = (ref: unknown) => (p.creativeTabs ?? []).some((t) => [`custom:${t.name}`, t.id, t.name].includes(String(ref ?? '')));
+  const byTab = new Map<string, string[]>();
+  const place = (e: { name: string; creativeTab?: unknown }, fallback: string) => {
+    if (own(e.creativeTab)) return;
+    const ref = String(e.creativeTab ?? '');
+    const tab = VANILLA_TABS.some(([id]) => id === ref) ? ref : fallback;
+    byTab.set(tab, [...(byTab.get(tab) ?? []), CONST(e.name)]);
+  };
+  for (const b of p.blocks) place(b, 'building_blocks');
+  for (const i of p.items) place(i, 'ingredients');
+  const blocks = [...byTab].map(
+    ([tab, names]) => `        if (event.getTabKey() == CreativeModeTabs.${CONST(tab)}) {\n${names.map((n) => `            event.accept(ModItems.${n}${get});\n`).join('')}        }\n`,
+  );
+  return `    private void addCreative(BuildCreativeModeTabContentsEvent event) {\n${blocks.join('')}    }\n`;
+}
+
 export function tabEntries(p: StudioProject): string[] {
   const first = p.items[0] ?? p.blocks[0];
   return (p.creativeTabs ?? []).map((t) => {
@@ -85,14 +109,10 @@ export function forgeMain(p: StudioProject, pkg: string): string {
     p.blocks.some((b) => b.blockEntity) && 'ModBlockEntities.register(bus);',
     has(guis) && 'ModMenuTypes.register(bus);',
   ].filter(Boolean);
-  const vanillaTabs = !has(p.creativeTabs)
-    ? `    private void addCreative(BuildCreativeModeTabContentsEvent event) {\n` +
-      `        if (event.getTabKey() == CreativeModeTabs.BUILDING_BLOCKS) {\n${p.blocks.map((b) => `            event.accept(ModItems.${CONST(b.name)});\n`).join('')}        }\n` +
-      `        if (event.getTabKey() == CreativeModeTabs.INGREDIENTS) {\n${p.items.map((i) => `            event.accept(ModItems.${CONST(i.name)});\n`).join('')}        }\n    }\n`
-    : '';
+  const vanillaTabs = vanillaTabListener(p);
   const fuels = p.items.filter((i) => num(i.burnTime, 0) > 0);
   const fuel = fuels.length
-    ? `    private void burnTime(FurnaceFuelBurnTimeEvent event) {\n${fuels.map((i) => `        if (event.getItemStack().is(ModItems.${CONST(i.name)}.get())) event.setBurnTime(${Math.round(num(i.burnTime, 0))});\n`).join('')}    }\n`
+    ? `    private void burnTime(FurnaceFuelBurnTimeEvent event) {\n${fuels.map((i) => `        if (event.getItemStack().is(ModItems.${CONST(i.name)}.get())) event.setBurnTime(${int(i.burnTime, 0)});\n`).join('')}    }\n`
     : '';
   const screens = guis.map((g) => `        event.enqueueWork(() -> MenuScreens.register(ModMenuTypes.${CONST(g.name)}.get(), ${cls(g.name, 'Screen')}::new));\n`).join('');
   const name = javaString(p.name);

@@ -55,3 +55,31 @@ describe('migration', () => {
     expect(types).toEqual(['custom_code', 'api_difference', 'api_difference']);
   });
 });
+
+describe('code that follows the project to another loader', () => {
+  const withCode = () =>
+    project('forge', '1.20.1', {
+      customClasses: [
+        { id: 'c1', name: 'Events', packageSuffix: '', code: 'import net.minecraftforge.fml.common.Mod;', description: '' },
+        { id: 'proc_p1', name: 'ProcOld', packageSuffix: 'procedures', code: '@Mod.EventBusSubscriber', description: '' },
+      ],
+      procedures: [{ id: 'p1', name: 'Old', trigger: 'playerJoin', actions: [] }],
+    });
+
+  it('warns about hand-written classes and compiles the procedures anew for the target', () => {
+    const { project: copy, warnings } = migrateProject(withCode(), 'fabric', FALLBACK_VERSIONS);
+    const messages = warnings.map((w) => w.message);
+    expect(messages).toContain('Eigene Klassen (Events) werden nicht übertragen: Imports, Mod-Annotation und Events von Forge müssen für Fabric von Hand angepasst werden.');
+    expect(messages).toContain('Prozeduren werden für Fabric neu erzeugt.');
+    expect(warnings.find((w) => w.message.startsWith('Eigene Klassen'))?.severity).toBe('warning');
+    const proc = copy.customClasses.find((c) => c.id === 'proc_p1')!;
+    expect(proc.code).toContain('ServerPlayConnectionEvents.JOIN');
+    expect(copy.customClasses.find((c) => c.id === 'c1')!.code).toBe('import net.minecraftforge.fml.common.Mod;');
+  });
+
+  it('a version change within one loader\'s API leaves the code alone', () => {
+    const { project: copy, warnings } = migrateProject(withCode(), 'forge', FALLBACK_VERSIONS, '1.20.4');
+    expect(warnings.some((w) => w.message.startsWith('Eigene Klassen'))).toBe(false);
+    expect(copy.customClasses[1].code).toBe('@Mod.EventBusSubscriber');
+  });
+});

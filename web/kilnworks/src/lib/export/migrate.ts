@@ -3,6 +3,9 @@
 import { newId, nowIso } from '../project/defaults';
 import type { ModLoader, StudioProject } from '../project/types';
 import { FALLBACK_VERSIONS, type VersionInfo } from '../versions';
+import { isProcedureClass } from '../code/classes';
+import { codeLoader, LOADER_LABEL as CODE_LABEL, type CodeLoader } from '../code/loader';
+import { procedurePatch } from '../code/procedures';
 
 export interface MigrationWarning {
   type: 'info' | 'version_change' | 'custom_code' | 'api_difference';
@@ -25,6 +28,23 @@ function codeWarnings(p: StudioProject, loaderChanges: boolean): MigrationWarnin
     out.push({ type: 'custom_code', severity: 'warning', message: 'Custom Java-Code (Imports/Methoden) muss manuell angepasst werden — APIs können sich zwischen Versionen und Loadern unterscheiden.' });
   if (loaderChanges && p.entities.some((e) => ['onTick', 'onHurt', 'onSpawn', 'onDeath'].some((k) => filled(e[k]))))
     out.push({ type: 'api_difference', severity: 'info', message: 'Entity Event-Hooks (onTick, onHurt, etc.) — API-Methodennamen unterscheiden sich zwischen Forge und Fabric.' });
+  return out;
+}
+
+/**
+ * What cannot follow the project to another loader's API: procedures are compiled anew for it,
+ * but hand-written classes and the event code of blocks and items keep the old loader's names.
+ */
+function loaderCodeWarnings(p: StudioProject, from: CodeLoader, to: CodeLoader): MigrationWarning[] {
+  if (from === to) return [];
+  const out: MigrationWarning[] = [];
+  const own = (p.customClasses ?? []).filter((c) => !isProcedureClass(c) && filled(c.code)).map((c) => c.name);
+  if (own.length)
+    out.push({ type: 'custom_code', severity: 'warning', message: `Eigene Klassen (${own.join(', ')}) werden nicht übertragen: Imports, Mod-Annotation und Events von ${CODE_LABEL[from]} müssen für ${CODE_LABEL[to]} von Hand angepasst werden.` });
+  if ([...p.blocks, ...p.items].some((e) => ['onRightClick', 'onBreak', 'onAttack'].some((k) => filled(e[k]))))
+    out.push({ type: 'custom_code', severity: 'warning', message: `Event-Code von Blöcken und Items (onRightClick, onBreak, onAttack) nutzt die Namen von ${CODE_LABEL[from]} und muss für ${CODE_LABEL[to]} angepasst werden.` });
+  if (p.procedures?.length)
+    out.push({ type: 'info', severity: 'info', message: `Prozeduren werden für ${CODE_LABEL[to]} neu erzeugt.` });
   return out;
 }
 
@@ -73,5 +93,8 @@ export function migrateProject(
     lastModified: nowIso(),
     name: parts.length ? `${project.name} (${parts.join(' ')})` : project.name,
   };
+  const [from, to] = [codeLoader(project), codeLoader(copy)];
+  warnings.push(...loaderCodeWarnings(project, from, to));
+  if (from !== to && copy.procedures?.length) Object.assign(copy, procedurePatch(copy, copy.procedures, to));
   return { project: copy, warnings };
 }

@@ -25,13 +25,22 @@ export function javaString(text: unknown): string {
     .replace(/\t/g, '\\t');
 }
 
-/** A name made unique within `used`: "_2", "_3", ... after its safe form. */
-function unique(used: Set<string>, name: unknown, fallback: string): string {
-  const base = safeName(name, fallback);
-  let n = base;
-  for (let i = 2; used.has(n); i++) n = `${base}_${i}`;
-  used.add(n);
-  return n;
+/**
+ * The names an export gives one kind of element; blocks and items share one set. A name whose
+ * safe form another element of the set already has is a clash: renaming it would leave every
+ * reference to it pointing at the other element, so the export stops and names both instead.
+ */
+class NameSet {
+  private readonly seen = new Map<string, string>();
+  constructor(private readonly clashes: string[]) {}
+  take(name: unknown, fallback: string, word: string): string {
+    const safe = safeName(name, fallback);
+    const here = `${word} „${String(name ?? '')}“`;
+    const first = this.seen.get(safe);
+    if (first) this.clashes.push(`${first} und ${here} würden beide „${safe}“ heißen`);
+    else this.seen.set(safe, here);
+    return safe;
+  }
 }
 
 function className(name: unknown): string {
@@ -50,27 +59,36 @@ function packageSuffix(text: unknown): string {
     .join('.');
 }
 
-function classes(list: CustomClass[] | undefined): CustomClass[] {
-  const used = new Set<string>();
+function classes(list: CustomClass[] | undefined, clashes: string[]): CustomClass[] {
+  const used = new Map<string, string>();
   return (list ?? []).map((c) => {
     const pkg = packageSuffix(c.packageSuffix);
-    const base = className(c.name);
-    let name = base;
-    for (let i = 2; used.has(`${pkg}/${name}`); i++) name = `${base}${i}`;
-    used.add(`${pkg}/${name}`);
+    const name = className(c.name);
+    const key = `${pkg}.${name}`;
+    const here = `Klasse „${String(c.name ?? '')}“`;
+    const first = used.get(key);
+    if (first) clashes.push(`${first} und ${here} würden beide „${key.replace(/^\./, '')}“ heißen`);
+    else used.set(key, here);
     return { ...c, name, packageSuffix: pkg, code: String(c.code ?? '') };
   });
 }
 
 type Named = { name: string };
-function rename<T extends Named>(list: T[] | undefined, used: Set<string>, fallback: string): T[] {
-  return (Array.isArray(list) ? list : []).map((e) => ({ ...e, name: unique(used, e?.name, fallback) }));
+function rename<T extends Named>(list: T[] | undefined, set: NameSet, fallback: string, word: string): T[] {
+  return (Array.isArray(list) ? list : []).map((e) => ({ ...e, name: set.take(e?.name, fallback, word) }));
+}
+
+/** An export refused because two elements would get one name in the mod. */
+export class NameClashError extends Error {
+  constructor(readonly clashes: string[]) {
+    super(`Doppelte Namen: ${clashes.join('; ')}`);
+  }
 }
 
 /**
- * The copy every exporter works on: mod id and element names made safe and unique per
- * namespace (blocks and items share one). `partial` renames only what the NeoForge exporter
- * names files after.
+ * The copy every exporter works on: mod id and element names made safe, each unique within
+ * its kind (blocks and items share one set), else a NameClashError. `partial` looks only at
+ * what the NeoForge exporter names files after.
  */
 export function normalise(project: StudioProject, partial = false): StudioProject {
   // A shallow copy: exporters never change an element, and a deep one would hold every
@@ -82,18 +100,22 @@ export function normalise(project: StudioProject, partial = false): StudioProjec
   // The version lands in build scripts: only the characters a version needs, nothing that ends a string.
   p.version = String(p.version ?? '').replace(/[^A-Za-z0-9._+-]/g, '') || '1.0.0';
   p.minecraftVersion = String(p.minecraftVersion ?? '').replace(/[^A-Za-z0-9._-]/g, '') || '1.20.1';
-  const shared = new Set<string>();
-  p.blocks = rename(p.blocks, shared, 'block');
-  p.items = rename(p.items, shared, 'item');
-  p.recipes = rename(p.recipes, new Set(), 'recipe');
-  p.creativeTabs = rename(p.creativeTabs, new Set(), 'tab');
-  p.customSounds = rename(p.customSounds, new Set(), 'sound');
-  p.customClasses = classes(p.customClasses);
-  if (partial) return p;
-  p.entities = rename(p.entities, new Set(), 'entity');
-  p.enchantments = rename(p.enchantments, new Set(), 'enchantment');
-  p.lootTables = rename(p.lootTables, new Set(), 'loot_table');
-  p.advancements = rename(p.advancements, new Set(), 'advancement');
-  p.guiScreens = rename(p.guiScreens, new Set(), 'gui');
+  const clashes: string[] = [];
+  const set = () => new NameSet(clashes);
+  const shared = set();
+  p.blocks = rename(p.blocks, shared, 'block', 'Block');
+  p.items = rename(p.items, shared, 'item', 'Item');
+  p.recipes = rename(p.recipes, set(), 'recipe', 'Rezept');
+  p.creativeTabs = rename(p.creativeTabs, set(), 'tab', 'Creative Tab');
+  p.customSounds = rename(p.customSounds, set(), 'sound', 'Sound');
+  p.customClasses = classes(p.customClasses, clashes);
+  if (!partial) {
+    p.entities = rename(p.entities, set(), 'entity', 'Entity');
+    p.enchantments = rename(p.enchantments, set(), 'enchantment', 'Enchantment');
+    p.lootTables = rename(p.lootTables, set(), 'loot_table', 'Loot Table');
+    p.advancements = rename(p.advancements, set(), 'advancement', 'Advancement');
+    p.guiScreens = rename(p.guiScreens, set(), 'gui', 'GUI');
+  }
+  if (clashes.length) throw new NameClashError(clashes);
   return p;
 }

@@ -1,11 +1,11 @@
 // The NeoForge exporter: a NeoForge 21.1.241 source project for Minecraft 1.21.1. Entities,
-// enchantments, loot tables, advancements, GUI screens, block entities and ore generation are
+// enchantments, loot tables (other than the blocks' self drops), advancements, GUI screens, block entities and ore generation are
 // not part of it.
 import type { StudioProject } from '../project/types';
 import { toml, tomlLiteral, writeCustomClasses, writeReadme, writeRunScripts } from './common';
-import { writeRecipes } from './data';
+import { writeRecipes, writeSelfDrops } from './data';
 import { forgeBlock, forgeItem } from './forge-blocks';
-import { modSimple, soundEntries, tabEntries } from './forge-registry';
+import { modSimple, soundEntries, tabEntries, vanillaTabListener } from './forge-registry';
 import { cls, CONST, mainClass, pkgOf } from './java';
 import { Out } from './output';
 import { writeResources } from './resources';
@@ -27,15 +27,12 @@ function main(p: StudioProject, pkg: string): string {
   const m = mainClass(p.modId);
   const tabs = (p.creativeTabs?.length ?? 0) > 0;
   const regs = ['ModBlocks.BLOCKS.register(bus);', 'ModItems.ITEMS.register(bus);', p.customSounds?.length && 'ModSounds.SOUNDS.register(bus);', tabs && 'ModCreativeTabs.CREATIVE_TABS.register(bus);'].filter(Boolean);
-  const vanilla = tabs
-    ? ''
-    : `    private void addCreative(BuildCreativeModeTabContentsEvent event) {\n        if (event.getTabKey() == CreativeModeTabs.BUILDING_BLOCKS) {\n${p.blocks.map((b) => `            event.accept(ModItems.${CONST(b.name)}.get());\n`).join('')}        }\n` +
-      `        if (event.getTabKey() == CreativeModeTabs.INGREDIENTS) {\n${p.items.map((i) => `            event.accept(ModItems.${CONST(i.name)}.get());\n`).join('')}        }\n    }\n`;
+  const vanilla = vanillaTabListener(p, '.get()');
   return (
     `package ${pkg};\n\nimport com.mojang.logging.LogUtils;\nimport net.minecraft.world.item.CreativeModeTabs;\nimport net.neoforged.bus.api.IEventBus;\n` +
     `import net.neoforged.fml.ModContainer;\nimport net.neoforged.fml.common.Mod;\nimport net.neoforged.neoforge.event.BuildCreativeModeTabContentsEvent;\nimport org.slf4j.Logger;\n\n` +
     `@Mod(${m}.MODID)\npublic class ${m} {\n    public static final String MODID = "${p.modId}";\n    private static final Logger LOGGER = LogUtils.getLogger();\n\n` +
-    `    public ${m}(IEventBus bus, ModContainer container) {\n${regs.map((r) => `        ${r}\n`).join('')}${tabs ? '' : '        bus.addListener(this::addCreative);\n'}        LOGGER.info("${p.modId} initialized!");\n    }\n${vanilla}}\n`
+    `    public ${m}(IEventBus bus, ModContainer container) {\n${regs.map((r) => `        ${r}\n`).join('')}        bus.addListener(this::addCreative);\n        LOGGER.info("${p.modId} initialized!");\n    }\n${vanilla}}\n`
   );
 }
 
@@ -49,7 +46,8 @@ function registries(out: Out, p: StudioProject, pkg: string): void {
     `package ${pkg};\n\nimport ${pkg}.items.*;\nimport net.minecraft.world.item.Item;\nimport net.minecraft.world.item.BlockItem;\nimport net.neoforged.neoforge.registries.DeferredItem;\nimport net.neoforged.neoforge.registries.DeferredRegister;\n\n` +
     `public class ModItems {\n    public static final DeferredRegister.Items ITEMS = DeferredRegister.createItems(${m}.MODID);\n` +
     p.blocks.map((b) => `    public static final DeferredItem<BlockItem> ${CONST(b.name)} = ITEMS.registerSimpleBlockItem("${b.name}", ModBlocks.${CONST(b.name)});\n`).join('') +
-    p.items.map((i) => `    public static final DeferredItem<Item> ${CONST(i.name)} = ITEMS.register("${i.name}", ${cls(i.name, 'Item')}::new);\n`).join('') + '}\n');
+    // In full: an item named "block" is the class BlockItem, which the import of the game's BlockItem would hide.
+    p.items.map((i) => `    public static final DeferredItem<Item> ${CONST(i.name)} = ITEMS.register("${i.name}", ${pkg}.items.${cls(i.name, 'Item')}::new);\n`).join('') + '}\n');
   const neoReg = (code: string) =>
     newer(code)
       .replace(/import net\.minecraftforge\.eventbus\.api\.IEventBus;\nimport net\.minecraftforge\.registries\.DeferredRegister;\nimport net\.minecraftforge\.registries\.ForgeRegistries;\nimport net\.minecraftforge\.registries\.RegistryObject;\n/, 'import net.minecraft.core.registries.Registries;\nimport net.neoforged.bus.api.IEventBus;\nimport net.neoforged.neoforge.registries.DeferredHolder;\nimport net.neoforged.neoforge.registries.DeferredRegister;\n')
@@ -85,9 +83,11 @@ export function exportNeoForge(project: StudioProject): Out {
   out.java(pkg, mainClass(p.modId), main(p, pkg));
   registries(out, p, pkg);
   for (const b of p.blocks) out.java(`${pkg}.blocks`, cls(b.name, 'Block'), newer(forgeBlock(p, b, pkg)).replace(/import [\w.]+\.(blockentities|gui)\.\*;\n/g, ''));
-  for (const i of p.items) out.java(`${pkg}.items`, cls(i.name, 'Item'), newer(forgeItem(i, pkg)));
+  for (const i of p.items) out.java(`${pkg}.items`, cls(i.name, 'Item'), newer(forgeItem(i, pkg, true)));
   writeCustomClasses(out, p);
   writeRecipes(out, p, 'neoforge');
+  // The project's own loot tables are not part of this export; its blocks still drop themselves.
+  writeSelfDrops(out, p, 'loot_table');
   writeResources(out, { ...p, entities: [] }, 'neoforge');
   writeRunScripts(out, false);
   writeReadme(out, p, 'Install NeoForge 21.1.241 for Minecraft 1.21.1');

@@ -51,7 +51,8 @@ function writeBlock(out: Out, b: StudioBlock, flavour: Flavour): void {
   const state: Record<string, unknown> = {};
   if (!combos.length) state[''] = { model: `${m}:block/${b.name}` };
   for (const c of combos) {
-    const v = variants.find((x) => x && x.condition.split(',').map((kv) => kv.split('=').map((s) => safeName(s)).join('=')).join(',') === c);
+    // A variant a broken save left without a condition matches no combination.
+    const v = variants.find((x) => x && typeof x.condition === 'string' && x.condition.split(',').map((kv) => kv.split('=').map((s) => safeName(s)).join('=')).join(',') === c);
     const textured = v && (v.textureUrl || (v.faceTextures && Object.values(v.faceTextures).some(Boolean)));
     const entry: Record<string, unknown> = { model: `${m}:block/${textured ? `${b.name}_${variantSuffix(c)}` : b.name}` };
     if (v && typeof v.rotationY === 'number' && v.rotationY) entry.y = v.rotationY;
