@@ -61,13 +61,11 @@ std::optional<fs::path> override_folder() {
 
 }  // namespace
 
-std::string launch_minecraft(const std::string& project_path, const std::string& project_data,
-                             std::optional<uint32_t> ram_gb, std::shared_ptr<app::EventSink> sink) {
-  // The run writes a whole tree, deletes build/classes and executes the script it wrote.
-  require_studio_path(project_path, Lang::English, "Failed to create directory: ");
-  const fs::path project = app::utf8_path(project_path);
-  auto turn = dev_client_turn();
-  std::fprintf(stderr, "Launching Minecraft with project: %s\n", project_path.c_str());
+namespace {
+
+// The Gradle project of a document, written into the run folder the way a development run
+// writes it.
+void generate_into(const fs::path& project, const std::string& project_data, std::optional<uint32_t> ram_gb) {
   GenerateRequest req;
   req.project_path = project;
   req.project_data = project_data;
@@ -75,6 +73,18 @@ std::string launch_minecraft(const std::string& project_path, const std::string&
   req.override_dir = override_folder();
   req.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
   generate_project(req);
+}
+
+}  // namespace
+
+std::string launch_minecraft(const std::string& project_path, const std::string& project_data,
+                             std::optional<uint32_t> ram_gb, std::shared_ptr<app::EventSink> sink) {
+  // The run writes a whole tree, deletes build/classes and executes the script it wrote.
+  require_studio_path(project_path, Lang::English, "Failed to create directory: ");
+  const fs::path project = app::utf8_path(project_path);
+  auto turn = dev_client_turn();
+  std::fprintf(stderr, "Launching Minecraft with project: %s\n", project_path.c_str());
+  generate_into(project, project_data, ram_gb);
 
   const fs::path script = project / platform::gradle_wrapper_script();
   std::error_code ec;
@@ -128,7 +138,8 @@ Json execute_gradle_command(const std::string& project_path, const std::string& 
   throw AppError::other("\u274c Command failed:\n" + out + "\n" + err);
 }
 
-Json export_project_as_jar(const std::string& project_path, const std::string& output_path) {
+Json export_project_as_jar(const std::string& project_path, const std::string& output_path,
+                           const std::optional<std::string>& project_data) {
   auto result = [](bool ok, const std::string& msg, const std::optional<std::string>& path) {
     Json j = Json::object();
     j["success"] = ok;
@@ -143,6 +154,12 @@ Json export_project_as_jar(const std::string& project_path, const std::string& o
     return result(false, "Failed to copy JAR: " + *why, std::nullopt);
   const fs::path project = app::utf8_path(project_path);
   const fs::path output = app::utf8_path(output_path);
+  // With the document the build needs no development run before it: the project is generated
+  // first, as the run would generate it.
+  if (project_data) {
+    auto turn = dev_client_turn();
+    generate_into(project, *project_data, std::nullopt);
+  }
   platform::CapturedRun run;
   try {
     run = app::run_blocking([&] { return platform::run_captured(wrapper_run(project, {"build"}), kGradleLimit); });
@@ -161,6 +178,10 @@ Json export_project_as_jar(const std::string& project_path, const std::string& o
     return result(true, "JAR built and exported successfully!", output_path);
   }
   return result(false, "JAR file not found after build", std::nullopt);
+}
+
+Json export_project_as_jar(const std::string& project_path, const std::string& output_path) {
+  return export_project_as_jar(project_path, output_path, std::nullopt);
 }
 
 std::string download_gradle_wrapper(const std::string& project_path) {
@@ -206,7 +227,8 @@ void register_gradle_commands(app::Registry& r) {
   r.add("export_project_as_jar", app::Mode::Async, [](app::Args& a, app::Ctx&) -> Json {
     std::string path = a.text("projectPath");
     std::string out = a.text("outputPath");
-    return export_project_as_jar(path, out);
+    auto data = a.opt_text("projectData");
+    return export_project_as_jar(path, out, data);
   });
   r.add("download_gradle_wrapper", app::Mode::Async,
         [](app::Args& a, app::Ctx&) -> Json { return download_gradle_wrapper(a.text("projectPath")); });

@@ -19,6 +19,8 @@ std::string stop_minecraft();
 Json execute_gradle_command(const std::string& project_path, const std::string& command,
                             const std::vector<std::string>& args);
 Json export_project_as_jar(const std::string& project_path, const std::string& output_path);
+Json export_project_as_jar(const std::string& project_path, const std::string& output_path,
+                           const std::optional<std::string>& project_data);
 
 namespace {
 
@@ -212,6 +214,20 @@ TEST(GradleCommands, ExecuteAndExport) {
                            out.string() + "\"}"));
   std::ifstream in(out);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "mod");
+}
+
+// A build with the document needs no development run first: a folder no run has seen is
+// generated, then built, and its jar exported.
+TEST(GradleCommands, ExportWithDocumentGeneratesFirst) {
+  Fixture f;
+  f.gradle("mkdir -p build/libs\nprintf mod > build/libs/testmod-1.0.jar\n");
+  const fs::path out = f.dir.path() / "out.jar";
+  EXPECT_EQ(export_project_as_jar(f.project.string(), out.string())["message"],
+            "Failed to execute build: No such file or directory (os error 2)");
+  auto r = export_project_as_jar(f.project.string(), out.string(), std::string(kDoc));
+  EXPECT_EQ(r["message"], "JAR built and exported successfully!") << r.dump();
+  EXPECT_TRUE(fs::exists(f.project / "build.gradle"));
+  EXPECT_TRUE(fs::exists(out));
 }
 
 // The POSIX wrapper never runs a fetched jar that fails the published checksum.

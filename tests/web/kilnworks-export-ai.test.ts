@@ -48,7 +48,7 @@ function checkZip(files: Record<string, Uint8Array>, loader: string, metadata: s
   const model = JSON.parse(strFromU8(files['src/main/resources/assets/gem_mod/models/block/ruby_block.json']));
   expect(names).toContain(`src/main/resources/assets/gem_mod/textures/${model.textures.all.split(':')[1]}.png`);
   expect(names).toContain('src/main/resources/assets/gem_mod/blockstates/escape.json');
-  if (loader !== 'neoforge') expect(names).toContain('src/main/resources/data/gem_mod/loot_tables/block/drops.json');
+  if (loader !== 'neoforge') expect(names).toContain('src/main/resources/data/gem_mod/loot_tables/blocks/drops.json');
   expect(names.some((n) => n.endsWith('/Gem_mod.java'))).toBe(true);
 }
 
@@ -108,10 +108,13 @@ describe('build and migration', () => {
     await f.page.getByRole('button', { name: 'Build JAR' }).click();
     await f.page.getByRole('button', { name: 'Build starten' }).click();
     await f.page.getByText('Ein Fehler ist aufgetreten').waitFor();
-    expect((await f.calls('export_project_as_jar'))[0].args).toEqual({
+    // The project goes along, so the build generates it first and needs no run before it.
+    const args = (await f.calls('export_project_as_jar'))[0].args as Record<string, string>;
+    expect(args).toMatchObject({
       projectPath: '/home/alex/.quorlauncher/Kilnworks/temp/gem_mod',
       outputPath: '/home/alex/.quorlauncher/Kilnworks/exports/gem_mod-1.0.0.jar',
     });
+    expect(JSON.parse(args.projectData).name).toBe('Gem Mod');
     await f.page.getByRole('button', { name: 'Erneut versuchen' }).click();
     await f.page.getByText('Build erfolgreich').waitFor();
     await f.page.getByText('/home/alex/.quorlauncher/Kilnworks/exports/gem_mod-1.0.0.jar').waitFor();

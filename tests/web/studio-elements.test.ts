@@ -54,7 +54,7 @@ async function code(page: Page, label: string, text: string) {
 }
 
 describe('block editor', () => {
-  it('creates a block: texture drawn, numbers kept in range, properties and code saved', async () => {
+  it('creates a block: texture drawn, numbers kept as typed, properties and code saved', async () => {
     const { page } = await studioWithProject();
     await openNew(page, 'Blöcke');
     await page.getByRole('heading', { name: 'Neuer Block' }).waitFor();
@@ -96,7 +96,8 @@ describe('block editor', () => {
     // The page's PNG writer gives the very bytes Node's gives.
     expect(b.textureUrl).toBe(gridToDataUrl(grid));
     expect(b).toMatchObject({ name: 'ruby_block', displayName: '<b>Rubin</b>', hardness: 0, isOre: true, onRightClick: java });
-    expect(b.oreProperties.veinsPerChunk).toBe(100);
+    // Only the spinner stops at 100; what was typed is saved.
+    expect(b.oreProperties.veinsPerChunk).toBe(500);
     expect(b.blockstateProperties.map((p: { name: string }) => p.name)).toEqual(['lit', 'facing']);
     expect('faceTextures' in b).toBe(false);
     expect('customModelJson' in b).toBe(false);
@@ -158,7 +159,7 @@ describe('block editor', () => {
 });
 
 describe('item editor', () => {
-  it('creates an item: no tool type without the tool switch, food effects kept in range', async () => {
+  it('creates an item: no tool type without the tool switch, food effects kept as typed', async () => {
     const { page } = await studioWithProject();
     await openNew(page, 'Items');
     await page.getByRole('heading', { name: 'Neues Item' }).waitFor();
@@ -188,7 +189,8 @@ describe('item editor', () => {
     const [it] = (await project(page)).items;
     expect(it).toMatchObject({
       name: 'ruby_apple', stackSize: 1, isTool: false, toolType: 'none', isFood: true, foodHunger: 4, customTooltips: ['<script>x</script>'],
-      foodEffects: [{ effectId: 'regeneration', duration: 1, amplifier: 0, probability: 1 }],
+      // Only the spinner stops at 1: the typed chance is saved; an emptied duration takes its fallback.
+      foodEffects: [{ effectId: 'regeneration', duration: 1, amplifier: 0, probability: 5 }],
     });
   });
 });

@@ -1,3 +1,5 @@
 package org.joml;
 
-public class Quaternionf {}
+public class Quaternionf {
+    public Quaternionf() {}
+}

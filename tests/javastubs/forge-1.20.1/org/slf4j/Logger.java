@@ -5,4 +5,5 @@ public interface Logger {
     void info(String format, Object... args);
     void warn(String msg);
     void error(String msg);
+    void debug(String msg);
 }

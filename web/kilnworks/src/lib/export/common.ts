@@ -3,10 +3,16 @@ import type { StudioProject } from '../project/types';
 import { pkgOf } from './java';
 import type { Out } from './output';
 
+/** A class's source with the package line of where it is written (one the code brings is replaced). */
+export function withPackage(code: string, pkg: string): string {
+  const body = code.replace(/^(\s*(\/\/[^\n]*|\/\*[\s\S]*?\*\/)?\s*)*package\s+[\w.]+\s*;[ \t]*\n?/, '');
+  return `package ${pkg};\n\n${body.replace(/^\s*\n/, '')}`;
+}
+
 export function writeCustomClasses(out: Out, p: StudioProject): void {
   for (const c of p.customClasses ?? []) {
     const pkg = pkgOf(p.modId) + (c.packageSuffix ? `.${c.packageSuffix}` : '');
-    out.java(pkg, c.name, String(c.code ?? ''));
+    out.java(pkg, c.name, withPackage(String(c.code ?? ''), pkg));
   }
 }
 

@@ -1,10 +1,10 @@
 // Fabric Java (yarn names) for blocks, items, entities and enchantments.
 import type { StudioBlock, StudioEnchantment, StudioEntity, StudioItem } from '../project/types';
 import { javaString, safeName } from './names';
-import { blockProps, body, cls, CONST, effectConstant, enchantmentRarity, f, imports, itemValues, num, propertyJava } from './java';
+import { blockProps, body, cls, CONST, dbl, effectConstant, enchantmentRarity, f, imports, int, itemValues, num, propertyJava } from './java';
 import { dropIds, modelAnimation, modelCubes, soundGetters, VANILLA_SHADOW } from './forge-entities';
 
-const PROPS = { booleans: 'Properties', facing: 'DirectionProperty=Properties.HORIZONTAL_FACING', bool: 'BooleanProperty', int: 'IntProperty', enumP: 'EnumProperty', stringRep: 'StringIdentifiable', serialName: 'asString' };
+const PROPS = { booleans: 'Properties', facing: 'DirectionProperty=Properties.HORIZONTAL_FACING', bool: 'BooleanProperty', int: 'IntProperty', enumP: 'EnumProperty', stringRep: 'StringIdentifiable', serialName: 'asString', create: 'of' };
 const GROUP: Record<string, string> = { stone: 'STONE', wood: 'WOOD', metal: 'METAL', glass: 'GLASS', sand: 'SAND', grass: 'GRASS', wool: 'WOOL', snow: 'SNOW' };
 const COLOUR: Record<string, string> = { stone: 'STONE_GRAY', wood: 'OAK_TAN', metal: 'IRON_GRAY', glass: 'CLEAR', sand: 'PALE_YELLOW', grass: 'PALE_GREEN', wool: 'WHITE_GRAY', snow: 'WHITE' };
 
@@ -12,7 +12,7 @@ export function fabricBlock(b: StudioBlock, pkg: string): string {
   const name = cls(b.name, 'Block');
   const props = blockProps(b).map((x) => propertyJava(x, PROPS));
   let s = `FabricBlockSettings.create().mapColor(MapColor.${COLOUR[String(b.sound)] ?? 'STONE_GRAY'}).strength(${f(b.hardness, 3)}, ${f(b.resistance, 3)}).sounds(BlockSoundGroup.${GROUP[String(b.sound)] ?? 'STONE'})`;
-  if (num(b.lightLevel, 0) > 0) s += `.luminance(${Math.round(num(b.lightLevel, 0))})`;
+  if (num(b.lightLevel, 0) > 0) s += `.luminance(${int(b.lightLevel, 0)})`;
   if (b.transparent) s += '.nonOpaque()';
   if (b.requiresToolToBreak || b.isOre) s += '.requiresTool()';
   const parts = [...props.map((x) => x.nested), ...props.map((x) => `    ${x.declaration}\n`), `    public ${name}() {\n        super(${s});\n`];
@@ -41,14 +41,14 @@ export function fabricItem(i: StudioItem, pkg: string): string {
   const name = cls(i.name, 'Item');
   const v = itemValues(i);
   let s = `new FabricItemSettings().maxCount(${v.stackSize}).rarity(Rarity.${v.rarity})`;
-  if (num(i.durability, 0) > 0) s += `.maxDamage(${Math.round(num(i.durability, 0))})`;
+  if (num(i.durability, 0) > 0) s += `.maxDamage(${int(i.durability, 0)})`;
   if (i.fireResistant) s += '.fireproof()';
   if (i.isFood) {
-    let food = `new FoodComponent.Builder().hunger(${Math.round(num(i.foodHunger, 0))}).saturationModifier(${f(i.foodSaturation)})`;
+    let food = `new FoodComponent.Builder().hunger(${int(i.foodHunger, 0)}).saturationModifier(${f(i.foodSaturation)})`;
     if (i.foodAlwaysEdible) food += '.alwaysEdible()';
     if (i.foodFast) food += '.snack()';
     for (const e of i.foodEffects ?? [])
-      food += `.statusEffect(new StatusEffectInstance(StatusEffects.${effectConstant(e, 'yarn')}, ${Math.round(num(e.duration, 100))}, ${Math.round(num(e.amplifier, 0))}), ${f(e.probability, 1)})`;
+      food += `.statusEffect(new StatusEffectInstance(StatusEffects.${effectConstant(e, 'yarn')}, ${int(e.duration, 100)}, ${int(e.amplifier, 0)}), ${f(e.probability, 1)})`;
     s += `.food(${food}.build())`;
   }
   const tool = v.toolClass;
@@ -75,15 +75,15 @@ export function fabricItem(i: StudioItem, pkg: string): string {
     `import net.minecraft.entity.LivingEntity;\nimport net.minecraft.entity.effect.StatusEffectInstance;\nimport net.minecraft.entity.effect.StatusEffects;\n` +
     `import net.minecraft.entity.player.PlayerEntity;\nimport net.minecraft.item.*;\nimport net.minecraft.text.Text;\nimport net.minecraft.util.Hand;\n` +
     `import net.minecraft.util.Rarity;\nimport net.minecraft.util.TypedActionResult;\nimport net.minecraft.world.World;\n${imports(i.customImports)}\n\n` +
-    `public class ${name} extends ${base} {\n${parts.join('')}}\n`
+    `public class ${name} extends net.minecraft.item.${base} {\n${parts.join('')}}\n`
   );
 }
 
 export function fabricEntity(e: StudioEntity, pkg: string): string {
   const name = cls(e.name, 'Entity');
-  const goals = ['this.goalSelector.add(0, new SwimGoal(this));', `this.goalSelector.add(1, new WanderAroundFarGoal(this, ${num(e.speed, 0.3)}));`, 'this.goalSelector.add(2, new LookAtEntityGoal(this, PlayerEntity.class, 8.0F));', 'this.goalSelector.add(3, new LookAroundGoal(this));'];
+  const goals = ['this.goalSelector.add(0, new SwimGoal(this));', `this.goalSelector.add(1, new WanderAroundFarGoal(this, ${dbl(e.speed, 0.3)}));`, 'this.goalSelector.add(2, new LookAtEntityGoal(this, PlayerEntity.class, 8.0F));', 'this.goalSelector.add(3, new LookAroundGoal(this));'];
   if (e.hostile) goals.push('this.targetSelector.add(1, new ActiveTargetGoal<>(this, PlayerEntity.class, true));', 'this.goalSelector.add(1, new MeleeAttackGoal(this, 1.0D, false));');
-  const sounds = soundGetters(e, (n) => `ModSounds.${n}`, (n) => `SoundEvents.${n}`);
+  const sounds = soundGetters(e, (n) => `ModSounds.${n}`, (n) => `SoundEvents.${n}`, 'yarn');
   const drops = dropIds(e).map((d) => `            this.dropStack(new ItemStack(Registries.ITEM.get(new Identifier("${d}"))));\n`).join('');
   const hook = (sig: string, code: unknown, sup: string) => (String(code ?? '').trim() ? `    @Override\n    public ${sig} {\n${body(code)}${sup}    }\n` : '');
   return (
@@ -110,14 +110,14 @@ export function fabricRenderer(e: StudioEntity, pkg: string, modId: string): str
   const tex = `    @Override\n    public Identifier getTexture(${ent} entity) {\n        return new Identifier("${modId}", "textures/entity/${e.name}.png");\n    }\n`;
   const type = String(e.modelType);
   if (type === 'custom')
-    return head + `public class ${name} extends MobEntityRenderer<${ent}, ${cls(e.name, 'Model')}> {\n    public ${name}(EntityRendererFactory.Context ctx) {\n        super(ctx, new ${cls(e.name, 'Model')}(ctx.getPart(MainClient.${CONST(e.name)}_LAYER)), 0.5F);\n    }\n${tex}}\n`;
+    return head + `public class ${name} extends net.minecraft.client.render.entity.MobEntityRenderer<${ent}, ${cls(e.name, 'Model')}> {\n    public ${name}(EntityRendererFactory.Context ctx) {\n        super(ctx, new ${cls(e.name, 'Model')}(ctx.getPart(MainClient.${CONST(e.name)}_LAYER)), 0.5F);\n    }\n${tex}}\n`;
   if (type in VANILLA_SHADOW) {
     const model: Record<string, string> = { pig: 'PigEntityModel', cow: 'CowEntityModel', chicken: 'ChickenEntityModel', spider: 'SpiderEntityModel', skeleton: 'SkeletonEntityModel', zombie: 'ZombieEntityModel', slime: 'SlimeEntityModel' };
-    return head + `public class ${name} extends MobEntityRenderer<${ent}, EntityModel<${ent}>> {\n    @SuppressWarnings({"unchecked", "rawtypes"})\n    public ${name}(EntityRendererFactory.Context ctx) {\n        super(ctx, (EntityModel) new ${model[type]}(ctx.getPart(EntityModelLayers.${CONST(type)})), ${f(VANILLA_SHADOW[type])});\n    }\n${tex}}\n`;
+    return head + `public class ${name} extends net.minecraft.client.render.entity.MobEntityRenderer<${ent}, net.minecraft.client.render.entity.model.EntityModel<${ent}>> {\n    @SuppressWarnings({"unchecked", "rawtypes"})\n    public ${name}(EntityRendererFactory.Context ctx) {\n        super(ctx, (net.minecraft.client.render.entity.model.EntityModel) new ${model[type]}(ctx.getPart(EntityModelLayers.${CONST(type)})), ${f(VANILLA_SHADOW[type])});\n    }\n${tex}}\n`;
   }
   return (
     head +
-    `public class ${name} extends EntityRenderer<${ent}> {\n    public ${name}(EntityRendererFactory.Context ctx) {\n        super(ctx);\n    }\n` +
+    `public class ${name} extends net.minecraft.client.render.entity.EntityRenderer<${ent}> {\n    public ${name}(EntityRendererFactory.Context ctx) {\n        super(ctx);\n    }\n` +
     `    @Override\n    public void render(${ent} entity, float yaw, float delta, MatrixStack matrices, VertexConsumerProvider buffers, int light) {\n` +
     `        matrices.push();\n        matrices.translate(0.0D, 0.4D, 0.0D);\n        matrices.multiply(this.dispatcher.getRotation());\n        matrices.scale(0.8F, 0.8F, 0.8F);\n` +
     `        VertexConsumer v = buffers.getBuffer(RenderLayer.getEntityCutout(getTexture(entity)));\n        var m = matrices.peek().getPositionMatrix();\n` +
@@ -137,7 +137,7 @@ export function fabricModel(e: StudioEntity, pkg: string): string {
   const anim = modelAnimation(cubes, { pitch: 'pitch', yaw: 'yaw', swing: 'limbAngle', amount: 'limbDistance', headYaw: 'headYaw' });
   return (
     `package ${pkg}.entities;\n\nimport net.minecraft.client.model.*;\nimport net.minecraft.client.render.VertexConsumer;\nimport net.minecraft.client.render.entity.model.EntityModel;\nimport net.minecraft.client.util.math.MatrixStack;\n\n` +
-    `public class ${name} extends EntityModel<${cls(e.name, 'Entity')}> {\n    private final ModelPart root;\n\n    public ${name}(ModelPart root) {\n        this.root = root;\n    }\n` +
+    `public class ${name} extends net.minecraft.client.render.entity.model.EntityModel<${cls(e.name, 'Entity')}> {\n    private final ModelPart root;\n\n    public ${name}(ModelPart root) {\n        this.root = root;\n    }\n` +
     `    public static TexturedModelData getTexturedModelData() {\n        ModelData data = new ModelData();\n        ModelPartData root = data.getRoot();\n${parts}        return TexturedModelData.of(data, ${Math.round(size[0])}, ${Math.round(size[1])});\n    }\n` +
     `    @Override\n    public void setAngles(${cls(e.name, 'Entity')} entity, float limbAngle, float limbDistance, float age, float headYaw, float headPitch) {\n${anim}    }\n` +
     `    @Override\n    public void render(MatrixStack matrices, VertexConsumer vertices, int light, int overlay, float r, float g, float b, float a) {\n        root.render(matrices, vertices, light, overlay, r, g, b, a);\n    }\n}\n`
@@ -150,7 +150,7 @@ export function fabricEnchantment(e: StudioEnchantment, pkg: string): string {
     `package ${pkg}.enchantments;\n\nimport net.minecraft.enchantment.Enchantment;\nimport net.minecraft.enchantment.EnchantmentTarget;\nimport net.minecraft.entity.EquipmentSlot;\n\n` +
     `public class ${name} extends Enchantment {\n    public ${name}() {\n        super(Rarity.${enchantmentRarity(e)}, EnchantmentTarget.${CONST(safeName(e.target, 'breakable'))},\n` +
     `            new EquipmentSlot[] { EquipmentSlot.MAINHAND, EquipmentSlot.OFFHAND, EquipmentSlot.HEAD, EquipmentSlot.CHEST, EquipmentSlot.LEGS });\n    }\n` +
-    `    @Override\n    public int getMaxLevel() {\n        return ${Math.max(1, Math.round(num(e.maxLevel, 1)))};\n    }\n` +
+    `    @Override\n    public int getMaxLevel() {\n        return ${int(e.maxLevel, 1, 1)};\n    }\n` +
     `    @Override\n    public boolean isTreasure() {\n        return ${!!e.isTreasure};\n    }\n    @Override\n    public boolean isCursed() {\n        return ${!!e.isCurse};\n    }\n` +
     `    @Override\n    public boolean isAvailableForEnchantedBookOffer() {\n        return ${e.isTradeable !== false};\n    }\n    @Override\n    public boolean isAvailableForRandomSelection() {\n        return ${e.isDiscoverable !== false};\n    }\n}\n`
   );

@@ -6,7 +6,7 @@ import { projectCopy, writeCustomClasses, writeReadme, writeRunScripts } from '.
 import { writeAdvancements, writeLootTables, writeOres, writeRecipes } from './data';
 import { eggColours, sizeOf } from './forge-entities';
 import { fabricBlock, fabricEnchantment, fabricEntity, fabricItem, fabricModel, fabricRenderer } from './fabric-java';
-import { cls, CONST, mainClass, num, pkgOf } from './java';
+import { cls, CONST, int, mainClass, num, pkgOf } from './java';
 import { javaString } from './names';
 import { Out } from './output';
 import { isProcedureClass } from '../code/classes';
@@ -39,7 +39,7 @@ function registries(out: Out, p: StudioProject, pkg: string): void {
   });
   out.java(pkg, 'ModItems', `package ${pkg};\n\nimport ${pkg}.items.*;\nimport net.fabricmc.fabric.api.item.v1.FabricItemSettings;\nimport net.minecraft.item.BlockItem;\nimport net.minecraft.item.Item;\nimport net.minecraft.item.SpawnEggItem;\n${REG}\npublic class ModItems {\n` +
     p.blocks.map((b) => `    public static final Item ${CONST(b.name)} = Registry.register(Registries.ITEM, ${id(b.name)}, new BlockItem(ModBlocks.${CONST(b.name)}, new FabricItemSettings()));\n`).join('') +
-    p.items.map((i) => `    public static final Item ${CONST(i.name)} = Registry.register(Registries.ITEM, ${id(i.name)}, new ${cls(i.name, 'Item')}());\n`).join('') +
+    p.items.map((i) => `    public static final Item ${CONST(i.name)} = Registry.register(Registries.ITEM, ${id(i.name)}, new ${pkg}.items.${cls(i.name, 'Item')}());\n`).join('') +
     eggs.join('') + `\n    public static void register() {\n    }\n}\n`);
   if (p.entities.length)
     out.java(pkg, 'ModEntities', `package ${pkg};\n\nimport ${pkg}.entities.*;\nimport net.fabricmc.fabric.api.object.builder.v1.entity.FabricDefaultAttributeRegistry;\nimport net.fabricmc.fabric.api.object.builder.v1.entity.FabricEntityTypeBuilder;\n` +
@@ -62,7 +62,7 @@ function registries(out: Out, p: StudioProject, pkg: string): void {
 function mainInit(p: StudioProject, pkg: string): string {
   const m = mainClass(p.modId);
   const calls = ['ModBlocks.register();', 'ModItems.register();', p.entities.length && 'ModEntities.register();', p.enchantments.length && 'ModEnchantments.register();', (p.customSounds?.length || p.entities.length) && 'ModSounds.register();'].filter(Boolean);
-  const fuels = p.items.filter((i) => num(i.burnTime, 0) > 0).map((i) => `        FuelRegistry.INSTANCE.add(ModItems.${CONST(i.name)}, ${Math.round(num(i.burnTime, 0))});\n`);
+  const fuels = p.items.filter((i) => num(i.burnTime, 0) > 0).map((i) => `        FuelRegistry.INSTANCE.add(ModItems.${CONST(i.name)}, ${int(i.burnTime, 0)});\n`);
   const ores = p.blocks.filter((b) => b.isOre).map((b) => `        BiomeModifications.addFeature(BiomeSelectors.foundInOverworld(), GenerationStep.Feature.UNDERGROUND_ORES, RegistryKey.of(RegistryKeys.PLACED_FEATURE, new Identifier(MODID, "${b.name}_ore")));\n`);
   // Fabric finds no annotated handlers: each procedure's class hooks its callback here.
   const procedures = (p.customClasses ?? []).filter(isProcedureClass).map((c) => `        ${pkg}${c.packageSuffix ? `.${c.packageSuffix}` : ''}.${c.name}.register();\n`);

@@ -4,6 +4,7 @@
 import { newProject } from '../project/defaults';
 import { defaultAdvancement, defaultBlock, defaultEnchantment, defaultEntity, defaultGuiElement, defaultGuiScreen, defaultItem, defaultLootTable, defaultRecipe } from '../project/defaults';
 import type { ModLoader, StudioProject } from '../project/types';
+import { codeLoader } from '../code/loader';
 
 export const PNG_URL =
   'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==';
@@ -16,7 +17,7 @@ const CODE: Record<ModLoader, [string, string]> = {
 };
 
 export function fixture(loader: ModLoader, minecraftVersion = loader === 'neoforge' ? '1.21.1' : '1.20.1'): StudioProject {
-  const [click, attack] = CODE[loader] ?? CODE.forge;
+  const [click, attack] = CODE[codeLoader({ modLoader: loader, minecraftVersion })];
   const p = newProject({ name: 'Ruby "Mod"', modId: 'ruby', author: 'Alex', modLoader: loader, minecraftVersion, description: "It's '''great'''" });
   p.modId = 'Ruby-Mod';
   p.blocks = [

@@ -1,7 +1,7 @@
 // Forge Java for blocks, block entities and items.
 import type { GuiScreen, StudioBlock, StudioItem, StudioProject } from '../project/types';
 import { javaString, safeName } from './names';
-import { blockProps, body, cls, CONST, effectConstant, f, imports, itemValues, num, propertyJava } from './java';
+import { blockProps, body, cls, CONST, effectConstant, f, imports, int, itemValues, num, propertyJava } from './java';
 
 const COLOUR: Record<string, string> = { stone: 'STONE', wood: 'WOOD', metal: 'METAL', glass: 'NONE', sand: 'SAND', grass: 'GRASS', wool: 'WOOL', snow: 'SNOW' };
 const SOUNDS = ['stone', 'wood', 'metal', 'glass', 'sand', 'grass', 'wool', 'snow', 'gravel'];
@@ -14,10 +14,14 @@ export const FORGE_PROPS = {
   enumP: 'EnumProperty',
   stringRep: 'StringRepresentable',
   serialName: 'getSerializedName',
+  create: 'create',
 };
 
 export const linkedGui = (p: StudioProject, b: StudioBlock): GuiScreen | undefined =>
   (p.guiScreens ?? []).find((g) => g.linkedBlock && safeName(g.linkedBlock) === b.name);
+
+/** Whether code ends in its own return, after which a default return would be unreachable. */
+const endsWithReturn = (code: string) => /^\s*return\b[^;]*;\s*$/.test(code.trim().split('\n').at(-1) ?? '');
 
 function useMethod(p: StudioProject, b: StudioBlock): string {
   const gui = linkedGui(p, b);
@@ -34,7 +38,7 @@ function useMethod(p: StudioProject, b: StudioBlock): string {
   }
   return (
     `    @Override\n    public InteractionResult use(BlockState state, Level level, BlockPos pos, Player player, InteractionHand hand, BlockHitResult hit) {\n` +
-    body(code) + open + `        return InteractionResult.sidedSuccess(level.isClientSide);\n    }\n`
+    body(code) + open + (endsWithReturn(code) && !open ? '' : `        return InteractionResult.sidedSuccess(level.isClientSide);\n`) + '    }\n'
   );
 }
 
@@ -44,7 +48,7 @@ export function forgeBlock(p: StudioProject, b: StudioBlock, pkg: string): strin
   const be = b.blockEntity;
   const sound = SOUNDS.includes(String(b.sound)) ? CONST(String(b.sound)) : 'STONE';
   let settings = `BlockBehaviour.Properties.of().mapColor(MapColor.${COLOUR[String(b.sound)] ?? 'STONE'})\n            .strength(${f(b.hardness, 3)}, ${f(b.resistance, 3)}).sound(SoundType.${sound})`;
-  if (num(b.lightLevel, 0) > 0) settings += `.lightLevel(s -> ${Math.round(num(b.lightLevel, 0))})`;
+  if (num(b.lightLevel, 0) > 0) settings += `.lightLevel(s -> ${int(b.lightLevel, 0)})`;
   if (b.transparent) settings += '.noOcclusion()';
   if (b.requiresToolToBreak || b.isOre) settings += '.requiresCorrectToolForDrops()';
   const parts: string[] = [];
@@ -90,7 +94,7 @@ export function forgeBlockEntity(p: StudioProject, b: StudioBlock, pkg: string):
   const name = cls(b.name, 'BlockEntity');
   const be = b.blockEntity!;
   const gui = linkedGui(p, b);
-  const size = Math.max(0, Math.round(num(be.inventorySize, 0)));
+  const size = int(be.inventorySize, 0, 0);
   const provider = gui
     ? `    @Override\n    public Component getDisplayName() {\n        return Component.translatable("gui.${p.modId}.${gui.name}");\n    }\n` +
       `    @Override\n    public AbstractContainerMenu createMenu(int id, Inventory inv, Player player) {\n        return new ${cls(gui.name, 'Menu')}(id, inv, new SimpleContainer(${size || 27}));\n    }\n`
@@ -112,18 +116,19 @@ export function forgeBlockEntity(p: StudioProject, b: StudioBlock, pkg: string):
   );
 }
 
-export function forgeItem(i: StudioItem, pkg: string): string {
+/** An item class; `newer` writes the tools as 1.21 takes them (attack values as attributes of the properties). */
+export function forgeItem(i: StudioItem, pkg: string, newer = false): string {
   const name = cls(i.name, 'Item');
   const v = itemValues(i);
   let props = `new Item.Properties().stacksTo(${v.stackSize}).rarity(Rarity.${v.rarity})`;
-  if (num(i.durability, 0) > 0) props += `.durability(${Math.round(num(i.durability, 0))})`;
+  if (num(i.durability, 0) > 0) props += `.durability(${int(i.durability, 0)})`;
   if (i.fireResistant) props += '.fireResistant()';
   if (i.isFood) {
-    let food = `new FoodProperties.Builder().nutrition(${Math.round(num(i.foodHunger, 0))}).saturationMod(${f(i.foodSaturation)})`;
+    let food = `new FoodProperties.Builder().nutrition(${int(i.foodHunger, 0)}).saturationMod(${f(i.foodSaturation)})`;
     if (i.foodAlwaysEdible) food += '.alwaysEat()';
     if (i.foodFast) food += '.fast()';
     for (const e of i.foodEffects ?? [])
-      food += `.effect(() -> new MobEffectInstance(MobEffects.${effectConstant(e, 'mojang')}, ${Math.round(num(e.duration, 100))}, ${Math.round(num(e.amplifier, 0))}), ${f(e.probability, 1)})`;
+      food += `.effect(() -> new MobEffectInstance(MobEffects.${effectConstant(e, 'mojang')}, ${int(e.duration, 100)}, ${int(e.amplifier, 0)}), ${f(e.probability, 1)})`;
     props += `.food(${food}.build())`;
   }
   const tool = v.toolClass;
@@ -136,6 +141,11 @@ export function forgeItem(i: StudioItem, pkg: string): string {
     base = tool;
     // Only the axe takes its damage as a float.
     superCall = `super(Tiers.${v.tier}, ${v.damage}${tool === 'AxeItem' ? 'F' : ''}, ${f(v.speed)}, ${props});`;
+    if (newer) {
+      const sword = tool === 'SwordItem';
+      const attributes = `net.minecraft.world.item.${sword ? 'SwordItem' : 'DiggerItem'}.createAttributes(Tiers.${v.tier}, ${v.damage}${sword ? '' : 'F'}, ${f(v.speed)})`;
+      superCall = `super(Tiers.${v.tier}, ${props}.attributes(${attributes}));`;
+    }
   }
   const parts = [`    public ${name}() {\n        ${superCall}\n    }\n`];
   if (i.hasGlint) parts.push('    @Override\n    public boolean isFoil(ItemStack stack) {\n        return true;\n    }\n');
@@ -148,7 +158,7 @@ export function forgeItem(i: StudioItem, pkg: string): string {
   const anim = String(i.useAnimation ?? 'none');
   if (anim !== 'none' && num(i.useDuration, 0) > 0) {
     parts.push(`    @Override\n    public UseAnim getUseAnimation(ItemStack stack) {\n        return UseAnim.${CONST(safeName(anim, 'none'))};\n    }\n`);
-    parts.push(`    @Override\n    public int getUseDuration(ItemStack stack) {\n        return ${Math.round(num(i.useDuration, 32)) || 32};\n    }\n`);
+    parts.push(`    @Override\n    public int getUseDuration(ItemStack stack) {\n        return ${int(i.useDuration, 32) || 32};\n    }\n`);
   } else if (String(i.onRightClick ?? '').trim()) {
     parts.push(`    @Override\n    public InteractionResultHolder<ItemStack> use(Level level, Player player, InteractionHand hand) {\n${body(i.onRightClick)}        return super.use(level, player, hand);\n    }\n`);
   }
@@ -160,6 +170,6 @@ export function forgeItem(i: StudioItem, pkg: string): string {
     `import net.minecraft.world.InteractionResultHolder;\nimport net.minecraft.world.effect.MobEffectInstance;\nimport net.minecraft.world.effect.MobEffects;\n` +
     `import net.minecraft.world.entity.LivingEntity;\nimport net.minecraft.world.entity.player.Player;\nimport net.minecraft.world.food.FoodProperties;\n` +
     `import net.minecraft.world.item.*;\nimport net.minecraft.world.level.Level;\n${imports(i.customImports)}\n\n` +
-    `public class ${name} extends ${base} {\n${parts.join('')}}\n`
+    `public class ${name} extends net.minecraft.world.item.${base} {\n${parts.join('')}}\n`
   );
 }

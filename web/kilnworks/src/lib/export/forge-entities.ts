@@ -1,6 +1,6 @@
 // Forge Java for entities: the mob, its renderer and, for custom models, the model class.
 import type { StudioEntity, StudioProject } from '../project/types';
-import { body, cls, colour, CONST, f, imports, num, soundRef } from './java';
+import { body, cls, colour, CONST, dbl, f, imports, num, soundRef } from './java';
 
 export const VANILLA_SHADOW: Record<string, number> = { pig: 0.5, cow: 0.7, chicken: 0.3, spider: 0.8, skeleton: 0.5, zombie: 0.5, slime: 0.5 };
 export const ENTITY_SIZE: Record<string, [number, number]> = {
@@ -10,10 +10,10 @@ export const sizeOf = (e: StudioEntity) => ENTITY_SIZE[String(e.modelType)] ?? E
 export const eggColours = (e: StudioEntity): [number, number] => [colour(e.spawnEggPrimaryColor, 10494192), colour(e.spawnEggSecondaryColor, 3978097)];
 
 /** The sound getters an entity overrides, for the sounds it names; `own` and `game` write the flavour's references. */
-export function soundGetters(e: StudioEntity, own: (n: string) => string, game: (n: string) => string): string {
+export function soundGetters(e: StudioEntity, own: (n: string) => string, game: (n: string) => string, names: 'mojang' | 'yarn'): string {
   return (['ambient', 'hurt', 'death'] as const)
     .map((k) => {
-      const ref = soundRef(e.sounds?.[k], own, game);
+      const ref = soundRef(e.sounds?.[k], own, game, names);
       if (!ref) return '';
       const sig = k === 'hurt' ? 'getHurtSound(DamageSource source)' : k === 'death' ? 'getDeathSound()' : 'getAmbientSound()';
       return `    @Override\n    protected SoundEvent ${sig} {\n        return ${ref};\n    }\n`;
@@ -30,12 +30,12 @@ export function forgeEntity(p: StudioProject, e: StudioEntity, pkg: string): str
   const game = (n: string) => `SoundEvents.${n}`;
   const goals = [
     'this.goalSelector.addGoal(0, new FloatGoal(this));',
-    `this.goalSelector.addGoal(1, new WaterAvoidingRandomStrollGoal(this, ${num(e.speed, 0.3)}));`,
+    `this.goalSelector.addGoal(1, new WaterAvoidingRandomStrollGoal(this, ${dbl(e.speed, 0.3)}));`,
     'this.goalSelector.addGoal(2, new LookAtPlayerGoal(this, Player.class, 8.0F));',
     'this.goalSelector.addGoal(3, new RandomLookAroundGoal(this));',
   ];
   if (e.hostile) goals.push('this.targetSelector.addGoal(1, new NearestAttackableTargetGoal<>(this, Player.class, true));', 'this.goalSelector.addGoal(1, new MeleeAttackGoal(this, 1.0D, false));');
-  const sounds = soundGetters(e, own, game);
+  const sounds = soundGetters(e, own, game, 'mojang');
   const drops = dropIds(e)
     .map((d) => `            this.spawnAtLocation(new ItemStack(ForgeRegistries.ITEMS.getValue(new ResourceLocation("${d}"))));\n`)
     .join('');
@@ -137,7 +137,7 @@ export function forgeModel(e: StudioEntity, pkg: string, modId: string): string 
     `package ${pkg}.entities;\n\nimport com.mojang.blaze3d.vertex.PoseStack;\nimport com.mojang.blaze3d.vertex.VertexConsumer;\n` +
     `import net.minecraft.client.model.EntityModel;\nimport net.minecraft.client.model.geom.ModelLayerLocation;\nimport net.minecraft.client.model.geom.ModelPart;\n` +
     `import net.minecraft.client.model.geom.PartPose;\nimport net.minecraft.client.model.geom.builders.*;\nimport net.minecraft.resources.ResourceLocation;\n\n` +
-    `public class ${name}<T extends ${cls(e.name, 'Entity')}> extends EntityModel<T> {\n` +
+    `public class ${name}<T extends ${cls(e.name, 'Entity')}> extends net.minecraft.client.model.EntityModel<T> {\n` +
     `    public static final ModelLayerLocation LAYER = new ModelLayerLocation(new ResourceLocation("${modId}", "${e.name}"), "main");\n` +
     `    private final ModelPart root;\n\n    public ${name}(ModelPart root) {\n        this.root = root;\n    }\n` +
     `    public static LayerDefinition createBodyLayer() {\n        MeshDefinition mesh = new MeshDefinition();\n        PartDefinition root = mesh.getRoot();\n${parts}` +
@@ -158,14 +158,14 @@ export function forgeRenderer(e: StudioEntity, pkg: string, modId: string): stri
     `import net.minecraft.client.renderer.entity.*;\nimport net.minecraft.client.renderer.texture.OverlayTexture;\nimport net.minecraft.resources.ResourceLocation;\nimport org.joml.Matrix4f;\n\n`;
   const texture = `    @Override\n    public ResourceLocation getTextureLocation(${ent} entity) {\n        return ${tex};\n    }\n`;
   if (type === 'custom')
-    return head + `public class ${name} extends MobRenderer<${ent}, ${cls(e.name, 'Model')}<${ent}>> {\n    public ${name}(EntityRendererProvider.Context ctx) {\n        super(ctx, new ${cls(e.name, 'Model')}<>(ctx.bakeLayer(${cls(e.name, 'Model')}.LAYER)), 0.5F);\n    }\n${texture}}\n`;
+    return head + `public class ${name} extends net.minecraft.client.renderer.entity.MobRenderer<${ent}, ${cls(e.name, 'Model')}<${ent}>> {\n    public ${name}(EntityRendererProvider.Context ctx) {\n        super(ctx, new ${cls(e.name, 'Model')}<>(ctx.bakeLayer(${cls(e.name, 'Model')}.LAYER)), 0.5F);\n    }\n${texture}}\n`;
   if (type in VANILLA_SHADOW) {
     const model: Record<string, string> = { pig: 'PigModel', cow: 'CowModel', chicken: 'ChickenModel', spider: 'SpiderModel', skeleton: 'SkeletonModel', zombie: 'ZombieModel', slime: 'SlimeModel' };
-    return head + `public class ${name} extends MobRenderer<${ent}, EntityModel<${ent}>> {\n    @SuppressWarnings({"unchecked", "rawtypes"})\n    public ${name}(EntityRendererProvider.Context ctx) {\n        super(ctx, (EntityModel) new ${model[type]}(ctx.bakeLayer(ModelLayers.${CONST(type)})), ${f(VANILLA_SHADOW[type])});\n    }\n${texture}}\n`;
+    return head + `public class ${name} extends net.minecraft.client.renderer.entity.MobRenderer<${ent}, net.minecraft.client.model.EntityModel<${ent}>> {\n    @SuppressWarnings({"unchecked", "rawtypes"})\n    public ${name}(EntityRendererProvider.Context ctx) {\n        super(ctx, (net.minecraft.client.model.EntityModel) new ${model[type]}(ctx.bakeLayer(ModelLayers.${CONST(type)})), ${f(VANILLA_SHADOW[type])});\n    }\n${texture}}\n`;
   }
   return (
     head +
-    `public class ${name} extends EntityRenderer<${ent}> {\n    public ${name}(EntityRendererProvider.Context ctx) {\n        super(ctx);\n    }\n` +
+    `public class ${name} extends net.minecraft.client.renderer.entity.EntityRenderer<${ent}> {\n    public ${name}(EntityRendererProvider.Context ctx) {\n        super(ctx);\n    }\n` +
     `    @Override\n    public void render(${ent} entity, float yaw, float partial, PoseStack pose, MultiBufferSource buffers, int light) {\n` +
     `        pose.pushPose();\n        pose.translate(0.0D, 0.4D, 0.0D);\n        pose.mulPose(this.entityRenderDispatcher.cameraOrientation());\n        pose.scale(0.8F, 0.8F, 0.8F);\n` +
     `        Matrix4f m = pose.last().pose();\n        VertexConsumer v = buffers.getBuffer(RenderType.entityCutout(getTextureLocation(entity)));\n` +

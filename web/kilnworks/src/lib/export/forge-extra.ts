@@ -1,7 +1,7 @@
 // Forge Java: enchantments, GUI menus and screens, and the client and attribute events.
 import type { GuiScreen, StudioEnchantment, StudioProject } from '../project/types';
 import { javaString, safeName } from './names';
-import { cls, colour, CONST, enchantmentRarity, mainClass, num } from './java';
+import { cls, colour, CONST, enchantmentRarity, gui, int, mainClass, num } from './java';
 
 const EXAMPLE: Record<string, string> = {
   weapon: 'LivingHurtEvent: add damage when the attacker holds an enchanted weapon',
@@ -23,7 +23,7 @@ export function forgeEnchantment(p: StudioProject, e: StudioEnchantment, pkg: st
     `import net.minecraft.world.item.enchantment.Enchantment;\nimport net.minecraft.world.item.enchantment.EnchantmentCategory;\nimport net.minecraftforge.registries.ForgeRegistries;\n\n` +
     `public class ${name} extends Enchantment {\n    public ${name}() {\n        super(Rarity.${enchantmentRarity(e)}, EnchantmentCategory.${target || 'BREAKABLE'},\n` +
     `            new EquipmentSlot[] { EquipmentSlot.MAINHAND, EquipmentSlot.OFFHAND, EquipmentSlot.HEAD, EquipmentSlot.CHEST, EquipmentSlot.LEGS });\n    }\n` +
-    `    @Override\n    public int getMaxLevel() {\n        return ${Math.max(1, Math.round(num(e.maxLevel, 1)))};\n    }\n` +
+    `    @Override\n    public int getMaxLevel() {\n        return ${int(e.maxLevel, 1, 1)};\n    }\n` +
     `    @Override\n    public boolean isTreasureOnly() {\n        return ${!!e.isTreasure};\n    }\n` +
     `    @Override\n    public boolean isCurse() {\n        return ${!!e.isCurse};\n    }\n` +
     `    @Override\n    public boolean isTradeable() {\n        return ${e.isTradeable !== false};\n    }\n` +
@@ -39,10 +39,10 @@ export function forgeMenu(p: StudioProject, g: GuiScreen, pkg: string): string {
   const name = cls(g.name, 'Menu');
   const slots = slotsOf(g);
   const count = slots.length || 27;
-  const places = slots.map((s, i) => `        this.addSlot(new Slot(container, ${i}, ${Math.round(num(s.x, 0)) + 1}, ${Math.round(num(s.y, 0)) + 1}));\n`).join('');
+  const places = slots.map((s, i) => `        this.addSlot(new Slot(container, ${i}, ${gui(s.x, 0) + 1}, ${gui(s.y, 0) + 1}));\n`).join('');
   const inv = g.showPlayerInventory !== false
-    ? `        for (int row = 0; row < 3; ++row)\n            for (int col = 0; col < 9; ++col)\n                this.addSlot(new Slot(inv, col + row * 9 + 9, 8 + col * 18, ${num(g.height, 166) - 82} + row * 18));\n` +
-      `        for (int col = 0; col < 9; ++col)\n            this.addSlot(new Slot(inv, col, 8 + col * 18, ${num(g.height, 166) - 24}));\n`
+    ? `        for (int row = 0; row < 3; ++row)\n            for (int col = 0; col < 9; ++col)\n                this.addSlot(new Slot(inv, col + row * 9 + 9, 8 + col * 18, ${gui(g.height, 166) - 82} + row * 18));\n` +
+      `        for (int col = 0; col < 9; ++col)\n            this.addSlot(new Slot(inv, col, 8 + col * 18, ${gui(g.height, 166) - 24}));\n`
     : '';
   return (
     `package ${pkg}.gui;\n\nimport ${pkg}.ModMenuTypes;\nimport net.minecraft.network.FriendlyByteBuf;\nimport net.minecraft.world.Container;\nimport net.minecraft.world.SimpleContainer;\n` +
@@ -62,19 +62,19 @@ export function forgeMenu(p: StudioProject, g: GuiScreen, pkg: string): string {
 
 export function forgeScreen(p: StudioProject, g: GuiScreen, pkg: string): string {
   const name = cls(g.name, 'Screen');
-  const w = Math.round(num(g.width, 176)), h = Math.round(num(g.height, 166));
+  const w = gui(g.width, 176), h = gui(g.height, 166);
   const bg = g.backgroundTexture
     ? `        g.blit(new ResourceLocation("${p.modId}", "textures/gui/${g.name}.png"), leftPos, topPos, 0, 0, imageWidth, imageHeight, imageWidth, imageHeight);\n`
     : `        g.fill(leftPos, topPos, leftPos + imageWidth, topPos + imageHeight, 0xFFC6C6C6);\n        g.fill(leftPos, topPos, leftPos + imageWidth, topPos + 1, 0xFFFFFFFF);\n` +
       `        g.fill(leftPos, topPos + imageHeight - 1, leftPos + imageWidth, topPos + imageHeight, 0xFF555555);\n` +
-      slotsOf(g).map((s) => `        g.fill(leftPos + ${Math.round(num(s.x, 0))}, topPos + ${Math.round(num(s.y, 0))}, leftPos + ${Math.round(num(s.x, 0)) + 18}, topPos + ${Math.round(num(s.y, 0)) + 18}, 0xFF8B8B8B);\n`).join('');
+      slotsOf(g).map((s) => `        g.fill(leftPos + ${gui(s.x, 0)}, topPos + ${gui(s.y, 0)}, leftPos + ${gui(s.x, 0) + 18}, topPos + ${gui(s.y, 0) + 18}, 0xFF8B8B8B);\n`).join('');
   const arrows = (g.elements ?? [])
     .filter((e) => e.type === 'progress_bar')
-    .map((e) => `        g.blit(new ResourceLocation("${p.modId}", "textures/gui/progress_arrow.png"), leftPos + ${Math.round(num(e.x, 0))}, topPos + ${Math.round(num(e.y, 0))}, 0, 0, 24, 17, 24, 17);\n`)
+    .map((e) => `        g.blit(new ResourceLocation("${p.modId}", "textures/gui/progress_arrow.png"), leftPos + ${gui(e.x, 0)}, topPos + ${gui(e.y, 0)}, 0, 0, 24, 17, 24, 17);\n`)
     .join('');
   const labels = (g.elements ?? [])
     .filter((e) => e.type === 'label')
-    .map((e) => `        g.drawString(this.font, Component.literal("${javaString(e.labelText)}"), ${Math.round(num(e.x, 0))}, ${Math.round(num(e.y, 0))}, 0x${colour(e.labelColor, 0x404040).toString(16).padStart(6, '0')}, false);\n`)
+    .map((e) => `        g.drawString(this.font, Component.literal("${javaString(e.labelText)}"), ${gui(e.x, 0)}, ${gui(e.y, 0)}, 0x${colour(e.labelColor, 0x404040).toString(16).padStart(6, '0')}, false);\n`)
     .join('');
   return (
     `package ${pkg}.client.gui;\n\nimport ${pkg}.gui.${cls(g.name, 'Menu')};\nimport net.minecraft.client.gui.GuiGraphics;\nimport net.minecraft.client.gui.screens.inventory.AbstractContainerScreen;\n` +

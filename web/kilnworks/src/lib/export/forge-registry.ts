@@ -1,7 +1,7 @@
 // Forge Java: the main class and the registries.
 import type { StudioProject } from '../project/types';
 import { javaString } from './names';
-import { cls, CONST, mainClass, num } from './java';
+import { cls, CONST, int, mainClass, num } from './java';
 import { eggColours, sizeOf } from './forge-entities';
 import { VANILLA_TABS } from '../project/defaults';
 
@@ -15,7 +15,8 @@ export function modItems(p: StudioProject, pkg: string): string {
   const blockItems = p.blocks.map(
     (b) => `    public static final RegistryObject<Item> ${CONST(b.name)} = ITEMS.register("${b.name}", () -> new BlockItem(ModBlocks.${CONST(b.name)}.get(), new Item.Properties()));\n`,
   );
-  const items = p.items.map((i) => `    public static final RegistryObject<Item> ${CONST(i.name)} = ITEMS.register("${i.name}", ${cls(i.name, 'Item')}::new);\n`);
+  // In full: an item named "block" is the class BlockItem, which the import of the game's BlockItem would hide.
+  const items = p.items.map((i) => `    public static final RegistryObject<Item> ${CONST(i.name)} = ITEMS.register("${i.name}", ${pkg}.items.${cls(i.name, 'Item')}::new);\n`);
   const eggs = p.entities
     .filter((e) => e.spawnEgg !== false)
     .map((e) => {
@@ -111,7 +112,7 @@ export function forgeMain(p: StudioProject, pkg: string): string {
   const vanillaTabs = vanillaTabListener(p);
   const fuels = p.items.filter((i) => num(i.burnTime, 0) > 0);
   const fuel = fuels.length
-    ? `    private void burnTime(FurnaceFuelBurnTimeEvent event) {\n${fuels.map((i) => `        if (event.getItemStack().is(ModItems.${CONST(i.name)}.get())) event.setBurnTime(${Math.round(num(i.burnTime, 0))});\n`).join('')}    }\n`
+    ? `    private void burnTime(FurnaceFuelBurnTimeEvent event) {\n${fuels.map((i) => `        if (event.getItemStack().is(ModItems.${CONST(i.name)}.get())) event.setBurnTime(${int(i.burnTime, 0)});\n`).join('')}    }\n`
     : '';
   const screens = guis.map((g) => `        event.enqueueWork(() -> MenuScreens.register(ModMenuTypes.${CONST(g.name)}.get(), ${cls(g.name, 'Screen')}::new));\n`).join('');
   const name = javaString(p.name);

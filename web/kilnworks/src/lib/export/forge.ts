@@ -106,7 +106,7 @@ function java(out: Out, p: StudioProject): void {
   }
   const guis = p.guiScreens ?? [];
   if (guis.length) {
-    const entries = guis.map((g) => `    public static final RegistryObject<MenuType<${cls(g.name, 'Menu')}>> ${CONST(g.name)} = MENUS.register("${g.name}", () -> IForgeMenuType.create(${cls(g.name, 'Menu')}::new));\n`);
+    const entries = guis.map((g) => `    public static final RegistryObject<MenuType<${cls(g.name, 'Menu')}>> ${CONST(g.name)} = MENU_TYPES.register("${g.name}", () -> IForgeMenuType.create(${cls(g.name, 'Menu')}::new));\n`);
     out.java(pkg, 'ModMenuTypes', modSimple(p, pkg, 'ModMenuTypes', 'MenuType<?>', 'ForgeRegistries.MENU_TYPES', `import ${pkg}.gui.*;\nimport net.minecraft.world.inventory.MenuType;\nimport net.minecraftforge.common.extensions.IForgeMenuType;\n`, entries));
     for (const g of guis) {
       out.java(`${pkg}.gui`, cls(g.name, 'Menu'), forgeMenu(p, g, pkg));

@@ -16,14 +16,25 @@ export interface ExportResult extends ExportFiles {
 /** Which exporter serves a project. */
 export const exporterOf = codeLoader;
 
+/**
+ * The exporters import the mod's own packages (blocks, gui, ...) by wildcard; a package that
+ * holds no class in this export cannot be imported, so those lines go.
+ */
+function dropEmptyImports(out: ExportFiles): ExportFiles {
+  const packages = new Set(Object.keys(out.files).filter((n) => n.endsWith('.java')).map((n) => n.replace(/^src\/main\/java\//, '').replace(/\/[^/]+$/, '').replace(/\//g, '.')));
+  for (const [n, text] of Object.entries(out.files))
+    if (n.endsWith('.java')) out.files[n] = text.replace(/^import (net\.kilnworks\.[\w.]+)\.\*;\n/gm, (line, pkg: string) => (packages.has(pkg) ? line : ''));
+  return out;
+}
+
 /** The files of a project's export, without the archive. */
 export function exportFiles(original: StudioProject): ExportFiles {
   const kind = exporterOf(original);
   // The procedures' classes are compiled for the loader exported to, whatever the project held before.
   const project = Array.isArray(original.procedures) && original.procedures.length ? { ...original, ...procedurePatch(original, original.procedures, kind) } : original;
-  if (kind === 'fabric') return exportFabric(normalise(project));
-  if (kind === 'neoforge') return exportNeoForge(normalise(project, true));
-  return exportForge(normalise(project));
+  if (kind === 'fabric') return dropEmptyImports(exportFabric(normalise(project)));
+  if (kind === 'neoforge') return dropEmptyImports(exportNeoForge(normalise(project, true)));
+  return dropEmptyImports(exportForge(normalise(project)));
 }
 
 export function exportProject(project: StudioProject): ExportResult {

@@ -21,8 +21,19 @@ export const imports = (code: unknown) =>
     .join('\n');
 
 export const num = (v: unknown, d: number) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
-/** A Java float literal. */
-export const f = (v: unknown, d = 0) => `${num(v, d)}F`;
+
+const INT_MIN = -2147483648, INT_MAX = 2147483647, FLOAT_MAX = 3.4028234663852886e38;
+/** A whole number as a Java int holds it (within [min, max] when narrower). */
+export const int = (v: unknown, d: number, min = INT_MIN, max = INT_MAX) => Math.min(max, Math.max(min, Math.round(num(v, d))));
+/** A GUI coordinate: small enough that the generated sums of coordinates stay ints. */
+export const gui = (v: unknown, d: number) => int(v, d, -1000000, 1000000);
+/** A Java float literal (no value beyond what a float holds). */
+export const f = (v: unknown, d = 0) => `${Math.min(FLOAT_MAX, Math.max(-FLOAT_MAX, num(v, d)))}F`;
+/** A Java double literal: a whole number beyond an int's range gets the D that makes it one. */
+export function dbl(v: unknown, d: number): string {
+  const s = String(num(v, d));
+  return /^-?\d+$/.test(s) && Math.abs(Number(s)) > INT_MAX ? `${s}D` : s;
+}
 
 const GAME_BOOLEANS = ['lit', 'powered', 'open', 'enabled', 'triggered', 'inverted', 'waterlogged'];
 
@@ -36,14 +47,14 @@ export interface PropertyJava {
 /** How a blockstate property is declared and defaulted; `names` gives the flavour's types. */
 export function propertyJava(
   p: BlockstateProperty,
-  names: { booleans: string; facing: string; bool: string; int: string; enumP: string; stringRep: string; serialName: string },
+  names: { booleans: string; facing: string; bool: string; int: string; enumP: string; stringRep: string; serialName: string; create: string },
 ): PropertyJava {
   const name = safeName(p.name);
   const field = CONST(name);
   const values = (Array.isArray(p.values) ? p.values : []).map((v) => safeName(v));
   const def = safeName(p.defaultValue || values[0] || 'false');
   if (p.type === 'boolean' || (!p.type && values.every((v) => v === 'true' || v === 'false'))) {
-    const decl = GAME_BOOLEANS.includes(name) ? `${names.booleans}.${CONST(name)}` : `${names.bool}.create("${name}")`;
+    const decl = GAME_BOOLEANS.includes(name) ? `${names.booleans}.${CONST(name)}` : `${names.bool}.${names.create}("${name}")`;
     return { field, declaration: `public static final ${names.bool} ${field} = ${decl};`, defaultValue: def === 'true' ? 'true' : 'false', nested: '' };
   }
   if (p.type === 'int') {
@@ -52,7 +63,7 @@ export function propertyJava(
     const d = parseInt(def.replace(/^_/, ''), 10);
     return {
       field,
-      declaration: `public static final ${names.int} ${field} = ${names.int}.create("${name}", ${min}, ${Math.max(max, min + 1)});`,
+      declaration: `public static final ${names.int} ${field} = ${names.int}.${names.create}("${name}", ${min}, ${Math.max(max, min + 1)});`,
       defaultValue: String(Number.isFinite(d) ? Math.min(Math.max(d, min), Math.max(max, min + 1)) : min),
       nested: '',
     };
@@ -66,7 +77,7 @@ export function propertyJava(
     `        @Override\n        public String ${names.serialName}() { return id; }\n    }\n`;
   return {
     field,
-    declaration: `public static final ${names.enumP}<${enumName}> ${field} = ${names.enumP}.create("${name}", ${enumName}.class);`,
+    declaration: `public static final ${names.enumP}<${enumName}> ${field} = ${names.enumP}.${names.create}("${name}", ${enumName}.class);`,
     defaultValue: `${enumName}.${CONST(values.includes(def) ? def : values[0] ?? 'none')}`,
     nested,
   };
@@ -80,12 +91,18 @@ export function colour(text: unknown, d: number): number {
   return m ? parseInt(m[1], 16) : d;
 }
 
-/** A sound event reference: the mod's own registry for "custom:" names, else the game's constant. */
-export function soundRef(name: unknown, own: (n: string) => string, game: (n: string) => string): string | null {
+/**
+ * A sound event reference: the mod's own registry for "custom:" names, else the game's
+ * constant. Yarn names the constant after the whole sound id ("entity.zombie.ambient" is
+ * ENTITY_ZOMBIE_AMBIENT); Mojang's names leave out the entity, block or item group (ZOMBIE_AMBIENT).
+ */
+export function soundRef(name: unknown, own: (n: string) => string, game: (n: string) => string, names: 'mojang' | 'yarn' = 'yarn'): string | null {
   const s = String(name ?? '').trim();
   if (!s) return null;
   if (s.startsWith('custom:')) return own(CONST(safeName(s.slice(7))));
-  return game(CONST(s.replace(/^minecraft:/, '').replace(/\./g, '_').replace(/[^A-Za-z0-9_]/g, '_')));
+  let id = s.replace(/^minecraft:/, '');
+  if (names === 'mojang') id = id.replace(/^(entity|block|item)\./, '');
+  return game(CONST(id.replace(/\./g, '_').replace(/[^A-Za-z0-9_]/g, '_')));
 }
 
 const TOOLS: Record<string, string> = { sword: 'SwordItem', pickaxe: 'PickaxeItem', axe: 'AxeItem', shovel: 'ShovelItem', hoe: 'HoeItem' };
@@ -98,14 +115,14 @@ const ENCHANTMENT_RARITY: Record<string, string> = { common: 'COMMON', uncommon:
 /** The values of an item's class that Forge and Fabric write alike; only the names around them differ. */
 export function itemValues(i: StudioItem) {
   return {
-    stackSize: Math.max(1, Math.min(64, Math.round(num(i.stackSize, 64)))),
+    stackSize: int(i.stackSize, 64, 1, 64),
     rarity: CONST(RARITY.includes(String(i.rarity)) ? String(i.rarity) : 'common'),
     toolClass: TOOLS[String(i.toolType)] as string | undefined,
     tier: TIER[String(i.toolTier)] ?? 'IRON',
     armourMaterial: ARMOUR[String(i.toolTier)] ?? 'IRON',
     armourSlot: SLOTS[String(i.armorSlot)] ?? 'CHESTPLATE',
-    damage: Math.floor(num(i.attackDamage, 3)) || 3,
-    speed: num(i.attackSpeed, -2.4) || -2.4,
+    damage: int(Math.floor(num(i.attackDamage, 3)), 3) || 3,
+    speed: Math.min(FLOAT_MAX, Math.max(-FLOAT_MAX, num(i.attackSpeed, -2.4))) || -2.4,
   };
 }
 

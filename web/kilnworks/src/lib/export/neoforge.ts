@@ -46,7 +46,8 @@ function registries(out: Out, p: StudioProject, pkg: string): void {
     `package ${pkg};\n\nimport ${pkg}.items.*;\nimport net.minecraft.world.item.Item;\nimport net.minecraft.world.item.BlockItem;\nimport net.neoforged.neoforge.registries.DeferredItem;\nimport net.neoforged.neoforge.registries.DeferredRegister;\n\n` +
     `public class ModItems {\n    public static final DeferredRegister.Items ITEMS = DeferredRegister.createItems(${m}.MODID);\n` +
     p.blocks.map((b) => `    public static final DeferredItem<BlockItem> ${CONST(b.name)} = ITEMS.registerSimpleBlockItem("${b.name}", ModBlocks.${CONST(b.name)});\n`).join('') +
-    p.items.map((i) => `    public static final DeferredItem<Item> ${CONST(i.name)} = ITEMS.register("${i.name}", ${cls(i.name, 'Item')}::new);\n`).join('') + '}\n');
+    // In full: an item named "block" is the class BlockItem, which the import of the game's BlockItem would hide.
+    p.items.map((i) => `    public static final DeferredItem<Item> ${CONST(i.name)} = ITEMS.register("${i.name}", ${pkg}.items.${cls(i.name, 'Item')}::new);\n`).join('') + '}\n');
   const neoReg = (code: string) =>
     newer(code)
       .replace(/import net\.minecraftforge\.eventbus\.api\.IEventBus;\nimport net\.minecraftforge\.registries\.DeferredRegister;\nimport net\.minecraftforge\.registries\.ForgeRegistries;\nimport net\.minecraftforge\.registries\.RegistryObject;\n/, 'import net.minecraft.core.registries.Registries;\nimport net.neoforged.bus.api.IEventBus;\nimport net.neoforged.neoforge.registries.DeferredHolder;\nimport net.neoforged.neoforge.registries.DeferredRegister;\n')
@@ -82,7 +83,7 @@ export function exportNeoForge(project: StudioProject): Out {
   out.java(pkg, mainClass(p.modId), main(p, pkg));
   registries(out, p, pkg);
   for (const b of p.blocks) out.java(`${pkg}.blocks`, cls(b.name, 'Block'), newer(forgeBlock(p, b, pkg)).replace(/import [\w.]+\.(blockentities|gui)\.\*;\n/g, ''));
-  for (const i of p.items) out.java(`${pkg}.items`, cls(i.name, 'Item'), newer(forgeItem(i, pkg)));
+  for (const i of p.items) out.java(`${pkg}.items`, cls(i.name, 'Item'), newer(forgeItem(i, pkg, true)));
   writeCustomClasses(out, p);
   writeRecipes(out, p, 'neoforge');
   // The project's own loot tables are not part of this export; its blocks still drop themselves.

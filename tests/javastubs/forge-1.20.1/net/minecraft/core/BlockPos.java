@@ -2,4 +2,5 @@ package net.minecraft.core;
 
 public class BlockPos extends Vec3i {
     public BlockPos(int x, int y, int z) { super(x, y, z); }
+    public BlockPos above() { throw null; }
 }

@@ -1,5 +1,5 @@
 package net.minecraft.world;
 
 public enum InteractionHand {
-    MAIN_HAND, OFF_HAND
+    MAIN_HAND, OFF_HAND;
 }

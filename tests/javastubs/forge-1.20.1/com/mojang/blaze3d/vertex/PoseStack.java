@@ -13,7 +13,6 @@ public class PoseStack {
     public void pushPose() { throw null; }
     public void popPose() { throw null; }
     public PoseStack.Pose last() { throw null; }
-
     public static final class Pose {
         private Pose() {}
         public Matrix4f pose() { throw null; }

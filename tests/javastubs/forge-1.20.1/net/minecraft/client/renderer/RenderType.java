@@ -7,4 +7,5 @@ public abstract class RenderType {
     public static RenderType entityCutoutNoCull(ResourceLocation location) { throw null; }
     public static RenderType entityCutout(ResourceLocation location) { throw null; }
     public static RenderType entitySolid(ResourceLocation location) { throw null; }
+    public static RenderType cutout() { throw null; }
 }

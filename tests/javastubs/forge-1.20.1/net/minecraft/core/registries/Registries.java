@@ -6,4 +6,7 @@ import net.minecraft.world.item.CreativeModeTab;
 
 public class Registries {
     public static final ResourceKey<Registry<CreativeModeTab>> CREATIVE_MODE_TAB = null;
+    public static final ResourceKey<Registry<net.minecraft.sounds.SoundEvent>> SOUND_EVENT = null;
+    public static final ResourceKey<Registry<net.minecraft.world.level.block.Block>> BLOCK = null;
+    public static final ResourceKey<Registry<net.minecraft.world.item.Item>> ITEM = null;
 }

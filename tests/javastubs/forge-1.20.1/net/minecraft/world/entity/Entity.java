@@ -4,9 +4,9 @@ import net.minecraft.core.BlockPos;
 import net.minecraft.network.chat.Component;
 import net.minecraft.world.damagesource.DamageSource;
 import net.minecraft.world.entity.item.ItemEntity;
-import net.minecraft.world.phys.Vec3;
 import net.minecraft.world.item.ItemStack;
 import net.minecraft.world.level.Level;
+import net.minecraft.world.phys.Vec3;
 
 public abstract class Entity {
     public int tickCount;
@@ -42,4 +42,5 @@ public abstract class Entity {
     public boolean causeFallDamage(float fallDistance, float multiplier, DamageSource source) { throw null; }
     public void setCustomName(Component name) { throw null; }
     public void sendSystemMessage(Component component) { throw null; }
+    public boolean hurt(DamageSource source, float amount) { throw null; }
 }

@@ -6,7 +6,6 @@ public class EntityType<T extends Entity> {
     public static final EntityType<LightningBolt> LIGHTNING_BOLT = null;
     private EntityType() {}
     public T create(Level level) { throw null; }
-
     public static class Builder<T extends Entity> {
         private Builder() {}
         public static <T extends Entity> EntityType.Builder<T> of(EntityType.EntityFactory<T> factory, MobCategory category) { throw null; }
@@ -14,7 +13,6 @@ public class EntityType<T extends Entity> {
         public EntityType.Builder<T> clientTrackingRange(int range) { throw null; }
         public EntityType<T> build(String id) { throw null; }
     }
-
     public interface EntityFactory<T extends Entity> {
         T create(EntityType<T> type, Level level);
     }

@@ -5,7 +5,6 @@ import net.minecraft.world.effect.MobEffectInstance;
 
 public class FoodProperties {
     private FoodProperties() {}
-
     public static class Builder {
         public Builder() {}
         public FoodProperties.Builder nutrition(int nutrition) { throw null; }

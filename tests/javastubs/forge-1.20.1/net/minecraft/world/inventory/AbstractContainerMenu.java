@@ -1,5 +1,6 @@
 package net.minecraft.world.inventory;
 
+import net.minecraft.core.NonNullList;
 import net.minecraft.world.entity.player.Player;
 import net.minecraft.world.item.ItemStack;
 
@@ -9,4 +10,6 @@ public abstract class AbstractContainerMenu {
     public abstract ItemStack quickMoveStack(Player player, int index);
     public abstract boolean stillValid(Player player);
     public void removed(Player player) { throw null; }
+    public final NonNullList<Slot> slots = null;
+    protected boolean moveItemStackTo(ItemStack stack, int start, int end, boolean reverse) { throw null; }
 }

@@ -19,7 +19,6 @@ public class Item implements ItemLike {
     public int getUseDuration(ItemStack stack) { throw null; }
     public UseAnim getUseAnimation(ItemStack stack) { throw null; }
     public boolean hurtEnemy(ItemStack stack, LivingEntity target, LivingEntity attacker) { throw null; }
-
     public static class Properties {
         public Properties() {}
         public Item.Properties food(FoodProperties food) { throw null; }

@@ -10,4 +10,5 @@ public final class ItemStack {
     public Item getItem() { throw null; }
     public boolean is(Item item) { throw null; }
     public int getCount() { throw null; }
+    public ItemStack copy() { throw null; }
 }

@@ -1,5 +1,5 @@
 package net.minecraft.world.item;
 
 public enum Rarity {
-    COMMON, UNCOMMON, RARE, EPIC
+    COMMON, UNCOMMON, RARE, EPIC;
 }

@@ -15,9 +15,8 @@ public abstract class Level implements LevelAccessor {
     public void playSound(Player player, BlockPos pos, SoundEvent sound, SoundSource source, float volume, float pitch) { throw null; }
     public boolean addFreshEntity(Entity entity) { throw null; }
     public Explosion explode(Entity source, double x, double y, double z, float radius, Level.ExplosionInteraction interaction) { throw null; }
-
     public enum ExplosionInteraction {
-        NONE, BLOCK, MOB, TNT
+        NONE, BLOCK, MOB, TNT;
     }
     public boolean isClientSide() { throw null; }
     public BlockEntity getBlockEntity(BlockPos pos) { throw null; }

@@ -1,5 +1,8 @@
 package net.minecraft.world.phys;
 
-public class BlockHitResult {
+import net.minecraft.core.BlockPos;
+
+public class BlockHitResult extends HitResult {
     private BlockHitResult() {}
+    public BlockPos getBlockPos() { throw null; }
 }

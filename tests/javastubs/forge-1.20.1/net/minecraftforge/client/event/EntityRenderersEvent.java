@@ -11,12 +11,10 @@ import net.minecraftforge.fml.event.IModBusEvent;
 
 public abstract class EntityRenderersEvent extends Event implements IModBusEvent {
     EntityRenderersEvent() {}
-
     public static class RegisterLayerDefinitions extends EntityRenderersEvent {
         private RegisterLayerDefinitions() {}
         public void registerLayerDefinition(ModelLayerLocation layerLocation, Supplier<LayerDefinition> supplier) { throw null; }
     }
-
     public static class RegisterRenderers extends EntityRenderersEvent {
         private RegisterRenderers() {}
         public <T extends Entity> void registerEntityRenderer(EntityType<? extends T> entityType, EntityRendererProvider<T> entityRendererProvider) { throw null; }

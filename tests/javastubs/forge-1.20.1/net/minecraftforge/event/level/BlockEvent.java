@@ -6,12 +6,11 @@ import net.minecraft.world.level.LevelAccessor;
 import net.minecraft.world.level.block.state.BlockState;
 import net.minecraftforge.eventbus.api.Event;
 
-public abstract class BlockEvent extends Event {
+public class BlockEvent extends Event {
     public BlockEvent(LevelAccessor level, BlockPos pos, BlockState state) {}
     public LevelAccessor getLevel() { throw null; }
     public BlockPos getPos() { throw null; }
     public BlockState getState() { throw null; }
-
     public static class BreakEvent extends BlockEvent {
         public BreakEvent(net.minecraft.world.level.Level level, BlockPos pos, BlockState state, Player player) { super(level, pos, state); }
         public Player getPlayer() { throw null; }

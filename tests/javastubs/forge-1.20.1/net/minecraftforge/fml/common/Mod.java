@@ -10,16 +10,14 @@ import net.minecraftforge.api.distmarker.Dist;
 @Target(ElementType.TYPE)
 public @interface Mod {
     String value();
-
     @Retention(RetentionPolicy.RUNTIME)
     @Target(ElementType.TYPE)
     @interface EventBusSubscriber {
         Dist[] value() default { Dist.CLIENT, Dist.DEDICATED_SERVER };
         String modid() default "";
         Mod.EventBusSubscriber.Bus bus() default Mod.EventBusSubscriber.Bus.FORGE;
-
         enum Bus {
-            FORGE, MOD
+            FORGE, MOD;
         }
     }
 }

@@ -2,9 +2,10 @@ package net.minecraft.client.gui.screens;
 
 import net.minecraft.client.gui.Font;
 import net.minecraft.client.gui.GuiGraphics;
+import net.minecraft.client.gui.components.Renderable;
 import net.minecraft.network.chat.Component;
 
-public abstract class Screen {
+public abstract class Screen implements Renderable {
     protected final Component title = null;
     public int width;
     public int height;

@@ -7,7 +7,6 @@ import net.minecraft.world.entity.Entity;
 @FunctionalInterface
 public interface EntityRendererProvider<T extends Entity> {
     EntityRenderer<T> create(EntityRendererProvider.Context context);
-
     public static class Context {
         private Context() {}
         public ModelPart bakeLayer(ModelLayerLocation layer) { throw null; }

@@ -1,5 +1,5 @@
 package net.minecraft.world.level.block;
 
 public enum RenderShape {
-    INVISIBLE, ENTITYBLOCK_ANIMATED, MODEL
+    INVISIBLE, ENTITYBLOCK_ANIMATED, MODEL;
 }

@@ -12,11 +12,9 @@ public abstract class PlayerInteractEvent extends PlayerEvent {
     public ItemStack getItemStack() { throw null; }
     public BlockPos getPos() { throw null; }
     public Level getLevel() { throw null; }
-
     public static class RightClickBlock extends PlayerInteractEvent {
         private RightClickBlock() { super(null, null, null); }
     }
-
     public static class RightClickItem extends PlayerInteractEvent {
         public RightClickItem(Player player, InteractionHand hand) { super(player, hand, null); }
     }

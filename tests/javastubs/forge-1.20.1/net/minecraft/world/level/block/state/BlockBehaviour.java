@@ -8,6 +8,8 @@ import net.minecraft.world.entity.player.Player;
 import net.minecraft.world.level.Level;
 import net.minecraft.world.level.block.Block;
 import net.minecraft.world.level.block.RenderShape;
+import net.minecraft.world.level.block.SoundType;
+import net.minecraft.world.level.material.MapColor;
 import net.minecraft.world.phys.BlockHitResult;
 
 public abstract class BlockBehaviour {
@@ -18,7 +20,6 @@ public abstract class BlockBehaviour {
     public void onRemove(BlockState state, Level level, BlockPos pos, BlockState newState, boolean movedByPiston) { throw null; }
     @Deprecated
     public RenderShape getRenderShape(BlockState state) { throw null; }
-
     public static class Properties {
         private Properties() {}
         public static BlockBehaviour.Properties of() { throw null; }
@@ -29,8 +30,9 @@ public abstract class BlockBehaviour {
         public BlockBehaviour.Properties strength(float destroyTime, float explosionResistance) { throw null; }
         public BlockBehaviour.Properties strength(float strength) { throw null; }
         public BlockBehaviour.Properties requiresCorrectToolForDrops() { throw null; }
+        public Properties mapColor(MapColor color) { throw null; }
+        public Properties sound(SoundType sound) { throw null; }
     }
-
     public abstract static class BlockStateBase extends StateHolder<Block, BlockState> {
         protected BlockStateBase() {}
         public Block getBlock() { throw null; }

@@ -6,7 +6,6 @@ public class StateDefinition<O, S extends StateHolder<O, S>> {
     private StateDefinition() {}
     public S any() { throw null; }
     public O getOwner() { throw null; }
-
     public static class Builder<O, S extends StateHolder<O, S>> {
         private Builder() {}
         public StateDefinition.Builder<O, S> add(Property<?>... properties) { throw null; }

@@ -1,0 +1,4 @@
+package net.fabricmc.fabric.api.biome.v1;
+
+public interface BiomeSelectionContext {
+}

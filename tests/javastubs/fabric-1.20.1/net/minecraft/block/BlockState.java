@@ -1,0 +1,5 @@
+package net.minecraft.block;
+
+public class BlockState extends AbstractBlock.AbstractBlockState {
+    protected BlockState() {}
+}

@@ -1,0 +1,4 @@
+package net.minecraft.block.entity;
+
+public abstract class BlockEntity {
+}

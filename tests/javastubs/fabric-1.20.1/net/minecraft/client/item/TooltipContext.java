@@ -1,0 +1,5 @@
+package net.minecraft.client.item;
+
+public interface TooltipContext {
+    boolean isAdvanced();
+}

@@ -1,0 +1,5 @@
+package net.minecraft.client.model;
+
+public class Dilation {
+    public Dilation(float radius) {}
+}

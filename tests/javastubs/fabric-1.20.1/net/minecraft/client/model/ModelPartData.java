@@ -1,0 +1,6 @@
+package net.minecraft.client.model;
+
+public class ModelPartData {
+    protected ModelPartData() {}
+    public ModelPartData addChild(String name, ModelPartBuilder builder, ModelTransform transform) { throw null; }
+}

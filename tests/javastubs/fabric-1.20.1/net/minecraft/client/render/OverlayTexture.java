@@ -1,0 +1,5 @@
+package net.minecraft.client.render;
+
+public class OverlayTexture {
+    public static final int DEFAULT_UV = 0;
+}

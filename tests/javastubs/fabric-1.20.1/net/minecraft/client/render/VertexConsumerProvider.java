@@ -1,0 +1,5 @@
+package net.minecraft.client.render;
+
+public interface VertexConsumerProvider {
+    VertexConsumer getBuffer(RenderLayer layer);
+}

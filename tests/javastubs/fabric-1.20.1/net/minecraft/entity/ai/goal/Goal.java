@@ -1,0 +1,5 @@
+package net.minecraft.entity.ai.goal;
+
+public abstract class Goal {
+    public abstract boolean canStart();
+}

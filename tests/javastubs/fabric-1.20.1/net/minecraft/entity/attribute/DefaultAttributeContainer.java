@@ -1,0 +1,8 @@
+package net.minecraft.entity.attribute;
+
+public class DefaultAttributeContainer {
+    protected DefaultAttributeContainer() {}
+    public static class Builder {
+        public Builder add(EntityAttribute attribute, double value) { throw null; }
+    }
+}

@@ -1,0 +1,5 @@
+package net.minecraft.entity.effect;
+
+public class StatusEffect {
+    protected StatusEffect() {}
+}

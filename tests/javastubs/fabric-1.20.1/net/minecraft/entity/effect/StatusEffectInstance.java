@@ -1,0 +1,5 @@
+package net.minecraft.entity.effect;
+
+public class StatusEffectInstance {
+    public StatusEffectInstance(StatusEffect type, int duration, int amplifier) {}
+}

@@ -1,0 +1,16 @@
+package net.minecraft.entity.mob;
+
+import net.minecraft.entity.EntityType;
+import net.minecraft.entity.LivingEntity;
+import net.minecraft.entity.ai.goal.GoalSelector;
+import net.minecraft.entity.attribute.DefaultAttributeContainer;
+import net.minecraft.sound.SoundEvent;
+import net.minecraft.world.World;
+public abstract class MobEntity extends LivingEntity {
+    protected final GoalSelector goalSelector = null;
+    protected final GoalSelector targetSelector = null;
+    protected MobEntity(EntityType<? extends MobEntity> type, World world) { super(type, world); }
+    protected void initGoals() { throw null; }
+    public static DefaultAttributeContainer.Builder createMobAttributes() { throw null; }
+    protected SoundEvent getAmbientSound() { throw null; }
+}

@@ -1,0 +1,7 @@
+package net.minecraft.entity.mob;
+
+import net.minecraft.entity.EntityType;
+import net.minecraft.world.World;
+public class ZombieEntity extends PathAwareEntity {
+    public ZombieEntity(EntityType<? extends ZombieEntity> type, World world) { super(type, world); }
+}

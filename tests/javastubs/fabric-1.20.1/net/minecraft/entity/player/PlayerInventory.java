@@ -1,0 +1,7 @@
+package net.minecraft.entity.player;
+
+import net.minecraft.item.ItemStack;
+public class PlayerInventory {
+    protected PlayerInventory() {}
+    public boolean insertStack(ItemStack stack) { throw null; }
+}

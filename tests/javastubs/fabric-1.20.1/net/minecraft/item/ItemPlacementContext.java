@@ -1,0 +1,7 @@
+package net.minecraft.item;
+
+import net.minecraft.util.math.Direction;
+public class ItemPlacementContext {
+    protected ItemPlacementContext() {}
+    public Direction getHorizontalPlayerFacing() { throw null; }
+}

@@ -1,0 +1,5 @@
+package net.minecraft.item;
+
+public class SwordItem extends ToolItem {
+    public SwordItem(ToolMaterial material, int damage, float speed, Item.Settings settings) { super(material, settings); }
+}

@@ -1,0 +1,5 @@
+package net.minecraft.item;
+
+public interface ToolMaterial {
+    int getDurability();
+}

@@ -1,0 +1,5 @@
+package net.minecraft.particle;
+
+public class DefaultParticleType implements ParticleEffect {
+    protected DefaultParticleType() {}
+}

@@ -1,0 +1,4 @@
+package net.minecraft.particle;
+
+public interface ParticleEffect {
+}

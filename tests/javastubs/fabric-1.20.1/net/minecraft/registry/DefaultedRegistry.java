@@ -1,0 +1,4 @@
+package net.minecraft.registry;
+
+public interface DefaultedRegistry<T> extends Registry<T> {
+}

@@ -1,0 +1,6 @@
+package net.minecraft.server.network;
+
+public class ServerPlayNetworkHandler {
+    public ServerPlayerEntity player;
+    protected ServerPlayNetworkHandler() {}
+}

@@ -1,0 +1,6 @@
+package net.minecraft.server.network;
+
+import net.minecraft.entity.player.PlayerEntity;
+public class ServerPlayerEntity extends PlayerEntity {
+    protected ServerPlayerEntity() { super(null, null); }
+}

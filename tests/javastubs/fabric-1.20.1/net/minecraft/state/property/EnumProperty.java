@@ -1,0 +1,7 @@
+package net.minecraft.state.property;
+
+import net.minecraft.util.StringIdentifiable;
+public class EnumProperty<T extends Enum<T> & StringIdentifiable> extends Property<T> {
+    protected EnumProperty() {}
+    public static <T extends Enum<T> & StringIdentifiable> EnumProperty<T> of(String name, Class<T> type) { throw null; }
+}

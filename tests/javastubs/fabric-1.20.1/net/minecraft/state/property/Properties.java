@@ -1,0 +1,6 @@
+package net.minecraft.state.property;
+
+public class Properties {
+    public static final BooleanProperty LIT = null, POWERED = null, OPEN = null, ENABLED = null, TRIGGERED = null, INVERTED = null, WATERLOGGED = null;
+    public static final DirectionProperty HORIZONTAL_FACING = null;
+}

@@ -1,0 +1,5 @@
+package net.minecraft.state.property;
+
+public abstract class Property<T extends Comparable<T>> {
+    protected Property() {}
+}

@@ -1,0 +1,5 @@
+package net.minecraft.util;
+
+public enum ActionResult {
+    SUCCESS, CONSUME, CONSUME_PARTIAL, PASS, FAIL;
+}

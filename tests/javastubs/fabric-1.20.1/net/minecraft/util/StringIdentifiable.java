@@ -1,0 +1,5 @@
+package net.minecraft.util;
+
+public interface StringIdentifiable {
+    String asString();
+}

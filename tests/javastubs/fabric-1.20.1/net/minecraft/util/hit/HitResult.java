@@ -1,0 +1,4 @@
+package net.minecraft.util.hit;
+
+public abstract class HitResult {
+}

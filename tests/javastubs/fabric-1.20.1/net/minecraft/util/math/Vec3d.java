@@ -1,0 +1,6 @@
+package net.minecraft.util.math;
+
+public class Vec3d {
+    public Vec3d(double x, double y, double z) {}
+    public static Vec3d ofBottomCenter(Vec3i pos) { throw null; }
+}

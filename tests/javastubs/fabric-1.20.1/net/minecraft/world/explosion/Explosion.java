@@ -1,0 +1,4 @@
+package net.minecraft.world.explosion;
+
+public class Explosion {
+}

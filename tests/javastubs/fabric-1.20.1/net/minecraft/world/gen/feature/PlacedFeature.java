@@ -1,0 +1,4 @@
+package net.minecraft.world.gen.feature;
+
+public class PlacedFeature {
+}

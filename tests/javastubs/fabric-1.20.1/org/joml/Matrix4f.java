@@ -1,0 +1,4 @@
+package org.joml;
+
+public class Matrix4f {
+}

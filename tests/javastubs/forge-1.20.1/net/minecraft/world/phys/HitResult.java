@@ -1,0 +1,4 @@
+package net.minecraft.world.phys;
+
+public abstract class HitResult {
+}

@@ -1,0 +1,4 @@
+package com.mojang.datafixers.types;
+
+public abstract class Type<A> {
+}

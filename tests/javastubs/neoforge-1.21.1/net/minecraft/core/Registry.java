@@ -1,0 +1,4 @@
+package net.minecraft.core;
+
+public interface Registry<T> {
+}

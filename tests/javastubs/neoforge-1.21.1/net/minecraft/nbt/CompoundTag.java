@@ -1,0 +1,5 @@
+package net.minecraft.nbt;
+
+public class CompoundTag {
+    public CompoundTag() {}
+}

@@ -1,0 +1,5 @@
+package net.minecraft.resources;
+
+public class ResourceKey<T> {
+    private ResourceKey() {}
+}

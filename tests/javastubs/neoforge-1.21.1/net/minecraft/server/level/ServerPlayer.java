@@ -1,0 +1,8 @@
+package net.minecraft.server.level;
+
+import net.minecraft.world.entity.EntityType;
+import net.minecraft.world.entity.player.Player;
+import net.minecraft.world.level.Level;
+public class ServerPlayer extends Player {
+    protected ServerPlayer() { super(null, null); }
+}

@@ -1,0 +1,3 @@
+package net.minecraft.sounds;
+
+public enum SoundSource { MASTER, MUSIC, RECORDS, WEATHER, BLOCKS, HOSTILE, NEUTRAL, PLAYERS, AMBIENT, VOICE }

@@ -1,0 +1,5 @@
+package net.minecraft.world;
+
+public interface Container {
+    int getContainerSize();
+}

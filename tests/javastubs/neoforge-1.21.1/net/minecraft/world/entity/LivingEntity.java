@@ -1,0 +1,22 @@
+package net.minecraft.world.entity;
+
+import net.minecraft.sounds.SoundEvent;
+import net.minecraft.world.damagesource.DamageSource;
+import net.minecraft.world.effect.MobEffectInstance;
+import net.minecraft.world.entity.ai.attributes.Attribute;
+import net.minecraft.world.level.Level;
+import net.minecraft.world.phys.Vec3;
+public abstract class LivingEntity extends Entity {
+    public float yBodyRot, yHeadRot, xxa, zza;
+    protected LivingEntity(EntityType<? extends LivingEntity> type, Level level) { super(type, level); }
+    public boolean addEffect(MobEffectInstance effect) { throw null; }
+    public void heal(float amount) { throw null; }
+    public void die(DamageSource source) { throw null; }
+    public boolean canBreatheUnderwater() { throw null; }
+    public LivingEntity getControllingPassenger() { throw null; }
+    public void travel(Vec3 dir) { throw null; }
+    public void setSpeed(float speed) { throw null; }
+    public double getAttributeValue(Attribute attribute) { throw null; }
+    protected SoundEvent getHurtSound(DamageSource source) { throw null; }
+    protected SoundEvent getDeathSound() { throw null; }
+}

@@ -1,0 +1,4 @@
+package net.minecraft.world.item;
+
+public record ArmorMaterial(int enchantmentValue) {
+}

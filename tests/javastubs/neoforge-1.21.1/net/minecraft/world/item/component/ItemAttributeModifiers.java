@@ -1,0 +1,4 @@
+package net.minecraft.world.item.component;
+
+public record ItemAttributeModifiers(boolean showInTooltip) {
+}

@@ -1,0 +1,7 @@
+package net.minecraft.world.item.context;
+
+import net.minecraft.core.Direction;
+public class BlockPlaceContext {
+    protected BlockPlaceContext() {}
+    public Direction getHorizontalDirection() { throw null; }
+}

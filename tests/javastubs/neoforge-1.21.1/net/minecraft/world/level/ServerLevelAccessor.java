@@ -1,0 +1,4 @@
+package net.minecraft.world.level;
+
+public interface ServerLevelAccessor extends LevelAccessor {
+}

@@ -1,0 +1,4 @@
+package net.minecraft.world.level.block.entity;
+
+public abstract class BlockEntity {
+}

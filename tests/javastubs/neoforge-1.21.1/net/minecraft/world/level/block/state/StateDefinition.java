@@ -1,0 +1,11 @@
+package net.minecraft.world.level.block.state;
+
+import net.minecraft.world.level.block.state.properties.Property;
+public class StateDefinition<O, S extends StateHolder<O, S>> {
+    protected StateDefinition() {}
+    public S any() { throw null; }
+    public static class Builder<O, S extends StateHolder<O, S>> {
+        protected Builder() {}
+        public Builder<O, S> add(Property<?>... properties) { throw null; }
+    }
+}

@@ -1,0 +1,7 @@
+package net.minecraft.world.phys;
+
+import net.minecraft.core.BlockPos;
+public class BlockHitResult extends HitResult {
+    protected BlockHitResult() {}
+    public BlockPos getBlockPos() { throw null; }
+}

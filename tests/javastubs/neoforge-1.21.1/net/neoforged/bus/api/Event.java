@@ -1,0 +1,4 @@
+package net.neoforged.bus.api;
+
+public abstract class Event {
+}

@@ -1,0 +1,6 @@
+package net.neoforged.bus.api;
+
+import java.lang.annotation.*;
+@Retention(RetentionPolicy.RUNTIME) @Target(ElementType.METHOD)
+public @interface SubscribeEvent {
+}

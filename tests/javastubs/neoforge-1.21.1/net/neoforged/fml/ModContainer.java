@@ -1,0 +1,4 @@
+package net.neoforged.fml;
+
+public abstract class ModContainer {
+}

@@ -1,0 +1,6 @@
+package net.neoforged.neoforge.event.entity.living;
+
+public abstract class LivingDamageEvent extends LivingEvent {
+    public static class Post extends LivingDamageEvent {
+    }
+}

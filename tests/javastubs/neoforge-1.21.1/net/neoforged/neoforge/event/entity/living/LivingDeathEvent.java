@@ -1,0 +1,4 @@
+package net.neoforged.neoforge.event.entity.living;
+
+public class LivingDeathEvent extends LivingEvent {
+}

@@ -1,0 +1,5 @@
+package org.joml;
+
+public class Matrix4f {
+    public Matrix4f() {}
+}

@@ -1,0 +1,5 @@
+package org.joml;
+
+public class Quaternionf {
+    public Quaternionf() {}
+}
