@@ -221,7 +221,8 @@ TEST(GradleCommands, ExecuteAndExport) {
 TEST(GradleCommands, ExportWithDocumentGeneratesFirst) {
   Fixture f;
   f.gradle("mkdir -p build/libs\nprintf mod > build/libs/testmod-1.0.jar\n");
-  const fs::path out = f.dir.path() / "out.jar";
+  const fs::path out = f.home.data() / "Kilnworks" / "exports" / "out.jar";
+  fs::create_directories(out.parent_path());
   EXPECT_EQ(export_project_as_jar(f.project.string(), out.string())["message"],
             "Failed to execute build: No such file or directory (os error 2)");
   auto r = export_project_as_jar(f.project.string(), out.string(), std::string(kDoc));
