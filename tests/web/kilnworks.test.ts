@@ -46,7 +46,14 @@ async function create(f: FakePage, name: string, modId: string, pick?: (f: FakeP
   await f.page.locator('header .name', { hasText: name }).waitFor();
 }
 
-const stored = (f: FakePage) => f.page.evaluate(() => localStorage.getItem('kilnworks-storage') ?? '');
+// The studio writes its storage on the next frame after a change (a timer of 250 ms at the
+// latest); reading or replacing it waits until that write has happened.
+const settled = (page: FakePage['page']) =>
+  page.evaluate(() => new Promise<void>((r) => requestAnimationFrame(() => setTimeout(r, 300))));
+const stored = async (f: FakePage) => {
+  await settled(f.page);
+  return f.page.evaluate(() => localStorage.getItem('kilnworks-storage') ?? '');
+};
 
 describe('projects', () => {
   it('the creation dialog offers the catalogue per loader and keeps the mod id to [a-z0-9_]', async () => {
@@ -367,6 +374,7 @@ it('without the app the studio is in web mode: no runs, keys kept in memory only
     await page.getByRole('button', { name: /API Key/ }).click();
     await page.getByLabel('Anthropic API Key').fill('sk-web');
     await page.getByRole('button', { name: 'Fertig' }).click();
+    await settled(page);
     await page.evaluate(() => {
       const s = JSON.parse(localStorage.getItem('kilnworks-storage')!);
       for (const p of [s.state.projects[0], s.state.currentProject]) p.items = [{ id: 'i', name: 'gem', displayName: 'Gem' }];
