@@ -27,4 +27,5 @@ add_dependencies(test_kilnworks kiln_forge_stubs)
 add_test(NAME kilnworks_generated_java_compiles
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/java_compile_check.sh $<TARGET_FILE:kiln_java_trees> ${KILN_JAVAC}
           ${KILN_STUB_CLASSES} ${CMAKE_CURRENT_LIST_DIR}/fixtures 300)
-set_tests_properties(kilnworks_generated_java_compiles PROPERTIES LABELS kilnworks TIMEOUT 900)
+# javac compiles on several threads.
+set_tests_properties(kilnworks_generated_java_compiles PROPERTIES LABELS kilnworks TIMEOUT 900 PROCESSORS 2)
