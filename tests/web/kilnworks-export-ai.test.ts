@@ -3,7 +3,7 @@
 import { describe, expect, it } from 'vitest';
 import fs from 'node:fs';
 import { strFromU8, unzipSync } from 'fflate';
-import { fakePageSuite, fenceOffline, type FakePage, type Script } from './lib/browser';
+import { fakePageSuite, fenceOffline, storageSettled, type FakePage, type Script } from './lib/browser';
 
 const suite = fakePageSuite('kilnworks/');
 
@@ -129,6 +129,7 @@ describe('build and migration', () => {
     await f.page.getByText(/^Forge → Fabric: /).waitFor();
     await copy.click();
     await f.page.locator('header .name', { hasText: 'Gem Mod (Fabric)' }).waitFor();
+    await storageSettled(f.page);
     const state = JSON.parse((await f.page.evaluate(() => localStorage.getItem('kilnworks-storage')))!).state;
     expect(state.projects.map((p: { name: string; modLoader: string }) => [p.name, p.modLoader])).toEqual([['Gem Mod', 'forge'], ['Gem Mod (Fabric)', 'fabric']]);
   });
@@ -138,7 +139,10 @@ describe('assistant', () => {
   async function emit(f: FakePage, event: string, payload: unknown, request: string) {
     await f.page.evaluate(([e, p, r]) => window.dispatchEvent(new CustomEvent('quor:event', { detail: { event: e, payload: p, request: r } })), [event, payload, request] as const);
   }
-  const stored = async (f: FakePage) => JSON.parse((await f.page.evaluate(() => localStorage.getItem('kilnworks-storage')))!).state.currentProject;
+  const stored = async (f: FakePage) => {
+    await storageSettled(f.page);
+    return JSON.parse((await f.page.evaluate(() => localStorage.getItem('kilnworks-storage')))!).state.currentProject;
+  };
 
   it('adds a block from an answer, shows markup as text and asks before adding code', async () => {
     const f = await studio(doc('forge', '1.20.1'));

@@ -2,7 +2,7 @@
 // dialog and reloads. The version sources are answered from fixtures; nothing leaves the machine.
 import { describe, expect, it } from 'vitest';
 import type { Route } from 'playwright-core';
-import { fakePageSuite, fenceOffline, type FakePage, type Script } from './lib/browser';
+import { fakePageSuite, fenceOffline, storageSettled, type FakePage, type Script } from './lib/browser';
 
 const suite = fakePageSuite('kilnworks/');
 
@@ -46,10 +46,8 @@ async function create(f: FakePage, name: string, modId: string, pick?: (f: FakeP
   await f.page.locator('header .name', { hasText: name }).waitFor();
 }
 
-// The studio writes its storage on the next frame after a change (a timer of 250 ms at the
-// latest); reading or replacing it waits until that write has happened.
-const settled = (page: FakePage['page']) =>
-  page.evaluate(() => new Promise<void>((r) => requestAnimationFrame(() => setTimeout(r, 300))));
+// Reading or replacing the studio's storage waits until its write of the last change landed.
+const settled = storageSettled;
 const stored = async (f: FakePage) => {
   await settled(f.page);
   return f.page.evaluate(() => localStorage.getItem('kilnworks-storage') ?? '');

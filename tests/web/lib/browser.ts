@@ -244,3 +244,10 @@ export function fakePageSuite(at = '') {
     },
   });
 }
+
+/**
+ * Waits until the studio's deferred storage write of the last change has landed: it writes on
+ * the next animation frame, or after 250 ms at the latest.
+ */
+export const storageSettled = (page: { evaluate: Page['evaluate'] }) =>
+  page.evaluate(() => new Promise<void>((r) => requestAnimationFrame(() => setTimeout(r, 300))));
