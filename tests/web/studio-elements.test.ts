@@ -5,7 +5,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { fakePageSuite, type FakePage } from './lib/browser';
+import { fakePageSuite, storageSettled, type FakePage } from './lib/browser';
 import { emptyGrid, gridToDataUrl } from '../../web/kilnworks/src/lib/texture/grid';
 
 const suite = fakePageSuite('kilnworks/');
@@ -30,6 +30,7 @@ async function studioWithProject(outside?: Parameters<typeof suite.start>[1]['ou
 }
 
 async function project(page: Page) {
+  await storageSettled(page);
   const text = await page.evaluate(() => localStorage.getItem('kilnworks-storage') ?? '');
   return JSON.parse(text).state.currentProject;
 }
