@@ -9,7 +9,7 @@ import path from 'node:path';
 import { strFromU8, unzipSync } from 'fflate';
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { fakePageSuite, type FakePage } from './lib/browser';
+import { fakePageSuite, storageSettled, type FakePage } from './lib/browser';
 import { repo } from './lib/paths';
 import { emptyGrid, gridToDataUrl } from '../../web/kilnworks/src/lib/texture/grid';
 
@@ -45,6 +45,7 @@ async function studio(loader: string, items: unknown[] = []): Promise<FakePage> 
 }
 
 async function stored(page: Page) {
+  await storageSettled(page);
   return JSON.parse((await page.evaluate(() => localStorage.getItem('kilnworks-storage'))) ?? '').state.currentProject;
 }
 

@@ -1,7 +1,7 @@
 // The studio's gameplay, GUI and code editors in a real browser: one element of each kind is
 // created through the page and the stored document is checked.
 import { describe, expect, it } from 'vitest';
-import { fakePageSuite, type FakePage, type Script } from './lib/browser';
+import { fakePageSuite, storageSettled, type FakePage, type Script } from './lib/browser';
 
 const suite = fakePageSuite('kilnworks/');
 
@@ -25,7 +25,7 @@ async function project(): Promise<FakePage> {
 
 /** The open project as it was last written to the page's storage. */
 async function saved(f: FakePage): Promise<any> {
-  await f.page.waitForTimeout(50);
+  await storageSettled(f.page);
   return f.page.evaluate(() => JSON.parse(localStorage.getItem('kilnworks-storage') ?? '{}').state.currentProject);
 }
 
