@@ -570,8 +570,6 @@ const maximise = async () => {
 // Every launcher screen at the smallest and the usual window size in both languages and
 // maximised, measured by WebKitGTK itself.
 TEST_F(WindowUnderXvfb, EveryScreenHoldsItsLayoutInTheRealWindow) {
-  GTEST_SKIP() << "the launcher walk stalls after the friends view at the largest size in this window; "
-                  "the Chromium walks cover every screen meanwhile";
   fs::path pages = layout_tour_pages(tmp_.path() / "pages");
   ASSERT_FALSE(pages.empty());
   std::string script = std::string(kPost) + kTourPass + R"JS(
