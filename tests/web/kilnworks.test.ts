@@ -46,10 +46,8 @@ async function create(f: FakePage, name: string, modId: string, pick?: (f: FakeP
   await f.page.locator('header .name', { hasText: name }).waitFor();
 }
 
-// Reading or replacing the studio's storage waits until its write of the last change landed.
-const settled = storageSettled;
 const stored = async (f: FakePage) => {
-  await settled(f.page);
+  await storageSettled(f.page);
   return f.page.evaluate(() => localStorage.getItem('kilnworks-storage') ?? '');
 };
 
@@ -372,7 +370,7 @@ it('without the app the studio is in web mode: no runs, keys kept in memory only
     await page.getByRole('button', { name: /API Key/ }).click();
     await page.getByLabel('Anthropic API Key').fill('sk-web');
     await page.getByRole('button', { name: 'Fertig' }).click();
-    await settled(page);
+    await storageSettled(page);
     await page.evaluate(() => {
       const s = JSON.parse(localStorage.getItem('kilnworks-storage')!);
       for (const p of [s.state.projects[0], s.state.currentProject]) p.items = [{ id: 'i', name: 'gem', displayName: 'Gem' }];
