@@ -18,4 +18,9 @@ const char* os_arch();
 // the system cannot say.
 std::optional<uint64_t> available_memory_bytes();
 
+// Writing to a socket or pipe whose reader went away becomes an error from the write instead of
+// a signal that ends the process. Process-wide and idempotent; children started through this
+// layer get the default disposition back. No-op where the OS has no such signal.
+void ignore_broken_pipe();
+
 }  // namespace quor::platform

@@ -1,4 +1,5 @@
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -34,6 +35,16 @@ std::optional<uint64_t> available_memory_bytes() {
   for (std::string line; std::getline(in, line);)
     if (line.rfind("MemAvailable:", 0) == 0) return std::strtoull(line.c_str() + 13, nullptr, 10) * 1024;  // kB
   return std::nullopt;
+}
+
+void ignore_broken_pipe() {
+  static const bool once = [] {
+    struct sigaction sa {};
+    sa.sa_handler = SIG_IGN;
+    sigemptyset(&sa.sa_mask);
+    return ::sigaction(SIGPIPE, &sa, nullptr) == 0;
+  }();
+  (void)once;
 }
 
 }  // namespace quor::platform

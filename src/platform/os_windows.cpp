@@ -52,4 +52,7 @@ std::optional<uint64_t> available_memory_bytes() {
   return static_cast<uint64_t>(st.ullAvailPhys);
 }
 
+// Windows reports a closed socket or pipe as a failed write; there is no signal to ignore.
+void ignore_broken_pipe() {}
+
 }  // namespace quor::platform

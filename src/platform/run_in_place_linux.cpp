@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,8 @@ int run_in_place(const std::filesystem::path& program, int argc, char** argv) {
   args.push_back(const_cast<char*>(program.c_str()));
   for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
   args.push_back(nullptr);
+  // An ignored signal stays ignored across exec; the new program starts with the default.
+  ::signal(SIGPIPE, SIG_DFL);
   ::execv(program.c_str(), args.data());
   throw std::system_error(errno, std::generic_category(), "exec " + program.string());
 }

@@ -19,6 +19,7 @@
 #include "base/error.h"
 #include "base/fileio.h"
 #include "platform/file.h"
+#include "platform/os.h"
 #include "util/digest.h"
 
 namespace quor::util {
@@ -73,6 +74,9 @@ std::string ca_file() {
 class Client {
  public:
   Client() {
+    // Transfers run with CURLOPT_NOSIGNAL (worker threads), so libcurl leaves SIGPIPE alone: a
+    // peer closing a TLS connection while it is written to must fail that write, not end us.
+    platform::ignore_broken_pipe();
     if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("curl_global_init failed");
     share_ = curl_share_init();
     if (!share_) throw std::runtime_error("curl_share_init failed");

@@ -12,6 +12,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -271,6 +272,8 @@ void H2Server::Impl::accept_loop() {
 H2Server::H2Server(Handler handler, std::chrono::milliseconds delay) : impl_(std::make_unique<Impl>()) {
   impl_->handler = std::move(handler);
   impl_->delay = delay;
+  // A client that hangs up mid-answer must fail the server's write, not end the test process.
+  ::signal(SIGPIPE, SIG_IGN);
   EVP_PKEY* ca_key = EVP_EC_gen("P-256");
   EVP_PKEY* key = EVP_EC_gen("P-256");
   X509* ca = make_cert(ca_key, "Quor test authority", nullptr, nullptr, 1);
