@@ -1,5 +1,17 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { httpTransport, invoke, listen, setTransport, webkitTransport } from './bridge';
+import {
+  frameTransport,
+  httpTransport,
+  invoke,
+  isDesktop,
+  listen,
+  openUrl,
+  setTransport,
+  setWebModeTransport,
+  webkitTransport,
+  webOnlyTransport,
+  type PageWindow,
+} from './bridge';
 
 describe('webkit transport', () => {
   const make = (reply: (m: any) => unknown) => {
@@ -39,6 +51,15 @@ describe('webkit transport', () => {
     un();
     fire('a', 3);
     expect(got).toEqual([1, 2]);
+  });
+
+  it("passes the request id the core sent beside an event's payload", async () => {
+    const { t, target } = make(() => ({ ok: null }));
+    const got: unknown[] = [];
+    await t.listen('ai-output', (e) => got.push([e.payload, e.request]));
+    for (const detail of [{ event: 'ai-output', payload: 'a', request: 'r1' }, { event: 'ai-output', payload: 'b' }, { event: 'ai-output', payload: 'c', request: 7 }])
+      target.dispatchEvent(new CustomEvent('quor:event', { detail }));
+    expect(got).toEqual([['a', 'r1'], ['b', undefined], ['c', undefined]]);
   });
 
   it('sends shell calls with the call name and fields', async () => {
@@ -84,5 +105,96 @@ describe('module functions', () => {
     await expect(invoke('list_profiles')).resolves.toBe('r');
     await listen('minecraft://exit', () => {});
     expect(calls).toEqual([['list_profiles', {}]]);
+  });
+});
+
+// A window of the app's page or of a page in its frame: an event target with an optional
+// message handler that records what it was sent.
+function fakeWindow(answer?: (m: { cmd?: string }) => unknown) {
+  const posted: unknown[] = [];
+  const w = Object.assign(new EventTarget(), { posted } as { posted: unknown[]; webkit?: unknown; top?: unknown; window?: unknown });
+  if (answer) w.webkit = { messageHandlers: { quor: { postMessage: async (m: { cmd?: string }) => (posted.push(m), answer(m)) } } };
+  w.window = w;
+  return w;
+}
+
+const framed = (own: ReturnType<typeof fakeWindow>, top: unknown) => Object.assign(own, { top });
+const fire = (target: EventTarget, event: string, payload: unknown) =>
+  target.dispatchEvent(Object.assign(new Event('quor:event'), { detail: { event, payload } }));
+
+describe('frame transport', () => {
+  it('is absent in a plain browser, in a frame or not', () => {
+    const plain = fakeWindow();
+    expect(frameTransport(framed(plain, plain))).toBeNull();
+    expect(frameTransport(framed(fakeWindow(), fakeWindow()))).toBeNull();
+  });
+
+  it("in a frame takes the top window's handler and hears the top window's events", async () => {
+    const top = fakeWindow((m) => (m.cmd === 'fails' ? { error: 'Nicht gefunden: x' } : { ok: 42 }));
+    const own = framed(fakeWindow(), top);
+    const t = frameTransport(own)!;
+    await expect(t.invoke('kilnworks_environment', { a: 1 })).resolves.toBe(42);
+    expect(top.posted).toEqual([{ cmd: 'kilnworks_environment', args: { a: 1 } }]);
+    await expect(t.invoke('fails', {})).rejects.toBe('Nicht gefunden: x');
+    const seen: unknown[] = [];
+    const stop = await t.listen('gradle-output', (e) => seen.push(e.payload));
+    fire(top, 'gradle-output', 'line 1');
+    fire(own, 'gradle-output', 'not from the core');
+    fire(top, 'gradle-exit', 'done');
+    stop();
+    fire(top, 'gradle-output', 'line 2');
+    expect(seen).toEqual(['line 1']);
+  });
+
+  it("prefers its own window's handler to the top window's", async () => {
+    const own = framed(fakeWindow(() => ({ ok: 'own' })), fakeWindow(() => ({ ok: 'top' })));
+    await expect(frameTransport(own)!.invoke('greet', {})).resolves.toBe('own');
+  });
+
+  it('treats a top window it may not read as absent', async () => {
+    const foreign = new Proxy({}, { get: () => { throw new DOMException('blocked', 'SecurityError'); } });
+    expect(frameTransport(framed(fakeWindow(), foreign))).toBeNull();
+    const own = framed(fakeWindow(() => ({ ok: 'own' })), foreign);
+    const t = frameTransport(own)!;
+    const seen: unknown[] = [];
+    await t.listen('gradle-exit', (e) => seen.push(e.payload));
+    fire(own, 'gradle-exit', 'done');
+    expect(seen).toEqual(['done']);
+  });
+});
+
+describe('web mode', () => {
+  const g = globalThis as PageWindow & { webkit?: unknown };
+  afterEach(() => {
+    delete g.webkit;
+    setWebModeTransport(() => httpTransport());
+    vi.unstubAllGlobals();
+  });
+
+  it('is told apart from desktop mode afresh on every call', () => {
+    expect(isDesktop()).toBe(false);
+    g.webkit = fakeWindow(() => ({ ok: null })).webkit;
+    expect(isDesktop()).toBe(true);
+  });
+
+  it('without a core fails every call with the given text and opens only web addresses', async () => {
+    const open = vi.fn();
+    vi.stubGlobal('open', open);
+    setWebModeTransport(() => webOnlyTransport('Nicht verfügbar in der Web-Version'));
+    await expect(invoke('check_claude_cli')).rejects.toBe('Nicht verfügbar in der Web-Version');
+    await expect(listen('gradle-exit', () => {})).resolves.toBeTypeOf('function');
+    await openUrl('https://example.org/a');
+    expect(open).toHaveBeenCalledWith('https://example.org/a', '_blank', 'noopener');
+  });
+
+  it.each([
+    ['file:///etc/passwd', 'Adresse nicht erlaubt: file:///etc/passwd'],
+    ['javascript:alert(1)', 'Adresse nicht erlaubt: javascript:alert(1)'],
+    ['not a url', 'Ungültige Adresse: not a url'],
+  ])('refuses to open %s before any transport sees it', async (url, text) => {
+    const shell = vi.fn();
+    setTransport({ invoke: async () => null, listen: async () => () => {}, shell });
+    await expect(openUrl(url)).rejects.toBe(text);
+    expect(shell).not.toHaveBeenCalled();
   });
 });

@@ -5,13 +5,17 @@
 // - WebKit (the app window): `window.webkit.messageHandlers.quor.postMessage(message)` returns
 //   a promise of `{ok: value}` or `{error: text}`. Messages are `{cmd, args}` for core commands
 //   and `{shell, ...fields}` for shell calls (listed below). Core events arrive as a DOM
-//   `CustomEvent("quor:event", {detail: {event, payload}})` on `window`, in emission order.
+//   `CustomEvent("quor:event", {detail: {event, payload, request?}})` on the app's top page,
+//   in emission order. A page in a frame of the app's page (the studio) takes the handler of
+//   its own window or else of the top window, and hears the events on the top window
+//   (`frameTransport`); a page that reaches neither is in web mode (`isDesktop` false).
 // - HTTP (`quorctl serve`, a plain browser): `POST /__quor/invoke/<cmd>` with the JSON argument
 //   object and the header `X-Quor-Token`, answering `{ok}` or `{error}`; events come from
 //   `EventSource('/__quor/events?token=...')`, each message's data `{event, payload}`; shell
 //   calls other than openUrl are `POST /__quor/shell/<name>` with the fields as JSON body. The
 //   token comes from the page address (`?token=`) and is kept in sessionStorage so a reload of
-//   a bare path still works.
+//   a bare path still works. It is the launcher's road in web mode; a page without a core in
+//   web mode (the studio) sets `webOnlyTransport` instead (`setWebModeTransport`).
 //
 // Shell calls (not core commands, so they never appear in the core's command list):
 //   openUrl    {url}                         opens an http or https address in the default browser
@@ -29,6 +33,8 @@ import type { ArgsParam, CommandName, EventName, Events, ResultOf } from './comm
 export interface QuorEvent<T> {
   event: string;
   payload: T;
+  /** The id of the request the event answers, where the core sent one (the assistant's). */
+  request?: string;
 }
 
 export type EventHandler<T> = (e: QuorEvent<T>) => void;
@@ -99,13 +105,14 @@ class Listeners {
 
   deliver(message: unknown): void {
     if (!message || typeof message !== 'object') return;
-    const { event, payload } = message as QuorEvent<unknown>;
+    const { event, payload, request } = message as QuorEvent<unknown>;
     if (typeof event !== 'string') return;
     const set = this.byEvent.get(event);
     if (!set) return;
+    const e: QuorEvent<unknown> = typeof request === 'string' ? { event, payload, request } : { event, payload };
     for (const h of [...set]) {
       try {
-        h({ event, payload });
+        h(e);
       } catch (err) {
         // One faulty screen must not stop the others from seeing the event.
         console.error(err);
@@ -118,11 +125,53 @@ interface WebKitHandler {
   postMessage(message: unknown): Promise<unknown>;
 }
 
-function webkitHandler(): WebKitHandler | undefined {
-  const w = globalThis as unknown as {
-    webkit?: { messageHandlers?: { quor?: WebKitHandler } };
-  };
-  return w.webkit?.messageHandlers?.quor;
+function handlerOf(w: unknown): WebKitHandler | undefined {
+  try {
+    return (w as { webkit?: { messageHandlers?: { quor?: WebKitHandler } } } | null)?.webkit?.messageHandlers?.quor;
+  } catch {
+    return undefined; // a foreign top window cannot be read, and then offers nothing
+  }
+}
+
+/** The parts of a window the choice of transport looks at. */
+export interface PageWindow {
+  top?: unknown;
+  window?: unknown;
+}
+
+/** The top window when the page runs in a frame of a page it may read; undefined otherwise. */
+function readableTop(w: PageWindow): EventTarget | undefined {
+  try {
+    const top = w.top as EventTarget | null | undefined;
+    if (!top || top === w.window || top === w) return undefined;
+    if (typeof top.addEventListener !== 'function') return undefined; // throws for a foreign top
+    return top;
+  } catch {
+    return undefined;
+  }
+}
+
+/** Where the app window is reached from this page: its message handler and its events. */
+export interface AppWindow {
+  handler: WebKitHandler;
+  events: EventTarget;
+}
+
+/**
+ * The app window as this page reaches it: the handler of its own window or else of the top
+ * window, and the top window's events when the page is in a frame (the core delivers them to
+ * the app's top page only). Null in a plain browser.
+ */
+export function appWindow(w: PageWindow = globalThis as PageWindow): AppWindow | null {
+  const top = readableTop(w);
+  const handler = handlerOf(w) ?? (top ? handlerOf(top) : undefined);
+  if (!handler) return null;
+  return { handler, events: top ?? (w as unknown as EventTarget) };
+}
+
+/** Desktop mode: the app window is reachable from this page. Decided afresh on every call. */
+export function isDesktop(): boolean {
+  return appWindow() !== null;
 }
 
 export function webkitTransport(handler: WebKitHandler, target: EventTarget = globalThis as unknown as EventTarget): Transport {
@@ -142,6 +191,12 @@ export function webkitTransport(handler: WebKitHandler, target: EventTarget = gl
     listen: async (event, handler) => listeners.add(event, handler),
     shell: (call, fields) => post({ ...fields, shell: call }),
   };
+}
+
+/** The app window's transport for this page, also from inside a frame; null in a plain browser. */
+export function frameTransport(w?: PageWindow): Transport | null {
+  const app = appWindow(w);
+  return app ? webkitTransport(app.handler, app.events) : null;
 }
 
 const TOKEN_KEY = 'quor.token';
@@ -169,6 +224,24 @@ export function isWebUrl(url: string): boolean {
   } catch {
     return false;
   }
+}
+
+/** Throws the text the player sees for an address the browser must not be given. */
+function requireWebUrl(url: string): void {
+  let scheme = '';
+  try {
+    scheme = new URL(url).protocol;
+  } catch {
+    throw `Ungültige Adresse: ${url}`;
+  }
+  if (!BROWSER_SCHEMES.includes(scheme)) throw `Adresse nicht erlaubt: ${url}`;
+}
+
+/** Opens a checked web address in a new browser tab (web mode has no system browser call). */
+function openInBrowser(url: string): null {
+  requireWebUrl(url);
+  globalThis.open?.(url, '_blank', 'noopener');
+  return null;
 }
 
 export function httpTransport(token: string = sessionToken()): Transport {
@@ -209,36 +282,65 @@ export function httpTransport(token: string = sessionToken()): Transport {
       return listeners.add(event, handler);
     },
     shell: async (call, fields) => {
-      if (call === 'openUrl') {
-        const url = String(fields.url ?? '');
-        let scheme = '';
-        try {
-          scheme = new URL(url).protocol;
-        } catch {
-          throw `Ungültige Adresse: ${url}`;
-        }
-        if (!BROWSER_SCHEMES.includes(scheme)) throw `Adresse nicht erlaubt: ${url}`;
-        globalThis.open?.(url, '_blank', 'noopener');
-        return null;
-      }
+      if (call === 'openUrl') return openInBrowser(String(fields.url ?? ''));
       return post(`/__quor/shell/${call}`, fields);
     },
   };
 }
 
+/**
+ * Web mode without a core: every command and shell call fails with `text`, events never come,
+ * and web addresses open in a new browser tab.
+ */
+export function webOnlyTransport(text: string): Transport {
+  return {
+    invoke: async () => {
+      throw text;
+    },
+    listen: async () => () => {},
+    shell: async (call, fields) => {
+      if (call === 'openUrl') return openInBrowser(String(fields.url ?? ''));
+      throw text;
+    },
+  };
+}
+
 let current: Transport | null = null;
+let webMode: () => Transport = () => httpTransport();
 
 function transport(): Transport {
-  if (!current) {
-    const handler = webkitHandler();
-    current = handler ? webkitTransport(handler) : httpTransport();
-  }
+  current ??= frameTransport() ?? webMode();
   return current;
 }
 
-/** Replaces the transport (tests use a fake). */
+/** Replaces the transport (tests use a fake); null chooses afresh on the next call. */
 export function setTransport(t: Transport | null): void {
   current = t;
+}
+
+/** What the page uses in web mode, where no app window is reachable (`quorctl serve`'s by default). */
+export function setWebModeTransport(make: () => Transport): void {
+  webMode = make;
+  current = null;
+}
+
+/**
+ * `invoke` as handed to code that sends only the commands `Names` and reads their answers as
+ * unknown (so a test can hand it a plain fake).
+ */
+export type InvokeOf<Names extends CommandName> = <C extends Names>(cmd: C, ...args: ArgsParam<C>) => Promise<unknown>;
+/** `listen` as handed to code that hears the payloads of the events `Names` and their request ids. */
+export type ListenOf<Names extends EventName> = <E extends Names>(
+  event: E,
+  handler: (payload: Events[E], request?: string) => void,
+) => Promise<() => void>;
+
+/** `listen`, calling `handler` with each payload and the request id the core sent beside it. */
+export function listenPayloads<E extends EventName>(
+  event: E,
+  handler: (payload: Events[E], request?: string) => void,
+): Promise<() => void> {
+  return listen(event, (e) => handler(e.payload, e.request));
 }
 
 export function invoke<C extends CommandName>(cmd: C, ...args: ArgsParam<C>): Promise<ResultOf<C>> {
@@ -249,8 +351,9 @@ export function listen<E extends EventName>(event: E, handler: EventHandler<Even
   return transport().listen(event, handler as EventHandler<unknown>);
 }
 
+/** Opens an http or https address in the player's browser; any other address is refused. */
 export async function openUrl(url: string): Promise<void> {
-  if (!isWebUrl(url)) throw `Adresse nicht erlaubt: ${url}`;
+  requireWebUrl(url);
   await transport().shell('openUrl', { url });
 }
 

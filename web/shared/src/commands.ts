@@ -1,8 +1,9 @@
 // Every core command with the arguments it reads and the answer it gives, and every core event
 // with its payload. `invoke` and `listen` take their names and shapes from these two tables, so
 // a misspelt command, a missing argument or a wrongly read answer fails the type check instead
-// of the player's click. Commands that no module registers yet are listed too: until one does,
-// the core answers them "Command X not found", which every screen shows as an error toast.
+// of the player's click. The command names are held against the core's registry both ways
+// (commands.generated.ts, written from it): a command the core registers but this table does
+// not type, or one typed here that the core does not register, fails the type check.
 
 import type {
   Account,
@@ -26,6 +27,7 @@ import type {
   SystemRequirements,
   UpdateCheck,
 } from './records';
+import type { RegisteredCommand } from './commands.generated';
 
 type None = Record<string, never>;
 type Cmd<A, R> = { args: A; result: R };
@@ -111,14 +113,24 @@ export interface Commands {
   open_file_explorer: Cmd<{ path: string }, string>;
   save_project_to_file: Cmd<{ filePath: string; projectJson: string }, string>;
   load_project_from_file: Cmd<{ filePath: string }, string>;
-  save_project_dialog: Cmd<{ projectJson: string }, string | null>;
+  /** The chosen file's path; empty when the dialog was cancelled. */
+  save_project_dialog: Cmd<{ projectJson: string }, string>;
+  /** The chosen file's path; empty when the dialog was cancelled. */
   save_export_dialog: Cmd<{ fileName: string; dataUrl: string }, string>;
-  load_project_dialog: Cmd<None, string | null>;
+  /** The chosen document's text; empty when the dialog was cancelled. */
+  load_project_dialog: Cmd<None, string>;
+  /** Where the studio's runs live and where its version catalogue comes from. */
+  kilnworks_environment: Cmd<None, StudioEnvironmentReply>;
+  /** Both stored assistant keys, empty where none is stored. */
+  kilnworks_load_api_keys: Cmd<None, { apiKey: string; openrouterKey: string }>;
+  kilnworks_store_api_key: Cmd<{ provider: AiProvider; key: string }, null>;
   check_claude_cli: Cmd<None, boolean>;
+  /** `requestId` comes back with every "ai-*" event of this answer. */
   send_ai_message: Cmd<
     {
       message: string;
       context: string;
+      requestId?: string;
       history?: string | null;
       model?: string | null;
       effort?: string | null;
@@ -130,9 +142,11 @@ export interface Commands {
     {
       apiKey: string;
       model: string;
+      provider?: AiProvider;
       effort?: string | null;
       message: string;
       context: string;
+      requestId?: string;
       history?: string | null;
       images?: string[] | null;
     },
@@ -140,6 +154,26 @@ export interface Commands {
   >;
   stop_ai_message: Cmd<None, string>;
 }
+
+/** The services the studio's assistant talks to with a key of the player's. */
+export type AiProvider = 'anthropic' | 'openrouter';
+
+export interface StudioEnvironmentReply {
+  /** The app's data folder, in the system's own spelling. */
+  dataDir: string;
+  pathSeparator: string;
+  /** The version catalogue's origins by source, each an address the page may fetch from. */
+  sources: Record<string, string>;
+}
+
+// The names the core registers but the table does not type, and the names the table types but
+// the core does not register, must both be none; otherwise the type check fails naming them.
+/** `true` when `Names` is empty, else the names themselves (so the error message lists them). */
+export type NoneLeft<Names> = [Names] extends [never] ? true : Names;
+/** Refuses anything but `true`. */
+export type Holds<T extends true> = T;
+export type EveryRegisteredCommandIsTyped = Holds<NoneLeft<Exclude<RegisteredCommand, keyof Commands>>>;
+export type EveryTypedCommandIsRegistered = Holds<NoneLeft<Exclude<keyof Commands, RegisteredCommand>>>;
 
 export type CommandName = keyof Commands;
 export type ArgsOf<C extends CommandName> = Commands[C]['args'];

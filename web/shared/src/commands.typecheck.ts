@@ -1,6 +1,12 @@
 // Checked by the type check only (never run): the command and event tables must refuse what
 // the core would refuse at run time.
 import { invoke, listen } from './bridge';
+import type { Holds, NoneLeft } from './commands';
+
+// The table's check against the registered names: nothing left holds, a leftover name fails.
+export type NothingLeft = Holds<NoneLeft<never>>;
+// @ts-expect-error a registered command the table does not type
+export type OneLeft = Holds<NoneLeft<'greet'>>;
 
 export async function typecheck(): Promise<void> {
   const mods = await invoke('list_mods', { profileId: 'p' });
@@ -10,7 +16,14 @@ export async function typecheck(): Promise<void> {
   await invoke('launch_minecraft', { projectPath: 'a', gradleCommand: 'runClient', projectData: '{}' });
   await listen('minecraft://log', (e) => e.payload.line.length);
   await listen('ai-done', (e) => e.payload.toFixed());
-  void [first, pid];
+  await listen('ai-output', (e) => e.request?.length);
+  const env = await invoke('kilnworks_environment');
+  const keys = await invoke('kilnworks_load_api_keys');
+  await invoke('kilnworks_store_api_key', { provider: 'openrouter', key: 'k' });
+  await invoke('send_ai_message_api', {
+    apiKey: 'k', model: 'm', provider: 'anthropic', message: 'hi', context: '{}', requestId: 'r1',
+  });
+  void [first, pid, env.dataDir.length, keys.openrouterKey.length];
 
   // @ts-expect-error an unknown command
   await invoke('list_mod', { profileId: 'p' });
@@ -24,6 +37,8 @@ export async function typecheck(): Promise<void> {
   await invoke('set_mod_enabled', { profileId: 'p', filename: 'a.jar', enabled: 'true' });
   // @ts-expect-error the answer is a list of records, not text
   const wrong: string = await invoke('list_mods', { profileId: 'p' });
+  // @ts-expect-error the studio's keys are stored for a known service only
+  await invoke('kilnworks_store_api_key', { provider: 'openai', key: 'k' });
   // @ts-expect-error an unknown event
   await listen('minecraft://logs', () => {});
   // @ts-expect-error the exit payload has no line

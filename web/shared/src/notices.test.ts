@@ -23,6 +23,21 @@ describe('toast', () => {
     vi.advanceTimersByTime(1000);
     expect(toasts.list).toEqual([]);
   });
+
+  it("keeps each toast for its kind's lifetime where the page chose one", () => {
+    const before = toasts.lifetime;
+    toasts.lifetime = (kind) => (kind === 'warning' || kind === 'error' ? 9000 : 4000);
+    try {
+      toast('saved', 'success');
+      toast('storage full', 'warning');
+      vi.advanceTimersByTime(4000);
+      expect(toasts.list.map((x) => x.text)).toEqual(['storage full']);
+      vi.advanceTimersByTime(5000);
+      expect(toasts.list).toEqual([]);
+    } finally {
+      toasts.lifetime = before;
+    }
+  });
 });
 
 describe('askConfirm', () => {

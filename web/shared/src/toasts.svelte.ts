@@ -1,7 +1,7 @@
-// Short messages in the window's corner. Each goes away on its own after TOAST_MS, whatever
-// happens to the ones around it.
+// Short messages in the window's corner. Each goes away on its own after its kind's lifetime
+// (TOAST_MS unless the page chose longer), whatever happens to the ones around it.
 
-export type ToastKind = 'info' | 'success' | 'error';
+export type ToastKind = 'info' | 'success' | 'warning' | 'error';
 
 export interface Toast {
   id: number;
@@ -14,12 +14,14 @@ export const TOAST_MS = 4200;
 export class Toasts {
   /** The toasts on screen, oldest first. */
   list = $state.raw<Toast[]>([]);
+  /** How long a toast of each kind stays; the studio keeps its warnings and errors longer. */
+  lifetime: (kind: ToastKind) => number = () => TOAST_MS;
   private lastId = 0;
 
   show(text: string, kind: ToastKind = 'info'): number {
     const id = ++this.lastId;
     this.list = [...this.list, { id, kind, text: String(text) }];
-    setTimeout(() => (this.list = this.list.filter((x) => x.id !== id)), TOAST_MS);
+    setTimeout(() => this.dismiss(id), this.lifetime(kind));
     return id;
   }
 
