@@ -1,5 +1,5 @@
 // What the app tells the studio about its surroundings, asked once per page.
-import { invoke, isDesktop } from './bridge';
+import { invoke, isDesktop, type StudioEnvironmentReply } from '@quor/shared';
 import type { KeyBackend } from './store/keys';
 import { DEFAULT_SOURCES, type VersionSources } from './versions';
 
@@ -13,8 +13,9 @@ let asked: Promise<StudioEnvironment> | null = null;
 
 export function studioEnvironment(): Promise<StudioEnvironment> {
   if (!isDesktop()) return Promise.resolve({ dataDir: null, pathSeparator: '/', sources: DEFAULT_SOURCES });
-  asked ??= invoke<Partial<StudioEnvironment>>('kilnworks_environment')
-    .then((e) => ({
+  asked ??= invoke('kilnworks_environment')
+    // Read field by field: one missing or of another kind takes its default.
+    .then((e: Partial<StudioEnvironmentReply> | null) => ({
       dataDir: typeof e?.dataDir === 'string' ? e.dataDir : null,
       pathSeparator: typeof e?.pathSeparator === 'string' ? e.pathSeparator : '/',
       sources: { ...DEFAULT_SOURCES, ...(e?.sources ?? {}) },
@@ -27,7 +28,7 @@ export function studioEnvironment(): Promise<StudioEnvironment> {
 export function keyBackend(): KeyBackend | null {
   if (!isDesktop()) return null;
   return {
-    load: () => invoke<{ apiKey: string; openrouterKey: string }>('kilnworks_load_api_keys'),
+    load: () => invoke('kilnworks_load_api_keys'),
     store: async (provider, key) => {
       await invoke('kilnworks_store_api_key', { provider, key });
     },

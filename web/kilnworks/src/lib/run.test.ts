@@ -28,7 +28,7 @@ describe('runner', () => {
     const runner = new Runner({
       desktop: () => true,
       environment: async () => ({ dataDir: 'C:\\Users\\a\\.quorlauncher', pathSeparator: '\\' }),
-      invoke: async (cmd, args) => {
+      invoke: async (cmd, args?) => {
         calls.push([cmd, args]);
         return cmd === 'launch_minecraft' ? launch() : null;
       },

@@ -1,5 +1,6 @@
 // Running a project in a development client: the run folder, the stages reported from
 // Gradle's output, and one run at a time per page.
+import type { InvokeOf, ListenOf } from '@quor/shared';
 import type { StudioProject } from './project/types';
 
 export const ALREADY_RUNNING = 'Minecraft läuft bereits! Bitte erst beenden.';
@@ -34,8 +35,8 @@ export type Report = (percent: number, text: string, echo?: boolean) => void;
 
 export interface RunDeps {
   desktop: () => boolean;
-  invoke: (cmd: string, args?: Record<string, unknown>) => Promise<unknown>;
-  listen: <T>(event: string, handler: (payload: T) => void) => Promise<() => void>;
+  invoke: InvokeOf<'launch_minecraft' | 'stop_minecraft'>;
+  listen: ListenOf<'gradle-output' | 'gradle-exit'>;
   environment: () => Promise<{ dataDir: string | null; pathSeparator: string }>;
   wait?: (ms: number) => Promise<void>;
 }
@@ -71,11 +72,11 @@ export class Runner {
       const projectPath = [env.dataDir.replace(/[\\/]+$/, ''), 'Kilnworks', 'temp', runFolderName(project.modId)].join(sep);
       report(20, 'Generiere Mod-Dateien...');
       this.unlisten.push(
-        await this.deps.listen<string>('gradle-output', (line) => {
+        await this.deps.listen('gradle-output', (line) => {
           const s = stageOf(String(line));
           if (s) report(s[0], s[1], s[1] === String(line).trim());
         }),
-        await this.deps.listen<string>('gradle-exit', (payload) => {
+        await this.deps.listen('gradle-exit', (payload) => {
           report(100, String(payload), true);
           this.end();
         }),

@@ -1,8 +1,17 @@
 // The page's wiring: one store, one runner, reached by the components through the context.
 import { getContext, setContext } from 'svelte';
-import { invoke, isDesktop, listen } from './bridge';
+import {
+  attempt,
+  invoke,
+  isDesktop,
+  listenPayloads,
+  setWebModeTransport,
+  toast,
+  toasts,
+  webOnlyTransport,
+  type ToastKind,
+} from '@quor/shared';
 import { keyBackend, pageStorage, studioEnvironment } from './env';
-import { notices } from './notices.svelte';
 import { parseProjectText } from './project/open';
 import { Runner } from './run';
 import { StudioStore } from './store/store.svelte';
@@ -14,16 +23,24 @@ export interface Studio {
 
 const KEY = Symbol('studio');
 
+/** What every command answers in a plain browser, where the studio has no core. */
+export const WEB_ONLY = 'Nicht verfügbar in der Web-Version';
+
+// Warnings and failures stay long enough to be read; the rest goes sooner.
+const toastLifetime = (kind: ToastKind) => (kind === 'error' || kind === 'warning' ? 9000 : 4000);
+
 export function createStudio(): Studio {
+  setWebModeTransport(() => webOnlyTransport(WEB_ONLY));
+  toasts.lifetime = toastLifetime;
   const store = new StudioStore({
     storage: pageStorage(),
     keys: keyBackend(),
-    warn: (text) => notices.show(text, 'warning'),
+    warn: (text) => toast(text, 'warning'),
   });
   const runner = new Runner({
     desktop: isDesktop,
-    invoke: (cmd, args) => invoke(cmd, args ?? {}),
-    listen,
+    invoke,
+    listen: listenPayloads,
     environment: studioEnvironment,
   });
   // A change made in the last frame before the page goes away is still written.
@@ -43,24 +60,24 @@ export function useStudio(): Studio {
 export async function saveProjectToFile(store: StudioStore): Promise<void> {
   const p = store.currentProject;
   if (!p) return;
-  try {
-    const text = JSON.stringify(p, null, 2);
-    if (isDesktop()) {
-      const path = await invoke<string | null>('save_project_dialog', { projectJson: text });
-      if (path === null) return;
-      notices.show(`Projekt gespeichert: ${path}`, 'success');
-      return;
-    }
-    const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
-    const a = document.createElement('a');
-    a.href = url;
-    a.download = `${p.modId}.kilnworks`;
-    a.click();
-    setTimeout(() => URL.revokeObjectURL(url), 1000);
-  } catch (e) {
-    console.error('Projekt speichern fehlgeschlagen:', e);
-    notices.show(`Fehler beim Speichern: ${String(e)}`, 'error');
-  }
+  await attempt(
+    async () => {
+      const text = JSON.stringify(p, null, 2);
+      if (isDesktop()) {
+        // An empty path: the dialog was cancelled and nothing was saved.
+        const path = await invoke('save_project_dialog', { projectJson: text });
+        if (path) toast(`Projekt gespeichert: ${path}`, 'success');
+        return;
+      }
+      const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
+      const a = document.createElement('a');
+      a.href = url;
+      a.download = `${p.modId}.kilnworks`;
+      a.click();
+      setTimeout(() => URL.revokeObjectURL(url), 1000);
+    },
+    { message: (text) => `Fehler beim Speichern: ${text}` },
+  );
 }
 
 function pickFile(): Promise<string> {
@@ -80,17 +97,18 @@ function pickFile(): Promise<string> {
 
 /** Opens a project file; it replaces the stored project with its id or is added. */
 export async function loadProjectFromFile(store: StudioStore): Promise<void> {
-  try {
-    const text = isDesktop() ? await invoke<string | null>('load_project_dialog') : await pickFile();
-    if (!text) return;
-    const r = parseProjectText(text);
-    if (!r.ok) throw `Keine gültige Projektdatei (${r.reason})`;
-    store.openDocument(r.project);
-    if (r.repairs.length) notices.show(`Beim Öffnen repariert: ${r.repairs.join(', ')}`, 'warning');
-  } catch (e) {
-    console.error('Projekt laden fehlgeschlagen:', e);
-    notices.show(`Fehler beim Laden: ${e instanceof Error ? e.message : String(e)}`, 'error');
-  }
+  await attempt(
+    async () => {
+      // Empty: the dialog was cancelled.
+      const text = isDesktop() ? await invoke('load_project_dialog') : await pickFile();
+      if (!text) return;
+      const r = parseProjectText(text);
+      if (!r.ok) throw `Keine gültige Projektdatei (${r.reason})`;
+      store.openDocument(r.project);
+      if (r.repairs.length) toast(`Beim Öffnen repariert: ${r.repairs.join(', ')}`, 'warning');
+    },
+    { message: (text) => `Fehler beim Laden: ${text}` },
+  );
 }
 
 export const elementCount = (p: { [k: string]: unknown }, keys: string[]) =>

@@ -2,6 +2,7 @@
 // the answer as it streams, and applying its actions when it ends. Events carry the request id
 // this page chose for the answer; events of any other request are ignored, so a late chunk of a
 // stopped or replaced answer never lands in the next one.
+import { errorText, type InvokeOf, type ListenOf } from '@quor/shared';
 import { projectSummary } from '../project/summary';
 import type { StudioProject } from '../project/types';
 import type { ChatMessage } from '../store/persisted';
@@ -29,8 +30,8 @@ export interface ChatStore {
 
 export interface ChatDeps {
   store: ChatStore;
-  invoke: (cmd: string, args: Record<string, unknown>) => Promise<unknown>;
-  listen: <T>(event: string, handler: (payload: T, request?: string) => void) => Promise<() => void>;
+  invoke: InvokeOf<'send_ai_message' | 'send_ai_message_api' | 'stop_ai_message'>;
+  listen: ListenOf<'ai-output' | 'ai-error' | 'ai-done'>;
   frame?: (cb: () => void) => void;
   wait?: (ms: number) => Promise<void>;
   chime?: () => void;
@@ -136,16 +137,16 @@ export class Chat {
     this.busy = true;
     const mine = (r?: string) => gen === this.generation && r === request;
     this.unlisten.push(
-      await this.deps.listen<string>('ai-output', (chunk, r) => {
+      await this.deps.listen('ai-output', (chunk, r) => {
         if (!mine(r)) return;
         this.buffer += String(chunk ?? '');
         this.phase = 'writing';
         this.scheduleDisplay(gen);
       }),
-      await this.deps.listen<string>('ai-error', (e, r) => {
+      await this.deps.listen('ai-error', (e, r) => {
         if (mine(r)) this.errors.push(String(e ?? ''));
       }),
-      await this.deps.listen<unknown>('ai-done', (_p, r) => {
+      await this.deps.listen('ai-done', (_p, r) => {
         if (mine(r)) void this.finish(gen);
       }),
     );
@@ -153,19 +154,28 @@ export class Chat {
     const s = this.deps.store.settings;
     const api = s.aiMode === 'api';
     const history = historyFor(before, api);
-    const args: Record<string, unknown> = { message, context: projectSummary(this.deps.store.currentProject), requestId: request };
-    if (history.length) args.history = JSON.stringify(history);
-    if (images.length) args.images = images;
-    if (api) {
-      const or = s.apiProvider === 'openrouter';
-      Object.assign(args, { provider: s.apiProvider || 'anthropic', apiKey: or ? s.openrouterKey : s.apiKey, model: or ? s.openrouterModel : s.aiModel, effort: s.aiEffort });
-    } else Object.assign(args, { model: s.aiModel, effort: s.aiEffort });
+    const args = {
+      message,
+      context: projectSummary(this.deps.store.currentProject),
+      requestId: request,
+      ...(history.length ? { history: JSON.stringify(history) } : {}),
+      ...(images.length ? { images } : {}),
+    };
+    const or = s.apiProvider === 'openrouter';
     try {
-      await this.deps.invoke(api ? 'send_ai_message_api' : 'send_ai_message', args);
+      if (api) {
+        await this.deps.invoke('send_ai_message_api', {
+          ...args,
+          provider: s.apiProvider || 'anthropic',
+          apiKey: or ? s.openrouterKey : s.apiKey,
+          model: or ? s.openrouterModel : s.aiModel,
+          effort: s.aiEffort,
+        });
+      } else await this.deps.invoke('send_ai_message', { ...args, model: s.aiModel, effort: s.aiEffort });
     } catch (e) {
       if (gen !== this.generation) return;
       this.stopListening();
-      this.patchLast({ content: `Fehler: ${typeof e === 'string' ? e : e instanceof Error ? e.message : String(e)}` });
+      this.patchLast({ content: `Fehler: ${errorText(e)}` });
       this.end();
     }
   }
@@ -270,7 +280,7 @@ export class Chat {
     this.stopListening();
     this.consent?.decide(false);
     try {
-      await this.deps.invoke('stop_ai_message', {});
+      await this.deps.invoke('stop_ai_message');
     } catch {
       /* stopping an answer that already ended is as good as stopped */
     }

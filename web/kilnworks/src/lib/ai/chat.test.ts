@@ -28,8 +28,8 @@ function harness(opts: { fail?: string } = {}) {
   let consent: (ok: boolean) => boolean = () => false;
   const chat = new Chat({
     store,
-    invoke: async (cmd, args) => {
-      calls.push({ cmd, args });
+    invoke: async (cmd, args?) => {
+      calls.push({ cmd, args: args ?? {} });
       if (opts.fail && cmd.startsWith('send_')) throw opts.fail;
       return null;
     },

@@ -1,11 +1,12 @@
 // The two API keys go to and come from the credential store through the core. Until the first
 // read has answered, nothing is written that could replace a stored key with an empty one: a
 // key typed meanwhile is written once the read is done, an emptied one is not written at all.
+import type { AiProvider } from '@quor/shared';
 import { SECRET_PROVIDER, SECRET_SETTINGS, type SecretSetting } from './settings';
 
 export interface KeyBackend {
   load(): Promise<Record<SecretSetting, string>>;
-  store(provider: string, key: string): Promise<void>;
+  store(provider: AiProvider, key: string): Promise<void>;
 }
 
 export type KeyState = 'reading' | 'read' | 'failed' | 'unavailable';

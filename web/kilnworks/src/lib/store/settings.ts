@@ -1,4 +1,5 @@
 // The studio's settings and the choices the settings dialog offers.
+import type { AiProvider } from '@quor/shared';
 import type { ModLoader } from '../project/types';
 
 export interface StudioSettings {
@@ -30,7 +31,7 @@ export const DEFAULT_SETTINGS: Readonly<StudioSettings> = {
 /** The settings that live in the credential store, never in the page's storage. */
 export const SECRET_SETTINGS = ['apiKey', 'openrouterKey'] as const;
 export type SecretSetting = (typeof SECRET_SETTINGS)[number];
-export const SECRET_PROVIDER: Record<SecretSetting, 'anthropic' | 'openrouter'> = { apiKey: 'anthropic', openrouterKey: 'openrouter' };
+export const SECRET_PROVIDER: Record<SecretSetting, AiProvider> = { apiKey: 'anthropic', openrouterKey: 'openrouter' };
 
 export interface ModelChoice {
   id: string;
