@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { defaultBlock, defaultEntity, defaultItem } from '../project/defaults';
 import type { BlockstateProperty, StudioEntity } from '../project/types';
 import { copyToAllFaces, finishBlock, parseValues, propertyName, setVariant, variantConditions, withType, withValues } from './block';
-import { compileGoals, compileMethods, entityWorkingCopy, finishEntity, newGoal, WHEAT } from './entity';
+import { compileGoals, compileMethods, entityGoalCode, entityWorkingCopy, finishEntity, GOAL_KINDS, goalLines, newGoal, WHEAT } from './entity';
 import { finishItem } from './item';
 import { soundName } from './sounds';
 
@@ -101,6 +101,37 @@ describe('entity goals', () => {
     ['unknown kinds are skipped', [{ kind: 'dance', priority: 1, params: {} }, newGoal('leapAtTarget')],
       `this.goalSelector.addGoal(4, new ${G}LeapAtTargetGoal(this, 0.4f));`],
   ])('%s', (_t, goals, code) => expect(compileGoals(goals, '')).toBe(code));
+
+  it('whole numbers beyond an int get a decimal point, and floats stay within a float', () => {
+    expect(compileGoals([{ kind: 'randomStroll', priority: 6, params: { speed: '3000000000' } }, { kind: 'leapAtTarget', priority: 4, params: { yd: 1e40 } }], '')).toBe(
+      `this.goalSelector.addGoal(6, new ${G}WaterAvoidingRandomStrollGoal(this, 3000000000.0));\nthis.goalSelector.addGoal(4, new ${G}LeapAtTargetGoal(this, 3.4e+38f));`);
+  });
+
+  it('in Fabric\'s names every goal is added with add() and names no Mojang class', () => {
+    const lines = goalLines(GOAL_KINDS.map((k) => newGoal(k.kind)), 'yarn');
+    expect(lines).toHaveLength(GOAL_KINDS.length);
+    for (const l of lines) {
+      expect(l).toMatch(/^this\.(goal|target)Selector\.add\(\d+, new net\.minecraft\.entity\.ai\.goal\.\w+(<>)?\(this[,)]/);
+      expect(l).not.toMatch(/net\.minecraft\.world\.|\.Player\.class|Ingredient\.of\(/);
+    }
+    expect(lines.find((l) => l.includes('TemptGoal'))).toContain('net.minecraft.recipe.Ingredient.ofItems(net.minecraft.item.Items.WHEAT)');
+  });
+
+  it('an export compiles the chosen goals anew and keeps only the hand-written rest of the stored code', () => {
+    const aiGoals = [newGoal('float'), newGoal('targetPlayer')];
+    const saved = { aiGoals, customGoals: compileGoals(aiGoals, 'this.goalSelector.add(9, new MyGoal(this));\n\nint x = 1;') };
+    expect(entityGoalCode(saved, 'yarn').split('\n')).toEqual([
+      'this.goalSelector.add(0, new net.minecraft.entity.ai.goal.SwimGoal(this));',
+      'this.targetSelector.add(1, new net.minecraft.entity.ai.goal.ActiveTargetGoal<>(this, net.minecraft.entity.player.PlayerEntity.class, true));',
+      'this.goalSelector.add(9, new MyGoal(this));',
+      '',
+      'int x = 1;',
+    ]);
+    expect(entityGoalCode(saved, 'mojang')).toBe(saved.customGoals);
+    // Code the assistant set in place of the compiled lines is kept, and the chosen goals still come.
+    expect(entityGoalCode({ aiGoals: [newGoal('float')], customGoals: 'mine();' }, 'mojang')).toBe(`this.goalSelector.addGoal(0, new ${G}FloatGoal(this));\nmine();`);
+    expect(entityGoalCode({ aiGoals: undefined as never, customGoals: '' }, 'yarn')).toBe('');
+  });
 
   it('appends the trimmed hand-written goals as the last line', () => {
     expect(compileGoals([newGoal('float')], '  this.goalSelector.addGoal(9, x);\n')).toBe(

@@ -21,37 +21,67 @@ const TARGET = 'net.minecraft.world.entity.ai.goal.target.';
 const PLAYER = 'net.minecraft.world.entity.player.Player.class';
 const INGREDIENT = 'net.minecraft.world.item.crafting.Ingredient';
 export const WHEAT = 'net.minecraft.world.item.Items.WHEAT';
+// Fabric's (yarn) names: every goal lives in one package there.
+const Y_GOAL = 'net.minecraft.entity.ai.goal.';
+const Y_PLAYER = 'net.minecraft.entity.player.PlayerEntity.class';
+const Y_INGREDIENT = 'net.minecraft.recipe.Ingredient';
+
+/** Which API's names the goal code is written in: Forge and NeoForge use Mojang's, Fabric yarn's. */
+export type GoalNames = 'mojang' | 'yarn';
 
 type Params = Record<string, number | string>;
+type Build = (p: (key: string) => string, item: string) => string;
 interface GoalKind {
   kind: string;
   selector: 'goalSelector' | 'targetSelector';
   priority: number;
   params: Params;
-  build: (p: (key: string) => string, item: string) => string;
+  build: Build;
+  yarn: Build;
+  /** The goal takes only an animal: the entity's class then extends the game's animal class. */
+  animal?: boolean;
 }
 
 const f = (n: string) => `${n}f`;
+/** An item the modder named in Mojang's words, as yarn names the same constant. */
+const yarnItem = (item: string) => item.replace(/^net\.minecraft\.world\.item\.Items\./, 'net.minecraft.item.Items.');
 
 export const GOAL_KINDS: readonly GoalKind[] = [
-  { kind: 'float', selector: 'goalSelector', priority: 0, params: {}, build: () => `${GOAL}FloatGoal(this)` },
-  { kind: 'randomStroll', selector: 'goalSelector', priority: 6, params: { speed: 1 }, build: (p) => `${GOAL}WaterAvoidingRandomStrollGoal(this, ${p('speed')})` },
-  { kind: 'lookAtPlayer', selector: 'goalSelector', priority: 7, params: { range: 8 }, build: (p) => `${GOAL}LookAtPlayerGoal(this, ${PLAYER}, ${f(p('range'))})` },
-  { kind: 'randomLook', selector: 'goalSelector', priority: 8, params: {}, build: () => `${GOAL}RandomLookAroundGoal(this)` },
-  { kind: 'meleeAttack', selector: 'goalSelector', priority: 2, params: { speed: 1.2 }, build: (p) => `${GOAL}MeleeAttackGoal(this, ${p('speed')}, false)` },
-  { kind: 'panic', selector: 'goalSelector', priority: 1, params: { speed: 1.5 }, build: (p) => `${GOAL}PanicGoal(this, ${p('speed')})` },
+  { kind: 'float', selector: 'goalSelector', priority: 0, params: {}, build: () => `${GOAL}FloatGoal(this)`, yarn: () => `${Y_GOAL}SwimGoal(this)` },
+  {
+    kind: 'randomStroll', selector: 'goalSelector', priority: 6, params: { speed: 1 },
+    build: (p) => `${GOAL}WaterAvoidingRandomStrollGoal(this, ${p('speed')})`, yarn: (p) => `${Y_GOAL}WanderAroundFarGoal(this, ${p('speed')})`,
+  },
+  {
+    kind: 'lookAtPlayer', selector: 'goalSelector', priority: 7, params: { range: 8 },
+    build: (p) => `${GOAL}LookAtPlayerGoal(this, ${PLAYER}, ${f(p('range'))})`, yarn: (p) => `${Y_GOAL}LookAtEntityGoal(this, ${Y_PLAYER}, ${f(p('range'))})`,
+  },
+  { kind: 'randomLook', selector: 'goalSelector', priority: 8, params: {}, build: () => `${GOAL}RandomLookAroundGoal(this)`, yarn: () => `${Y_GOAL}LookAroundGoal(this)` },
+  {
+    kind: 'meleeAttack', selector: 'goalSelector', priority: 2, params: { speed: 1.2 },
+    build: (p) => `${GOAL}MeleeAttackGoal(this, ${p('speed')}, false)`, yarn: (p) => `${Y_GOAL}MeleeAttackGoal(this, ${p('speed')}, false)`,
+  },
+  { kind: 'panic', selector: 'goalSelector', priority: 1, params: { speed: 1.5 }, build: (p) => `${GOAL}PanicGoal(this, ${p('speed')})`, yarn: (p) => `${Y_GOAL}EscapeDangerGoal(this, ${p('speed')})` },
   {
     kind: 'avoidPlayer', selector: 'goalSelector', priority: 3, params: { distance: 8, walk: 1, sprint: 1.4 },
     build: (p) => `${GOAL}AvoidEntityGoal<>(this, ${PLAYER}, ${f(p('distance'))}, ${p('walk')}, ${p('sprint')})`,
+    yarn: (p) => `${Y_GOAL}FleeEntityGoal<>(this, ${Y_PLAYER}, ${f(p('distance'))}, ${p('walk')}, ${p('sprint')})`,
   },
   {
     kind: 'tempt', selector: 'goalSelector', priority: 4, params: { speed: 1.1, item: WHEAT },
     build: (p, item) => `${GOAL}TemptGoal(this, ${p('speed')}, ${INGREDIENT}.of(${item}), false)`,
+    yarn: (p, item) => `${Y_GOAL}TemptGoal(this, ${p('speed')}, ${Y_INGREDIENT}.ofItems(${yarnItem(item)}), false)`,
   },
-  { kind: 'followParent', selector: 'goalSelector', priority: 5, params: { speed: 1.1 }, build: (p) => `${GOAL}FollowParentGoal(this, ${p('speed')})` },
-  { kind: 'leapAtTarget', selector: 'goalSelector', priority: 4, params: { yd: 0.4 }, build: (p) => `${GOAL}LeapAtTargetGoal(this, ${f(p('yd'))})` },
-  { kind: 'targetPlayer', selector: 'targetSelector', priority: 1, params: {}, build: () => `${TARGET}NearestAttackableTargetGoal<>(this, ${PLAYER}, true)` },
-  { kind: 'hurtByTarget', selector: 'targetSelector', priority: 2, params: {}, build: () => `${TARGET}HurtByTargetGoal(this)` },
+  {
+    kind: 'followParent', selector: 'goalSelector', priority: 5, params: { speed: 1.1 }, animal: true,
+    build: (p) => `${GOAL}FollowParentGoal(this, ${p('speed')})`, yarn: (p) => `${Y_GOAL}FollowParentGoal(this, ${p('speed')})`,
+  },
+  { kind: 'leapAtTarget', selector: 'goalSelector', priority: 4, params: { yd: 0.4 }, build: (p) => `${GOAL}LeapAtTargetGoal(this, ${f(p('yd'))})`, yarn: (p) => `${Y_GOAL}PounceAtTargetGoal(this, ${f(p('yd'))})` },
+  {
+    kind: 'targetPlayer', selector: 'targetSelector', priority: 1, params: {},
+    build: () => `${TARGET}NearestAttackableTargetGoal<>(this, ${PLAYER}, true)`, yarn: () => `${Y_GOAL}ActiveTargetGoal<>(this, ${Y_PLAYER}, true)`,
+  },
+  { kind: 'hurtByTarget', selector: 'targetSelector', priority: 2, params: {}, build: () => `${TARGET}HurtByTargetGoal(this)`, yarn: () => `${Y_GOAL}RevengeGoal(this)` },
 ];
 
 const KINDS = new Map(GOAL_KINDS.map((k) => [k.kind, k]));
@@ -62,14 +92,22 @@ export function newGoal(kind: string): AiGoal {
   return { kind, priority: k.priority, params: { ...k.params } };
 }
 
-/** A number parameter read as a decimal (the default when it is none), in shortest form. */
+/**
+ * A number parameter read as a decimal (the default when it is none), in shortest form. It is
+ * kept within what a Java float holds, and a whole number beyond an int's range gets a decimal
+ * point, so that javac reads it as the double or float the goal takes.
+ */
 function decimal(v: unknown, fallback: number): string {
   const t = typeof v === 'number' ? String(v) : typeof v === 'string' ? v.trim() : '';
-  const n = t === '' ? NaN : Number(t);
-  return String(Number.isFinite(n) ? n : fallback);
+  const read = t === '' ? NaN : Number(t);
+  const n = Math.max(-FLOAT_MAX, Math.min(FLOAT_MAX, Number.isFinite(read) ? read : fallback));
+  const s = String(n);
+  return Math.abs(n) > 2147483647 && /^-?\d+$/.test(s) ? `${s}.0` : s;
 }
+const FLOAT_MAX = 3.4e38;
 
-export function compileGoals(goals: readonly AiGoal[], raw: string): string {
+/** One line of Java per chosen goal of a known kind, in the given API's names. */
+export function goalLines(goals: readonly AiGoal[], names: GoalNames = 'mojang'): string[] {
   const lines: string[] = [];
   for (const g of goals) {
     const k = KINDS.get(g.kind);
@@ -78,10 +116,34 @@ export function compileGoals(goals: readonly AiGoal[], raw: string): string {
     const p = (key: string) => decimal(params[key], Number(k.params[key]));
     const itemText = typeof params.item === 'string' && params.item.trim() ? params.item.trim() : WHEAT;
     const priority = g.priority === undefined || g.priority === null || !Number.isFinite(Number(g.priority)) ? k.priority : Number(g.priority);
-    lines.push(`this.${k.selector}.addGoal(${priority}, new ${k.build(p, itemText)});`);
+    const made = names === 'yarn' ? k.yarn(p, itemText) : k.build(p, itemText);
+    lines.push(`this.${k.selector}.${names === 'yarn' ? 'add' : 'addGoal'}(${priority}, new ${made});`);
   }
+  return lines;
+}
+
+export function compileGoals(goals: readonly AiGoal[], raw: string): string {
+  const lines = goalLines(goals);
   if (raw.trim()) lines.push(raw.trim());
   return lines.join('\n');
+}
+
+/** Whether one of the entity's goals takes only an animal, so its class must be one. */
+export const needsAnimal = (e: Pick<StudioEntity, 'aiGoals'>) => (e.aiGoals ?? []).some((g) => KINDS.get(g.kind)?.animal);
+
+/**
+ * The goal code of an entity that no goal choice made: the stored code holds the chosen goals
+ * compiled in Mojang's names, then what the modder (or the assistant) wrote by hand.
+ */
+export function handWrittenGoals(e: Pick<StudioEntity, 'aiGoals' | 'customGoals'>): string {
+  const compiled = new Set(goalLines(Array.isArray(e.aiGoals) ? e.aiGoals : []));
+  return String(e.customGoals ?? '').split('\n').filter((l) => !compiled.has(l)).join('\n').trim();
+}
+
+/** The goal code an exporter writes for an entity: the chosen goals in its API's names, then the hand-written code. */
+export function entityGoalCode(e: Pick<StudioEntity, 'aiGoals' | 'customGoals'>, names: GoalNames): string {
+  const hand = handWrittenGoals(e);
+  return [...goalLines(Array.isArray(e.aiGoals) ? e.aiGoals : [], names), ...(hand ? [hand] : [])].join('\n');
 }
 
 export const BEHAVIOR_FLAGS: readonly [string, string][] = [

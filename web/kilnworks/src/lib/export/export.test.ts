@@ -6,6 +6,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { unzipSync, strFromU8 } from 'fflate';
 import { describe, expect, it } from 'vitest';
+import { compileGoals, newGoal } from '../editors/entity';
 import { exporterOf, exportFiles } from './index';
 import { fixture } from './fixture';
 import { normalise, safeName } from './names';
@@ -117,6 +118,25 @@ describe('loader specifics', () => {
     const r = JSON.parse(text(neo, 'src/main/resources/data/ruby_mod/recipe/ruby.json'));
     expect(r.result).toEqual({ id: 'ruby:ruby_block', count: 1 });
     expect(r.key).toEqual({ '#': 'minecraft:stone' });
+  });
+
+  it('an entity following its parent is an animal that breeds its own kind; others stay plain mobs', () => {
+    const p = fixture('forge');
+    const piggy = p.entities.find((e) => e.name === 'piggy')!;
+    piggy.aiGoals = [newGoal('followParent'), newGoal('tempt')];
+    piggy.customGoals = compileGoals(piggy.aiGoals, '');
+    const forge = exportFiles(p).files;
+    const fabric = exportFiles({ ...p, modLoader: 'fabric' }).files;
+    const entity = (files: Record<string, string>, n: string) => files[`src/main/java/net/kilnworks/ruby_mod/entities/${n}Entity.java`];
+    expect(entity(forge, 'Piggy')).toContain('public class PiggyEntity extends net.minecraft.world.entity.animal.Animal {');
+    expect(entity(forge, 'Piggy')).toContain('public AgeableMob getBreedOffspring(net.minecraft.server.level.ServerLevel level, AgeableMob partner)');
+    expect(entity(forge, 'Piggy')).toContain('this.goalSelector.addGoal(5, new net.minecraft.world.entity.ai.goal.FollowParentGoal(this, 1.1));');
+    expect(entity(fabric, 'Piggy')).toContain('public class PiggyEntity extends net.minecraft.entity.passive.AnimalEntity {');
+    expect(entity(fabric, 'Piggy')).toContain('public net.minecraft.entity.passive.PassiveEntity createChild(net.minecraft.server.world.ServerWorld world');
+    expect(entity(fabric, 'Piggy')).toContain('this.goalSelector.add(5, new net.minecraft.entity.ai.goal.FollowParentGoal(this, 1.1));');
+    expect(entity(fabric, 'Piggy')).not.toContain('addGoal');
+    expect(entity(forge, 'Golem')).toContain('public class GolemEntity extends PathfinderMob {');
+    expect(entity(fabric, 'Golem')).toContain('public class GolemEntity extends PathAwareEntity {');
   });
 
   it('puts a set_count first for a 2..4 loot entry in Forge only', () => {

@@ -1,4 +1,5 @@
 // Fabric Java (yarn names) for blocks, items, entities and enchantments.
+import { entityGoalCode, needsAnimal } from '../editors/entity';
 import type { StudioBlock, StudioEnchantment, StudioEntity, StudioItem } from '../project/types';
 import { javaString, safeName } from './names';
 import { blockProps, body, cls, CONST, dbl, effectConstant, enchantmentRarity, f, imports, int, itemValues, num, propertyJava } from './java';
@@ -86,15 +87,20 @@ export function fabricEntity(e: StudioEntity, pkg: string): string {
   const sounds = soundGetters(e, (n) => `ModSounds.${n}`, (n) => `SoundEvents.${n}`, 'yarn');
   const drops = dropIds(e).map((d) => `            this.dropStack(new ItemStack(Registries.ITEM.get(new Identifier("${d}"))));\n`).join('');
   const hook = (sig: string, code: unknown, sup: string) => (String(code ?? '').trim() ? `    @Override\n    public ${sig} {\n${body(code)}${sup}    }\n` : '');
+  // Following a parent takes an animal, which breeds young of its own type.
+  const base = needsAnimal(e) ? 'net.minecraft.entity.passive.AnimalEntity' : 'PathAwareEntity';
+  const young = needsAnimal(e)
+    ? '    @Override\n    public net.minecraft.entity.passive.PassiveEntity createChild(net.minecraft.server.world.ServerWorld world, net.minecraft.entity.passive.PassiveEntity partner) {\n        return (net.minecraft.entity.passive.PassiveEntity) this.getType().create(world);\n    }\n'
+    : '';
   return (
     `package ${pkg}.entities;\n\nimport ${pkg}.ModSounds;\nimport net.minecraft.entity.EntityType;\nimport net.minecraft.entity.ai.goal.*;\nimport net.minecraft.entity.attribute.DefaultAttributeContainer;\n` +
     `import net.minecraft.entity.attribute.EntityAttributes;\nimport net.minecraft.entity.damage.DamageSource;\nimport net.minecraft.entity.mob.MobEntity;\nimport net.minecraft.entity.mob.PathAwareEntity;\n` +
     `import net.minecraft.entity.player.PlayerEntity;\nimport net.minecraft.item.ItemStack;\nimport net.minecraft.registry.Registries;\nimport net.minecraft.sound.SoundEvent;\n` +
     `import net.minecraft.sound.SoundEvents;\nimport net.minecraft.util.Identifier;\nimport net.minecraft.world.World;\n${imports(e.customImports)}\n\n` +
-    `public class ${name} extends PathAwareEntity {\n    public ${name}(EntityType<? extends PathAwareEntity> type, World world) {\n        super(type, world);\n    }\n` +
+    `public class ${name} extends ${base} {\n    public ${name}(EntityType<? extends ${base}> type, World world) {\n        super(type, world);\n    }\n${young}` +
     `    public static DefaultAttributeContainer.Builder createAttributes() {\n        return MobEntity.createMobAttributes()\n            .add(EntityAttributes.GENERIC_MAX_HEALTH, ${num(e.health, 20)}D)\n` +
     `            .add(EntityAttributes.GENERIC_MOVEMENT_SPEED, ${num(e.speed, 0.3)}D)\n            .add(EntityAttributes.GENERIC_ATTACK_DAMAGE, ${num(e.attackDamage, 3)}D)\n            .add(EntityAttributes.GENERIC_ARMOR, ${num(e.armor, 0)}D);\n    }\n` +
-    `    @Override\n    protected void initGoals() {\n${goals.map((g) => `        ${g}\n`).join('')}${body(e.customGoals)}    }\n` +
+    `    @Override\n    protected void initGoals() {\n${goals.map((g) => `        ${g}\n`).join('')}${body(entityGoalCode(e, 'yarn'))}    }\n` +
     sounds +
     `    @Override\n    public void onDeath(DamageSource source) {\n        super.onDeath(source);\n        if (!this.getWorld().isClient) {\n${drops}        }\n${body(e.onDeath)}    }\n` +
     hook('void tick()', e.onTick, '        super.tick();\n') +

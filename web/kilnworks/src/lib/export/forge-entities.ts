@@ -1,5 +1,6 @@
 // Forge Java for entities: the mob, its renderer and, for custom models, the model class.
 import type { StudioEntity, StudioProject } from '../project/types';
+import { entityGoalCode, needsAnimal } from '../editors/entity';
 import { body, cls, colour, CONST, dbl, f, imports, num, soundRef } from './java';
 
 export const VANILLA_SHADOW: Record<string, number> = { pig: 0.5, cow: 0.7, chicken: 0.3, spider: 0.8, skeleton: 0.5, zombie: 0.5, slime: 0.5 };
@@ -36,6 +37,11 @@ export function forgeEntity(p: StudioProject, e: StudioEntity, pkg: string): str
   ];
   if (e.hostile) goals.push('this.targetSelector.addGoal(1, new NearestAttackableTargetGoal<>(this, Player.class, true));', 'this.goalSelector.addGoal(1, new MeleeAttackGoal(this, 1.0D, false));');
   const sounds = soundGetters(e, own, game, 'mojang');
+  // Following a parent takes an animal, which breeds young of its own type.
+  const base = needsAnimal(e) ? 'net.minecraft.world.entity.animal.Animal' : 'PathfinderMob';
+  const young = needsAnimal(e)
+    ? '    @Override\n    public AgeableMob getBreedOffspring(net.minecraft.server.level.ServerLevel level, AgeableMob partner) {\n        return (AgeableMob) this.getType().create(level);\n    }\n'
+    : '';
   const drops = dropIds(e)
     .map((d) => `            this.spawnAtLocation(new ItemStack(ForgeRegistries.ITEMS.getValue(new ResourceLocation("${d}"))));\n`)
     .join('');
@@ -48,12 +54,12 @@ export function forgeEntity(p: StudioProject, e: StudioEntity, pkg: string): str
     `import net.minecraft.world.entity.ai.goal.*;\nimport net.minecraft.world.entity.ai.goal.target.*;\nimport net.minecraft.world.entity.player.Player;\n` +
     `import net.minecraft.world.item.ItemStack;\nimport net.minecraft.world.level.Level;\nimport net.minecraft.world.level.ServerLevelAccessor;\n` +
     `import net.minecraft.world.DifficultyInstance;\nimport net.minecraft.nbt.CompoundTag;\nimport net.minecraftforge.registries.ForgeRegistries;\n${imports(e.customImports)}\n\n` +
-    `public class ${name} extends PathfinderMob {\n` +
-    `    public ${name}(EntityType<? extends PathfinderMob> type, Level level) {\n        super(type, level);\n    }\n` +
+    `public class ${name} extends ${base} {\n` +
+    `    public ${name}(EntityType<? extends ${base}> type, Level level) {\n        super(type, level);\n    }\n${young}` +
     `    public static AttributeSupplier.Builder createAttributes() {\n        return PathfinderMob.createMobAttributes()\n` +
     `            .add(Attributes.MAX_HEALTH, ${num(e.health, 20)}D)\n            .add(Attributes.MOVEMENT_SPEED, ${num(e.speed, 0.3)}D)\n` +
     `            .add(Attributes.ATTACK_DAMAGE, ${num(e.attackDamage, 3)}D)\n            .add(Attributes.ARMOR, ${num(e.armor, 0)}D);\n    }\n` +
-    `    @Override\n    protected void registerGoals() {\n${goals.map((g) => `        ${g}\n`).join('')}${body(e.customGoals)}    }\n` +
+    `    @Override\n    protected void registerGoals() {\n${goals.map((g) => `        ${g}\n`).join('')}${body(entityGoalCode(e, 'mojang'))}    }\n` +
     sounds +
     `    @Override\n    public void die(DamageSource source) {\n        super.die(source);\n        if (!this.level().isClientSide) {\n${drops}        }\n${body(e.onDeath)}    }\n` +
     hook('void tick()', e.onTick, '        super.tick();\n') +

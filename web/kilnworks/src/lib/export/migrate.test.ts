@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { newProject } from '../project/defaults';
 import type { ModLoader } from '../project/types';
 import { FALLBACK_VERSIONS } from '../versions';
+import { compileGoals, newGoal } from '../editors/entity';
 import { migrateProject } from './migrate';
 
 const project = (modLoader: ModLoader, minecraftVersion: string, extra: Record<string, unknown> = {}) => ({
@@ -53,6 +54,13 @@ describe('migration', () => {
     });
     const types = migrateProject(p, 'fabric', []).warnings.map((w) => w.type);
     expect(types).toEqual(['custom_code', 'api_difference', 'api_difference']);
+  });
+
+  it('goals chosen in the editor are no hand-written code; goals written by hand are', () => {
+    const chosen = { id: 'e', name: 'e', aiGoals: [newGoal('float')], customGoals: compileGoals([newGoal('float')], '') };
+    const custom = (entity: object) => migrateProject(project('forge', '1.20.1', { entities: [entity] }), 'fabric', []).warnings.some((w) => w.type === 'custom_code');
+    expect(custom(chosen)).toBe(false);
+    expect(custom({ ...chosen, customGoals: compileGoals(chosen.aiGoals, 'mine();') })).toBe(true);
   });
 });
 

@@ -81,15 +81,19 @@ export function randomProject(seed: number, loader: ModLoader): StudioProject {
     return i;
   });
   const entityNames = new Set<string>();
-  // The goals and behaviour code the entity editor compiles are written in Forge's names.
+  // The behaviour code the entity editor compiles is written in Mojang's names; the goals are
+  // compiled anew for each loader, so every goal is chosen for every loader.
   const mojangCode = loader !== 'fabric';
   p.entities = Array.from({ length: count(3) }, () => {
     const e = { ...defaultEntity(), id: `e${r.int(1e9)}`, name: name(entityNames), displayName: 'Mob', health: r.number(2048), speed: r.number(2), attackDamage: r.number(100),
       armor: r.number(30), hostile: r.chance(0.5), modelType: r.pick(MODELS), spawnEgg: r.chance(0.7), drops: r.chance(0.5) ? ['minecraft:bone'] : [],
       spawnBiomes: r.chance(0.5) ? ['minecraft:plains'] : [], sounds: r.chance(0.5) ? { ambient: r.pick(MOB_SOUNDS), ...(p.customSounds?.length ? { hurt: `custom:${p.customSounds[0].name}` } : {}) } : {},
       customModelJson: JSON.stringify({ elements: [{ name: 'head', from: [4, 16, 4], to: [12, 24, 12] }, { name: 'leg', from: [4, 0, 4], to: [6, 8, 6] }] }) };
-    // Following a parent needs an animal; the studio's entities are not.
-    if (mojangCode) e.aiGoals = GOAL_KINDS.filter((k) => k.kind !== 'followParent' && r.chance(0.3)).map((k) => newGoal(k.kind));
+    e.aiGoals = GOAL_KINDS.filter(() => r.chance(0.3)).map((k) => {
+      const g = newGoal(k.kind);
+      for (const key of Object.keys(g.params)) if (typeof g.params[key] === 'number' && r.chance(0.3)) g.params[key] = String(r.number(10));
+      return { ...g, priority: r.number(999) };
+    });
     if (mojangCode) e.behaviorFlags = Object.fromEntries(BEHAVIOR_FLAGS.filter(() => r.chance(0.2)).map(([k]) => [k, true]));
     return finishEntity({ ...e, customGoalsRaw: '', customMethodsRaw: '' });
   });

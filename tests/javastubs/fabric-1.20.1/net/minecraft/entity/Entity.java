@@ -10,6 +10,7 @@ import net.minecraft.entity.damage.DamageSource;
 public abstract class Entity {
     public Entity(EntityType<?> type, World world) {}
     public World getWorld() { throw null; }
+    public EntityType<?> getType() { throw null; }
     public BlockPos getBlockPos() { throw null; }
     public void tick() { throw null; }
     public boolean damage(DamageSource source, float amount) { throw null; }

@@ -14,6 +14,7 @@ public abstract class Entity {
     public float xRotO;
     public Entity(EntityType<?> type, Level level) {}
     public Level level() { throw null; }
+    public EntityType<?> getType() { throw null; }
     public void tick() { throw null; }
     public ItemEntity spawnAtLocation(ItemStack stack) { throw null; }
     public BlockPos blockPosition() { throw null; }
