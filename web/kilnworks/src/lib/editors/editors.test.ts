@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { defaultBlock, defaultEntity, defaultItem } from '../project/defaults';
 import type { BlockstateProperty, StudioEntity } from '../project/types';
 import { copyToAllFaces, finishBlock, parseValues, propertyName, setVariant, variantConditions, withType, withValues } from './block';
-import { compileGoals, compileMethods, entityGoalCode, entityWorkingCopy, finishEntity, GOAL_KINDS, goalLines, newGoal, WHEAT } from './entity';
+import { compileGoals, compileMethods, entityGoalCode, entityMethodCode, entityWorkingCopy, finishEntity, GOAL_KINDS, goalLines, newGoal, WHEAT } from './entity';
 import { finishItem } from './item';
 import { soundName } from './sounds';
 
@@ -151,6 +151,20 @@ describe('entity methods', () => {
       'int x;',
     ]);
     expect(compileMethods({}, '')).toBe('');
+  });
+
+  it('an export writes the flags in its API\'s names and keeps the hand-written members', () => {
+    const flags = { fireImmune: true, noDespawn: true, ridable: true };
+    const saved = { behaviorFlags: flags, customMethods: compileMethods(flags, 'int x;') };
+    const yarn = entityMethodCode(saved, 'yarn');
+    expect(yarn.split('\n\n').map((p) => p.split('\n')[1] ?? p).slice(0, 3)).toEqual([
+      'public boolean isFireImmune() {', 'public boolean cannotDespawn() {', 'public boolean canImmediatelyDespawn(double distance) {']);
+    expect(yarn).toContain('public net.minecraft.util.ActionResult interactMob(net.minecraft.entity.player.PlayerEntity player, net.minecraft.util.Hand hand)');
+    expect(yarn).not.toMatch(/net\.minecraft\.world\.|fireImmune\(\)|mobInteract|requiresCustomPersistence/);
+    expect(yarn.endsWith('\n\nint x;')).toBe(true);
+    expect(entityMethodCode(saved, 'mojang')).toBe(saved.customMethods);
+    // Members set in place of the compiled ones are all kept.
+    expect(entityMethodCode({ behaviorFlags: { silent: true }, customMethods: 'void m() {}' }, 'yarn')).toBe(`${compileMethods({ silent: true }, '')}\n\nvoid m() {}`);
   });
 
   it('the ridable flag adds the three riding overrides', () => {

@@ -206,9 +206,78 @@ const OVERRIDES: Record<string, string[]> = {
   ridable: RIDABLE,
 };
 
+const Y_PLAYER_T = 'net.minecraft.entity.player.PlayerEntity';
+const Y_RIDABLE = [
+  `@Override
+public net.minecraft.util.ActionResult interactMob(${Y_PLAYER_T} player, net.minecraft.util.Hand hand) {
+    if (!this.getWorld().isClient && !this.hasPassengers() && this.isAlive()) {
+        player.startRiding(this);
+        return net.minecraft.util.ActionResult.success(this.getWorld().isClient);
+    }
+    return super.interactMob(player, hand);
+}`,
+  `@Override
+public net.minecraft.entity.LivingEntity getControllingPassenger() {
+    return this.getFirstPassenger() instanceof ${Y_PLAYER_T} rider ? rider : null;
+}`,
+  `@Override
+public void travel(net.minecraft.util.math.Vec3d dir) {
+    if (this.hasPassengers() && this.getControllingPassenger() instanceof ${Y_PLAYER_T} rider) {
+        this.setYaw(rider.getYaw());
+        this.prevYaw = this.getYaw();
+        this.setPitch(rider.getPitch() * 0.5F);
+        this.setRotation(this.getYaw(), this.getPitch());
+        this.bodyYaw = this.getYaw();
+        this.headYaw = this.bodyYaw;
+        float strafe = rider.sidewaysSpeed * 0.5F;
+        float forward = rider.forwardSpeed;
+        if (forward <= 0.0F) forward *= 0.25F;
+        this.setMovementSpeed((float) this.getAttributeValue(net.minecraft.entity.attribute.EntityAttributes.GENERIC_MOVEMENT_SPEED));
+        super.travel(new net.minecraft.util.math.Vec3d(strafe, dir.y, forward));
+    } else {
+        super.travel(dir);
+    }
+}`,
+];
+
+/** The same overrides in Fabric's (yarn) names. */
+const YARN_OVERRIDES: Record<string, string[]> = {
+  fireImmune: [method('boolean isFireImmune()', 'return true;')],
+  noGravity: [method('boolean hasNoGravity()', 'return true;')],
+  silent: [method('boolean isSilent()', 'return true;')],
+  noFallDamage: [method('boolean handleFallDamage(float distance, float multiplier, net.minecraft.entity.damage.DamageSource source)', 'return false;')],
+  breatheUnderwater: [method('boolean canBreatheInWater()', 'return true;')],
+  notPushable: [method('boolean isPushable()', 'return false;')],
+  glowing: [method('boolean isGlowing()', 'return true;')],
+  noDespawn: [method('boolean cannotDespawn()', 'return true;'), method('boolean canImmediatelyDespawn(double distance)', 'return false;')],
+  ridable: Y_RIDABLE,
+};
+
+const flagMembers = (flags: Record<string, boolean> | undefined, names: GoalNames) =>
+  BEHAVIOR_FLAGS.filter(([k]) => flags?.[k]).flatMap(([k]) => (names === 'yarn' ? YARN_OVERRIDES : OVERRIDES)[k]);
+
 export function compileMethods(flags: Record<string, boolean> | undefined, raw: string): string {
-  const parts = BEHAVIOR_FLAGS.filter(([k]) => flags?.[k]).flatMap(([k]) => OVERRIDES[k]);
+  const parts = flagMembers(flags, 'mojang');
   if (raw.trim()) parts.push(raw.trim());
+  return parts.join('\n\n');
+}
+
+/** The members of an entity that no behaviour flag made. */
+export function handWrittenMethods(e: Pick<StudioEntity, 'behaviorFlags' | 'customMethods'>): string {
+  const stored = String(e.customMethods ?? '');
+  const compiled = compileMethods(e.behaviorFlags, '');
+  return compiled && stored.startsWith(compiled) ? stored.slice(compiled.length).trim() : stored.trim();
+}
+
+/**
+ * The members an exporter writes for an entity: the behaviour flags' overrides in its API's
+ * names, then the hand-written members. The stored code starts with the flags' overrides in
+ * Mojang's names when the editor saved it; code set in its place is all hand-written.
+ */
+export function entityMethodCode(e: Pick<StudioEntity, 'behaviorFlags' | 'customMethods'>, names: GoalNames): string {
+  const hand = handWrittenMethods(e);
+  const parts = flagMembers(e.behaviorFlags, names);
+  if (hand) parts.push(hand);
   return parts.join('\n\n');
 }
 

@@ -1,5 +1,5 @@
 // Fabric Java (yarn names) for blocks, items, entities and enchantments.
-import { entityGoalCode, needsAnimal } from '../editors/entity';
+import { entityGoalCode, entityMethodCode, needsAnimal } from '../editors/entity';
 import type { StudioBlock, StudioEnchantment, StudioEntity, StudioItem } from '../project/types';
 import { javaString, safeName } from './names';
 import { blockProps, body, cls, CONST, dbl, effectConstant, enchantmentRarity, f, imports, int, itemValues, num, propertyJava } from './java';
@@ -105,7 +105,7 @@ export function fabricEntity(e: StudioEntity, pkg: string): string {
     `    @Override\n    public void onDeath(DamageSource source) {\n        super.onDeath(source);\n        if (!this.getWorld().isClient) {\n${drops}        }\n${body(e.onDeath)}    }\n` +
     hook('void tick()', e.onTick, '        super.tick();\n') +
     hook('boolean damage(DamageSource source, float amount)', e.onHurt, '        return super.damage(source, amount);\n') +
-    body(e.customMethods, '    ') +
+    body(entityMethodCode(e, 'yarn'), '    ') +
     '}\n'
   );
 }

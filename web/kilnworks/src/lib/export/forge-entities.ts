@@ -1,6 +1,6 @@
 // Forge Java for entities: the mob, its renderer and, for custom models, the model class.
 import type { StudioEntity, StudioProject } from '../project/types';
-import { entityGoalCode, needsAnimal } from '../editors/entity';
+import { entityGoalCode, entityMethodCode, needsAnimal } from '../editors/entity';
 import { body, cls, colour, CONST, dbl, f, imports, num, soundRef } from './java';
 
 export const VANILLA_SHADOW: Record<string, number> = { pig: 0.5, cow: 0.7, chicken: 0.3, spider: 0.8, skeleton: 0.5, zombie: 0.5, slime: 0.5 };
@@ -67,7 +67,7 @@ export function forgeEntity(p: StudioProject, e: StudioEntity, pkg: string): str
     (String(e.onSpawn ?? '').trim()
       ? `    @Override\n    public SpawnGroupData finalizeSpawn(ServerLevelAccessor level, DifficultyInstance difficulty, MobSpawnType reason, SpawnGroupData data, CompoundTag tag) {\n${body(e.onSpawn)}        return super.finalizeSpawn(level, difficulty, reason, data, tag);\n    }\n`
       : '') +
-    body(e.customMethods, '    ') +
+    body(entityMethodCode(e, 'mojang'), '    ') +
     `}\n`
   );
 }

@@ -6,7 +6,7 @@ import { FALLBACK_VERSIONS, type VersionInfo } from '../versions';
 import { isProcedureClass } from '../code/classes';
 import { codeLoader, LOADER_LABEL as CODE_LABEL, type CodeLoader } from '../code/loader';
 import { procedurePatch } from '../code/procedures';
-import { handWrittenGoals } from '../editors/entity';
+import { handWrittenGoals, handWrittenMethods } from '../editors/entity';
 
 export interface MigrationWarning {
   type: 'info' | 'version_change' | 'custom_code' | 'api_difference';
@@ -24,7 +24,7 @@ function codeWarnings(p: StudioProject, loaderChanges: boolean): MigrationWarnin
   const out: MigrationWarning[] = [];
   const custom =
     [...p.blocks, ...p.items].some((e) => filled(e.customImports) || filled(e.customMethods)) ||
-    p.entities.some((e) => filled(e.customImports) || filled(e.customMethods) || filled(handWrittenGoals(e)));
+    p.entities.some((e) => filled(e.customImports) || filled(handWrittenMethods(e)) || filled(handWrittenGoals(e)));
   if (custom)
     out.push({ type: 'custom_code', severity: 'warning', message: 'Custom Java-Code (Imports/Methoden) muss manuell angepasst werden — APIs können sich zwischen Versionen und Loadern unterscheiden.' });
   if (loaderChanges && p.entities.some((e) => ['onTick', 'onHurt', 'onSpawn', 'onDeath'].some((k) => filled(e[k]))))

@@ -81,9 +81,8 @@ export function randomProject(seed: number, loader: ModLoader): StudioProject {
     return i;
   });
   const entityNames = new Set<string>();
-  // The behaviour code the entity editor compiles is written in Mojang's names; the goals are
-  // compiled anew for each loader, so every goal is chosen for every loader.
-  const mojangCode = loader !== 'fabric';
+  // The exporters write the chosen goals and behaviour flags in each loader's names, so every
+  // choice is made for every loader.
   p.entities = Array.from({ length: count(3) }, () => {
     const e = { ...defaultEntity(), id: `e${r.int(1e9)}`, name: name(entityNames), displayName: 'Mob', health: r.number(2048), speed: r.number(2), attackDamage: r.number(100),
       armor: r.number(30), hostile: r.chance(0.5), modelType: r.pick(MODELS), spawnEgg: r.chance(0.7), drops: r.chance(0.5) ? ['minecraft:bone'] : [],
@@ -94,7 +93,7 @@ export function randomProject(seed: number, loader: ModLoader): StudioProject {
       for (const key of Object.keys(g.params)) if (typeof g.params[key] === 'number' && r.chance(0.3)) g.params[key] = String(r.number(10));
       return { ...g, priority: r.number(999) };
     });
-    if (mojangCode) e.behaviorFlags = Object.fromEntries(BEHAVIOR_FLAGS.filter(() => r.chance(0.2)).map(([k]) => [k, true]));
+    e.behaviorFlags = Object.fromEntries(BEHAVIOR_FLAGS.filter(() => r.chance(0.2)).map(([k]) => [k, true]));
     return finishEntity({ ...e, customGoalsRaw: '', customMethodsRaw: '' });
   });
   const ids = [...p.blocks, ...p.items].map((e) => `${modId}:${e.name}`);

@@ -5,6 +5,14 @@ import net.minecraft.entity.effect.StatusEffectInstance;
 import net.minecraft.sound.SoundEvent;
 import net.minecraft.world.World;
 public abstract class LivingEntity extends Entity {
+    public float sidewaysSpeed;
+    public float forwardSpeed;
+    public float bodyYaw;
+    public float headYaw;
+    public boolean canBreatheInWater() { throw null; }
+    public void travel(net.minecraft.util.math.Vec3d movementInput) { throw null; }
+    public void setMovementSpeed(float movementSpeed) { throw null; }
+    public double getAttributeValue(net.minecraft.entity.attribute.EntityAttribute attribute) { throw null; }
     protected LivingEntity(EntityType<? extends LivingEntity> type, World world) { super(type, world); }
     public boolean addStatusEffect(StatusEffectInstance effect) { throw null; }
     public void heal(float amount) { throw null; }

@@ -13,4 +13,7 @@ public abstract class MobEntity extends LivingEntity {
     protected void initGoals() { throw null; }
     public static DefaultAttributeContainer.Builder createMobAttributes() { throw null; }
     protected SoundEvent getAmbientSound() { throw null; }
+    public boolean cannotDespawn() { throw null; }
+    public boolean canImmediatelyDespawn(double distanceSquared) { throw null; }
+    protected net.minecraft.util.ActionResult interactMob(net.minecraft.entity.player.PlayerEntity player, net.minecraft.util.Hand hand) { throw null; }
 }
