@@ -116,6 +116,8 @@ def main():
             bare_ms.append(timed([bare, page], env, r"loaded_ns (\d+)"))
             app_ms.append(timed([app_test], dict(env, QUOR_TEST_FIRST_REPLY="1"), r'"first_reply_ns":(\d+)'))
         mb, ma = statistics.median(bare_ms), statistics.median(app_ms)
+        # Start-up times under a loaded machine spread widely; the load says how far to trust them.
+        print(f"machine load (1, 5, 15 min) : {' '.join(f'{x:.1f}' for x in os.getloadavg())} on {os.cpu_count()} cores")
         print(f"bare WebKitGTK static page : median {mb:8.1f} ms  runs {[round(x) for x in bare_ms]}")
         print(f"launcher first invoke      : median {ma:8.1f} ms  runs {[round(x) for x in app_ms]}")
         print(f"ratio                      : {ma / mb:.2f} (target <= 1.15)")
