@@ -444,7 +444,10 @@ void bench_list() {
   double noop = median_of({"/bin/true"});
   double list = median_of({quorctl, "--list"});
   double profiles = median_of({quorctl, "list_profiles", "{}"});
-  std::printf("started by fork and exec, median of 41: /bin/true %.2f ms\n", noop);
+  double load[3] = {0, 0, 0};
+  if (getloadavg(load, 3) < 0) load[0] = load[1] = load[2] = -1;  // shown as -1: not known
+  std::printf("started by fork and exec, median of 41 (load %.1f %.1f %.1f): /bin/true %.2f ms\n", load[0], load[1],
+              load[2], noop);
   std::printf("  quorctl --list         %6.2f ms; ratio %.2f (target <= 3)\n", list, list / noop);
   std::printf("  quorctl list_profiles  %6.2f ms; ratio %.2f (target <= 4)\n", profiles, profiles / noop);
 }

@@ -2,13 +2,14 @@
 # Pack benchmark on two generated profiles: 10,000 small files with a 600 MB world, and
 # 70,000 small files. Export against `zip -r -6` of the instance folder, import against
 # `unzip -q` of the pack; three rounds each, alternating, medians. Prints times, ratios and
-# the export's peak resident memory.
+# the export's peak resident memory. Then the unit test that writes and reads back a
+# 70,000-entry zip, timed as the test suite runs it (the suite itself asserts no time).
 # Usage: bash bench/pack/run.sh [work-folder]   (needs ~2.5 GB free in the work folder)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 . "$root/bench/lib.sh"
 build="$(bench_dir build-bench)"
-bench_build "$build" -j2 bench_pack
+bench_build "$build" -j2 bench_pack test_util
 work="$(mktemp -d "${1:-${TMPDIR:-/tmp}}/quor-bench-pack.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 bin="$build/bench/pack/bench_pack"
@@ -53,3 +54,16 @@ PY
 
 scenario "10,000 small files and a 600 MB world" gen
 scenario "70,000 small files" gen-many
+
+many_zip_test() {
+  local t0 t1 runs=()
+  for round in 1 2 3; do
+    t0=$(now)
+    "$build/tests/test_util" --gtest_filter=ZipFileWriter.ManyEntriesGetZip64RecordsAndReadBack >/dev/null
+    t1=$(now)
+    runs+=("$(python3 -c "print($t1 - $t0)")")
+  done
+  echo "70,000-entry zip test (load: $(cut -d' ' -f1-3 /proc/loadavg))"
+  printf '  median %.2f s (target < 10 s)   runs [%s]\n' "$(median "${runs[@]}")" "$(printf '%.2f ' "${runs[@]}")"
+}
+many_zip_test

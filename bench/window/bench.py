@@ -8,8 +8,8 @@ launcher's web-view settings and WebKit's default hardware-acceleration policy) 
 show a static local HTML page. Prints the medians and their ratio (the target is at most
 1.15), then the idle memory of the real program: the resident set (RSS) and the
 proportional set (PSS, shared pages divided among their users) of the launcher and all its
-child processes (the web view's processes) a few seconds after start, beside the bare
-program's, as medians of --idle-runs readings, and their ratios (the target is at most 1.1).
+child processes (the web view's processes) a few seconds after its web process started,
+beside the bare program's, as medians of --idle-runs readings, and their ratios (the target is at most 1.1).
 
     bench/window/bench.py [--build BUILD_DIR] [--runs N] [--idle-runs N]
 """
@@ -71,7 +71,14 @@ def tree_memory_kib(pid):
 
 
 def idle_memory(cmd, env, settle):
+    """Reads the tree `settle` seconds after its web process exists: on a loaded machine a fixed
+    wait from the start could read a program whose page is not there yet."""
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 120
+    while "WebKitWebProces" not in tree_memory_kib(proc.pid)[2]:
+        if time.monotonic() > deadline or proc.poll() is not None:
+            raise SystemExit(f"{cmd[0]} started no web process")
+        time.sleep(0.2)
     time.sleep(settle)
     rss, pss, names = tree_memory_kib(proc.pid)
     proc.terminate()
@@ -116,6 +123,8 @@ def main():
             bare_ms.append(timed([bare, page], env, r"loaded_ns (\d+)"))
             app_ms.append(timed([app_test], dict(env, QUOR_TEST_FIRST_REPLY="1"), r'"first_reply_ns":(\d+)'))
         mb, ma = statistics.median(bare_ms), statistics.median(app_ms)
+        # Start-up times under a loaded machine spread widely; the load says how far to trust them.
+        print(f"machine load (1, 5, 15 min) : {' '.join(f'{x:.1f}' for x in os.getloadavg())} on {os.cpu_count()} cores")
         print(f"bare WebKitGTK static page : median {mb:8.1f} ms  runs {[round(x) for x in bare_ms]}")
         print(f"launcher first invoke      : median {ma:8.1f} ms  runs {[round(x) for x in app_ms]}")
         print(f"ratio                      : {ma / mb:.2f} (target <= 1.15)")

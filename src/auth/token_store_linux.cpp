@@ -1,8 +1,11 @@
 // Token storage in the Secret Service (GNOME Keyring, KWallet, ...) through libsecret.
 #include <libsecret/secret.h>
 
+#include <stdexcept>
+
 #include "base/error.h"
 #include "auth/token_store.h"
+#include "platform/shared_library.h"
 
 namespace quor::auth {
 
@@ -22,13 +25,51 @@ const SecretSchema* schema() {
   return &s;
 }
 
+// libsecret (with GLib, GIO and libgcrypt behind it) is opened when a token is first read or
+// written, not at every start of the program; only the calls below are taken from it. GLib's
+// functions come from libsecret's own dependencies.
+struct SecretApi {
+  decltype(&secret_password_store_sync) store;
+  decltype(&secret_password_lookup_nonpageable_sync) lookup;
+  decltype(&secret_password_clear_sync) clear;
+  decltype(&secret_password_free) free_password;
+  decltype(&g_error_free) free_error;
+  decltype(&g_dbus_error_quark) dbus_error;
+  decltype(&g_io_error_quark) io_error;
+  decltype(&g_spawn_error_quark) spawn_error;
+};
+
+const SecretApi& api() {
+  static const SecretApi table = [] {
+    try {
+      const auto& lib = platform::open_shared_library(QUOR_SECRET_SONAME);
+      using platform::shared_function;
+      return SecretApi{
+          shared_function<decltype(&secret_password_store_sync)>(lib, "secret_password_store_sync"),
+          shared_function<decltype(&secret_password_lookup_nonpageable_sync)>(
+              lib, "secret_password_lookup_nonpageable_sync"),
+          shared_function<decltype(&secret_password_clear_sync)>(lib, "secret_password_clear_sync"),
+          shared_function<decltype(&secret_password_free)>(lib, "secret_password_free"),
+          shared_function<decltype(&g_error_free)>(lib, "g_error_free"),
+          shared_function<decltype(&g_dbus_error_quark)>(lib, "g_dbus_error_quark"),
+          shared_function<decltype(&g_io_error_quark)>(lib, "g_io_error_quark"),
+          shared_function<decltype(&g_spawn_error_quark)>(lib, "g_spawn_error_quark"),
+      };
+    } catch (const std::runtime_error& e) {
+      // Without libsecret there is no way to the service: the same as a service that is not running.
+      throw AppError::keyring(std::string("Couldn't access platform secure storage: ") + e.what());
+    }
+  }();
+  return table;
+}
+
 // A failure to reach the service (no session bus, nothing answering on it) is "no access";
 // anything the service itself refuses is a store failure.
 [[noreturn]] void throw_gerror(GError* err) {
   std::string msg = err && err->message ? err->message : "unknown error";
-  bool no_access = err && (err->domain == G_DBUS_ERROR || err->domain == G_IO_ERROR ||
-                           err->domain == g_spawn_error_quark());
-  if (err) g_error_free(err);
+  bool no_access = err && (err->domain == api().dbus_error() || err->domain == api().io_error() ||
+                           err->domain == api().spawn_error());
+  if (err) api().free_error(err);
   throw AppError::keyring((no_access ? "Couldn't access platform secure storage: "
                                      : "Platform secure storage failure: ") +
                           msg);
@@ -40,30 +81,27 @@ class SecretServiceBackend : public TokenBackend {
     GError* err = nullptr;
     // The label is what keyring managers show: it names the entry, never its secret.
     std::string label = std::string("QuorLauncher ") + key;
-    gboolean ok = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(),
-                                             nullptr, &err, "service", kServiceName, "username", key.c_str(),
-                                             nullptr);
+    gboolean ok = api().store(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(), nullptr, &err,
+                              "service", kServiceName, "username", key.c_str(), nullptr);
     if (!ok || err) throw_gerror(err);
   }
 
   std::optional<std::string> get(const std::string& key) override {
     GError* err = nullptr;
-    gchar* pw = secret_password_lookup_nonpageable_sync(schema(), nullptr, &err, "service", kServiceName,
-                                                        "username", key.c_str(), nullptr);
+    gchar* pw = api().lookup(schema(), nullptr, &err, "service", kServiceName, "username", key.c_str(), nullptr);
     if (err) {
-      if (pw) secret_password_free(pw);
+      if (pw) api().free_password(pw);
       throw_gerror(err);
     }
     if (!pw) return std::nullopt;
     std::string out(pw);
-    secret_password_free(pw);  // wipes the non-pageable copy before releasing it
+    api().free_password(pw);  // wipes the non-pageable copy before releasing it
     return out;
   }
 
   bool remove(const std::string& key) override {
     GError* err = nullptr;
-    gboolean removed = secret_password_clear_sync(schema(), nullptr, &err, "service", kServiceName, "username",
-                                                  key.c_str(), nullptr);
+    gboolean removed = api().clear(schema(), nullptr, &err, "service", kServiceName, "username", key.c_str(), nullptr);
     if (err) throw_gerror(err);
     return removed;
   }

@@ -12,8 +12,12 @@
 #include "base/fileio.h"
 #include "base/paths.h"
 #include "base/runtime.h"
-#include "quorctl/serve.h"
+#include "platform/run_in_place.h"
+#include "platform/update_swap.h"
 #include "quorctl/usage.h"
+#ifdef QUOR_WITH_SERVE
+#include "quorctl/serve.h"
+#endif
 
 using namespace quor;
 using quor::quorctl::usage;
@@ -48,6 +52,19 @@ int main(int argc, char** argv) {
   if (i >= argc) return usage();
   std::string name = argv[i++];
   if (name == "--help" || name == "-h") return usage(true);
+#ifndef QUOR_WITH_SERVE
+  // The browser-test bridge is a program of its own (quorctl-serve beside this one), so the
+  // HTTP server library it needs is not loaded by every command.
+  if (name == "serve") {
+    try {
+      auto self = platform::current_executable();
+      return platform::run_in_place(self.parent_path() / ("quorctl-serve" + self.extension().string()), argc, argv);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "quorctl: cannot start the test bridge: %s\n", e.what());
+      return 2;
+    }
+  }
+#endif
 
   // The build asks for the list to compile it into the front; that must not touch the
   // data folder of whoever builds.
@@ -62,7 +79,9 @@ int main(int argc, char** argv) {
   auto sink = std::make_shared<PrintSink>();
   auto state = std::make_shared<app::AppState>();
   app::Dispatcher dispatcher(app::all_commands(), state, sink);
+#ifdef QUOR_WITH_SERVE
   if (name == "serve") return quorctl::serve(dispatcher, state, sink, argc - i, argv + i);
+#endif
 
   Json args = Json::object();
   if (i < argc) {

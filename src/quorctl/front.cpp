@@ -1,8 +1,9 @@
 // quorctl: what people and tests call. It answers the questions about itself (--list, --help)
 // from a table compiled in when the command program was built, and hands every command over
-// to quorctl-core beside it. The command program loads curl, OpenSSL, libsecret, libarchive
-// and ICU, which costs tens of milliseconds in the dynamic loader; this one needs only the
-// C library, so asking the tool what it can do is as quick as starting any small program.
+// to quorctl-core beside it. The command program registers every module's commands (and on
+// Linux links ICU and libcrypto in and opens libcurl, libarchive and libsecret only when a
+// command needs them); this one needs only the C library, so asking the tool what it can do
+// is as quick as starting any small program.
 #include <cstdio>
 #include <cstring>
 #include <exception>

@@ -1,0 +1,126 @@
+// libcurl opened on first use. Most commands never make a request, and libcurl pulls in some
+// thirty further libraries (TLS, Kerberos, LDAP, SSH, IDN, ...) whose loading and relocation
+// would otherwise be paid by every start of the program. The functions below carry libcurl's
+// own names and signatures, so the HTTP code calls libcurl as usual; each forwards to the real
+// function, looked up once. Built only where the build opens libraries on demand
+// (QUOR_LIBS_ON_DEMAND); elsewhere libcurl is linked as usual.
+#define CURL_DISABLE_TYPECHECK  // the checking macros would rename the functions defined here
+#include <curl/curl.h>
+
+#include <cstdarg>
+
+#include "platform/shared_library.h"
+
+namespace {
+
+const quor::platform::SharedLibrary& curl_library() {
+  static const quor::platform::SharedLibrary& lib = quor::platform::open_shared_library(QUOR_CURL_SONAME);
+  return lib;
+}
+
+template <typename Fn>
+Fn real(const char* name) {
+  return quor::platform::shared_function<Fn>(curl_library(), name);
+}
+
+// The option-setting functions take one value whose type the option's number tells (longs,
+// pointers, callbacks and 64-bit offsets live in separate ranges); it is read back as that type
+// and passed on.
+template <typename R, typename Handle, typename Option>
+R forward_option(R (*fn)(Handle, Option, ...), Handle h, Option option, va_list ap) {
+  switch (static_cast<long>(option) / 10000 * 10000) {
+    case CURLOPTTYPE_LONG:
+      return fn(h, option, va_arg(ap, long));
+    case CURLOPTTYPE_FUNCTIONPOINT:
+      return fn(h, option, va_arg(ap, void (*)()));
+    case CURLOPTTYPE_OFF_T:
+      return fn(h, option, va_arg(ap, curl_off_t));
+    default:  // object, string, list and blob pointers
+      return fn(h, option, va_arg(ap, void*));
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+QUOR_SHARED_FORWARD(curl_library, CURLcode, curl_global_init, (long flags), (flags))
+QUOR_SHARED_FORWARD(curl_library, void, curl_free, (void* p), (p))
+QUOR_SHARED_FORWARD(curl_library, CURL*, curl_easy_init, (), ())
+QUOR_SHARED_FORWARD(curl_library, void, curl_easy_cleanup, (CURL * h), (h))
+QUOR_SHARED_FORWARD(curl_library, void, curl_easy_reset, (CURL * h), (h))
+QUOR_SHARED_FORWARD(curl_library, CURLcode, curl_easy_perform, (CURL * h), (h))
+QUOR_SHARED_FORWARD(curl_library, const char*, curl_easy_strerror, (CURLcode code), (code))
+QUOR_SHARED_FORWARD(curl_library, CURLM*, curl_multi_init, (), ())
+QUOR_SHARED_FORWARD(curl_library, CURLMcode, curl_multi_cleanup, (CURLM * m), (m))
+QUOR_SHARED_FORWARD(curl_library, CURLMcode, curl_multi_add_handle, (CURLM * m, CURL* h), (m, h))
+QUOR_SHARED_FORWARD(curl_library, CURLMcode, curl_multi_remove_handle, (CURLM * m, CURL* h), (m, h))
+QUOR_SHARED_FORWARD(curl_library, CURLMcode, curl_multi_perform, (CURLM * m, int* running), (m, running))
+QUOR_SHARED_FORWARD(curl_library, CURLMcode, curl_multi_poll,
+                  (CURLM * m, struct curl_waitfd* extra, unsigned int n, int timeout_ms, int* numfds),
+                  (m, extra, n, timeout_ms, numfds))
+QUOR_SHARED_FORWARD(curl_library, CURLMsg*, curl_multi_info_read, (CURLM * m, int* left), (m, left))
+QUOR_SHARED_FORWARD(curl_library, const char*, curl_multi_strerror, (CURLMcode code), (code))
+QUOR_SHARED_FORWARD(curl_library, CURLSH*, curl_share_init, (), ())
+QUOR_SHARED_FORWARD(curl_library, struct curl_slist*, curl_slist_append, (struct curl_slist * list, const char* s), (list, s))
+QUOR_SHARED_FORWARD(curl_library, void, curl_slist_free_all, (struct curl_slist * list), (list))
+QUOR_SHARED_FORWARD(curl_library, CURLU*, curl_url, (), ())
+QUOR_SHARED_FORWARD(curl_library, void, curl_url_cleanup, (CURLU * u), (u))
+QUOR_SHARED_FORWARD(curl_library, CURLUcode, curl_url_get, (CURLU * u, CURLUPart part, char** out, unsigned int flags),
+                  (u, part, out, flags))
+QUOR_SHARED_FORWARD(curl_library, CURLUcode, curl_url_set, (CURLU * u, CURLUPart part, const char* in, unsigned int flags),
+                  (u, part, in, flags))
+
+CURLcode curl_easy_setopt(CURL* h, CURLoption option, ...) {
+  static const auto fn = real<decltype(&curl_easy_setopt)>("curl_easy_setopt");
+  va_list ap;
+  va_start(ap, option);
+  CURLcode rc = forward_option(fn, h, option, ap);
+  va_end(ap);
+  return rc;
+}
+
+CURLMcode curl_multi_setopt(CURLM* m, CURLMoption option, ...) {
+  static const auto fn = real<decltype(&curl_multi_setopt)>("curl_multi_setopt");
+  va_list ap;
+  va_start(ap, option);
+  CURLMcode rc = forward_option(fn, m, option, ap);
+  va_end(ap);
+  return rc;
+}
+
+// Sharing options are few and numbered from 1: what to share is an int, the lock functions are
+// callbacks, the user data a pointer.
+CURLSHcode curl_share_setopt(CURLSH* s, CURLSHoption option, ...) {
+  static const auto fn = real<decltype(&curl_share_setopt)>("curl_share_setopt");
+  va_list ap;
+  va_start(ap, option);
+  CURLSHcode rc;
+  switch (option) {
+    case CURLSHOPT_SHARE:
+    case CURLSHOPT_UNSHARE:
+      rc = fn(s, option, va_arg(ap, int));
+      break;
+    case CURLSHOPT_LOCKFUNC:
+    case CURLSHOPT_UNLOCKFUNC:
+      rc = fn(s, option, va_arg(ap, void (*)()));
+      break;
+    default:
+      rc = fn(s, option, va_arg(ap, void*));
+      break;
+  }
+  va_end(ap);
+  return rc;
+}
+
+// Every information query stores its answer through one pointer.
+CURLcode curl_easy_getinfo(CURL* h, CURLINFO info, ...) {
+  static const auto fn = real<decltype(&curl_easy_getinfo)>("curl_easy_getinfo");
+  va_list ap;
+  va_start(ap, info);
+  CURLcode rc = fn(h, info, va_arg(ap, void*));
+  va_end(ap);
+  return rc;
+}
+
+}  // extern "C"
