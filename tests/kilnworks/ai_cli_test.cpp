@@ -236,7 +236,7 @@ TEST(AiCliProcess, ANewRequestEndsTheOldOneAndNeverReceivesItsTail) {
   fake.script({"o " + delta("old"), "s 0.3", "o " + delta("tail"), "s 30"});
   auto sink = std::make_shared<RecordingSink>();
   send_ai_message(request("old"), sink);
-  // Its first line shows the old tool has read its script, which the next one may now replace.
+  // Its first line shows the old tool is running and has written its pid.
   ASSERT_TRUE(sink->wait_outputs(1));
   const int first = fake.pid().value();
   fake.script({"o " + delta("new"), "x 0"});
