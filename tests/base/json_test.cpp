@@ -2,7 +2,6 @@
 // launcher's own files and remote documents.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "base/json.h"
@@ -87,14 +86,13 @@ TEST(JsonReader, KeepsOrderTypesAndTheReadersErrors) {
             "byte; last read: '\"\xff'");
 }
 
-// Before, each new key searched the keys before it: 200,000 keys took half a minute.
-TEST(JsonReader, ManyKeysReadInLinearTime) {
-  const std::string text = many_keys(200000);
-  const auto t0 = std::chrono::steady_clock::now();
-  const Json j = parse_strict(text);
-  const auto secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+// Before, each new key searched the keys before it (200,000 keys took half a minute); the
+// duplicate check now looks keys up, which must still catch a repeat far from its first use.
+// The reader's speed is the benchmark's business (bench/json/run.sh), not a test's.
+TEST(JsonReader, ManyKeysReadAndALateDuplicateFound) {
+  const Json j = parse_strict(many_keys(200000));
   ASSERT_EQ(j.size(), 200000u);
+  EXPECT_EQ(j["k0"], 0);
   EXPECT_EQ(j["k199999"], 199999);
-  EXPECT_LT(secs, 3.0) << "the benchmark (bench/json/run.sh) shows the ratio";
   EXPECT_EQ(error_of(&parse_strict, many_keys(100000).insert(1, "\"k99999\":0,")), "duplicate field `k99999`");
 }

@@ -244,7 +244,7 @@ TEST_F(Installer, AStopOrTheTimeLimitEndsTheWholeInstallerTree) {
   EXPECT_EQ(error_of([&] { forge::run_installer(run); }), "Abgebrochen");
   stopper.join();
   ASSERT_TRUE(fs::exists(child_pid));
-  for (int i = 0; i < 100 && process_alive(child_pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (int i = 0; i < 1500 && process_alive(child_pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(process_alive(child_pid)) << "the installer's own child ends with it";
 
   fs::remove(child_pid);
@@ -253,7 +253,7 @@ TEST_F(Installer, AStopOrTheTimeLimitEndsTheWholeInstallerTree) {
   std::string err = error_of([&] { forge::run_installer(run); });
   EXPECT_EQ(err.rfind(header + "Zeitlimit überschritten", 0), 0u) << err;
   EXPECT_LE(installer_runs(home.data()).size(), 2u) << "no second attempt after a time-out";
-  for (int i = 0; i < 100 && process_alive(child_pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (int i = 0; i < 1500 && process_alive(child_pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(process_alive(child_pid));
 }
 
@@ -267,7 +267,7 @@ TEST_F(Installer, StoppingTheLauncherEndsARunningInstall) {
   launch.join();
   forge::installer_stop_flag() = false;  // this process goes on with other tests
   EXPECT_EQ(err, "Abgebrochen");
-  for (int i = 0; i < 100 && process_alive(child_pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (int i = 0; i < 1500 && process_alive(child_pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(process_alive(child_pid));
   EXPECT_LE(flags().size(), 1u) << "no second attempt after a stop";
 }

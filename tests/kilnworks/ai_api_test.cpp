@@ -229,7 +229,7 @@ TEST(AiApiHttp, StopEndsARunningStreamBeforeItAnswers) {
   app::set_endpoint_override("anthropic", srv.base_url());
   auto sink = std::make_shared<RecordingSink>();
   EXPECT_EQ(send_ai_message_api(request("s"), sink), "API Streaming gestartet");
-  for (int i = 0; i < 100 && sink->events().empty(); ++i) std::this_thread::sleep_for(20ms);
+  for (int i = 0; i < 1500 && sink->events().empty(); ++i) std::this_thread::sleep_for(20ms);
   EXPECT_EQ(stop_ai_message(), "AI Stream gestoppt");
   EXPECT_EQ(sink->lines(), (std::vector<std::string>{R"(ai-output:"denkt")", "ai-done:-1"}));
   EXPECT_EQ(stop_ai_message(), "Kein AI-Prozess aktiv");

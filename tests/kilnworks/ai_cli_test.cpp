@@ -220,7 +220,7 @@ TEST(AiCliProcess, StopEndsTheWholeTreeAndItsLastEventComesFirst) {
   fake.script({"c", "o " + delta("old"), "s 30"});
   auto sink = std::make_shared<RecordingSink>();
   send_ai_message(request("r5"), sink);
-  for (int i = 0; i < 200 && !(fake.child_pid() && outputs(*sink).size() == 1); ++i) std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(sink->wait_outputs(1));  // the script starts its child before this line
   ASSERT_TRUE(fake.child_pid());
   const int tool = fake.pid().value(), child = fake.child_pid().value();
 
@@ -236,7 +236,8 @@ TEST(AiCliProcess, ANewRequestEndsTheOldOneAndNeverReceivesItsTail) {
   fake.script({"o " + delta("old"), "s 0.3", "o " + delta("tail"), "s 30"});
   auto sink = std::make_shared<RecordingSink>();
   send_ai_message(request("old"), sink);
-  for (int i = 0; i < 200 && outputs(*sink).empty(); ++i) std::this_thread::sleep_for(20ms);
+  // Its first line shows the old tool is running and has written its pid.
+  ASSERT_TRUE(sink->wait_outputs(1));
   const int first = fake.pid().value();
   fake.script({"o " + delta("new"), "x 0"});
   send_ai_message(request("new"), sink);

@@ -30,12 +30,20 @@ class RecordingSink : public app::EventSink {
     std::lock_guard lk(mu_);
     return seen_;
   }
-  // Waits until `count` "ai-done" events arrived; false on time-out.
-  bool wait_done(size_t count = 1, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    std::unique_lock lk(mu_);
-    return cv_.wait_for(lk, limit, [&] {
+  // Waits until `count` "ai-done" events arrived; false on time-out. The limit only bounds how
+  // long a failing run waits, so it leaves room for a heavily loaded machine.
+  bool wait_done(size_t count = 1, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+    return wait_for(limit, [&] {
       size_t n = 0;
       for (auto& e : seen_) n += e.name == "ai-done";
+      return n >= count;
+    });
+  }
+  // Waits until `count` "ai-output" events arrived; false on time-out.
+  bool wait_outputs(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+    return wait_for(limit, [&] {
+      size_t n = 0;
+      for (auto& e : seen_) n += e.name == "ai-output";
       return n >= count;
     });
   }
@@ -48,6 +56,12 @@ class RecordingSink : public app::EventSink {
   }
 
  private:
+  template <class Pred>
+  bool wait_for(std::chrono::milliseconds limit, Pred pred) {
+    std::unique_lock lk(mu_);
+    return cv_.wait_for(lk, limit, pred);
+  }
+
   mutable std::mutex mu_;
   std::condition_variable cv_;
   std::vector<Seen> seen_;

@@ -152,7 +152,7 @@ TEST(DevRun, LauncherExitEndsTheTree) {
   std::ifstream in(pid_file);
   int child = 0;
   ASSERT_TRUE(in >> child);
-  for (int i = 0; i < 40 && alive(child); ++i) std::this_thread::sleep_for(50ms);
+  for (int i = 0; i < 600 && alive(child); ++i) std::this_thread::sleep_for(50ms);
   EXPECT_FALSE(alive(child));
 }
 

@@ -56,7 +56,10 @@ FakeClaude::FakeClaude() {
 void FakeClaude::script(const std::vector<std::string>& steps) const {
   std::string s;
   for (auto& l : steps) s += l + "\n";
-  testkit::spit(dir() / "script", s);
+  // A new file in its place: a tool still running reads on in its own script, where writing
+  // over the file would hand it the next one's steps from wherever it had got to.
+  testkit::spit(dir() / "script.new", s);
+  fs::rename(dir() / "script.new", dir() / "script");
 }
 
 void FakeClaude::version_code(int code) const { testkit::spit(dir() / "version_code", std::to_string(code)); }

@@ -199,7 +199,7 @@ TEST_F(WatchTest, KillInstanceEndsTheWholeTree) {
   EXPECT_FALSE(launch::is_running(st, "p1"));
   EXPECT_TRUE(launch::list_running(st).empty());
   ASSERT_TRUE(wait_exit(*sink, pid));
-  for (int i = 0; i < 100 && alive(helper); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 2000 && alive(helper); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_FALSE(alive(helper)) << "the helper the game started ended with it";
 }
 

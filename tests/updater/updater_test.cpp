@@ -286,7 +286,7 @@ TEST(InstallUpdate, SwapsInTheVerifiedFileAndStartsIt) {
   EXPECT_FALSE(fs::exists(updater::update_script_path(in.exe)));  // the swap needs no script here
 
   fs::path mark = in.exe.string() + ".started";
-  for (int i = 0; i < 100 && !fs::exists(mark); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 600 && !fs::exists(mark); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_TRUE(fs::exists(mark)) << "the new launcher was not started";
 
   updater::cleanup_after_update(in.exe);

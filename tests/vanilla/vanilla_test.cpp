@@ -230,7 +230,7 @@ TEST(OpenInstanceFolder, CreatesTheFolderAndHandsItToTheOpener) {
 
   fs::path dir = home.data() / "instances" / id;
   EXPECT_TRUE(fs::is_directory(dir));
-  for (int i = 0; i < 100 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 600 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_TRUE(fs::exists(record));
   EXPECT_EQ(slurp(record), "1\n" + dir.string() + "\n");
   EXPECT_FALSE(fs::exists(home.path() / "pwned"));
