@@ -12,11 +12,11 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 
 # The instrumented builds compile with clang (libFuzzer comes with it), -O1 and line tables
-# only, which keeps the sanitizers' reports readable and their builds short. They build and
-# run while the plain tests run, most of which wait on browsers, servers and children rather
-# than compute: the builds at a lower priority, one at a time, and each instrumented test run
-# on half the cores, so at most twice as many tests as cores run at once. Each run's whole
-# output goes to build-<run>/run.log; the summaries are shown at the end.
+# only, which keeps the sanitizers' reports readable and their builds short. They build at a
+# low priority while the plain tests run (most of which wait on browsers, servers and children
+# rather than compute), one tree at a time; their tests run once the plain tests are done, so
+# the timing-sensitive browser and window tests never share the machine with them. Each run's
+# whole output goes to build-<run>/run.log; the summaries are shown at the end.
 # QUOR_SANITIZERS chooses the runs: "asan" (the default), "tsan", "asan,tsan" (or 1) for both,
 # 0 for none. ThreadSanitizer joins the default once its run is clean over every module.
 case "${QUOR_SANITIZERS:-asan}" in
@@ -27,7 +27,6 @@ esac
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp"
-half=$(( jobs > 1 ? jobs / 2 : 1 ))
 configure() {
   local dir=build-$1 opts
   case $1 in
@@ -41,28 +40,21 @@ configure() {
     "${opts[@]}" >"$dir/run.log" 2>&1 || { cat "$dir/run.log"; return 1; }
 }
 build() { nice -n 10 cmake --build "build-$1" -j"$jobs" >>"build-$1/run.log" 2>&1; }
-run_tests() { ctest --test-dir "build-$1" --output-on-failure -j"$half" --timeout 900 >>"build-$1/run.log" 2>&1; }
+run_tests() { ctest --test-dir "build-$1" --output-on-failure -j"$jobs" --timeout 900 >>"build-$1/run.log" 2>&1; }
 for run in "${runs[@]}"; do configure "$run"; done
 if [ ${#runs[@]} -gt 0 ]; then
-  # Each run's tests start as soon as its tree is built, while the next tree builds.
-  (
-    pids=()
-    for run in "${runs[@]}"; do
-      build "$run" || exit 1
-      run_tests "$run" &
-      pids+=($!)
-    done
-    rc=0
-    for pid in "${pids[@]}"; do wait "$pid" || rc=1; done
-    exit $rc
-  ) &
+  ( for run in "${runs[@]}"; do build "$run" || exit 1; done ) &
   instrumented=$!
 fi
 
 status=0
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600 || status=1
 if [ ${#runs[@]} -gt 0 ]; then
-  wait "$instrumented" || status=1
+  if wait "$instrumented"; then
+    for run in "${runs[@]}"; do run_tests "$run" || status=1; done
+  else
+    status=1
+  fi
   for run in "${runs[@]}"; do
     echo "=== build-$run (whole output in build-$run/run.log)"
     if grep -q "^100% tests passed" "build-$run/run.log"; then
