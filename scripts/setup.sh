@@ -12,7 +12,7 @@ PKGS=(
   libgtest-dev libgmock-dev libcpp-httplib-dev libnghttp2-dev zlib1g-dev libgoogle-gson-java
   zstd xz-utils bzip2 zip unzip curl
   default-jdk-headless
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14 clang-tidy-14
   mingw-w64 libz-mingw-w64-dev wine64 dpkg-dev
   nodejs npm
   xvfb xauth openbox x11-utils imagemagick

@@ -313,7 +313,7 @@ std::string describe_json_value(const Json& v) {
 }
 
 std::string invalid_type(const Json& v, std::string_view expected) {
-  if (v.is_number_integer() && !v.is_number_unsigned() && v.get<int64_t>() < 0 && expected.find("u") == 0)
+  if (v.is_number_integer() && !v.is_number_unsigned() && v.get<int64_t>() < 0 && expected.find('u') == 0)
     return "invalid value: integer `" + v.dump() + "`, expected " + std::string(expected);
   return "invalid type: " + describe_json_value(v) + ", expected " + std::string(expected);
 }

@@ -21,6 +21,7 @@ struct RemoteManifest {
 
 struct Version {
   uint64_t major = 0, minor = 0, patch = 0;
+  // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 misreads the 0 a defaulted <=> compares with
   auto operator<=>(const Version&) const = default;
 };
 

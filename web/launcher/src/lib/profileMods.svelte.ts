@@ -1,6 +1,6 @@
 // The mods of the profile on the profile page, and what the page does to them.
 
-import { askConfirm, attempt, FAILED, showFailure, toast } from '@quor/shared';
+import { askConfirm, attempt, showFailure, toast } from '@quor/shared';
 import { api } from './api';
 import { t } from './i18n';
 import { nextSort, type InstalledMod, type SortDir, type SortKey } from './profileView';

@@ -25,7 +25,7 @@ export function soundGetters(e: StudioEntity, own: (n: string) => string, game: 
 /** The item ids an entity drops: only "namespace:path" ids, so none can break the string it lands in. */
 export const dropIds = (e: StudioEntity) => (e.drops ?? []).map(String).filter((d) => /^[a-z0-9_.-]+:[a-z0-9_./-]+$/.test(d));
 
-export function forgeEntity(p: StudioProject, e: StudioEntity, pkg: string): string {
+export function forgeEntity(_p: StudioProject, e: StudioEntity, pkg: string): string {
   const name = cls(e.name, 'Entity');
   const own = (n: string) => `ModSounds.${n}.get()`;
   const game = (n: string) => `SoundEvents.${n}`;

@@ -1,7 +1,7 @@
 // Forge Java: enchantments, GUI menus and screens, and the client and attribute events.
 import type { GuiScreen, StudioEnchantment, StudioProject } from '../project/types';
 import { javaString, safeName } from './names';
-import { cls, colour, CONST, enchantmentRarity, gui, int, mainClass, num } from './java';
+import { cls, colour, CONST, enchantmentRarity, gui, int, mainClass } from './java';
 
 const EXAMPLE: Record<string, string> = {
   weapon: 'LivingHurtEvent: add damage when the attacker holds an enchanted weapon',
@@ -10,7 +10,7 @@ const EXAMPLE: Record<string, string> = {
   bow: 'ArrowLooseEvent: change the arrow when the bow is enchanted',
 };
 
-export function forgeEnchantment(p: StudioProject, e: StudioEnchantment, pkg: string): string {
+export function forgeEnchantment(_p: StudioProject, e: StudioEnchantment, pkg: string): string {
   const name = cls(e.name, 'Enchantment');
   const target = CONST(safeName(e.target, 'breakable'));
   const incompatible = (e.incompatible ?? []).map((x) => safeName(String(x).replace(/^.*:/, ''))).filter(Boolean);
@@ -35,7 +35,7 @@ export function forgeEnchantment(p: StudioProject, e: StudioEnchantment, pkg: st
 
 const slotsOf = (g: GuiScreen) => (g.elements ?? []).filter((e) => e.type === 'slot');
 
-export function forgeMenu(p: StudioProject, g: GuiScreen, pkg: string): string {
+export function forgeMenu(_p: StudioProject, g: GuiScreen, pkg: string): string {
   const name = cls(g.name, 'Menu');
   const slots = slotsOf(g);
   const count = slots.length || 27;

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The code's formatter and linters.
+#
+#   scripts/lint.sh --fix            format every C++ file in place (.clang-format)
+#   scripts/lint.sh [STEP...]        check; STEP is format, tidy or web (all three when none given)
+#
+# format: clang-format over the C++ of src/, tests/, bench/ and companion/; fails on any file
+#         that --fix would change.
+# tidy:   clang-tidy (.clang-tidy) over every source file of src/, in parallel, with the build's
+#         compile_commands.json (BUILD_DIR, default build/); the build must have run first, since
+#         some headers are generated. Fails on any finding.
+# web:    each front end's own type check (`npm run check`: svelte-check with the package's
+#         tsconfig.json) over web/shared, web/launcher and web/kilnworks. The test command runs
+#         the same checks as the web_*_check entries, so the lint label leaves this step out.
+# JOBS (default: number of cores) sets the parallel clang-format and clang-tidy processes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+BUILD_DIR=${BUILD_DIR:-build}
+JOBS=${JOBS:-$(nproc)}
+CLANG_FORMAT=${CLANG_FORMAT:-$(command -v clang-format-14 || command -v clang-format)}
+CLANG_TIDY=${CLANG_TIDY:-$(command -v clang-tidy-14 || command -v clang-tidy)}
+RUN_CLANG_TIDY=${RUN_CLANG_TIDY:-$(command -v run-clang-tidy-14 || command -v run-clang-tidy)}
+
+# Tracked files only: build folders, node_modules and generated sources stay out.
+cxx_files() {
+  git ls-files -z -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'companion/*.cpp'
+}
+
+run_format() {
+  local mode=$1
+  if [ "$mode" = fix ]; then
+    cxx_files | xargs -0 -n 40 -P "$JOBS" "$CLANG_FORMAT" -i --style=file
+  else
+    cxx_files | xargs -0 -n 40 -P "$JOBS" "$CLANG_FORMAT" --dry-run --Werror --style=file
+  fi
+}
+
+run_tidy() {
+  if [ ! -f "$BUILD_DIR/compile_commands.json" ]; then
+    echo "lint: $BUILD_DIR/compile_commands.json is missing: configure and build first" >&2
+    return 1
+  fi
+  local out
+  out=$(mktemp)
+  # run-clang-tidy exits non-zero only when clang-tidy itself fails; a finding is a warning
+  # in its output (.clang-tidy turns every enabled check into an error, so both count).
+  local rc=0
+  "$RUN_CLANG_TIDY" -clang-tidy-binary "$CLANG_TIDY" -p "$BUILD_DIR" -j "$JOBS" -quiet \
+    "$PWD/src/" >"$out" 2>&1 || rc=$?
+  if [ $rc -ne 0 ] || grep -qE '(warning|error): .*\[[a-z0-9.,-]+\]$' "$out"; then
+    grep -E '(warning|error): ' "$out" | sed 's/\x1b\[[0-9;]*m//g' | sort -u >&2 || cat "$out" >&2
+    rm -f "$out"
+    return 1
+  fi
+  rm -f "$out"
+}
+
+run_web() {
+  local d rc=0
+  for d in web/shared web/launcher web/kilnworks; do
+    if [ ! -x "$d/node_modules/.bin/svelte-check" ]; then
+      echo "lint: $d has no node_modules (scripts/setup.sh installs them)" >&2
+      rc=1
+      continue
+    fi
+    (cd "$d" && npm run --silent check) || rc=1
+  done
+  return $rc
+}
+
+if [ "${1:-}" = --fix ]; then
+  run_format fix
+  exit 0
+fi
+
+steps=("$@")
+[ ${#steps[@]} -gt 0 ] || steps=(format tidy web)
+failed=()
+for step in "${steps[@]}"; do
+  case "$step" in
+    format) run_format check || failed+=(format) ;;
+    tidy) run_tidy || failed+=(tidy) ;;
+    web) run_web || failed+=(web) ;;
+    *) echo "lint: unknown step '$step' (format, tidy, web or --fix)" >&2; exit 2 ;;
+  esac
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "lint: failed: ${failed[*]}" >&2
+  exit 1
+fi
