@@ -17,6 +17,7 @@ What it rewrites:
      longer reaches it).
   4. `using namespace quor::app;` / `using namespace app;` gain a `using namespace ...base;`
      beside them.
+  5. `namespace app = quor::app;` gains `namespace base = quor::base;` beside it.
 """
 import argparse
 import os
@@ -294,6 +295,13 @@ def rewrite(path, rel, text, names):
         if re.search(r"using namespace (::)?(quor::)?base;", full_masked):
             continue
         edits.append((m.end(), m.end(), "\n" + m.group(1) + "using namespace " + repl_ns + ";"))
+
+    # 5. a namespace alias for app: the rewritten uses need one for base beside it
+    for m in re.finditer(r"^([ \t]*)namespace (\w+) = (::)?quor::app;[ \t]*$", full_masked, re.M):
+        if re.search(r"namespace base = (::)?quor::base;", full_masked):
+            continue
+        if any(r.startswith("base::") for _, _, r in edits) or re.search(r"(?<![\w:])base::", full_masked):
+            edits.append((m.end(), m.end(), "\n" + m.group(1) + "namespace base = quor::base;"))
 
     if not edits:
         return text
