@@ -55,7 +55,7 @@ WalkResult install_with_dependencies(const std::string& profile_id, const std::s
                                      const std::string& game_version, std::optional<std::string> project_id,
                                      std::optional<std::string> version_id) {
   std::set<std::string> visited;
-  auto start = install_modrinth_version({profile_id, loader, game_version, project_id, version_id}, visited);
+  auto start = install_modrinth_version({profile_id, loader, game_version, std::move(project_id), std::move(version_id)}, visited);
   if (!start.file_name) throw AppError::not_found("Keine passende Mod-Version");
 
   std::deque<Dependency> queue;

@@ -84,7 +84,7 @@ std::optional<std::string> read_jar_mod_id(const fs::path& jar_path) {
     auto bytes = read_jar_entry(*jar, entry);
     return bytes ? parse_mods_toml(utf8_lossy(*bytes)).mod_id : std::string();
   };
-  for (auto id : {json_id(kFabricJson, false), json_id(kQuiltJson, true), toml_id(kNeoForgeToml), toml_id(kForgeToml)})
+  for (const auto& id : {json_id(kFabricJson, false), json_id(kQuiltJson, true), toml_id(kNeoForgeToml), toml_id(kForgeToml)})
     if (!id.empty()) return unicode_lower(id);
   return std::nullopt;
 }

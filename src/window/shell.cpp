@@ -199,7 +199,7 @@ void install_core_dialogs() {
     auto chosen = std::make_shared<std::promise<std::optional<std::string>>>();
     auto result = chosen->get_future();
     gui::post([spec, chosen] {
-      gui::show_file_dialog(nullptr, spec, [chosen](std::optional<std::string> path) { chosen->set_value(path); });
+      gui::show_file_dialog(nullptr, spec, [chosen](std::optional<std::string> path) { chosen->set_value(std::move(path)); });
     });
     return result.get();
   });
@@ -278,7 +278,7 @@ class Shell {
     };
   }
 
-  void on_message(std::string message, std::function<void(std::string)> raw_reply) {
+  void on_message(const std::string& message, std::function<void(std::string)> raw_reply) {
     Json m;
     try {
       m = parse_strict(message);
@@ -313,7 +313,7 @@ class Shell {
     return it != m.end() && it->is_string() ? it->get<std::string>() : std::string();
   }
 
-  void shell_call(const std::string& call, const Json& m, std::function<void(std::string)> reply) {
+  void shell_call(const std::string& call, const Json& m, const std::function<void(std::string)>& reply) {
     if (call == "appVersion") return reply(ok_json(build::kVersion));
     if (call == "startDrag") {
       if (window_) window_->start_drag();
