@@ -1,0 +1,266 @@
+// The main class of a generated mod, assembled in its fixed order from the parts the
+// block, item, entity, tab, sound and GUI steps collected; and the hand-written classes.
+#include "base/error.h"
+#include "kilngen/java.h"
+#include "kilngen/naming.h"
+#include "kilngen/steps.h"
+#include "kilngen/text.h"
+
+namespace quor::kilngen {
+
+namespace {
+
+const char* const kMainImports[] = {
+    "net.minecraft.world.food.FoodProperties", "net.minecraft.world.item.BlockItem",
+    "net.minecraft.world.item.CreativeModeTabs", "net.minecraft.world.item.CreativeModeTab",
+    "net.minecraft.world.item.Item", "net.minecraft.world.item.Rarity", "net.minecraft.world.item.ArmorItem",
+    "net.minecraft.world.item.ArmorMaterials", "net.minecraft.world.item.SwordItem",
+    "net.minecraft.world.item.PickaxeItem", "net.minecraft.world.item.AxeItem",
+    "net.minecraft.world.item.ShovelItem", "net.minecraft.world.item.HoeItem", "net.minecraft.world.item.Tiers",
+    "net.minecraft.world.item.ItemStack", "net.minecraft.world.item.TooltipFlag",
+    "net.minecraft.world.item.UseAnim", "net.minecraft.world.InteractionResultHolder",
+    "net.minecraft.world.InteractionHand", "net.minecraft.world.entity.player.Player",
+    "net.minecraft.world.effect.MobEffects", "net.minecraft.world.effect.MobEffectInstance",
+    "net.minecraft.network.chat.Component", "net.minecraft.world.level.Level",
+    "net.minecraft.world.level.block.Block", "net.minecraft.world.level.block.state.BlockState",
+    "net.minecraft.core.BlockPos", "net.minecraft.world.InteractionResult"};
+const char* const kForgeImports[] = {
+    "net.minecraftforge.common.MinecraftForge", "net.minecraftforge.event.BuildCreativeModeTabContentsEvent",
+    "net.minecraftforge.event.server.ServerStartingEvent", "net.minecraftforge.eventbus.api.IEventBus",
+    "net.minecraftforge.eventbus.api.SubscribeEvent", "net.minecraftforge.fml.common.Mod",
+    "net.minecraftforge.fml.event.lifecycle.FMLClientSetupEvent",
+    "net.minecraftforge.fml.event.lifecycle.FMLCommonSetupEvent",
+    "net.minecraftforge.fml.javafmlmod.FMLJavaModLoadingContext",
+    "net.minecraftforge.registries.DeferredRegister", "net.minecraftforge.registries.ForgeRegistries",
+    "net.minecraftforge.registries.RegistryObject", "org.slf4j.Logger", "org.slf4j.LoggerFactory"};
+
+std::string imports(std::initializer_list<const char*> names) {
+  std::string s;
+  for (const char* n : names) s += std::string("import ") + n + ";\n";
+  return s;
+}
+
+bool resource_path_chars(std::string_view s) {
+  if (s.empty()) return false;
+  for (unsigned char c : s)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == '/')) return false;
+  return true;
+}
+
+// The icon of a custom tab. An item of this mod is its field; any other item is looked up by
+// its registry name, so a name the game does not know gives an empty icon instead of code
+// that cannot compile.
+std::string tab_icon(const Project& p, const Json& tab, const std::vector<std::string>& fields) {
+  const auto icon = text_or(tab, "iconItem", "");
+  const std::string diamond = "net.minecraft.world.item.Items.DIAMOND";
+  if (!icon.empty()) {
+    auto first = icon.find(':'), last = icon.rfind(':');
+    std::string ns = first == std::string::npos ? p.mod_id : icon.substr(0, first);
+    std::string path = last == std::string::npos ? icon : icon.substr(last + 1);
+    if (ns != "minecraft") {
+      for (const auto* it : p.items)
+        if (sanitize_identifier(text_or(*it, "name", "item"), "item") == path)
+          return java_class_name(to_upper(path)) + ".get()";
+      for (const auto* b : p.blocks)
+        if (sanitize_identifier(text_or(*b, "name", "block"), "block") == path)
+          return java_class_name(to_upper(path)) + "_ITEM.get()";
+    }
+    if (!resource_path_chars(ns) || !resource_path_chars(path)) return diamond;
+    return "ForgeRegistries.ITEMS.getValue(new net.minecraft.resources.ResourceLocation(\"" + ns + "\", \"" + path +
+           "\"))";
+  }
+  if (!fields.empty()) return fields.front() + ".get()";
+  return diamond;
+}
+
+}  // namespace
+
+void java_tabs_and_sounds(const Project& p, MainParts& m, const std::optional<std::filesystem::path>& override_dir) {
+  if (!p.creative_tabs.empty()) {
+    m.tab_section +=
+        "    public static final DeferredRegister<CreativeModeTab> CREATIVE_MODE_TABS = "
+        "DeferredRegister.create(net.minecraft.core.registries.Registries.CREATIVE_MODE_TAB, MODID);\n";
+    for (const auto* t : p.creative_tabs) {
+      const auto name = text_or(*t, "name", "custom_tab");
+      // Items find their tab by the name as typed; the game wants a plain registry name.
+      const auto id = tab_id(name);
+      const auto field = "TAB_" + to_upper(id);
+      m.names.field("the main class", field, "creative tab '" + name + "'");
+      std::vector<std::string> fields;
+      for (const auto* it : p.items)
+        if (in_custom_tab(name, member(*it, "creativeTab")))
+          fields.push_back(java_class_name(to_upper(sanitize_identifier(text_or(*it, "name", "item"), "item"))));
+      m.tab_section += "    public static final RegistryObject<CreativeModeTab> " + field +
+                       " = CREATIVE_MODE_TABS.register(\"" + id +
+                       "\", () -> CreativeModeTab.builder().title(Component.translatable(\"itemGroup.\" + MODID + \"." +
+                       id + "\")).icon(() -> new ItemStack(" + tab_icon(p, *t, fields) +
+                       ")).displayItems((params, output) -> {\n";
+      for (const auto& f : fields) m.tab_section += "        output.accept(" + f + ".get());\n";
+      m.tab_section += "    }).build());\n";
+    }
+    m.has_tabs = true;
+  }
+  auto sounds = collect_sounds(p, override_dir, nullptr);
+  if (!sounds.empty()) {
+    m.sound_section +=
+        "    public static final DeferredRegister<net.minecraft.sounds.SoundEvent> SOUND_EVENTS = "
+        "DeferredRegister.create(ForgeRegistries.SOUND_EVENTS, MODID);\n";
+    for (const auto& s : sounds) {
+      m.names.field("the main class", java_class_name(to_upper(s.id)), "sound '" + s.id + "'");
+      m.sound_section += "    public static final RegistryObject<net.minecraft.sounds.SoundEvent> " +
+                         java_class_name(to_upper(s.id)) +
+                         " = SOUND_EVENTS.register(\"" + s.id +
+                         "\", () -> net.minecraft.sounds.SoundEvent.createVariableRangeEvent(new "
+                         "net.minecraft.resources.ResourceLocation(MODID, \"" +
+                         s.id + "\")));\n";
+    }
+  }
+}
+
+std::string java_main_class(const Project& p, const MainParts& m) {
+  const std::string name = java_string_content(p.display_name);
+  std::string s = "package " + p.package + ";\n\n";
+  for (const char* i : kMainImports) s += std::string("import ") + i + ";\n";
+  if (m.fuel_import) s += imports({"net.minecraftforge.event.furnace.FurnaceFuelBurnTimeEvent"});
+  for (const char* i : kForgeImports) s += std::string("import ") + i + ";\n";
+  s += m.imports_extra;
+  s += m.custom_imports;
+  s += "\n@Mod(" + p.main_class + ".MODID)\n";
+  s += "public class " + p.main_class + " {\n";
+  s += "    public static final String MODID = \"" + p.mod_id + "\";\n";
+  s += "    private static final Logger LOGGER = LoggerFactory.getLogger(" + p.main_class + ".class);\n\n";
+  s += "    public static final DeferredRegister<Block> BLOCKS = DeferredRegister.create(ForgeRegistries.BLOCKS, MODID);\n";
+  s += "    public static final DeferredRegister<Item> ITEMS = DeferredRegister.create(ForgeRegistries.ITEMS, MODID);\n";
+  if (!m.sound_section.empty()) s += "\n" + m.sound_section;
+  if (!m.entity_section.empty()) s += "\n" + m.entity_section;
+  s += "\n    // Blocks\n" + m.block_fields;
+  s += "\n    // Items\n" + m.item_fields + m.spawn_egg_fields;
+  if (!m.tab_section.empty()) s += "\n" + m.tab_section;
+  s += "\n    public " + p.main_class + "() {\n";
+  s += "        IEventBus modEventBus = FMLJavaModLoadingContext.get().getModEventBus();\n";
+  s += "        BLOCKS.register(modEventBus);\n";
+  s += "        ITEMS.register(modEventBus);\n";
+  if (!m.sound_section.empty()) s += "        SOUND_EVENTS.register(modEventBus);\n";
+  if (m.has_tabs) s += "        CREATIVE_MODE_TABS.register(modEventBus);\n";
+  if (m.has_menus) s += "        ModMenuTypes.register(modEventBus);\n";
+  if (m.has_block_entities) s += "        ModBlockEntities.register(modEventBus);\n";
+  if (m.has_entities) s += "        ENTITIES.register(modEventBus);\n";
+  s += "        modEventBus.addListener(this::commonSetup);\n";
+  s += "        modEventBus.addListener(this::clientSetup);\n";
+  s += "        modEventBus.addListener(this::addCreative);\n";
+  s += "        MinecraftForge.EVENT_BUS.register(this);\n";
+  s += "        LOGGER.info(\"" + name + " loaded! Blocks: " + std::to_string(p.blocks.size()) +
+       ", Items: " + std::to_string(p.items.size()) + ", Entities: " + std::to_string(p.entities.size()) + "\");\n";
+  s += "    }\n\n";
+  s += "    private void commonSetup(final FMLCommonSetupEvent event) {\n";
+  s += "        LOGGER.info(\"" + name + " common setup complete!\");\n";
+  s += "    }\n\n";
+  s += "    private void clientSetup(final FMLClientSetupEvent event) {\n";
+  if (!m.client_setup_lines.empty()) {
+    s += "        event.enqueueWork(() -> {\n";
+    for (const auto& l : m.client_setup_lines) s += "            " + l + "\n";
+    s += "        });\n";
+  }
+  s += "        LOGGER.info(\"" + name + " client setup complete!\");\n";
+  s += "    }\n\n";
+  s += "    private void addCreative(BuildCreativeModeTabContentsEvent event) {\n";
+  s += "        if (event.getTabKey() == CreativeModeTabs.BUILDING_BLOCKS) {\n";
+  s += "            for (RegistryObject<Block> block : BLOCKS.getEntries()) {\n";
+  s += "                for (RegistryObject<Item> item : ITEMS.getEntries()) {\n";
+  s += "                    if (item.get() instanceof BlockItem blockItem && blockItem.getBlock() == block.get()) {\n";
+  s += "                        event.accept(item.get());\n";
+  s += "                    }\n";
+  s += "                }\n";
+  s += "            }\n";
+  s += "        }\n";
+  s += m.creative;
+  s += "    }\n\n";
+  s += "    @SubscribeEvent\n";
+  s += "    public void onServerStarting(ServerStartingEvent event) {\n";
+  s += "        LOGGER.info(\"" + name + " server starting!\");\n";
+  s += "    }\n";
+  if (!m.fuel.empty()) {
+    s += "\n    @SubscribeEvent\n";
+    s += "    public void onFuelBurnTime(net.minecraftforge.event.furnace.FurnaceFuelBurnTimeEvent event) {\n";
+    s += m.fuel;
+    s += "    }\n";
+  }
+  s += m.entity_events;
+  s += m.block_classes;
+  s += m.item_classes;
+  s += m.entity_classes;
+  s += "}\n";
+  return s;
+}
+
+namespace {
+
+std::string simple_name(std::string_view qualified) {
+  auto dot = qualified.rfind('.');
+  return std::string(dot == std::string_view::npos ? qualified : qualified.substr(dot + 1));
+}
+
+// The names the generator itself gives out, claimed before any element's so that a clash
+// names the element as the one to rename.
+void reserve_generated_names(const Project& p, const std::vector<BlockInfo>& infos, bool sounds, JavaNames& n) {
+  const std::string main = "the main class";
+  const char* gen = JavaNames::kGenerated;
+  for (const char* f : {"MODID", "LOGGER", "BLOCKS", "ITEMS"}) n.field(main, f, gen);
+  if (sounds) n.field(main, "SOUND_EVENTS", gen);
+  if (!p.entities.empty()) n.field(main, "ENTITIES", gen);
+  if (!p.creative_tabs.empty()) n.field(main, "CREATIVE_MODE_TABS", gen);
+  n.type(p.main_class, "the mod id '" + p.chosen_mod_id + "'");
+  for (const char* i : kMainImports) n.type(simple_name(i), gen);
+  for (const char* i : kForgeImports) n.type(simple_name(i), gen);
+  n.type("FurnaceFuelBurnTimeEvent", gen);
+  if (!p.entities.empty()) {
+    for (const char* i : entity_imports()) n.type(simple_name(i), gen);
+    for (const char* c : {"ModEvents", "ClientModEvents", "ModelEntityRenderer", "FlatEntityRenderer"}) n.type(c, gen);
+  }
+  if (!p.gui_screens.empty())
+    for (const char* c : {"ModMenuTypes", "MenuType", "IForgeMenuType", "MenuScreens"}) n.type(c, gen);
+  for (const auto& bi : infos)
+    if (bi.has_entity) {
+      for (const char* c : {"ModBlockEntities", "BlockEntityType"}) n.type(c, gen);
+      break;
+    }
+  // Hand-written classes in the mod's own package share its names.
+  for (const auto* c : p.custom_classes)
+    if (sanitized_segments(text_or(*c, "packageSuffix", ""), '.').empty()) {
+      const auto cls = custom_class_name(text_or(*c, "name", "CustomClass"));
+      n.type(cls, "custom class '" + text_or(*c, "name", cls) + "'");
+    }
+}
+
+}  // namespace
+
+JavaOutput build_java(const Project& p, const std::optional<std::filesystem::path>& override_dir) {
+  MainParts m;
+  JavaOutput out;
+  auto infos = block_infos(p);
+  reserve_generated_names(p, infos, !collect_sounds(p, override_dir, nullptr).empty(), m.names);
+  java_blocks(p, infos, m);
+  java_items(p, m);
+  java_entities(p, m);
+  java_tabs_and_sounds(p, m, override_dir);
+  java_guis_and_block_entities(p, infos, m, out);
+  out.main_class = java_main_class(p, m);
+  return out;
+}
+
+void write_custom_classes(TreeWriter& w, const Project& p) {
+  for (const auto* c : p.custom_classes) {
+    const auto cls = custom_class_name(text_or(*c, "name", "CustomClass"));
+    auto segs = sanitized_segments(text_or(*c, "packageSuffix", ""), '.');
+    std::string package = p.package, dir = p.java_dir();
+    for (const auto& sgm : segs) {
+      package += "." + java_package_segment(sgm);
+      dir += "/" + java_package_segment(sgm);
+    }
+    w.make_dirs(dir, "Failed to create custom class dir: ");
+    std::string text = "package " + package + ";\n\n" + strip_package_line(text_or(*c, "code", "")) + "\n";
+    w.write(dir + "/" + cls + ".java", text, "Failed to write custom class " + cls + ": ", "custom class '" + cls + "'");
+  }
+}
+
+}  // namespace quor::kilngen
