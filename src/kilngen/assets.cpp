@@ -13,7 +13,6 @@ namespace quor::kilngen {
 
 namespace {
 
-constexpr const char* kFaces[] = {"up", "down", "north", "south", "east", "west"};
 // A blockstate lists every combination of its property values; beyond this many the
 // document is broken and the file would only exhaust memory.
 constexpr size_t kMaxStateCombinations = 65536;
@@ -41,10 +40,19 @@ std::string_view image_or_placeholder(const Json& v, std::string& storage) {
   return placeholder_png();
 }
 
-std::optional<std::string> decode_member(const Json& obj, const char* key) {
-  const auto& v = member(obj, key);
-  if (!v.is_string()) return std::nullopt;
-  return decode_image(v.get_ref<const std::string&>());
+std::string_view image_or_placeholder(const std::optional<std::string>& url, std::string& storage) {
+  if (url) {
+    if (auto bytes = decode_image(*url)) {
+      storage = std::move(*bytes);
+      return storage;
+    }
+  }
+  return placeholder_png();
+}
+
+std::optional<std::string> decode_member(const std::optional<std::string>& url) {
+  if (!url) return std::nullopt;
+  return decode_image(*url);
 }
 
 }  // namespace
@@ -63,33 +71,32 @@ std::string variant_suffix(std::string_view condition) {
   return out;
 }
 
-bool variant_has_texture(const std::vector<const Json*>& variants, std::string_view key) {
-  for (const auto* v : variants) {
-    const auto& cond = member(*v, "condition");
-    if (!cond.is_string() || cond.get_ref<const std::string&>() != key) continue;
-    if (member(*v, "textureUrl").is_string() || member(*v, "faceTextures").is_object()) return true;
+bool variant_has_texture(const std::vector<BlockVariant>& variants, std::string_view key) {
+  for (const auto& v : variants) {
+    if (v.condition != key) continue;
+    if (v.texture_url || v.face_textures) return true;
   }
   return false;
 }
 
-std::optional<uint64_t> variant_rotation(const std::vector<const Json*>& variants, std::string_view key) {
-  for (const auto* v : variants) {
-    const auto& cond = member(*v, "condition");
-    if (!cond.is_string() || cond.get_ref<const std::string&>() != key) continue;
-    return count(*v, "rotationY");
+std::optional<uint64_t> variant_rotation(const std::vector<BlockVariant>& variants, std::string_view key) {
+  for (const auto& v : variants) {
+    if (v.condition != key) continue;
+    return v.rotation_y;
   }
   return std::nullopt;
 }
 
-std::vector<std::string> blockstate_keys(const std::vector<const Json*>& props, const std::string& owner,
+std::vector<std::string> blockstate_keys(const std::vector<BlockProperty>& props, const std::string& owner,
                                          bool game_names) {
   std::vector<std::string> combos{""};
-  for (const auto* prop : props) {
-    std::string name = text_or(*prop, "name", "");
+  for (const auto& prop : props) {
+    std::string name = prop.name;
     if (game_names) name = property_name(name);
     std::vector<std::string> values;
-    for (const auto& v : list_member(*prop, "values"))
-      if (v.is_string()) values.push_back(v.get<std::string>());
+    if (prop.values.is_array())
+      for (const auto& v : prop.values)
+        if (v.is_string()) values.push_back(v.get<std::string>());
     if (combos.size() * values.size() > kMaxStateCombinations)
       throw AppError::other("Failed to write blockstate: " + owner + " has more than " +
                             std::to_string(kMaxStateCombinations) + " state combinations");
@@ -102,11 +109,11 @@ std::vector<std::string> blockstate_keys(const std::vector<const Json*>& props, 
   return combos;
 }
 
-std::string blockstate_text(const Project& p, const std::string& id, const Json& block, const std::string& owner) {
-  auto props = objects(block, "blockstateProperties");
+std::string blockstate_text(const Project& p, const std::string& id, const BlockDoc& block, const std::string& owner) {
+  const auto& props = block.properties;
   if (props.empty())
     return "{\"variants\":{\"\": {\"model\":" + json_string(p.mod_id + ":block/" + id) + "} } }";
-  auto variants = objects(block, "blockstateVariants");
+  const auto& variants = block.variants;
   std::string s = "{\n  \"variants\": {\n";
   // Variants are written against the names as typed; the file names the states the way the
   // block class declares its properties.
@@ -127,7 +134,7 @@ std::string blockstate_text(const Project& p, const std::string& id, const Json&
 
 std::string cube_textures(const std::string& ref) {
   std::string s = "{";
-  for (const char* f : kFaces) s += "\"" + std::string(f) + "\":" + json_string(ref + "_" + f) + ",";
+  for (const char* f : kFaceNames) s += "\"" + std::string(f) + "\":" + json_string(ref + "_" + f) + ",";
   s += "\"particle\":" + json_string(ref + "_north") + "}";
   return s;
 }
@@ -136,20 +143,17 @@ namespace {
 
 constexpr const char* kRenderType = ",\"render_type\":\"minecraft:cutout\"";
 
-bool per_face(const Json& block) {
-  return text_or(block, "textureMode", "all") == "per_face" && member(block, "faceTextures").is_object();
-}
+bool per_face(const BlockDoc& block) { return block.texture_mode == "per_face" && block.face_textures; }
 
-void write_block_model(TreeWriter& w, const Project& p, const std::string& id, const Json& block,
+void write_block_model(TreeWriter& w, const Project& p, const std::string& id, const BlockDoc& block,
                        const std::string& owner) {
   const std::string path = p.assets_dir() + "/models/block/" + id + ".json";
-  const auto& custom = member(block, "customModelJson");
-  if (custom.is_string() && !custom.get_ref<const std::string&>().empty()) {
-    w.write(path, custom.get_ref<const std::string&>(), "Failed to write custom block model: ", owner);
+  if (block.custom_model_json && !block.custom_model_json->empty()) {
+    w.write(path, *block.custom_model_json, "Failed to write custom block model: ", owner);
     return;
   }
   const std::string ref = p.mod_id + ":block/" + id;
-  const bool cutout = flag(block, "transparent");
+  const bool cutout = block.transparent;
   std::string s;
   if (per_face(block)) {
     s = "{\"parent\":\"minecraft:block/cube\",\"textures\":" + cube_textures(ref);
@@ -163,29 +167,28 @@ void write_block_model(TreeWriter& w, const Project& p, const std::string& id, c
   w.write(path, s, "Failed to write block model: ", owner);
 }
 
-void write_block_textures(TreeWriter& w, const Project& p, const std::string& id, const Json& block,
+void write_block_textures(TreeWriter& w, const Project& p, const std::string& id, const BlockDoc& block,
                           const std::string& owner) {
   const std::string dir = p.assets_dir() + "/textures/block/";
   std::string storage;
   if (per_face(block)) {
-    const auto& faces = member(block, "faceTextures");
-    for (const char* f : kFaces)
-      w.write(dir + id + "_" + f + ".png", image_or_placeholder(member(faces, f), storage),
+    for (int f = 0; f < 6; ++f)
+      w.write(dir + id + "_" + kFaceNames[f] + ".png", image_or_placeholder(block.face_textures->face(f), storage),
               "Failed to write face texture: ", owner);
   } else {
-    w.write(dir + id + ".png", image_or_placeholder(member(block, "textureUrl"), storage),
+    w.write(dir + id + ".png", image_or_placeholder(block.texture_url, storage),
             "Failed to write texture: ", owner);
   }
 }
 
-void write_variants(TreeWriter& w, const Project& p, const std::string& id, const Json& block,
+void write_variants(TreeWriter& w, const Project& p, const std::string& id, const BlockDoc& block,
                     const std::string& owner, RunState& run) {
   std::set<std::string> seen;
-  for (const auto* v : objects(block, "blockstateVariants")) {
-    const std::string condition = text_or(*v, "condition", "");
+  for (const auto& v : block.variants) {
+    const std::string condition = v.condition.value_or("");
     const std::string name = id + "_" + variant_suffix(condition);
-    const bool faces = member(*v, "faceTextures").is_object();
-    if (!faces && !member(*v, "textureUrl").is_string()) continue;
+    const bool faces = v.face_textures.has_value();
+    if (!faces && !v.texture_url) continue;
     if (!seen.insert(condition).second) {
       // The blockstate takes its rotation from the first variant of a condition; a later
       // copy would only replace the first one's model and textures.
@@ -199,14 +202,13 @@ void write_variants(TreeWriter& w, const Project& p, const std::string& id, cons
     if (faces) {
       w.write(model, "{\"parent\":\"minecraft:block/cube\",\"textures\":" + cube_textures(ref) + "}",
               "Failed to write variant block model: ", vowner);
-      const auto& ft = member(*v, "faceTextures");
-      for (const char* f : kFaces)
-        if (auto bytes = decode_member(ft, f))
-          w.write(tex + "_" + f + ".png", *bytes, "Failed to write variant face texture: ", vowner);
+      for (int f = 0; f < 6; ++f)
+        if (auto bytes = decode_member(v.face_textures->face(f)))
+          w.write(tex + "_" + kFaceNames[f] + ".png", *bytes, "Failed to write variant face texture: ", vowner);
     } else {
       w.write(model, "{\"parent\":\"minecraft:block/cube_all\",\"textures\":{\"all\":" + json_string(ref) + "}}",
               "Failed to write variant block model: ", vowner);
-      if (auto bytes = decode_member(*v, "textureUrl"))
+      if (auto bytes = decode_member(v.texture_url))
         w.write(tex + ".png", *bytes, "Failed to write variant texture: ", vowner);
     }
   }
@@ -221,32 +223,32 @@ void make_asset_dirs(TreeWriter& w, const Project& p) {
 }
 
 void write_block_assets(TreeWriter& w, const Project& p, RunState& run) {
-  for (const auto* b : p.blocks) {
-    const auto id = sanitize_identifier(text_or(*b, "name", "block"), "block");
-    const auto owner = owner_of("block", *b, id);
-    w.write(p.assets_dir() + "/blockstates/" + id + ".json", blockstate_text(p, id, *b, owner),
+  for (const auto& b : p.blocks) {
+    const auto id = sanitize_identifier(b.name.value_or("block"), "block");
+    const auto owner = element_owner("block", b.name, id);
+    w.write(p.assets_dir() + "/blockstates/" + id + ".json", blockstate_text(p, id, b, owner),
             "Failed to write blockstate: ", owner);
-    write_block_model(w, p, id, *b, owner);
+    write_block_model(w, p, id, b, owner);
     w.write(p.assets_dir() + "/models/item/" + id + ".json",
             "{\"parent\":" + json_string(p.mod_id + ":block/" + id) + "} ", "Failed to write item model: ", owner);
-    write_block_textures(w, p, id, *b, owner);
-    write_variants(w, p, id, *b, owner, run);
-    run.lang.emplace_back("block." + p.mod_id + "." + id, text_or(*b, "displayName", id));
+    write_block_textures(w, p, id, b, owner);
+    write_variants(w, p, id, b, owner, run);
+    run.lang.emplace_back("block." + p.mod_id + "." + id, b.display_name.value_or(id));
   }
 }
 
 void write_item_assets(TreeWriter& w, const Project& p, RunState& run) {
   std::string storage;
-  for (const auto* it : p.items) {
-    const auto id = sanitize_identifier(text_or(*it, "name", "item"), "item");
-    const auto owner = owner_of("item", *it, id);
+  for (const auto& it : p.items) {
+    const auto id = sanitize_identifier(it.name.value_or("item"), "item");
+    const auto owner = element_owner("item", it.name, id);
     w.write(p.assets_dir() + "/models/item/" + id + ".json",
             "{\"parent\":\"minecraft:item/generated\",\"textures\":{\"layer0\":" +
                 json_string(p.mod_id + ":item/" + id) + "} }",
             "Failed to write item model: ", owner);
-    w.write(p.assets_dir() + "/textures/item/" + id + ".png", image_or_placeholder(member(*it, "textureUrl"), storage),
+    w.write(p.assets_dir() + "/textures/item/" + id + ".png", image_or_placeholder(it.texture_url, storage),
             "Failed to write item texture: ", owner);
-    run.lang.emplace_back("item." + p.mod_id + "." + id, text_or(*it, "displayName", id));
+    run.lang.emplace_back("item." + p.mod_id + "." + id, it.display_name.value_or(id));
   }
 }
 

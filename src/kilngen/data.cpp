@@ -128,8 +128,7 @@ std::optional<std::string> recipe_text(const Json& r) {
 }
 
 // A count that must also fit a signed 64-bit value (ore settings).
-uint64_t ore_count(const Json& obj, const char* key, uint64_t def) {
-  auto v = count(obj, key);
+uint64_t ore_count(std::optional<uint64_t> v, uint64_t def) {
   return v && *v <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ? *v : def;
 }
 
@@ -146,9 +145,9 @@ void write_recipes(TreeWriter& w, const Project& p) {
 }
 
 void write_ore_features(TreeWriter& w, const Project& p) {
-  std::vector<const Json*> ores;
-  for (const auto* b : p.blocks)
-    if (flag(*b, "isOre")) ores.push_back(b);
+  std::vector<const BlockDoc*> ores;
+  for (const auto& b : p.blocks)
+    if (b.is_ore) ores.push_back(&b);
   if (ores.empty()) return;
   const std::string cf = p.data_dir() + "/worldgen/configured_feature";
   const std::string pf = p.data_dir() + "/worldgen/placed_feature";
@@ -157,9 +156,9 @@ void write_ore_features(TreeWriter& w, const Project& p) {
   w.make_dirs(pf, "Failed to create worldgen dir: ");
   w.make_dirs(bm, "Failed to create biome_modifier dir: ");
   for (const auto* b : ores) {
-    const auto id = sanitize_identifier(text_or(*b, "name", "block"), "block");
-    const auto owner = "ore block '" + text_or(*b, "name", id) + "'";
-    const auto& props = member(*b, "oreProperties");
+    const auto id = sanitize_identifier(b->name.value_or("block"), "block");
+    const auto owner = "ore block '" + b->name.value_or(id) + "'";
+    const auto& props = b->ore;
     const auto block = p.mod_id + ":" + id;
     const auto feature = p.mod_id + ":" + id + "_ore";
     Json targets = Json::array();
@@ -168,14 +167,14 @@ void write_ore_features(TreeWriter& w, const Project& p) {
                              {"state", Json{{"Name", block}}}});
     Json configured = {{"type", "minecraft:ore"},
                        {"config",
-                        Json{{"size", ore_count(props, "veinSize", 8)},
+                        Json{{"size", ore_count(props.vein_size, 8)},
                              {"discard_chance_on_air_exposure", 0},
                              {"targets", targets}}}};
     Json height = {{"type", "minecraft:uniform"},
-                   {"min_inclusive", Json{{"absolute", whole(props, "minY").value_or(-64)}}},
-                   {"max_inclusive", Json{{"absolute", whole(props, "maxY").value_or(64)}}}};
+                   {"min_inclusive", Json{{"absolute", props.min_y.value_or(-64)}}},
+                   {"max_inclusive", Json{{"absolute", props.max_y.value_or(64)}}}};
     Json placed = {{"feature", feature},
-                   {"placement", Json::array({Json{{"type", "minecraft:count"}, {"count", ore_count(props, "veinsPerChunk", 10)}},
+                   {"placement", Json::array({Json{{"type", "minecraft:count"}, {"count", ore_count(props.veins_per_chunk, 10)}},
                                               Json{{"type", "minecraft:in_square"}},
                                               Json{{"type", "minecraft:height_range"}, {"height", height}},
                                               Json{{"type", "minecraft:biome"}}})}};

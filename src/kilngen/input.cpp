@@ -112,7 +112,10 @@ std::vector<const Json*> objects(const Json& obj, const char* key) {
 }
 
 std::string element_owner(const char* kind, const Json& element, std::string_view id) {
-  auto name = opt_text(element, "name");
+  return element_owner(kind, opt_text(element, "name"), id);
+}
+
+std::string element_owner(const char* kind, const std::optional<std::string>& name, std::string_view id) {
   return std::string(kind) + " '" + (name ? *name : std::string(id)) + "'";
 }
 
@@ -127,14 +130,6 @@ int64_t texture_dimension(const Json& v, int64_t def) {
   else
     return def;
   return n >= 1 && n <= kMax ? n : def;
-}
-
-std::string block_entity_tick(const Json& be) {
-  // The studio stores the statements under `tickCode`, switched on by `hasTicker`; a
-  // document without the switch may still carry the short `tick` key.
-  const auto& has = member(be, "hasTicker");
-  if (has.is_boolean()) return has.get<bool>() ? snippet(be, "tickCode") : std::string();
-  return snippet(be, "tick");
 }
 
 namespace {
@@ -172,8 +167,8 @@ Project read_project(const Json& doc, const std::optional<std::filesystem::path>
   p.display_name = text_or(d, "name", "Kilnworks Mod");
   p.minecraft_version = text_or(d, "minecraftVersion", "1.20.1");
   p.target = &forge_target_for(p.minecraft_version);
-  p.blocks = objects(d, "blocks");
-  p.items = objects(d, "items");
+  for (const auto* b : objects(d, "blocks")) p.blocks.push_back(read_lenient<BlockDoc>(*b));
+  for (const auto* it : objects(d, "items")) p.items.push_back(read_lenient<ItemDoc>(*it));
   p.entities = objects(d, "entities");
   p.recipes = objects(d, "recipes");
   p.gui_screens = objects(d, "guiScreens");

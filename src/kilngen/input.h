@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "kilngen/doc.h"
 
 namespace quor::kilngen {
 
@@ -45,14 +46,11 @@ std::vector<const Json*> objects(const Json& obj, const char* key);
 // How failure texts name an element: its kind and its name as typed ("block 'Ruby Ore'"),
 // or its id when it has no name.
 std::string element_owner(const char* kind, const Json& element, std::string_view id);
+std::string element_owner(const char* kind, const std::optional<std::string>& name, std::string_view id);
 
 // A texture width or height from a model: a positive whole number up to a sane limit,
 // else `def`. Zero, negative and absurd sizes never reach a division or an allocation.
 int64_t texture_dimension(const Json& v, int64_t def);
-
-// The tick code of a block entity as the studio stores it (`tickCode` while `hasTicker`),
-// or the older `tick` key.
-std::string block_entity_tick(const Json& block_entity);
 
 struct Project {
   std::string chosen_mod_id;  // as typed, before sanitising (console line only)
@@ -63,7 +61,9 @@ struct Project {
   std::string minecraft_version;
   const ForgeTarget* target = nullptr;
 
-  std::vector<const Json*> blocks, items, entities, recipes, gui_screens, creative_tabs, custom_sounds,
+  std::vector<BlockDoc> blocks;
+  std::vector<ItemDoc> items;
+  std::vector<const Json*> entities, recipes, gui_screens, creative_tabs, custom_sounds,
       custom_classes;
   const Json* gui_screens_raw = nullptr;  // the array as stored, for slot counts
   std::optional<std::filesystem::path> override_dir;

@@ -35,7 +35,7 @@ struct MainParts {
 
 // A block's links to GUI screens and its block entity, decided once per run.
 struct BlockInfo {
-  const Json* block = nullptr;
+  const BlockDoc* block = nullptr;
   std::string id, field, stem;  // ruby_ore, RUBY_ORE, RubyOre
   std::string tick;             // block-entity tick statements
   const Json* linked_gui = nullptr;

@@ -54,14 +54,13 @@ bool ends_with_return(std::string_view code) {
 
 std::vector<BlockInfo> block_infos(const Project& p) {
   std::vector<BlockInfo> out;
-  for (const auto* b : p.blocks) {
+  for (const auto& b : p.blocks) {
     BlockInfo bi;
-    bi.block = b;
-    bi.id = sanitize_identifier(text_or(*b, "name", "block"), "block");
+    bi.block = &b;
+    bi.id = sanitize_identifier(b.name.value_or("block"), "block");
     bi.field = java_class_name(to_upper(bi.id));
     bi.stem = java_class_name(to_pascal_case(bi.id));
-    const auto& be = member(*b, "blockEntity");
-    bi.tick = be.is_object() ? block_entity_tick(be) : "";
+    bi.tick = b.block_entity ? block_entity_tick(*b.block_entity) : "";
     for (const auto* g : p.gui_screens) {
       const auto& name = member(*g, "name");
       if (!name.is_string()) continue;  // a screen without a name links nothing
@@ -71,7 +70,7 @@ std::vector<BlockInfo> block_infos(const Project& p) {
         bi.gui_id = sanitize_identifier(name.get_ref<const std::string&>(), "gui");
       }
     }
-    auto inv = be.is_object() ? count(be, "inventorySize") : std::nullopt;
+    auto inv = b.block_entity ? b.block_entity->inventory_size : std::nullopt;
     bi.has_entity = !bi.tick.empty() || (inv && *inv > 0) || bi.linked_gui;
     if (inv && *inv > 0)
       bi.inventory = static_cast<int64_t>(std::min<uint64_t>(*inv, INT32_MAX));
@@ -91,8 +90,8 @@ struct StateProp {
 
 // The int range of an "int" property: its values' smallest and largest, 0 to 1 when they
 // are missing or unreadable. The game only accepts 0 <= min < max within Java's int.
-std::pair<int64_t, int64_t> int_range(const Json& prop) {
-  const auto& vals = member(prop, "values");
+std::pair<int64_t, int64_t> int_range(const BlockProperty& prop) {
+  const auto& vals = prop.values;
   std::vector<int64_t> nums;
   if (vals.is_array())
     for (const auto& v : vals) {
@@ -106,10 +105,10 @@ std::pair<int64_t, int64_t> int_range(const Json& prop) {
   return {lo, hi};
 }
 
-std::optional<StateProp> state_prop(const Json& prop) {
+std::optional<StateProp> state_prop(const BlockProperty& prop) {
   // The game takes only [a-z0-9_] in a property name; the blockstate file uses the same name.
-  const auto raw = text_or(prop, "name", "");
-  const auto type = text_or(prop, "type", "boolean");
+  const auto& raw = prop.name;
+  const auto& type = prop.type;
   StateProp sp;
   sp.name = property_name(raw);
   sp.constant = java_identifier(to_upper(sp.name), "PROPERTY");
@@ -119,7 +118,7 @@ std::optional<StateProp> state_prop(const Json& prop) {
     sp.declaration = "public static final " + std::string(kProps) + "BooleanProperty " + sp.constant + " = " + kProps +
                      (stock ? "BlockStateProperties." + sp.constant : "BooleanProperty.create(\"" + sp.name + "\")") +
                      ";";
-    const bool on = to_upper(text_or(prop, "defaultValue", "false")) == "TRUE";
+    const bool on = to_upper(prop.default_text.value_or("false")) == "TRUE";
     sp.default_call = ".setValue(" + sp.constant + ", " + (on ? "true" : "false") + ")";
     return sp;
   }
@@ -129,7 +128,7 @@ std::optional<StateProp> state_prop(const Json& prop) {
                      "IntegerProperty.create(\"" + sp.name + "\", " + std::to_string(lo) + ", " + std::to_string(hi) +
                      ");";
     // A default outside the range (or none) would stop the game when the block registers.
-    auto def = json_integer(member(prop, "defaultValue"));
+    auto def = json_integer(prop.default_value);
     sp.default_call = ".setValue(" + sp.constant + ", " + std::to_string(def ? std::clamp(*def, lo, hi) : lo) + ")";
     return sp;
   }
@@ -137,7 +136,7 @@ std::optional<StateProp> state_prop(const Json& prop) {
     sp.facing = true;
     sp.declaration = "public static final " + std::string(kProps) + "DirectionProperty " + sp.constant + " = " + kProps +
                      "BlockStateProperties.HORIZONTAL_FACING;";
-    auto def = to_upper(text_or(prop, "defaultValue", "north"));
+    auto def = to_upper(prop.default_text.value_or("north"));
     if (def != "NORTH" && def != "SOUTH" && def != "EAST" && def != "WEST") def = "NORTH";  // horizontal only
     sp.default_call = ".setValue(" + sp.constant + ", net.minecraft.core.Direction." + def + ")";
     return sp;
@@ -145,28 +144,28 @@ std::optional<StateProp> state_prop(const Json& prop) {
   return std::nullopt;
 }
 
-std::string properties_text(const Json& b) {
-  std::string s = "Block.Properties.of().strength(" + float_literal(number_or(b, "hardness", 2.0)) + ", " +
-                  float_literal(number_or(b, "resistance", 6.0)) + ")";
+std::string properties_text(const BlockDoc& b) {
+  std::string s = "Block.Properties.of().strength(" + float_literal(b.hardness) + ", " +
+                  float_literal(b.resistance) + ")";
   // Light levels run from 0 to 15; more would index past the game's light tables.
-  if (auto light = count(b, "lightLevel"); light && *light != 0)
+  if (auto light = b.light_level; light && *light != 0)
     s += ".lightLevel(s -> " + std::to_string(std::min<uint64_t>(*light, 15)) + ")";
-  if (flag(b, "transparent")) s += ".noOcclusion()";
-  if (flag(b, "requiresToolToBreak") || flag(b, "isOre")) s += ".requiresCorrectToolForDrops()";
+  if (b.transparent) s += ".noOcclusion()";
+  if (b.requires_tool || b.is_ore) s += ".requiresCorrectToolForDrops()";
   return s;
 }
 
 bool needs_class(const BlockInfo& bi) {
   const auto& b = *bi.block;
-  auto inv = count(member(b, "blockEntity"), "inventorySize");
-  return !snippet(b, "onRightClick").empty() || !snippet(b, "onBreak").empty() || !bi.tick.empty() || bi.linked_gui ||
-         (inv && *inv > 0) || !objects(b, "blockstateProperties").empty() || !snippet(b, "customMethods").empty();
+  auto inv = b.block_entity ? b.block_entity->inventory_size : std::nullopt;
+  return !b.on_right_click.empty() || !b.on_break.empty() || !bi.tick.empty() || bi.linked_gui ||
+         (inv && *inv > 0) || !b.properties.empty() || !b.custom_methods.empty();
 }
 
 std::string open_screen_code(const Project& p, const BlockInfo& bi) {
   const std::string be_class = bi.stem + "BlockEntity";
   const std::string menu = java_class_name(to_pascal_case(bi.gui_id)) + "Menu";
-  const auto& inv = member(member(*bi.block, "blockEntity"), "inventorySize");
+  const Json& inv = bi.block->block_entity ? bi.block->block_entity->inventory_size_raw : Json();
   auto inv_json = json_integer(inv);
   int64_t fallback = inv_json && inv.is_number_integer() ? *inv_json : gui_slot_count(*p.gui_screens_raw, bi.gui_id);
   const std::string spare =
@@ -204,13 +203,13 @@ std::string block_class(const Project& p, const BlockInfo& bi, JavaNames& names)
   std::string s = "    public static class " + cls + " extends " +
                   (bi.has_entity ? "net.minecraft.world.level.block.BaseEntityBlock" : "Block") + " {\n";
   std::vector<StateProp> props;
-  const std::string owner = element_owner("block", b, bi.id);
-  for (const auto* pr : objects(b, "blockstateProperties"))
-    if (auto sp = state_prop(*pr)) {
-      names.field("class " + cls, sp->constant, owner + " property '" + text_or(*pr, "name", "") + "'");
+  const std::string owner = element_owner("block", b.name, bi.id);
+  for (const auto& pr : b.properties)
+    if (auto sp = state_prop(pr)) {
+      names.field("class " + cls, sp->constant, owner + " property '" + pr.name + "'");
       props.push_back(*sp);
     }
-  const bool with_props = !objects(b, "blockstateProperties").empty();
+  const bool with_props = !b.properties.empty();
   for (const auto& sp : props) s += "        " + sp.declaration + "\n";
   if (!props.empty()) s += "\n";
   if (with_props) {
@@ -239,7 +238,7 @@ std::string block_class(const Project& p, const BlockInfo& bi, JavaNames& names)
       s += "        }\n";
       break;
     }
-  const auto right_click = snippet(b, "onRightClick");
+  const auto& right_click = b.on_right_click.code;
   if (!right_click.empty() || bi.linked_gui) {
     s += "        @Override\n";
     s += "        public InteractionResult use(BlockState state, Level level, BlockPos pos, Player player, "
@@ -256,7 +255,7 @@ std::string block_class(const Project& p, const BlockInfo& bi, JavaNames& names)
     }
     s += "        }\n";
   }
-  const auto on_break = snippet(b, "onBreak");
+  const auto& on_break = b.on_break.code;
   if (!on_break.empty()) {
     s += "        @Override\n";
     s += "        @SuppressWarnings(\"deprecation\")\n";
@@ -298,7 +297,7 @@ std::string block_class(const Project& p, const BlockInfo& bi, JavaNames& names)
     s += "            super.onRemove(state, level, pos, newState, movedByPiston);\n";
     s += "        }\n";
   }
-  if (auto extra = snippet(b, "customMethods"); !extra.empty()) s += "\n" + indent_lines(extra, 8) + "\n\n";
+  if (const auto& extra = b.custom_methods.code; !extra.empty()) s += "\n" + indent_lines(extra, 8) + "\n\n";
   s += "    }\n";
   return s;
 }
@@ -310,7 +309,7 @@ void java_blocks(const Project& p, const std::vector<BlockInfo>& infos, MainPart
     const auto& b = *bi.block;
     const auto props = properties_text(b);
     const std::string id = java_string_content(bi.id);
-    const std::string owner = element_owner("block", b, bi.id);
+    const std::string owner = element_owner("block", b.name, bi.id);
     m.names.field("the main class", bi.field, owner);
     m.names.field("the main class", bi.field + "_ITEM", owner + " (its block item)");
     if (needs_class(bi)) {
@@ -324,7 +323,7 @@ void java_blocks(const Project& p, const std::vector<BlockInfo>& infos, MainPart
     }
     m.block_fields += "    public static final RegistryObject<Item> " + bi.field + "_ITEM = ITEMS.register(\"" + id +
                       "\", () -> new BlockItem(" + bi.field + ".get(), new Item.Properties()));\n";
-    add_custom_imports(m.custom_imports, snippet(b, "customImports"));
+    add_custom_imports(m.custom_imports, b.custom_imports.code);
   }
 }
 

@@ -83,9 +83,9 @@ std::string menu_class(const Project& p, const Gui& gui) {
   // The container of a screen opened without its block: the linked block's inventory size.
   int64_t size = slot_count;
   if (auto linked = opt_text(g, "linkedBlock"))
-    for (const auto* b : p.blocks)
-      if (text_or(*b, "name", "") == *linked && member(*b, "name").is_string()) {
-        const auto& inv = member(member(*b, "blockEntity"), "inventorySize");
+    for (const auto& b : p.blocks)
+      if (b.name == *linked) {
+        const Json& inv = b.block_entity ? b.block_entity->inventory_size_raw : Json();
         if (inv.is_number_integer()) size = std::max<int64_t>(0, clamp_int(json_integer(inv).value_or(0)));
         break;
       }
@@ -331,7 +331,7 @@ void java_guis_and_block_entities(const Project& p, const std::vector<BlockInfo>
   for (const auto& bi : infos) {
     if (!bi.has_entity) continue;
     const std::string cls = bi.stem + "BlockEntity";
-    const auto owner = element_owner("block", *bi.block, bi.id) + " (its block entity)";
+    const auto owner = element_owner("block", bi.block->name, bi.id) + " (its block entity)";
     m.names.field("class ModBlockEntities", "BLOCK_ENTITIES", JavaNames::kGenerated);
     m.names.type(cls, owner);
     m.names.field("class ModBlockEntities", bi.field, owner);

@@ -113,53 +113,49 @@ std::string whole_int(double v) {
 // A count as a Java int literal: what the int field holds at most.
 std::string java_int(uint64_t v) { return std::to_string(clamp_int(v)); }
 
-std::string food_text(const Json& it) {
-  std::string s = "new FoodProperties.Builder().nutrition(" + java_int(count(it, "foodHunger").value_or(4)) +
-                  ").saturationMod(" + float_literal(number_or(it, "foodSaturation", 0.3)) + ")";
-  if (flag(it, "foodAlwaysEdible")) s += ".alwaysEat()";
-  if (flag(it, "foodFast")) s += ".fast()";
-  for (const auto* fe : objects(it, "foodEffects"))
-    s += ".effect(() -> new MobEffectInstance(" + effect(text_or(*fe, "effectId", "speed")) + ", " +
-         java_int(count(*fe, "duration").value_or(200)) + ", " + java_int(count(*fe, "amplifier").value_or(0)) + "), " +
-         float_literal(number_or(*fe, "probability", 1.0)) + ")";
+std::string food_text(const ItemDoc& it) {
+  std::string s = "new FoodProperties.Builder().nutrition(" + java_int(it.food_hunger.value_or(4)) +
+                  ").saturationMod(" + float_literal(it.food_saturation) + ")";
+  if (it.food_always_edible) s += ".alwaysEat()";
+  if (it.food_fast) s += ".fast()";
+  for (const auto& fe : it.food_effects)
+    s += ".effect(() -> new MobEffectInstance(" + effect(fe.effect_id) + ", " + java_int(fe.duration.value_or(200)) +
+         ", " + java_int(fe.amplifier.value_or(0)) + "), " + float_literal(fe.probability) + ")";
   return s + ".build()";
 }
 
-std::string properties_text(const Json& it) {
-  std::string s = "new Item.Properties().stacksTo(" + java_int(count(it, "stackSize").value_or(64)) +
-                  ").rarity(" + rarity(text_or(it, "rarity", "common")) + ")";
-  if (auto d = count(it, "durability"); d && *d != 0) s += ".durability(" + java_int(*d) + ")";
-  if (flag(it, "fireResistant")) s += ".fireResistant()";
-  if (flag(it, "isFood")) s += ".food(" + food_text(it) + ")";
+std::string properties_text(const ItemDoc& it) {
+  std::string s = "new Item.Properties().stacksTo(" + java_int(it.stack_size.value_or(64)) + ").rarity(" +
+                  rarity(it.rarity) + ")";
+  if (auto d = it.durability; d && *d != 0) s += ".durability(" + java_int(*d) + ")";
+  if (it.fire_resistant) s += ".fireResistant()";
+  if (it.is_food) s += ".food(" + food_text(it) + ")";
   return s;
 }
 
-std::vector<std::string> tooltips(const Json& it) {
+std::vector<std::string> tooltips(const ItemDoc& it) {
   std::vector<std::string> out;
-  const auto& t = member(it, "customTooltips");
-  if (t.is_array())
-    for (const auto& v : t)
-      if (v.is_string() && !v.get_ref<const std::string&>().empty()) out.push_back(v.get<std::string>());
+  for (const auto& t : it.tooltips)
+    if (!t.empty()) out.push_back(t);
   return out;
 }
 
-bool use_animation_applies(const Json& it) {
-  auto d = count(it, "useDuration");
-  return text_or(it, "useAnimation", "none") != "none" && d && *d > 0;
+bool use_animation_applies(const ItemDoc& it) {
+  auto d = it.use_duration;
+  return it.use_animation != "none" && d && *d > 0;
 }
 
-bool is_tool(const Json& it) { return flag(it, "isTool") && text_or(it, "toolType", "none") != "none"; }
+bool is_tool(const ItemDoc& it) { return it.is_tool && it.tool_type != "none"; }
 
-bool needs_class(const Json& it) {
-  return flag(it, "hasGlint") || !tooltips(it).empty() || use_animation_applies(it) ||
-         !snippet(it, "onRightClick").empty() || !snippet(it, "onAttack").empty() ||
-         !snippet(it, "customMethods").empty() || (number_or(it, "attackDamage", 0) > 0 && !is_tool(it));
+bool needs_class(const ItemDoc& it) {
+  return it.has_glint || !tooltips(it).empty() || use_animation_applies(it) || !it.on_right_click.empty() ||
+         !it.on_attack.empty() || !it.custom_methods.empty() || (it.attack_damage > 0 && !is_tool(it));
 }
 
-std::string item_class(const Json& it, const std::string& cls) {
+std::string item_class(const ItemDoc& it, const std::string& cls) {
   std::string s = "    public static class " + cls + " extends Item {\n";
   s += "        public " + cls + "(Item.Properties props) { super(props); }\n";
-  if (flag(it, "hasGlint")) s += "        @Override public boolean isFoil(ItemStack stack) { return true; }\n";
+  if (it.has_glint) s += "        @Override public boolean isFoil(ItemStack stack) { return true; }\n";
   auto tips = tooltips(it);
   if (!tips.empty()) {
     s += "        @Override\n";
@@ -170,14 +166,14 @@ std::string item_class(const Json& it, const std::string& cls) {
   }
   const bool anim = use_animation_applies(it);
   if (anim) {
-    s += "        @Override public int getUseDuration(ItemStack stack) { return " + java_int(*count(it, "useDuration")) +
+    s += "        @Override public int getUseDuration(ItemStack stack) { return " + java_int(*it.use_duration) +
          "; }\n";
     s += "        @Override public UseAnim getUseAnimation(ItemStack stack) { return " +
-         use_anim(text_or(it, "useAnimation", "none")) + "; }\n";
+         use_anim(it.use_animation) + "; }\n";
     s += "        @Override public InteractionResultHolder<ItemStack> use(Level level, Player player, InteractionHand "
          "hand) { player.startUsingItem(hand); return InteractionResultHolder.consume(player.getItemInHand(hand)); }\n";
   }
-  if (auto rc = snippet(it, "onRightClick"); !rc.empty() && !anim) {
+  if (const auto& rc = it.on_right_click.code; !rc.empty() && !anim) {
     s += "        @Override\n";
     s += "        public InteractionResultHolder<ItemStack> use(Level level, Player player, InteractionHand hand) {\n";
     s += "            ItemStack stack = player.getItemInHand(hand);\n";
@@ -185,7 +181,7 @@ std::string item_class(const Json& it, const std::string& cls) {
     if (!ends_with_return(rc)) s += "            return InteractionResultHolder.sidedSuccess(stack, level.isClientSide);\n";
     s += "        }\n";
   }
-  if (auto atk = snippet(it, "onAttack"); !atk.empty()) {
+  if (const auto& atk = it.on_attack.code; !atk.empty()) {
     s += "        @Override\n";
     s += "        public boolean hurtEnemy(ItemStack stack, net.minecraft.world.entity.LivingEntity target, "
          "net.minecraft.world.entity.LivingEntity attacker) {\n";
@@ -193,7 +189,7 @@ std::string item_class(const Json& it, const std::string& cls) {
     s += "            return super.hurtEnemy(stack, target, attacker);\n";
     s += "        }\n";
   }
-  if (auto extra = snippet(it, "customMethods"); !extra.empty()) s += "\n" + indent_lines(extra, 8) + "\n\n";
+  if (const auto& extra = it.custom_methods.code; !extra.empty()) s += "\n" + indent_lines(extra, 8) + "\n\n";
   s += "    }\n";
   return s;
 }
@@ -203,47 +199,47 @@ std::string item_class(const Json& it, const std::string& cls) {
 void java_items(const Project& p, MainParts& m) {
   // Tab texts in first-seen order so the same document always gives the same class.
   std::vector<std::pair<std::string, std::vector<std::string>>> tabs;
-  for (const auto* it : p.items) {
-    const auto id = sanitize_identifier(text_or(*it, "name", "item"), "item");
+  for (const auto& it : p.items) {
+    const auto id = sanitize_identifier(it.name.value_or("item"), "item");
     const auto field = java_class_name(to_upper(id));
-    const auto owner = element_owner("item", *it, id);
+    const auto owner = element_owner("item", it.name, id);
     m.names.field("the main class", field, owner);
-    const auto props = properties_text(*it);
+    const auto props = properties_text(it);
     const std::string head = "    public static final RegistryObject<Item> " + field + " = ITEMS.register(\"" +
                              java_string_content(id) + "\", () -> new ";
-    if (flag(*it, "isArmor")) {
-      const auto t = text_or(*it, "toolTier", "iron");
-      m.item_fields += head + "ArmorItem(" + armor_material(t) + ", " + armor_type(text_or(*it, "armorSlot", "chest")) +
+    if (it.is_armor) {
+      const auto& t = it.tool_tier;
+      m.item_fields += head + "ArmorItem(" + armor_material(t) + ", " + armor_type(it.armor_slot) +
                        ", " + props + "));\n";
-    } else if (is_tool(*it)) {
-      const auto type = text_or(*it, "toolType", "none");
+    } else if (is_tool(it)) {
+      const auto& type = it.tool_type;
       const std::map<std::string, std::string> classes = {
           {"pickaxe", "PickaxeItem"}, {"axe", "AxeItem"}, {"shovel", "ShovelItem"}, {"hoe", "HoeItem"}};
       const auto cls = lookup(classes, type, "SwordItem");
-      const double dmg = number_or(*it, "attackDamage", 0);
+      const double dmg = it.attack_damage;
       const bool decimal = type == "axe" || type == "shovel";
-      m.item_fields += head + cls + "(" + tier(text_or(*it, "toolTier", "iron")) + ", " +
+      m.item_fields += head + cls + "(" + tier(it.tool_tier) + ", " +
                        (decimal ? float_literal(dmg) : whole_int(dmg)) + ", " +
-                       float_literal(number_or(*it, "attackSpeed", 0)) + ", " + props + "));\n";
-    } else if (needs_class(*it)) {
+                       float_literal(it.attack_speed) + ", " + props + "));\n";
+    } else if (needs_class(it)) {
       const auto cls = java_class_name(to_pascal_case(id)) + "Item";
       m.names.type(cls, owner);
       m.item_fields += head + cls + "(" + props + "));\n";
-      m.item_classes += "\n" + item_class(*it, cls);
+      m.item_classes += "\n" + item_class(it, cls);
     } else {
       m.item_fields += head + "Item(" + props + "));\n";
     }
-    const auto tab = text_or(*it, "creativeTab", "ingredients");
+    const auto tab = it.creative_tab.value_or("ingredients");
     if (tab.rfind("custom:", 0) != 0) {
       auto found = std::find_if(tabs.begin(), tabs.end(), [&](auto& e) { return e.first == tab; });
       if (found == tabs.end()) found = tabs.insert(tabs.end(), {tab, {}});
       found->second.push_back(field);
     }
-    if (auto burn = count(*it, "burnTime"); burn && *burn > 0) {
+    if (auto burn = it.burn_time; burn && *burn > 0) {
       m.fuel_import = true;
       m.fuel += "        if (event.getItemStack().is(" + field + ".get())) event.setBurnTime(" + java_int(*burn) + ");\n";
     }
-    add_custom_imports(m.custom_imports, snippet(*it, "customImports"));
+    add_custom_imports(m.custom_imports, it.custom_imports.code);
   }
   for (const auto& [tab, fields] : tabs) {
     m.creative += "        if (event.getTabKey() == " + vanilla_tab(tab) + ") {\n";

@@ -58,11 +58,11 @@ std::string tab_icon(const Project& p, const Json& tab, const std::vector<std::s
     std::string ns = first == std::string::npos ? p.mod_id : icon.substr(0, first);
     std::string path = last == std::string::npos ? icon : icon.substr(last + 1);
     if (ns != "minecraft") {
-      for (const auto* it : p.items)
-        if (sanitize_identifier(text_or(*it, "name", "item"), "item") == path)
+      for (const auto& it : p.items)
+        if (sanitize_identifier(it.name.value_or("item"), "item") == path)
           return java_class_name(to_upper(path)) + ".get()";
-      for (const auto* b : p.blocks)
-        if (sanitize_identifier(text_or(*b, "name", "block"), "block") == path)
+      for (const auto& b : p.blocks)
+        if (sanitize_identifier(b.name.value_or("block"), "block") == path)
           return java_class_name(to_upper(path)) + "_ITEM.get()";
     }
     if (!resource_path_chars(ns) || !resource_path_chars(path)) return diamond;
@@ -87,9 +87,9 @@ void java_tabs_and_sounds(const Project& p, MainParts& m, const std::optional<st
       const auto field = "TAB_" + to_upper(id);
       m.names.field("the main class", field, "creative tab '" + name + "'");
       std::vector<std::string> fields;
-      for (const auto* it : p.items)
-        if (in_custom_tab(name, member(*it, "creativeTab")))
-          fields.push_back(java_class_name(to_upper(sanitize_identifier(text_or(*it, "name", "item"), "item"))));
+      for (const auto& it : p.items)
+        if (in_custom_tab(name, it.creative_tab))
+          fields.push_back(java_class_name(to_upper(sanitize_identifier(it.name.value_or("item"), "item"))));
       m.tab_section += "    public static final RegistryObject<CreativeModeTab> " + field +
                        " = CREATIVE_MODE_TABS.register(\"" + id +
                        "\", () -> CreativeModeTab.builder().title(Component.translatable(\"itemGroup.\" + MODID + \"." +

@@ -313,8 +313,12 @@ int64_t gui_slot_count(const Json& gui_screens, std::string_view gui_name) {
 }
 
 bool in_custom_tab(std::string_view tab_name, const Json& ref) {
-  if (!ref.is_string()) return false;
-  const auto& s = ref.get_ref<const std::string&>();
+  return in_custom_tab(tab_name, ref.is_string() ? std::optional<std::string>(ref.get<std::string>()) : std::nullopt);
+}
+
+bool in_custom_tab(std::string_view tab_name, const std::optional<std::string>& ref) {
+  if (!ref) return false;
+  const auto& s = *ref;
   return s.size() == tab_name.size() + 7 && starts_with(s, "custom:") && std::string_view(s).substr(7) == tab_name;
 }
 

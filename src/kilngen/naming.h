@@ -73,6 +73,7 @@ int64_t gui_slot_count(const Json& gui_screens, std::string_view gui_name);
 std::optional<int64_t> gui_slot_count_opt(const Json& gui_screens, std::string_view gui_name);
 
 bool in_custom_tab(std::string_view tab_name, const Json& creative_tab_ref);
+bool in_custom_tab(std::string_view tab_name, const std::optional<std::string>& creative_tab_ref);
 std::string custom_tab_name(std::string_view reference);
 
 }  // namespace quor::kilngen

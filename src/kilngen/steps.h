@@ -40,10 +40,10 @@ void write_lang(TreeWriter& w, const Project& p, RunState& run);
 // Blockstate helpers: the file-name part of a variant condition, whether a combination
 // has its own textured variant, the rotation of a combination, every combination in order.
 std::string variant_suffix(std::string_view condition);
-bool variant_has_texture(const std::vector<const Json*>& variants, std::string_view key);
-std::optional<uint64_t> variant_rotation(const std::vector<const Json*>& variants, std::string_view key);
+bool variant_has_texture(const std::vector<BlockVariant>& variants, std::string_view key);
+std::optional<uint64_t> variant_rotation(const std::vector<BlockVariant>& variants, std::string_view key);
 // With `game_names` each property name is the one the block class declares (property_name).
-std::vector<std::string> blockstate_keys(const std::vector<const Json*>& props, const std::string& owner,
+std::vector<std::string> blockstate_keys(const std::vector<BlockProperty>& props, const std::string& owner,
                                          bool game_names = false);
 
 // The ids of the sounds the mod declares, in order (custom sounds, then override files).

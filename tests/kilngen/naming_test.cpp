@@ -114,7 +114,8 @@ TEST(Naming, BlockEntityTickKey) {
       {R"({"tick":"legacy();"})", "legacy();"},
       {R"({"hasTicker":true})", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(block_entity_tick(Json::parse(c.be)), c.tick) << c.be;
+  for (const auto& c : cases)
+    EXPECT_EQ(block_entity_tick(read_lenient<BlockEntityDoc>(Json::parse(c.be))), c.tick) << c.be;
 }
 
 TEST(TextForms, NumbersAreShortestAndLocaleFree) {
@@ -179,5 +180,6 @@ TEST(Input, VersionTableAndDerivedNames) {
   auto p = read_project(doc);
   EXPECT_EQ(p.blocks.size(), 0u);
   ASSERT_EQ(p.items.size(), 2u);
-  EXPECT_TRUE(p.items[0]->is_object() && p.items[0]->empty());
+  EXPECT_FALSE(p.items[0].name);  // the non-object entry reads as {}
+  EXPECT_EQ(p.items[1].name, "x");
 }
