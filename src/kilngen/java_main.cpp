@@ -4,6 +4,7 @@
 #include "kilngen/java.h"
 #include "kilngen/naming.h"
 #include "kilngen/steps.h"
+#include "kilngen/template.h"
 #include "kilngen/text.h"
 
 namespace quor::kilngen {
@@ -117,80 +118,124 @@ void java_tabs_and_sounds(const Project& p, MainParts& m, const std::optional<st
   }
 }
 
-std::string java_main_class(const Project& p, const MainParts& m) {
-  const std::string name = java_string_content(p.display_name);
-  std::string s = "package " + p.package + ";\n\n";
-  for (const char* i : kMainImports) s += std::string("import ") + i + ";\n";
-  if (m.fuel_import) s += imports({"net.minecraftforge.event.furnace.FurnaceFuelBurnTimeEvent"});
-  for (const char* i : kForgeImports) s += std::string("import ") + i + ";\n";
-  s += m.imports_extra;
-  s += m.custom_imports;
-  s += "\n@Mod(" + p.main_class + ".MODID)\n";
-  s += "public class " + p.main_class + " {\n";
-  s += "    public static final String MODID = \"" + p.mod_id + "\";\n";
-  s += "    private static final Logger LOGGER = LoggerFactory.getLogger(" + p.main_class + ".class);\n\n";
-  s += "    public static final DeferredRegister<Block> BLOCKS = DeferredRegister.create(ForgeRegistries.BLOCKS, MODID);\n";
-  s += "    public static final DeferredRegister<Item> ITEMS = DeferredRegister.create(ForgeRegistries.ITEMS, MODID);\n";
+namespace {
+
+constexpr std::string_view kMainClass = R"T(package {{package}};
+
+{{imports}}
+@Mod({{main_class}}.MODID)
+public class {{main_class}} {
+    public static final String MODID = "{{mod_id}}";
+    private static final Logger LOGGER = LoggerFactory.getLogger({{main_class}}.class);
+
+    public static final DeferredRegister<Block> BLOCKS = DeferredRegister.create(ForgeRegistries.BLOCKS, MODID);
+    public static final DeferredRegister<Item> ITEMS = DeferredRegister.create(ForgeRegistries.ITEMS, MODID);
+{{registers}}
+    // Blocks
+{{block_fields}}
+    // Items
+{{item_fields}}{{tab_section}}
+    public {{main_class}}() {
+        IEventBus modEventBus = FMLJavaModLoadingContext.get().getModEventBus();
+        BLOCKS.register(modEventBus);
+        ITEMS.register(modEventBus);
+{{register_calls}}        modEventBus.addListener(this::commonSetup);
+        modEventBus.addListener(this::clientSetup);
+        modEventBus.addListener(this::addCreative);
+        MinecraftForge.EVENT_BUS.register(this);
+        LOGGER.info("{{name}} loaded! Blocks: {{blocks}}, Items: {{items}}, Entities: {{entities}}");
+    }
+
+    private void commonSetup(final FMLCommonSetupEvent event) {
+        LOGGER.info("{{name}} common setup complete!");
+    }
+
+    private void clientSetup(final FMLClientSetupEvent event) {
+{{client_setup}}        LOGGER.info("{{name}} client setup complete!");
+    }
+
+    private void addCreative(BuildCreativeModeTabContentsEvent event) {
+        if (event.getTabKey() == CreativeModeTabs.BUILDING_BLOCKS) {
+            for (RegistryObject<Block> block : BLOCKS.getEntries()) {
+                for (RegistryObject<Item> item : ITEMS.getEntries()) {
+                    if (item.get() instanceof BlockItem blockItem && blockItem.getBlock() == block.get()) {
+                        event.accept(item.get());
+                    }
+                }
+            }
+        }
+{{creative}}    }
+
+    @SubscribeEvent
+    public void onServerStarting(ServerStartingEvent event) {
+        LOGGER.info("{{name}} server starting!");
+    }
+{{fuel}}{{entity_events}}{{block_classes}}{{item_classes}}{{entity_classes}}}
+)T";
+
+constexpr std::string_view kFuelHandler = R"T(
+    @SubscribeEvent
+    public void onFuelBurnTime(net.minecraftforge.event.furnace.FurnaceFuelBurnTimeEvent event) {
+{{checks}}    }
+)T";
+
+// The main class's registers and lines that only a document with sounds, tabs, menus, block
+// entities or entities has.
+std::string main_registers(const MainParts& m) {
+  std::string s;
   if (!m.sound_section.empty()) s += "\n" + m.sound_section;
   if (!m.entity_section.empty()) s += "\n" + m.entity_section;
-  s += "\n    // Blocks\n" + m.block_fields;
-  s += "\n    // Items\n" + m.item_fields + m.spawn_egg_fields;
-  if (!m.tab_section.empty()) s += "\n" + m.tab_section;
-  s += "\n    public " + p.main_class + "() {\n";
-  s += "        IEventBus modEventBus = FMLJavaModLoadingContext.get().getModEventBus();\n";
-  s += "        BLOCKS.register(modEventBus);\n";
-  s += "        ITEMS.register(modEventBus);\n";
+  return s;
+}
+
+std::string main_register_calls(const MainParts& m) {
+  std::string s;
   if (!m.sound_section.empty()) s += "        SOUND_EVENTS.register(modEventBus);\n";
   if (m.has_tabs) s += "        CREATIVE_MODE_TABS.register(modEventBus);\n";
   if (m.has_menus) s += "        ModMenuTypes.register(modEventBus);\n";
   if (m.has_block_entities) s += "        ModBlockEntities.register(modEventBus);\n";
   if (m.has_entities) s += "        ENTITIES.register(modEventBus);\n";
-  s += "        modEventBus.addListener(this::commonSetup);\n";
-  s += "        modEventBus.addListener(this::clientSetup);\n";
-  s += "        modEventBus.addListener(this::addCreative);\n";
-  s += "        MinecraftForge.EVENT_BUS.register(this);\n";
-  s += "        LOGGER.info(\"" + name + " loaded! Blocks: " + std::to_string(p.blocks.size()) +
-       ", Items: " + std::to_string(p.items.size()) + ", Entities: " + std::to_string(p.entities.size()) + "\");\n";
-  s += "    }\n\n";
-  s += "    private void commonSetup(final FMLCommonSetupEvent event) {\n";
-  s += "        LOGGER.info(\"" + name + " common setup complete!\");\n";
-  s += "    }\n\n";
-  s += "    private void clientSetup(final FMLClientSetupEvent event) {\n";
-  if (!m.client_setup_lines.empty()) {
-    s += "        event.enqueueWork(() -> {\n";
-    for (const auto& l : m.client_setup_lines) s += "            " + l + "\n";
-    s += "        });\n";
-  }
-  s += "        LOGGER.info(\"" + name + " client setup complete!\");\n";
-  s += "    }\n\n";
-  s += "    private void addCreative(BuildCreativeModeTabContentsEvent event) {\n";
-  s += "        if (event.getTabKey() == CreativeModeTabs.BUILDING_BLOCKS) {\n";
-  s += "            for (RegistryObject<Block> block : BLOCKS.getEntries()) {\n";
-  s += "                for (RegistryObject<Item> item : ITEMS.getEntries()) {\n";
-  s += "                    if (item.get() instanceof BlockItem blockItem && blockItem.getBlock() == block.get()) {\n";
-  s += "                        event.accept(item.get());\n";
-  s += "                    }\n";
-  s += "                }\n";
-  s += "            }\n";
-  s += "        }\n";
-  s += m.creative;
-  s += "    }\n\n";
-  s += "    @SubscribeEvent\n";
-  s += "    public void onServerStarting(ServerStartingEvent event) {\n";
-  s += "        LOGGER.info(\"" + name + " server starting!\");\n";
-  s += "    }\n";
-  if (!m.fuel.empty()) {
-    s += "\n    @SubscribeEvent\n";
-    s += "    public void onFuelBurnTime(net.minecraftforge.event.furnace.FurnaceFuelBurnTimeEvent event) {\n";
-    s += m.fuel;
-    s += "    }\n";
-  }
-  s += m.entity_events;
-  s += m.block_classes;
-  s += m.item_classes;
-  s += m.entity_classes;
-  s += "}\n";
   return s;
+}
+
+std::string main_imports(const MainParts& m) {
+  std::string s;
+  for (const char* i : kMainImports) s += std::string("import ") + i + ";\n";
+  if (m.fuel_import) s += imports({"net.minecraftforge.event.furnace.FurnaceFuelBurnTimeEvent"});
+  for (const char* i : kForgeImports) s += std::string("import ") + i + ";\n";
+  return s + m.imports_extra + m.custom_imports;
+}
+
+std::string client_setup(const MainParts& m) {
+  if (m.client_setup_lines.empty()) return {};
+  std::string s = "        event.enqueueWork(() -> {\n";
+  for (const auto& l : m.client_setup_lines) s += "            " + l + "\n";
+  return s + "        });\n";
+}
+
+}  // namespace
+
+std::string java_main_class(const Project& p, const MainParts& m) {
+  return fill(kMainClass, {{"package", p.package},
+                           {"imports", main_imports(m)},
+                           {"main_class", p.main_class},
+                           {"mod_id", p.mod_id},
+                           {"registers", main_registers(m)},
+                           {"block_fields", m.block_fields},
+                           {"item_fields", m.item_fields + m.spawn_egg_fields},
+                           {"tab_section", m.tab_section.empty() ? "" : "\n" + m.tab_section},
+                           {"register_calls", main_register_calls(m)},
+                           {"name", java_string_content(p.display_name)},
+                           {"blocks", std::to_string(p.blocks.size())},
+                           {"items", std::to_string(p.items.size())},
+                           {"entities", std::to_string(p.entities.size())},
+                           {"client_setup", client_setup(m)},
+                           {"creative", m.creative},
+                           {"fuel", m.fuel.empty() ? "" : fill(kFuelHandler, {{"checks", m.fuel}})},
+                           {"entity_events", m.entity_events},
+                           {"block_classes", m.block_classes},
+                           {"item_classes", m.item_classes},
+                           {"entity_classes", m.entity_classes}});
 }
 
 namespace {
