@@ -6,6 +6,7 @@
 
 #include "kilngen/java.h"
 #include "kilngen/naming.h"
+#include "kilngen/template.h"
 #include "kilngen/text.h"
 
 namespace quor::kilngen {
@@ -152,46 +153,65 @@ bool needs_class(const ItemDoc& it) {
          !it.on_attack.empty() || !it.custom_methods.empty() || (it.attack_damage > 0 && !is_tool(it));
 }
 
-std::string item_class(const ItemDoc& it, const std::string& cls) {
-  std::string s = "    public static class " + cls + " extends Item {\n";
-  s += "        public " + cls + "(Item.Properties props) { super(props); }\n";
-  if (it.has_glint) s += "        @Override public boolean isFoil(ItemStack stack) { return true; }\n";
-  auto tips = tooltips(it);
-  if (!tips.empty()) {
-    s += "        @Override\n";
-    s += "        public void appendHoverText(ItemStack stack, Level level, java.util.List<Component> tips, TooltipFlag "
-         "flag) {\n";
-    for (const auto& t : tips) s += "            tips.add(Component.literal(\"" + java_string_content(t) + "\"));\n";
-    s += "        }\n";
+// The nested class of an item with behaviour; each method is there only when the item
+// asks for it.
+constexpr std::string_view kItemClass = R"T(    public static class {{cls}} extends Item {
+        public {{cls}}(Item.Properties props) { super(props); }
+{{methods}}{{custom_methods}}    }
+)T";
+
+constexpr std::string_view kGlint = R"T(        @Override public boolean isFoil(ItemStack stack) { return true; }
+)T";
+
+constexpr std::string_view kTooltips = R"T(        @Override
+        public void appendHoverText(ItemStack stack, Level level, java.util.List<Component> tips, TooltipFlag flag) {
+{{lines}}        }
+)T";
+
+constexpr std::string_view kUseAnimation = R"T(        @Override public int getUseDuration(ItemStack stack) { return {{duration}}; }
+        @Override public UseAnim getUseAnimation(ItemStack stack) { return {{animation}}; }
+        @Override public InteractionResultHolder<ItemStack> use(Level level, Player player, InteractionHand hand) { player.startUsingItem(hand); return InteractionResultHolder.consume(player.getItemInHand(hand)); }
+)T";
+
+constexpr std::string_view kRightClick = R"T(        @Override
+        public InteractionResultHolder<ItemStack> use(Level level, Player player, InteractionHand hand) {
+            ItemStack stack = player.getItemInHand(hand);
+{{code}}
+{{result}}        }
+)T";
+
+constexpr std::string_view kAttack = R"T(        @Override
+        public boolean hurtEnemy(ItemStack stack, net.minecraft.world.entity.LivingEntity target, net.minecraft.world.entity.LivingEntity attacker) {
+{{code}}
+            return super.hurtEnemy(stack, target, attacker);
+        }
+)T";
+
+std::string item_methods(const ItemDoc& it) {
+  std::string s;
+  if (it.has_glint) s += kGlint;
+  if (auto tips = tooltips(it); !tips.empty()) {
+    std::string lines;
+    for (const auto& t : tips) lines += "            tips.add(Component.literal(\"" + java_string_content(t) + "\"));\n";
+    s += fill(kTooltips, {{"lines", lines}});
   }
   const bool anim = use_animation_applies(it);
-  if (anim) {
-    s += "        @Override public int getUseDuration(ItemStack stack) { return " + java_int(*it.use_duration) +
-         "; }\n";
-    s += "        @Override public UseAnim getUseAnimation(ItemStack stack) { return " +
-         use_anim(it.use_animation) + "; }\n";
-    s += "        @Override public InteractionResultHolder<ItemStack> use(Level level, Player player, InteractionHand "
-         "hand) { player.startUsingItem(hand); return InteractionResultHolder.consume(player.getItemInHand(hand)); }\n";
-  }
+  if (anim)
+    s += fill(kUseAnimation, {{"duration", java_int(*it.use_duration)}, {"animation", use_anim(it.use_animation)}});
   if (const auto& rc = it.on_right_click.code; !rc.empty() && !anim) {
-    s += "        @Override\n";
-    s += "        public InteractionResultHolder<ItemStack> use(Level level, Player player, InteractionHand hand) {\n";
-    s += "            ItemStack stack = player.getItemInHand(hand);\n";
-    s += indent_lines(rc, 12) + "\n";
-    if (!ends_with_return(rc)) s += "            return InteractionResultHolder.sidedSuccess(stack, level.isClientSide);\n";
-    s += "        }\n";
+    const char* result =
+        ends_with_return(rc) ? "" : "            return InteractionResultHolder.sidedSuccess(stack, level.isClientSide);\n";
+    s += fill(kRightClick, {{"code", indent_lines(rc, 12)}, {"result", result}});
   }
-  if (const auto& atk = it.on_attack.code; !atk.empty()) {
-    s += "        @Override\n";
-    s += "        public boolean hurtEnemy(ItemStack stack, net.minecraft.world.entity.LivingEntity target, "
-         "net.minecraft.world.entity.LivingEntity attacker) {\n";
-    s += indent_lines(atk, 12) + "\n";
-    s += "            return super.hurtEnemy(stack, target, attacker);\n";
-    s += "        }\n";
-  }
-  if (const auto& extra = it.custom_methods.code; !extra.empty()) s += "\n" + indent_lines(extra, 8) + "\n\n";
-  s += "    }\n";
+  if (const auto& atk = it.on_attack.code; !atk.empty()) s += fill(kAttack, {{"code", indent_lines(atk, 12)}});
   return s;
+}
+
+std::string item_class(const ItemDoc& it, const std::string& cls) {
+  const auto& extra = it.custom_methods.code;
+  return fill(kItemClass, {{"cls", cls},
+                           {"methods", item_methods(it)},
+                           {"custom_methods", extra.empty() ? "" : "\n" + indent_lines(extra, 8) + "\n\n"}});
 }
 
 }  // namespace
