@@ -4,6 +4,7 @@
 
 #include "kilngen/java.h"
 #include "kilngen/naming.h"
+#include "kilngen/template.h"
 #include "kilngen/text.h"
 
 namespace quor::kilngen {
@@ -162,6 +163,27 @@ bool needs_class(const BlockInfo& bi) {
          (inv && *inv > 0) || !b.properties.empty() || !b.custom_methods.empty();
 }
 
+// Opening a block's linked screen: the block entity's own inventory when it has one, an
+// empty container of the screen's size otherwise.
+constexpr std::string_view kOpenScreen = R"T(            if (!level.isClientSide) {
+{{container}}                net.minecraft.world.MenuProvider provider = new net.minecraft.world.MenuProvider() {
+                    @Override
+                    public Component getDisplayName() { return Component.translatable("container.{{mod_id}}.{{gui_id}}"); }
+                    @Override
+                    public net.minecraft.world.inventory.AbstractContainerMenu createMenu(int id, net.minecraft.world.entity.player.Inventory inv, Player p) { return new {{menu}}(id, inv, container); }
+                };
+                net.minecraftforge.network.NetworkHooks.openScreen((net.minecraft.server.level.ServerPlayer) player, provider, pos);
+            }
+            return InteractionResult.sidedSuccess(level.isClientSide);
+)T";
+
+constexpr std::string_view kOwnContainer = R"T(                net.minecraft.world.level.block.entity.BlockEntity be = level.getBlockEntity(pos);
+                net.minecraft.world.Container container = be instanceof {{be_class}} owner ? owner.getInventory() : {{spare}};
+)T";
+
+constexpr std::string_view kSpareContainer = R"T(                net.minecraft.world.Container container = {{spare}};
+)T";
+
 std::string open_screen_code(const Project& p, const BlockInfo& bi) {
   const std::string be_class = bi.stem + "BlockEntity";
   const std::string menu = java_class_name(to_pascal_case(bi.gui_id)) + "Menu";
@@ -170,30 +192,11 @@ std::string open_screen_code(const Project& p, const BlockInfo& bi) {
   int64_t fallback = inv_json && inv.is_number_integer() ? *inv_json : gui_slot_count(*p.gui_screens_raw, bi.gui_id);
   const std::string spare =
       "new net.minecraft.world.SimpleContainer(" + std::to_string(std::clamp<int64_t>(fallback, 0, INT32_MAX)) + ")";
-  std::string s;
-  s += "            if (!level.isClientSide) {\n";
   // A block entity without slots has no inventory to open: the screen gets an empty one.
-  if (bi.inventory > 0) {
-    s += "                net.minecraft.world.level.block.entity.BlockEntity be = level.getBlockEntity(pos);\n";
-    s += "                net.minecraft.world.Container container = be instanceof " + be_class +
-         " owner ? owner.getInventory() : " + spare + ";\n";
-  } else {
-    s += "                net.minecraft.world.Container container = " + spare + ";\n";
-  }
-  s += "                net.minecraft.world.MenuProvider provider = new net.minecraft.world.MenuProvider() {\n";
-  s += "                    @Override\n";
-  s += "                    public Component getDisplayName() { return Component.translatable(\"container." + p.mod_id +
-       "." + bi.gui_id + "\"); }\n";
-  s += "                    @Override\n";
-  s += "                    public net.minecraft.world.inventory.AbstractContainerMenu createMenu(int id, "
-       "net.minecraft.world.entity.player.Inventory inv, Player p) { return new " +
-       menu + "(id, inv, container); }\n";
-  s += "                };\n";
-  s += "                net.minecraftforge.network.NetworkHooks.openScreen((net.minecraft.server.level.ServerPlayer) "
-       "player, provider, pos);\n";
-  s += "            }\n";
-  s += "            return InteractionResult.sidedSuccess(level.isClientSide);\n";
-  return s;
+  const std::string container = bi.inventory > 0 ? fill(kOwnContainer, {{"be_class", be_class}, {"spare", spare}})
+                                                 : fill(kSpareContainer, {{"spare", spare}});
+  return fill(kOpenScreen,
+              {{"container", container}, {"mod_id", p.mod_id}, {"gui_id", bi.gui_id}, {"menu", menu}});
 }
 
 std::string block_class(const Project& p, const BlockInfo& bi, JavaNames& names) {
