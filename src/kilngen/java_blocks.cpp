@@ -199,6 +199,34 @@ std::string open_screen_code(const Project& p, const BlockInfo& bi) {
               {{"container", container}, {"mod_id", p.mod_id}, {"gui_id", bi.gui_id}, {"menu", menu}});
 }
 
+// What a block does when it is removed: the user's statements, or the block entity's
+// contents dropped.
+constexpr std::string_view kOnRemove = R"T(        @Override
+        @SuppressWarnings("deprecation")
+        public void onRemove(BlockState state, Level level, BlockPos pos, BlockState newState, boolean movedByPiston) {
+            if (!state.is(newState.getBlock())) {
+{{code}}
+            }
+            super.onRemove(state, level, pos, newState, movedByPiston);
+        }
+)T";
+
+constexpr std::string_view kDropContents = R"T(                if (level.getBlockEntity(pos) instanceof {{be_class}} blockEntity) {
+                    net.minecraft.world.Containers.dropContents(level, pos, blockEntity.getInventory());
+                })T";
+
+constexpr std::string_view kEntityBlock = R"T(        @Override
+        public net.minecraft.world.level.block.RenderShape getRenderShape(BlockState state) { return net.minecraft.world.level.block.RenderShape.MODEL; }
+        @Override
+        public net.minecraft.world.level.block.entity.BlockEntity newBlockEntity(BlockPos pos, BlockState state) { return new {{be_class}}(pos, state); }
+)T";
+
+constexpr std::string_view kTicker = R"T(        @Override
+        public <T extends net.minecraft.world.level.block.entity.BlockEntity> net.minecraft.world.level.block.entity.BlockEntityTicker<T> getTicker(Level level, BlockState state, net.minecraft.world.level.block.entity.BlockEntityType<T> type) {
+            return level.isClientSide ? null : (lvl, pos, st, be) -> { if (be instanceof {{be_class}} blockEntity) { {{be_class}}.tick(lvl, pos, st, blockEntity); } };
+        }
+)T";
+
 std::string block_class(const Project& p, const BlockInfo& bi, JavaNames& names) {
   const auto& b = *bi.block;
   const std::string cls = bi.stem + "Block";
@@ -259,47 +287,11 @@ std::string block_class(const Project& p, const BlockInfo& bi, JavaNames& names)
     s += "        }\n";
   }
   const auto& on_break = b.on_break.code;
-  if (!on_break.empty()) {
-    s += "        @Override\n";
-    s += "        @SuppressWarnings(\"deprecation\")\n";
-    s += "        public void onRemove(BlockState state, Level level, BlockPos pos, BlockState newState, boolean "
-         "movedByPiston) {\n";
-    s += "            if (!state.is(newState.getBlock())) {\n";
-    s += indent_lines(on_break, 16) + "\n";
-    s += "            }\n";
-    s += "            super.onRemove(state, level, pos, newState, movedByPiston);\n";
-    s += "        }\n";
-  }
-  if (bi.has_entity) {
-    s += "        @Override\n";
-    s += "        public net.minecraft.world.level.block.RenderShape getRenderShape(BlockState state) { return "
-         "net.minecraft.world.level.block.RenderShape.MODEL; }\n";
-    s += "        @Override\n";
-    s += "        public net.minecraft.world.level.block.entity.BlockEntity newBlockEntity(BlockPos pos, BlockState "
-         "state) { return new " + be_class + "(pos, state); }\n";
-  }
-  if (!bi.tick.empty()) {
-    s += "        @Override\n";
-    s += "        public <T extends net.minecraft.world.level.block.entity.BlockEntity> "
-         "net.minecraft.world.level.block.entity.BlockEntityTicker<T> getTicker(Level level, BlockState state, "
-         "net.minecraft.world.level.block.entity.BlockEntityType<T> type) {\n";
-    s += "            return level.isClientSide ? null : (lvl, pos, st, be) -> { if (be instanceof " + be_class +
-         " blockEntity) { " + be_class + ".tick(lvl, pos, st, blockEntity); } };\n";
-    s += "        }\n";
-  }
-  if (on_break.empty() && bi.inventory > 0) {
-    s += "        @Override\n";
-    s += "        @SuppressWarnings(\"deprecation\")\n";
-    s += "        public void onRemove(BlockState state, Level level, BlockPos pos, BlockState newState, boolean "
-         "movedByPiston) {\n";
-    s += "            if (!state.is(newState.getBlock())) {\n";
-    s += "                if (level.getBlockEntity(pos) instanceof " + be_class + " blockEntity) {\n";
-    s += "                    net.minecraft.world.Containers.dropContents(level, pos, blockEntity.getInventory());\n";
-    s += "                }\n";
-    s += "            }\n";
-    s += "            super.onRemove(state, level, pos, newState, movedByPiston);\n";
-    s += "        }\n";
-  }
+  if (!on_break.empty()) s += fill(kOnRemove, {{"code", indent_lines(on_break, 16)}});
+  if (bi.has_entity) s += fill(kEntityBlock, {{"be_class", be_class}});
+  if (!bi.tick.empty()) s += fill(kTicker, {{"be_class", be_class}});
+  if (on_break.empty() && bi.inventory > 0)
+    s += fill(kOnRemove, {{"code", fill(kDropContents, {{"be_class", be_class}})}});
   if (const auto& extra = b.custom_methods.code; !extra.empty()) s += "\n" + indent_lines(extra, 8) + "\n\n";
   s += "    }\n";
   return s;
