@@ -18,15 +18,15 @@ std::vector<SoundSource> collect_sounds(const Project& p, const std::optional<fs
                                         std::vector<std::string>* warnings) {
   std::vector<SoundSource> out;
   std::set<std::string> seen;
-  for (const auto* s : p.custom_sounds) {
-    auto name = text_or(*s, "name", "custom_sound");
+  for (const auto& s : p.custom_sounds) {
+    const auto& name = s.name;
     auto id = sanitize_identifier(name, "custom_sound");
     if (!seen.insert(id).second) {
       if (warnings) warnings->push_back("sound '" + name + "' has the same name as an earlier sound ('" + id +
                                         "'); only the first one is used");
       continue;
     }
-    out.push_back({id, text_or(*s, "oggDataUrl", ""), {}});
+    out.push_back({id, s.ogg_data_url, {}});
   }
   if (!override_dir) return out;
   // An unreadable folder counts as absent; the listing is sorted so every run declares the
@@ -190,9 +190,8 @@ void write_ore_features(TreeWriter& w, const Project& p) {
 }
 
 void write_lang(TreeWriter& w, const Project& p, RunState& run) {
-  for (const auto* t : p.creative_tabs)
-    run.lang.emplace_back("itemGroup." + p.mod_id + "." + tab_id(text_or(*t, "name", "custom_tab")),
-                          text_or(*t, "displayName", "Custom Tab"));
+  for (const auto& t : p.creative_tabs)
+    run.lang.emplace_back("itemGroup." + p.mod_id + "." + tab_id(t.name), t.display_name);
   std::string s = "{\n";
   for (size_t i = 0; i < run.lang.size(); ++i) {
     if (i) s += ",\n";

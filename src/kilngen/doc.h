@@ -221,6 +221,21 @@ struct ItemDoc {
   Snippet on_right_click, on_attack, custom_methods, custom_imports;
 };
 
+// --- creative tabs, sounds, hand-written classes ---------------------------------------------
+
+struct TabDoc {
+  std::string name = "custom_tab", display_name = "Custom Tab", icon_item;
+};
+
+struct SoundDoc {
+  std::string name = "custom_sound", ogg_data_url;
+};
+
+struct CustomClassDoc {
+  std::optional<std::string> name;
+  std::string package_suffix, code;
+};
+
 // The tick statements of a block entity as the studio stores them (`tickCode` while
 // `hasTicker`), or the older `tick` key.
 std::string block_entity_tick(const BlockEntityDoc& be);
@@ -308,6 +323,32 @@ struct Record<kilngen::ItemDoc> {
       field("customTooltips", &T::tooltips), field("onRightClick", &T::on_right_click),
       field("onAttack", &T::on_attack), field("customMethods", &T::custom_methods),
       field("customImports", &T::custom_imports));
+};
+
+template <>
+struct Record<kilngen::TabDoc> {
+  using T = kilngen::TabDoc;
+  static constexpr std::string_view name = "creative tab";
+  static T defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(field("name", &T::name), field("displayName", &T::display_name),
+                                                 field("iconItem", &T::icon_item));
+};
+
+template <>
+struct Record<kilngen::SoundDoc> {
+  using T = kilngen::SoundDoc;
+  static constexpr std::string_view name = "sound";
+  static T defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(field("name", &T::name), field("oggDataUrl", &T::ogg_data_url));
+};
+
+template <>
+struct Record<kilngen::CustomClassDoc> {
+  using T = kilngen::CustomClassDoc;
+  static constexpr std::string_view name = "custom class";
+  static T defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(field("name", &T::name), field("packageSuffix", &T::package_suffix),
+                                                 field("code", &T::code));
 };
 
 template <>

@@ -172,9 +172,9 @@ Project read_project(const Json& doc, const std::optional<std::filesystem::path>
   p.entities = objects(d, "entities");
   p.recipes = objects(d, "recipes");
   p.gui_screens = objects(d, "guiScreens");
-  p.creative_tabs = objects(d, "creativeTabs");
-  p.custom_sounds = objects(d, "customSounds");
-  p.custom_classes = objects(d, "customClasses");
+  for (const auto* t : objects(d, "creativeTabs")) p.creative_tabs.push_back(read_lenient<TabDoc>(*t));
+  for (const auto* s : objects(d, "customSounds")) p.custom_sounds.push_back(read_lenient<SoundDoc>(*s));
+  for (const auto* c : objects(d, "customClasses")) p.custom_classes.push_back(read_lenient<CustomClassDoc>(*c));
   p.gui_screens_raw = &member(d, "guiScreens");
   p.override_dir = override_dir;
   if (override_dir)

@@ -63,8 +63,10 @@ struct Project {
 
   std::vector<BlockDoc> blocks;
   std::vector<ItemDoc> items;
-  std::vector<const Json*> entities, recipes, gui_screens, creative_tabs, custom_sounds,
-      custom_classes;
+  std::vector<const Json*> entities, recipes, gui_screens;
+  std::vector<TabDoc> creative_tabs;
+  std::vector<SoundDoc> custom_sounds;
+  std::vector<CustomClassDoc> custom_classes;
   const Json* gui_screens_raw = nullptr;  // the array as stored, for slot counts
   std::optional<std::filesystem::path> override_dir;
   std::deque<Json> entity_storage;        // entities changed by an override file

@@ -51,8 +51,8 @@ bool resource_path_chars(std::string_view s) {
 // The icon of a custom tab. An item of this mod is its field; any other item is looked up by
 // its registry name, so a name the game does not know gives an empty icon instead of code
 // that cannot compile.
-std::string tab_icon(const Project& p, const Json& tab, const std::vector<std::string>& fields) {
-  const auto icon = text_or(tab, "iconItem", "");
+std::string tab_icon(const Project& p, const TabDoc& tab, const std::vector<std::string>& fields) {
+  const auto& icon = tab.icon_item;
   const std::string diamond = "net.minecraft.world.item.Items.DIAMOND";
   if (!icon.empty()) {
     auto first = icon.find(':'), last = icon.rfind(':');
@@ -81,8 +81,8 @@ void java_tabs_and_sounds(const Project& p, MainParts& m, const std::optional<st
     m.tab_section +=
         "    public static final DeferredRegister<CreativeModeTab> CREATIVE_MODE_TABS = "
         "DeferredRegister.create(net.minecraft.core.registries.Registries.CREATIVE_MODE_TAB, MODID);\n";
-    for (const auto* t : p.creative_tabs) {
-      const auto name = text_or(*t, "name", "custom_tab");
+    for (const auto& t : p.creative_tabs) {
+      const auto& name = t.name;
       // Items find their tab by the name as typed; the game wants a plain registry name.
       const auto id = tab_id(name);
       const auto field = "TAB_" + to_upper(id);
@@ -94,7 +94,7 @@ void java_tabs_and_sounds(const Project& p, MainParts& m, const std::optional<st
       m.tab_section += "    public static final RegistryObject<CreativeModeTab> " + field +
                        " = CREATIVE_MODE_TABS.register(\"" + id +
                        "\", () -> CreativeModeTab.builder().title(Component.translatable(\"itemGroup.\" + MODID + \"." +
-                       id + "\")).icon(() -> new ItemStack(" + tab_icon(p, *t, fields) +
+                       id + "\")).icon(() -> new ItemStack(" + tab_icon(p, t, fields) +
                        ")).displayItems((params, output) -> {\n";
       for (const auto& f : fields) m.tab_section += "        output.accept(" + f + ".get());\n";
       m.tab_section += "    }).build());\n";
@@ -270,10 +270,10 @@ void reserve_generated_names(const Project& p, const std::vector<BlockInfo>& inf
       break;
     }
   // Hand-written classes in the mod's own package share its names.
-  for (const auto* c : p.custom_classes)
-    if (sanitized_segments(text_or(*c, "packageSuffix", ""), '.').empty()) {
-      const auto cls = custom_class_name(text_or(*c, "name", "CustomClass"));
-      n.type(cls, "custom class '" + text_or(*c, "name", cls) + "'");
+  for (const auto& c : p.custom_classes)
+    if (sanitized_segments(c.package_suffix, '.').empty()) {
+      const auto cls = custom_class_name(c.name.value_or("CustomClass"));
+      n.type(cls, "custom class '" + c.name.value_or(cls) + "'");
     }
 }
 
@@ -294,16 +294,16 @@ JavaOutput build_java(const Project& p, const std::optional<std::filesystem::pat
 }
 
 void write_custom_classes(TreeWriter& w, const Project& p) {
-  for (const auto* c : p.custom_classes) {
-    const auto cls = custom_class_name(text_or(*c, "name", "CustomClass"));
-    auto segs = sanitized_segments(text_or(*c, "packageSuffix", ""), '.');
+  for (const auto& c : p.custom_classes) {
+    const auto cls = custom_class_name(c.name.value_or("CustomClass"));
+    auto segs = sanitized_segments(c.package_suffix, '.');
     std::string package = p.package, dir = p.java_dir();
     for (const auto& sgm : segs) {
       package += "." + java_package_segment(sgm);
       dir += "/" + java_package_segment(sgm);
     }
     w.make_dirs(dir, "Failed to create custom class dir: ");
-    std::string text = "package " + package + ";\n\n" + strip_package_line(text_or(*c, "code", "")) + "\n";
+    std::string text = "package " + package + ";\n\n" + strip_package_line(c.code) + "\n";
     w.write(dir + "/" + cls + ".java", text, "Failed to write custom class " + cls + ": ", "custom class '" + cls + "'");
   }
 }
