@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "base/json.h"
-#include "kilnworks/generator.h"
+#include "kilngen/generator.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -159,10 +159,10 @@ int main(int argc, char** argv) {
   const fs::path gen_dir = work / "generated";
   auto gen = in_child([&] {
     std::string text = read_all(doc_file);
-    quor::kilnworks::GenerateRequest req;
+    quor::kilngen::GenerateRequest req;
     req.project_path = gen_dir;
     req.project_data = text;
-    quor::kilnworks::generate_project(req);
+    quor::kilngen::generate_project(req);
   });
 
   // The same files with the same bytes, written by hand after reading the document.

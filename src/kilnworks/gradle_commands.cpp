@@ -10,7 +10,7 @@
 #include "base/runtime.h"
 #include "kilnworks/ai_text.h"
 #include "kilnworks/dev_client.h"
-#include "kilnworks/generator.h"
+#include "kilngen/generator.h"
 #include "kilnworks/project_paths.h"
 #include "base/json.h"
 
@@ -66,13 +66,13 @@ namespace {
 // The Gradle project of a document, written into the run folder the way a development run
 // writes it.
 void generate_into(const fs::path& project, const std::string& project_data, std::optional<uint32_t> ram_gb) {
-  GenerateRequest req;
+  kilngen::GenerateRequest req;
   req.project_path = project;
   req.project_data = project_data;
   req.ram_gb = ram_gb;
   req.override_dir = override_folder();
   req.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-  generate_project(req);
+  kilngen::generate_project(req);
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ std::string launch_minecraft(const std::string& project_path, const std::string&
     if (fs::exists(project / "build" / "classes")) fs::remove_all(project / "build" / "classes");
   });
 
-  const uint32_t heap = heap_gb(ram_gb);
+  const uint32_t heap = kilngen::heap_gb(ram_gb);
   auto opts = wrapper_run(project, {"runClient", "--no-daemon"});
   opts.env_add = {{"GRADLE_OPTS", "-Xmx" + std::to_string(heap) + "G"},
                   {"_JAVA_OPTIONS", "-Xmx" + std::to_string(heap) +

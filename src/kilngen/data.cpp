@@ -1,0 +1,204 @@
+// Data and language resources of a generated mod: sounds, recipes, ore generation and the
+// English language file.
+#include <algorithm>
+#include <limits>
+#include <set>
+
+#include "base/json.h"
+#include "kilngen/naming.h"
+#include "kilngen/png.h"
+#include "kilngen/steps.h"
+#include "kilngen/text.h"
+
+namespace quor::kilngen {
+
+namespace fs = std::filesystem;
+
+std::vector<SoundSource> collect_sounds(const Project& p, const std::optional<fs::path>& override_dir,
+                                        std::vector<std::string>* warnings) {
+  std::vector<SoundSource> out;
+  std::set<std::string> seen;
+  for (const auto& s : p.custom_sounds) {
+    const auto& name = s.name;
+    auto id = sanitize_identifier(name, "custom_sound");
+    if (!seen.insert(id).second) {
+      if (warnings) warnings->push_back("sound '" + name + "' has the same name as an earlier sound ('" + id +
+                                        "'); only the first one is used");
+      continue;
+    }
+    out.push_back({id, s.ogg_data_url, {}});
+  }
+  if (!override_dir) return out;
+  // An unreadable folder counts as absent; the listing is sorted so every run declares the
+  // sounds in the same order.
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(*override_dir / "sound_overrides", ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".ogg") files.push_back(it->path());
+  std::sort(files.begin(), files.end());
+  for (auto& f : files) {
+    auto id = sanitize_identifier(f.stem().string(), "custom_sound");
+    if (!seen.insert(id).second) continue;
+    out.push_back({id, {}, f});
+  }
+  return out;
+}
+
+void write_sounds(TreeWriter& w, const Project& p, RunState& run) {
+  auto sounds = collect_sounds(p, run.override_dir, &run.warnings);
+  const std::string dir = p.assets_dir() + "/sounds";
+  std::string json;
+  for (const auto& s : sounds) {
+    const std::string owner = "sound '" + s.id + "'";
+    if (!s.override_file.empty()) {
+      w.make_dirs(dir, "Failed to create sounds dir: ");
+      w.copy_in(s.override_file, dir + "/" + s.id + ".ogg", "Failed to copy sound file: ", owner);
+    } else if (auto bytes = decode_data_url(s.data_url)) {
+      w.make_dirs(dir, "Failed to create sounds dir: ");
+      w.write(dir + "/" + s.id + ".ogg", *bytes, "Failed to write sound file: ", owner);
+    }
+    if (!json.empty()) json += ",\n";
+    json += "  " + json_string(s.id) + ": {\n";
+    json += "    \"sounds\": [" + json_string(p.mod_id + ":" + s.id) + "],\n";
+    json += "    \"subtitle\": " + json_string("subtitles." + p.mod_id + "." + s.id) + "\n";
+    json += "  }";
+  }
+  if (!sounds.empty())
+    w.write(p.assets_dir() + "/sounds.json", "{\n" + json + "\n}", "Failed to write sounds.json: ", "the sound list");
+}
+
+namespace {
+
+std::string item_ref(const std::string& id) { return "{\"item\":" + json_string(id) + "}"; }
+
+std::string texts_as_items(const Json& list) {
+  std::string s = "[";
+  bool first = true;
+  if (list.is_array())
+    for (const auto& v : list) {
+      if (!v.is_string()) continue;
+      if (!first) s += ",";
+      first = false;
+      s += item_ref(v.get<std::string>());
+    }
+  return s + "]";
+}
+
+std::optional<std::string> recipe_text(const Json& r) {
+  const auto type = text_or(r, "type", "crafting_shaped");
+  const auto result = text_or(r, "result", "");
+  const auto result_count = std::to_string(count(r, "resultCount").value_or(1));
+  if (type == "crafting_shaped") {
+    std::string pattern = "[";
+    bool first = true;
+    const auto& pat = member(r, "pattern");
+    if (pat.is_array())
+      for (const auto& row : pat) {
+        if (!row.is_string()) continue;
+        if (!first) pattern += ",";
+        first = false;
+        pattern += json_string(row.get<std::string>());
+      }
+    pattern += "]";
+    std::string key = "{";
+    first = true;
+    const auto& k = member(r, "key");
+    if (k.is_object())
+      for (const auto& [letter, item] : k.items()) {
+        if (!item.is_string()) continue;
+        if (!first) key += ",";
+        first = false;
+        key += json_string(letter) + ":" + item_ref(item.get<std::string>());
+      }
+    key += "}";
+    return "{\"type\":\"minecraft:crafting_shaped\",\"pattern\":" + pattern + ",\"key\":" + key +
+           ",\"result\":{\"item\":" + json_string(result) + ",\"count\":" + result_count + "}}";
+  }
+  if (type == "crafting_shapeless")
+    return "{\"type\":\"minecraft:crafting_shapeless\",\"ingredients\":" + texts_as_items(member(r, "ingredients")) +
+           ",\"result\":{\"item\":" + json_string(result) + ",\"count\":" + result_count + "}}";
+  if (type == "smelting" || type == "blasting" || type == "smoking") {
+    const auto& ing = member(r, "ingredients");
+    std::string first_ing = ing.is_array() && !ing.empty() && ing[0].is_string() ? ing[0].get<std::string>() : "";
+    return "{\"type\":\"minecraft:" + type + "\",\"ingredient\":" + item_ref(first_ing) +
+           ",\"result\":" + json_string(result) + ",\"experience\":" + shortest_decimal(number_or(r, "experience", 0.1)) +
+           ",\"cookingtime\":" + std::to_string(count(r, "cookingTime").value_or(200)) + "}";
+  }
+  return std::nullopt;
+}
+
+// A count that must also fit a signed 64-bit value (ore settings).
+uint64_t ore_count(std::optional<uint64_t> v, uint64_t def) {
+  return v && *v <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ? *v : def;
+}
+
+}  // namespace
+
+void write_recipes(TreeWriter& w, const Project& p) {
+  for (const auto* r : p.recipes) {
+    auto text = recipe_text(*r);
+    if (!text) continue;
+    const auto id = sanitize_identifier(text_or(*r, "name", "recipe"), "recipe");
+    w.write(p.data_dir() + "/recipes/" + id + ".json", *text, "Failed to write recipe: ",
+            "recipe '" + text_or(*r, "name", id) + "'");
+  }
+}
+
+void write_ore_features(TreeWriter& w, const Project& p) {
+  std::vector<const BlockDoc*> ores;
+  for (const auto& b : p.blocks)
+    if (b.is_ore) ores.push_back(&b);
+  if (ores.empty()) return;
+  const std::string cf = p.data_dir() + "/worldgen/configured_feature";
+  const std::string pf = p.data_dir() + "/worldgen/placed_feature";
+  const std::string bm = p.data_dir() + "/forge/biome_modifier";
+  w.make_dirs(cf, "Failed to create worldgen dir: ");
+  w.make_dirs(pf, "Failed to create worldgen dir: ");
+  w.make_dirs(bm, "Failed to create biome_modifier dir: ");
+  for (const auto* b : ores) {
+    const auto id = sanitize_identifier(b->name.value_or("block"), "block");
+    const auto owner = "ore block '" + b->name.value_or(id) + "'";
+    const auto& props = b->ore;
+    const auto block = p.mod_id + ":" + id;
+    const auto feature = p.mod_id + ":" + id + "_ore";
+    Json targets = Json::array();
+    for (const char* tag : {"minecraft:stone_ore_replaceables", "minecraft:deepslate_ore_replaceables"})
+      targets.push_back(Json{{"target", Json{{"predicate_type", "minecraft:tag_match"}, {"tag", tag}}},
+                             {"state", Json{{"Name", block}}}});
+    Json configured = {{"type", "minecraft:ore"},
+                       {"config",
+                        Json{{"size", ore_count(props.vein_size, 8)},
+                             {"discard_chance_on_air_exposure", 0},
+                             {"targets", targets}}}};
+    Json height = {{"type", "minecraft:uniform"},
+                   {"min_inclusive", Json{{"absolute", props.min_y.value_or(-64)}}},
+                   {"max_inclusive", Json{{"absolute", props.max_y.value_or(64)}}}};
+    Json placed = {{"feature", feature},
+                   {"placement", Json::array({Json{{"type", "minecraft:count"}, {"count", ore_count(props.veins_per_chunk, 10)}},
+                                              Json{{"type", "minecraft:in_square"}},
+                                              Json{{"type", "minecraft:height_range"}, {"height", height}},
+                                              Json{{"type", "minecraft:biome"}}})}};
+    Json modifier = {{"type", "forge:add_features"},
+                     {"biomes", "#minecraft:is_overworld"},
+                     {"features", feature},
+                     {"step", "underground_ores"}};
+    const auto file = "/" + id + "_ore.json";
+    w.write(cf + file, to_pretty(configured), "Failed to write configured_feature: ", owner);
+    w.write(pf + file, to_pretty(placed), "Failed to write placed_feature: ", owner);
+    w.write(bm + file, to_pretty(modifier), "Failed to write biome_modifier: ", owner);
+  }
+}
+
+void write_lang(TreeWriter& w, const Project& p, RunState& run) {
+  for (const auto& t : p.creative_tabs)
+    run.lang.emplace_back("itemGroup." + p.mod_id + "." + tab_id(t.name), t.display_name);
+  std::string s = "{\n";
+  for (size_t i = 0; i < run.lang.size(); ++i) {
+    if (i) s += ",\n";
+    s += "  " + json_string(run.lang[i].first) + ": " + json_string(run.lang[i].second);
+  }
+  s += "\n}";
+  w.write(p.assets_dir() + "/lang/en_us.json", s, "Failed to write lang file: ", "the language file");
+}
+
+}  // namespace quor::kilngen

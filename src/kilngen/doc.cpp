@@ -1,0 +1,68 @@
+#include "kilngen/doc.h"
+
+#include <limits>
+
+namespace quor::kilngen {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+  const char* ws = " \t\n\r\f\v";
+  auto b = s.find_first_not_of(ws);
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(ws) - b + 1);
+}
+
+}  // namespace
+
+bool Lenient<std::optional<uint64_t>>::read(const Json& v, std::optional<uint64_t>& out) {
+  if (v.is_number_unsigned()) {
+    out = v.get<uint64_t>();
+    return true;
+  }
+  if (v.is_number_integer() && v.get<int64_t>() >= 0) {
+    out = static_cast<uint64_t>(v.get<int64_t>());
+    return true;
+  }
+  return false;
+}
+
+bool Lenient<std::optional<int64_t>>::read(const Json& v, std::optional<int64_t>& out) {
+  if (v.is_number_unsigned()) {
+    auto u = v.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
+    out = static_cast<int64_t>(u);
+    return true;
+  }
+  if (!v.is_number_integer()) return false;
+  out = v.get<int64_t>();
+  return true;
+}
+
+bool Lenient<Snippet>::read(const Json& v, Snippet& out) {
+  if (!v.is_string()) return false;
+  out.code = std::string(trim(v.get_ref<const std::string&>()));
+  return true;
+}
+
+bool Lenient<std::vector<std::string>>::read(const Json& v, std::vector<std::string>& out) {
+  if (!v.is_array()) return false;
+  out.clear();
+  for (const auto& e : v)
+    if (e.is_string()) out.push_back(e.get<std::string>());
+  return true;
+}
+
+const std::optional<std::string>& FaceTextures::face(int i) const {
+  const std::optional<std::string>* faces[] = {&up, &down, &north, &south, &east, &west};
+  return *faces[i];
+}
+
+std::string block_entity_tick(const BlockEntityDoc& be) {
+  // The studio stores the statements under `tickCode`, switched on by `hasTicker`; a
+  // document without the switch may still carry the short `tick` key.
+  if (be.has_ticker) return *be.has_ticker ? be.tick_code.code : std::string();
+  return be.tick.code;
+}
+
+}  // namespace quor::kilngen

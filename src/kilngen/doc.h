@@ -1,0 +1,371 @@
+#pragma once
+// The generator's typed view of a studio document. Each element kind is declared once as a
+// record (Record<T>, the field list the rest of the launcher uses), and read here the
+// forgiving way the studio's documents need: a missing key or a key of the wrong JSON type
+// keeps the record's default, a non-object reads as {}, unknown keys are skipped. Nothing in
+// a document stops a run at this stage; what cannot be used falls back.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include "base/json.h"
+#include "base/record.h"
+
+namespace quor::kilngen {
+
+// A code snippet from the studio's editors, trimmed; empty means "no snippet".
+struct Snippet {
+  std::string code;
+  bool empty() const { return code.empty(); }
+};
+
+// How one field type is read from a document value. `read` stores into `out` and returns
+// true when the value has a usable type; otherwise `out` keeps its default.
+template <class T, class = void>
+struct Lenient;
+
+template <class R>
+R read_lenient(const Json& j);
+
+template <>
+struct Lenient<std::string> {
+  static bool read(const Json& v, std::string& out) {
+    if (!v.is_string()) return false;
+    out = v.get<std::string>();
+    return true;
+  }
+};
+template <>
+struct Lenient<std::optional<std::string>> {
+  static bool read(const Json& v, std::optional<std::string>& out) {
+    if (!v.is_string()) return false;
+    out = v.get<std::string>();
+    return true;
+  }
+};
+// Only JSON true is true.
+template <>
+struct Lenient<bool> {
+  static bool read(const Json& v, bool& out) {
+    if (!v.is_boolean()) return false;
+    out = v.get<bool>();
+    return true;
+  }
+};
+template <>
+struct Lenient<std::optional<bool>> {
+  static bool read(const Json& v, std::optional<bool>& out) {
+    if (!v.is_boolean()) return false;
+    out = v.get<bool>();
+    return true;
+  }
+};
+template <>
+struct Lenient<double> {
+  static bool read(const Json& v, double& out) {
+    if (!v.is_number()) return false;
+    out = v.get<double>();
+    return true;
+  }
+};
+// A count: a non-negative JSON integer.
+template <>
+struct Lenient<std::optional<uint64_t>> {
+  static bool read(const Json& v, std::optional<uint64_t>& out);
+};
+// A whole number: a JSON integer within int64.
+template <>
+struct Lenient<std::optional<int64_t>> {
+  static bool read(const Json& v, std::optional<int64_t>& out);
+};
+template <>
+struct Lenient<Snippet> {
+  static bool read(const Json& v, Snippet& out);
+};
+// A value kept as the document holds it (models, pass-through texts, mixed lists).
+template <>
+struct Lenient<Json> {
+  static bool read(const Json& v, Json& out) {
+    out = v;
+    return true;
+  }
+};
+// A list of records: a non-array is an empty list, a non-object entry reads as {}.
+template <class R>
+struct Lenient<std::vector<R>, std::void_t<decltype(Record<R>::fields)>> {
+  static bool read(const Json& v, std::vector<R>& out) {
+    if (!v.is_array()) return false;
+    out.clear();
+    out.reserve(v.size());
+    for (const auto& e : v) out.push_back(read_lenient<R>(e));
+    return true;
+  }
+};
+// A nested record that is there only as an object.
+template <class R>
+struct Lenient<std::optional<R>, std::void_t<decltype(Record<R>::fields)>> {
+  static bool read(const Json& v, std::optional<R>& out) {
+    if (!v.is_object()) return false;
+    out = read_lenient<R>(v);
+    return true;
+  }
+};
+// A nested record that, when not an object, keeps its defaults.
+template <class R>
+struct Lenient<R, std::void_t<decltype(Record<R>::fields)>> {
+  static bool read(const Json& v, R& out) {
+    if (!v.is_object()) return false;
+    out = read_lenient<R>(v);
+    return true;
+  }
+};
+// A list of texts: entries that are not texts are left out.
+template <>
+struct Lenient<std::vector<std::string>> {
+  static bool read(const Json& v, std::vector<std::string>& out);
+};
+
+template <class R>
+R read_lenient(const Json& j) {
+  R r = Record<R>::defaults();
+  if (!j.is_object()) return r;
+  std::apply(
+      [&](const auto&... f) {
+        auto read = [&](const auto& fd) {
+          auto it = j.find(fd.key);
+          if (it == j.end()) return;
+          using M = std::remove_cvref_t<decltype(r.*(fd.member))>;
+          Lenient<M>::read(*it, r.*(fd.member));
+        };
+        (read(f), ...);
+      },
+      Record<R>::fields);
+  return r;
+}
+
+// --- blocks ------------------------------------------------------------------------------
+
+// The six face images of a block or variant drawn per face; a face that is not a text is
+// no image.
+struct FaceTextures {
+  std::optional<std::string> up, down, north, south, east, west;
+  const std::optional<std::string>& face(int i) const;  // in kFaceNames order
+};
+inline constexpr const char* kFaceNames[] = {"up", "down", "north", "south", "east", "west"};
+
+struct BlockProperty {
+  std::string name;            // as typed
+  std::string type = "boolean";
+  std::optional<std::string> default_text;  // "defaultValue" as a text
+  Json default_value;          // "defaultValue" as stored (an int property takes a number too)
+  Json values;                 // "values" as stored: texts and numbers mixed
+};
+
+struct BlockVariant {
+  std::optional<std::string> condition;
+  std::optional<std::string> texture_url;
+  std::optional<FaceTextures> face_textures;
+  std::optional<uint64_t> rotation_y;
+};
+
+struct BlockEntityDoc {
+  std::optional<uint64_t> inventory_size;
+  Json inventory_size_raw;     // the open-screen fallback reads the stored number itself
+  std::optional<bool> has_ticker;
+  Snippet tick_code, tick;
+};
+
+struct OreProperties {
+  std::optional<uint64_t> vein_size, veins_per_chunk;
+  std::optional<int64_t> min_y, max_y;
+};
+
+struct BlockDoc {
+  std::optional<std::string> name, display_name;
+  double hardness = 2.0, resistance = 6.0;
+  std::optional<uint64_t> light_level;
+  bool transparent = false, requires_tool = false, is_ore = false;
+  Snippet on_right_click, on_break, custom_methods, custom_imports;
+  std::string texture_mode = "all";
+  std::optional<std::string> texture_url, custom_model_json;
+  std::optional<FaceTextures> face_textures;
+  std::vector<BlockProperty> properties;
+  std::vector<BlockVariant> variants;
+  std::optional<BlockEntityDoc> block_entity;
+  OreProperties ore;
+};
+
+// --- items -------------------------------------------------------------------------------
+
+struct FoodEffect {
+  std::string effect_id = "speed";
+  std::optional<uint64_t> duration, amplifier;
+  double probability = 1.0;
+};
+
+struct ItemDoc {
+  std::optional<std::string> name, display_name, texture_url;
+  std::optional<uint64_t> stack_size, durability, burn_time, use_duration;
+  std::string rarity = "common", use_animation = "none", tool_type = "none", tool_tier = "iron",
+              armor_slot = "chest";
+  std::optional<std::string> creative_tab;
+  bool fire_resistant = false, has_glint = false, is_tool = false, is_armor = false;
+  bool is_food = false, food_always_edible = false, food_fast = false;
+  std::optional<uint64_t> food_hunger;
+  double food_saturation = 0.3, attack_damage = 0, attack_speed = 0;
+  std::vector<FoodEffect> food_effects;
+  std::vector<std::string> tooltips;  // the texts of "customTooltips"
+  Snippet on_right_click, on_attack, custom_methods, custom_imports;
+};
+
+// --- creative tabs, sounds, hand-written classes ---------------------------------------------
+
+struct TabDoc {
+  std::string name = "custom_tab", display_name = "Custom Tab", icon_item;
+};
+
+struct SoundDoc {
+  std::string name = "custom_sound", ogg_data_url;
+};
+
+struct CustomClassDoc {
+  std::optional<std::string> name;
+  std::string package_suffix, code;
+};
+
+// The tick statements of a block entity as the studio stores them (`tickCode` while
+// `hasTicker`), or the older `tick` key.
+std::string block_entity_tick(const BlockEntityDoc& be);
+
+}  // namespace quor::kilngen
+
+namespace quor {
+
+template <>
+struct Record<kilngen::FaceTextures> {
+  using T = kilngen::FaceTextures;
+  static constexpr std::string_view name = "face textures";
+  static T defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(field("up", &T::up), field("down", &T::down),
+                                                 field("north", &T::north), field("south", &T::south),
+                                                 field("east", &T::east), field("west", &T::west));
+};
+
+template <>
+struct Record<kilngen::BlockProperty> {
+  using T = kilngen::BlockProperty;
+  static constexpr std::string_view name = "block property";
+  static T defaults() { return {}; }
+  static constexpr auto fields =
+      std::make_tuple(field("name", &T::name), field("type", &T::type), field("defaultValue", &T::default_text),
+                      field("defaultValue", &T::default_value), field("values", &T::values));
+};
+
+template <>
+struct Record<kilngen::BlockVariant> {
+  using T = kilngen::BlockVariant;
+  static constexpr std::string_view name = "block variant";
+  static T defaults() { return {}; }
+  static constexpr auto fields =
+      std::make_tuple(field("condition", &T::condition), field("textureUrl", &T::texture_url),
+                      field("faceTextures", &T::face_textures), field("rotationY", &T::rotation_y));
+};
+
+template <>
+struct Record<kilngen::BlockEntityDoc> {
+  using T = kilngen::BlockEntityDoc;
+  static constexpr std::string_view name = "block entity";
+  static T defaults() { return {}; }
+  static constexpr auto fields =
+      std::make_tuple(field("inventorySize", &T::inventory_size), field("inventorySize", &T::inventory_size_raw),
+                      field("hasTicker", &T::has_ticker), field("tickCode", &T::tick_code), field("tick", &T::tick));
+};
+
+template <>
+struct Record<kilngen::OreProperties> {
+  using T = kilngen::OreProperties;
+  static constexpr std::string_view name = "ore properties";
+  static T defaults() { return {}; }
+  static constexpr auto fields =
+      std::make_tuple(field("veinSize", &T::vein_size), field("veinsPerChunk", &T::veins_per_chunk),
+                      field("minY", &T::min_y), field("maxY", &T::max_y));
+};
+
+template <>
+struct Record<kilngen::FoodEffect> {
+  using T = kilngen::FoodEffect;
+  static constexpr std::string_view name = "food effect";
+  static T defaults() { return {}; }
+  static constexpr auto fields =
+      std::make_tuple(field("effectId", &T::effect_id), field("duration", &T::duration),
+                      field("amplifier", &T::amplifier), field("probability", &T::probability));
+};
+
+template <>
+struct Record<kilngen::ItemDoc> {
+  using T = kilngen::ItemDoc;
+  static constexpr std::string_view name = "item";
+  static T defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(
+      field("name", &T::name), field("displayName", &T::display_name), field("textureUrl", &T::texture_url),
+      field("stackSize", &T::stack_size), field("durability", &T::durability), field("burnTime", &T::burn_time),
+      field("useDuration", &T::use_duration), field("rarity", &T::rarity), field("useAnimation", &T::use_animation),
+      field("toolType", &T::tool_type), field("toolTier", &T::tool_tier), field("armorSlot", &T::armor_slot),
+      field("creativeTab", &T::creative_tab), field("fireResistant", &T::fire_resistant),
+      field("hasGlint", &T::has_glint), field("isTool", &T::is_tool), field("isArmor", &T::is_armor),
+      field("isFood", &T::is_food), field("foodAlwaysEdible", &T::food_always_edible),
+      field("foodFast", &T::food_fast), field("foodHunger", &T::food_hunger),
+      field("foodSaturation", &T::food_saturation), field("attackDamage", &T::attack_damage),
+      field("attackSpeed", &T::attack_speed), field("foodEffects", &T::food_effects),
+      field("customTooltips", &T::tooltips), field("onRightClick", &T::on_right_click),
+      field("onAttack", &T::on_attack), field("customMethods", &T::custom_methods),
+      field("customImports", &T::custom_imports));
+};
+
+template <>
+struct Record<kilngen::TabDoc> {
+  using T = kilngen::TabDoc;
+  static constexpr std::string_view name = "creative tab";
+  static T defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(field("name", &T::name), field("displayName", &T::display_name),
+                                                 field("iconItem", &T::icon_item));
+};
+
+template <>
+struct Record<kilngen::SoundDoc> {
+  using T = kilngen::SoundDoc;
+  static constexpr std::string_view name = "sound";
+  static T defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(field("name", &T::name), field("oggDataUrl", &T::ogg_data_url));
+};
+
+template <>
+struct Record<kilngen::CustomClassDoc> {
+  using T = kilngen::CustomClassDoc;
+  static constexpr std::string_view name = "custom class";
+  static T defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(field("name", &T::name), field("packageSuffix", &T::package_suffix),
+                                                 field("code", &T::code));
+};
+
+template <>
+struct Record<kilngen::BlockDoc> {
+  using T = kilngen::BlockDoc;
+  static constexpr std::string_view name = "block";
+  static T defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(
+      field("name", &T::name), field("displayName", &T::display_name), field("hardness", &T::hardness),
+      field("resistance", &T::resistance), field("lightLevel", &T::light_level),
+      field("transparent", &T::transparent), field("requiresToolToBreak", &T::requires_tool),
+      field("isOre", &T::is_ore), field("onRightClick", &T::on_right_click), field("onBreak", &T::on_break),
+      field("customMethods", &T::custom_methods), field("customImports", &T::custom_imports),
+      field("textureMode", &T::texture_mode), field("textureUrl", &T::texture_url),
+      field("customModelJson", &T::custom_model_json), field("faceTextures", &T::face_textures),
+      field("blockstateProperties", &T::properties), field("blockstateVariants", &T::variants),
+      field("blockEntity", &T::block_entity), field("oreProperties", &T::ore));
+};
+
+}  // namespace quor

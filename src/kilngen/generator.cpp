@@ -1,0 +1,92 @@
+#include "kilngen/generator.h"
+
+#include "base/error.h"
+#include "base/fileio.h"
+#include "base/json.h"
+#include "kilngen/input.h"
+#include "kilngen/java.h"
+#include "kilngen/output.h"
+#include "kilngen/steps.h"
+
+namespace quor::kilngen {
+
+namespace fs = std::filesystem;
+
+uint32_t heap_gb(std::optional<uint32_t> ram_gb) {
+  // A heap of 0 GiB ("-Xmx0G") stops the JVM before Gradle or the game starts.
+  return ram_gb && *ram_gb > 0 ? *ram_gb : 4;
+}
+
+namespace {
+
+Json parse_document(std::string_view text) {
+  try {
+    return parse_lenient(text);
+  } catch (const JsonError& e) {
+    throw AppError::other(std::string("Failed to parse project data: ") + e.what());
+  }
+}
+
+void log_line(const GenerateRequest& req, const std::string& line) {
+  if (req.log) req.log(line);
+}
+
+}  // namespace
+
+GenerateSummary generate_project(const GenerateRequest& req) {
+  const Json doc = parse_document(req.project_data);
+  const Project p = read_project(doc, req.override_dir);
+
+  GenerateSummary sum;
+  sum.mod_id = p.mod_id;
+  sum.main_class = p.main_class;
+  sum.blocks = p.blocks.size();
+  sum.items = p.items.size();
+  sum.entities = p.entities.size();
+  sum.recipes = p.recipes.size();
+  sum.guis = p.gui_screens.size();
+  log_line(req, "Generating mod: " + p.display_name + " (" + p.chosen_mod_id + ")");
+  log_line(req, "Content: " + std::to_string(sum.blocks) + " blocks, " + std::to_string(sum.items) + " items, " +
+                    std::to_string(sum.entities) + " entities, " + std::to_string(sum.recipes) + " recipes, " +
+                    std::to_string(sum.guis) + " guis");
+
+  // The Java text first: a name two elements would share stops the run before any file.
+  const JavaOutput java = build_java(p, req.override_dir);
+  if (req.project_path.has_parent_path()) {
+    std::error_code ec;
+    fs::create_directories(req.project_path.parent_path(), ec);
+    if (ec) throw AppError::other("Failed to create directory: " + system_message(ec.value()));
+  }
+  TreeWriter w(req.project_path);
+  RunState run;
+  run.override_dir = req.override_dir;
+
+  write_build_files(w, p, heap_gb(req.ram_gb));
+  w.make_dirs(p.java_dir(), "Failed to create src dir: ");
+  for (const auto& f : java.before_main) w.write(f.rel, f.text, f.fail, "the generated " + f.rel);
+  w.write(p.java_dir() + "/" + p.main_class + ".java", java.main_class, "Failed to write main class: ",
+          "the main class");
+  write_custom_classes(w, p);
+  for (const auto& f : java.after_main) w.write(f.rel, f.text, f.fail, "the generated " + f.rel);
+  write_metadata_files(w, p);
+
+  make_asset_dirs(w, p);
+  write_sounds(w, p, run);
+  write_block_assets(w, p, run);
+  write_item_assets(w, p, run);
+  write_entity_assets(w, p, run);
+  write_gui_assets(w, p, run);
+  write_recipes(w, p);
+  write_ore_features(w, p);
+  write_lang(w, p, run);
+
+  log_line(req, "Generated: " + std::to_string(sum.blocks) + " blocks, " + std::to_string(sum.items) + " items, " +
+                    std::to_string(sum.entities) + " entities, " + std::to_string(sum.recipes) + " recipes");
+  for (const auto& warn : run.warnings) log_line(req, "Warning: " + warn);
+  sum.files = w.files_written();
+  sum.bytes = w.bytes_written();
+  sum.warnings = std::move(run.warnings);
+  return sum;
+}
+
+}  // namespace quor::kilngen

@@ -1,0 +1,185 @@
+#include "kilngen/input.h"
+
+#include <cmath>
+#include <limits>
+
+#include "base/failure.h"
+#include "base/fileio.h"
+#include "kilngen/naming.h"
+
+namespace quor::kilngen {
+
+namespace {
+
+const Json& null_json() {
+  static const Json v;
+  return v;
+}
+const Json& empty_object() {
+  static const Json v = Json::object();
+  return v;
+}
+
+const std::vector<ForgeTarget>& version_table() {
+  static const std::vector<ForgeTarget> rows = {
+      {"1.21", "1.21-51.0.22", "6.0.+", 21, "[1.21,1.22)", "[51.0.0,)"},
+      {"1.20.4", "1.20.4-49.0.31", "6.0.+", 17, "[1.20.4,1.21)", "[49.0.0,)"},
+      {"1.19.4", "1.19.4-45.2.0", "5.1.+", 17, "[1.19.4,1.20)", "[45.2.0,)"},
+      {"1.20.1", "1.20.1-47.2.0", "5.1.+", 17, "[1.20.1,1.21)", "[47.2.0,)"},
+  };
+  return rows;
+}
+
+std::string_view trim(std::string_view s) {
+  const char* ws = " \t\n\r\f\v";
+  auto b = s.find_first_not_of(ws);
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(ws) - b + 1);
+}
+
+}  // namespace
+
+const ForgeTarget& forge_target_for(std::string_view v) {
+  for (const auto& row : version_table())
+    if (row.minecraft == v) return row;
+  return version_table().back();
+}
+
+const Json& member(const Json& obj, const char* key) {
+  if (!obj.is_object()) return null_json();
+  auto it = obj.find(key);
+  return it == obj.end() ? null_json() : *it;
+}
+
+std::string text_or(const Json& obj, const char* key, std::string_view def) {
+  const auto& v = member(obj, key);
+  return v.is_string() ? v.get<std::string>() : std::string(def);
+}
+
+std::optional<std::string> opt_text(const Json& obj, const char* key) {
+  const auto& v = member(obj, key);
+  if (!v.is_string()) return std::nullopt;
+  return v.get<std::string>();
+}
+
+std::string snippet(const Json& obj, const char* key) {
+  const auto& v = member(obj, key);
+  if (!v.is_string()) return {};
+  return std::string(trim(v.get_ref<const std::string&>()));
+}
+
+bool flag(const Json& obj, const char* key) {
+  const auto& v = member(obj, key);
+  return v.is_boolean() && v.get<bool>();
+}
+
+double number_or(const Json& obj, const char* key, double def) {
+  const auto& v = member(obj, key);
+  return v.is_number() ? v.get<double>() : def;
+}
+
+std::optional<uint64_t> count(const Json& obj, const char* key) {
+  const auto& v = member(obj, key);
+  if (v.is_number_unsigned()) return v.get<uint64_t>();
+  if (v.is_number_integer() && v.get<int64_t>() >= 0) return static_cast<uint64_t>(v.get<int64_t>());
+  return std::nullopt;
+}
+
+std::optional<int64_t> whole(const Json& obj, const char* key) {
+  const auto& v = member(obj, key);
+  if (v.is_number_unsigned()) {
+    auto u = v.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
+    return static_cast<int64_t>(u);
+  }
+  if (v.is_number_integer()) return v.get<int64_t>();
+  return std::nullopt;
+}
+
+const Json& list_member(const Json& obj, const char* key) {
+  static const Json empty = Json::array();
+  const auto& v = member(obj, key);
+  return v.is_array() ? v : empty;
+}
+
+std::vector<const Json*> objects(const Json& obj, const char* key) {
+  std::vector<const Json*> out;
+  const auto& v = member(obj, key);
+  if (!v.is_array()) return out;
+  out.reserve(v.size());
+  for (const auto& e : v) out.push_back(e.is_object() ? &e : &empty_object());
+  return out;
+}
+
+std::string element_owner(const char* kind, const Json& element, std::string_view id) {
+  return element_owner(kind, opt_text(element, "name"), id);
+}
+
+std::string element_owner(const char* kind, const std::optional<std::string>& name, std::string_view id) {
+  return std::string(kind) + " '" + (name ? *name : std::string(id)) + "'";
+}
+
+int64_t texture_dimension(const Json& v, int64_t def) {
+  // Model editors export at most a few thousand pixels; anything beyond is a broken file.
+  constexpr int64_t kMax = 16384;
+  int64_t n = 0;
+  if (v.is_number_unsigned())
+    n = v.get<uint64_t>() > static_cast<uint64_t>(kMax) ? 0 : static_cast<int64_t>(v.get<uint64_t>());
+  else if (v.is_number_integer())
+    n = v.get<int64_t>();
+  else
+    return def;
+  return n >= 1 && n <= kMax ? n : def;
+}
+
+namespace {
+
+// entity_overrides/<id>.json: each top-level member replaces the entity's member.
+const Json* merge_entity_override(const Json& entity, const std::filesystem::path& dir, Project& p) {
+  auto id = sanitize_identifier(text_or(entity, "name", "entity"), "entity");
+  auto text = app::read_file(dir / "entity_overrides" / (id + ".json"));
+  if (!text) return &entity;
+  Json over = value_or_fallback<Json>("an override file that is not JSON is ignored: the entity stays as designed",
+                                      Json(), [&] { return parse_strict(*text); });
+  if (!over.is_object()) return &entity;
+  Json merged = entity;
+  for (auto& [k, v] : over.items()) merged[k] = v;
+  p.entity_storage.push_back(std::move(merged));
+  return &p.entity_storage.back();
+}
+
+}  // namespace
+
+Project read_project(const Json& doc, const std::optional<std::filesystem::path>& override_dir) {
+  Project p;
+  const Json& d = doc.is_object() ? doc : empty_object();
+  if (auto m = opt_text(d, "modId"))
+    p.chosen_mod_id = *m;
+  else
+    p.chosen_mod_id = text_or(d, "id", "kilnworks_default");
+  // The loader refuses a mod id that does not start with a letter or is a single character.
+  p.mod_id = loader_mod_id(sanitize_identifier(p.chosen_mod_id, "kilnworks_default"));
+  p.main_class = to_pascal_case(p.mod_id);
+  if (p.main_class[0] >= '0' && p.main_class[0] <= '9') p.main_class.insert(p.main_class.begin(), '_');
+  // The package must be a Java name even for an id like "3d" or "new"; the mod id itself
+  // stays as typed in every resource path.
+  p.package = "net.kilnworks." + java_package_segment(p.mod_id);
+  p.display_name = text_or(d, "name", "Kilnworks Mod");
+  p.minecraft_version = text_or(d, "minecraftVersion", "1.20.1");
+  p.target = &forge_target_for(p.minecraft_version);
+  for (const auto* b : objects(d, "blocks")) p.blocks.push_back(read_lenient<BlockDoc>(*b));
+  for (const auto* it : objects(d, "items")) p.items.push_back(read_lenient<ItemDoc>(*it));
+  p.entities = objects(d, "entities");
+  p.recipes = objects(d, "recipes");
+  p.gui_screens = objects(d, "guiScreens");
+  for (const auto* t : objects(d, "creativeTabs")) p.creative_tabs.push_back(read_lenient<TabDoc>(*t));
+  for (const auto* s : objects(d, "customSounds")) p.custom_sounds.push_back(read_lenient<SoundDoc>(*s));
+  for (const auto* c : objects(d, "customClasses")) p.custom_classes.push_back(read_lenient<CustomClassDoc>(*c));
+  p.gui_screens_raw = &member(d, "guiScreens");
+  p.override_dir = override_dir;
+  if (override_dir)
+    for (auto& e : p.entities) e = merge_entity_override(*e, *override_dir, p);
+  return p;
+}
+
+}  // namespace quor::kilngen

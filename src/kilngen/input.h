@@ -1,0 +1,83 @@
+#pragma once
+// What the generator reads of a project document: every key read tolerantly (a missing or
+// ill-typed key takes its default), the Forge version table and the names derived once for
+// every generated file.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <deque>
+#include <vector>
+
+#include "base/json.h"
+#include "kilngen/doc.h"
+
+namespace quor::kilngen {
+
+struct ForgeTarget {
+  std::string minecraft;        // mappings version
+  std::string forge;            // full net.minecraftforge:forge version
+  std::string forge_gradle;     // ForgeGradle plugin version pattern
+  int java;                     // toolchain language version
+  std::string minecraft_range;  // mods.toml
+  std::string forge_range;      // mods.toml
+};
+
+// Exact, case-sensitive look-up; every unknown version gets the 1.20.1 row.
+const ForgeTarget& forge_target_for(std::string_view minecraft_version);
+
+// --- tolerant value readers (a key of the wrong JSON type counts as missing) ---------
+const Json& member(const Json& obj, const char* key);  // a null value when absent
+std::string text_or(const Json& obj, const char* key, std::string_view def);
+std::optional<std::string> opt_text(const Json& obj, const char* key);
+// A trimmed code snippet; empty means "no snippet".
+std::string snippet(const Json& obj, const char* key);
+bool flag(const Json& obj, const char* key);            // true only for JSON true
+double number_or(const Json& obj, const char* key, double def);
+std::optional<uint64_t> count(const Json& obj, const char* key);  // non-negative JSON integer
+std::optional<int64_t> whole(const Json& obj, const char* key);   // JSON integer in int64
+// The entries of an array member as they are; empty when the member is not an array
+// (a string or object must not be walked as if it were a list).
+const Json& list_member(const Json& obj, const char* key);
+// The entries of an array member, each an object (a non-object entry reads as {}).
+std::vector<const Json*> objects(const Json& obj, const char* key);
+
+// How failure texts name an element: its kind and its name as typed ("block 'Ruby Ore'"),
+// or its id when it has no name.
+std::string element_owner(const char* kind, const Json& element, std::string_view id);
+std::string element_owner(const char* kind, const std::optional<std::string>& name, std::string_view id);
+
+// A texture width or height from a model: a positive whole number up to a sane limit,
+// else `def`. Zero, negative and absurd sizes never reach a division or an allocation.
+int64_t texture_dimension(const Json& v, int64_t def);
+
+struct Project {
+  std::string chosen_mod_id;  // as typed, before sanitising (console line only)
+  std::string mod_id;
+  std::string main_class;
+  std::string package;
+  std::string display_name;
+  std::string minecraft_version;
+  const ForgeTarget* target = nullptr;
+
+  std::vector<BlockDoc> blocks;
+  std::vector<ItemDoc> items;
+  std::vector<const Json*> entities, recipes, gui_screens;
+  std::vector<TabDoc> creative_tabs;
+  std::vector<SoundDoc> custom_sounds;
+  std::vector<CustomClassDoc> custom_classes;
+  const Json* gui_screens_raw = nullptr;  // the array as stored, for slot counts
+  std::optional<std::filesystem::path> override_dir;
+  std::deque<Json> entity_storage;        // entities changed by an override file
+
+  std::string java_dir() const { return "src/main/java/net/kilnworks/" + package.substr(14); }
+  std::string assets_dir() const { return "src/main/resources/assets/" + mod_id; }
+  std::string data_dir() const { return "src/main/resources/data/" + mod_id; }
+};
+
+// Reads a parsed document. Any JSON value is accepted; a non-object reads as {}.
+// With an override folder, entity_overrides/<id>.json members replace the entity's.
+Project read_project(const Json& doc, const std::optional<std::filesystem::path>& override_dir = std::nullopt);
+
+}  // namespace quor::kilngen

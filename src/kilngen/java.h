@@ -1,0 +1,103 @@
+#pragma once
+// The Java half of a generated mod: the main class assembled from fixed fragments, the
+// menu, screen and block-entity classes, hand-written classes and the entity code.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kilngen/input.h"
+#include "kilngen/java_names.h"
+#include "kilngen/output.h"
+
+namespace quor::kilngen {
+
+// Pieces of the main class collected while the document is walked.
+struct MainParts {
+  std::string imports_extra;   // entity, menu and block-entity imports
+  std::string custom_imports;  // the users' import lines, each once
+  std::string sound_section;
+  std::string entity_section;  // ENTITIES register and the entity fields
+  std::string block_fields;
+  std::string item_fields;
+  std::string spawn_egg_fields;
+  std::string tab_section;
+  std::vector<std::string> client_setup_lines;
+  bool has_tabs = false, has_menus = false, has_block_entities = false, has_entities = false;
+  std::string creative;        // vanilla-tab placement inside addCreative
+  std::string fuel;
+  std::string entity_events;   // the ModEvents class
+  std::string block_classes;
+  std::string item_classes;
+  std::string entity_classes;
+  bool fuel_import = false;
+  JavaNames names;             // every field and class name, checked as it is given out
+};
+
+// A block's links to GUI screens and its block entity, decided once per run.
+struct BlockInfo {
+  const BlockDoc* block = nullptr;
+  std::string id, field, stem;  // ruby_ore, RUBY_ORE, RubyOre
+  std::string tick;             // block-entity tick statements
+  const Json* linked_gui = nullptr;
+  std::string gui_id;
+  bool has_entity = false;
+  int64_t inventory = 0;        // size of the block entity's container (0: none)
+};
+
+struct JavaFile {
+  std::string rel;   // path below the project folder
+  std::string text;
+  std::string fail;  // failure text prefix
+};
+
+// Files in the order they are written after the main class's siblings.
+struct JavaOutput {
+  std::string main_class;
+  std::vector<JavaFile> before_main;  // ModMenuTypes
+  std::vector<JavaFile> after_main;   // block entities, ModBlockEntities, menus, screens
+};
+
+std::vector<BlockInfo> block_infos(const Project& p);
+// Appends one line of a user's import text to the collected imports (each line once).
+void add_custom_imports(std::string& collected, const std::string& lines);
+// True when a snippet's last statement line is already a return.
+bool ends_with_return(std::string_view code);
+// A class or field name made from an id: "_" in front when it would start with a digit.
+std::string java_class_name(std::string name);
+// A Java identifier from a name: identifier characters only, "_" in front of a digit,
+// the fallback when nothing is left.
+std::string java_identifier(std::string_view name, std::string_view fallback);
+
+// Entity models: the animation definitions of an animation document and the entries they
+// produce; the model class from a bone model or an element model; the size of the boxes
+// of an element model given as the entity's own model text.
+struct Anim {
+  std::string name;  // as the animation file gives it
+  std::string state, constant;
+  bool walk = false;
+};
+std::pair<std::string, std::vector<Anim>> entity_animation_code(const Json& doc);
+// Both claim their member names in `names` for `owner`.
+std::string bone_model(const Project& p, const Json& model, const Json& entity, const std::string& cls,
+                       const std::string& model_cls, const std::string& id, std::vector<Anim>& anims,
+                       JavaNames& names, const std::string& owner);
+std::string element_model(const Project& p, const Json& model, const std::string& cls, const std::string& model_cls,
+                          const std::string& id, JavaNames& names, const std::string& owner);
+std::optional<std::pair<double, double>> model_extent(const Json& entity);
+
+// The imports the entity code adds to the main class.
+const std::vector<const char*>& entity_imports();
+
+void java_blocks(const Project& p, const std::vector<BlockInfo>& infos, MainParts& m);
+void java_items(const Project& p, MainParts& m);
+void java_entities(const Project& p, MainParts& m);
+void java_tabs_and_sounds(const Project& p, MainParts& m, const std::optional<std::filesystem::path>& override_dir);
+void java_guis_and_block_entities(const Project& p, const std::vector<BlockInfo>& infos, MainParts& m, JavaOutput& out);
+std::string java_main_class(const Project& p, const MainParts& m);
+
+// Whole Java text of a project (everything but the custom classes).
+JavaOutput build_java(const Project& p, const std::optional<std::filesystem::path>& override_dir);
+// Writes the custom classes (hand-written) into their package folders.
+void write_custom_classes(TreeWriter& w, const Project& p);
+
+}  // namespace quor::kilngen

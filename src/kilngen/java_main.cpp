@@ -1,0 +1,311 @@
+// The main class of a generated mod, assembled in its fixed order from the parts the
+// block, item, entity, tab, sound and GUI steps collected; and the hand-written classes.
+#include "base/error.h"
+#include "kilngen/java.h"
+#include "kilngen/naming.h"
+#include "kilngen/steps.h"
+#include "kilngen/template.h"
+#include "kilngen/text.h"
+
+namespace quor::kilngen {
+
+namespace {
+
+const char* const kMainImports[] = {
+    "net.minecraft.world.food.FoodProperties", "net.minecraft.world.item.BlockItem",
+    "net.minecraft.world.item.CreativeModeTabs", "net.minecraft.world.item.CreativeModeTab",
+    "net.minecraft.world.item.Item", "net.minecraft.world.item.Rarity", "net.minecraft.world.item.ArmorItem",
+    "net.minecraft.world.item.ArmorMaterials", "net.minecraft.world.item.SwordItem",
+    "net.minecraft.world.item.PickaxeItem", "net.minecraft.world.item.AxeItem",
+    "net.minecraft.world.item.ShovelItem", "net.minecraft.world.item.HoeItem", "net.minecraft.world.item.Tiers",
+    "net.minecraft.world.item.ItemStack", "net.minecraft.world.item.TooltipFlag",
+    "net.minecraft.world.item.UseAnim", "net.minecraft.world.InteractionResultHolder",
+    "net.minecraft.world.InteractionHand", "net.minecraft.world.entity.player.Player",
+    "net.minecraft.world.effect.MobEffects", "net.minecraft.world.effect.MobEffectInstance",
+    "net.minecraft.network.chat.Component", "net.minecraft.world.level.Level",
+    "net.minecraft.world.level.block.Block", "net.minecraft.world.level.block.state.BlockState",
+    "net.minecraft.core.BlockPos", "net.minecraft.world.InteractionResult"};
+const char* const kForgeImports[] = {
+    "net.minecraftforge.common.MinecraftForge", "net.minecraftforge.event.BuildCreativeModeTabContentsEvent",
+    "net.minecraftforge.event.server.ServerStartingEvent", "net.minecraftforge.eventbus.api.IEventBus",
+    "net.minecraftforge.eventbus.api.SubscribeEvent", "net.minecraftforge.fml.common.Mod",
+    "net.minecraftforge.fml.event.lifecycle.FMLClientSetupEvent",
+    "net.minecraftforge.fml.event.lifecycle.FMLCommonSetupEvent",
+    "net.minecraftforge.fml.javafmlmod.FMLJavaModLoadingContext",
+    "net.minecraftforge.registries.DeferredRegister", "net.minecraftforge.registries.ForgeRegistries",
+    "net.minecraftforge.registries.RegistryObject", "org.slf4j.Logger", "org.slf4j.LoggerFactory"};
+
+std::string imports(std::initializer_list<const char*> names) {
+  std::string s;
+  for (const char* n : names) s += std::string("import ") + n + ";\n";
+  return s;
+}
+
+bool resource_path_chars(std::string_view s) {
+  if (s.empty()) return false;
+  for (unsigned char c : s)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == '/')) return false;
+  return true;
+}
+
+// The icon of a custom tab. An item of this mod is its field; any other item is looked up by
+// its registry name, so a name the game does not know gives an empty icon instead of code
+// that cannot compile.
+std::string tab_icon(const Project& p, const TabDoc& tab, const std::vector<std::string>& fields) {
+  const auto& icon = tab.icon_item;
+  const std::string diamond = "net.minecraft.world.item.Items.DIAMOND";
+  if (!icon.empty()) {
+    auto first = icon.find(':'), last = icon.rfind(':');
+    std::string ns = first == std::string::npos ? p.mod_id : icon.substr(0, first);
+    std::string path = last == std::string::npos ? icon : icon.substr(last + 1);
+    if (ns != "minecraft") {
+      for (const auto& it : p.items)
+        if (sanitize_identifier(it.name.value_or("item"), "item") == path)
+          return java_class_name(to_upper(path)) + ".get()";
+      for (const auto& b : p.blocks)
+        if (sanitize_identifier(b.name.value_or("block"), "block") == path)
+          return java_class_name(to_upper(path)) + "_ITEM.get()";
+    }
+    if (!resource_path_chars(ns) || !resource_path_chars(path)) return diamond;
+    return "ForgeRegistries.ITEMS.getValue(new net.minecraft.resources.ResourceLocation(\"" + ns + "\", \"" + path +
+           "\"))";
+  }
+  if (!fields.empty()) return fields.front() + ".get()";
+  return diamond;
+}
+
+}  // namespace
+
+void java_tabs_and_sounds(const Project& p, MainParts& m, const std::optional<std::filesystem::path>& override_dir) {
+  if (!p.creative_tabs.empty()) {
+    m.tab_section +=
+        "    public static final DeferredRegister<CreativeModeTab> CREATIVE_MODE_TABS = "
+        "DeferredRegister.create(net.minecraft.core.registries.Registries.CREATIVE_MODE_TAB, MODID);\n";
+    for (const auto& t : p.creative_tabs) {
+      const auto& name = t.name;
+      // Items find their tab by the name as typed; the game wants a plain registry name.
+      const auto id = tab_id(name);
+      const auto field = "TAB_" + to_upper(id);
+      m.names.field("the main class", field, "creative tab '" + name + "'");
+      std::vector<std::string> fields;
+      for (const auto& it : p.items)
+        if (in_custom_tab(name, it.creative_tab))
+          fields.push_back(java_class_name(to_upper(sanitize_identifier(it.name.value_or("item"), "item"))));
+      m.tab_section += "    public static final RegistryObject<CreativeModeTab> " + field +
+                       " = CREATIVE_MODE_TABS.register(\"" + id +
+                       "\", () -> CreativeModeTab.builder().title(Component.translatable(\"itemGroup.\" + MODID + \"." +
+                       id + "\")).icon(() -> new ItemStack(" + tab_icon(p, t, fields) +
+                       ")).displayItems((params, output) -> {\n";
+      for (const auto& f : fields) m.tab_section += "        output.accept(" + f + ".get());\n";
+      m.tab_section += "    }).build());\n";
+    }
+    m.has_tabs = true;
+  }
+  auto sounds = collect_sounds(p, override_dir, nullptr);
+  if (!sounds.empty()) {
+    m.sound_section +=
+        "    public static final DeferredRegister<net.minecraft.sounds.SoundEvent> SOUND_EVENTS = "
+        "DeferredRegister.create(ForgeRegistries.SOUND_EVENTS, MODID);\n";
+    for (const auto& s : sounds) {
+      m.names.field("the main class", java_class_name(to_upper(s.id)), "sound '" + s.id + "'");
+      m.sound_section += "    public static final RegistryObject<net.minecraft.sounds.SoundEvent> " +
+                         java_class_name(to_upper(s.id)) +
+                         " = SOUND_EVENTS.register(\"" + s.id +
+                         "\", () -> net.minecraft.sounds.SoundEvent.createVariableRangeEvent(new "
+                         "net.minecraft.resources.ResourceLocation(MODID, \"" +
+                         s.id + "\")));\n";
+    }
+  }
+}
+
+namespace {
+
+constexpr std::string_view kMainClass = R"T(package {{package}};
+
+{{imports}}
+@Mod({{main_class}}.MODID)
+public class {{main_class}} {
+    public static final String MODID = "{{mod_id}}";
+    private static final Logger LOGGER = LoggerFactory.getLogger({{main_class}}.class);
+
+    public static final DeferredRegister<Block> BLOCKS = DeferredRegister.create(ForgeRegistries.BLOCKS, MODID);
+    public static final DeferredRegister<Item> ITEMS = DeferredRegister.create(ForgeRegistries.ITEMS, MODID);
+{{registers}}
+    // Blocks
+{{block_fields}}
+    // Items
+{{item_fields}}{{tab_section}}
+    public {{main_class}}() {
+        IEventBus modEventBus = FMLJavaModLoadingContext.get().getModEventBus();
+        BLOCKS.register(modEventBus);
+        ITEMS.register(modEventBus);
+{{register_calls}}        modEventBus.addListener(this::commonSetup);
+        modEventBus.addListener(this::clientSetup);
+        modEventBus.addListener(this::addCreative);
+        MinecraftForge.EVENT_BUS.register(this);
+        LOGGER.info("{{name}} loaded! Blocks: {{blocks}}, Items: {{items}}, Entities: {{entities}}");
+    }
+
+    private void commonSetup(final FMLCommonSetupEvent event) {
+        LOGGER.info("{{name}} common setup complete!");
+    }
+
+    private void clientSetup(final FMLClientSetupEvent event) {
+{{client_setup}}        LOGGER.info("{{name}} client setup complete!");
+    }
+
+    private void addCreative(BuildCreativeModeTabContentsEvent event) {
+        if (event.getTabKey() == CreativeModeTabs.BUILDING_BLOCKS) {
+            for (RegistryObject<Block> block : BLOCKS.getEntries()) {
+                for (RegistryObject<Item> item : ITEMS.getEntries()) {
+                    if (item.get() instanceof BlockItem blockItem && blockItem.getBlock() == block.get()) {
+                        event.accept(item.get());
+                    }
+                }
+            }
+        }
+{{creative}}    }
+
+    @SubscribeEvent
+    public void onServerStarting(ServerStartingEvent event) {
+        LOGGER.info("{{name}} server starting!");
+    }
+{{fuel}}{{entity_events}}{{block_classes}}{{item_classes}}{{entity_classes}}}
+)T";
+
+constexpr std::string_view kFuelHandler = R"T(
+    @SubscribeEvent
+    public void onFuelBurnTime(net.minecraftforge.event.furnace.FurnaceFuelBurnTimeEvent event) {
+{{checks}}    }
+)T";
+
+// The main class's registers and lines that only a document with sounds, tabs, menus, block
+// entities or entities has.
+std::string main_registers(const MainParts& m) {
+  std::string s;
+  if (!m.sound_section.empty()) s += "\n" + m.sound_section;
+  if (!m.entity_section.empty()) s += "\n" + m.entity_section;
+  return s;
+}
+
+std::string main_register_calls(const MainParts& m) {
+  std::string s;
+  if (!m.sound_section.empty()) s += "        SOUND_EVENTS.register(modEventBus);\n";
+  if (m.has_tabs) s += "        CREATIVE_MODE_TABS.register(modEventBus);\n";
+  if (m.has_menus) s += "        ModMenuTypes.register(modEventBus);\n";
+  if (m.has_block_entities) s += "        ModBlockEntities.register(modEventBus);\n";
+  if (m.has_entities) s += "        ENTITIES.register(modEventBus);\n";
+  return s;
+}
+
+std::string main_imports(const MainParts& m) {
+  std::string s;
+  for (const char* i : kMainImports) s += std::string("import ") + i + ";\n";
+  if (m.fuel_import) s += imports({"net.minecraftforge.event.furnace.FurnaceFuelBurnTimeEvent"});
+  for (const char* i : kForgeImports) s += std::string("import ") + i + ";\n";
+  return s + m.imports_extra + m.custom_imports;
+}
+
+std::string client_setup(const MainParts& m) {
+  if (m.client_setup_lines.empty()) return {};
+  std::string s = "        event.enqueueWork(() -> {\n";
+  for (const auto& l : m.client_setup_lines) s += "            " + l + "\n";
+  return s + "        });\n";
+}
+
+}  // namespace
+
+std::string java_main_class(const Project& p, const MainParts& m) {
+  return fill(kMainClass, {{"package", p.package},
+                           {"imports", main_imports(m)},
+                           {"main_class", p.main_class},
+                           {"mod_id", p.mod_id},
+                           {"registers", main_registers(m)},
+                           {"block_fields", m.block_fields},
+                           {"item_fields", m.item_fields + m.spawn_egg_fields},
+                           {"tab_section", m.tab_section.empty() ? "" : "\n" + m.tab_section},
+                           {"register_calls", main_register_calls(m)},
+                           {"name", java_string_content(p.display_name)},
+                           {"blocks", std::to_string(p.blocks.size())},
+                           {"items", std::to_string(p.items.size())},
+                           {"entities", std::to_string(p.entities.size())},
+                           {"client_setup", client_setup(m)},
+                           {"creative", m.creative},
+                           {"fuel", m.fuel.empty() ? "" : fill(kFuelHandler, {{"checks", m.fuel}})},
+                           {"entity_events", m.entity_events},
+                           {"block_classes", m.block_classes},
+                           {"item_classes", m.item_classes},
+                           {"entity_classes", m.entity_classes}});
+}
+
+namespace {
+
+std::string simple_name(std::string_view qualified) {
+  auto dot = qualified.rfind('.');
+  return std::string(dot == std::string_view::npos ? qualified : qualified.substr(dot + 1));
+}
+
+// The names the generator itself gives out, claimed before any element's so that a clash
+// names the element as the one to rename.
+void reserve_generated_names(const Project& p, const std::vector<BlockInfo>& infos, bool sounds, JavaNames& n) {
+  const std::string main = "the main class";
+  const char* gen = JavaNames::kGenerated;
+  for (const char* f : {"MODID", "LOGGER", "BLOCKS", "ITEMS"}) n.field(main, f, gen);
+  if (sounds) n.field(main, "SOUND_EVENTS", gen);
+  if (!p.entities.empty()) n.field(main, "ENTITIES", gen);
+  if (!p.creative_tabs.empty()) n.field(main, "CREATIVE_MODE_TABS", gen);
+  n.type(p.main_class, "the mod id '" + p.chosen_mod_id + "'");
+  for (const char* i : kMainImports) n.type(simple_name(i), gen);
+  for (const char* i : kForgeImports) n.type(simple_name(i), gen);
+  n.type("FurnaceFuelBurnTimeEvent", gen);
+  if (!p.entities.empty()) {
+    for (const char* i : entity_imports()) n.type(simple_name(i), gen);
+    for (const char* c : {"ModEvents", "ClientModEvents", "ModelEntityRenderer", "FlatEntityRenderer"}) n.type(c, gen);
+  }
+  if (!p.gui_screens.empty())
+    for (const char* c : {"ModMenuTypes", "MenuType", "IForgeMenuType", "MenuScreens"}) n.type(c, gen);
+  for (const auto& bi : infos)
+    if (bi.has_entity) {
+      for (const char* c : {"ModBlockEntities", "BlockEntityType"}) n.type(c, gen);
+      break;
+    }
+  // Hand-written classes in the mod's own package share its names.
+  for (const auto& c : p.custom_classes)
+    if (sanitized_segments(c.package_suffix, '.').empty()) {
+      const auto cls = custom_class_name(c.name.value_or("CustomClass"));
+      n.type(cls, "custom class '" + c.name.value_or(cls) + "'");
+    }
+}
+
+}  // namespace
+
+JavaOutput build_java(const Project& p, const std::optional<std::filesystem::path>& override_dir) {
+  MainParts m;
+  JavaOutput out;
+  auto infos = block_infos(p);
+  reserve_generated_names(p, infos, !collect_sounds(p, override_dir, nullptr).empty(), m.names);
+  java_blocks(p, infos, m);
+  java_items(p, m);
+  java_entities(p, m);
+  java_tabs_and_sounds(p, m, override_dir);
+  java_guis_and_block_entities(p, infos, m, out);
+  out.main_class = java_main_class(p, m);
+  return out;
+}
+
+void write_custom_classes(TreeWriter& w, const Project& p) {
+  for (const auto& c : p.custom_classes) {
+    const auto cls = custom_class_name(c.name.value_or("CustomClass"));
+    auto segs = sanitized_segments(c.package_suffix, '.');
+    std::string package = p.package, dir = p.java_dir();
+    for (const auto& sgm : segs) {
+      package += "." + java_package_segment(sgm);
+      dir += "/" + java_package_segment(sgm);
+    }
+    w.make_dirs(dir, "Failed to create custom class dir: ");
+    std::string text = "package " + package + ";\n\n" + strip_package_line(c.code) + "\n";
+    w.write(dir + "/" + cls + ".java", text, "Failed to write custom class " + cls + ": ", "custom class '" + cls + "'");
+  }
+}
+
+}  // namespace quor::kilngen

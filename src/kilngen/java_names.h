@@ -1,0 +1,30 @@
+#pragma once
+// Every Java name the generator writes, checked the way the files are: two elements (or an
+// element and the generator's own code) that would end up with the same field or class name
+// stop the run with a text naming both, before anything is written, instead of handing a
+// project to Gradle that cannot compile or that silently uses the wrong class.
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace quor::kilngen {
+
+class JavaNames {
+ public:
+  // The owner the generator's own members and imports are claimed under.
+  static constexpr const char* kGenerated = "the generated code";
+
+  // Claims `name` in `scope` ("the main class", "class LampBlock", ...) for `owner`
+  // ("block 'Lamp'"). Class names are compared without case: nested and top-level classes
+  // become files, and Windows does not tell "RubyOre" from "Rubyore".
+  void field(const std::string& scope, const std::string& name, const std::string& owner);
+  void type(const std::string& name, const std::string& owner);
+
+ private:
+  void claim(std::map<std::string, std::string>& taken, const std::string& key, const std::string& name,
+             const std::string& scope, const std::string& owner);
+  std::map<std::string, std::map<std::string, std::string>> fields_;  // scope -> name -> owner
+  std::map<std::string, std::string> types_;                           // folded name -> owner
+};
+
+}  // namespace quor::kilngen

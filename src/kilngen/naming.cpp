@@ -1,0 +1,329 @@
+#include "kilngen/naming.h"
+
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+#include <unicode/utf16.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace quor::kilngen {
+
+namespace {
+
+bool is_ascii(std::string_view s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+bool ascii_alnum(UChar32 c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+std::string utf8_of(const icu::UnicodeString& u) {
+  std::string out;
+  u.toUTF8String(out);
+  return out;
+}
+
+icu::UnicodeString unicode_of(std::string_view s) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+}
+
+// Upper-cases the first character (one code point, possibly several after mapping).
+std::string upper_first(std::string_view part) {
+  if (part.empty()) return {};
+  auto first = static_cast<unsigned char>(part[0]);
+  if (first < 0x80) {
+    std::string out(part);
+    if (first >= 'a' && first <= 'z') out[0] = static_cast<char>(first - 'a' + 'A');
+    return out;
+  }
+  size_t len = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+  len = std::min(len, part.size());
+  auto head = unicode_of(part.substr(0, len));
+  head.toUpper(icu::Locale::getRoot());
+  return utf8_of(head) + std::string(part.substr(len));
+}
+
+std::string_view trim(std::string_view s) {
+  const char* ws = " \t\n\r\f\v";
+  auto b = s.find_first_not_of(ws);
+  if (b == std::string_view::npos) return {};
+  auto e = s.find_last_not_of(ws);
+  return s.substr(b, e - b + 1);
+}
+
+bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+}  // namespace
+
+std::string sanitize_identifier(std::string_view text, std::string_view fallback) {
+  std::string out;
+  out.reserve(text.size());
+  if (is_ascii(text)) {
+    for (unsigned char c : text) {
+      if (c >= 'A' && c <= 'Z')
+        out += static_cast<char>(c - 'A' + 'a');
+      else
+        out += ascii_alnum(c) ? static_cast<char>(c) : '_';
+    }
+  } else {
+    auto u = unicode_of(text);
+    u.toLower(icu::Locale::getRoot());
+    for (int32_t i = 0; i < u.length();) {
+      UChar32 c = u.char32At(i);
+      i = u.moveIndex32(i, 1);
+      out += ascii_alnum(c) ? static_cast<char>(c) : '_';
+    }
+  }
+  auto b = out.find_first_not_of('_');
+  if (b == std::string::npos) return std::string(fallback);
+  auto e = out.find_last_not_of('_');
+  return out.substr(b, e - b + 1);
+}
+
+std::vector<std::string> sanitized_segments(std::string_view text, char sep) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (true) {
+    auto pos = text.find(sep, start);
+    auto part = text.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start);
+    auto s = sanitize_identifier(part, "");
+    if (!s.empty()) out.push_back(std::move(s));
+    if (pos == std::string_view::npos) break;
+    start = pos + 1;
+  }
+  return out;
+}
+
+std::string to_pascal_case(std::string_view text) {
+  std::string out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    auto pos = text.find('_', start);
+    auto part = text.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start);
+    out += upper_first(part);
+    if (pos == std::string_view::npos) break;
+    start = pos + 1;
+  }
+  return out.empty() ? "X" : out;
+}
+
+std::string property_name(std::string_view name) { return sanitize_identifier(name, "property"); }
+
+std::string tab_id(std::string_view name) { return sanitize_identifier(name, "custom_tab"); }
+
+std::string loader_mod_id(std::string id) {
+  if (!id.empty() && id[0] >= '0' && id[0] <= '9') id = "mod_" + id;
+  if (id.size() < 2) id += "_mod";
+  if (id.size() > 64) {
+    id.resize(64);
+    while (id.back() == '_') id.pop_back();
+  }
+  return id;
+}
+
+int64_t clamp_int(int64_t v) {
+  return std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+}
+int64_t clamp_int(uint64_t v) {
+  return static_cast<int64_t>(std::min<uint64_t>(v, std::numeric_limits<int32_t>::max()));
+}
+
+std::string keep_identifier_chars(std::string_view text) {
+  std::string out;
+  for (unsigned char c : text)
+    if (c == '_' || ascii_alnum(c)) out += static_cast<char>(c);
+  return out;
+}
+
+std::string to_upper(std::string_view text) {
+  if (is_ascii(text)) {
+    std::string out(text);
+    for (auto& c : out)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+  }
+  auto u = unicode_of(text);
+  u.toUpper(icu::Locale::getRoot());
+  return utf8_of(u);
+}
+
+std::string custom_class_name(std::string_view name) {
+  std::string kept = keep_identifier_chars(name);
+  if (kept.empty()) kept = "CustomClass";
+  std::string pascal;
+  for (char c : to_pascal_case(kept))
+    if (c != '_') pascal += c;
+  if (pascal.empty()) pascal = "CustomClass";
+  if (pascal[0] >= '0' && pascal[0] <= '9') pascal.insert(pascal.begin(), '_');
+  return pascal;
+}
+
+std::string java_package_segment(std::string_view id) {
+  static const char* kKeywords[] = {
+      "abstract", "assert",     "boolean",   "break",     "byte",     "case",      "catch",        "char",
+      "class",    "const",      "continue",  "default",   "do",       "double",    "else",         "enum",
+      "extends",  "final",      "finally",   "float",     "for",      "goto",      "if",           "implements",
+      "import",   "instanceof", "int",       "interface", "long",     "native",    "new",          "package",
+      "private",  "protected",  "public",    "return",    "short",    "static",    "strictfp",     "super",
+      "switch",   "synchronized", "this",    "throw",     "throws",   "transient", "try",          "void",
+      "volatile", "while",      "true",      "false",     "null",     "_"};
+  std::string s(id);
+  bool keyword = false;
+  for (const char* k : kKeywords)
+    if (s == k) keyword = true;
+  if (keyword || (!s.empty() && s[0] >= '0' && s[0] <= '9')) s.insert(s.begin(), '_');
+  return s;
+}
+
+std::vector<std::string_view> snippet_lines(std::string_view code) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < code.size()) {
+    auto pos = code.find('\n', start);
+    auto line = code.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (pos == std::string_view::npos) break;
+    start = pos + 1;
+  }
+  return lines;
+}
+
+std::string indent_lines(std::string_view code, int width) {
+  std::string out;
+  std::string pad(static_cast<size_t>(width), ' ');
+  bool first = true;
+  for (auto line : snippet_lines(code)) {
+    if (!first) out += '\n';
+    first = false;
+    out += pad;
+    out += line;
+  }
+  return out;
+}
+
+std::string indent_lines_terminated(std::string_view code) {
+  std::string out;
+  for (auto line : snippet_lines(code)) {
+    out += "            ";
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
+std::string drop_result_returns(std::string_view code) {
+  std::string out;
+  bool first = true;
+  for (auto line : snippet_lines(code)) {
+    auto t = trim(line);
+    if (starts_with(t, "return InteractionResult") || starts_with(t, "return net.minecraft")) continue;
+    if (!first) out += '\n';
+    first = false;
+    out += line;
+  }
+  return out;
+}
+
+std::string strip_package_line(std::string_view code) {
+  auto lines = snippet_lines(code);
+  size_t i = 0;
+  while (i < lines.size() && trim(lines[i]).empty()) ++i;
+  if (i < lines.size()) {
+    auto l = lines[i];
+    auto b = l.find_first_not_of(" \t\f\v");
+    if (b != std::string_view::npos && starts_with(l.substr(b), "package ")) ++i;
+  }
+  std::string out;
+  for (size_t k = i; k < lines.size(); ++k) {
+    if (k > i) out += '\n';
+    out += lines[k];
+  }
+  return out;
+}
+
+std::optional<int64_t> json_integer(const Json& v) {
+  if (v.is_number_integer()) {
+    if (v.is_number_unsigned()) {
+      auto u = v.get<uint64_t>();
+      if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
+      return static_cast<int64_t>(u);
+    }
+    return v.get<int64_t>();
+  }
+  if (v.is_number_float()) {
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::floor(d) != d) return std::nullopt;
+    // 2^63 is the first value that no longer fits.
+    if (d < -9223372036854775808.0 || d >= 9223372036854775808.0) return std::nullopt;
+    return static_cast<int64_t>(d);
+  }
+  if (v.is_string()) {
+    const auto& s = v.get_ref<const std::string&>();
+    size_t i = 0;
+    bool neg = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
+    if (i == s.size()) return std::nullopt;
+    // Accumulate negatively so that the most negative value is reachable.
+    int64_t acc = 0;
+    for (; i < s.size(); ++i) {
+      if (s[i] < '0' || s[i] > '9') return std::nullopt;
+      int d = s[i] - '0';
+      if (acc < (std::numeric_limits<int64_t>::min() + d) / 10) return std::nullopt;
+      acc = acc * 10 - d;
+    }
+    if (!neg) {
+      if (acc == std::numeric_limits<int64_t>::min()) return std::nullopt;
+      return -acc;
+    }
+    return acc;
+  }
+  return std::nullopt;
+}
+
+bool is_slot(const Json& element) {
+  if (!element.is_object()) return false;
+  auto it = element.find("type");
+  return it != element.end() && it->is_string() && it->get_ref<const std::string&>() == "slot";
+}
+
+std::optional<int64_t> gui_slot_count_opt(const Json& gui_screens, std::string_view gui_name) {
+  if (!gui_screens.is_array()) return std::nullopt;
+  for (const auto& screen : gui_screens) {
+    if (!screen.is_object()) continue;
+    auto n = screen.find("name");
+    if (n == screen.end() || !n->is_string() || n->get_ref<const std::string&>() != gui_name) continue;
+    auto els = screen.find("elements");
+    if (els == screen.end() || !els->is_array()) return std::nullopt;
+    int64_t count = 0;
+    for (const auto& e : *els)
+      if (is_slot(e)) ++count;
+    return count;
+  }
+  return std::nullopt;
+}
+
+int64_t gui_slot_count(const Json& gui_screens, std::string_view gui_name) {
+  return gui_slot_count_opt(gui_screens, gui_name).value_or(27);
+}
+
+bool in_custom_tab(std::string_view tab_name, const Json& ref) {
+  return in_custom_tab(tab_name, ref.is_string() ? std::optional<std::string>(ref.get<std::string>()) : std::nullopt);
+}
+
+bool in_custom_tab(std::string_view tab_name, const std::optional<std::string>& ref) {
+  if (!ref) return false;
+  const auto& s = *ref;
+  return s.size() == tab_name.size() + 7 && starts_with(s, "custom:") && std::string_view(s).substr(7) == tab_name;
+}
+
+std::string custom_tab_name(std::string_view reference) {
+  return std::string(reference.size() >= 7 ? reference.substr(7) : std::string_view{});
+}
+
+}  // namespace quor::kilngen

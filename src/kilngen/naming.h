@@ -1,0 +1,79 @@
+#pragma once
+// The generator's naming rules: every identifier, file name and translation key of a
+// generated mod is derived from the names the user typed by these functions, and the small
+// text helpers used when hand-written Java is placed into generated classes.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+
+namespace quor::kilngen {
+
+// Lower-cases (full Unicode mapping), turns every character that is not an ASCII letter or
+// digit into one "_", trims "_" at both ends; the fallback when nothing is left.
+std::string sanitize_identifier(std::string_view text, std::string_view fallback);
+
+// The parts of `text` between `sep`, each through sanitize_identifier with an empty
+// fallback, empty results left out.
+std::vector<std::string> sanitized_segments(std::string_view text, char sep);
+
+// Splits at "_", upper-cases the first character of each part (full Unicode mapping),
+// joins them; "X" when nothing is left.
+std::string to_pascal_case(std::string_view text);
+
+// The name of a block state property as the game accepts it ([a-z0-9_]): the name through
+// sanitize_identifier, "property" when nothing is left. Java and the blockstate file use it.
+std::string property_name(std::string_view name);
+
+// A creative tab's registry name: the tab name through sanitize_identifier, "custom_tab"
+// when nothing is left. Its field, title key and translation use it.
+std::string tab_id(std::string_view name);
+
+// The mod id the loader accepts (^[a-z][a-z0-9_]{1,63}$) from a sanitised id: "mod_" in
+// front of a leading digit, "_mod" after an id of one character, cut to 64 characters.
+std::string loader_mod_id(std::string id);
+
+// A Java int from a wider value: values beyond the int range become its nearest end.
+int64_t clamp_int(int64_t v);
+int64_t clamp_int(uint64_t v);
+
+// Keeps "_", ASCII digits and ASCII letters.
+std::string keep_identifier_chars(std::string_view text);
+
+// Every character through the Unicode upper-case mapping (for ids: plain ASCII).
+std::string to_upper(std::string_view text);
+
+// The class name of a hand-written class: identifier characters, Pascal case,
+// "CustomClass" when empty, "_" in front when it starts with a digit.
+std::string custom_class_name(std::string_view name);
+
+// A package name part made from an id: "_" in front of a leading digit or a Java keyword,
+// so "3d_mod" or "new" still form a valid package.
+std::string java_package_segment(std::string_view id);
+
+// The lines of a snippet: cut at "\n", a trailing "\r" removed, no line after a final "\n".
+std::vector<std::string_view> snippet_lines(std::string_view code);
+
+std::string indent_lines(std::string_view code, int width);
+std::string indent_lines_terminated(std::string_view code);
+std::string drop_result_returns(std::string_view code);
+std::string strip_package_line(std::string_view code);
+
+// A JSON number that is a whole number fitting int64, or a decimal integer text with an
+// optional sign.
+std::optional<int64_t> json_integer(const Json& v);
+
+bool is_slot(const Json& element);
+// Number of "slot" elements of the first screen named `gui_name`; 27 when there is no such
+// screen or it has no element list. The second form gives nothing instead of 27.
+int64_t gui_slot_count(const Json& gui_screens, std::string_view gui_name);
+std::optional<int64_t> gui_slot_count_opt(const Json& gui_screens, std::string_view gui_name);
+
+bool in_custom_tab(std::string_view tab_name, const Json& creative_tab_ref);
+bool in_custom_tab(std::string_view tab_name, const std::optional<std::string>& creative_tab_ref);
+std::string custom_tab_name(std::string_view reference);
+
+}  // namespace quor::kilngen

@@ -1,0 +1,277 @@
+// Test driver of the compile check: writes the project trees whose Java the check compiles
+// against the game's stand-in, with each tree's document beside it.
+//   kiln_java_trees OUT_FOLDER FIXTURES_FOLDER SEED COUNT
+// Trees: the golden documents, every fixture document (*.json, with NAME.overrides as its
+// override folder) and COUNT random documents drawn from SEED. Every tree gets its own mod id,
+// so all of them compile in one package space; OUT/batch-N.txt list their Java files in
+// batches for javac. A random document the generator refuses with a clear name or file
+// clash is counted and skipped (KILN_SHOW_REFUSED=1 prints why); any other failure prints the
+// document and ends with 1.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../golden_docs.h"
+#include "base/error.h"
+#include "base/json.h"
+#include "kilngen/generator.h"
+
+namespace fs = std::filesystem;
+using quor::Json;
+
+namespace {
+
+// Random documents: the names, numbers and links a studio document can hold, including
+// the awkward ones (odd characters, clashing words, numbers beyond Java's int, links to
+// nothing). Hand-written code only comes from snippets known to compile.
+class Docs {
+ public:
+  explicit Docs(uint64_t seed) : rng_(seed) {}
+
+  Json document(int index) {
+    Json d;
+    d["modId"] = pick({"rnd", "3d", "x", "Mod Name!", "", "ruby tools", "a-b", "new"}) + "_r" + std::to_string(index);
+    d["name"] = pick({"Random \"Mod\"", "Rubin \\ Mod", "Plain"});
+    names_.clear();
+    for (int i = 0, n = upto(4); i < n; ++i) d["customSounds"].push_back({{"name", name()}});
+    for (int i = 0, n = upto(3); i < n; ++i) tabs_.push_back(name());
+    for (const auto& t : tabs_) d["creativeTabs"].push_back(tab(t));
+    for (int i = 0, n = upto(5); i < n; ++i) d["blocks"].push_back(block());
+    for (int i = 0, n = upto(5); i < n; ++i) d["items"].push_back(item(d));
+    for (int i = 0, n = upto(3); i < n; ++i) d["entities"].push_back(entity(d));
+    for (int i = 0, n = upto(3); i < n; ++i) d["guiScreens"].push_back(gui());
+    tabs_.clear();
+    return d;
+  }
+
+ private:
+  int upto(int n) { return static_cast<int>(rng_() % static_cast<uint64_t>(n + 1)); }
+  bool chance(int percent) { return static_cast<int>(rng_() % 100) < percent; }
+  std::string pick(std::initializer_list<const char*> list) {
+    return *(list.begin() + rng_() % list.size());
+  }
+  Json number() {
+    switch (upto(6)) {
+      case 0: return 0;
+      case 1: return static_cast<int64_t>(rng_() % 100);
+      case 2: return 3000000000LL;
+      case 3: return 9223372036854775807LL;
+      case 4: return 1.5;
+      case 5: return -static_cast<int64_t>(rng_() % 1000);
+      default: return 99999999999.0;
+    }
+  }
+  // Mostly fresh names; now and then one already given, so that clashes are met too.
+  std::string name() {
+    if (!names_.empty() && chance(1)) return names_[rng_() % names_.size()];
+    std::string n = pick({"Ruby Ore", "lamp", "Été", "9lives", "class", "new", "a-b", "gem", "Lit", "block", "item",
+                          "sword", "x y z", "idle", "boom", "MENU", "tab"});
+    n += chance(95) ? " " + std::to_string(counter_++) : "";
+    names_.push_back(n);
+    return n;
+  }
+
+  Json tab(const std::string& n) {
+    Json t = {{"name", n}, {"displayName", "Tab \"" + n + "\""}};
+    if (chance(60)) t["iconItem"] = pick({"minecraft:diamond", "minecraft:no_such_item", "mod:ruby", "Bad Icon!", ""});
+    return t;
+  }
+
+  Json block_property() {
+    Json p = {{"name", pick({"lit", "Lit", "facing", "power", "open", "my prop", ""})},
+              {"type", pick({"boolean", "int", "enum", "other"})}};
+    if (chance(70)) p["defaultValue"] = pick({"true", "false", "maybe", "7", "-3", "UP", "north", "east"});
+    if (chance(70)) p["values"] = Json::array({number(), "2", pick({"north", "3", "x"})});
+    return p;
+  }
+
+  Json block() {
+    Json b = {{"name", name()}, {"hardness", number()}, {"resistance", number()}, {"lightLevel", number()},
+              {"transparent", chance(30)}, {"isOre", chance(20)}};
+    if (chance(30)) b["onRightClick"] = pick({"player.heal(1f);", "return InteractionResult.PASS;", "level.getGameTime();"});
+    if (chance(20)) b["onBreak"] = "level.getGameTime();";
+    if (chance(40))
+      for (int i = 0, n = 1 + upto(2); i < n; ++i) b["blockstateProperties"].push_back(block_property());
+    if (chance(40)) {
+      Json be = {{"inventorySize", number()}};
+      if (chance(50)) be["hasTicker"] = true, be["tickCode"] = "blockEntity.setChanged();";
+      b["blockEntity"] = be;
+    }
+    if (chance(20)) b["textureUrl"] = pick({"data:image/png;base64,", "data:x,QQ==", "nocomma"});
+    blocks_.push_back(b["name"]);
+    return b;
+  }
+
+  Json item(const Json& d) {
+    Json it = {{"name", name()},
+               {"stackSize", number()},
+               {"rarity", pick({"common", "rare", "bogus"})},
+               {"durability", number()},
+               {"attackDamage", number()},
+               {"attackSpeed", number()},
+               {"burnTime", number()},
+               {"hasGlint", chance(30)},
+               {"fireResistant", chance(20)}};
+    if (chance(30)) {
+      it["isFood"] = true;
+      it["foodHunger"] = number();
+      it["foodEffects"] = Json::array({{{"effectId", pick({"poison", "bogus", "night_vision"})},
+                                        {"duration", number()}, {"amplifier", number()}}});
+    }
+    if (chance(30)) it["isTool"] = true, it["toolType"] = pick({"pickaxe", "axe", "shovel", "hoe", "sword", "none"});
+    if (chance(15)) it["isArmor"] = true, it["armorSlot"] = pick({"head", "legs", "feet", "chest"});
+    if (chance(30)) it["useAnimation"] = pick({"eat", "bow", "none"}), it["useDuration"] = number();
+    if (chance(30)) it["customTooltips"] = Json::array({"say \"hi\"", "back\\slash"});
+    if (chance(20)) it["onRightClick"] = "player.heal(2f);";
+    if (chance(20)) it["onAttack"] = "target.heal(1f);";
+    std::vector<std::string> tabs = {"combat", "ingredients", "whatever"};
+    for (const auto& t : d.value("creativeTabs", Json::array())) tabs.push_back("custom:" + t["name"].get<std::string>());
+    it["creativeTab"] = tabs[rng_() % tabs.size()];
+    return it;
+  }
+
+  Json model() {
+    if (chance(50))
+      return {{"bones", Json::array({{{"name", "body \"b\""},
+                                      {"cubes", Json::array({{{"origin", {1, 2, 3}}, {"size", {4, 5, 6}}}})},
+                                      {"children", Json::array({{{"name", "head"}}})}}})}};
+    return {{"elements", Json::array({{{"name", "left_leg"}, {"from", {0, 0, 0}}, {"to", {4, 12, 4}}},
+                                      {{"name", pick({"head", "class", "1 arm"})}, {"rotation", {45, 0, 0}}}})}};
+  }
+
+  Json entity(const Json& d) {
+    Json e = {{"name", name()},
+              {"modelType", pick({"pig", "cow", "chicken", "spider", "skeleton", "zombie", "slime", "custom", "flat",
+                                  "dragon"})},
+              {"health", number()},
+              {"speed", number()},
+              {"hostile", chance(40)}};
+    if (e["modelType"] == "custom") {
+      e["customModelJson"] = chance(10) ? std::string("not json") : model().dump();
+      if (chance(60))
+        e["animationsJson"] =
+            Json{{"animations", Json::array({{{"name", pick({"idle", "walk", "Attack!", "1st"})}, {"loop", true}},
+                                              {{"name", pick({"run", "Idle 2", "layer location"})}}})}}
+                .dump();
+    }
+    Json sounds;
+    std::vector<std::string> refs = {"entity.zombie.ambient", "Bad Sound!", "custom:nothing"};
+    for (const auto& s : d.value("customSounds", Json::array())) refs.push_back("custom:" + s["name"].get<std::string>());
+    for (const char* k : {"ambient", "hurt", "death"})
+      if (chance(40)) sounds[k] = refs[rng_() % refs.size()];
+    if (!sounds.is_null()) e["sounds"] = sounds;
+    if (chance(30)) e["drops"] = Json::array({"minecraft:bone", "diamond", ""});
+    if (chance(20)) e["onTick"] = "this.heal(0.1f);";
+    if (chance(20)) e["spawnEgg"] = false;
+    if (chance(20)) e["spawnEggPrimaryColor"] = pick({"#FFFFFFFF", "#zz", "#00ff00"});
+    return e;
+  }
+
+  Json gui() {
+    Json g = {{"name", name()}, {"width", number()}, {"height", number()}, {"showPlayerInventory", !chance(20)}};
+    if (!blocks_.empty() && chance(70)) g["linkedBlock"] = blocks_[rng_() % blocks_.size()];
+    if (chance(20)) g["backgroundTexture"] = pick({"data:x,QQ==", "data:image/png;base64,"});
+    for (int i = 0, n = upto(4); i < n; ++i) {
+      Json el = {{"type", pick({"slot", "label", "player_inventory", "fluid_tank", "progress_bar", "button"})},
+                 {"x", number()},
+                 {"y", number()}};
+      if (el["type"] == "slot") el["slotType"] = pick({"input", "output"}), el["slotIndex"] = number();
+      if (el["type"] == "label") el["labelText"] = "Say \"hi\"", el["labelColor"] = pick({"#ff0000", "red", "#FFFFFFFFFF"});
+      g["elements"].push_back(el);
+    }
+    return g;
+  }
+
+  std::mt19937_64 rng_;
+  std::vector<std::string> names_, tabs_;
+  std::vector<Json> blocks_;
+  int counter_ = 0;
+};
+
+bool write_file(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool is_clash(const std::string& text) {
+  return text.find("would both be named") != std::string::npos || text.find("would both write") != std::string::npos;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: kiln_java_trees OUT_FOLDER FIXTURES_FOLDER SEED COUNT\n");
+    return 2;
+  }
+  const fs::path out = argv[1], fixtures = argv[2];
+  const uint64_t seed = std::stoull(argv[3]);
+  const int count = std::stoi(argv[4]);
+  struct Tree {
+    std::string name, doc;
+    std::optional<fs::path> overrides;
+    bool random = false;
+  };
+  std::vector<Tree> trees;
+  for (const auto& g : kilntest::kGoldenDocuments) trees.push_back({g[0], g[1], std::nullopt});
+  std::vector<fs::path> docs;
+  for (const auto& e : fs::directory_iterator(fixtures))
+    if (e.path().extension() == ".json") docs.push_back(e.path());
+  std::sort(docs.begin(), docs.end());
+  for (const auto& p : docs) {
+    auto over = fixtures / (p.stem().string() + ".overrides");
+    trees.push_back({"fixture_" + p.stem().string(), slurp(p),
+                     fs::is_directory(over) ? std::optional<fs::path>(over) : std::nullopt});
+  }
+  Docs random(seed);
+  for (int i = 0; i < count; ++i) trees.push_back({"random_" + std::to_string(i), random.document(i).dump(), {}, true});
+
+  int refused = 0, failed = 0;
+  std::vector<std::string> java;
+  for (const auto& t : trees) {
+    const fs::path dir = out / t.name;
+    write_file(out / (t.name + ".json"), t.doc);
+    quor::kilngen::GenerateRequest req;
+    req.project_path = dir;
+    req.project_data = t.doc;
+    req.override_dir = t.overrides;
+    try {
+      quor::kilngen::generate_project(req);
+    } catch (const quor::AppError& e) {
+      if (t.random && is_clash(e.display())) {
+        ++refused;
+        if (std::getenv("KILN_SHOW_REFUSED")) std::printf("refused: %s\n", e.display().c_str());
+        continue;
+      }
+      ++failed;
+      std::printf("%s (seed %llu) could not be generated: %s\ndocument: %s\n", t.name.c_str(),
+                  static_cast<unsigned long long>(seed), e.display().c_str(), t.doc.c_str());
+      continue;
+    }
+    for (const auto& f : fs::recursive_directory_iterator(dir / "src/main/java"))
+      if (f.path().extension() == ".java") java.push_back(f.path().string());
+  }
+  // Batches keep one javac run's memory bounded; a few thousand files each.
+  const size_t per_batch = 2500;
+  for (size_t b = 0; b * per_batch < java.size(); ++b) {
+    std::string list;
+    for (size_t i = b * per_batch; i < std::min(java.size(), (b + 1) * per_batch); ++i) list += "\"" + java[i] + "\"\n";
+    write_file(out / ("batch-" + std::to_string(b) + ".txt"), list);
+  }
+  std::printf("%zu trees (%d random, seed %llu), %zu Java files; %d random documents refused for a name clash\n",
+              trees.size(), count, static_cast<unsigned long long>(seed), java.size(), refused);
+  return failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,32 @@
+# Included by tests/CMakeLists.txt for test_kilngen: libpng decodes the generated images.
+pkg_check_modules(KILN_PNG REQUIRED IMPORTED_TARGET libpng)
+target_link_libraries(test_kilngen PRIVATE PkgConfig::KILN_PNG)
+
+# Test drivers: one document into a tree, and the trees of the compile check.
+add_executable(kiln_generate ${CMAKE_CURRENT_LIST_DIR}/driver/kiln_generate.cpp)
+target_link_libraries(kiln_generate PRIVATE quor_kilngen)
+add_executable(kiln_java_trees ${CMAKE_CURRENT_LIST_DIR}/driver/java_trees.cpp)
+target_link_libraries(kiln_java_trees PRIVATE quor_kilngen)
+add_dependencies(test_kilngen kiln_generate kiln_java_trees)
+
+# The fixture documents are the studio's (tests/kilnworks/fixtures; its page tests read them too).
+# The generated Java is compiled with javac against a compile-only stand-in of the Forge
+# 1.20.1 / Minecraft 1.20.1 API (tests/javastubs/forge-1.20.1, listed in its api-surface.txt),
+# for the golden trees, every fixture and a few hundred random documents per run.
+find_program(KILN_JAVAC javac REQUIRED)
+set(KILN_STUBS_DIR ${CMAKE_SOURCE_DIR}/tests/javastubs/forge-1.20.1)
+set(KILN_STUB_CLASSES ${CMAKE_CURRENT_BINARY_DIR}/kiln_forge_stubs)
+file(GLOB_RECURSE KILN_STUB_SOURCES CONFIGURE_DEPENDS ${KILN_STUBS_DIR}/*.java)
+add_custom_command(OUTPUT ${KILN_STUB_CLASSES}.stamp
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${KILN_STUB_CLASSES}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KILN_STUB_CLASSES}
+  COMMAND ${KILN_JAVAC} --release 17 -nowarn -encoding UTF-8 -d ${KILN_STUB_CLASSES} ${KILN_STUB_SOURCES}
+  COMMAND ${CMAKE_COMMAND} -E touch ${KILN_STUB_CLASSES}.stamp
+  DEPENDS ${KILN_STUB_SOURCES})
+add_custom_target(kiln_forge_stubs DEPENDS ${KILN_STUB_CLASSES}.stamp)
+add_dependencies(test_kilngen kiln_forge_stubs)
+add_test(NAME kilnworks_generated_java_compiles
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/java_compile_check.sh $<TARGET_FILE:kiln_java_trees> ${KILN_JAVAC}
+          ${KILN_STUB_CLASSES} ${CMAKE_CURRENT_LIST_DIR}/../kilnworks/fixtures 300)
+# javac compiles on several threads.
+set_tests_properties(kilnworks_generated_java_compiles PROPERTIES LABELS kilngen TIMEOUT 900 PROCESSORS 2)

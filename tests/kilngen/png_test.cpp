@@ -1,0 +1,163 @@
+// The tolerant data-URL decoder and the two images the generator draws itself, read back
+// with libpng.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
+
+#include "gen_fixture.h"
+#include "kilngen/png.h"
+
+using namespace quor::kilngen;
+
+namespace {
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // 4 bytes per pixel after libpng's expansion
+  bool ok = false;
+  uint8_t at(int x, int y, int channel) const { return rgba[static_cast<size_t>((y * width + x) * 4 + channel)]; }
+};
+
+Image decode(const std::string& bytes) {
+  Image img;
+  png_image pi;
+  std::memset(&pi, 0, sizeof pi);
+  pi.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&pi, bytes.data(), bytes.size())) return img;
+  pi.format = PNG_FORMAT_RGBA;
+  img.width = static_cast<int>(pi.width);
+  img.height = static_cast<int>(pi.height);
+  img.rgba.resize(PNG_IMAGE_SIZE(pi));
+  img.ok = png_image_finish_read(&pi, nullptr, img.rgba.data(), 0, nullptr) != 0;
+  return img;
+}
+
+// The placeholder as the format describes it, built here independently of the generator.
+uint32_t crc32_by_hand(const std::string& s) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char b : s) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+  }
+  return ~c;
+}
+void be32(std::string& o, uint32_t v) {
+  for (int s = 24; s >= 0; s -= 8) o += static_cast<char>(v >> s);
+}
+std::string chunk(const std::string& type, const std::string& data) {
+  std::string o;
+  be32(o, static_cast<uint32_t>(data.size()));
+  o += type + data;
+  be32(o, crc32_by_hand(type + data));
+  return o;
+}
+std::string placeholder_by_hand() {
+  std::string raw;
+  for (int r = 0; r < 16; ++r) {
+    raw += '\0';
+    for (int c = 0; c < 16; ++c) raw += (r + c) % 2 == 0 ? std::string("\x80\x40\xC0", 3) : std::string("\x60\x30\x90", 3);
+  }
+  uint32_t a = 1, b = 0;
+  for (unsigned char x : raw) {
+    a = (a + x) % 65521;
+    b = (b + a) % 65521;
+  }
+  std::string z = "\x78\x01";
+  z += '\x01';
+  z += static_cast<char>(raw.size() & 0xFF);
+  z += static_cast<char>(raw.size() >> 8);
+  z += static_cast<char>(~raw.size() & 0xFF);
+  z += static_cast<char>((~raw.size() >> 8) & 0xFF);
+  z += raw;
+  be32(z, b * 65536 + a);
+  std::string ihdr;
+  be32(ihdr, 16);
+  be32(ihdr, 16);
+  ihdr += std::string("\x08\x02\x00\x00\x00", 5);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", z) + chunk("IEND", "");
+}
+
+}  // namespace
+
+TEST(DataUrl, DecoderTable) {
+  struct Case {
+    const char* in;
+    std::optional<std::string> out;
+  } cases[] = {
+      {"", std::nullopt},
+      {"QUJD", std::nullopt},  // no comma: nothing
+      {"data:image/png;base64,", std::string()},
+      {"data:image/png;base64,QUJD", std::string("ABC")},
+      {"data:x,QUI=", std::string("AB")},
+      {"data:x,QQ==", std::string("A")},
+      {"data:x,Q=Q=", std::string("A")},  // padding anywhere is dropped
+      {"data:x,QU\r\nJ D", std::string("ABC")},
+      {"data:x,QUJDR", std::string("ABC\x44", 4)},  // one trailing character still yields a byte
+      {"data:x,QU\tJD", std::nullopt},           // a tab is not skipped
+      {"data:x,QUJD-_", std::nullopt},           // URL-safe letters are outside the alphabet
+      {"data:x,QUJ\xC3\xA9", std::nullopt},      // non-ASCII
+      {"data:x,QUJD,QUJD", std::nullopt},         // only the first comma separates
+      {",////", std::string("\xFF\xFF\xFF", 3)},
+      {"a,====", std::string()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decode_data_url(c.in), c.out) << c.in;
+}
+
+TEST(Png, PlaceholderIsTheFixedImage) {
+  const auto& png = placeholder_png();
+  EXPECT_EQ(png.size(), 852u);
+  EXPECT_EQ(png, placeholder_by_hand());
+  auto img = decode(png);
+  ASSERT_TRUE(img.ok);
+  EXPECT_EQ(img.width, 16);
+  EXPECT_EQ(img.height, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      bool even = (x + y) % 2 == 0;
+      EXPECT_EQ(img.at(x, y, 0), even ? 0x80 : 0x60);
+      EXPECT_EQ(img.at(x, y, 1), even ? 0x40 : 0x30);
+      EXPECT_EQ(img.at(x, y, 2), even ? 0xC0 : 0x90);
+      EXPECT_EQ(img.at(x, y, 3), 0xFF);
+    }
+}
+
+TEST(Png, ProgressArrowPixels) {
+  auto img = decode(progress_arrow_png());
+  ASSERT_TRUE(img.ok);
+  ASSERT_EQ(img.width, 22);
+  ASSERT_EQ(img.height, 15);
+  for (int y = 0; y < 15; ++y)
+    for (int x = 0; x < 22; ++x) {
+      bool grey = (x >= 14 && x <= 14 + std::min(y, 14 - y)) || ((y >= 6 && y <= 8) && x < 14);
+      if (grey) {
+        EXPECT_EQ(img.at(x, y, 0), 0x8B) << x << "," << y;
+        EXPECT_EQ(img.at(x, y, 3), 0xFF) << x << "," << y;
+      } else {
+        EXPECT_EQ(img.at(x, y, 3), 0) << x << "," << y;
+      }
+    }
+  EXPECT_EQ(progress_arrow_png(), progress_arrow_png());
+}
+
+TEST(Png, ChunkLayout) {
+  std::string out;
+  write_png_chunk(out, "tEXt", "ab");
+  EXPECT_EQ(out, chunk("tEXt", "ab"));
+}
+
+TEST(Png, EmptyImagesGetThePlaceholderOrNoFile) {
+  // A data URL with nothing after the comma decodes to no bytes: a 0-byte PNG is no image.
+  quor::testkit::TempDir tmp;
+  const std::string empty = "data:image/png;base64,";
+  kilntest::generate(tmp.path(), R"({"modId":"mo","blocks":[{"name":"b","textureUrl":")" + empty +
+                                     R"(","blockstateVariants":[{"condition":"lit=true","textureUrl":")" + empty +
+                                     R"("}]}],"items":[{"name":"i","textureUrl":")" + empty +
+                                     R"("}],"entities":[{"name":"e","textureUrl":")" + empty +
+                                     R"("}],"guiScreens":[{"name":"g","backgroundTexture":")" + empty + R"("}]})");
+  const auto t = tmp.path() / "src/main/resources/assets/mo/textures";
+  for (const char* f : {"block/b.png", "item/i.png", "entity/e.png"})
+    EXPECT_EQ(quor::testkit::slurp(t / f), placeholder_png()) << f;
+  EXPECT_FALSE(std::filesystem::exists(t / "block/b_lit_true.png"));
+  EXPECT_FALSE(std::filesystem::exists(t / "gui/g.png"));
+}
