@@ -135,8 +135,7 @@ asio::awaitable<app::Profile> import_curseforge(std::shared_ptr<app::EventSink> 
     emit_import_progress(*events, current, total, detail);
   };
   fs::path mods = app::instances_dir() / app::utf8_path(p.folder) / "mods";
-  co_await curseforge::fetch_modpack_files(key, std::move(files), mods, progress,
-                                           opts.wait ? *opts.wait : curseforge::timer_wait());
+  co_await curseforge::fetch_modpack_files(key, std::move(files), mods, progress);
   append_profile(p);
   instance.keep();
   co_return p;

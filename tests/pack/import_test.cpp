@@ -67,7 +67,6 @@ class Import : public ::testing::Test {
     spit(app::instance_dir(other.id) / "saves" / "w" / "level.dat", "mine");
     for (const char* service : {"modrinth", "curseforge", "curseforge-cdn"})
       app::set_endpoint_override(service, srv.base_url());
-    opts.wait = &no_wait;
   }
   void TearDown() override {
     for (const char* service : {"modrinth", "curseforge", "curseforge-cdn"}) app::set_endpoint_override(service, "");
@@ -117,7 +116,7 @@ class Import : public ::testing::Test {
   testkit::TempDir outside;
   testkit::FakeServer srv;
   std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
-  curseforge::fake::RecordingWait no_wait;  // throttled answers are retried at once: the tests never wait
+  curseforge::fake::RecordingClock no_wait;  // throttled answers are retried at once: the tests never wait
   ImportOptions opts;
   app::Profile other;
 };
