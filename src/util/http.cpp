@@ -951,31 +951,9 @@ std::string http_get_bytes(const std::string& url, uint64_t max_body) {
   return std::move(resp.body);
 }
 
-fs::path part_path(const fs::path& dest) {
-  fs::path p = dest;
-  p.replace_extension("part");
-  return p;
-}
-
 bool is_cancelled_error(const std::exception& e) {
   auto* ae = dynamic_cast<const AppError*>(&e);
   return ae && ae->kind() == AppError::Kind::Other && ae->detail() == "Abgebrochen";
-}
-
-void download_file(const std::string& url, const fs::path& dest, const ExpectedDigest& expected) {
-  auto algo = checked_algo(dest, expected);
-  ensure_parent(dest);
-  std::string body = http_get_bytes(url);
-  if (algo) {
-    std::string got = digest_hex(*algo, body);
-    if (!digest_equal_ignore_case(got, expected->second)) throw mismatch(dest, expected->second, got);
-  }
-  fs::path part = part_path(dest);
-  // Two downloads to one part name in this process take turns for the write and rename, so
-  // neither renames the other's half-written file.
-  std::lock_guard lk(app::file_lock(part));
-  // Not synced: a download cut by a crash is fetched again and checked against its digest.
-  if (auto ec = platform::write_and_replace(dest, part, body, /*sync=*/false)) throw AppError::io(ec);
 }
 
 void download_file_streaming(const std::string& url, const fs::path& dest, const ExpectedDigest& expected,
