@@ -317,8 +317,7 @@ class FileSink : public Sink {
     if (!limit_.admit(n, error)) return false;
     try {
       if (!file_.is_open()) open_file();
-      buf_.append(d, n);
-      if (buf_.size() >= (1u << 20)) flush();
+      if (auto ec = file_.write(d, n)) throw AppError::io(ec);
       if (hasher_) hasher_->update(d, n);
       done_ += n;
       if (opts_ && opts_->progress) opts_->progress(done_, total_);
@@ -328,10 +327,10 @@ class FileSink : public Sink {
     }
     return true;
   }
-  // Makes sure the file exists (an empty body still gives an empty file), flushes, closes.
+  // Makes sure the file exists (an empty body still gives an empty file) and closes it,
+  // writing what is still buffered.
   void close_file() {
     if (!file_.is_open()) open_file();
-    flush();
     if (auto ec = file_.close()) throw AppError::io(ec);
   }
   std::string digest() { return hasher_ ? hasher_->hex_final() : std::string(); }
@@ -350,18 +349,12 @@ class FileSink : public Sink {
     if (ec) throw AppError::io(ec);
     opened_ = true;
   }
-  void flush() {
-    if (!buf_.empty())
-      if (auto ec = file_.write_all(buf_.data(), buf_.size())) throw AppError::io(ec);
-    buf_.clear();
-  }
 
   fs::path part_;
   const StreamOptions* opts_;
   BodyLimit limit_;
   std::optional<Hasher> hasher_;
-  std::string buf_;
-  platform::File file_;
+  platform::File file_;  // buffered: the body arrives in small pieces
   bool opened_ = false;
   bool kept_ = false;
   long status_ = 0;
