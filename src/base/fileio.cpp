@@ -61,10 +61,10 @@ void FileLock::unlock() {
 
 namespace {
 // Where a file's lock is kept: its folder resolved, its own name as it stands. The name itself
-// is never resolved: a file that is a symbolic link (dotfile managers make them) is replaced
-// by a plain file on its first save, and a key that followed the link would then change
-// while the lock is held, so the file's own lock would be taken a second time (and wait for
-// itself forever). The folder is resolved so that every spelling of it shares one lock.
+// is never resolved: a file that is a symbolic link (dotfile managers make them) may be
+// relinked or replaced while the lock is held, and a key that followed the link would then
+// change, so the file's own lock would be taken a second time (and wait for itself forever).
+// The folder is resolved so that every spelling of it shares one lock.
 fs::path lock_key(const fs::path& p) {
   std::error_code ec;
   const fs::path abs = fs::absolute(p, ec).lexically_normal();
@@ -117,6 +117,19 @@ void remove_stale_temp_files(const fs::path& dir) {
     std::error_code rm;
     if (it->is_regular_file(rm)) fs::remove(it->path(), rm);  // one that cannot go is tried next start
   }
+}
+
+fs::path link_target(const fs::path& p) {
+  constexpr int kMaxHops = 40;  // what the system itself follows before it reports a loop
+  fs::path at = p;
+  for (int hop = 0; hop < kMaxHops; ++hop) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(at, ec)) || ec) return at;
+    fs::path next = fs::read_symlink(at, ec);
+    if (ec) return at;
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+  return at;
 }
 
 void replace_owned_file(const fs::path& p, std::string_view bytes,

@@ -49,6 +49,11 @@ FileLock& file_lock(const fs::path& p);
 // other names, and those of running processes, stay. Never fails.
 void remove_stale_temp_files(const fs::path& dir);
 
+// The file a symbolic link at `p` finally leads to (through a chain of links, a relative one
+// read from the link's folder); `p` itself when it is no link. A loop of links, or one that
+// cannot be read, ends the walk at the last path reached.
+fs::path link_target(const fs::path& p);
+
 // For files the launcher owns and reads leniently: when the file on disk exists but
 // `parses` rejects it, it is kept aside as NAME.bad (replacing an older one) before the
 // new content replaces it. Then writes atomically.

@@ -372,37 +372,4 @@ std::vector<std::string> json_as_texts(const Json& v) {
   return out;
 }
 
-RecordReader::RecordReader(const Json& obj, std::string record_name) : obj_(obj), name_(std::move(record_name)) {
-  if (!obj_.is_object()) throw JsonError(invalid_type(obj_, name_));
-}
-
-bool RecordReader::has(const char* key) const { return obj_.contains(key); }
-
-const Json* RecordReader::raw(const char* key) const {
-  auto it = obj_.find(key);
-  return it == obj_.end() ? nullptr : &*it;
-}
-
-std::string RecordReader::text(const char* key, std::string def) const {
-  auto* v = raw(key);
-  return v ? json_as_text(*v) : std::move(def);
-}
-bool RecordReader::boolean(const char* key, bool def) const {
-  auto* v = raw(key);
-  return v ? json_as_bool(*v) : def;
-}
-uint32_t RecordReader::u32(const char* key, uint32_t def) const {
-  auto* v = raw(key);
-  return v ? json_as_u32(*v) : def;
-}
-uint64_t RecordReader::u64(const char* key, uint64_t def) const {
-  auto* v = raw(key);
-  return v ? json_as_u64(*v) : def;
-}
-std::optional<std::string> RecordReader::opt_text(const char* key) const {
-  auto* v = raw(key);
-  if (!v || v->is_null()) return std::nullopt;
-  return json_as_text(*v);
-}
-
 }  // namespace quor

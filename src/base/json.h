@@ -49,25 +49,6 @@ std::string describe_json_value(const Json& v);
 // "invalid type: integer `5`, expected a string"
 std::string invalid_type(const Json& v, std::string_view expected);
 
-// Reads a record's fields from a JSON object with lenient defaults for missing keys and a
-// strict type check for present ones. Every failure throws JsonError with a reader-style text.
-class RecordReader {
- public:
-  RecordReader(const Json& obj, std::string record_name);
-
-  bool has(const char* key) const;
-  std::string text(const char* key, std::string def) const;
-  bool boolean(const char* key, bool def) const;
-  uint32_t u32(const char* key, uint32_t def) const;
-  uint64_t u64(const char* key, uint64_t def) const;
-  std::optional<std::string> opt_text(const char* key) const;
-  const Json* raw(const char* key) const;  // null when the key is absent
-
- private:
-  const Json& obj_;
-  std::string name_;
-};
-
 // Conversions used by readers and the argument binder; throw JsonError on mismatch.
 std::string json_as_text(const Json& v);
 bool json_as_bool(const Json& v);

@@ -17,8 +17,11 @@ std::optional<std::string> OwnedFile::read() const {
 }
 
 void OwnedFile::write(std::string_view bytes, const std::function<bool(const std::string&)>& parses) const {
-  const fs::path p = path();
-  std::lock_guard lk(owned_file_lock(p));
+  const fs::path link = path();
+  std::lock_guard lk(owned_file_lock(link));
+  // A file linked in from elsewhere stays linked: its target is replaced, with the temporary
+  // file and a copy kept aside in the target's folder, where the rename is atomic.
+  const fs::path p = link_target(link);
   if (parses) {
     replace_owned_file(p, bytes, [&](const std::string& old) { return parses(std::string(without_bom(old))); });
   } else {

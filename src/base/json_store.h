@@ -15,7 +15,8 @@
 
 // The one store for a file the launcher owns (profiles.json, accounts.json, config.json, ...).
 //   - reading tolerates a UTF-8 byte order mark;
-//   - writing goes to a temporary file that is renamed over the old one;
+//   - writing goes to a temporary file that is renamed over the old one (over a symbolic
+//     link's target, so that the link stays);
 //   - a file on disk that does not parse is kept aside as NAME.bad before it is replaced;
 //   - one lock per file is held across every read-change-write cycle (update()).
 // The path is computed afresh on each use, as the data folder follows HOME.

@@ -28,11 +28,6 @@ bool valid_header_value(std::string_view v) {
 
 bool throttled(long status) { return status == 403 || status == 429 || status == 503; }
 
-class TimerWait : public RetryWait {
- public:
-  asio::awaitable<void> wait(std::chrono::milliseconds d) override { co_await app::sleep_for(d); }
-};
-
 }  // namespace
 
 std::string api_url(const std::string& path_and_query) {
@@ -67,12 +62,7 @@ CfRequest cf_request(const std::string& key, const std::string& path, const Quer
   return {std::move(req)};
 }
 
-RetryWait& timer_wait() {
-  static TimerWait w;
-  return w;
-}
-
-asio::awaitable<util::HttpResponse> curseforge_send(const CfRequest& tmpl, RetryWait& wait) {
+asio::awaitable<util::HttpResponse> curseforge_send(const CfRequest& tmpl) {
   auto pause = kFirstWait;
   for (int attempt = 1;; ++attempt) {
     if (!tmpl.request) throw AppError::other(std::string(kNotClonableText));
@@ -89,7 +79,7 @@ asio::awaitable<util::HttpResponse> curseforge_send(const CfRequest& tmpl, Retry
       co_return std::move(*resp);
     }
     // A failure to send, or a throttled answer before the last attempt: back off.
-    co_await wait.wait(pause);
+    co_await app::sleep_for(pause);
     pause *= 2;
   }
 }
@@ -98,10 +88,9 @@ std::string curseforge_json_data(const util::HttpResponse& resp) {
   return util::decode_body([&] { return read_answer<CfStrResp>(resp.body).data; });
 }
 
-asio::awaitable<std::string> curseforge_download_url(std::string key, std::string project, int64_t file_id,
-                                                     RetryWait& wait) {
+asio::awaitable<std::string> curseforge_download_url(std::string key, std::string project, int64_t file_id) {
   auto path = "/mods/" + project + "/files/" + std::to_string(file_id) + "/download-url";
-  auto resp = co_await curseforge_send(cf_request(key, path), wait);
+  auto resp = co_await curseforge_send(cf_request(key, path));
   co_return curseforge_json_data(resp);
 }
 

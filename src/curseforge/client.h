@@ -46,20 +46,12 @@ struct CfRequest {
 // the API's own host: the client drops it when a redirect leads elsewhere.
 CfRequest cf_request(const std::string& key, const std::string& path, const QueryParams& query = {});
 
-// How curseforge_send waits between attempts. The real one suspends the calling coroutine
-// on a timer of the task pool; tests pass a clock of their own.
-class RetryWait {
- public:
-  virtual ~RetryWait() = default;
-  virtual asio::awaitable<void> wait(std::chrono::milliseconds d) = 0;
-};
-RetryWait& timer_wait();
-
 // Up to 4 attempts. A failure to send, or an answer 403, 429 or 503, is repeated after
 // 500, 1000 and 2000 ms; the 4th attempt's failure or throttled answer, and any other
 // status from 400 to 599 at once, fail with Http. A template that cannot be copied fails
 // with Other "Request nicht klonbar" and sends nothing. Returns the answer (body read).
-asio::awaitable<util::HttpResponse> curseforge_send(const CfRequest& tmpl, RetryWait& wait = timer_wait());
+// The waits suspend the coroutine on the core's clock (base/clock.h), holding no thread.
+asio::awaitable<util::HttpResponse> curseforge_send(const CfRequest& tmpl);
 
 // The `data` text of a download-address answer ({"data": "https://..."}); {} gives "".
 // A body that is no such record throws Http "error decoding response body: ...".
@@ -67,8 +59,7 @@ std::string curseforge_json_data(const util::HttpResponse& resp);
 
 // GET /mods/PROJECT/files/FILE_ID/download-url (PROJECT one path segment as given): the
 // address the service gives for a file without one in its record; "" when it gives none.
-asio::awaitable<std::string> curseforge_download_url(std::string key, std::string project, int64_t file_id,
-                                                     RetryWait& wait = timer_wait());
+asio::awaitable<std::string> curseforge_download_url(std::string key, std::string project, int64_t file_id);
 
 // CurseForge's loader numbers (forge 1, fabric 4, quilt 5, neoforge 6) and the labels of a
 // file's gameVersions ("Forge", "Fabric", "Quilt", "NeoForge"); exact, case-sensitive names.

@@ -30,10 +30,9 @@ bool fits(const CfFile& f, std::string_view game_version, const std::optional<st
   return version_ok && loader_ok;
 }
 
-asio::awaitable<std::string> download_address(const std::string& key, const std::string& project, const CfFile& file,
-                                              RetryWait& wait) {
+asio::awaitable<std::string> download_address(const std::string& key, const std::string& project, const CfFile& file) {
   if (file.downloadUrl && !file.downloadUrl->empty()) co_return *file.downloadUrl;
-  auto url = co_await curseforge_download_url(key, project, file.id, wait);
+  auto url = co_await curseforge_download_url(key, project, file.id);
   if (url.empty()) throw AppError::other(std::string(kNoAutoDownloadText));
   co_return url;
 }
@@ -48,7 +47,7 @@ std::optional<CfFile> pick_curseforge_file(const std::vector<CfFile>& files, std
 }
 
 asio::awaitable<std::string> curseforge_install(std::string profile_id, std::string project_id, std::string loader,
-                                                std::string game_version, RetryWait& wait) {
+                                                std::string game_version) {
   std::string key = configured_key();
   if (key_missing(key)) throw AppError::other(std::string(kMissingKeyText));
   // One percent-encoded path segment: a text such as "../x" or "1?gameId=2" must not change
@@ -57,11 +56,11 @@ asio::awaitable<std::string> curseforge_install(std::string profile_id, std::str
   QueryParams q{{"pageSize", "50"}};
   if (!game_version.empty()) q.emplace_back("gameVersion", game_version);
   if (auto type = curseforge_loader_type(loader)) q.emplace_back("modLoaderType", std::to_string(*type));
-  auto resp = co_await curseforge_send(cf_request(key, "/mods/" + project + "/files", q), wait);
+  auto resp = co_await curseforge_send(cf_request(key, "/mods/" + project + "/files", q));
   auto files = util::decode_body([&] { return read_answer<CfFilesResp>(resp.body).data; });
   auto file = pick_curseforge_file(files, game_version, curseforge_loader_label(loader));
   if (!file) throw AppError::not_found(std::string(kNoFileText));
-  std::string url = co_await download_address(key, project, *file, wait);
+  std::string url = co_await download_address(key, project, *file);
   fs::path target = app::check_mod_file_name(mods::profile_mods_dir(profile_id), file->fileName);
   mods::download_mod_file(profile_id, url, file_digest(file->hashes), target);
   co_return file->fileName;

@@ -24,6 +24,6 @@ std::optional<CfFile> pick_curseforge_file(const std::vector<CfFile>& files, std
 // digest, replacing a file of that name and removing older copies of the same mod; answers
 // the file name. The key is read from the settings.
 asio::awaitable<std::string> curseforge_install(std::string profile_id, std::string project_id, std::string loader,
-                                                std::string game_version, RetryWait& wait = timer_wait());
+                                                std::string game_version);
 
 }  // namespace quor::curseforge

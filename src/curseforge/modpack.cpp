@@ -23,11 +23,10 @@ void fetch_into(const ResolvedFile& file, const fs::path& target) {
 }
 
 // One entry: true when its file is in the mods folder afterwards (fetched or already there).
-asio::awaitable<bool> fetch_one(const std::string& key, const ModpackFile& entry, const fs::path& mods_dir,
-                                RetryWait& wait) {
+asio::awaitable<bool> fetch_one(const std::string& key, const ModpackFile& entry, const fs::path& mods_dir) {
   auto resolved = co_await app::value_or_none(
       "a mod the service cannot resolve is left out of the import and counted, never ending it",
-      resolve_curseforge_file(key, entry.project_id, entry.file_id, wait));
+      resolve_curseforge_file(key, entry.project_id, entry.file_id));
   if (!resolved) co_return false;
   auto target = value_or_fallback<std::optional<fs::path>>(
       "a name that is no plain file name is refused like a failed download", std::nullopt,
@@ -41,15 +40,14 @@ asio::awaitable<bool> fetch_one(const std::string& key, const ModpackFile& entry
 
 }  // namespace
 
-asio::awaitable<ResolvedFile> resolve_curseforge_file(std::string key, int64_t project_id, int64_t file_id,
-                                                      RetryWait& wait) {
-  auto resp = co_await curseforge_send(cf_request(key, file_path(project_id, file_id)), wait);
+asio::awaitable<ResolvedFile> resolve_curseforge_file(std::string key, int64_t project_id, int64_t file_id) {
+  auto resp = co_await curseforge_send(cf_request(key, file_path(project_id, file_id)));
   auto one = util::decode_body([&] { return read_answer<CfFileOneResp>(resp.body).data; });
   ResolvedFile out{one.downloadUrl.value_or(""), one.fileName, file_digest(one.hashes)};
   if (out.url.empty()) {
     auto data = co_await app::value_or_none(
         "a failed download-address request is treated like an empty address; the CDN is tried next",
-        curseforge_download_url(key, std::to_string(project_id), file_id, wait));
+        curseforge_download_url(key, std::to_string(project_id), file_id));
     if (data) out.url = *data;
   }
   if (out.url.empty() && !out.file_name.empty()) out.url = cdn_file_url(file_id, out.file_name);
@@ -59,8 +57,7 @@ asio::awaitable<ResolvedFile> resolve_curseforge_file(std::string key, int64_t p
 }
 
 asio::awaitable<ModpackFetchResult> fetch_modpack_files(std::string key, std::vector<ModpackFile> files,
-                                                        fs::path mods_dir, ModpackProgress progress,
-                                                        RetryWait& wait) {
+                                                        fs::path mods_dir, ModpackProgress progress) {
   auto report = [&](uint64_t current, uint64_t total, const std::string& detail) {
     if (progress) progress(current, total, detail);
   };
@@ -70,7 +67,7 @@ asio::awaitable<ModpackFetchResult> fetch_modpack_files(std::string key, std::ve
   for (const auto& entry : files) {
     ++current;
     report(current, result.total, "Mod " + std::to_string(current) + "/" + std::to_string(result.total) + " …");
-    bool present = co_await fetch_one(key, entry, mods_dir, wait);
+    bool present = co_await fetch_one(key, entry, mods_dir);
     if (!present && entry.required) ++result.skipped;
   }
   uint64_t fetched = result.total > result.skipped ? result.total - result.skipped : 0;

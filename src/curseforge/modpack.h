@@ -44,8 +44,7 @@ struct ResolvedFile {
 // GET /mods/P/files/F; without an address in it, GET .../download-url (its failure counts as
 // no address); without that, the CDN address of the file's name. Throws when the look-up
 // fails or neither address nor name is known.
-asio::awaitable<ResolvedFile> resolve_curseforge_file(std::string key, int64_t project_id, int64_t file_id,
-                                                      RetryWait& wait = timer_wait());
+asio::awaitable<ResolvedFile> resolve_curseforge_file(std::string key, int64_t project_id, int64_t file_id);
 
 // Fetches every listed file, one after another, into `mods_dir` (created by the first download).
 // A list with entries and a missing key fails with Other kModpackKeyText before anything is
@@ -54,7 +53,6 @@ asio::awaitable<ResolvedFile> resolve_curseforge_file(std::string key, int64_t p
 // exists in `mods_dir` (brought by the pack's overrides) is kept and not fetched again.
 // Nothing is written outside `mods_dir`, and a failed file leaves nothing behind.
 asio::awaitable<ModpackFetchResult> fetch_modpack_files(std::string key, std::vector<ModpackFile> files,
-                                                        std::filesystem::path mods_dir, ModpackProgress progress,
-                                                        RetryWait& wait = timer_wait());
+                                                        std::filesystem::path mods_dir, ModpackProgress progress);
 
 }  // namespace quor::curseforge

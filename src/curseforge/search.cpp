@@ -16,21 +16,21 @@ uint64_t downloads_of(double count) {
   return static_cast<uint64_t>(count);
 }
 
-asio::awaitable<modrinth::SearchResponse> look_up_project(std::string key, std::string number, RetryWait& wait) {
+asio::awaitable<modrinth::SearchResponse> look_up_project(std::string key, std::string number) {
   if (key_missing(key)) throw AppError::other(std::string(kMissingKeyText));
-  auto resp = co_await curseforge_send(cf_request(key, "/mods/" + number), wait);
+  auto resp = co_await curseforge_send(cf_request(key, "/mods/" + number));
   auto mod = util::decode_body([&] { return read_answer<CfModResp>(resp.body).data; });
   co_return modrinth::SearchResponse{{cf_mod_to_hit(mod)}, 1};
 }
 
 asio::awaitable<modrinth::SearchResponse> text_search(std::string key, std::string query, std::string loader,
-                                                      std::string game_version, RetryWait& wait) {
+                                                      std::string game_version) {
   if (key_missing(key)) throw AppError::other(std::string(kMissingKeyText));
   QueryParams q{{"gameId", "432"}, {"classId", "6"},     {"searchFilter", query},
                 {"sortField", "2"}, {"sortOrder", "desc"}, {"pageSize", "30"}};
   if (!game_version.empty()) q.emplace_back("gameVersion", game_version);
   if (auto type = curseforge_loader_type(loader)) q.emplace_back("modLoaderType", std::to_string(*type));
-  auto resp = co_await curseforge_send(cf_request(key, "/mods/search", q), wait);
+  auto resp = co_await curseforge_send(cf_request(key, "/mods/search", q));
   auto hits = cf_mods_to_hits(util::decode_body([&] { return read_answer<CfSearchResp>(resp.body).data; }));
   uint64_t n = hits.size();
   co_return modrinth::SearchResponse{std::move(hits), n};
@@ -81,12 +81,12 @@ std::vector<modrinth::SearchHit> cf_mods_to_hits(const std::vector<CfMod>& mods)
 }
 
 asio::awaitable<modrinth::SearchResponse> curseforge_search(std::string query, std::string loader,
-                                                            std::string game_version, RetryWait& wait) {
+                                                            std::string game_version) {
   std::string key = configured_key();
-  if (auto number = project_number(query)) co_return co_await look_up_project(key, *number, wait);
+  if (auto number = project_number(query)) co_return co_await look_up_project(key, *number);
   auto found = co_await app::value_or_none(
       "the text search answers one fixed hint whatever went wrong; it names the way around (the project number)",
-      text_search(key, query, loader, game_version, wait));
+      text_search(key, query, loader, game_version));
   if (!found) throw AppError::other(std::string(kThrottledText));
   co_return std::move(*found);
 }

@@ -103,8 +103,6 @@ void clear_unless_started_since(uint64_t started) {
 }
 }  // namespace
 
-void discord_clear() { clear_unless_started_since(g_started.load()); }
-
 void on_game_started(const app::Profile& p, const app::AppConfig& cfg) {
   ++g_started;
   if (!presence_wanted(cfg)) return;

@@ -30,11 +30,9 @@ PresenceRequest presence_request(const app::Profile& p, const app::AppConfig& cf
 // The activity object of SET_ACTIVITY: state only when not empty, timestamps only from 1 on.
 Json activity_json(const PresenceRequest& r);
 
-// Thread bodies. The presence thread replaces the slot's connection with a new one showing
-// the request, unless every game running when it was started has ended since; the clear
-// clears and closes it unless a game has been started since the last one ended.
+// The presence thread's body: replaces the slot's connection with a new one showing the
+// request, unless every game running when it was started has ended since.
 void discord_presence_thread(const PresenceRequest& r, uint64_t ended_generation);
-void discord_clear();
 
 // The launch's game observer: after a game started (starts the presence thread when wanted)
 // and once the last running game has ended (runs the clear; it is called on a thread of its

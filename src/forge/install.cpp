@@ -60,7 +60,7 @@ bool profile_present(const std::string& id, const std::string& hint, Kind kind) 
 // The repository's SHA-1 of the installer: 40 hexadecimal digits or nothing runs.
 std::string published_sha1(const std::string& installer_url, const fs::path& jar) {
   const std::string url = installer_url + ".sha1";
-  const std::string body = util::http_get_bytes(url);
+  const std::string body = util::http_get_bytes(url, kMaxChecksumBytes);
   std::string sha1(launch::trim_unicode(body).substr(0, 40));
   bool hex = sha1.size() == 40;
   for (char c : sha1) hex = hex && std::isxdigit(static_cast<unsigned char>(c));
@@ -76,7 +76,8 @@ void ensure_verified_installer(const std::string& url, const fs::path& jar) {
                                                             [&] { return util::file_sha1_hex(jar); });
     if (util::digest_equal_ignore_case(have, expected)) return;
   }
-  util::download_file(url, jar, std::make_pair(std::string("sha1"), expected));
+  // Streamed to a part file beside the cache and moved there only once its checksum matches.
+  util::download_file_streaming(url, jar, std::make_pair(std::string("sha1"), expected));
 }
 
 void write_stub(const fs::path& root) {

@@ -122,7 +122,7 @@ std::string choose_version(Kind kind, const std::string& mc, const std::string& 
     return loader_version;
   }
   if (kind == Kind::Forge) fabric::check_version_token(mc);
-  auto versions = parse_maven_versions(util::http_get_bytes(metadata_url(kind)));
+  auto versions = parse_maven_versions(util::http_get_bytes(metadata_url(kind), kMaxMetadataBytes));
   auto chosen = kind == Kind::Forge ? pick_forge_version(mc, versions) : pick_neoforge_version(mc, versions);
   if (!chosen) throw AppError::not_found(std::string("Keine ") + label(kind) + "-Version für Minecraft " + mc);
   fabric::check_version_token(*chosen);
@@ -130,7 +130,7 @@ std::string choose_version(Kind kind, const std::string& mc, const std::string& 
 }
 
 std::vector<std::string> list_game_versions(Kind kind) {
-  return game_versions(kind, parse_maven_versions(util::http_get_bytes(metadata_url(kind))));
+  return game_versions(kind, parse_maven_versions(util::http_get_bytes(metadata_url(kind), kMaxMetadataBytes)));
 }
 
 }  // namespace quor::forge

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,12 @@ std::optional<std::string> pick_neoforge_version(const std::string& mc, const st
 // what the version choice above can pick a build for. Forge "1.21.1-52.0.40" serves 1.21.1;
 // NeoForge "21.1.77" serves 1.21.1 and "21.0.3" serves 1.21.
 std::vector<std::string> game_versions(Kind kind, const std::vector<std::string>& versions);
+
+// A repository's maven-metadata.xml is a few hundred kilobytes; a server that sends more is
+// cut off with the client's "response body too large" text instead of filling memory.
+inline constexpr uint64_t kMaxMetadataBytes = 16u << 20;
+// A published installer checksum: 40 hex digits and perhaps the file's name.
+inline constexpr uint64_t kMaxChecksumBytes = 64u << 10;
 
 std::string metadata_url(Kind kind);
 std::string installer_url(Kind kind, const std::string& mc, const std::string& loader_version);

@@ -30,7 +30,7 @@ std::string object_url(const std::string& hash) {
 }
 }  // namespace
 
-std::string install_assets(const VersionJson& v, app::EventSink& events) {
+InstalledAssets install_assets(const VersionJson& v, app::EventSink& events) {
   const Json* index_ref = member(v, "assetIndex");
   if (!index_ref) throw AppError::other("Kein assetIndex");
   const std::string* id_p = text_member(*index_ref, "id");
@@ -49,7 +49,7 @@ std::string install_assets(const VersionJson& v, app::EventSink& events) {
     if (auto now = current_assets_state(index_file, objects_dir))
       if (auto done = verified_assets(id, now->key)) {
         emit_launch_progress(events, "assets", done->objects, done->objects, "Assets bereit");
-        return id;
+        return {id, done->virtual_layout, done->map_to_resources};
       }
     index = parse_document(read_file_or_throw(index_file));
   } else {
@@ -105,15 +105,16 @@ std::string install_assets(const VersionJson& v, app::EventSink& events) {
 
   const bool fetched = !jobs.empty();
   run_steps(steps, std::move(jobs));
+  const InstalledAssets installed{id, flag(index, "virtual"), flag(index, "map_to_resources")};
   // Only a check that found everything in place is remembered: downloads change the folders'
   // times, and the next launch's check then confirms them.
   if (!fetched && before && before->settled) {
     const auto after = current_assets_state(index_file, objects_dir);
     if (after && after->key == before->key)
-      remember_verified_assets(id, {before->key, total, flag(index, "virtual"), flag(index, "map_to_resources")});
+      remember_verified_assets(id, {before->key, total, installed.virtual_layout, installed.map_to_resources});
   }
   emit_launch_progress(events, "assets", total, total, "Assets bereit");
-  return id;
+  return installed;
 }
 
 namespace {
@@ -134,17 +135,13 @@ void place_object(const fs::path& object, const fs::path& target, bool link) {
 }
 }  // namespace
 
-fs::path lay_out_assets(const std::string& index_id, const fs::path& instance) {
+fs::path lay_out_assets(const InstalledAssets& installed, const fs::path& instance) {
   const fs::path assets = app::assets_dir();
+  if (!installed.virtual_layout && !installed.map_to_resources) return assets;
+  const std::string& index_id = installed.index_id;
   if (!app::is_safe_file_name(index_id + ".json")) throw unsafe_path(index_id);
-  const fs::path index_file = assets / "indexes" / (index_id + ".json");
-  // The usual index lays nothing out: its record says so without reading it.
-  if (auto now = current_assets_state(index_file, assets / "objects"))
-    if (auto done = verified_assets(index_id, now->key); done && !done->virtual_layout && !done->map_to_resources)
-      return assets;
-  const Json index = parse_document(read_file_or_throw(index_file));
-  const bool to_resources = flag(index, "map_to_resources");
-  if (!to_resources && !flag(index, "virtual")) return assets;
+  const Json index = parse_document(read_file_or_throw(assets / "indexes" / (index_id + ".json")));
+  const bool to_resources = installed.map_to_resources;
 
   const fs::path folder = to_resources ? instance / "resources" : assets / "virtual" / index_id;
   const Json* objects = member(index, "objects");

@@ -7,15 +7,24 @@
 
 namespace quor::launch {
 
+// An installed asset index: its id and the layout it asks for (read from the index, or from
+// the record of the last full check), so that laying it out needs no second look at the store.
+struct InstalledAssets {
+  std::string index_id;
+  bool virtual_layout = false;
+  bool map_to_resources = false;
+};
+
 // Makes the description's asset index and every object it lists present in the shared
-// store and answers the index id. Emits "assets" events.
-std::string install_assets(const VersionJson& v, app::EventSink& events);
+// store. Emits "assets" events.
+InstalledAssets install_assets(const VersionJson& v, app::EventSink& events);
 
 // The folder old releases take as `${game_assets}`. Their indexes want the objects under
 // their own names: "virtual" ones in assets/virtual/<index id> (linked from the store, else
 // copied), "map_to_resources" ones in the instance's "resources" folder (copied: the
 // player's folder must not share files with the store). Other indexes need no layout and
-// answer the assets folder. Files already there with the right size are left alone.
-std::filesystem::path lay_out_assets(const std::string& index_id, const std::filesystem::path& instance);
+// answer the assets folder without reading anything. Files already there with the right
+// size are left alone.
+std::filesystem::path lay_out_assets(const InstalledAssets& installed, const std::filesystem::path& instance);
 
 }  // namespace quor::launch

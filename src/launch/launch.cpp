@@ -109,7 +109,7 @@ uint32_t launch_profile(std::shared_ptr<app::EventSink> events, std::shared_ptr<
   VersionJson version = resolve_version(profile, hooks, *events);
 
   std::vector<fs::path> classpath = install_libraries(version, *events);
-  const std::string asset_index = install_assets(version, *events);
+  const InstalledAssets assets = install_assets(version, *events);
   const fs::path client_jar = ensure_client_jar(version, profile.minecraft_version);
   const std::string cp = classpath_text(classpath, client_jar);
 
@@ -126,11 +126,11 @@ uint32_t launch_profile(std::shared_ptr<app::EventSink> events, std::shared_ptr<
   values.version_name = profile.minecraft_version;
   values.game_directory = path_text(instance);
   values.assets_root = path_text(app::assets_dir());
-  values.assets_index_name = asset_index;
+  values.assets_index_name = assets.index_id;
   values.auth_uuid = account.uuid;
   values.access_token = access_token_for(account, hooks.account_source());
   values.auth_session = auth_session_for(account, values.access_token);
-  values.game_assets = path_text(lay_out_assets(asset_index, instance));
+  values.game_assets = path_text(lay_out_assets(assets, instance));
   values.xuid = account.xuid;
   values.user_type = user_type_for(account);
   values.natives_directory = path_text(natives_dir());

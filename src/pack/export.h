@@ -5,10 +5,7 @@
 #include <vector>
 
 #include "pack/format.h"
-
-namespace quor::util {
-class ZipFileWriter;
-}
+#include "util/archive.h"
 
 namespace quor::pack {
 

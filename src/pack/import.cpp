@@ -75,14 +75,19 @@ void append_profile(const app::Profile& p) {
 }
 
 // A download into the mods folder, only for a plain file name and only where nothing is yet.
-void fetch_mod(const fs::path& mods, const std::string& file_name, const std::string& url, const std::string& sha1) {
+// Streamed to a part file beside it and moved there once its digest matches; a file larger
+// than the pack's own files may be is cut off.
+void fetch_mod(const fs::path& mods, const std::string& file_name, const std::string& url, const std::string& sha1,
+               const util::ExtractOptions& limits) {
   ignore_failure("a mod that cannot be fetched is missing from the import, which goes on", [&] {
     fs::path target = app::check_mod_file_name(mods, file_name);
     std::error_code ec;
     if (fs::exists(fs::symlink_status(target, ec))) return;
     util::ExpectedDigest expected;
     if (!sha1.empty()) expected = std::make_pair(std::string("sha1"), sha1);
-    util::download_file(url, target, expected);
+    util::StreamOptions stream;
+    stream.max_bytes = limits.max_entry_size;
+    util::download_file_streaming(url, target, expected, stream);
   });
 }
 
@@ -135,8 +140,7 @@ asio::awaitable<app::Profile> import_curseforge(std::shared_ptr<app::EventSink> 
     emit_import_progress(*events, current, total, detail);
   };
   fs::path mods = app::instances_dir() / app::utf8_path(p.folder) / "mods";
-  co_await curseforge::fetch_modpack_files(key, std::move(files), mods, progress,
-                                           opts.wait ? *opts.wait : curseforge::timer_wait());
+  co_await curseforge::fetch_modpack_files(key, std::move(files), mods, progress);
   append_profile(p);
   instance.keep();
   co_return p;
@@ -168,7 +172,7 @@ app::Profile import_own(const fs::path& src, const ImportOptions& opts) {
     mods = value_or_fallback<std::vector<ModEntry>>("an unreadable mod list downloads no mods", {},
                                                     [&] { return read_modlist(*modlist_text); });
   for (const auto& m : mods)
-    if (m.source == "modrinth" && !m.url.empty()) fetch_mod(dir / "mods", m.filename, m.url, m.sha1);
+    if (m.source == "modrinth" && !m.url.empty()) fetch_mod(dir / "mods", m.filename, m.url, m.sha1, opts.limits);
 
   ignore_failure("the sync record usually is not there; it only must not come along",
                  [&] { fs::remove(dir / kSyncRecordName); });

@@ -7,7 +7,6 @@
 
 #include "app/profiles.h"
 #include "base/events.h"
-#include "curseforge/client.h"
 #include "util/archive.h"
 
 // Turns a pack file into a new profile with its own instance folder: the launcher's own
@@ -21,8 +20,6 @@ inline constexpr const char* kImportProgressEvent = "import://progress";
 struct ImportOptions {
   // Bounds against zip bombs: entry count, announced and written sizes.
   util::ExtractOptions limits;
-  // How the CurseForge requests wait between attempts (null: the pool's timers).
-  curseforge::RetryWait* wait = nullptr;
 };
 
 // A coroutine on the task pool: the CurseForge downloads back off on timers, not on a

@@ -4,20 +4,22 @@
 
 namespace quor::platform {
 
-File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, kNone)) {}
+File::File(File&& other) noexcept
+    : handle_(std::exchange(other.handle_, kNone)), pending_(std::exchange(other.pending_, {})) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
-    close();
+    pending_.clear();  // dropped, not written: see write()
+    close_handle();
     handle_ = std::exchange(other.handle_, kNone);
+    pending_ = std::exchange(other.pending_, {});
   }
   return *this;
 }
 
-File::~File() { close(); }
+File::~File() { close_handle(); }
 
-std::error_code File::write_all(const void* data, size_t size) {
-  const char* p = static_cast<const char*>(data);
+std::error_code File::write_through(const char* p, size_t size) {
   while (size > 0) {
     Io r = write_some(p, size);
     if (r.interrupted) continue;
@@ -26,6 +28,38 @@ std::error_code File::write_all(const void* data, size_t size) {
     size -= r.done;
   }
   return {};
+}
+
+std::error_code File::flush() {
+  if (pending_.empty()) return {};
+  auto ec = write_through(pending_.data(), pending_.size());
+  pending_.clear();  // the capacity stays for the next pieces
+  return ec;
+}
+
+std::error_code File::write_all(const void* data, size_t size) {
+  if (auto ec = flush()) return ec;
+  return write_through(static_cast<const char*>(data), size);
+}
+
+std::error_code File::write(const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  if (pending_.size() + size > kWriteBuffer)
+    if (auto ec = flush()) return ec;
+  if (size >= kWriteBuffer) return write_through(p, size);
+  pending_.insert(pending_.end(), p, p + size);
+  return {};
+}
+
+std::error_code File::sync() {
+  if (auto ec = flush()) return ec;
+  return sync_handle();
+}
+
+std::error_code File::close() {
+  std::error_code ec = flush();
+  std::error_code closed = close_handle();
+  return ec ? ec : closed;
 }
 
 size_t File::read(void* data, size_t size, std::error_code& ec) {

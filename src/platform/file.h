@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace quor::platform {
 
@@ -32,8 +33,18 @@ class File {
 
   bool is_open() const { return handle_ != kNone; }
 
-  // Writes every byte (a short or interrupted write goes on where it stopped).
+  // Writes every byte (a short or interrupted write goes on where it stopped), after what
+  // write() still holds.
   std::error_code write_all(const void* data, size_t size);
+  // Buffered writing for many pieces (a zip being written, a download arriving in chunks):
+  // they collect in a buffer of the file's own, growing as needed up to kWriteBuffer bytes,
+  // and reach the system in large writes; a piece at least that large goes straight through.
+  // flush() hands on what is collected; write_all, sync and close flush first. A file
+  // dropped or replaced without close() discards what is still collected: a part file that
+  // is thrown away needs no last write, and a caller that keeps the file closes it.
+  std::error_code write(const void* data, size_t size);
+  std::error_code flush();
+  static constexpr size_t kWriteBuffer = size_t{1} << 20;
   // Reads up to `size` bytes; 0 at the end of the file.
   size_t read(void* data, size_t size, std::error_code& ec);
   // The size of the file when it is a regular file; "invalid argument" for anything else.
@@ -57,8 +68,12 @@ class File {
   };
   Io write_some(const char* data, size_t size);
   Io read_some(char* data, size_t size);
+  std::error_code sync_handle();
+  std::error_code close_handle();
+  std::error_code write_through(const char* data, size_t size);
 
   intptr_t handle_ = kNone;
+  std::vector<char> pending_;  // what write() collected
 };
 
 // Renames `from` over `to`, replacing a file there in one step.

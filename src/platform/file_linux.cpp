@@ -62,9 +62,9 @@ uint64_t File::regular_size(std::error_code& ec) const {
 
 void File::advise_sequential() { ::posix_fadvise(fd_of(handle_), 0, 0, POSIX_FADV_SEQUENTIAL); }
 
-std::error_code File::sync() { return ::fsync(fd_of(handle_)) == 0 ? std::error_code() : last_error(); }
+std::error_code File::sync_handle() { return ::fsync(fd_of(handle_)) == 0 ? std::error_code() : last_error(); }
 
-std::error_code File::close() {
+std::error_code File::close_handle() {
   if (handle_ == kNone) return {};
   int fd = fd_of(std::exchange(handle_, kNone));
   return ::close(fd) == 0 ? std::error_code() : last_error();

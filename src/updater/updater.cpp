@@ -123,20 +123,7 @@ std::string manifest_url() { return app::endpoint_url("update", std::string(buil
 
 RemoteManifest parse_remote_manifest(std::string_view body) {
   try {
-    Json j = parse_strict(body);
-    RecordReader r(j, "struct RemoteManifest");
-    // Types are checked in the document's order, missing keys after that, as a reader
-    // walking the document would report them.
-    RemoteManifest m;
-    for (auto& [key, value] : j.items()) {
-      if (key == "version") m.version = json_as_text(value);
-      else if (key == "url") m.url = json_as_text(value);
-      else if (key == "notes") m.notes = r.opt_text("notes");
-      else if (key == "sha256") m.sha256 = r.opt_text("sha256");
-    }
-    for (const char* key : {"version", "url"})
-      if (!r.has(key)) throw JsonError(std::string("missing field `") + key + "`");
-    return m;
+    return read_record<RemoteManifest>(parse_strict(body));
   } catch (const JsonError& e) {
     throw AppError::json(e.what());
   }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/json.h"
+#include "base/record.h"
 
 namespace quor::updater {
 
@@ -68,3 +69,13 @@ void cleanup_after_update(const std::filesystem::path& exe);
 void cleanup_update_leftovers();
 
 }  // namespace quor::updater
+
+template <>
+struct quor::Record<quor::updater::RemoteManifest> {
+  static constexpr std::string_view name = "struct RemoteManifest";
+  static quor::updater::RemoteManifest defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(required_field("version", &quor::updater::RemoteManifest::version),
+                                                 required_field("url", &quor::updater::RemoteManifest::url),
+                                                 field("notes", &quor::updater::RemoteManifest::notes),
+                                                 field("sha256", &quor::updater::RemoteManifest::sha256));
+};

@@ -295,32 +295,21 @@ ExtractResult extract_archive_memory(std::string_view bytes, const fs::path& des
 
 // ---- streaming zip writer ----------------------------------------------------------------
 
-// The file, written through a large buffer of its own so the system calls stay few.
+// The file, written through its own buffer (platform::File::write) so the system calls
+// stay few however small the encoder's pieces are.
 struct ZipFileWriter::Output {
   platform::File file;
-  std::vector<char> buffer;
-  void write(std::string_view bytes) {
-    if (buffer.size() + bytes.size() > kBlock) flush();
-    if (bytes.size() >= kBlock) {
-      if (auto ec = file.write_all(bytes.data(), bytes.size())) throw AppError::io(ec);
-      return;
-    }
-    buffer.insert(buffer.end(), bytes.begin(), bytes.end());
-  }
-  void flush() {
-    if (buffer.empty()) return;
-    if (auto ec = file.write_all(buffer.data(), buffer.size())) throw AppError::io(ec);
-    buffer.clear();
-  }
-  static constexpr size_t kBlock = 1 << 20;
 };
 
 ZipFileWriter::ZipFileWriter(const fs::path& file, int64_t mtime_unix) : out_(std::make_unique<Output>()) {
   std::error_code ec;
   out_->file = platform::File::create(file, {}, ec);
   if (ec) throw AppError::io(ec);
-  out_->buffer.reserve(Output::kBlock);
-  enc_ = std::make_unique<ZipEncoder>([out = out_.get()](std::string_view bytes) { out->write(bytes); }, mtime_unix);
+  enc_ = std::make_unique<ZipEncoder>(
+      [out = &out_->file](std::string_view bytes) {
+        if (auto wec = out->write(bytes.data(), bytes.size())) throw AppError::io(wec);
+      },
+      mtime_unix);
 }
 
 ZipFileWriter::~ZipFileWriter() = default;
@@ -351,7 +340,6 @@ void ZipFileWriter::add_file(const std::string& name, const fs::path& src) {
 
 void ZipFileWriter::finish() {
   enc_->finish();
-  out_->flush();
   if (auto ec = out_->file.close()) throw AppError::io(ec);
 }
 

@@ -90,8 +90,6 @@ std::string file_digest_hex(DigestAlgo a, const std::filesystem::path& p) {
 
 std::string file_sha1_hex(const std::filesystem::path& p) { return file_digest_hex(DigestAlgo::Sha1, p); }
 std::string file_sha256_hex(const std::filesystem::path& p) { return file_digest_hex(DigestAlgo::Sha256, p); }
-std::string file_sha512_hex(const std::filesystem::path& p) { return file_digest_hex(DigestAlgo::Sha512, p); }
-std::string file_md5_hex(const std::filesystem::path& p) { return file_digest_hex(DigestAlgo::Md5, p); }
 
 bool digest_equal_ignore_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

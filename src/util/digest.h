@@ -25,8 +25,6 @@ std::string digest_hex(DigestAlgo a, std::string_view bytes);
 // Throws AppError(Io) when the file cannot be read.
 std::string file_sha1_hex(const std::filesystem::path& p);
 std::string file_sha256_hex(const std::filesystem::path& p);
-std::string file_sha512_hex(const std::filesystem::path& p);
-std::string file_md5_hex(const std::filesystem::path& p);
 std::string file_digest_hex(DigestAlgo a, const std::filesystem::path& p);
 
 // Incremental digest: update() any number of times, then hex_final() once.

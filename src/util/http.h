@@ -123,20 +123,10 @@ HttpResponse http_post_json(const std::string& url, std::string json_bytes, Http
 // than `max_body` (0: no limit) ends the transfer with body_too_large_text.
 std::string http_get_bytes(const std::string& url, uint64_t max_body = 0);
 
-// The file a download writes before it renames onto dest: dest with its last extension
-// replaced by "part" (added when the name has none): a.tar.gz -> a.tar.part.
-std::filesystem::path part_path(const std::filesystem::path& dest);
-
 // Optional (algorithm, expected hex). An empty hex text means no check; an algorithm name
 // other than "sha1", "sha256", "sha512" or "md5" is refused with HashMismatch before any
 // request is made.
 using ExpectedDigest = std::optional<std::pair<std::string, std::string>>;
-
-// In this order: create dest's parent folders (Io), GET the body into memory (Http), check
-// the digest (HashMismatch "DEST (erwartet X, erhalten Y)", nothing written), write
-// part_path(dest), rename it onto dest (Io). Concurrent calls for the same destination are
-// serialised around the part file; a failed write leaves no part file behind.
-void download_file(const std::string& url, const std::filesystem::path& dest, const ExpectedDigest& expected);
 
 struct StreamOptions {
   const std::atomic<bool>* cancel = nullptr;

@@ -205,8 +205,8 @@ TEST_F(AccountStore, SetActiveAddsOrReplacesInPlace) {
   EXPECT_EQ(slurp(accounts()).find("extra"), std::string::npos);
 }
 
-// A dotfile manager links the account files in from elsewhere: saving replaces the links with
-// plain files while their locks are held, and must not wait for its own lock.
+// A dotfile manager links the account files in from elsewhere: saving writes the links'
+// targets, keeps the links, and does not wait for its own lock.
 TEST_F(AccountStore, LinkedAccountFilesSaveWithoutWaitingForThemselves) {
   const fs::path dotfiles = home.path() / "dotfiles";
   fs::create_directories(dotfiles);
@@ -225,6 +225,10 @@ TEST_F(AccountStore, LinkedAccountFilesSaveWithoutWaitingForThemselves) {
   EXPECT_EQ(ok("list_accounts"), Json::array({acc(kAlex), acc(kSteve)}));
   EXPECT_EQ(ok("get_active_account"), acc(kSteve));
   EXPECT_EQ(ok("switch_account", {{"uuid", kAlex.uuid}}), acc(kAlex));
+  EXPECT_TRUE(fs::is_symlink(accounts()));
+  EXPECT_TRUE(fs::is_symlink(active()));
+  EXPECT_NE(slurp(dotfiles / "accounts.json").find(kSteve.uuid), std::string::npos);
+  EXPECT_EQ(slurp(dotfiles / "active_account.json"), kAlex.uuid);
 }
 
 TEST_F(AccountStore, BadAccountArgumentIsRejectedBeforeAnythingChanges) {

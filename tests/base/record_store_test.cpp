@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -100,9 +101,9 @@ TEST(JsonStore, BomKeepAsideAndLockedUpdates) {
   EXPECT_EQ(slurp(file), "[]");
 }
 
-// Dotfile managers keep the launcher's files elsewhere and link them in. The first save
-// replaces the link with a plain file while the file's lock is held; a nested save must find
-// the same lock, not take the lock file a second time and wait for itself.
+// Dotfile managers keep the launcher's files elsewhere and link them in. A nested save under
+// the file's lock must find the same lock, not take the lock file a second time and wait
+// for itself.
 TEST(JsonStore, ALinkedFileKeepsItsOneLockWhileItIsReplaced) {
   quor::testkit::TempDir dir;
   const fs::path real = dir.path() / "dotfiles" / "things.json", data = dir.path() / "data";
@@ -125,10 +126,51 @@ TEST(JsonStore, ALinkedFileKeepsItsOneLockWhileItIsReplaced) {
   ASSERT_EQ(finished.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the nested save waits for itself";
 
   EXPECT_EQ(store.load().size(), 3u);
-  EXPECT_FALSE(fs::is_symlink(data / "things.json"));
+  EXPECT_TRUE(fs::is_symlink(data / "things.json"));
   // One lock for every spelling of the file, link or not.
   for (const fs::path& spelling : {data / "things.json", data / "." / "things.json", dir.path() / "data-link" / "things.json",
                                    data / ".." / "data" / "things.json"})
     EXPECT_EQ(&app::owned_file_lock(spelling), before) << spelling;
   EXPECT_NE(&app::owned_file_lock(data / "other.json"), before);
+}
+
+// A save through a link replaces the link's target and leaves the link: relative links and
+// chains of links are followed, the temporary file and a copy kept aside of an invalid
+// target are made in the target's folder, and nothing is left beside the link.
+TEST(JsonStore, SavingThroughALinkReplacesItsTarget) {
+  quor::testkit::TempDir dir;
+  const fs::path dotfiles = dir.path() / "dotfiles", data = dir.path() / "data";
+  fs::create_directories(dotfiles);
+  fs::create_directories(data);
+  spit(dotfiles / "things.json", R"([{"id":"a"}])");
+  fs::create_symlink("things.json", dotfiles / "current.json");  // relative, in the target's folder
+  fs::create_symlink(dotfiles / "current.json", data / "things.json");
+  auto store = app::record_list_store<Thing>([data] { return data / "things.json"; });
+  auto names = [](const fs::path& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+
+  store.update([](std::vector<Thing>& list) { list.push_back(Thing{"b"}); });
+  EXPECT_EQ(fs::read_symlink(data / "things.json"), dotfiles / "current.json");
+  EXPECT_EQ(fs::read_symlink(dotfiles / "current.json"), "things.json");
+  ASSERT_EQ(store.load().size(), 2u);
+  EXPECT_NE(slurp(dotfiles / "things.json").find("\"b\""), std::string::npos);
+
+  spit(dotfiles / "things.json", "not json");
+  store.save({Thing{"c"}});
+  EXPECT_EQ(slurp(dotfiles / "things.json.bad"), "not json") << "kept aside beside the target";
+  EXPECT_EQ(store.load().at(0).id, "c");
+  EXPECT_TRUE(fs::is_symlink(data / "things.json"));
+  EXPECT_EQ(names(data), (std::vector<std::string>{"things.json", "things.json.lock"}));
+  EXPECT_EQ(names(dotfiles), (std::vector<std::string>{"current.json", "things.json", "things.json.bad"}));
+
+  // A link that leads nowhere yet gets its target made.
+  fs::create_symlink(dotfiles / "later.json", data / "later.json");
+  app::OwnedFile later([data] { return data / "later.json"; });
+  later.write("x");
+  EXPECT_EQ(slurp(dotfiles / "later.json"), "x");
+  EXPECT_TRUE(fs::is_symlink(data / "later.json"));
 }

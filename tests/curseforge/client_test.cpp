@@ -8,7 +8,7 @@
 namespace quor::curseforge {
 namespace {
 using fake::FakeCurseForge;
-using fake::RecordingWait;
+using fake::RecordingClock;
 using fake::run;
 using testkit::error_of;
 using testkit::FakeResponse;
@@ -45,22 +45,22 @@ TEST(CurseforgeUrls, CdnAddressEncodesTheNameByteByByte) {
 class Send : public ::testing::Test {
  protected:
   std::string send(const std::string& key = "key") {
-    return error_of([&] { last = run(curseforge_send(cf_request(key, "/mods/1"), clock)); });
+    return error_of([&] { last = run(curseforge_send(cf_request(key, "/mods/1"))); });
   }
   size_t requests() const { return cf.api.requests_to("/v1/mods/1").size(); }
   FakeCurseForge cf;
-  RecordingWait clock;
+  RecordingClock clock;
   util::HttpResponse last;
 };
 
 TEST_F(Send, ThrottledStatusesBackOffThenFail) {
   for (int status : {403, 429, 503}) {
     cf.api.clear_log();
-    clock.waits.clear();
+    clock.clear();
     cf.api.script("/v1/mods/1", {FakeResponse::with_status(status)});
     auto err = send();
     EXPECT_EQ(requests(), 4u) << status;
-    EXPECT_EQ(clock.waits, (std::vector<long>{500, 1000, 2000})) << status;
+    EXPECT_EQ(clock.waits(), (std::vector<long>{500, 1000, 2000})) << status;
     EXPECT_EQ(err.rfind("HTTP-Fehler: HTTP status ", 0), 0u) << err;
     EXPECT_NE(err.find("(" + std::to_string(status) + " "), std::string::npos) << err;
     EXPECT_NE(err.find(cf.api.url("/v1/mods/1")), std::string::npos) << err;
@@ -71,7 +71,7 @@ TEST_F(Send, RecoversAfterThrottling) {
   cf.api.script("/v1/mods/1", {FakeResponse::with_status(503), FakeResponse::json(R"({"data":1})")});
   EXPECT_EQ(send(), "");
   EXPECT_EQ(last.body, R"({"data":1})");
-  EXPECT_EQ(clock.waits, (std::vector<long>{500}));
+  EXPECT_EQ(clock.waits(), (std::vector<long>{500}));
   EXPECT_EQ(requests(), 2u);
 }
 
@@ -82,7 +82,7 @@ TEST_F(Send, OtherErrorStatusesFailAtOnce) {
     EXPECT_NE(send().find(std::to_string(status)), std::string::npos);
     EXPECT_EQ(requests(), 1u) << status;
   }
-  EXPECT_TRUE(clock.waits.empty());
+  EXPECT_TRUE(clock.waits().empty());
 }
 
 TEST_F(Send, BrokenAnswersAreRepeatedUpToTheLastAttempt) {
@@ -91,13 +91,13 @@ TEST_F(Send, BrokenAnswersAreRepeatedUpToTheLastAttempt) {
   cf.api.script("/v1/mods/1", {broken, broken, broken, FakeResponse::json(R"({"data":2})")});
   EXPECT_EQ(send(), "");
   EXPECT_EQ(last.body, R"({"data":2})");
-  EXPECT_EQ(clock.elapsed, std::chrono::milliseconds(3500));
+  EXPECT_EQ(clock.elapsed(), std::chrono::milliseconds(3500));
 
-  clock.waits.clear();
+  clock.clear();
   app::set_endpoint_override("curseforge", "http://127.0.0.1:" + std::to_string(testkit::closed_port()));
   auto err = send();
   EXPECT_EQ(err.rfind("HTTP-Fehler: error sending request for url (http://127.0.0.1:", 0), 0u) << err;
-  EXPECT_EQ(clock.waits, (std::vector<long>{500, 1000, 2000}));
+  EXPECT_EQ(clock.waits(), (std::vector<long>{500, 1000, 2000}));
 }
 
 TEST_F(Send, KeyIsSentAsStoredButNeverWithALineBreak) {
@@ -111,7 +111,7 @@ TEST_F(Send, KeyIsSentAsStoredButNeverWithALineBreak) {
   }
   EXPECT_EQ(send(std::string("a\0b", 3)), "Request nicht klonbar");
   EXPECT_EQ(cf.api.request_count(), 0u);
-  EXPECT_TRUE(clock.waits.empty());
+  EXPECT_TRUE(clock.waits().empty());
 }
 
 TEST_F(Send, KeyStaysWithTheApiHostOnRedirects) {

@@ -7,6 +7,7 @@
 #include <asio/use_future.hpp>
 
 #include "app/config.h"
+#include "base/clock.h"
 #include "base/coro.h"
 #include "base/endpoints.h"
 #include "base/json.h"
@@ -15,22 +16,32 @@
 #include "kit/zipfix.h"
 #include "util/digest.h"
 
-// A fake CurseForge API and file CDN on the test kit's servers, a clock that records the
-// sender's waits instead of sleeping, and a runner for the module's coroutines.
+// A fake CurseForge API and file CDN on the test kit's servers, a stand-in for the core's
+// clock that records the sender's waits instead of sleeping, and a runner for coroutines.
 namespace quor::curseforge::fake {
 
 using testkit::FakeResponse;
 
-// The waits asked for, in order, and the time they add up to; it never sleeps.
-class RecordingWait : public RetryWait {
+// The core's clock replaced by a test clock for this object's lifetime: the sender's waits
+// return at once and are recorded, in order, with the time they add up to.
+class RecordingClock {
  public:
-  asio::awaitable<void> wait(std::chrono::milliseconds d) override {
-    waits.push_back(d.count());
-    elapsed += d;
-    co_return;
+  std::vector<long> waits() const {
+    std::vector<long> out;
+    auto all = clock_.waits();
+    for (size_t i = from_; i < all.size(); ++i) out.push_back(all[i].count());
+    return out;
   }
-  std::vector<long> waits;
-  std::chrono::milliseconds elapsed{0};
+  std::chrono::milliseconds elapsed() const {
+    std::chrono::milliseconds sum{0};
+    for (long w : waits()) sum += std::chrono::milliseconds(w);
+    return sum;
+  }
+  void clear() { from_ = clock_.waits().size(); }
+
+ private:
+  app::TestClock clock_;
+  size_t from_ = 0;
 };
 
 // Runs a coroutine on the task pool and waits for it here (rethrowing its error).

@@ -52,12 +52,12 @@ class Install : public ::testing::Test {
   std::string install(const std::string& project, const std::string& loader = "fabric",
                       const std::string& version = "1.20.1", std::string profile = "") {
     return error_of(
-        [&] { answer = run(curseforge_install(profile.empty() ? id : profile, project, loader, version, clock)); });
+        [&] { answer = run(curseforge_install(profile.empty() ? id : profile, project, loader, version)); });
   }
   void files(const std::string& project, const Json& list) { cf.answer("/mods/" + project + "/files", list); }
   testkit::TempHome home;
   FakeCurseForge cf;
-  fake::RecordingWait clock;
+  fake::RecordingClock clock;
   std::string id;
   fs::path mods;
   std::string answer;
@@ -137,7 +137,7 @@ TEST_F(Install, KeyChecksAndThrottling) {
                 {FakeResponse::with_status(403), FakeResponse::with_status(429),
                  FakeResponse::json(to_compact(Json{{"data", {file_record(1, "t.jar", bytes, {}, cf.serve("t", bytes))}}}))});
   EXPECT_EQ(install("1", "vanilla", ""), "");
-  EXPECT_EQ(clock.waits, (std::vector<long>{500, 1000}));
+  EXPECT_EQ(clock.waits(), (std::vector<long>{500, 1000}));
 }
 
 TEST_F(Install, UnknownProfileInstallsIntoItsFolder) {

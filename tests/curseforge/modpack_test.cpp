@@ -29,7 +29,7 @@ class Modpack : public ::testing::Test {
   ModpackFetchResult fetch(std::vector<ModpackFile> files, std::string key = "k") {
     return run(fetch_modpack_files(
         key, std::move(files), mods,
-        [this](uint64_t c, uint64_t t, const std::string& d) { events.push_back({c, t, d}); }, clock));
+        [this](uint64_t c, uint64_t t, const std::string& d) { events.push_back({c, t, d}); }));
   }
   // A file the service describes with its address and SHA-1.
   void good(int64_t project, int64_t file, const std::string& name) {
@@ -40,7 +40,7 @@ class Modpack : public ::testing::Test {
   testkit::TempDir dir;
   fs::path mods = dir.path() / "instance" / "mods";
   FakeCurseForge cf;
-  fake::RecordingWait clock;
+  fake::RecordingClock clock;
   std::vector<Event> events;
 };
 
@@ -66,7 +66,7 @@ TEST_F(Modpack, CountsRequiredFailuresAndReportsEachFile) {
   EXPECT_FALSE(fs::exists(mods / "mod6.jar"));
   // The failed look-up of file 3 tried neither the download address nor the CDN.
   for (const auto& req : cf.api_requests()) EXPECT_NE(req.path, "/v1/mods/103/files/1003/download-url");
-  EXPECT_TRUE(clock.waits.empty());
+  EXPECT_TRUE(clock.waits().empty());
 }
 
 TEST_F(Modpack, AddressFallsBackToDownloadUrlThenCdn) {
@@ -138,7 +138,7 @@ TEST_F(Modpack, ThrottledLookUpIsRetriedOnTheClock) {
   cf.api.script("/v1/mods/7/files/7", {FakeResponse::with_status(429), FakeResponse::with_status(503), ok});
   auto r = fetch({{7, 7, true}});
   EXPECT_EQ(r.skipped, 0u);
-  EXPECT_EQ(clock.waits, (std::vector<long>{500, 1000}));
+  EXPECT_EQ(clock.waits(), (std::vector<long>{500, 1000}));
   EXPECT_EQ(cf.api.requests_to("/v1/mods/7/files/7")[0].header("x-api-key"), "k");
 }
 

@@ -58,11 +58,11 @@ class Search : public ::testing::Test {
  protected:
   void SetUp() override { fake::set_key("key"); }
   std::string search(const std::string& q, const std::string& loader = "forge", const std::string& v = "1.20.1") {
-    return error_of([&] { result = run(curseforge_search(q, loader, v, clock)); });
+    return error_of([&] { result = run(curseforge_search(q, loader, v)); });
   }
   testkit::TempHome home;
   FakeCurseForge cf;
-  fake::RecordingWait clock;
+  fake::RecordingClock clock;
   modrinth::SearchResponse result;
 };
 
@@ -133,7 +133,7 @@ TEST_F(Search, TextSearchReportsOneFixedText) {
   cf.api.route("/v1/mods/search", FakeResponse::with_status(429));
   EXPECT_EQ(search("sodium"), fixed);
   EXPECT_EQ(cf.api.request_count(), 4u);
-  EXPECT_EQ(clock.waits, (std::vector<long>{500, 1000, 2000}));
+  EXPECT_EQ(clock.waits(), (std::vector<long>{500, 1000, 2000}));
 
   cf.api.route("/v1/mods/search", FakeResponse::json(R"({"data":[{"name":"no id"}]})"));
   EXPECT_EQ(search("sodium"), fixed);

@@ -130,7 +130,7 @@ TEST_F(Installer, ChecksumsDecideWhetherAnythingRuns) {
     std::string error;
   };
   const std::string url = svc.srv.url(jar_path);
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"published checksum of other bytes", FakeResponse::text(sha1("tampered")),
        "Hash-Verifikation fehlgeschlagen fuer " + cached.string() + " (erwartet " + sha1("tampered") + ", erhalten " +
            sha1(good) + ")"},
@@ -143,6 +143,12 @@ TEST_F(Installer, ChecksumsDecideWhetherAnythingRuns) {
        "Hash-Verifikation fehlgeschlagen fuer " + cached.string() + " (keine gültige SHA-1-Prüfsumme unter " + url +
            ".sha1)"},
   };
+  // A server that sends no end of "checksum" is cut off at a small document's size.
+  FakeResponse endless = FakeResponse::text(std::string(forge::kMaxChecksumBytes * 4, 'a'));
+  endless.chunked = true;
+  cases.push_back({"an endless checksum answer", endless,
+                   "HTTP-Fehler: response body too large for url (" + url + ".sha1): more than " +
+                       std::to_string(forge::kMaxChecksumBytes) + " bytes"});
   svc.srv.route(jar_path, FakeResponse::bytes(good));
   for (const auto& c : cases) {
     svc.srv.route(jar_path + ".sha1", c.sha1);
@@ -180,6 +186,11 @@ TEST_F(Installer, VersionChoiceFromMetadataAndUnsafeVersions) {
   EXPECT_EQ(install_error(K::NeoForge, ""), "Ungültiger Pfad: 19.4.1/../../../x");
   host.serve_metadata(kNeoMeta, {});
   EXPECT_EQ(install_error(K::NeoForge, ""), "Nicht gefunden: Keine NeoForge-Version für Minecraft 1.19.4");
+  FakeResponse endless = FakeResponse::text(std::string(forge::kMaxMetadataBytes + 1, '<'));
+  endless.chunked = true;
+  svc.srv.route(kNeoMeta, endless);
+  EXPECT_EQ(install_error(K::NeoForge, ""), "HTTP-Fehler: response body too large for url (" + svc.srv.url(kNeoMeta) +
+                                                "): more than " + std::to_string(forge::kMaxMetadataBytes) + " bytes");
 
   svc.srv.clear_log();
   for (std::string bad : {"../45.0.1", "45.0.1/../../x", "45\\0", "45.0.1\n"})

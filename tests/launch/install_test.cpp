@@ -318,7 +318,7 @@ Json make_index(VersionService& svc, int n) {
 }  // namespace
 
 TEST_F(InstallTest, AssetsFromTheFixture) {
-  EXPECT_EQ(launch::install_assets(svc.description, sink), "fake-3");
+  EXPECT_EQ(launch::install_assets(svc.description, sink).index_id, "fake-3");
   EXPECT_EQ(sink.progress(), (std::vector<std::string>{"assets 3/3 Assets bereit"}));
   auto assets = app::assets_dir();
   EXPECT_EQ(quor::testkit::slurp(assets / "indexes" / "fake-3.json"), svc.asset_index.dump());
@@ -393,7 +393,7 @@ TEST_F(InstallTest, RememberedAssetCheckIsRedoneAfterAChange) {
     c.change();
     svc.srv.clear_log();
     RecordingSink s;
-    EXPECT_EQ(launch::install_assets(svc.description, s), "fake-3") << c.what;
+    EXPECT_EQ(launch::install_assets(svc.description, s).index_id, "fake-3") << c.what;
     EXPECT_EQ(svc.srv.request_count(), c.requests) << c.what;
     EXPECT_EQ(s.progress().back().rfind("assets ", 0), 0u) << c.what;
     const Json listed = Json::parse(quor::testkit::slurp(index_file()))["objects"];
@@ -434,7 +434,7 @@ TEST_F(InstallTest, AssetIndexShapes) {
                   FakeResponse::json(c.index.dump()));
     svc.srv.clear_log();
     Json v = {{"assetIndex", c.asset_index}};
-    EXPECT_EQ(launch::install_assets(v, s), c.result) << c.what;
+    EXPECT_EQ(launch::install_assets(v, s).index_id, c.result) << c.what;
     EXPECT_EQ(s.progress(), c.events) << c.what;
     EXPECT_TRUE(fs::exists(app::assets_dir() / "indexes" / c.index_file)) << c.what;
   }

@@ -67,7 +67,6 @@ class Import : public ::testing::Test {
     spit(app::instance_dir(other.id) / "saves" / "w" / "level.dat", "mine");
     for (const char* service : {"modrinth", "curseforge", "curseforge-cdn"})
       app::set_endpoint_override(service, srv.base_url());
-    opts.wait = &no_wait;
   }
   void TearDown() override {
     for (const char* service : {"modrinth", "curseforge", "curseforge-cdn"}) app::set_endpoint_override(service, "");
@@ -117,7 +116,7 @@ class Import : public ::testing::Test {
   testkit::TempDir outside;
   testkit::FakeServer srv;
   std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
-  curseforge::fake::RecordingWait no_wait;  // throttled answers are retried at once: the tests never wait
+  curseforge::fake::RecordingClock no_wait;  // throttled answers are retried at once: the tests never wait
   ImportOptions opts;
   app::Profile other;
 };
@@ -302,6 +301,10 @@ TEST_F(Import, OwnPackProfileFieldsModsAndSyncRecord) {
   srv.route("/files/good.jar", FakeResponse::bytes("good"));
   srv.route("/files/bad.jar", FakeResponse::bytes("bad"));
   srv.route("/files/nohash.jar", FakeResponse::bytes("nohash"));
+  FakeResponse endless = FakeResponse::bytes(std::string(1 << 20, 'x'));  // no length announced
+  endless.chunked = true;
+  srv.route("/files/huge.jar", endless);
+  opts.limits.max_entry_size = 64 << 10;  // a fetched mod is held to the pack's own file limit
   Json mods = Json::array();
   auto entry = [&](std::string name, std::string sha1, std::string source, std::string url) {
     mods.push_back({{"filename", name}, {"sha1", sha1}, {"size", 1}, {"source", source}, {"url", url}});
@@ -309,6 +312,7 @@ TEST_F(Import, OwnPackProfileFieldsModsAndSyncRecord) {
   entry("good.jar", util::sha1_hex("good"), "modrinth", srv.url("/files/good.jar"));
   entry("bad.jar", util::sha1_hex("other"), "modrinth", srv.url("/files/bad.jar"));
   entry("nohash.jar", "", "modrinth", srv.url("/files/nohash.jar"));
+  entry("huge.jar", "", "modrinth", srv.url("/files/huge.jar"));
   entry("empty-url.jar", "", "modrinth", "");
   entry("../escape.jar", "", "modrinth", srv.url("/files/good.jar"));
   entry("b.jar", util::sha1_hex("b"), "bundled", srv.url("/files/good.jar"));
@@ -333,6 +337,7 @@ TEST_F(Import, OwnPackProfileFieldsModsAndSyncRecord) {
                                                             {"mods/good.jar", "good"},
                                                             {"mods/nohash.jar", "nohash"}}));
   EXPECT_EQ(srv.requests_to("/files/good.jar").size(), 1u);
+  EXPECT_EQ(srv.requests_to("/files/huge.jar").size(), 1u) << "a file over the limit is not tried again";
 }
 
 TEST_F(Import, ExportThenImportIntoAFreshDataFolderGivesTheSameInstance) {

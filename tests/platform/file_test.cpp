@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "kit/temp_home.h"
 #include "platform/file.h"
@@ -111,6 +113,60 @@ TEST(File, CreateRefusesLinksWhenAskedAndSetsTheModeOutright) {
   EXPECT_EQ(content(tool), "new");
 }
 #endif
+
+// Buffered pieces of every size, mixed with direct writes, land in order; what is still
+// collected reaches the file on flush, sync and close, and is dropped with the object.
+TEST(File, BufferedWritesKeepTheirOrder) {
+  testkit::TempDir tmp;
+  const size_t cap = File::kWriteBuffer;
+  auto piece = [](size_t n, char c) { return std::string(n, c); };
+  struct Step {
+    std::string bytes;
+    bool direct;  // write_all instead of write
+  };
+  const std::vector<std::vector<Step>> runs = {
+      {{piece(10, 'a'), false}, {piece(20, 'b'), false}},
+      {{piece(cap - 1, 'a'), false}, {piece(2, 'b'), false}, {piece(5, 'c'), false}},
+      {{piece(3, 'a'), false}, {piece(cap, 'b'), false}, {piece(4, 'c'), false}},
+      {{piece(3, 'a'), false}, {piece(3 * cap + 7, 'b'), false}},
+      {{piece(5, 'a'), false}, {piece(6, 'b'), true}, {piece(7, 'c'), false}},
+      {{std::string(), false}, {piece(1, 'a'), false}},
+  };
+  for (size_t r = 0; r < runs.size(); ++r) {
+    const fs::path p = tmp.path() / ("f" + std::to_string(r));
+    std::error_code ec;
+    File f = File::create(p, {}, ec);
+    ASSERT_FALSE(ec);
+    std::string want;
+    for (const auto& step : runs[r]) {
+      ASSERT_FALSE(step.direct ? f.write_all(step.bytes.data(), step.bytes.size())
+                               : f.write(step.bytes.data(), step.bytes.size()));
+      want += step.bytes;
+    }
+    ASSERT_FALSE(f.close());
+    EXPECT_EQ(content(p), want) << "run " << r;
+  }
+
+  const fs::path p = tmp.path() / "g";
+  std::error_code ec;
+  File f = File::create(p, {}, ec);
+  ASSERT_FALSE(f.write("kept", 4));
+  ASSERT_FALSE(f.flush());
+  EXPECT_EQ(content(p), "kept");
+  ASSERT_FALSE(f.write(" synced", 7));
+  ASSERT_FALSE(f.sync());
+  EXPECT_EQ(content(p), "kept synced");
+  ASSERT_FALSE(f.write(" dropped", 8));
+  f = File();
+  EXPECT_EQ(content(p), "kept synced");
+
+  // What is collected moves with the file.
+  File from = File::create(p, {}, ec);
+  ASSERT_FALSE(from.write("moved", 5));
+  File to = std::move(from);
+  ASSERT_FALSE(to.close());
+  EXPECT_EQ(content(p), "moved");
+}
 
 TEST(Hash, KnownDigestsInOneOrManyPieces) {
   struct Case {

@@ -181,33 +181,8 @@ TEST_P(Download, TwoDownloadsOfOneDestinationAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, Download,
-                         ::testing::Values(Variant{"InMemory", &download_file}, Variant{"Streaming", &streaming},
-                                           Variant{"Parallel", &one_of_many}),
+                         ::testing::Values(Variant{"Streaming", &streaming}, Variant{"Parallel", &one_of_many}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(PartPath, ReplacesOnlyTheLastExtension) {
-  struct Case {
-    std::string dest, part;
-  };
-  const std::vector<Case> cases = {
-      {"mods/sodium.jar", "mods/sodium.part"},
-      {"versions/1.21.1/1.21.1.json", "versions/1.21.1/1.21.1.part"},
-      {"runtime/file", "runtime/file.part"},
-      {"a.tar.gz", "a.tar.part"},
-      {"dir.d/file", "dir.d/file.part"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(part_path(c.dest).string(), c.part) << c.dest;
-}
-
-TEST(DownloadInMemory, StalePartFileIsReplacedAndGone) {
-  FakeServer srv;
-  srv.route("/f", FakeResponse::bytes("new"));
-  testkit::TempDir dir;
-  testkit::spit(dir.path() / "x.part", "stale half file");
-  download_file(srv.url("/f"), dir.path() / "x.jar", std::nullopt);
-  EXPECT_EQ(testkit::slurp(dir.path() / "x.jar"), "new");
-  EXPECT_FALSE(fs::exists(dir.path() / "x.part"));
-}
 
 TEST(DownloadStreaming, StallOrCancelLeavesNoPartAndKeepsDest) {
   app::TestClock clock;  // a stall is tried again; the backoffs take no real time

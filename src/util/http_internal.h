@@ -1,0 +1,377 @@
+#pragma once
+// The pieces the HTTP client, its retry policy, the file sinks and the download pool share.
+// Private to util: callers use util/http.h.
+#include <curl/curl.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/error.h"
+#include "platform/file.h"
+#include "util/digest.h"
+#include "util/http.h"
+
+namespace quor::util::http_internal {
+namespace fs = std::filesystem;
+
+constexpr long kMaxRedirects = 10;
+
+// A whole number from the environment, at least `least`; anything else gives the fallback.
+long env_long(const char* name, long fallback, long least = 1);
+bool ieq(std::string_view a, std::string_view b);
+
+// ---- the shared client (http.cpp) -------------------------------------------------------
+
+// Builds the process's client on first use (its DNS and TLS caches must exist before a
+// handle is set up).
+void ensure_client();
+// The options every transfer of the launcher carries, on a fresh or reset handle.
+void setup_handle(CURL* h, char* errbuf);
+
+// ---- errors (http.cpp) ------------------------------------------------------------------
+
+AppError cancelled_error();
+std::string with_url(const std::string& kind, const std::string& url, const char* errbuf, CURLcode code);
+bool scheme_allowed(std::string_view url);
+// scheme://host:port of a URL, as libcurl parses it (default ports filled in).
+std::string origin_of(const std::string& url);
+bool url_parses(const std::string& url);
+
+// ---- retrying one object (http_retry.cpp) -----------------------------------------------
+
+using Ms = std::chrono::milliseconds;
+using SteadyClock = std::chrono::steady_clock;  // the clock base/clock.h gives reads this time
+
+// A transfer that broke off or met a busy server is tried this often more; a body that does
+// not match its digest once more (a proxy's or mirror's bad copy may be gone by then).
+constexpr int kTransientRetries = 3;
+constexpr int kDigestRetries = 1;
+constexpr long kRetryBaseMs = 500;
+constexpr long kRetryAfterCapMs = 60000;
+
+// How the answer of one attempt counts for retrying it.
+enum class Outcome { Ok, Transient, Mismatch, Final };
+
+bool transient_code(CURLcode rc);
+// A failing status: a busy or broken server may answer the next try; a refusal will not change.
+Outcome status_outcome(long status);
+// Retry-After in seconds; an HTTP date or nonsense counts as absent.
+std::optional<Ms> retry_after(const HttpHeaders& headers);
+
+// The first backoff wait and the cap on a server's Retry-After.
+struct RetryTimes {
+  long base_ms = kRetryBaseMs;
+  long cap_ms = kRetryAfterCapMs;
+};
+
+struct Retry {
+  Ms wait;
+  bool fresh;  // on a new connection: the old one may be what delivered the bad copy
+};
+
+// The retries one object has left.
+class RetryBudget {
+ public:
+  explicit RetryBudget(RetryTimes times) : times_(times) {}
+
+  // When and how to try again after an attempt that ended with `o` (the server having asked
+  // for `asked`), or nullopt when that attempt's error is the final one.
+  std::optional<Retry> next(Outcome o, std::optional<Ms> asked) {
+    if (o == Outcome::Transient && transient_ < kTransientRetries) {
+      long ms = times_.base_ms << transient_++;
+      if (asked) ms = std::max(ms, std::min<long>(static_cast<long>(asked->count()), times_.cap_ms));
+      return Retry{Ms(ms), false};
+    }
+    if (o == Outcome::Mismatch && digest_ < kDigestRetries) {
+      ++digest_;
+      return Retry{Ms(0), true};
+    }
+    return std::nullopt;
+  }
+
+ private:
+  RetryTimes times_;
+  int transient_ = 0;
+  int digest_ = 0;
+};
+
+// Sleeps out a backoff in short steps, so a cancel does not have to wait for its end.
+void wait_unless_cancelled(Ms wait, const std::atomic<bool>* cancel);
+
+// ---- one transfer (http.cpp) ------------------------------------------------------------
+
+// Receives the final response of a transfer (redirect hops are skipped before it sees
+// anything). begin() comes once before the first body byte; body() may refuse (return
+// false) to abort, after storing the reason in `error`.
+struct Sink {
+  virtual ~Sink() = default;
+  virtual void begin(long status, const HttpHeaders& headers, std::optional<uint64_t> total) {}
+  virtual bool body(const char* data, size_t len) = 0;
+  std::exception_ptr error;
+};
+
+struct Transfer {
+  CURL* h = nullptr;
+  Sink* sink = nullptr;
+  bool follow = true;
+  const std::atomic<bool>* cancel = nullptr;
+  long status = 0;
+  HttpHeaders headers;
+  bool headers_done = false;  // of the response currently arriving
+  bool final_begun = false;   // sink->begin was called
+  bool skipping = false;      // body of a redirect hop or a 1xx answer
+  bool cancelled = false;
+  char errbuf[CURL_ERROR_SIZE] = {0};
+
+  bool is_redirect_hop() const {
+    if (!follow || !(status == 300 || status == 301 || status == 302 || status == 303 || status == 307 || status == 308))
+      return false;
+    for (auto& [k, v] : headers)
+      if (ieq(k, "location")) return true;
+    return false;
+  }
+
+  // False when the sink refused the answer (its reason is in sink->error).
+  bool finish_headers() {
+    headers_done = true;
+    if (status < 200 || is_redirect_hop()) {
+      skipping = true;
+      return true;
+    }
+    skipping = false;
+    if (!final_begun) {
+      final_begun = true;
+      std::optional<uint64_t> total;
+      curl_off_t cl = -1;
+      if (curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &cl) == CURLE_OK && cl >= 0)
+        total = static_cast<uint64_t>(cl);
+      try {
+        sink->begin(status, headers, total);
+      } catch (...) {
+        sink->error = std::current_exception();
+        return false;
+      }
+    }
+    return true;
+  }
+
+  static size_t on_header(char* data, size_t size, size_t n, void* self) {
+    auto* t = static_cast<Transfer*>(self);
+    size_t len = size * n;
+    std::string_view line(data, len);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.substr(0, 5) == "HTTP/") {
+      t->headers.clear();
+      t->headers_done = false;
+      auto sp = line.find(' ');
+      t->status = sp == std::string_view::npos ? 0 : std::strtol(std::string(line.substr(sp + 1, 3)).c_str(), nullptr, 10);
+    } else if (line.empty()) {
+      if (!t->finish_headers()) return 0;
+    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+      std::string_view v = line.substr(colon + 1);
+      while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+      t->headers.emplace_back(std::string(line.substr(0, colon)), std::string(v));
+    }
+    return len;
+  }
+
+  static size_t on_body(char* data, size_t size, size_t n, void* self) {
+    auto* t = static_cast<Transfer*>(self);
+    size_t len = size * n;
+    if (!t->headers_done && !t->finish_headers()) return 0;
+    if (t->skipping) return len;
+    if (t->cancel && t->cancel->load()) {
+      t->cancelled = true;
+      return 0;
+    }
+    return t->sink->body(data, len) ? len : 0;
+  }
+
+  static int on_progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(self);
+    if (t->cancel && t->cancel->load()) {
+      t->cancelled = true;
+      return 1;
+    }
+    return 0;
+  }
+
+  void install(CURL* handle) {
+    h = handle;
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &Transfer::on_header);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Transfer::on_body);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
+    if (cancel) {
+      curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+      curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Transfer::on_progress);
+      curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+    }
+  }
+
+  // Whether another try may mend a transfer that failed with `rc`: not when the caller
+  // cancelled it or the sink refused the body (a write error, a callback's exception).
+  bool may_retry(CURLcode rc) const { return transient_code(rc) && !cancelled && !(sink && sink->error); }
+
+  // Turns a failed transfer into the error the caller sees. `hop` > 0 means the failing
+  // request was reached through a redirect.
+  [[noreturn]] void fail(CURLcode code, const std::string& url, bool after_redirect) {
+    if (sink && sink->error) std::rethrow_exception(sink->error);
+    if (cancelled || code == CURLE_ABORTED_BY_CALLBACK) throw cancelled_error();
+    std::string kind;
+    switch (code) {
+      case CURLE_UNSUPPORTED_PROTOCOL:
+      case CURLE_URL_MALFORMAT:
+        kind = after_redirect ? "error following redirect" : "builder error";
+        break;
+      case CURLE_TOO_MANY_REDIRECTS:
+        kind = "error following redirect";
+        break;
+      case CURLE_BAD_CONTENT_ENCODING:
+        kind = "error decoding response body";
+        break;
+      default:
+        kind = final_begun || headers_done ? "request or response body error" : "error sending request";
+    }
+    throw AppError::http(with_url(kind, url, errbuf, code));
+  }
+};
+
+// Refuses a body that grows past `limit` (0: none); the transfer then ends with that error.
+class BodyLimit {
+ public:
+  BodyLimit(std::string url, uint64_t limit) : url_(std::move(url)), limit_(limit) {}
+  // False once `n` more bytes would pass the limit, with the reason stored in `error`.
+  bool admit(size_t n, std::exception_ptr& error) {
+    seen_ += n;
+    if (limit_ == 0 || seen_ <= limit_) return true;
+    error = std::make_exception_ptr(AppError::http(body_too_large_text(url_, limit_)));
+    return false;
+  }
+
+ private:
+  std::string url_;
+  uint64_t limit_;
+  uint64_t seen_ = 0;
+};
+
+class MemorySink : public Sink {
+ public:
+  explicit MemorySink(BodyLimit limit = {{}, 0}) : limit_(std::move(limit)) {}
+  void begin(long, const HttpHeaders&, std::optional<uint64_t> total) override {
+    // A generous announced length is only a hint; never trust it for a huge reservation.
+    if (total && *total <= (64u << 20)) out.reserve(*total);
+  }
+  bool body(const char* d, size_t n) override {
+    if (!limit_.admit(n, error)) return false;
+    out.append(d, n);
+    return true;
+  }
+  std::string out;
+
+ private:
+  BodyLimit limit_;
+};
+
+// What a caller that retries needs of one request beyond its answer.
+struct Attempt {
+  bool fresh = false;      // in: open a new connection instead of reusing one
+  bool transient = false;  // out: the request failed in a way another try may mend
+};
+
+// Runs one request to its final response, following redirects by hand so that credential
+// headers can be dropped when the host changes and every hop's scheme is checked.
+HttpResponse perform(const HttpRequest& req, Sink& sink, Attempt* attempt = nullptr);
+
+// ---- files (http_files.cpp) -------------------------------------------------------------
+
+// A part file of its own for one transfer: "<stem>.<unique>.part" beside dest.
+fs::path unique_part_path(const fs::path& dest);
+void ensure_parent(const fs::path& dest);
+std::optional<DigestAlgo> checked_algo(const fs::path& dest, const ExpectedDigest& expected);
+void remove_quietly(const fs::path& p);
+
+// Writes the body of a final 2xx/3xx answer into a temporary file while hashing it.
+class FileSink : public Sink {
+ public:
+  FileSink(fs::path part, std::optional<DigestAlgo> algo, const StreamOptions* opts, BodyLimit limit)
+      : part_(std::move(part)), opts_(opts), limit_(std::move(limit)) {
+    if (algo) hasher_.emplace(*algo);
+  }
+  ~FileSink() override { discard(); }
+
+  void begin(long status, const HttpHeaders&, std::optional<uint64_t> total) override {
+    status_ = status;
+    total_ = total;
+    if (status >= 400) return;  // the status error follows; nothing is written
+    open_file();
+  }
+  bool body(const char* d, size_t n) override {
+    if (status_ >= 400) return true;
+    if (!limit_.admit(n, error)) return false;
+    try {
+      if (!file_.is_open()) open_file();
+      if (auto ec = file_.write(d, n)) throw AppError::io(ec);
+      if (hasher_) hasher_->update(d, n);
+      done_ += n;
+      if (opts_ && opts_->progress) opts_->progress(done_, total_);
+    } catch (...) {
+      error = std::current_exception();
+      return false;
+    }
+    return true;
+  }
+  // Makes sure the file exists (an empty body still gives an empty file) and closes it,
+  // writing what is still buffered.
+  void close_file() {
+    if (!file_.is_open()) open_file();
+    if (auto ec = file_.close()) throw AppError::io(ec);
+  }
+  std::string digest() { return hasher_ ? hasher_->hex_final() : std::string(); }
+  void keep() { kept_ = true; }
+  void discard() {
+    file_ = platform::File();  // dropped unflushed: the part file is removed or kept below
+    if (opened_ && !kept_) remove_quietly(part_);
+  }
+  const fs::path& part() const { return part_; }
+
+ private:
+  void open_file() {
+    if (file_.is_open()) return;
+    std::error_code ec;
+    file_ = platform::File::create(part_, {}, ec);
+    if (ec) throw AppError::io(ec);
+    opened_ = true;
+  }
+
+  fs::path part_;
+  const StreamOptions* opts_;
+  BodyLimit limit_;
+  std::optional<Hasher> hasher_;
+  platform::File file_;  // buffered: the body arrives in small pieces
+  bool opened_ = false;
+  bool kept_ = false;
+  long status_ = 0;
+  std::optional<uint64_t> total_;
+  uint64_t done_ = 0;
+};
+
+Outcome settle_error(std::exception_ptr& error, Outcome kind);
+
+// How an attempt that got a failing status ends: its error and the wait the server asked
+// for. None for any other status.
+std::optional<Outcome> failing_status(long status, const std::string& final_url, const HttpHeaders& headers,
+                                      std::exception_ptr& error, std::optional<Ms>& asked);
+
+// Verifies a complete body against its digest and moves it onto dest. A body that does not
+// match is the attempt's error (the sink then removes its file); file failures throw.
+Outcome install_body(FileSink& sink, const fs::path& dest, const ExpectedDigest& expected,
+                     std::optional<DigestAlgo> algo, std::exception_ptr& error);
+
+}  // namespace quor::util::http_internal

@@ -1,0 +1,358 @@
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "base/clock.h"
+#include "util/http_internal.h"
+
+// Many downloads at once on one transfer group: per-host limits learnt from the answers,
+// retries waiting their turn, results and the first failure in job order.
+namespace quor::util {
+
+using namespace http_internal;
+
+namespace {
+
+// Connections one host gets over HTTP/1.1: a start that every server tolerates, and a cap
+// no mirror should ever see from one player. Over HTTP/2 one connection carries the streams.
+constexpr unsigned kHostStart = 8;
+constexpr unsigned kHostCap = 16;
+constexpr unsigned kStreamCap = 64;
+constexpr unsigned kHostFloor = 2;
+struct MultiJob {
+  size_t index = 0;
+  const DownloadJob* job = nullptr;
+  std::string host;
+  std::optional<DigestAlgo> algo;
+  std::unique_ptr<FileSink> file;    // a download into its destination
+  std::unique_ptr<MemorySink> mem;   // a fetch into memory (empty dest)
+  Transfer t;
+  CURL* h = nullptr;
+  Sink* sink() { return file ? static_cast<Sink*>(file.get()) : mem.get(); }
+  void discard() {
+    if (file) file->discard();
+  }
+};
+
+// What one host may carry at once, learnt from its answers: grows by one per healthy answer
+// up to the cap of its protocol, halves on a failure or a busy answer.
+struct HostState {
+  unsigned limit = kHostStart;
+  unsigned running = 0;
+  bool multiplexed = false;
+
+  unsigned cap() const { return multiplexed ? kStreamCap : kHostCap; }
+  bool can_start() const { return running < limit; }
+  void healthy(bool http2) {
+    if (http2 && !multiplexed) {
+      multiplexed = true;
+      limit = kStreamCap;
+    }
+    limit = std::min(cap(), limit + 1);
+  }
+  void strained() { limit = std::max(kHostFloor, limit / 2); }
+};
+
+// A retry waiting for its time.
+struct Pending {
+  SteadyClock::time_point ready;
+  size_t index;
+  bool fresh;  // on a new connection
+};
+
+// The transfer group of a run of downloads, with the connections it keeps, the easy handles
+// it reuses and what it learnt about each host.
+class DownloadPool {
+ public:
+  DownloadPool() : m_(curl_multi_init()) {
+    if (!m_) throw AppError::http("builder error: cannot create a transfer group");
+    curl_multi_setopt(m_, CURLMOPT_PIPELINING, static_cast<long>(CURLPIPE_MULTIPLEX));
+    curl_multi_setopt(m_, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(kHostCap));
+    curl_multi_setopt(m_, CURLMOPT_MAX_CONCURRENT_STREAMS, static_cast<long>(kStreamCap));
+    // Room for every host's connections between the stages of a launch.
+    curl_multi_setopt(m_, CURLMOPT_MAXCONNECTS, static_cast<long>(4 * kHostCap));
+  }
+  ~DownloadPool() {
+    drop_all();
+    for (CURL* h : idle_) curl_easy_cleanup(h);
+    curl_multi_cleanup(m_);
+  }
+  DownloadPool(const DownloadPool&) = delete;
+  DownloadPool& operator=(const DownloadPool&) = delete;
+
+  void run(const std::vector<DownloadJob>& jobs, unsigned bound, const std::function<void(size_t)>& on_done,
+           const std::atomic<bool>* cancel, std::string* memory_out);
+
+ private:
+  CURL* handle() {
+    if (!idle_.empty()) {
+      CURL* h = idle_.back();
+      idle_.pop_back();
+      curl_easy_reset(h);
+      return h;
+    }
+    CURL* h = curl_easy_init();
+    if (!h) throw AppError::http("builder error: cannot create a transfer handle");
+    return h;
+  }
+
+  void start(std::unique_ptr<MultiJob> j, bool fresh) {
+    CURL* h = handle();
+    j->h = h;
+    j->t = Transfer{};
+    j->t.sink = j->sink();
+    j->t.follow = true;
+    setup_handle(h, j->t.errbuf);
+    // Mostly small objects: the large receive buffer of a single big download would cost
+    // more to set up per transfer than the object itself.
+    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 64L * 1024L);
+    j->t.install(h);
+    curl_easy_setopt(h, CURLOPT_URL, j->job->url.c_str());
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+    // Over TLS, wait for a connection that may turn out to multiplex (HTTP/2) rather than open
+    // a new one per transfer; plain HTTP/1.1 gains nothing from waiting.
+    if (j->job->url.rfind("https:", 0) == 0) curl_easy_setopt(h, CURLOPT_PIPEWAIT, 1L);
+    if (fresh) curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(h, CURLOPT_PRIVATE, j.get());
+    hosts_[j->host].running++;
+    curl_multi_add_handle(m_, h);
+    running_.emplace(h, std::move(j));
+  }
+
+  // Removes a transfer and hands back its job.
+  std::unique_ptr<MultiJob> take(CURL* h) {
+    auto it = running_.find(h);
+    auto j = std::move(it->second);
+    running_.erase(it);
+    curl_multi_remove_handle(m_, h);
+    hosts_[j->host].running--;
+    idle_.push_back(h);  // reset when it is handed out again (the job still reads its info)
+    return j;
+  }
+
+  // Ends every transfer still running (a failure or a cancel) and removes its temporary file.
+  void drop_all() {
+    while (!running_.empty()) take(running_.begin()->first)->discard();
+  }
+
+  Outcome settle(MultiJob& j, CURLcode rc, std::exception_ptr& error, std::optional<Ms>& wait);
+  std::unique_ptr<MultiJob> make_job(const std::vector<DownloadJob>& jobs, size_t i, std::string host, bool memory);
+  void poll(const std::vector<Pending>& pending);
+
+  CURLM* m_;
+  std::map<CURL*, std::unique_ptr<MultiJob>> running_;
+  std::vector<CURL*> idle_;
+  std::map<std::string, HostState> hosts_;
+};
+
+thread_local DownloadPool* t_current_pool = nullptr;
+
+// Verifies and installs a finished attempt. The error is the one a sequential download would
+// have thrown; the outcome says whether trying again may help.
+Outcome DownloadPool::settle(MultiJob& j, CURLcode rc, std::exception_ptr& error, std::optional<Ms>& wait) {
+  try {
+    char* eff = nullptr;
+    curl_easy_getinfo(j.h, CURLINFO_EFFECTIVE_URL, &eff);
+    const std::string final_url = eff ? eff : j.job->url;
+    if (rc != CURLE_OK) {
+      long redirects = 0;
+      curl_easy_getinfo(j.h, CURLINFO_REDIRECT_COUNT, &redirects);
+      const bool retry = j.t.may_retry(rc);
+      try {
+        j.t.fail(rc, final_url, redirects > 0);
+      } catch (...) {
+        return settle_error(error, retry ? Outcome::Transient : Outcome::Final);
+      }
+    }
+    if (j.sink()->error) std::rethrow_exception(j.sink()->error);
+    long status = 0;
+    curl_easy_getinfo(j.h, CURLINFO_RESPONSE_CODE, &status);
+    if (auto failed = failing_status(status, final_url, j.t.headers, error, wait)) return *failed;
+    if (!j.file) return Outcome::Ok;
+    return install_body(*j.file, j.job->dest, j.job->expected, j.algo, error);
+  } catch (...) {
+    return settle_error(error, Outcome::Final);
+  }
+}
+
+std::unique_ptr<MultiJob> DownloadPool::make_job(const std::vector<DownloadJob>& jobs, size_t i, std::string host,
+                                                 bool memory) {
+  auto j = std::make_unique<MultiJob>();
+  j->index = i;
+  j->job = &jobs[i];
+  j->host = std::move(host);
+  if (memory) {
+    j->mem = std::make_unique<MemorySink>();
+    return j;
+  }
+  j->algo = checked_algo(jobs[i].dest, jobs[i].expected);
+  ensure_parent(jobs[i].dest);
+  j->file = std::make_unique<FileSink>(unique_part_path(jobs[i].dest), j->algo, nullptr, BodyLimit({}, 0));
+  return j;
+}
+
+void DownloadPool::poll(const std::vector<Pending>& pending) {
+  long timeout = 200;
+  if (running_.empty() && pending.empty()) return;
+  for (auto& p : pending) {
+    auto left = std::chrono::duration_cast<Ms>(p.ready - app::clock().now()).count();
+    timeout = std::min(timeout, std::max(0L, static_cast<long>(left)));
+  }
+  // Only retries waiting for their time: the wait is the clock's (a test's clock just moves on).
+  if (running_.empty()) {
+    app::clock().sleep_for(Ms(timeout));
+    return;
+  }
+  CURLMcode mc = curl_multi_poll(m_, nullptr, 0, static_cast<int>(timeout), nullptr);
+  if (mc != CURLM_OK) throw AppError::http(std::string("error sending request: ") + curl_multi_strerror(mc));
+}
+
+void DownloadPool::run(const std::vector<DownloadJob>& jobs, unsigned bound, const std::function<void(size_t)>& on_done,
+                       const std::atomic<bool>* cancel, std::string* memory_out) {
+  const size_t n = jobs.size();
+  std::vector<std::exception_ptr> errors(n);
+  std::vector<bool> done(n, false);
+  std::vector<RetryBudget> budgets(n, RetryBudget(RetryTimes{}));
+  std::vector<Pending> pending;
+  size_t next = 0, reported = 0, first_fail = n;
+  // Each job's host, parsed once: the loop asks whether a host is free on every turn.
+  std::vector<std::string> origins;
+  origins.reserve(n);
+  for (const auto& job : jobs) origins.push_back(origin_of(job.url));
+
+  struct Cleanup {
+    DownloadPool* p;
+    ~Cleanup() { p->drop_all(); }
+  } cleanup{this};
+
+  auto record_failure = [&](size_t i, std::exception_ptr e) {
+    errors[i] = std::move(e);
+    done[i] = true;
+    if (i >= first_fail) return;
+    first_fail = i;
+    // Later jobs would never have run one after another: drop them (collected first, as
+    // taking a transfer changes the map).
+    std::vector<CURL*> later;
+    for (auto& [h, j] : running_)
+      if (j->index > i) later.push_back(h);
+    for (CURL* h : later) take(h)->discard();
+    std::erase_if(pending, [&](const Pending& p) { return p.index > i; });
+  };
+  auto try_start = [&](size_t i, bool fresh) {
+    try {
+      start(make_job(jobs, i, origins[i], memory_out != nullptr), fresh);
+    } catch (...) {
+      record_failure(i, std::current_exception());
+    }
+  };
+  auto host_free = [&](size_t i) { return hosts_[origins[i]].can_start(); };
+
+  for (;;) {
+    if (cancel && cancel->load()) throw cancelled_error();
+    // Retries due first (they belong to earlier jobs), then new jobs in order.
+    std::sort(pending.begin(), pending.end(), [](auto& a, auto& b) { return a.index < b.index; });
+    for (auto it = pending.begin(); it != pending.end() && running_.size() < bound;) {
+      if (it->ready > app::clock().now() || !host_free(it->index)) {
+        ++it;
+        continue;
+      }
+      Pending p = *it;
+      it = pending.erase(it);
+      try_start(p.index, p.fresh);
+    }
+    while (running_.size() < bound && next < n && next < first_fail) {
+      if (!host_free(next)) break;
+      try_start(next++, false);
+    }
+    while (reported < n && done[reported] && !errors[reported]) {
+      if (on_done) on_done(reported);
+      ++reported;
+    }
+    if (running_.empty() && pending.empty() && (next >= n || next >= first_fail)) break;
+
+    int still = 0;
+    CURLMcode mc = curl_multi_perform(m_, &still);
+    if (mc != CURLM_OK) throw AppError::http(std::string("error sending request: ") + curl_multi_strerror(mc));
+    int left = 0;
+    bool freed = false;
+    while (CURLMsg* msg = curl_multi_info_read(m_, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      freed = true;
+      CURL* h = msg->easy_handle;
+      CURLcode rc = msg->data.result;
+      auto j = take(h);
+      std::exception_ptr error;
+      std::optional<Ms> wait;
+      Outcome o = settle(*j, rc, error, wait);
+      long version = 0;
+      curl_easy_getinfo(h, CURLINFO_HTTP_VERSION, &version);
+      HostState& host = hosts_[j->host];
+      const size_t i = j->index;
+      if (o == Outcome::Ok) {
+        host.healthy(version == CURL_HTTP_VERSION_2_0 || version == CURL_HTTP_VERSION_3);
+        if (memory_out) *memory_out = std::move(j->mem->out);
+        done[i] = true;
+        continue;
+      }
+      j->discard();
+      if (o == Outcome::Transient) host.strained();
+      if (auto retry = budgets[i].next(o, wait))
+        pending.push_back({app::clock().now() + retry->wait, i, retry->fresh});
+      else
+        record_failure(i, error);
+    }
+    // A freed slot is refilled at once; waiting for the other transfers first would leave
+    // it idle for up to a whole answer time.
+    if (!freed) poll(pending);
+  }
+  if (first_fail < n) std::rethrow_exception(errors[first_fail]);
+}
+
+unsigned parallel_bound(unsigned requested) {
+  long env = env_long("QUOR_DOWNLOAD_PARALLEL", 0);
+  unsigned n = env > 0 ? static_cast<unsigned>(std::min(env, 256L)) : requested;
+  return n == 0 ? 1 : n;
+}
+
+template <typename Fn>
+void with_pool(Fn&& fn) {
+  ensure_client();  // the shared caches must exist before the first handle is set up
+  if (t_current_pool) return fn(*t_current_pool);
+  DownloadPool pool;
+  fn(pool);
+}
+}  // namespace
+
+DownloadSession::DownloadSession() {
+  if (t_current_pool) return;
+  ensure_client();
+  auto pool = std::make_shared<DownloadPool>();
+  t_current_pool = pool.get();
+  pool_ = std::move(pool);
+}
+
+DownloadSession::~DownloadSession() {
+  if (pool_ && t_current_pool == pool_.get()) t_current_pool = nullptr;
+}
+
+void download_many(std::vector<DownloadJob> jobs, unsigned max_parallel, const std::function<void(size_t)>& on_done,
+                   const std::atomic<bool>* cancel) {
+  if (jobs.empty()) return;
+  const unsigned bound = parallel_bound(max_parallel);
+  with_pool([&](DownloadPool& pool) { pool.run(jobs, bound, on_done, cancel, nullptr); });
+}
+
+std::string fetch_bytes(const std::string& url) {
+  if (!scheme_allowed(url) || !url_parses(url)) return http_get_bytes(url);  // its builder error
+  std::vector<DownloadJob> job{DownloadJob{url, {}, std::nullopt}};
+  std::string out;
+  with_pool([&](DownloadPool& pool) { pool.run(job, 1, {}, nullptr, &out); });
+  return out;
+}
+
+void fetch_file(const std::string& url, const fs::path& dest, const ExpectedDigest& expected) {
+  download_many({DownloadJob{url, dest, expected}}, 1);
+}
+
+}  // namespace quor::util
