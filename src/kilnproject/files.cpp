@@ -6,7 +6,7 @@
 #include "base/error.h"
 #include "base/fileio.h"
 #include "base/json.h"
-#include "kilnworks/ai_text.h"
+#include "util/text.h"
 #include "kilnworks/gen_png.h"
 #include "kilnworks/project_paths.h"
 #include "platform/file_dialog.h"
@@ -24,8 +24,6 @@ constexpr const char* kNotUtf8 = "stream did not contain valid UTF-8";
 
 [[noreturn]] void fail(const std::string& text) { throw AppError::other(text); }
 
-std::string os_text(const std::error_code& ec) { return ec.message() + " (os error " + std::to_string(ec.value()) + ")"; }
-
 // The system's text of a failed write (AppError(Io) carries it as its detail).
 std::string detail_of(const std::exception& e) {
   if (auto* ae = dynamic_cast<const AppError*>(&e)) return ae->detail();
@@ -36,7 +34,7 @@ std::string detail_of(const std::exception& e) {
 // the user's project truncated. The parent folder must exist already.
 void write_whole(const fs::path& p, const std::string& bytes) {
   if (p.has_parent_path() && !fs::is_directory(p.parent_path()))
-    throw AppError::io(os_text(std::make_error_code(std::errc::no_such_file_or_directory)));
+    throw AppError::io(describe_error(std::make_error_code(std::errc::no_such_file_or_directory)));
   app::write_file_atomic(p, bytes);
 }
 
@@ -56,8 +54,8 @@ std::error_code read_whole(const fs::path& p, std::string& out) {
 // Read whole as UTF-8, parse as JSON, answer the text as read.
 std::string load_document(const fs::path& p) {
   std::string text;
-  if (auto ec = read_whole(p, text)) fail("Fehler beim Laden: " + os_text(ec));
-  if (!is_valid_utf8(text)) fail(std::string("Fehler beim Laden: ") + kNotUtf8);
+  if (auto ec = read_whole(p, text)) fail("Fehler beim Laden: " + describe_error(ec));
+  if (!util::is_valid_utf8(text)) fail(std::string("Fehler beim Laden: ") + kNotUtf8);
   try {
     (void)parse_lenient(text);  // a name given twice is the page's to settle, as before
   } catch (const JsonError& e) {
@@ -67,7 +65,7 @@ std::string load_document(const fs::path& p) {
 }
 
 std::string load_zip_export(const fs::path& p) {
-  if (std::ifstream probe(p, std::ios::binary); !probe) fail("Fehler beim Öffnen: " + os_text(last_os_error()));
+  if (std::ifstream probe(p, std::ios::binary); !probe) fail("Fehler beim Öffnen: " + describe_error(last_os_error()));
   auto zip = util::ZipSource::file(p);
   std::vector<util::ArchiveEntry> entries;
   try {
@@ -83,7 +81,7 @@ std::string load_zip_export(const fs::path& p) {
     } catch (const AppError& e) {
       fail("ZIP Fehler: " + e.detail());
     }
-    if (!content || !is_valid_utf8(*content)) fail(std::string("Fehler beim Lesen: ") + kNotUtf8);
+    if (!content || !util::is_valid_utf8(*content)) fail(std::string("Fehler beim Lesen: ") + kNotUtf8);
     return *content;
   }
   fail("ZIP enthält keine Kilnworks-Projektdatei. Nur .kilnworks Dateien oder ZIP-Exporte mit eingebetteter "
@@ -167,7 +165,7 @@ std::string create_project_directory(const std::string& project_path) {
   require_studio_path(project_path, Lang::English, "Failed to create directory: ");
   std::error_code ec;
   fs::create_directories(app::utf8_path(project_path), ec);
-  if (ec) fail("Failed to create directory: " + os_text(ec));
+  if (ec) fail("Failed to create directory: " + describe_error(ec));
   return "Created project directory: " + project_path;
 }
 
@@ -177,7 +175,7 @@ std::string write_project_file(const std::string& file_path, const std::string& 
   if (p.has_parent_path()) {
     std::error_code ec;
     fs::create_directories(p.parent_path(), ec);
-    if (ec) fail("Failed to create parent directory: " + os_text(ec));
+    if (ec) fail("Failed to create parent directory: " + describe_error(ec));
   }
   try {
     write_whole(p, content);

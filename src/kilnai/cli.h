@@ -1,6 +1,5 @@
 #pragma once
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,7 +8,6 @@
 
 #include "base/events.h"
 #include "kilnworks/ai_events.h"
-#include "platform/process.h"
 
 // Command-line mode of the assistant: the `claude` tool, one tracked process at a time.
 namespace quor::kilnworks {
@@ -35,15 +33,6 @@ std::string stop_ai_message();
 
 // True when `claude --version` runs and exits with 0.
 bool check_claude_cli();
-
-// Calls `line` for every line of the pipe: split at line feeds (a carriage return before
-// one is removed too), lines that are not UTF-8 skipped, a last line without a line feed
-// included. Returns at the end of the stream or on a read error.
-// With `lossy`, lines that are not UTF-8 arrive with replacement characters instead; with a
-// `max_line`, a longer line arrives in pieces of that many bytes, so output without line
-// feeds never grows memory without bound.
-void read_lines(platform::PipeReader& pipe, const std::function<void(std::string_view)>& line, bool lossy = false,
-                size_t max_line = 0);
 
 // The tool's standard output in stream-json form, line by line.
 class StreamJsonReader {

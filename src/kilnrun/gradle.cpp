@@ -8,7 +8,7 @@
 #include "base/failure.h"
 #include "base/fileio.h"
 #include "base/runtime.h"
-#include "kilnworks/ai_text.h"
+#include "util/text.h"
 #include "kilnworks/dev_client.h"
 #include "kilnworks/generator.h"
 #include "kilnworks/project_paths.h"
@@ -32,8 +32,7 @@ platform::SpawnOptions wrapper_run(const fs::path& project, std::vector<std::str
   // failure, as when the system starts the script itself.
   std::error_code ec;
   if (!fs::is_regular_file(script, ec)) {
-    std::error_code missing(ENOENT, std::generic_category());
-    throw platform::SpawnError(true, ENOENT, missing.message() + " (os error " + std::to_string(ENOENT) + ")");
+    throw platform::SpawnError(true, ENOENT, describe_error(std::error_code(ENOENT, std::generic_category())));
   }
   auto o = platform::script_run(script, std::move(args));
   o.cwd = project;
@@ -133,7 +132,7 @@ Json execute_gradle_command(const std::string& project_path, const std::string& 
   } catch (const platform::SpawnError& e) {
     throw AppError::other("Failed to execute command: " + system_text(e));
   }
-  std::string out = utf8_lossy(run.out), err = utf8_lossy(run.err);
+  std::string out = util::utf8_lossy(run.out), err = util::utf8_lossy(run.err);
   if (run.code == 0) return "\u2705 Command succeeded:\n" + out + "\n" + err;
   throw AppError::other("\u274c Command failed:\n" + out + "\n" + err);
 }
@@ -166,14 +165,14 @@ Json export_project_as_jar(const std::string& project_path, const std::string& o
   } catch (const platform::SpawnError& e) {
     return result(false, "Failed to execute build: " + system_text(e), std::nullopt);
   }
-  if (run.code != 0) return result(false, "Build failed: " + utf8_lossy(run.err), std::nullopt);
+  if (run.code != 0) return result(false, "Build failed: " + util::utf8_lossy(run.err), std::nullopt);
   std::error_code ec;
   fs::directory_iterator it(project / "build" / "libs", ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     if (it->path().extension() != ".jar") continue;
     std::error_code cec;
     fs::copy_file(it->path(), output, fs::copy_options::overwrite_existing, cec);
-    if (cec) return result(false, "Failed to copy JAR: " + cec.message() + " (os error " + std::to_string(cec.value()) + ")",
+    if (cec) return result(false, "Failed to copy JAR: " + describe_error(cec),
                            std::nullopt);
     return result(true, "JAR built and exported successfully!", output_path);
   }

@@ -10,7 +10,7 @@
 #include "base/error.h"
 #include "base/runtime.h"
 #include "kilnworks/ai_prompt.h"
-#include "kilnworks/ai_text.h"
+#include "util/text.h"
 #include "util/http.h"
 
 namespace quor::kilnworks {
@@ -167,7 +167,7 @@ class StreamRun {
       ev_.done(0);
       return;
     }
-    std::string text = "API Fehler " + status_text(status_) + ": " + utf8_lossy(error_body_);
+    std::string text = "API Fehler " + status_text(status_) + ": " + util::utf8_lossy(error_body_);
     ev_.error(text);
     ev_.done(-1);
     answer({false, text});
@@ -216,8 +216,8 @@ void SseReader::feed(std::string_view chunk) {
 void SseReader::line(std::string_view raw) {
   // Valid lines (nearly all) are read in place; only a broken one is copied for repair.
   std::string repaired;
-  if (!is_valid_utf8(raw)) repaired = utf8_lossy(raw);
-  std::string_view l = trim(repaired.empty() ? raw : std::string_view(repaired));
+  if (!util::is_valid_utf8(raw)) repaired = util::utf8_lossy(raw);
+  std::string_view l = util::trim_unicode(repaired.empty() ? raw : std::string_view(repaired));
   if (l.rfind("data: ", 0) != 0) return;
   std::string_view payload = l.substr(6);
   if (payload == "[DONE]") return;

@@ -3,7 +3,7 @@
 #include "base/failure.h"
 #include "base/fileio.h"
 #include "base/json.h"
-#include "kilnworks/ai_text.h"
+#include "util/text.h"
 #include "platform/update_swap.h"
 
 namespace quor::kilnworks {
@@ -28,7 +28,7 @@ const char* const kApiDefaultPrompt =
 std::string load_prompt_template_from(const std::vector<fs::path>& candidates, std::string_view builtin) {
   for (const auto& p : candidates) {
     auto text = app::read_file(p);
-    if (text && is_valid_utf8(*text)) return *text;
+    if (text && util::is_valid_utf8(*text)) return *text;
   }
   return std::string(builtin);
 }

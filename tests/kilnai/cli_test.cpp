@@ -84,28 +84,6 @@ TEST(AiCliLines, StderrKeepsLinesWithTextUnchanged) {
   EXPECT_EQ(sink->lines(), (std::vector<std::string>{R"(ai-error:" word")", R"(ai-error:"Fehler")"}));
 }
 
-class ChunkPipe : public platform::PipeReader {
- public:
-  explicit ChunkPipe(std::vector<std::string> chunks) : chunks_(std::move(chunks)) {}
-  size_t read(char* buf, size_t n) override {
-    if (i_ == chunks_.size()) return 0;
-    std::string& c = chunks_[i_++];
-    std::copy(c.begin(), c.end(), buf);
-    return c.size();
-  }
-
- private:
-  std::vector<std::string> chunks_;
-  size_t i_ = 0;
-};
-
-TEST(AiCliLines, SplitAtLineFeedsAcrossChunksSkippingBrokenUtf8) {
-  ChunkPipe pipe({"a\r", "\nb\n\xff\xfe\nc\r\r\n", "\xC3", "\xA4\nta", "il"});
-  std::vector<std::string> got;
-  read_lines(pipe, [&](std::string_view l) { got.emplace_back(l); });
-  EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "c\r", "ä", "tail"}));
-}
-
 CliRequest request(const std::string& id, std::string message = "Hallo") {
   CliRequest r;
   r.message = std::move(message);

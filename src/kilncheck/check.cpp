@@ -1,6 +1,6 @@
 #include "kilnworks/syscheck_check.h"
 
-#include "kilnworks/ai_text.h"
+#include "util/text.h"
 #include "platform/os.h"
 #include "platform/process.h"
 
@@ -51,7 +51,7 @@ Json to_json(const SystemRequirements& r) {
 
 std::optional<std::string> java_version_of(std::string_view stderr_bytes) {
   if (stderr_bytes.empty()) return std::nullopt;
-  std::string text = utf8_lossy(stderr_bytes);
+  std::string text = util::utf8_lossy(stderr_bytes);
   std::string_view line = without_cr(std::string_view(text).substr(0, text.find('\n')));
   if (line.find("java version") == std::string_view::npos && line.find("openjdk version") == std::string_view::npos)
     return std::nullopt;
@@ -62,7 +62,7 @@ std::optional<std::string> java_version_of(std::string_view stderr_bytes) {
 }
 
 std::optional<std::string> gradle_version_of(std::string_view stdout_bytes) {
-  std::string text = utf8_lossy(stdout_bytes);
+  std::string text = util::utf8_lossy(stdout_bytes);
   std::string_view all(text);
   while (!all.empty()) {
     size_t nl = all.find('\n');
