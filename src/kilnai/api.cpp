@@ -1,4 +1,4 @@
-#include "kilnworks/ai_api.h"
+#include "kilnai/api.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,11 +9,11 @@
 #include "base/endpoints.h"
 #include "base/error.h"
 #include "base/runtime.h"
-#include "kilnworks/ai_prompt.h"
+#include "kilnai/prompt.h"
 #include "util/text.h"
 #include "util/http.h"
 
-namespace quor::kilnworks {
+namespace quor::kilnai {
 
 namespace {
 
@@ -295,4 +295,4 @@ size_t stop_api_streams() {
   return running.size();
 }
 
-}  // namespace quor::kilnworks
+}  // namespace quor::kilnai

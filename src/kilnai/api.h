@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "base/events.h"
-#include "kilnworks/ai_events.h"
+#include "kilnai/events.h"
 
 // HTTP mode of the assistant: the Anthropic Messages API with a streamed answer.
-namespace quor::kilnworks {
+namespace quor::kilnai {
 
 struct ApiRequest {
   std::string api_key;
@@ -52,4 +52,4 @@ class SseReader {
   bool failed_ = false;
 };
 
-}  // namespace quor::kilnworks
+}  // namespace quor::kilnai

@@ -1,4 +1,4 @@
-#include "kilnworks/ai_cli.h"
+#include "kilnai/cli.h"
 
 #include <mutex>
 
@@ -7,13 +7,13 @@
 #include "base/failure.h"
 #include "base/fileio.h"
 #include "base/runtime.h"
-#include "kilnworks/ai_api.h"
-#include "kilnworks/ai_prompt.h"
+#include "kilnai/api.h"
+#include "kilnai/prompt.h"
 #include "util/text.h"
 #include "platform/private_files.h"
 #include "platform/watched_child.h"
 
-namespace quor::kilnworks {
+namespace quor::kilnai {
 
 namespace fs = std::filesystem;
 
@@ -196,4 +196,4 @@ bool check_claude_cli() {
   }
 }
 
-}  // namespace quor::kilnworks
+}  // namespace quor::kilnai

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "base/events.h"
-#include "kilnworks/ai_events.h"
+#include "kilnai/events.h"
 
 // Command-line mode of the assistant: the `claude` tool, one tracked process at a time.
-namespace quor::kilnworks {
+namespace quor::kilnai {
 
 struct CliRequest {
   std::string message;
@@ -50,4 +50,4 @@ class StreamJsonReader {
 // The tool's standard error: every line with something besides leading blanks, unchanged.
 void forward_stderr_line(AiEvents& events, std::string_view line);
 
-}  // namespace quor::kilnworks
+}  // namespace quor::kilnai

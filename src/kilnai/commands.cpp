@@ -1,11 +1,11 @@
 // The assistant's commands as the studio page calls them.
 #include "app/bridge.h"
-#include "kilnworks/ai_api.h"
-#include "kilnworks/ai_cli.h"
+#include "kilnai/api.h"
+#include "kilnai/cli.h"
 
-namespace quor::kilnworks {
+namespace quor::kilnai {
 
-void register_ai_commands(app::Registry& r) {
+void register_commands(app::Registry& r) {
   r.add("send_ai_message", app::Mode::Async, [](app::Args& a, app::Ctx& c) -> Json {
     CliRequest req;
     req.message = a.text("message");
@@ -37,4 +37,4 @@ void register_ai_commands(app::Registry& r) {
   });
 }
 
-}  // namespace quor::kilnworks
+}  // namespace quor::kilnai

@@ -1,10 +1,10 @@
-#include "kilnworks/ai_events.h"
+#include "kilnai/events.h"
 
 #include <atomic>
 
 #include "base/failure.h"
 
-namespace quor::kilnworks {
+namespace quor::kilnai {
 
 AiEvents::AiEvents(std::shared_ptr<app::EventSink> sink, std::string request)
     : sink_(std::move(sink)), request_(std::move(request)) {}
@@ -50,4 +50,4 @@ std::string request_id(const std::optional<std::string>& from_page) {
   return "ai-" + std::to_string(++counter);
 }
 
-}  // namespace quor::kilnworks
+}  // namespace quor::kilnai

@@ -9,7 +9,7 @@
 
 #include "base/events.h"
 
-namespace quor::kilnworks {
+namespace quor::kilnai {
 
 // The assistant events of one answer: "ai-output" (a JSON string to append), "ai-error" (a
 // JSON string) and "ai-done" (the exit code as a JSON integer). Each carries the answer's
@@ -43,4 +43,4 @@ class AiEvents {
 // "ai-<n>" counted from 1 in this process.
 std::string request_id(const std::optional<std::string>& from_page);
 
-}  // namespace quor::kilnworks
+}  // namespace quor::kilnai

@@ -1,4 +1,4 @@
-#include "kilnworks/ai_prompt.h"
+#include "kilnai/prompt.h"
 
 #include "base/failure.h"
 #include "base/fileio.h"
@@ -6,7 +6,7 @@
 #include "util/text.h"
 #include "platform/update_swap.h"
 
-namespace quor::kilnworks {
+namespace quor::kilnai {
 
 namespace fs = std::filesystem;
 
@@ -121,4 +121,4 @@ std::vector<std::string> cli_arguments(const std::string& user_message, const st
   return a;
 }
 
-}  // namespace quor::kilnworks
+}  // namespace quor::kilnai

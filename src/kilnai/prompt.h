@@ -7,7 +7,7 @@
 #include <vector>
 
 // The assistant's system prompt and the parts both answer modes share.
-namespace quor::kilnworks {
+namespace quor::kilnai {
 
 extern const char* const kCliDefaultPrompt;
 extern const char* const kApiDefaultPrompt;
@@ -41,4 +41,4 @@ std::string cli_user_message(std::string_view message, size_t image_count);
 std::vector<std::string> cli_arguments(const std::string& user_message, const std::string& prompt_file,
                                        const std::optional<std::string>& model);
 
-}  // namespace quor::kilnworks
+}  // namespace quor::kilnai

@@ -1,10 +1,10 @@
-#include "kilnworks/syscheck_check.h"
+#include "kilncheck/check.h"
 
 #include "util/text.h"
 #include "platform/os.h"
 #include "platform/process.h"
 
-namespace quor::kilnworks {
+namespace quor::kilncheck {
 
 namespace {
 
@@ -90,4 +90,4 @@ SystemRequirements run_system_checks() {
   return r;
 }
 
-}  // namespace quor::kilnworks
+}  // namespace quor::kilncheck

@@ -8,7 +8,7 @@
 
 // What the studio needs from the machine before it builds a mod: Java and Gradle as the
 // program search path finds them.
-namespace quor::kilnworks {
+namespace quor::kilncheck {
 
 struct SystemRequirements {
   bool java_installed = false;
@@ -30,4 +30,4 @@ std::optional<std::string> java_version_of(std::string_view stderr_bytes);
 // The second blank-separated piece of the first line beginning "Gradle ", or none.
 std::optional<std::string> gradle_version_of(std::string_view stdout_bytes);
 
-}  // namespace quor::kilnworks
+}  // namespace quor::kilncheck

@@ -1,14 +1,14 @@
 // The studio's system check as the page calls it.
 #include "app/bridge.h"
 #include "base/runtime.h"
-#include "kilnworks/syscheck_check.h"
+#include "kilncheck/check.h"
 
-namespace quor::kilnworks {
+namespace quor::kilncheck {
 
-void register_syscheck_commands(app::Registry& r) {
+void register_commands(app::Registry& r) {
   r.add("check_system_requirements", app::Mode::Async, [](app::Args&, app::Ctx&) -> Json {
     return to_json(app::run_blocking([] { return run_system_checks(); }));
   });
 }
 
-}  // namespace quor::kilnworks
+}  // namespace quor::kilncheck

@@ -2,9 +2,9 @@
 #include "app/bridge.h"
 #include "base/error.h"
 #include "base/runtime.h"
-#include "kilnworks/project_files.h"
+#include "kilnproject/files.h"
 
-namespace quor::kilnworks {
+namespace quor::kilnproject {
 
 namespace {
 // A dialog waits on the window thread's answer: it runs on the blocking pool. A failure of
@@ -21,7 +21,7 @@ Json on_blocking_pool(F&& body) {
 }
 }  // namespace
 
-void register_project_commands(app::Registry& r) {
+void register_commands(app::Registry& r) {
   r.add("save_project_to_file", app::Mode::Async, [](app::Args& a, app::Ctx&) -> Json {
     std::string path = a.text("filePath");
     return save_project_to_file(path, a.text("projectJson"));
@@ -49,4 +49,4 @@ void register_project_commands(app::Registry& r) {
         [](app::Args& a, app::Ctx&) -> Json { return open_file_explorer(a.text("path")); });
 }
 
-}  // namespace quor::kilnworks
+}  // namespace quor::kilnproject

@@ -1,4 +1,4 @@
-#include "kilnworks/project_files.h"
+#include "kilnproject/files.h"
 
 #include <cerrno>
 #include <fstream>
@@ -8,12 +8,12 @@
 #include "base/json.h"
 #include "util/text.h"
 #include "kilnworks/gen_png.h"
-#include "kilnworks/project_paths.h"
+#include "kilnproject/paths.h"
 #include "platform/file_dialog.h"
 #include "platform/files.h"
 #include "util/archive.h"
 
-namespace quor::kilnworks {
+namespace quor::kilnproject {
 
 namespace fs = std::filesystem;
 
@@ -139,7 +139,7 @@ std::string save_project_dialog(const std::string& project_json) {
 }
 
 std::string save_export_dialog(const std::string& file_name, const std::string& data_url) {
-  auto bytes = decode_data_url(data_url);
+  auto bytes = kilnworks::decode_data_url(data_url);
   if (!bytes || bytes->empty()) fail("Ungültige Exportdaten");
   platform::FileDialogRequest r;
   r.save = true;
@@ -194,4 +194,4 @@ std::string open_file_explorer(const std::string& path) {
   return "Opened file explorer at: " + path;
 }
 
-}  // namespace quor::kilnworks
+}  // namespace quor::kilnproject

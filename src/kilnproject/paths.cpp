@@ -1,4 +1,4 @@
-#include "kilnworks/project_paths.h"
+#include "kilnproject/paths.h"
 
 #include <mutex>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "base/fileio.h"
 #include "base/paths.h"
 
-namespace quor::kilnworks {
+namespace quor::kilnproject {
 
 namespace fs = std::filesystem;
 
@@ -75,4 +75,4 @@ void require_studio_path(const std::string& path, Lang lang, const std::string& 
   if (auto why = path_refusal(path, lang)) throw AppError::other(prefix + *why);
 }
 
-}  // namespace quor::kilnworks
+}  // namespace quor::kilnproject

@@ -8,7 +8,7 @@
 // so a page (or a document it loaded) cannot make the core touch anywhere else: not a
 // project tree written over the user's files, not a wrapper script planted where a later run
 // executes it, not config.json read back with its keys.
-namespace quor::kilnworks {
+namespace quor::kilnproject {
 
 // The studio's own data folder: "kilnworks" in the launcher's data folder.
 std::filesystem::path studio_data_dir();
@@ -33,4 +33,4 @@ void require_studio_path(const std::string& path, Lang lang, const std::string& 
 // Test hook: forget the chosen folders.
 void forget_chosen_folders();
 
-}  // namespace quor::kilnworks
+}  // namespace quor::kilnproject

@@ -1,4 +1,4 @@
-#include "kilnworks/dev_client.h"
+#include "kilnrun/dev_client.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 #include "util/text.h"
 #include "platform/watched_child.h"
 
-namespace quor::kilnworks {
+namespace quor::kilnrun {
 
 namespace {
 
@@ -121,4 +121,4 @@ std::optional<uint32_t> tracked_dev_client() {
   return slot().run->child->pid();
 }
 
-}  // namespace quor::kilnworks
+}  // namespace quor::kilnrun

@@ -11,7 +11,7 @@
 #include "base/events.h"
 #include "platform/process.h"
 
-namespace quor::kilnworks {
+namespace quor::kilnrun {
 
 // "exit code: N"; codes with the highest bit set (crashes, forced ends on Windows) as
 // lower-case hex "0x..."; a process ended by a signal as "signal N".
@@ -36,4 +36,4 @@ std::optional<uint32_t> tracked_dev_client();
 // Longest "gradle-output" line in bytes; a longer one arrives in pieces.
 constexpr size_t kMaxGradleLine = 64 * 1024;
 
-}  // namespace quor::kilnworks
+}  // namespace quor::kilnrun

@@ -1,20 +1,19 @@
-// The studio's Gradle commands: the development run, stopping it, running a task, exporting
-// the built jar and writing a minimal wrapper script.
+#include "kilnrun/gradle.h"
+
 #include <cerrno>
 #include <cstdio>
 
-#include "app/bridge.h"
 #include "base/error.h"
 #include "base/failure.h"
 #include "base/fileio.h"
 #include "base/runtime.h"
 #include "util/text.h"
-#include "kilnworks/dev_client.h"
+#include "kilnrun/dev_client.h"
+#include "kilnproject/paths.h"
 #include "kilnworks/generator.h"
-#include "kilnworks/project_paths.h"
 #include "base/json.h"
 
-namespace quor::kilnworks {
+namespace quor::kilnrun {
 
 namespace fs = std::filesystem;
 
@@ -47,7 +46,7 @@ std::optional<fs::path> override_folder() {
   return value_or_fallback<std::optional<fs::path>>(
       "a missing or broken generator.json means no override folder: the project is generated as designed",
       std::nullopt, [] {
-        auto text = app::read_file(studio_data_dir() / "generator.json");
+        auto text = app::read_file(kilnproject::studio_data_dir() / "generator.json");
         if (!text) return std::optional<fs::path>();
         Json j = parse_strict(*text);
         auto it = j.find("overrideFolder");
@@ -65,13 +64,13 @@ namespace {
 // The Gradle project of a document, written into the run folder the way a development run
 // writes it.
 void generate_into(const fs::path& project, const std::string& project_data, std::optional<uint32_t> ram_gb) {
-  GenerateRequest req;
+  kilnworks::GenerateRequest req;
   req.project_path = project;
   req.project_data = project_data;
   req.ram_gb = ram_gb;
   req.override_dir = override_folder();
   req.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-  generate_project(req);
+  kilnworks::generate_project(req);
 }
 
 }  // namespace
@@ -79,7 +78,7 @@ void generate_into(const fs::path& project, const std::string& project_data, std
 std::string launch_minecraft(const std::string& project_path, const std::string& project_data,
                              std::optional<uint32_t> ram_gb, std::shared_ptr<app::EventSink> sink) {
   // The run writes a whole tree, deletes build/classes and executes the script it wrote.
-  require_studio_path(project_path, Lang::English, "Failed to create directory: ");
+  kilnproject::require_studio_path(project_path, kilnproject::Lang::English, "Failed to create directory: ");
   const fs::path project = app::utf8_path(project_path);
   auto turn = dev_client_turn();
   std::fprintf(stderr, "Launching Minecraft with project: %s\n", project_path.c_str());
@@ -93,7 +92,7 @@ std::string launch_minecraft(const std::string& project_path, const std::string&
     if (fs::exists(project / "build" / "classes")) fs::remove_all(project / "build" / "classes");
   });
 
-  const uint32_t heap = heap_gb(ram_gb);
+  const uint32_t heap = kilnworks::heap_gb(ram_gb);
   auto opts = wrapper_run(project, {"runClient", "--no-daemon"});
   opts.env_add = {{"GRADLE_OPTS", "-Xmx" + std::to_string(heap) + "G"},
                   {"_JAVA_OPTIONS", "-Xmx" + std::to_string(heap) +
@@ -122,7 +121,7 @@ std::string stop_minecraft() {
 
 Json execute_gradle_command(const std::string& project_path, const std::string& command,
                             const std::vector<std::string>& args) {
-  require_studio_path(project_path, Lang::English, "Failed to execute command: ");
+  kilnproject::require_studio_path(project_path, kilnproject::Lang::English, "Failed to execute command: ");
   const fs::path project = app::utf8_path(project_path);
   std::vector<std::string> all{command};
   all.insert(all.end(), args.begin(), args.end());
@@ -147,9 +146,9 @@ Json export_project_as_jar(const std::string& project_path, const std::string& o
     return j;
   };
   // Both are checked before the build runs: a refused place for the jar is known up front.
-  if (auto why = path_refusal(project_path, Lang::English))
+  if (auto why = kilnproject::path_refusal(project_path, kilnproject::Lang::English))
     return result(false, "Failed to execute build: " + *why, std::nullopt);
-  if (auto why = path_refusal(output_path, Lang::English))
+  if (auto why = kilnproject::path_refusal(output_path, kilnproject::Lang::English))
     return result(false, "Failed to copy JAR: " + *why, std::nullopt);
   const fs::path project = app::utf8_path(project_path);
   const fs::path output = app::utf8_path(output_path);
@@ -185,7 +184,7 @@ Json export_project_as_jar(const std::string& project_path, const std::string& o
 
 std::string download_gradle_wrapper(const std::string& project_path) {
   // The scripts written here are what the next run executes.
-  require_studio_path(project_path, Lang::English, "Failed to create wrapper directory: ");
+  kilnproject::require_studio_path(project_path, kilnproject::Lang::English, "Failed to create wrapper directory: ");
   const fs::path project = app::utf8_path(project_path);
   std::error_code ec;
   fs::create_directories(project / "gradle" / "wrapper", ec);
@@ -208,29 +207,4 @@ std::string download_gradle_wrapper(const std::string& project_path) {
   return "\u2705 Gradle wrapper created at: " + app::path_utf8(project / platform::gradle_wrapper_script());
 }
 
-void register_gradle_commands(app::Registry& r) {
-  r.add("launch_minecraft", app::Mode::Async, [](app::Args& a, app::Ctx& c) -> Json {
-    std::string path = a.text("projectPath");
-    a.text("gradleCommand");  // required by the page's call; the run always uses the project's wrapper
-    std::string data = a.text("projectData");
-    auto ram = a.opt_u32("ramGb");
-    return launch_minecraft(path, data, ram, c.events);
-  });
-  r.add("stop_minecraft", app::Mode::Async, [](app::Args&, app::Ctx&) -> Json { return stop_minecraft(); });
-  r.add("execute_gradle_command", app::Mode::Async, [](app::Args& a, app::Ctx&) -> Json {
-    std::string path = a.text("projectPath");
-    std::string cmd = a.text("command");
-    auto args = a.texts("args");
-    return execute_gradle_command(path, cmd, args);
-  });
-  r.add("export_project_as_jar", app::Mode::Async, [](app::Args& a, app::Ctx&) -> Json {
-    std::string path = a.text("projectPath");
-    std::string out = a.text("outputPath");
-    auto data = a.opt_text("projectData");
-    return export_project_as_jar(path, out, data);
-  });
-  r.add("download_gradle_wrapper", app::Mode::Async,
-        [](app::Args& a, app::Ctx&) -> Json { return download_gradle_wrapper(a.text("projectPath")); });
-}
-
-}  // namespace quor::kilnworks
+}  // namespace quor::kilnrun

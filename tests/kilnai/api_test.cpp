@@ -2,20 +2,20 @@
 
 #include <thread>
 
-#include "ai_sink.h"
+#include "kit/recording_sink.h"
 #include "base/endpoints.h"
 #include "base/runtime.h"
-#include "kilnworks/ai_api.h"
-#include "kilnworks/ai_cli.h"
+#include "kilnai/api.h"
+#include "kilnai/cli.h"
 #include "kit/byte_server.h"
 #include "kit/fake_server.h"
 #include "kit/scoped.h"
 
-namespace quor::kilnworks {
+namespace quor::kilnai {
 namespace {
 
 using namespace std::chrono_literals;
-using test::RecordingSink;
+using testkit::RecordingSink;
 using testkit::ByteServer;
 
 std::string text_delta(const std::string& text) {
@@ -237,4 +237,4 @@ TEST(AiApiHttp, StopEndsARunningStreamBeforeItAnswers) {
 }
 
 }  // namespace
-}  // namespace quor::kilnworks
+}  // namespace quor::kilnai

@@ -4,19 +4,19 @@
 #include <algorithm>
 #include <thread>
 
-#include "ai_sink.h"
+#include "kit/recording_sink.h"
 #include "fake_claude.h"
-#include "kilnworks/ai_cli.h"
-#include "kilnworks/ai_prompt.h"
+#include "kilnai/cli.h"
+#include "kilnai/prompt.h"
 #include "kit/scoped.h"
 
-namespace quor::kilnworks {
+namespace quor::kilnai {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::FakeClaude;
-using test::RecordingSink;
+using testkit::RecordingSink;
 
 std::string delta(const std::string& text) {
   return R"({"type":"stream_event","event":{"type":"content_block_delta","delta":{"type":"text_delta","text":)" +
@@ -248,4 +248,4 @@ TEST(AiCliProcess, MissingToolAndVersionCheck) {
 }
 
 }  // namespace
-}  // namespace quor::kilnworks
+}  // namespace quor::kilnai

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-namespace quor::kilnworks::test {
+namespace quor::kilnai::test {
 
 namespace fs = std::filesystem;
 
@@ -81,4 +81,4 @@ bool process_alive(int pid) {
   return stat[close + 2] != 'Z';
 }
 
-}  // namespace quor::kilnworks::test
+}  // namespace quor::kilnai::test

@@ -7,7 +7,7 @@
 #include "kit/scoped.h"
 #include "kit/temp_home.h"
 
-namespace quor::kilnworks::test {
+namespace quor::kilnai::test {
 
 // A fake `claude` first on PATH (for this object's lifetime). Each run records its
 // arguments (NUL-separated, so an empty last one shows), its process id and a copy of the
@@ -37,4 +37,4 @@ class FakeClaude {
 // True while a process with this id exists (a zombie counts as gone).
 bool process_alive(int pid);
 
-}  // namespace quor::kilnworks::test
+}  // namespace quor::kilnai::test

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "kilnworks/ai_api.h"
-#include "kilnworks/ai_prompt.h"
+#include "kilnai/api.h"
+#include "kilnai/prompt.h"
 #include "kit/temp_home.h"
 
-namespace quor::kilnworks {
+namespace quor::kilnai {
 namespace {
 
 using testkit::spit;
@@ -123,4 +123,4 @@ TEST(AiPrompt, ApiBodyIsCompactWithSortedKeysHistoryAndPictures) {
 }
 
 }  // namespace
-}  // namespace quor::kilnworks
+}  // namespace quor::kilnai

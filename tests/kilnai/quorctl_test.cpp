@@ -7,7 +7,7 @@
 #include "kit/quorctl.h"
 #include "kit/temp_home.h"
 
-namespace quor::kilnworks {
+namespace quor::kilnai {
 namespace {
 
 using testkit::ByteServer;
@@ -62,4 +62,4 @@ TEST(AiQuorctl, HttpAnswerStreamsAsEvents) {
 }
 
 }  // namespace
-}  // namespace quor::kilnworks
+}  // namespace quor::kilnai

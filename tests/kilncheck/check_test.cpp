@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "kilnworks/syscheck_check.h"
+#include "kilncheck/check.h"
 #include "kit/quorctl.h"
 #include "kit/scoped.h"
 #include "kit/temp_home.h"
 
-namespace quor::kilnworks {
+namespace quor::kilncheck {
 namespace {
 
 namespace fs = std::filesystem;
@@ -68,4 +68,4 @@ TEST(SysCheck, ThroughQuorctlWithFakeToolsAndWithNone) {
 }
 
 }  // namespace
-}  // namespace quor::kilnworks
+}  // namespace quor::kilncheck

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "kilnworks/project_files.h"
-#include "kilnworks/project_paths.h"
+#include "kilnproject/files.h"
+#include "kilnproject/paths.h"
 #include "kit/scoped.h"
 #include "kit/temp_home.h"
 #include "kit/zipfix.h"
 #include "platform/file_dialog.h"
 
-namespace quor::kilnworks {
+namespace quor::kilnproject {
 namespace {
 
 namespace fs = std::filesystem;
@@ -187,4 +187,4 @@ TEST_F(ProjectFiles, ExplorerShowsOnlyAnExistingFolder) {
 }
 
 }  // namespace
-}  // namespace quor::kilnworks
+}  // namespace quor::kilnproject

@@ -4,12 +4,12 @@
 
 #include <set>
 
-#include "kilnworks/project_paths.h"
+#include "kilnproject/paths.h"
 #include "kit/quorctl.h"
 #include "kit/scoped.h"
 #include "kit/temp_home.h"
 
-namespace quor::kilnworks {
+namespace quor::kilnproject {
 namespace {
 
 namespace fs = std::filesystem;
@@ -80,4 +80,4 @@ TEST(StudioPathRule, EveryCommandRefusesPathsOutsideTheStudioFolders) {
 }
 
 }  // namespace
-}  // namespace quor::kilnworks
+}  // namespace quor::kilnproject

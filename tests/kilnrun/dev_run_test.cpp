@@ -7,21 +7,13 @@
 #include <fstream>
 #include <thread>
 
-#include "ai_sink.h"
-#include "kilnworks/dev_client.h"
+#include "kilnrun/dev_client.h"
+#include "kilnrun/gradle.h"
+#include "kit/recording_sink.h"
 #include "kit/scoped.h"
 #include "kit/temp_home.h"
 
-namespace quor::kilnworks {
-std::string launch_minecraft(const std::string& project_path, const std::string& project_data,
-                             std::optional<uint32_t> ram_gb, std::shared_ptr<app::EventSink> sink);
-std::string stop_minecraft();
-Json execute_gradle_command(const std::string& project_path, const std::string& command,
-                            const std::vector<std::string>& args);
-Json export_project_as_jar(const std::string& project_path, const std::string& output_path);
-Json export_project_as_jar(const std::string& project_path, const std::string& output_path,
-                           const std::optional<std::string>& project_data);
-
+namespace quor::kilnrun {
 namespace {
 
 namespace fs = std::filesystem;
@@ -60,14 +52,14 @@ struct Fixture {
   void gradle(const std::string& body) { spit(project / "fake_gradle.sh", body); }
 };
 
-std::vector<std::string> texts(const std::vector<test::Seen>& ev, const std::string& name) {
+std::vector<std::string> texts(const std::vector<testkit::Seen>& ev, const std::string& name) {
   std::vector<std::string> out;
   for (auto& e : ev)
     if (e.name == name) out.push_back(e.payload.get<std::string>());
   return out;
 }
 
-bool wait_for(test::RecordingSink& sink, const std::string& name, size_t n = 1) {
+bool wait_for(testkit::RecordingSink& sink, const std::string& name, size_t n = 1) {
   for (int i = 0; i < 200; ++i) {
     if (texts(sink.events(), name).size() >= n) return true;
     std::this_thread::sleep_for(50ms);
@@ -79,7 +71,7 @@ TEST(DevRun, StreamsLinesAndExit) {
   Fixture f;
   f.gradle("printf 'eins\\r\\nzwei\\n\\377kaputt\\n'\necho \"$*|$GRADLE_OPTS|$_JAVA_OPTIONS\"\necho fehler >&2\n"
            "head -c 200000 /dev/zero | tr '\\0' a\nexit 3\n");
-  auto sink = std::make_shared<test::RecordingSink>();
+  auto sink = std::make_shared<testkit::RecordingSink>();
   auto answer = launch_minecraft(f.project.string(), kDoc, 8, sink);
   EXPECT_EQ(answer.rfind("Gradle gestartet (PID: ", 0), 0u) << answer;
   ASSERT_TRUE(wait_for(*sink, "gradle-exit"));
@@ -109,7 +101,7 @@ TEST(DevRun, StreamsLinesAndExit) {
 TEST(DevRun, SecondRunEndsFirstTreeAndStopEndsSecond) {
   Fixture f;
   f.gradle("sleep 300 &\necho \"child $!\"\nwait\n");
-  auto sink = std::make_shared<test::RecordingSink>();
+  auto sink = std::make_shared<testkit::RecordingSink>();
   launch_minecraft(f.project.string(), kDoc, std::nullopt, sink);
   ASSERT_TRUE(wait_for(*sink, "gradle-output"));
   int child1 = std::stoi(texts(sink->events(), "gradle-output")[0].substr(6));
@@ -142,7 +134,7 @@ TEST(DevRun, LauncherExitEndsTheTree) {
   const fs::path pid_file = f.project / "child.pid";
   EXPECT_EXIT(
       {
-        auto sink = std::make_shared<test::RecordingSink>();
+        auto sink = std::make_shared<testkit::RecordingSink>();
         launch_minecraft(f.project.string(), kDoc, std::nullopt, sink);
         for (int i = 0; i < 200 && !fs::exists(pid_file); ++i) std::this_thread::sleep_for(50ms);
         std::this_thread::sleep_for(100ms);
@@ -165,7 +157,7 @@ TEST(DevRun, ExitStatusTexts) {
 TEST(DevRun, HostilePathsAreRefused) {
   testkit::TempHome home;
   testkit::TempDir outside;
-  auto sink = std::make_shared<test::RecordingSink>();
+  auto sink = std::make_shared<testkit::RecordingSink>();
   for (const std::string& p : std::vector<std::string>{"", "relative/proj", "/tmp/a/../../etc", outside.path().string()}) {
     EXPECT_EQ(testkit::error_of([&] { launch_minecraft(p, kDoc, std::nullopt, sink); }).rfind("Failed to create directory: ", 0),
               0u) << p;
@@ -186,7 +178,7 @@ TEST(GradleCommands, ExecuteAndExport) {
   Fixture f;
   // The generated wrapper is what runs; generate it once through a run that ends at once.
   f.gradle("exit 0\n");
-  auto sink = std::make_shared<test::RecordingSink>();
+  auto sink = std::make_shared<testkit::RecordingSink>();
   launch_minecraft(f.project.string(), kDoc, std::nullopt, sink);
   ASSERT_TRUE(wait_for(*sink, "gradle-exit"));
 
@@ -235,7 +227,7 @@ TEST(GradleCommands, ExportWithDocumentGeneratesFirst) {
 TEST(GradleCommands, WrapperRefusesJarWithWrongChecksum) {
   Fixture f;
   f.gradle("exit 0\n");
-  auto sink = std::make_shared<test::RecordingSink>();
+  auto sink = std::make_shared<testkit::RecordingSink>();
   launch_minecraft(f.project.string(), kDoc, std::nullopt, sink);
   ASSERT_TRUE(wait_for(*sink, "gradle-exit"));
   fs::remove(f.project / "gradle/wrapper/gradle-wrapper.jar");
@@ -250,12 +242,12 @@ TEST(GradleCommands, WrapperRefusesJarWithWrongChecksum) {
 }
 
 }  // namespace
-}  // namespace quor::kilnworks
+}  // namespace quor::kilnrun
 
-#include "kilnworks/project_paths.h"
+#include "kilnproject/paths.h"
 #include "kit/quorctl.h"
 
-namespace quor::kilnworks {
+namespace quor::kilnrun {
 namespace {
 
 // The headless tool generates a golden document, runs the fake client to its end and
@@ -274,11 +266,11 @@ TEST(DevRun, OverrideFolderFromStudioSettings) {
   const std::string doc = testkit::slurp(fs::path(QUOR_SOURCE_DIR) / "tests/kilnworks/fixtures/full_features.json");
   const fs::path over = f.dir.path() / "over";
   spit(over / "entity_java_overrides/fire_golem.java", "// developer's own golem");
-  auto sink = std::make_shared<test::RecordingSink>();
+  auto sink = std::make_shared<testkit::RecordingSink>();
   launch_minecraft(f.project.string(), doc, std::nullopt, sink);
   ASSERT_TRUE(wait_for(*sink, "gradle-exit"));
   EXPECT_FALSE(java_contains(f.project, "developer's own golem"));
-  spit(studio_data_dir() / "generator.json", to_compact(Json{{"overrideFolder", over.string()}}));
+  spit(kilnproject::studio_data_dir() / "generator.json", to_compact(Json{{"overrideFolder", over.string()}}));
   launch_minecraft(f.project.string(), doc, std::nullopt, sink);
   ASSERT_TRUE(wait_for(*sink, "gradle-exit", 2));
   EXPECT_TRUE(java_contains(f.project, "developer's own golem"));
@@ -306,7 +298,7 @@ TEST(DevRunQuorctl, RunStreamsEventsAndExportCopiesJar) {
   EXPECT_EQ(run.requests[0], run.requests[2]);
   EXPECT_TRUE(fs::exists(f.project / "src/main/resources/META-INF/mods.toml"));
 
-  const fs::path out = studio_run_dir() / "exports" / "export.jar";
+  const fs::path out = kilnproject::studio_run_dir() / "exports" / "export.jar";
   fs::create_directories(out.parent_path());
   run = testkit::run_quorctl(home.path(), "export_project_as_jar",
                              to_compact(Json{{"projectPath", f.project.string()}, {"outputPath", out.string()}}), env);
@@ -316,4 +308,4 @@ TEST(DevRunQuorctl, RunStreamsEventsAndExportCopiesJar) {
 }
 
 }  // namespace
-}  // namespace quor::kilnworks
+}  // namespace quor::kilnrun

@@ -7,7 +7,7 @@
 
 #include "base/events.h"
 
-namespace quor::kilnworks::test {
+namespace quor::testkit {
 
 // One event as the page would see it.
 struct Seen {
@@ -17,7 +17,7 @@ struct Seen {
   std::chrono::steady_clock::time_point at;
 };
 
-// Keeps every event; lets a test wait for an answer's "ai-done".
+// Keeps every event a command sent; lets a test wait for an assistant answer's "ai-done".
 class RecordingSink : public app::EventSink {
  public:
   void emit(const std::string& name, const Json& payload) override { emit_for(name, payload, ""); }
@@ -53,4 +53,4 @@ class RecordingSink : public app::EventSink {
   std::vector<Seen> seen_;
 };
 
-}  // namespace quor::kilnworks::test
+}  // namespace quor::testkit
