@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "kilnworks/ai_api.h"
+#include "kilnai/api.h"
 
 using namespace quor;
 using Clock = std::chrono::steady_clock;
@@ -58,8 +58,8 @@ double read_seconds(const std::string& stream, const std::vector<size_t>& chunks
   double best = 1e9;
   for (int round = 0; round < 7; ++round) {  // best of 7: the machine may be busy
     auto sink = std::make_shared<CountingSink>();
-    kilnworks::AiEvents events(sink, "bench");
-    kilnworks::SseReader reader(events);
+    kilnai::AiEvents events(sink, "bench");
+    kilnai::SseReader reader(events);
     auto t0 = Clock::now();
     size_t at = 0;
     for (size_t n : chunks) {

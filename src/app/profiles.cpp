@@ -17,6 +17,7 @@
 #include "base/error.h"
 #include "base/fileio.h"
 #include "base/paths.h"
+#include "util/text.h"
 
 namespace quor::app {
 
@@ -98,12 +99,6 @@ bool is_alnum(UChar32 c) {
   return t == U_DECIMAL_DIGIT_NUMBER || t == U_LETTER_NUMBER || t == U_OTHER_NUMBER;
 }
 
-std::string lower(const std::string& s) {
-  std::string out;
-  icu::UnicodeString::fromUTF8(s).toLower(icu::Locale::getRoot()).toUTF8String(out);
-  return out;
-}
-
 void append_utf8(std::string& out, UChar32 c) {
   char buf[4];
   int32_t n = 0;
@@ -178,12 +173,12 @@ std::string instance_folder_name(const std::string& name, const std::vector<Prof
 
   std::set<std::string> taken;
   for (const auto& p : list)
-    if (p.id != own_id && !p.folder.empty()) taken.insert(lower(p.folder));
+    if (p.id != own_id && !p.folder.empty()) taken.insert(util::lower_unicode(p.folder));
   auto inst = instances_dir();
   for (uint64_t n = 0;; ++n) {
     std::string cand = n == 0 ? base : base + " (" + std::to_string(n) + ")";
     std::error_code ec;
-    if (taken.count(lower(cand)) || fs::exists(fs::symlink_status(inst / utf8_path(cand), ec))) continue;
+    if (taken.count(util::lower_unicode(cand)) || fs::exists(fs::symlink_status(inst / utf8_path(cand), ec))) continue;
     return cand;
   }
 }
@@ -249,9 +244,9 @@ namespace {
 void settle_sent_folder(Profile& p, const std::vector<Profile>& list) {
   if (!p.folder.empty() && !is_safe_file_name(p.folder)) p.folder.clear();
   if (p.folder.empty()) return;
-  auto lf = lower(p.folder);
+  auto lf = util::lower_unicode(p.folder);
   for (const auto& o : list)
-    if (o.id != p.id && !o.folder.empty() && lower(o.folder) == lf) {
+    if (o.id != p.id && !o.folder.empty() && util::lower_unicode(o.folder) == lf) {
       p.folder = instance_folder_name(p.folder, list, p.id);
       return;
     }

@@ -10,6 +10,7 @@
 #include "base/paths.h"
 #include "auth/token_store.h"
 #include "util/digest.h"
+#include "util/text.h"
 
 namespace quor::auth {
 
@@ -41,36 +42,6 @@ const app::OwnedFile& active_file() {
 // Every account command reads, changes and rewrites both files whole; one lock across the
 // cycle keeps two writers (a sign-in, a removal) from undoing each other.
 app::FileLock& store_lock() { return accounts_store().lock(); }
-
-// The White_Space characters of Unicode, as UTF-8, besides the ASCII ones.
-constexpr std::string_view kWideSpaces[] = {
-    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
-    "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
-    "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
-    "\xE3\x80\x80"};
-
-size_t space_prefix(std::string_view s) {
-  if (s.empty()) return 0;
-  if (s[0] == ' ' || (s[0] >= '\t' && s[0] <= '\r')) return 1;
-  for (auto w : kWideSpaces)
-    if (s.substr(0, w.size()) == w) return w.size();
-  return 0;
-}
-
-size_t space_suffix(std::string_view s) {
-  if (s.empty()) return 0;
-  char c = s.back();
-  if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
-  for (auto w : kWideSpaces)
-    if (s.size() >= w.size() && s.substr(s.size() - w.size()) == w) return w.size();
-  return 0;
-}
-
-std::string_view trim_spaces(std::string_view s) {
-  while (size_t n = space_prefix(s)) s.remove_prefix(n);
-  while (size_t n = space_suffix(s)) s.remove_suffix(n);
-  return s;
-}
 
 // A folder that cannot be made shows in the write that follows, with the system's text.
 void ensure_root() {
@@ -112,7 +83,7 @@ void save_accounts(const std::vector<Account>& list) {
 std::optional<std::string> read_active_account_id() {
   auto text = active_file().read();
   if (!text || !is_utf8(*text)) return std::nullopt;
-  std::string_view s = trim_spaces(*text);
+  std::string_view s = util::trim_unicode(*text);
   while (!s.empty() && s.front() == '"') s.remove_prefix(1);
   while (!s.empty() && s.back() == '"') s.remove_suffix(1);
   if (s.empty()) return std::nullopt;

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/os_error.h"
+
 namespace quor {
 
 namespace {
@@ -30,10 +32,9 @@ AppError::AppError(Kind kind, std::string detail) : kind_(kind), detail_(std::mo
     display_ = std::string(prefix(kind_)) + detail_;
 }
 
-std::string describe_errno(int err) {
-  std::string msg = std::strerror(err);
-  return msg + " (os error " + std::to_string(err) + ")";
-}
+std::string describe_errno(int err) { return platform::os_error_text(std::strerror(err), err); }
+
+std::string describe_error(const std::error_code& ec) { return platform::os_error_text(ec.message(), ec.value()); }
 
 std::string quote_remote(std::string_view text) {
   if (text.size() <= kMaxQuotedRemote) return std::string(text);

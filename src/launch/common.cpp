@@ -4,9 +4,6 @@
 #include <fstream>
 #include <iterator>
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include "base/error.h"
 #include "base/failure.h"
 
@@ -34,26 +31,6 @@ std::string read_file_or_throw(const std::filesystem::path& p) {
   return out;
 }
 
-
-std::string_view trim_unicode(std::string_view s) {
-  auto is_ws_at = [&](int32_t i, int32_t& next) {
-    UChar32 c;
-    next = i;
-    U8_NEXT(s.data(), next, static_cast<int32_t>(s.size()), c);
-    return c >= 0 && u_isUWhiteSpace(c);
-  };
-  int32_t begin = 0, next = 0;
-  while (begin < static_cast<int32_t>(s.size()) && is_ws_at(begin, next)) begin = next;
-  int32_t end = static_cast<int32_t>(s.size());
-  while (end > begin) {
-    int32_t i = end;
-    UChar32 c;
-    U8_PREV(s.data(), begin, i, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
-    end = i;
-  }
-  return s.substr(begin, end - begin);
-}
 
 std::vector<std::string_view> split_at(std::string_view s, char sep) {
   std::vector<std::string_view> out;

@@ -28,10 +28,8 @@ bool path_present(const std::filesystem::path& p);
 // A path as it goes onto the command line and into placeholders.
 std::string path_text(const std::filesystem::path& p);
 
+using util::trim_unicode;
 using util::utf8_lossy;
-
-// Unicode white space trimmed at both ends of UTF-8 text.
-std::string_view trim_unicode(std::string_view s);
 
 // Every piece between the separators, empty ones included ("a::b" -> a, "", b).
 std::vector<std::string_view> split_at(std::string_view s, char sep);

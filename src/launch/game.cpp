@@ -1,15 +1,14 @@
 #include "launch/game.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <limits>
-#include <mutex>
 
 #include "base/error.h"
 #include "base/failure.h"
 #include "app/profiles.h"
 #include "base/runtime.h"
 #include "launch/common.h"
+#include "platform/watched_child.h"
 
 namespace quor::launch {
 
@@ -49,40 +48,18 @@ Json game_exit_payload(std::optional<int32_t> code, uint32_t pid) {
   return p;
 }
 
+namespace {
+// Every "\r" at the line's end goes (a program that writes "\r\r\n" means one line end);
+// ill-formed UTF-8 is replaced rather than losing the line.
+void forward_game_line(app::EventSink& events, std::string_view raw, const std::string& stream, uint32_t pid) {
+  while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+  ignore_failure("a page that cannot take a log line must not stop the reader",
+                 [&] { events.emit("minecraft://log", game_log_payload(utf8_lossy(raw), stream, pid)); });
+}
+}  // namespace
+
 void game_log_reader(app::EventSink& events, platform::PipeReader& pipe, const std::string& stream, uint32_t pid) {
-  auto forward = [&](std::string_view raw) {
-    while (!raw.empty() && (raw.back() == '\n' || raw.back() == '\r')) raw.remove_suffix(1);
-    ignore_failure("a page that cannot take a log line must not stop the reader",
-                   [&] { events.emit("minecraft://log", game_log_payload(utf8_lossy(raw), stream, pid)); });
-  };
-  std::string pending;
-  char buf[65536];
-  for (;;) {
-    size_t n = 0;
-    try {
-      n = pipe.read(buf, sizeof buf);
-    } catch (const std::exception&) {
-      break;
-    }
-    if (n == 0) break;
-    std::string_view chunk(buf, n);
-    size_t start = 0;
-    for (;;) {
-      auto nl = chunk.find('\n', start);
-      if (nl == std::string_view::npos) break;
-      if (pending.empty()) {
-        forward(chunk.substr(start, nl - start));
-      } else {
-        pending.append(chunk.substr(start, nl - start));
-        forward(pending);
-        pending.clear();
-      }
-      start = nl + 1;
-    }
-    pending.append(chunk.substr(start));
-  }
-  // A last line without a line end still counts as a line.
-  if (!pending.empty()) forward(pending);
+  platform::read_lines(pipe, [&](std::string_view line) { forward_game_line(events, line, stream, pid); });
 }
 
 void add_play_time(const std::string& profile_id, uint64_t seconds) {
@@ -93,51 +70,20 @@ void add_play_time(const std::string& profile_id, uint64_t seconds) {
   });
 }
 
-namespace {
-// Lets the watcher give the readers a moment to forward the game's last lines, so the
-// exit event comes after them.
-struct ReaderLatch {
-  std::mutex mu;
-  std::condition_variable cv;
-  int open = 0;
-  void done() {
-    std::lock_guard lk(mu);
-    --open;
-    cv.notify_all();
-  }
-  void wait_for(std::chrono::milliseconds limit) {
-    std::unique_lock lk(mu);
-    cv.wait_for(lk, limit, [&] { return open <= 0; });
-  }
-};
-}  // namespace
-
 void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<app::EventSink> events,
                 std::shared_ptr<app::RunningInstances> running, const std::string& profile_id,
                 std::vector<app::GameObserver> observers) {
   const uint32_t pid = child->pid();
-  auto latch = std::make_shared<ReaderLatch>();
-  std::shared_ptr<platform::PipeReader> out = child->take_stdout();
-  std::shared_ptr<platform::PipeReader> err = child->take_stderr();
-  for (auto& [pipe, name] : {std::pair{out, "stdout"}, std::pair{err, "stderr"}}) {
-    if (!pipe) continue;
-    {
-      std::lock_guard lk(latch->mu);
-      ++latch->open;
-    }
-    app::spawn_thread([events, pipe = pipe, stream = std::string(name), pid, latch] {
-      game_log_reader(*events, *pipe, stream, pid);
-      latch->done();
-    });
-  }
-
   const auto start = std::chrono::steady_clock::now();
-  app::spawn_thread([child, events, running, profile_id, pid, start, latch, observers = std::move(observers)] {
-    std::optional<int32_t> code = child->wait();
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
-    // A helper the game left behind may hold its output open for good: wait only briefly.
-    latch->wait_for(std::chrono::seconds(2));
+  platform::WatchOptions o;
+  o.line = [events, pid](platform::OutputStream s, std::string_view line) {
+    forward_game_line(*events, line, s == platform::OutputStream::Out ? "stdout" : "stderr", pid);
+  };
+  // A helper the game left behind may hold its output open for good: wait only briefly.
+  o.reader_grace = std::chrono::seconds(2);
+  o.start_thread = app::spawn_thread;
+  o.ended = [events, running, profile_id, pid, start, observers = std::move(observers)](const platform::ChildEnd& end) {
+    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(end.at - start).count();
     bool none_left = false;
     {
       std::lock_guard lk(running->mu);
@@ -152,8 +98,9 @@ void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<a
       });
     add_play_time(profile_id, elapsed > 0 ? static_cast<uint64_t>(elapsed) : 0);
     ignore_failure("the exit is recorded even when no page takes the event",
-                   [&] { events->emit("minecraft://exit", game_exit_payload(code, pid)); });
-  });
+                   [&] { events->emit("minecraft://exit", game_exit_payload(end.code, pid)); });
+  };
+  platform::WatchedChild::start(std::move(child), std::move(o));
 }
 
 bool is_running(app::AppState& st, const std::string& profile_id) {

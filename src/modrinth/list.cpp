@@ -40,8 +40,8 @@ std::map<std::string, std::string> project_ids_by_hash(const std::vector<std::st
 
 void apply(mods::InstalledMod& m, const ProjectInfo& p) {
   if (!m.icon && p.icon_url) m.icon = *p.icon_url;
-  if (!p.slug.empty()) m.mod_id = mods::unicode_lower(p.slug);
-  if (mods::trim(m.name).empty() && !p.title.empty()) m.name = p.title;
+  if (!p.slug.empty()) m.mod_id = util::lower_unicode(p.slug);
+  if (util::trim_unicode(m.name).empty() && !p.title.empty()) m.name = p.title;
 }
 
 // The two requests and their application; throws on any failure before anything is applied.

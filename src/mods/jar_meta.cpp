@@ -1,9 +1,5 @@
 #include "mods/jar_meta.h"
 
-#include <unicode/locid.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <vector>
@@ -18,42 +14,7 @@ namespace {
 
 constexpr uint64_t kMaxMetadataBytes = 16u << 20;
 
-bool is_white(UChar32 c) { return c >= 0 && u_hasBinaryProperty(c, UCHAR_WHITE_SPACE); }
-
-bool ends_with(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
 }  // namespace
-
-std::string unicode_lower(std::string_view text) {
-  std::string out;
-  icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
-      .toLower(icu::Locale::getRoot())
-      .toUTF8String(out);
-  return out;
-}
-
-
-std::string trim(std::string_view text) {
-  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-  int32_t len = static_cast<int32_t>(text.size()), begin = 0, end = len;
-  while (begin < end) {
-    int32_t next = begin;
-    UChar32 c;
-    U8_NEXT(s, next, end, c);
-    if (!is_white(c)) break;
-    begin = next;
-  }
-  while (end > begin) {
-    int32_t prev = end;
-    UChar32 c;
-    U8_PREV(s, begin, prev, c);
-    if (!is_white(c)) break;
-    end = prev;
-  }
-  return std::string(text.substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin)));
-}
 
 std::optional<std::string> read_jar_entry(const util::ZipIndex& jar, std::string_view entry_name) {
   return value_or_fallback<std::optional<std::string>>(
@@ -69,7 +30,7 @@ std::optional<Json> parse_metadata_json(std::string_view text) {
 }
 
 std::string strip_placeholder(std::string_view text) {
-  std::string t = trim(text);
+  std::string t(util::trim_unicode(text));
   if (t.starts_with("${")) return {};
   return t;
 }
@@ -107,7 +68,7 @@ std::string plain_value(std::string_view raw) {
   if (auto q = quoted_before_comment(raw)) return *q;
   std::string v(raw);
   while (!v.empty() && v.back() == ',') v.pop_back();
-  v = trim(v);
+  v = std::string(util::trim_unicode(v));
   if (v.size() >= 2 && ((v.front() == '"' && v.back() == '"') || (v.front() == '\'' && v.back() == '\'')))
     return v.substr(1, v.size() - 2);
   return v;
@@ -121,7 +82,7 @@ ModTomlInfo parse_mods_toml(std::string_view text) {
   bool in_mods = false;
   auto lines = split_lines(text);
   for (size_t i = 0; i < lines.size(); ++i) {
-    std::string line = trim(lines[i]);
+    std::string line(util::trim_unicode(lines[i]));
     if (line.empty() || line[0] == '#') continue;
     if (line.starts_with("[[mods]]")) {
       if (in_mods) break;
@@ -134,14 +95,14 @@ ModTomlInfo parse_mods_toml(std::string_view text) {
     }
     size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
-    std::string key = trim(std::string_view(line).substr(0, eq));
-    std::string raw = trim(std::string_view(line).substr(eq + 1));
+    std::string key(util::trim_unicode(std::string_view(line).substr(0, eq)));
+    std::string raw(util::trim_unicode(std::string_view(line).substr(eq + 1)));
     std::string value;
     std::string_view delim = raw.starts_with("'''") ? "'''" : raw.starts_with("\"\"\"") ? "\"\"\"" : "";
     if (!delim.empty()) {
       std::string_view rest = std::string_view(raw).substr(3);
       if (auto close = rest.find(delim); close != std::string_view::npos) {
-        value = trim(rest.substr(0, close));
+        value = util::trim_unicode(rest.substr(0, close));
       } else {
         std::string collected(rest);
         while (++i < lines.size()) {
@@ -150,7 +111,7 @@ ModTomlInfo parse_mods_toml(std::string_view text) {
           collected.append(lines[i].substr(0, end));
           if (end != std::string_view::npos) break;
         }
-        value = trim(collected);
+        value = util::trim_unicode(collected);
       }
     } else {
       value = plain_value(raw);
@@ -179,11 +140,11 @@ std::optional<std::string> jar_icon_data_uri(const util::ZipIndex& jar, std::str
       "an unreadable icon is no icon; the list still shows the mod", std::nullopt,
       [&] { return jar.read(path, kMaxIconBytes); });
   if (!bytes || bytes->empty()) return std::nullopt;
-  std::string lower = unicode_lower(path);
+  std::string lower = util::lower_unicode(path);
   const char* type = "image/png";
-  if (ends_with(lower, ".jpg") || ends_with(lower, ".jpeg")) type = "image/jpeg";
-  else if (ends_with(lower, ".gif")) type = "image/gif";
-  else if (ends_with(lower, ".svg")) type = "image/svg+xml";
+  if (lower.ends_with(".jpg") || lower.ends_with(".jpeg")) type = "image/jpeg";
+  else if (lower.ends_with(".gif")) type = "image/gif";
+  else if (lower.ends_with(".svg")) type = "image/svg+xml";
   return std::string("data:") + type + ";base64," + util::base64(*bytes);
 }
 

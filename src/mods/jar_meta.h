@@ -51,11 +51,7 @@ std::optional<std::string> author_name(const Json& value);
 // A Fabric icon: a path, or an object from sizes to paths (the largest size wins).
 std::optional<std::string> fabric_icon_path(const Json* value);
 
-// Unicode lower case (root locale), as UTF-8.
-std::string unicode_lower(std::string_view text);
 using util::utf8_lossy;
-// Leading and trailing white space removed (Unicode white space).
-std::string trim(std::string_view text);
 
 // A JSON document in the lenient sense of mod metadata (any value; a later duplicate key
 // wins); none when it does not parse.

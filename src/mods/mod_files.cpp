@@ -18,9 +18,6 @@ namespace quor::mods {
 namespace fs = std::filesystem;
 
 namespace {
-bool ends_with(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
 bool exists_at(const fs::path& p) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(p, ec));
@@ -39,11 +36,11 @@ fs::path staging_path(const fs::path& mods_dir) {
 void set_mod_enabled(const std::string& profile_id, const std::string& filename, bool enabled) {
   fs::path path = app::check_mod_file_name(profile_mods_dir(profile_id), filename);
   if (!exists_at(path)) throw AppError::not_found("Mod " + filename);
-  std::string lower = unicode_lower(filename);
+  std::string lower = util::lower_unicode(filename);
   std::string target;
-  if (enabled && ends_with(lower, ".jar.disabled"))
+  if (enabled && lower.ends_with(".jar.disabled"))
     target = filename.substr(0, filename.size() - 9);
-  else if (!enabled && ends_with(lower, ".jar"))
+  else if (!enabled && lower.ends_with(".jar"))
     target = filename + ".disabled";
   else
     return;
@@ -85,7 +82,7 @@ std::optional<std::string> read_jar_mod_id(const fs::path& jar_path) {
     return bytes ? parse_mods_toml(utf8_lossy(*bytes)).mod_id : std::string();
   };
   for (const auto& id : {json_id(kFabricJson, false), json_id(kQuiltJson, true), toml_id(kNeoForgeToml), toml_id(kForgeToml)})
-    if (!id.empty()) return unicode_lower(id);
+    if (!id.empty()) return util::lower_unicode(id);
   return std::nullopt;
 }
 

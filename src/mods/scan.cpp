@@ -37,9 +37,6 @@ fs::path profile_mods_dir(const std::string& profile_id) { return app::instance_
 
 namespace {
 
-bool ends_with(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
 
 std::string text_field(const Json& obj, const char* key) {
   if (!obj.is_object()) return {};
@@ -90,8 +87,8 @@ std::optional<InstalledMod> try_kind(const util::ZipIndex& jar, const std::strin
 }  // namespace
 
 bool is_mod_file_name(const std::string& name) {
-  std::string lower = unicode_lower(name);
-  return ends_with(lower, ".jar") || ends_with(lower, ".jar.disabled");
+  std::string lower = util::lower_unicode(name);
+  return lower.ends_with(".jar") || lower.ends_with(".jar.disabled");
 }
 
 std::vector<std::string> metadata_order(const std::string& loader) {
@@ -113,7 +110,7 @@ InstalledMod scan_jar(const fs::path& jar_path, const std::vector<std::string>& 
       });
   InstalledMod m = found ? std::move(*found) : InstalledMod{};
   m.version = strip_placeholder(m.version);
-  m.mod_id = unicode_lower(m.mod_id);
+  m.mod_id = util::lower_unicode(m.mod_id);
   return m;
 }
 
@@ -154,7 +151,7 @@ struct Listed {
 
 void sort_by_name(std::vector<InstalledMod>& mods) {
   std::vector<std::string> keys(mods.size());
-  for (size_t i = 0; i < mods.size(); ++i) keys[i] = unicode_lower(mods[i].name);
+  for (size_t i = 0; i < mods.size(); ++i) keys[i] = util::lower_unicode(mods[i].name);
   std::vector<size_t> idx(mods.size());
   for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
   std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
@@ -185,12 +182,12 @@ std::vector<InstalledMod> scan_mods_dir(const fs::path& dir, const std::string& 
     const auto& f = files[i];
     InstalledMod m = scan_jar(f.path, order);
     m.filename = f.name;
-    m.enabled = ends_with(unicode_lower(f.name), ".jar");
+    m.enabled = util::lower_unicode(f.name).ends_with(".jar");
     m.size = f.size;
-    if (trim(m.name).empty()) {
+    if (util::trim_unicode(m.name).empty()) {
       std::string_view n = f.name;
-      if (ends_with(n, ".disabled")) n.remove_suffix(9);
-      if (ends_with(n, ".jar")) n.remove_suffix(4);
+      if (n.ends_with(".disabled")) n.remove_suffix(9);
+      if (n.ends_with(".jar")) n.remove_suffix(4);
       m.name = n;
     }
     if (!m.icon)

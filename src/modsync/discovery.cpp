@@ -1,8 +1,6 @@
 #include "modsync/discovery.h"
 
-#include <unicode/uchar.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -18,8 +16,6 @@ namespace quor::modsync {
 
 namespace {
 
-bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-
 bool all_ascii_digits(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s)
@@ -27,7 +23,7 @@ bool all_ascii_digits(std::string_view s) {
   return true;
 }
 
-std::string host_part(std::string_view trimmed) { return trim_unicode(trimmed.substr(0, trimmed.find('/'))); }
+std::string host_part(std::string_view trimmed) { return std::string(trim_unicode(trimmed.substr(0, trimmed.find('/')))); }
 
 // Sets the flag when the time is up, so the transfer polling it ends.
 class Deadline {
@@ -73,15 +69,15 @@ std::optional<ResolvedManifest> try_probe(const ProbeTarget& t) {
 }
 
 std::string fetch_url_for(const std::string& url) {
-  if (starts_with(url, "https://")) return app::endpoint_url(kWebHttpsService, url);
-  if (starts_with(url, "http://")) return app::endpoint_url(kWebHttpService, url);
+  if (url.starts_with("https://")) return app::endpoint_url(kWebHttpsService, url);
+  if (url.starts_with("http://")) return app::endpoint_url(kWebHttpService, url);
   return url;
 }
 
 // A failure to reach the origin at all (refused, timed out, TLS): every other location of
 // the same origin would fail the same way, after the same connect wait.
 bool unreachable(const AppError& e) {
-  return e.kind() == AppError::Kind::Http && starts_with(e.detail(), "error sending request");
+  return e.kind() == AppError::Kind::Http && e.detail().starts_with("error sending request");
 }
 
 }  // namespace
@@ -100,30 +96,9 @@ std::string url_origin(const std::string& url) {
   return url.substr(0, e);
 }
 
-std::string trim_unicode(std::string_view text) {
-  auto space_at = [&](int32_t i, int32_t* next) {
-    UChar32 c;
-    U8_NEXT(text.data(), i, static_cast<int32_t>(text.size()), c);
-    *next = i;
-    return c >= 0 && u_isUWhiteSpace(c);
-  };
-  int32_t begin = 0, n = static_cast<int32_t>(text.size());
-  int32_t next = 0;
-  while (begin < n && space_at(begin, &next)) begin = next;
-  int32_t end = n;
-  while (end > begin) {
-    int32_t i = end;
-    UChar32 c;
-    U8_PREV(text.data(), begin, i, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
-    end = i;
-  }
-  return std::string(text.substr(begin, end - begin));
-}
-
 bool is_http_url(std::string_view text) {
-  std::string t = trim_unicode(text);
-  return (starts_with(t, "http://") && t.size() > 6) || starts_with(t, "https://");
+  std::string t(trim_unicode(text));
+  return (t.starts_with("http://") && t.size() > 6) || t.starts_with("https://");
 }
 
 std::string ProbeTarget::url() const { return "http://" + host + ":" + std::to_string(port) + "/quorsync/manifest"; }
@@ -179,8 +154,8 @@ ServerManifest manifest_from_body(const std::string& url, std::string_view body)
   icu::UnicodeString::fromUTF8(icu::StringPiece(body.data(), static_cast<int32_t>(body.size()))).toUTF8String(text);
   std::string_view rest = text;
   static constexpr std::string_view kBom = "\xEF\xBB\xBF";
-  while (starts_with(rest, kBom)) rest.remove_prefix(kBom.size());
-  std::string trimmed = trim_unicode(rest);
+  while (rest.starts_with(kBom)) rest.remove_prefix(kBom.size());
+  std::string trimmed(trim_unicode(rest));
   if (trimmed.empty() || trimmed.front() != '{') throw AppError::not_found("No JSON response from " + url);
   try {
     return read_manifest(trimmed);
@@ -190,7 +165,7 @@ ServerManifest manifest_from_body(const std::string& url, std::string_view body)
 }
 
 ResolvedManifest resolve_manifest(const std::string& input) {
-  const std::string trimmed = trim_unicode(input);
+  const std::string trimmed(trim_unicode(input));
   std::optional<ProbeTarget> probe;
   std::vector<std::string> candidates;
   if (is_http_url(trimmed)) {

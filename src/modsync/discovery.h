@@ -8,6 +8,7 @@
 #include "base/endpoints.h"
 #include "base/json.h"
 #include "modsync/manifest.h"
+#include "util/text.h"
 
 // Finding a server's manifest from what a player typed: a manifest URL, or a game server's
 // address, which is asked first through the QuorSync plugin on the game port and then on a
@@ -28,8 +29,7 @@ bool is_http_url(std::string_view text);
 // "scheme://host[:port]" of a URL.
 std::string url_origin(const std::string& url);
 
-// Leading and trailing Unicode white space removed.
-std::string trim_unicode(std::string_view text);
+using util::trim_unicode;
 
 struct ProbeTarget {
   std::string host;

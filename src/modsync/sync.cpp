@@ -18,6 +18,7 @@
 #include "util/digest.h"
 #include "util/http.h"
 #include "base/safe_name.h"
+#include "util/text.h"
 
 namespace quor::modsync {
 
@@ -42,11 +43,6 @@ void emit_progress(app::EventSink& ev, const char* stage, uint32_t current, uint
 
 app::OwnedFile record_file(const fs::path& instance) {
   return app::OwnedFile([instance] { return instance / kSyncRecordName; });
-}
-
-bool ends_with_lower(std::string name, std::string_view suffix) {
-  for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 LocalTable scan_mods(const fs::path& mods) {
@@ -171,7 +167,7 @@ uint32_t remove_other_copies(const fs::path& mods, const std::vector<std::string
     for (const auto& e : fs::directory_iterator(mods)) {
       if (!e.is_regular_file()) continue;
       std::string name = app::path_utf8(e.path().filename());
-      if (!ends_with_lower(name, ".jar") && !ends_with_lower(name, ".jar.disabled")) continue;
+      if (std::string l = util::lower_ascii(name); !l.ends_with(".jar") && !l.ends_with(".jar.disabled")) continue;
       auto id = mods::read_jar_mod_id(e.path());
       if (!id) continue;
       auto it = by_id.find(*id);

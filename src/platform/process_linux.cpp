@@ -17,6 +17,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/os_error.h"
 #include "platform/process.h"
 
 extern char** environ;
@@ -33,7 +34,7 @@ std::optional<std::string> env_utf8(const char* name) {
 
 namespace {
 
-std::string errno_text(int err) { return std::string(std::strerror(err)) + " (os error " + std::to_string(err) + ")"; }
+std::string errno_text(int err) { return os_error_text(std::strerror(err), err); }
 
 class Fd {
  public:

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/os_error.h"
 #include "platform/process.h"
 #include "platform/windows_args.h"
 
@@ -40,7 +41,7 @@ std::string error_text(DWORD err) {
   if (buf) LocalFree(buf);
   while (!msg.empty() && (msg.back() == L'\r' || msg.back() == L'\n' || msg.back() == L' ' || msg.back() == L'.'))
     msg.pop_back();
-  return narrow(msg) + " (os error " + std::to_string(err) + ")";
+  return os_error_text(narrow(msg), static_cast<int>(err));
 }
 
 }  // namespace

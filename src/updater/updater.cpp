@@ -14,6 +14,7 @@
 #include "platform/update_swap.h"
 #include "util/digest.h"
 #include "util/http.h"
+#include "util/text.h"
 
 namespace quor::updater {
 namespace fs = std::filesystem;
@@ -23,12 +24,6 @@ namespace {
 constexpr size_t kMinUpdateBytes = 1048576;
 constexpr const char* kScriptName = "quorlauncher-update.bat";
 
-std::string lower_ascii(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // Host part of "scheme://host[:port]/...", brackets of an IPv6 literal kept.
 std::string url_host(std::string_view url) {
   auto s = url.find("://");
@@ -36,8 +31,8 @@ std::string url_host(std::string_view url) {
   auto rest = url.substr(s + 3);
   rest = rest.substr(0, rest.find_first_of("/?#"));
   if (auto at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
-  if (rest.starts_with("[")) return lower_ascii(rest.substr(0, rest.find(']') + 1));
-  return lower_ascii(rest.substr(0, rest.find(':')));
+  if (rest.starts_with("[")) return util::lower_ascii(rest.substr(0, rest.find(']') + 1));
+  return util::lower_ascii(rest.substr(0, rest.find(':')));
 }
 
 bool is_loopback_host(const std::string& host) {
@@ -48,7 +43,7 @@ bool is_loopback_host(const std::string& host) {
 // Update files are only trusted over TLS. Plain http is accepted only while the update
 // endpoint is pointed at a local fake and the address is local too (tests).
 void require_secure(const std::string& url) {
-  auto scheme = lower_ascii(url.substr(0, url.find("://")));
+  auto scheme = util::lower_ascii(url.substr(0, url.find("://")));
   if (scheme == "https") return;
   if (scheme == "http" && app::endpoint_overridden("update") &&
       is_loopback_host(url_host(app::endpoint_origin("update", ""))) && is_loopback_host(url_host(url)))

@@ -1,8 +1,79 @@
 #include "util/text.h"
 
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 namespace quor::util {
+
+std::string_view trim_ascii(std::string_view s) {
+  constexpr std::string_view ws = " \t\n\r\f\v";
+  auto b = s.find_first_not_of(ws);
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(ws) - b + 1);
+}
+
+std::string_view trim_unicode_start(std::string_view s) {
+  int32_t i = 0, n = static_cast<int32_t>(s.size());
+  while (i < n) {
+    int32_t next = i;
+    UChar32 c;
+    U8_NEXT(s.data(), next, n, c);
+    if (c < 0 || !u_isUWhiteSpace(c)) break;
+    i = next;
+  }
+  return s.substr(static_cast<size_t>(i));
+}
+
+std::string_view trim_unicode(std::string_view s) {
+  s = trim_unicode_start(s);
+  int32_t end = static_cast<int32_t>(s.size());
+  while (end > 0) {
+    int32_t i = end;
+    UChar32 c;
+    U8_PREV(s.data(), 0, i, c);
+    if (c < 0 || !u_isUWhiteSpace(c)) break;
+    end = i;
+  }
+  return s.substr(0, static_cast<size_t>(end));
+}
+
+std::string lower_ascii(std::string_view s) {
+  std::string out(s);
+  for (auto& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::string lower_unicode(std::string_view s) {
+  std::string out;
+  icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())))
+      .toLower(icu::Locale::getRoot())
+      .toUTF8String(out);
+  return out;
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+  int32_t i = 0, n = static_cast<int32_t>(bytes.size());
+  while (i < n) {
+    UChar32 c;
+    U8_NEXT(bytes.data(), i, n, c);
+    if (c < 0) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> split_chars(std::string_view s, size_t max_chars) {
+  std::vector<std::string> out;
+  int32_t i = 0, n = static_cast<int32_t>(s.size());
+  while (i < n) {
+    int32_t start = i;
+    for (size_t k = 0; k < max_chars && i < n; ++k) U8_FWD_1(s.data(), i, n);
+    out.emplace_back(s.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
+  }
+  return out;
+}
 
 std::string utf8_lossy(std::string_view bytes) {
   std::string out;

@@ -9,6 +9,7 @@
 #include "base/endpoints.h"
 #include "window/assets_table.h"
 #include "window/studio_sources.h"
+#include "util/text.h"
 
 namespace quor::assets {
 
@@ -21,13 +22,6 @@ const Entry* find(std::string_view key) {
   const Entry* end = detail::kEntries + detail::kEntryCount;
   auto it = std::lower_bound(begin, end, key, [](const Entry& e, std::string_view k) { return std::string_view(e.path) < k; });
   return it != end && std::string_view(it->path) == key ? it : nullptr;
-}
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return out;
 }
 
 }  // namespace
@@ -91,7 +85,7 @@ std::string_view content_type_for(std::string_view path) {
       {"wasm", "application/wasm"},
       {"txt", "text/plain; charset=utf-8"},
   };
-  std::string ext = lower(name.substr(dot + 1));
+  std::string ext = util::lower_ascii(name.substr(dot + 1));
   for (auto& [e, t] : kTypes)
     if (ext == e) return t;
   return "application/octet-stream";

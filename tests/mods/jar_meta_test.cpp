@@ -90,8 +90,7 @@ TEST(JarMeta, SmallReaders) {
   EXPECT_EQ(icon(R"("assets/icon.png")"), "assets/icon.png");
   EXPECT_EQ(icon("[]"), std::nullopt);
 
-  EXPECT_EQ(unicode_lower("ÄRGER Mod"), "ärger mod");
-  EXPECT_EQ(utf8_lossy("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(utf8_lossy("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
 }
 
 }  // namespace

@@ -20,5 +20,28 @@ TEST(Base64, StandardVectorsWithEveryPaddingAndHighBytes) {
   for (const auto& [in, want] : cases) EXPECT_EQ(base64(in), want) << want;
 }
 
+// Two kinds of white space: ASCII only for formats that define only it, Unicode's for typed text.
+TEST(TextHelpers, TrimAndLowerKeepTheirOwnKindOfCharacters) {
+  const std::string nbsp = "\xC2\xA0", ideographic = "\xE3\x80\x80";
+  EXPECT_EQ(trim_ascii(" \t\r\n\f\vword w\v "), "word w");
+  EXPECT_EQ(trim_ascii(nbsp + "x" + nbsp), nbsp + "x" + nbsp);
+  EXPECT_EQ(trim_ascii(" \n "), "");
+  EXPECT_EQ(trim_unicode(nbsp + " x y\t" + ideographic), "x y");
+  EXPECT_EQ(trim_unicode_start(ideographic + " x "), "x ");
+  EXPECT_EQ(trim_unicode(ideographic), "");
+  // Trimming stops at a byte that is no UTF-8 rather than eating into it.
+  EXPECT_EQ(trim_unicode(" \xff x \xC2"), "\xff x \xC2");
+  EXPECT_EQ(lower_ascii("ÄRGER Mod.JAR"), "Ärger mod.jar");
+  EXPECT_EQ(lower_unicode("ÄRGER Mod"), "ärger mod");
+}
+
+TEST(TextHelpers, Utf8CheckAndPieces) {
+  EXPECT_TRUE(is_valid_utf8("gr\xc3\xbc\xc3\x9f"));
+  EXPECT_FALSE(is_valid_utf8("caf\xc3"));
+  EXPECT_FALSE(is_valid_utf8("\xed\xa0\x80"));  // a surrogate
+  EXPECT_EQ(split_chars("aäbcö", 2), (std::vector<std::string>{"aä", "bc", "ö"}));
+  EXPECT_TRUE(split_chars("", 80).empty());
+}
+
 }  // namespace
 }  // namespace quor::util

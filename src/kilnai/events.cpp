@@ -1,0 +1,53 @@
+#include "kilnai/events.h"
+
+#include <atomic>
+
+#include "base/failure.h"
+
+namespace quor::kilnai {
+
+AiEvents::AiEvents(std::shared_ptr<app::EventSink> sink, std::string request)
+    : sink_(std::move(sink)), request_(std::move(request)) {}
+
+void AiEvents::send(const char* name, const Json& payload) {
+  ignore_failure("send an assistant event: the page may be gone, and an event nobody can receive is lost",
+                 [&] { sink_->emit_for(name, payload, request_); });
+}
+
+void AiEvents::output(std::string text) {
+  std::lock_guard lk(mu_);
+  if (!done_) send("ai-output", Json(std::move(text)));
+}
+
+void AiEvents::error(std::string text) {
+  std::lock_guard lk(mu_);
+  if (!done_) send("ai-error", Json(std::move(text)));
+}
+
+void AiEvents::done(int32_t code) {
+  {
+    std::lock_guard lk(mu_);
+    if (done_) return;
+    send("ai-done", Json(code));
+    done_ = true;
+  }
+  cv_.notify_all();
+}
+
+bool AiEvents::wait_done(std::chrono::milliseconds limit) {
+  std::unique_lock lk(mu_);
+  return cv_.wait_for(lk, limit, [&] { return done_; });
+}
+
+bool AiEvents::is_done() {
+  std::lock_guard lk(mu_);
+  return done_;
+}
+
+std::string request_id(const std::optional<std::string>& from_page) {
+  static std::atomic<uint64_t> counter{0};
+  if (from_page && !from_page->empty()) return *from_page;
+  return "ai-" + std::to_string(++counter);
+}
+
+}  // namespace quor::kilnai

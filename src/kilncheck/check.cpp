@@ -1,0 +1,93 @@
+#include "kilncheck/check.h"
+
+#include "util/text.h"
+#include "platform/os.h"
+#include "platform/process.h"
+
+namespace quor::kilncheck {
+
+namespace {
+
+// Reported when the system cannot say how much memory is free.
+constexpr uint64_t kAssumedMemory = 8ull << 30;
+// A tool that does not answer its version question within this is taken as not usable.
+constexpr auto kToolLimit = std::chrono::seconds(60);
+
+std::string_view without_cr(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+struct ToolRun {
+  bool ran = false;
+  std::string out, err;
+};
+
+ToolRun run_tool(const char* program, const char* arg) {
+  ToolRun t;
+  try {
+    auto r = platform::run_captured(program, {arg}, kToolLimit);
+    t.ran = !r.timed_out;
+    t.out = std::move(r.out);
+    t.err = std::move(r.err);
+  } catch (const platform::SpawnError&) {
+    // Not on the search path (or not startable): reported as not installed.
+  }
+  return t;
+}
+
+}  // namespace
+
+Json to_json(const SystemRequirements& r) {
+  Json j = Json::object();
+  j["java_installed"] = r.java_installed;
+  j["java_version"] = r.java_version ? Json(*r.java_version) : Json(nullptr);
+  j["gradle_installed"] = r.gradle_installed;
+  j["gradle_version"] = r.gradle_version ? Json(*r.gradle_version) : Json(nullptr);
+  j["platform"] = r.platform;
+  j["available_memory"] = r.available_memory;
+  return j;
+}
+
+std::optional<std::string> java_version_of(std::string_view stderr_bytes) {
+  if (stderr_bytes.empty()) return std::nullopt;
+  std::string text = util::utf8_lossy(stderr_bytes);
+  std::string_view line = without_cr(std::string_view(text).substr(0, text.find('\n')));
+  if (line.find("java version") == std::string_view::npos && line.find("openjdk version") == std::string_view::npos)
+    return std::nullopt;
+  size_t open = line.find('"');
+  if (open == std::string_view::npos || open + 1 == line.size()) return "unknown";
+  std::string_view rest = line.substr(open + 1);
+  return std::string(rest.substr(0, rest.find('"')));
+}
+
+std::optional<std::string> gradle_version_of(std::string_view stdout_bytes) {
+  std::string text = util::utf8_lossy(stdout_bytes);
+  std::string_view all(text);
+  while (!all.empty()) {
+    size_t nl = all.find('\n');
+    std::string_view line = without_cr(all.substr(0, nl));
+    if (line.rfind("Gradle ", 0) == 0) {
+      std::string_view rest = line.substr(7);
+      return std::string(rest.substr(0, rest.find(' ')));
+    }
+    if (nl == std::string_view::npos) break;
+    all.remove_prefix(nl + 1);
+  }
+  return std::nullopt;
+}
+
+SystemRequirements run_system_checks() {
+  ToolRun java = run_tool("java", "-version");
+  ToolRun gradle = run_tool("gradle", "--version");
+  SystemRequirements r;
+  r.java_installed = java.ran;
+  if (java.ran) r.java_version = java_version_of(java.err);
+  r.gradle_installed = gradle.ran;
+  if (gradle.ran) r.gradle_version = gradle_version_of(gradle.out);
+  r.platform = platform::os_name();
+  r.available_memory = platform::available_memory_bytes().value_or(kAssumedMemory);
+  return r;
+}
+
+}  // namespace quor::kilncheck

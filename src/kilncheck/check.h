@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+
+// What the studio needs from the machine before it builds a mod: Java and Gradle as the
+// program search path finds them.
+namespace quor::kilncheck {
+
+struct SystemRequirements {
+  bool java_installed = false;
+  std::optional<std::string> java_version;
+  bool gradle_installed = false;
+  std::optional<std::string> gradle_version;
+  std::string platform;
+  uint64_t available_memory = 0;
+};
+
+Json to_json(const SystemRequirements& r);
+
+// Runs `java -version`, then `gradle --version`, and reads their versions.
+SystemRequirements run_system_checks();
+
+// The version in Java's first standard-error line: the quoted part after "java version" or
+// "openjdk version", "unknown" without one, none for any other line or no output.
+std::optional<std::string> java_version_of(std::string_view stderr_bytes);
+// The second blank-separated piece of the first line beginning "Gradle ", or none.
+std::optional<std::string> gradle_version_of(std::string_view stdout_bytes);
+
+}  // namespace quor::kilncheck

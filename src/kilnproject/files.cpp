@@ -1,0 +1,197 @@
+#include "kilnproject/files.h"
+
+#include <cerrno>
+#include <fstream>
+
+#include "base/error.h"
+#include "base/fileio.h"
+#include "base/json.h"
+#include "util/text.h"
+#include "kilngen/png.h"
+#include "kilnproject/paths.h"
+#include "platform/file_dialog.h"
+#include "platform/files.h"
+#include "util/archive.h"
+
+namespace quor::kilnproject {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kZipEntry = "kilnworks-project.json";
+constexpr const char* kNotUtf8 = "stream did not contain valid UTF-8";
+
+[[noreturn]] void fail(const std::string& text) { throw AppError::other(text); }
+
+// The system's text of a failed write (AppError(Io) carries it as its detail).
+std::string detail_of(const std::exception& e) {
+  if (auto* ae = dynamic_cast<const AppError*>(&e)) return ae->detail();
+  return e.what();
+}
+
+// Replaces the file whole (a temporary file renamed over it), so a failed save never leaves
+// the user's project truncated. The parent folder must exist already.
+void write_whole(const fs::path& p, const std::string& bytes) {
+  if (p.has_parent_path() && !fs::is_directory(p.parent_path()))
+    throw AppError::io(describe_error(std::make_error_code(std::errc::no_such_file_or_directory)));
+  app::write_file_atomic(p, bytes);
+}
+
+std::error_code last_os_error() {
+  return std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+}
+
+std::error_code read_whole(const fs::path& p, std::string& out) {
+  errno = 0;
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return last_os_error();
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) return last_os_error();
+  return {};
+}
+
+// Read whole as UTF-8, parse as JSON, answer the text as read.
+std::string load_document(const fs::path& p) {
+  std::string text;
+  if (auto ec = read_whole(p, text)) fail("Fehler beim Laden: " + describe_error(ec));
+  if (!util::is_valid_utf8(text)) fail(std::string("Fehler beim Laden: ") + kNotUtf8);
+  try {
+    (void)parse_lenient(text);  // a name given twice is the page's to settle, as before
+  } catch (const JsonError& e) {
+    fail(std::string("Ungültige Projektdatei: ") + e.what());
+  }
+  return text;
+}
+
+std::string load_zip_export(const fs::path& p) {
+  if (std::ifstream probe(p, std::ios::binary); !probe) fail("Fehler beim Öffnen: " + describe_error(last_os_error()));
+  auto zip = util::ZipSource::file(p);
+  std::vector<util::ArchiveEntry> entries;
+  try {
+    entries = util::zip_list(zip);
+  } catch (const AppError& e) {
+    fail("Ungültige ZIP-Datei: " + e.detail());
+  }
+  for (const auto& entry : entries) {
+    if (entry.name != kZipEntry) continue;
+    std::optional<std::string> content;
+    try {
+      content = util::zip_read_entry(zip, kZipEntry);
+    } catch (const AppError& e) {
+      fail("ZIP Fehler: " + e.detail());
+    }
+    if (!content || !util::is_valid_utf8(*content)) fail(std::string("Fehler beim Lesen: ") + kNotUtf8);
+    return *content;
+  }
+  fail("ZIP enthält keine Kilnworks-Projektdatei. Nur .kilnworks Dateien oder ZIP-Exporte mit eingebetteter "
+       "Projektdatei werden unterstützt.");
+}
+
+platform::FileDialogRequest project_dialog(bool save) {
+  platform::FileDialogRequest r;
+  r.save = save;
+  r.title = save ? "Projekt speichern" : "Projekt öffnen";
+  r.default_name = save ? "project.kilnworks" : "";
+  r.filter_name = "Kilnworks Projekt";
+  r.extensions = save ? std::vector<std::string>{"kilnworks"} : std::vector<std::string>{"kilnworks", "zip"};
+  return r;
+}
+
+void allow_folder_of(const std::string& chosen) {
+  fs::path p = app::utf8_path(chosen);
+  if (p.is_absolute() && p.has_parent_path()) allow_chosen_folder(p.parent_path());
+}
+
+// write_whole, with a failure worded as the save commands report it.
+void save_whole(const std::string& path, const std::string& bytes) {
+  try {
+    write_whole(app::utf8_path(path), bytes);
+  } catch (const std::exception& e) {
+    fail("Fehler beim Speichern: " + detail_of(e));
+  }
+}
+
+// Asks where to save and saves there: the chosen path, or "" when the user cancelled.
+std::string save_through_dialog(const platform::FileDialogRequest& request, const std::string& bytes) {
+  auto chosen = platform::show_file_dialog(request);
+  if (!chosen) return "";
+  allow_folder_of(*chosen);
+  save_whole(*chosen, bytes);
+  return *chosen;
+}
+
+}  // namespace
+
+std::string save_project_to_file(const std::string& file_path, const std::string& project_json) {
+  require_studio_path(file_path, Lang::German, "Fehler beim Speichern: ");
+  save_whole(file_path, project_json);
+  return "Projekt gespeichert: " + file_path;
+}
+
+std::string load_project_from_file(const std::string& file_path) {
+  require_studio_path(file_path, Lang::German, "Fehler beim Laden: ");
+  return load_document(app::utf8_path(file_path));
+}
+
+std::string save_project_dialog(const std::string& project_json) {
+  return save_through_dialog(project_dialog(true), project_json);
+}
+
+std::string save_export_dialog(const std::string& file_name, const std::string& data_url) {
+  auto bytes = kilngen::decode_data_url(data_url);
+  if (!bytes || bytes->empty()) fail("Ungültige Exportdaten");
+  platform::FileDialogRequest r;
+  r.save = true;
+  r.title = "Mod exportieren";
+  // Only the suggested name's last part: the page cannot point the dialog at a folder.
+  std::string name = app::path_utf8(app::utf8_path(file_name).filename());
+  r.default_name = name.empty() || name == "." || name == ".." ? "mod.zip" : name;
+  r.filter_name = "ZIP-Archiv";
+  r.extensions = {"zip"};
+  return save_through_dialog(r, *bytes);
+}
+
+std::string load_project_dialog() {
+  auto chosen = platform::show_file_dialog(project_dialog(false));
+  if (!chosen) return "";
+  allow_folder_of(*chosen);
+  const std::string& path = *chosen;
+  if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".zip") == 0) return load_zip_export(app::utf8_path(path));
+  return load_document(app::utf8_path(path));
+}
+
+std::string create_project_directory(const std::string& project_path) {
+  require_studio_path(project_path, Lang::English, "Failed to create directory: ");
+  std::error_code ec;
+  fs::create_directories(app::utf8_path(project_path), ec);
+  if (ec) fail("Failed to create directory: " + describe_error(ec));
+  return "Created project directory: " + project_path;
+}
+
+std::string write_project_file(const std::string& file_path, const std::string& content) {
+  require_studio_path(file_path, Lang::English, "Failed to write file: ");
+  fs::path p = app::utf8_path(file_path);
+  if (p.has_parent_path()) {
+    std::error_code ec;
+    fs::create_directories(p.parent_path(), ec);
+    if (ec) fail("Failed to create parent directory: " + describe_error(ec));
+  }
+  try {
+    write_whole(p, content);
+  } catch (const std::exception& e) {
+    fail("Failed to write file: " + detail_of(e));
+  }
+  return "Wrote file: " + file_path;
+}
+
+std::string open_file_explorer(const std::string& path) {
+  fs::path p = app::utf8_path(path);
+  std::error_code ec;
+  if (!p.is_absolute() || !fs::is_directory(p, ec))
+    fail("Failed to open file explorer: not an existing folder: " + path);
+  platform::open_in_file_manager(p);
+  return "Opened file explorer at: " + path;
+}
+
+}  // namespace quor::kilnproject

@@ -1,0 +1,78 @@
+#include "kilnproject/paths.h"
+
+#include <mutex>
+#include <vector>
+
+#include "base/error.h"
+#include "base/fileio.h"
+#include "base/paths.h"
+
+namespace quor::kilnproject {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex g_mu;
+std::vector<fs::path> g_chosen;
+
+// The path with every existing link resolved (the missing rest appended as written).
+fs::path resolved(const fs::path& p) {
+  std::error_code ec;
+  fs::path r = fs::weakly_canonical(p, ec);
+  return ec ? p.lexically_normal() : r;
+}
+
+bool inside(const fs::path& p, const fs::path& root) {
+  auto pi = p.begin(), ri = root.begin();
+  for (; ri != root.end(); ++ri, ++pi) {
+    if (ri->empty()) continue;  // the empty element after a trailing separator
+    if (pi == p.end() || *pi != *ri) return false;
+  }
+  return true;
+}
+
+std::string say(Lang lang, const char* de, const char* en, const std::string& path) {
+  return std::string(lang == Lang::German ? de : en) + ": " + path;
+}
+
+}  // namespace
+
+fs::path studio_data_dir() { return app::app_root() / "kilnworks"; }
+
+fs::path studio_run_dir() { return app::app_root() / "Kilnworks"; }
+
+void allow_chosen_folder(const fs::path& folder) {
+  fs::path r = resolved(folder);
+  std::lock_guard lk(g_mu);
+  g_chosen.push_back(r);
+}
+
+void forget_chosen_folders() {
+  std::lock_guard lk(g_mu);
+  g_chosen.clear();
+}
+
+std::optional<std::string> path_refusal(const std::string& path, Lang lang) {
+  fs::path p = app::utf8_path(path);
+  if (path.empty() || !p.is_absolute())
+    return say(lang, "Relativer Pfad nicht erlaubt", "relative path not allowed", path);
+  for (const auto& part : p)
+    if (part == "..") return say(lang, "\"..\" im Pfad nicht erlaubt", "\"..\" not allowed in a path", path);
+  fs::path target = resolved(p);
+  std::vector<fs::path> roots{resolved(studio_data_dir()), resolved(studio_run_dir())};
+  {
+    std::lock_guard lk(g_mu);
+    roots.insert(roots.end(), g_chosen.begin(), g_chosen.end());
+  }
+  for (const auto& root : roots)
+    if (inside(target, root)) return std::nullopt;
+  return say(lang, "Pfad liegt außerhalb der gewählten Projektordner", "path lies outside the chosen project folders",
+             path);
+}
+
+void require_studio_path(const std::string& path, Lang lang, const std::string& prefix) {
+  if (auto why = path_refusal(path, lang)) throw AppError::other(prefix + *why);
+}
+
+}  // namespace quor::kilnproject

@@ -1,0 +1,32 @@
+// The studio's Gradle commands as the page calls them.
+#include "app/bridge.h"
+#include "kilnrun/gradle.h"
+
+namespace quor::kilnrun {
+
+void register_commands(app::Registry& r) {
+  r.add("launch_minecraft", app::Mode::Async, [](app::Args& a, app::Ctx& c) -> Json {
+    std::string path = a.text("projectPath");
+    a.text("gradleCommand");  // required by the page's call; the run always uses the project's wrapper
+    std::string data = a.text("projectData");
+    auto ram = a.opt_u32("ramGb");
+    return launch_minecraft(path, data, ram, c.events);
+  });
+  r.add("stop_minecraft", app::Mode::Async, [](app::Args&, app::Ctx&) -> Json { return stop_minecraft(); });
+  r.add("execute_gradle_command", app::Mode::Async, [](app::Args& a, app::Ctx&) -> Json {
+    std::string path = a.text("projectPath");
+    std::string cmd = a.text("command");
+    auto args = a.texts("args");
+    return execute_gradle_command(path, cmd, args);
+  });
+  r.add("export_project_as_jar", app::Mode::Async, [](app::Args& a, app::Ctx&) -> Json {
+    std::string path = a.text("projectPath");
+    std::string out = a.text("outputPath");
+    auto data = a.opt_text("projectData");
+    return export_project_as_jar(path, out, data);
+  });
+  r.add("download_gradle_wrapper", app::Mode::Async,
+        [](app::Args& a, app::Ctx&) -> Json { return download_gradle_wrapper(a.text("projectPath")); });
+}
+
+}  // namespace quor::kilnrun

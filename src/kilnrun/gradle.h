@@ -1,0 +1,30 @@
+#pragma once
+// The studio's Gradle commands: the development run, stopping it, running a task, exporting
+// the built jar and writing a minimal wrapper script. Every path is checked against the
+// studio's path rule first.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/events.h"
+#include "base/json.h"
+
+namespace quor::kilnrun {
+
+// Generates the project into `project_path` and starts its development client (tracked by
+// dev_client.h). "Gradle gestartet (PID: N)".
+std::string launch_minecraft(const std::string& project_path, const std::string& project_data,
+                             std::optional<uint32_t> ram_gb, std::shared_ptr<app::EventSink> sink);
+// "Minecraft gestoppt (PID: N)" or "Kein Minecraft-Prozess aktiv".
+std::string stop_minecraft();
+Json execute_gradle_command(const std::string& project_path, const std::string& command,
+                            const std::vector<std::string>& args);
+// {"success","message","path"}; with the document the project is generated before the build.
+Json export_project_as_jar(const std::string& project_path, const std::string& output_path);
+Json export_project_as_jar(const std::string& project_path, const std::string& output_path,
+                           const std::optional<std::string>& project_data);
+std::string download_gradle_wrapper(const std::string& project_path);
+
+}  // namespace quor::kilnrun

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "kilnproject/files.h"
+#include "kilnproject/paths.h"
+#include "kit/scoped.h"
+#include "kit/temp_home.h"
+#include "kit/zipfix.h"
+#include "platform/file_dialog.h"
+
+namespace quor::kilnproject {
+namespace {
+
+namespace fs = std::filesystem;
+using testkit::error_of;
+using testkit::slurp;
+using testkit::spit;
+
+const std::string kDoc = "{\n  \"modId\": \"grüne_mod\",\n  \"blocks\": []\n}";
+
+class ProjectFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    forget_chosen_folders();
+    data = studio_data_dir();
+    fs::create_directories(data);
+  }
+  void TearDown() override { platform::set_file_dialog_provider(nullptr); }
+  // Answers every dialog with `answer` and keeps what was asked.
+  void dialog_answers(std::optional<std::string> answer) {
+    platform::set_file_dialog_provider([this, answer](const platform::FileDialogRequest& r) {
+      asked.push_back(r);
+      return answer;
+    });
+  }
+  testkit::TempHome home;
+  testkit::TempDir outside;
+  fs::path data;
+  std::vector<platform::FileDialogRequest> asked;
+};
+
+TEST_F(ProjectFiles, SaveAndLoadByPathKeepTheTextExactly) {
+  const std::string file = (data / "p.kilnworks").string();
+  EXPECT_EQ(save_project_to_file(file, kDoc), "Projekt gespeichert: " + file);
+  EXPECT_EQ(load_project_from_file(file), kDoc);
+  spit(data / "list.kilnworks", "[1, 2]");
+  EXPECT_EQ(load_project_from_file((data / "list.kilnworks").string()), "[1, 2]");
+
+  spit(data / "bad.kilnworks", "{\"a\": }");
+  spit(data / "latin1.kilnworks", "{\"a\": \"gr\xfcn\"}");
+  struct Case {
+    fs::path file;
+    std::string error;
+  } cases[] = {
+      {data / "bad.kilnworks", "Ungültige Projektdatei: parse error at line 1, column 7: syntax error while parsing value - "
+                                     "unexpected '}'; expected '[', '{', or a literal"},
+      {data / "latin1.kilnworks", "Fehler beim Laden: stream did not contain valid UTF-8"},
+      {data / "missing.kilnworks", "Fehler beim Laden: No such file or directory (os error 2)"},
+  };
+  for (auto& c : cases) EXPECT_EQ(error_of([&] { load_project_from_file(c.file.string()); }), c.error);
+  EXPECT_EQ(error_of([&] { save_project_to_file((data / "no" / "p.kilnworks").string(), kDoc); }),
+            "Fehler beim Speichern: No such file or directory (os error 2)");
+}
+
+TEST_F(ProjectFiles, FoldersAndFilesInsideTheProject) {
+  const std::string dir = (data / "temp" / "grune_mod").string();
+  EXPECT_EQ(create_project_directory(dir), "Created project directory: " + dir);
+  EXPECT_EQ(create_project_directory(dir), "Created project directory: " + dir);
+  const std::string file = dir + "/src/main/java/Main.java";
+  EXPECT_EQ(write_project_file(file, "class Main {}"), "Wrote file: " + file);
+  EXPECT_EQ(slurp(file), "class Main {}");
+  EXPECT_EQ(write_project_file(file, "class Main { }"), "Wrote file: " + file);
+  EXPECT_EQ(slurp(file), "class Main { }");
+}
+
+TEST_F(ProjectFiles, HostilePathsAreRefusedAndNothingIsWritten) {
+  fs::create_directory_symlink(outside.path(), data / "link");
+  const std::string rel = "proj/x.kilnworks";
+  const std::string dots = (data / ".." / "x.kilnworks").string();
+  const std::string far = (outside.path() / "x.kilnworks").string();
+  const std::string via_link = (data / "link" / "x.kilnworks").string();
+  struct Case {
+    std::string path;
+    std::string de, en;
+  } cases[] = {
+      {rel, "Relativer Pfad nicht erlaubt", "relative path not allowed"},
+      {dots, "\"..\" im Pfad nicht erlaubt", "\"..\" not allowed in a path"},
+      {far, "Pfad liegt außerhalb der gewählten Projektordner", "path lies outside the chosen project folders"},
+      {via_link, "Pfad liegt außerhalb der gewählten Projektordner", "path lies outside the chosen project folders"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(error_of([&] { save_project_to_file(c.path, kDoc); }), "Fehler beim Speichern: " + c.de + ": " + c.path);
+    EXPECT_EQ(error_of([&] { write_project_file(c.path, "x"); }), "Failed to write file: " + c.en + ": " + c.path);
+    EXPECT_EQ(error_of([&] { create_project_directory(c.path); }),
+              "Failed to create directory: " + c.en + ": " + c.path);
+  }
+  EXPECT_TRUE(fs::is_empty(outside.path()));
+  EXPECT_FALSE(fs::exists(data.parent_path() / "x.kilnworks"));
+  EXPECT_FALSE(fs::exists(fs::current_path() / "proj"));
+}
+
+TEST_F(ProjectFiles, SaveDialogAsksRightWritesAndOpensThatFolder) {
+  dialog_answers(std::nullopt);
+  EXPECT_EQ(save_project_dialog(kDoc), "");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].save);
+  EXPECT_EQ(asked[0].title, "Projekt speichern");
+  EXPECT_EQ(asked[0].default_name, "project.kilnworks");
+  EXPECT_EQ(asked[0].filter_name, "Kilnworks Projekt");
+  EXPECT_EQ(asked[0].extensions, std::vector<std::string>{"kilnworks"});
+
+  const std::string chosen = (outside.path() / "mein.kilnworks").string();
+  const std::string beside = (outside.path() / "kopie.kilnworks").string();
+  EXPECT_NE(error_of([&] { save_project_to_file(beside, kDoc); }), "");
+  dialog_answers(chosen);
+  EXPECT_EQ(save_project_dialog(kDoc), chosen);
+  EXPECT_EQ(slurp(chosen), kDoc);
+  // The folder the user chose is now theirs to save into by path.
+  EXPECT_EQ(save_project_to_file(beside, kDoc), "Projekt gespeichert: " + beside);
+}
+
+TEST_F(ProjectFiles, ExportDialogWritesTheArchiveBytesWhereTheUserChose) {
+  const std::string zip = std::string("PK\x03\x04\0\xff", 6);
+  const std::string url = "data:application/zip;base64,UEsDBAD/";
+  dialog_answers(std::nullopt);
+  EXPECT_EQ(save_export_dialog("../../gems-v1.0.0.zip", url), "");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].save);
+  EXPECT_EQ(asked[0].default_name, "gems-v1.0.0.zip");
+  EXPECT_EQ(asked[0].extensions, std::vector<std::string>{"zip"});
+
+  const std::string chosen = (outside.path() / "gems.zip").string();
+  dialog_answers(chosen);
+  EXPECT_EQ(save_export_dialog("gems.zip", url), chosen);
+  EXPECT_EQ(slurp(chosen), zip);
+  EXPECT_EQ(error_of([&] { save_export_dialog("x.zip", "data:application/zip;base64,@@"); }), "Ungültige Exportdaten");
+}
+
+TEST_F(ProjectFiles, LoadDialogReadsProjectFilesAndZipExports) {
+  dialog_answers(std::nullopt);
+  EXPECT_EQ(load_project_dialog(), "");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_FALSE(asked[0].save);
+  EXPECT_EQ(asked[0].title, "Projekt öffnen");
+  EXPECT_EQ(asked[0].extensions, (std::vector<std::string>{"kilnworks", "zip"}));
+
+  using testkit::FixEntry;
+  const fs::path o = outside.path();
+  spit(o / "export.zip", testkit::make_zip({FixEntry::file("src/Main.java", "x"),
+                                            FixEntry::file("kilnworks-project.json", "{not json"),
+                                            FixEntry::file("kilnworks-project.json.bak", "{}")}));
+  spit(o / "nested.zip", testkit::make_zip({FixEntry::file("export/kilnworks-project.json", kDoc)}));
+  spit(o / "UPPER.ZIP", testkit::make_zip({FixEntry::file("kilnworks-project.json", kDoc)}));
+  spit(o / "broken.zip", "PK not really");
+  spit(o / "p.kilnworks", kDoc);
+  struct Case {
+    fs::path chosen;
+    std::string result, error;
+  } cases[] = {
+      {o / "export.zip", "{not json", ""},
+      {o / "p.kilnworks", kDoc, ""},
+      {o / "nested.zip", "",
+       "ZIP enthält keine Kilnworks-Projektdatei. Nur .kilnworks Dateien oder ZIP-Exporte mit eingebetteter "
+       "Projektdatei werden unterstützt."},
+      {o / "UPPER.ZIP", "", "Fehler beim Laden: stream did not contain valid UTF-8"},
+      {o / "broken.zip", "", "Ungültige ZIP-Datei: "},
+      {o / "gone.zip", "", "Fehler beim Öffnen: No such file or directory (os error 2)"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.chosen.string());
+    dialog_answers(c.chosen.string());
+    std::string got;
+    std::string err = error_of([&] { got = load_project_dialog(); });
+    EXPECT_EQ(got, c.result);
+    EXPECT_EQ(err.substr(0, c.error.size()), c.error);
+    EXPECT_EQ(err.empty(), c.error.empty()) << err;
+  }
+}
+
+TEST_F(ProjectFiles, ExplorerShowsOnlyAnExistingFolder) {
+  testkit::ScopedEnv no_opener("PATH", outside.path().string());  // nothing is really opened
+  EXPECT_EQ(open_file_explorer(data.string()), "Opened file explorer at: " + data.string());
+  for (std::string p : {std::string("relative"), (data / "missing").string(), (data / "f.txt").string()}) {
+    spit(data / "f.txt", "x");
+    EXPECT_EQ(error_of([&] { open_file_explorer(p); }), "Failed to open file explorer: not an existing folder: " + p);
+  }
+}
+
+}  // namespace
+}  // namespace quor::kilnproject

@@ -1,0 +1,311 @@
+// The development run and the Gradle commands against a fake Java: the generated wrapper
+// script runs unchanged and hands its arguments to a script the test writes.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <fstream>
+#include <thread>
+
+#include "kilnrun/dev_client.h"
+#include "kilnrun/gradle.h"
+#include "kit/recording_sink.h"
+#include "kit/scoped.h"
+#include "kit/temp_home.h"
+
+namespace quor::kilnrun {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const char* kDoc = R"({"modName":"Test Mod","modId":"testmod","blocks":[],"items":[]})";
+
+void spit(const fs::path& p, const std::string& s) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << s;
+}
+
+bool alive(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto close = stat.rfind(')');
+  return close != std::string::npos && stat.size() > close + 2 && stat[close + 2] != 'Z';
+}
+
+// A project folder where the page puts generated projects, with the wrapper jar already in
+// place (so nothing is downloaded), and a fake `java` first on PATH that runs the project's
+// fake_gradle.sh with Gradle's arguments.
+struct Fixture {
+  testkit::TempHome home;
+  testkit::TempDir dir;
+  fs::path project = home.data() / "Kilnworks" / "temp" / "proj";
+  fs::path bin = dir.path() / "bin";
+  std::optional<testkit::ScopedEnv> path;
+  Fixture() {
+    spit(project / "gradle/wrapper/gradle-wrapper.jar", "jar");
+    spit(bin / "java",
+         "#!/bin/sh\n[ \"$1\" = -version ] && exit 0\nshift 3\nexec sh \"$PWD/fake_gradle.sh\" \"$@\"\n");
+    fs::permissions(bin / "java", fs::perms::owner_all);
+    path.emplace("PATH", bin.string() + ":/usr/bin:/bin");
+  }
+  void gradle(const std::string& body) { spit(project / "fake_gradle.sh", body); }
+};
+
+std::vector<std::string> texts(const std::vector<testkit::Seen>& ev, const std::string& name) {
+  std::vector<std::string> out;
+  for (auto& e : ev)
+    if (e.name == name) out.push_back(e.payload.get<std::string>());
+  return out;
+}
+
+bool wait_for(testkit::RecordingSink& sink, const std::string& name, size_t n = 1) {
+  for (int i = 0; i < 200; ++i) {
+    if (texts(sink.events(), name).size() >= n) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
+TEST(DevRun, StreamsLinesAndExit) {
+  Fixture f;
+  f.gradle("printf 'eins\\r\\nzwei\\n\\377kaputt\\n'\necho \"$*|$GRADLE_OPTS|$_JAVA_OPTIONS\"\necho fehler >&2\n"
+           "head -c 200000 /dev/zero | tr '\\0' a\nexit 3\n");
+  auto sink = std::make_shared<testkit::RecordingSink>();
+  auto answer = launch_minecraft(f.project.string(), kDoc, 8, sink);
+  EXPECT_EQ(answer.rfind("Gradle gestartet (PID: ", 0), 0u) << answer;
+  ASSERT_TRUE(wait_for(*sink, "gradle-exit"));
+  auto ev = sink->events();
+  EXPECT_EQ(ev.back().name, "gradle-exit");  // the exit follows every line
+  EXPECT_EQ(texts(ev, "gradle-exit"), std::vector<std::string>{"Minecraft beendet (Exit: exit code: 3)"});
+  auto out = texts(ev, "gradle-output");
+  // The error stream's line is not ordered against the output stream's lines.
+  auto err = std::find(out.begin(), out.end(), "fehler");
+  ASSERT_NE(err, out.end());
+  out.erase(err);
+  ASSERT_GE(out.size(), 7u);
+  EXPECT_EQ(out[0], "eins");
+  EXPECT_EQ(out[1], "zwei");
+  EXPECT_EQ(out[2], "\xEF\xBF\xBDkaputt");
+  EXPECT_EQ(out[3], "runClient --no-daemon|-Xmx8G|-Xmx8G -Doshi.os.windows.commandTimeout=5000 "
+                    "-Doshi.util.wmi.timeout=5000");
+  size_t burst = 0;
+  for (auto& l : out) {
+    EXPECT_LE(l.size(), kMaxGradleLine);
+    if (!l.empty() && l[0] == 'a') burst += l.size();
+  }
+  EXPECT_EQ(burst, 200000u);
+  EXPECT_FALSE(tracked_dev_client());
+}
+
+TEST(DevRun, SecondRunEndsFirstTreeAndStopEndsSecond) {
+  Fixture f;
+  f.gradle("sleep 300 &\necho \"child $!\"\nwait\n");
+  auto sink = std::make_shared<testkit::RecordingSink>();
+  launch_minecraft(f.project.string(), kDoc, std::nullopt, sink);
+  ASSERT_TRUE(wait_for(*sink, "gradle-output"));
+  int child1 = std::stoi(texts(sink->events(), "gradle-output")[0].substr(6));
+  EXPECT_TRUE(alive(child1));
+  launch_minecraft(f.project.string(), kDoc, std::nullopt, sink);
+  EXPECT_FALSE(alive(child1));  // ended before the second answer
+  ASSERT_TRUE(wait_for(*sink, "gradle-output", 2));
+  int child2 = std::stoi(texts(sink->events(), "gradle-output")[1].substr(6));
+  auto pid = tracked_dev_client();
+  ASSERT_TRUE(pid);
+  EXPECT_EQ(stop_minecraft(), "Minecraft gestoppt (PID: " + std::to_string(*pid) + ")");
+  EXPECT_FALSE(alive(child2));
+  EXPECT_EQ(stop_minecraft(), "Kein Minecraft-Prozess aktiv");
+  auto ev = sink->events();
+  // Every event of the first run comes before every event of the second.
+  std::vector<std::string> order;
+  for (auto& e : ev)
+    if (order.empty() || order.back() != e.request) order.push_back(e.request);
+  ASSERT_EQ(order.size(), 2u);
+  EXPECT_NE(order[0], order[1]);
+  EXPECT_EQ(texts(ev, "gradle-exit"), (std::vector<std::string>{"Minecraft beendet (Exit: signal 9)",
+                                                                "Minecraft beendet (Exit: signal 9)"}));
+}
+
+// Closing the launcher ends the client's tree: the child (a forked copy of this test) exits
+// normally with a client running; its grandchild must be gone afterwards.
+TEST(DevRun, LauncherExitEndsTheTree) {
+  Fixture f;
+  f.gradle("sleep 300 &\necho $! > \"$PWD/child.pid\"\nwait\n");
+  const fs::path pid_file = f.project / "child.pid";
+  EXPECT_EXIT(
+      {
+        auto sink = std::make_shared<testkit::RecordingSink>();
+        launch_minecraft(f.project.string(), kDoc, std::nullopt, sink);
+        for (int i = 0; i < 200 && !fs::exists(pid_file); ++i) std::this_thread::sleep_for(50ms);
+        std::this_thread::sleep_for(100ms);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::ifstream in(pid_file);
+  int child = 0;
+  ASSERT_TRUE(in >> child);
+  for (int i = 0; i < 600 && alive(child); ++i) std::this_thread::sleep_for(50ms);
+  EXPECT_FALSE(alive(child));
+}
+
+TEST(DevRun, ExitStatusTexts) {
+  EXPECT_EQ(exit_status_text(0, std::nullopt), "exit code: 0");
+  EXPECT_EQ(exit_status_text(static_cast<int32_t>(0xC0000005u), std::nullopt), "exit code: 0xc0000005");
+  EXPECT_EQ(exit_status_text(std::nullopt, 15), "signal 15");
+}
+
+TEST(DevRun, HostilePathsAreRefused) {
+  testkit::TempHome home;
+  testkit::TempDir outside;
+  auto sink = std::make_shared<testkit::RecordingSink>();
+  for (const std::string& p : std::vector<std::string>{"", "relative/proj", "/tmp/a/../../etc", outside.path().string()}) {
+    EXPECT_EQ(testkit::error_of([&] { launch_minecraft(p, kDoc, std::nullopt, sink); }).rfind("Failed to create directory: ", 0),
+              0u) << p;
+    EXPECT_EQ(testkit::error_of([&] { execute_gradle_command(p, "tasks", {}); }).rfind("Failed to execute command: ", 0), 0u)
+        << p;
+  }
+  EXPECT_TRUE(sink->events().empty());
+  EXPECT_TRUE(fs::is_empty(outside.path()));
+  const fs::path empty = home.data() / "Kilnworks" / "temp" / "empty";
+  fs::create_directories(empty);
+  EXPECT_EQ(testkit::error_of([&] { execute_gradle_command(empty.string(), "tasks", {"--all"}); }),
+            "Failed to execute command: No such file or directory (os error 2)");
+  EXPECT_EQ(export_project_as_jar(empty.string(), (empty / "x.jar").string())["message"],
+            "Failed to execute build: No such file or directory (os error 2)");
+}
+
+TEST(GradleCommands, ExecuteAndExport) {
+  Fixture f;
+  // The generated wrapper is what runs; generate it once through a run that ends at once.
+  f.gradle("exit 0\n");
+  auto sink = std::make_shared<testkit::RecordingSink>();
+  launch_minecraft(f.project.string(), kDoc, std::nullopt, sink);
+  ASSERT_TRUE(wait_for(*sink, "gradle-exit"));
+
+  f.gradle("echo \"$*\"\necho warn >&2\n");
+  EXPECT_EQ(execute_gradle_command(f.project.string(), "tasks", {"--all"}),
+            "\u2705 Command succeeded:\ntasks --all\n\nwarn\n");
+  f.gradle("echo out\necho \"\\377bad\" >&2\nexit 1\n");
+  EXPECT_EQ(testkit::error_of([&] { execute_gradle_command(f.project.string(), "build", {}); }),
+            "\u274c Command failed:\nout\n\n\xEF\xBF\xBD" "bad\n");
+
+  const fs::path out = f.home.data() / "Kilnworks" / "exports" / "out.jar";
+  fs::create_directories(out.parent_path());
+  auto r = export_project_as_jar(f.project.string(), out.string());
+  EXPECT_EQ(r["message"], "Build failed: \xEF\xBF\xBD" "bad\n");
+  EXPECT_EQ(r["success"], false);
+  EXPECT_TRUE(r["path"].is_null());
+
+  f.gradle("exit 0\n");
+  r = export_project_as_jar(f.project.string(), out.string());
+  EXPECT_EQ(r["message"], "JAR file not found after build");
+
+  f.gradle("mkdir -p build/libs\nprintf mod > build/libs/testmod-1.0.jar\nprintf x > build/libs/notes.JAR\n");
+  r = export_project_as_jar(f.project.string(), out.string());
+  EXPECT_EQ(r, Json::parse(R"({"success":true,"message":"JAR built and exported successfully!","path":")" +
+                           out.string() + "\"}"));
+  std::ifstream in(out);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "mod");
+}
+
+// A build with the document needs no development run first: a folder no run has seen is
+// generated, then built, and its jar exported.
+TEST(GradleCommands, ExportWithDocumentGeneratesFirst) {
+  Fixture f;
+  f.gradle("mkdir -p build/libs\nprintf mod > build/libs/testmod-1.0.jar\n");
+  const fs::path out = f.home.data() / "Kilnworks" / "exports" / "out.jar";
+  fs::create_directories(out.parent_path());
+  EXPECT_EQ(export_project_as_jar(f.project.string(), out.string())["message"],
+            "Failed to execute build: No such file or directory (os error 2)");
+  auto r = export_project_as_jar(f.project.string(), out.string(), std::string(kDoc));
+  EXPECT_EQ(r["message"], "JAR built and exported successfully!") << r.dump();
+  EXPECT_TRUE(fs::exists(f.project / "build.gradle"));
+  EXPECT_TRUE(fs::exists(out));
+}
+
+// The POSIX wrapper never runs a fetched jar that fails the published checksum.
+TEST(GradleCommands, WrapperRefusesJarWithWrongChecksum) {
+  Fixture f;
+  f.gradle("exit 0\n");
+  auto sink = std::make_shared<testkit::RecordingSink>();
+  launch_minecraft(f.project.string(), kDoc, std::nullopt, sink);
+  ASSERT_TRUE(wait_for(*sink, "gradle-exit"));
+  fs::remove(f.project / "gradle/wrapper/gradle-wrapper.jar");
+  // curl "fetches" a jar with other bytes; java would print "ran" if it were reached.
+  spit(f.bin / "curl", "#!/bin/sh\nwhile [ \"$1\" != -o ]; do shift; done\nprintf evil > \"$2\"\n");
+  fs::permissions(f.bin / "curl", fs::perms::owner_all);
+  f.gradle("echo ran\n");
+  auto err = testkit::error_of([&] { execute_gradle_command(f.project.string(), "build", {}); });
+  EXPECT_NE(err.find("failed its checksum test"), std::string::npos) << err;
+  EXPECT_EQ(err.find("ran"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(f.project / "gradle/wrapper/gradle-wrapper.jar"));
+}
+
+}  // namespace
+}  // namespace quor::kilnrun
+
+#include "kilnproject/paths.h"
+#include "kit/quorctl.h"
+
+namespace quor::kilnrun {
+namespace {
+
+// The headless tool generates a golden document, runs the fake client to its end and
+// streams its lines and exit as events; the build's jar is exported.
+bool java_contains(const fs::path& project, const std::string& needle) {
+  for (auto& e : fs::recursive_directory_iterator(project / "src/main/java"))
+    if (e.path().extension() == ".java" && testkit::slurp(e.path()).find(needle) != std::string::npos) return true;
+  return false;
+}
+
+// The developer's override folder comes from the studio's generator.json; without it an
+// entity named like an override file is generated as designed.
+TEST(DevRun, OverrideFolderFromStudioSettings) {
+  Fixture f;
+  f.gradle("exit 0\n");
+  const std::string doc = testkit::slurp(fs::path(QUOR_SOURCE_DIR) / "tests/kilnworks/fixtures/full_features.json");
+  const fs::path over = f.dir.path() / "over";
+  spit(over / "entity_java_overrides/fire_golem.java", "// developer's own golem");
+  auto sink = std::make_shared<testkit::RecordingSink>();
+  launch_minecraft(f.project.string(), doc, std::nullopt, sink);
+  ASSERT_TRUE(wait_for(*sink, "gradle-exit"));
+  EXPECT_FALSE(java_contains(f.project, "developer's own golem"));
+  spit(kilnproject::studio_data_dir() / "generator.json", to_compact(Json{{"overrideFolder", over.string()}}));
+  launch_minecraft(f.project.string(), doc, std::nullopt, sink);
+  ASSERT_TRUE(wait_for(*sink, "gradle-exit", 2));
+  EXPECT_TRUE(java_contains(f.project, "developer's own golem"));
+}
+
+TEST(DevRunQuorctl, RunStreamsEventsAndExportCopiesJar) {
+  Fixture f;
+  const auto& home = f.home;
+  f.gradle("if [ \"$1\" = build ]; then mkdir -p build/libs && printf fake-mod > build/libs/gems-1.0.jar; exit 0; fi\n"
+           "echo \"> Task :$1\"\necho boom >&2\nexit 7\n");
+  const std::string doc = testkit::slurp(fs::path(QUOR_SOURCE_DIR) / "tests/kilnworks/fixtures/full_features.json");
+  Json args = {{"projectPath", f.project.string()}, {"gradleCommand", "gradlew.bat runClient"},
+               {"projectData", doc}, {"ramGb", 2}};
+  const std::map<std::string, std::optional<std::string>> env{{"PATH", f.bin.string() + ":/usr/bin:/bin"}};
+  auto run = testkit::run_quorctl(home.path(), "launch_minecraft", to_compact(args), env);
+  ASSERT_EQ(run.status, 0) << run.answer;
+  EXPECT_EQ(run.answer["ok"].get<std::string>().rfind("Gradle gestartet (PID: ", 0), 0u);
+  ASSERT_EQ(run.events.size(), 3u);
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < 2; ++i) lines.push_back(run.events[i].second.get<std::string>());
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{"> Task :runClient", "boom"}));
+  EXPECT_EQ(run.events[2].first, "gradle-exit");
+  EXPECT_EQ(run.events[2].second, "Minecraft beendet (Exit: exit code: 7)");
+  EXPECT_EQ(run.requests[0], run.requests[2]);
+  EXPECT_TRUE(fs::exists(f.project / "src/main/resources/META-INF/mods.toml"));
+
+  const fs::path out = kilnproject::studio_run_dir() / "exports" / "export.jar";
+  fs::create_directories(out.parent_path());
+  run = testkit::run_quorctl(home.path(), "export_project_as_jar",
+                             to_compact(Json{{"projectPath", f.project.string()}, {"outputPath", out.string()}}), env);
+  ASSERT_EQ(run.status, 0) << run.answer;
+  EXPECT_EQ(run.answer["ok"]["success"], true) << run.answer;
+  EXPECT_EQ(testkit::slurp(out), "fake-mod");
+}
+
+}  // namespace
+}  // namespace quor::kilnrun

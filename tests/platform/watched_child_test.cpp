@@ -1,0 +1,140 @@
+// The one way a started program is followed: its output as lines, its end once, after its
+// last lines, and a kill that never reaches a process whose id was handed on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/watched_child.h"
+
+namespace quor::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Hands out the chunks given, then the end of the stream (or a read error).
+class ChunkPipe : public PipeReader {
+ public:
+  ChunkPipe(std::deque<std::string> chunks, bool fail_at_end) : chunks_(std::move(chunks)), fail_(fail_at_end) {}
+  size_t read(char* buf, size_t n) override {
+    if (chunks_.empty()) {
+      if (fail_) throw std::system_error(EIO, std::generic_category(), "read");
+      return 0;
+    }
+    std::string c = chunks_.front();
+    chunks_.pop_front();
+    size_t k = std::min(n, c.size());
+    std::copy(c.begin(), c.begin() + k, buf);
+    if (k < c.size()) chunks_.push_front(c.substr(k));
+    return k;
+  }
+
+ private:
+  std::deque<std::string> chunks_;
+  bool fail_;
+};
+
+TEST(ReadLines, SplitsAtLineFeedsAcrossReads) {
+  struct Case {
+    const char* what;
+    std::deque<std::string> chunks;
+    bool fail_at_end;
+    size_t max_line;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"CRLF and LF", {"a\r", "\nb\n"}, false, 0, {"a", "b"}},
+      {"only the CR before the LF goes", {"c\r\r\n", "d\re\n"}, false, 0, {"c\r", "d\re"}},
+      {"empty lines stay", {"\n\r\n"}, false, 0, {"", ""}},
+      {"split across reads", {"hal", "f li", "ne\nnext", "\n"}, false, 0, {"half line", "next"}},
+      {"bytes arrive as read", {"\xff\xfe\n\xC3", "\xA4\n"}, false, 0, {"\xff\xfe", "\xC3\xA4"}},
+      {"last line without an end", {"done\ntail\r"}, false, 0, {"done", "tail"}},
+      {"a read error ends the stream", {"kept\npartial"}, true, 0, {"kept", "partial"}},
+      {"nothing at all", {}, false, 0, {}},
+      {"a long line in pieces across reads", {"abcdefg", "hij\nxy\n"}, false, 4, {"abcd", "efgh", "ij", "xy"}},
+      {"a long line in pieces within one read", {"abcdefghij\nxy"}, false, 4, {"abcd", "efgh", "ij", "xy"}},
+  };
+  for (const auto& c : cases) {
+    ChunkPipe pipe(c.chunks, c.fail_at_end);
+    std::vector<std::string> got;
+    read_lines(pipe, [&](std::string_view l) { got.emplace_back(l); }, c.max_line);
+    EXPECT_EQ(got, c.lines) << c.what;
+  }
+}
+
+// What a watched child reported, in order.
+struct Record {
+  std::mutex mu;
+  std::condition_variable cv;
+  std::vector<std::string> events;
+  void add(std::string e) {
+    std::lock_guard lk(mu);
+    events.push_back(std::move(e));
+    cv.notify_all();
+  }
+  std::vector<std::string> snapshot() {
+    std::lock_guard lk(mu);
+    return events;
+  }
+};
+
+std::shared_ptr<WatchedChild> watch_sh(const std::string& script, std::shared_ptr<Record> rec,
+                                       std::chrono::milliseconds grace = 20s) {
+  SpawnOptions o;
+  o.program = "/bin/sh";
+  o.args = {"-c", script};
+  WatchOptions w;
+  w.line = [rec](OutputStream s, std::string_view l) {
+    rec->add((s == OutputStream::Out ? "out:" : "err:") + std::string(l));
+  };
+  w.collected = [rec](const ChildEnd&) { rec->add("collected"); };
+  w.ended = [rec](const ChildEnd& e) {
+    rec->add("ended:" + (e.code ? std::to_string(*e.code) : "none") +
+             (e.signal ? " signal " + std::to_string(*e.signal) : ""));
+  };
+  w.reader_grace = grace;
+  return WatchedChild::start(spawn_process(o), std::move(w));
+}
+
+TEST(WatchedChild, EndComesOnceAfterEveryLineOfBothStreams) {
+  auto rec = std::make_shared<Record>();
+  auto child = watch_sh("echo one; echo two >&2; echo three; exit 3", rec);
+  ASSERT_TRUE(child->wait_ended(60s));
+  auto ev = rec->snapshot();
+  ASSERT_EQ(ev.size(), 5u);
+  EXPECT_EQ(ev.back(), "ended:3");
+  // The streams race each other, but each keeps its order.
+  EXPECT_LT(std::find(ev.begin(), ev.end(), "out:one"), std::find(ev.begin(), ev.end(), "out:three"));
+  EXPECT_NE(std::find(ev.begin(), ev.end(), "err:two"), ev.end());
+  EXPECT_NE(std::find(ev.begin(), ev.end(), "collected"), ev.end());
+}
+
+TEST(WatchedChild, AHelperHoldingTheOutputDelaysTheEndOnlyForTheGraceAndItsLinesAreDropped) {
+  auto rec = std::make_shared<Record>();
+  // The helper keeps stdout open well past the grace and writes only after the end.
+  auto child = watch_sh("echo first; (sleep 2; echo late) & exit 0", rec, 200ms);
+  ASSERT_TRUE(child->wait_ended(60s));
+  std::this_thread::sleep_for(3s);
+  auto ev = rec->snapshot();
+  EXPECT_EQ(ev, (std::vector<std::string>{"out:first", "collected", "ended:0"}));
+}
+
+TEST(WatchedChild, KillEndsTheTreeAndAfterTheEndTouchesNothing) {
+  auto rec = std::make_shared<Record>();
+  auto child = watch_sh("echo up; sleep 60 & wait", rec);
+  {
+    std::unique_lock lk(rec->mu);
+    ASSERT_TRUE(rec->cv.wait_for(lk, 30s, [&] { return !rec->events.empty(); }));
+  }
+  child->kill_tree();
+  ASSERT_TRUE(child->wait_ended(60s));
+  EXPECT_EQ(rec->snapshot().back(), "ended:none signal 9");
+  // Collected: its id may now name another process, so a late kill is no kill at all.
+  EXPECT_NO_THROW(child->kill_tree());
+}
+
+}  // namespace
+}  // namespace quor::platform
