@@ -31,6 +31,12 @@ set_property(TARGET CURL::libcurl APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS 
 set_property(TARGET PkgConfig::LIBARCHIVE APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS LIBARCHIVE_STATIC)
 set_property(TARGET ICU::uc APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS U_STATIC_IMPLEMENTATION)
 
+# The build tools (the byte-table writer, the companion jar) run on the build machine: a cross
+# build takes them, and the front ends' pages, from a host build of the same tree.
+set(QUOR_HOST_BUILD ${CMAKE_SOURCE_DIR}/build CACHE PATH "A host build of this tree (for its build tools)")
+add_executable(quor_embed IMPORTED GLOBAL)
+set_target_properties(quor_embed PROPERTIES IMPORTED_LOCATION ${QUOR_HOST_BUILD}/src/window/quor_embed)
+
 # Header-only libraries are the host's (they carry no compiled code), linked one by one into
 # a folder of their own so no other host header reaches the cross build.
 set(QUOR_HOST_HEADERS ${CMAKE_BINARY_DIR}/host-headers)

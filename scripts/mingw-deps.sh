@@ -108,20 +108,39 @@ build_icu() {
    && make -j"$JOBS" >&2 && make install >&2)
 }
 
-# In dependency order: curl and libarchive link the compression libraries built before them.
-for pkg in libzstd brotli nghttp2 libarchive curl icu googletest; do
-  # The stamp holds the version built; the listed newest version decides whether to rebuild.
+# One library: rebuilt when the version listed for its source package differs from the one
+# its stamp holds. The build's output goes to $WORK/<pkg>.log, shown when it fails.
+build_one() {
+  local pkg=$1 listed ver start
   listed=$(apt-cache showsrc "$pkg" | sed -n 's/^Version: //p' | sort -V | tail -1)
-  [ -n "$listed" ] || { log "no source package $pkg (are the deb-src entries there?)"; exit 1; }
-  if [ "$(sed -n 2p "$PREFIX/stamps/$pkg" 2>/dev/null)" == "$listed" ]; then continue; fi
+  [ -n "$listed" ] || { log "no source package $pkg (are the deb-src entries there?)"; return 1; }
+  if [ "$(sed -n 2p "$PREFIX/stamps/$pkg" 2>/dev/null)" == "$listed" ]; then return 0; fi
   start=$(date +%s)
-  ver=$(fetch_newest "$pkg") || { log "cannot fetch the source of $pkg"; exit 1; }
+  ver=$(fetch_newest "$pkg") || { log "cannot fetch the source of $pkg"; return 1; }
   log "building $pkg $ver"
-  case $pkg in
-    libzstd) build_zstd ;;
-    *) "build_$pkg" ;;
-  esac
+  if ! (case $pkg in libzstd) build_zstd ;; *) "build_$pkg" ;; esac) > "$WORK/$pkg.log" 2>&1; then
+    tail -40 "$WORK/$pkg.log" >&2
+    log "$pkg failed (whole output: $WORK/$pkg.log)"
+    return 1
+  fi
   printf '%s\n%s\n' "$ver" "$listed" > "$PREFIX/stamps/$pkg"
   log "$pkg done in $(( $(date +%s) - start )) s"
-  rm -rf "${WORK:?}/$pkg"
-done
+  rm -rf "${WORK:?}/$pkg" "$WORK/$pkg.log"
+}
+
+# Three chains side by side, each in dependency order (curl and libarchive link the
+# compression libraries built before them; ICU and GoogleTest need nothing of the others).
+# QUOR_MINGW_PACKAGES limits the run to the packages named.
+chain() {
+  local pkg
+  for pkg in "$@"; do
+    if [ -n "${QUOR_MINGW_PACKAGES:-}" ] && [[ " $QUOR_MINGW_PACKAGES " != *" $pkg "* ]]; then continue; fi
+    build_one "$pkg" || return 1
+  done
+}
+chain libzstd brotli nghttp2 libarchive curl & a=$!
+chain icu & b=$!
+chain googletest & c=$!
+failed=0
+for p in $a $b $c; do wait "$p" || failed=1; done
+exit $failed
