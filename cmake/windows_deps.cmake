@@ -23,7 +23,7 @@ quor_static_lib(QUOR::zstd NAMES zstd HEADER zstd.h)
 quor_static_lib(PkgConfig::BROTLI NAMES brotlienc-static brotlidec-static brotlicommon-static HEADER brotli/decode.h)
 quor_static_lib(CURL::libcurl NAMES curl nghttp2 HEADER curl/curl.h
   LINK "PkgConfig::BROTLI;QUOR::zstd;ZLIB::ZLIB;ws2_32;crypt32;secur32;bcrypt;iphlpapi;wldap32;normaliz;advapi32")
-quor_static_lib(PkgConfig::LIBARCHIVE NAMES archive HEADER archive.h LINK "QUOR::zstd;ZLIB::ZLIB;bcrypt;advapi32")
+quor_static_lib(PkgConfig::LIBARCHIVE NAMES archive_static HEADER archive.h LINK "QUOR::zstd;ZLIB::ZLIB;bcrypt;advapi32")
 quor_static_lib(ICU::i18n NAMES sicuin HEADER unicode/uchar.h)
 quor_static_lib(ICU::uc NAMES sicuuc sicudt HEADER unicode/uchar.h)
 set_property(TARGET ICU::i18n APPEND PROPERTY INTERFACE_LINK_LIBRARIES ICU::uc)

@@ -95,17 +95,36 @@ build_googletest() {
   cmake_cross "$s" "$s/_win" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=OFF
 }
 
-# ICU cross-builds against a native build of its own tools (the data is packed by them).
+# ICU cross-builds against a build of its own tools for this machine (they pack the data).
+# Debian's icu-devtools are those tools when their version is the source's: then a folder of
+# links to them stands in for the native build, which saves half of ICU's build time. The data
+# comes packed with the source (source/data/in), so it is not rebuilt from its sources.
+icu_host_tools() {
+  local s=$1 host=$1/_host ver tools
+  ver=$(sed -n 's/^#define U_ICU_VERSION "\(.*\)"/\1/p' "$s/source/common/unicode/uvernum.h")
+  tools=$(dpkg-query -W -f='${Version}' icu-devtools 2>/dev/null | sed 's/-.*//')
+  mkdir -p "$host/config" "$host/bin" "$host/lib"
+  if [ "$tools" == "$ver" ]; then
+    log "ICU: using Debian's icu-devtools $tools as the build machine's tools"
+    for t in $(dpkg -L icu-devtools | grep -E '/s?bin/'); do ln -sf "$t" "$host/bin/"; done
+    printf 'CROSS_ICU_VERSION=%s\nTOOLEXEEXT=\nTOOLBINDIR=$(cross_buildroot)/bin\nTOOLLIBDIR=$(cross_buildroot)/lib\nINVOKE=\nPKGDATA_INVOKE=\n' \
+      "$ver" > "$host/config/icucross.mk"
+    echo "CURR_FULL_DIR?=\$(shell pwd | sed 's/ /\\\\ /g')" > "$host/config/icucross.inc"
+  else
+    (cd "$host" && ../source/configure --disable-tests --disable-samples --disable-extras \
+       --disable-shared --enable-static && make -j"$JOBS")
+  fi
+}
+
 build_icu() {
   local s; s=$(src_dir icu)
-  mkdir -p "$s/_host" "$s/_win"
-  (cd "$s/_host" && ../source/configure --disable-tests --disable-samples --disable-extras \
-     --disable-shared --enable-static >&2 && make -j"$JOBS" >&2)
+  icu_host_tools "$s"
+  mkdir -p "$s/_win"
   (cd "$s/_win" && CC=$CC CXX=$CXX ../source/configure --host=$HOST --prefix="$PREFIX" \
      --with-cross-build="$s/_host" --enable-static --disable-shared --with-data-packaging=static \
-     --disable-tests --disable-samples --disable-extras --disable-tools \
-     CPPFLAGS=-DU_STATIC_IMPLEMENTATION CXXFLAGS=-std=c++17 >&2 \
-   && make -j"$JOBS" >&2 && make install >&2)
+     --disable-tests --disable-samples --disable-extras --disable-tools --disable-icuio --disable-layoutex \
+     CPPFLAGS=-DU_STATIC_IMPLEMENTATION CXXFLAGS=-std=c++17 \
+   && make -j"$JOBS" && make install)
 }
 
 # One library: rebuilt when the version listed for its source package differs from the one
