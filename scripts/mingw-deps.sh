@@ -125,6 +125,8 @@ build_icu() {
      --disable-tests --disable-samples --disable-extras --disable-tools --disable-icuio --disable-layoutex \
      CPPFLAGS=-DU_STATIC_IMPLEMENTATION CXXFLAGS=-std=c++17 \
    && make -j"$JOBS" && make install)
+  # Its data library is installed as a DLL's companion (bin/sicudt.a); the link wants it in lib.
+  mv -f "$PREFIX/bin/sicudt.a" "$PREFIX/lib/libsicudt.a"
 }
 
 # One library: rebuilt when the version listed for its source package differs from the one
