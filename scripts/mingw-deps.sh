@@ -86,13 +86,23 @@ build_curl() {
   cmake_cross "$s" "$s/_win" -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DCURL_USE_LIBSSH2=OFF \
     -DCURL_USE_LIBPSL=OFF -DUSE_LIBIDN2=OFF -DCURL_BROTLI=ON -DCURL_ZSTD=ON -DUSE_NGHTTP2=ON \
     -DHTTP_ONLY=ON -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DCURL_STATICLIB=ON -DENABLE_MANUAL=OFF \
-    -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none -DNGHTTP2_STATICLIB=ON
+    -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none -DCMAKE_C_FLAGS=-DNGHTTP2_STATICLIB
 }
 
 # The tests' framework, for the Windows test programs run under Wine.
 build_googletest() {
   local s; s=$(src_dir googletest)
   cmake_cross "$s" "$s/_win" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=OFF
+}
+
+# Debian ships cpp-httplib split into a declaring header and a library; the library's code is
+# split off the source's single header the same way and compiled (no TLS: only loopback use).
+build_cpp_httplib() {
+  local s; s=$(src_dir cpp-httplib)
+  python3 "$s/split.py" -o "$s/_win"
+  $CXX -std=c++17 -O2 -c "$s/_win/httplib.cc" -I"$s/_win" -o "$s/_win/httplib.o"
+  rm -f "$PREFIX/lib/libcpp-httplib.a"
+  $HOST-ar rc "$PREFIX/lib/libcpp-httplib.a" "$s/_win/httplib.o"
 }
 
 # ICU cross-builds against a build of its own tools for this machine (they pack the data).
@@ -131,15 +141,18 @@ build_icu() {
 
 # One library: rebuilt when the version listed for its source package differs from the one
 # its stamp holds. The build's output goes to $WORK/<pkg>.log, shown when it fails.
+# A change to a library's recipe gets a mark here, so prefixes built with the old one rebuild it.
+declare -A RECIPE=([curl]=+nghttp2-static)
 build_one() {
   local pkg=$1 listed ver start
   listed=$(apt-cache showsrc "$pkg" | sed -n 's/^Version: //p' | sort -V | tail -1)
   [ -n "$listed" ] || { log "no source package $pkg (are the deb-src entries there?)"; return 1; }
+  listed+=${RECIPE[$pkg]:-}
   if [ "$(sed -n 2p "$PREFIX/stamps/$pkg" 2>/dev/null)" == "$listed" ]; then return 0; fi
   start=$(date +%s)
   ver=$(fetch_newest "$pkg") || { log "cannot fetch the source of $pkg"; return 1; }
   log "building $pkg $ver"
-  if ! (case $pkg in libzstd) build_zstd ;; *) "build_$pkg" ;; esac) > "$WORK/$pkg.log" 2>&1; then
+  if ! (case $pkg in libzstd) build_zstd ;; *) "build_${pkg//-/_}" ;; esac) > "$WORK/$pkg.log" 2>&1; then
     tail -40 "$WORK/$pkg.log" >&2
     log "$pkg failed (whole output: $WORK/$pkg.log)"
     return 1
@@ -161,7 +174,7 @@ chain() {
 }
 chain libzstd brotli nghttp2 libarchive curl & a=$!
 chain icu & b=$!
-chain googletest & c=$!
+chain googletest cpp-httplib & c=$!
 failed=0
 for p in $a $b $c; do wait "$p" || failed=1; done
 exit $failed
