@@ -27,6 +27,9 @@ quor_static_lib(PkgConfig::LIBARCHIVE NAMES archive_static HEADER archive.h LINK
 quor_static_lib(ICU::i18n NAMES sicuin HEADER unicode/uchar.h)
 quor_static_lib(ICU::uc NAMES sicuuc sicudt HEADER unicode/uchar.h)
 set_property(TARGET ICU::i18n APPEND PROPERTY INTERFACE_LINK_LIBRARIES ICU::uc)
+# zstd serves curl and libarchive, and a static link resolves left to right: it is also named
+# last on every link line, after whichever of the two came last.
+set(CMAKE_CXX_STANDARD_LIBRARIES "${QUOR_LIB_zstd} ${CMAKE_CXX_STANDARD_LIBRARIES}")
 set_property(TARGET CURL::libcurl APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS CURL_STATICLIB NGHTTP2_STATICLIB)
 set_property(TARGET PkgConfig::LIBARCHIVE APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS LIBARCHIVE_STATIC)
 set_property(TARGET ICU::uc APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS U_STATIC_IMPLEMENTATION)
