@@ -23,13 +23,22 @@ quor_static_lib(QUOR::zstd NAMES zstd HEADER zstd.h)
 quor_static_lib(PkgConfig::BROTLI NAMES brotlienc-static brotlidec-static brotlicommon-static HEADER brotli/decode.h)
 quor_static_lib(CURL::libcurl NAMES curl nghttp2 HEADER curl/curl.h
   LINK "PkgConfig::BROTLI;QUOR::zstd;ZLIB::ZLIB;ws2_32;crypt32;secur32;bcrypt;iphlpapi;wldap32;normaliz;advapi32")
-quor_static_lib(PkgConfig::LIBARCHIVE NAMES archive HEADER archive.h LINK "QUOR::zstd;ZLIB::ZLIB;bcrypt;advapi32")
+quor_static_lib(PkgConfig::LIBARCHIVE NAMES archive_static HEADER archive.h LINK "QUOR::zstd;ZLIB::ZLIB;bcrypt;advapi32")
 quor_static_lib(ICU::i18n NAMES sicuin HEADER unicode/uchar.h)
 quor_static_lib(ICU::uc NAMES sicuuc sicudt HEADER unicode/uchar.h)
 set_property(TARGET ICU::i18n APPEND PROPERTY INTERFACE_LINK_LIBRARIES ICU::uc)
+# zstd serves curl and libarchive, and a static link resolves left to right: it is also named
+# last on every link line, after whichever of the two came last.
+set(CMAKE_CXX_STANDARD_LIBRARIES "${QUOR_LIB_zstd} ${CMAKE_CXX_STANDARD_LIBRARIES}")
 set_property(TARGET CURL::libcurl APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS CURL_STATICLIB NGHTTP2_STATICLIB)
 set_property(TARGET PkgConfig::LIBARCHIVE APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS LIBARCHIVE_STATIC)
 set_property(TARGET ICU::uc APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS U_STATIC_IMPLEMENTATION)
+
+# The build tools (the byte-table writer, the companion jar) run on the build machine: a cross
+# build takes them, and the front ends' pages, from a host build of the same tree.
+set(QUOR_HOST_BUILD ${CMAKE_SOURCE_DIR}/build CACHE PATH "A host build of this tree (for its build tools)")
+add_executable(quor_embed IMPORTED GLOBAL)
+set_target_properties(quor_embed PROPERTIES IMPORTED_LOCATION ${QUOR_HOST_BUILD}/src/window/quor_embed)
 
 # Header-only libraries are the host's (they carry no compiled code), linked one by one into
 # a folder of their own so no other host header reaches the cross build.
@@ -45,8 +54,10 @@ endforeach()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${QUOR_HOST_HEADERS})
 include_directories(SYSTEM ${QUOR_HOST_HEADERS})
+# Debian's cpp-httplib header declares only; its code is the cross-built library.
+find_library(QUOR_LIB_cpp_httplib NAMES libcpp-httplib.a REQUIRED)
 add_library(PkgConfig::QUORCTL_HTTPLIB INTERFACE IMPORTED GLOBAL)
-set_target_properties(PkgConfig::QUORCTL_HTTPLIB PROPERTIES INTERFACE_LINK_LIBRARIES "ws2_32;crypt32")
+set_target_properties(PkgConfig::QUORCTL_HTTPLIB PROPERTIES INTERFACE_LINK_LIBRARIES "${QUOR_LIB_cpp_httplib};ws2_32;crypt32")
 
 # Built programs run under Wine with a prefix of this build folder's own (made once here, so
 # parallel first runs do not race to create it); no display is needed.

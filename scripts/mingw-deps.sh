@@ -86,7 +86,7 @@ build_curl() {
   cmake_cross "$s" "$s/_win" -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DCURL_USE_LIBSSH2=OFF \
     -DCURL_USE_LIBPSL=OFF -DUSE_LIBIDN2=OFF -DCURL_BROTLI=ON -DCURL_ZSTD=ON -DUSE_NGHTTP2=ON \
     -DHTTP_ONLY=ON -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DCURL_STATICLIB=ON -DENABLE_MANUAL=OFF \
-    -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none -DNGHTTP2_STATICLIB=ON
+    -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none -DCMAKE_C_FLAGS=-DNGHTTP2_STATICLIB
 }
 
 # The tests' framework, for the Windows test programs run under Wine.
@@ -95,33 +95,86 @@ build_googletest() {
   cmake_cross "$s" "$s/_win" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=OFF
 }
 
-# ICU cross-builds against a native build of its own tools (the data is packed by them).
-build_icu() {
-  local s; s=$(src_dir icu)
-  mkdir -p "$s/_host" "$s/_win"
-  (cd "$s/_host" && ../source/configure --disable-tests --disable-samples --disable-extras \
-     --disable-shared --enable-static >&2 && make -j"$JOBS" >&2)
-  (cd "$s/_win" && CC=$CC CXX=$CXX ../source/configure --host=$HOST --prefix="$PREFIX" \
-     --with-cross-build="$s/_host" --enable-static --disable-shared --with-data-packaging=static \
-     --disable-tests --disable-samples --disable-extras --disable-tools \
-     CPPFLAGS=-DU_STATIC_IMPLEMENTATION CXXFLAGS=-std=c++17 >&2 \
-   && make -j"$JOBS" >&2 && make install >&2)
+# Debian ships cpp-httplib split into a declaring header and a library; the library's code is
+# split off the source's single header the same way and compiled (no TLS: only loopback use).
+build_cpp_httplib() {
+  local s; s=$(src_dir cpp-httplib)
+  python3 "$s/split.py" -o "$s/_win"
+  $CXX -std=c++17 -O2 -c "$s/_win/httplib.cc" -I"$s/_win" -o "$s/_win/httplib.o"
+  rm -f "$PREFIX/lib/libcpp-httplib.a"
+  $HOST-ar rc "$PREFIX/lib/libcpp-httplib.a" "$s/_win/httplib.o"
 }
 
-# In dependency order: curl and libarchive link the compression libraries built before them.
-for pkg in libzstd brotli nghttp2 libarchive curl icu googletest; do
-  # The stamp holds the version built; the listed newest version decides whether to rebuild.
+# ICU cross-builds against a build of its own tools for this machine (they pack the data).
+# Debian's icu-devtools are those tools when their version is the source's: then a folder of
+# links to them stands in for the native build, which saves half of ICU's build time. The data
+# comes packed with the source (source/data/in), so it is not rebuilt from its sources.
+icu_host_tools() {
+  local s=$1 host=$1/_host ver tools
+  ver=$(sed -n 's/^#define U_ICU_VERSION "\(.*\)"/\1/p' "$s/source/common/unicode/uvernum.h")
+  tools=$(dpkg-query -W -f='${Version}' icu-devtools 2>/dev/null | sed 's/-.*//')
+  mkdir -p "$host/config" "$host/bin" "$host/lib"
+  if [ "$tools" == "$ver" ]; then
+    log "ICU: using Debian's icu-devtools $tools as the build machine's tools"
+    for t in $(dpkg -L icu-devtools | grep -E '/s?bin/'); do ln -sf "$t" "$host/bin/"; done
+    printf 'CROSS_ICU_VERSION=%s\nTOOLEXEEXT=\nTOOLBINDIR=$(cross_buildroot)/bin\nTOOLLIBDIR=$(cross_buildroot)/lib\nINVOKE=\nPKGDATA_INVOKE=\n' \
+      "$ver" > "$host/config/icucross.mk"
+    echo "CURR_FULL_DIR?=\$(shell pwd | sed 's/ /\\\\ /g')" > "$host/config/icucross.inc"
+  else
+    (cd "$host" && ../source/configure --disable-tests --disable-samples --disable-extras \
+       --disable-shared --enable-static && make -j"$JOBS")
+  fi
+}
+
+build_icu() {
+  local s; s=$(src_dir icu)
+  icu_host_tools "$s"
+  mkdir -p "$s/_win"
+  (cd "$s/_win" && CC=$CC CXX=$CXX ../source/configure --host=$HOST --prefix="$PREFIX" \
+     --with-cross-build="$s/_host" --enable-static --disable-shared --with-data-packaging=static \
+     --disable-tests --disable-samples --disable-extras --disable-tools --disable-icuio --disable-layoutex \
+     CPPFLAGS=-DU_STATIC_IMPLEMENTATION CXXFLAGS=-std=c++17 \
+   && make -j"$JOBS" && make install)
+  # Its data library is installed as a DLL's companion (bin/sicudt.a); the link wants it in lib.
+  mv -f "$PREFIX/bin/sicudt.a" "$PREFIX/lib/libsicudt.a"
+}
+
+# One library: rebuilt when the version listed for its source package differs from the one
+# its stamp holds. The build's output goes to $WORK/<pkg>.log, shown when it fails.
+# A change to a library's recipe gets a mark here, so prefixes built with the old one rebuild it.
+declare -A RECIPE=([curl]=+nghttp2-static)
+build_one() {
+  local pkg=$1 listed ver start
   listed=$(apt-cache showsrc "$pkg" | sed -n 's/^Version: //p' | sort -V | tail -1)
-  [ -n "$listed" ] || { log "no source package $pkg (are the deb-src entries there?)"; exit 1; }
-  if [ "$(sed -n 2p "$PREFIX/stamps/$pkg" 2>/dev/null)" == "$listed" ]; then continue; fi
+  [ -n "$listed" ] || { log "no source package $pkg (are the deb-src entries there?)"; return 1; }
+  listed+=${RECIPE[$pkg]:-}
+  if [ "$(sed -n 2p "$PREFIX/stamps/$pkg" 2>/dev/null)" == "$listed" ]; then return 0; fi
   start=$(date +%s)
-  ver=$(fetch_newest "$pkg") || { log "cannot fetch the source of $pkg"; exit 1; }
+  ver=$(fetch_newest "$pkg") || { log "cannot fetch the source of $pkg"; return 1; }
   log "building $pkg $ver"
-  case $pkg in
-    libzstd) build_zstd ;;
-    *) "build_$pkg" ;;
-  esac
+  if ! (case $pkg in libzstd) build_zstd ;; *) "build_${pkg//-/_}" ;; esac) > "$WORK/$pkg.log" 2>&1; then
+    tail -40 "$WORK/$pkg.log" >&2
+    log "$pkg failed (whole output: $WORK/$pkg.log)"
+    return 1
+  fi
   printf '%s\n%s\n' "$ver" "$listed" > "$PREFIX/stamps/$pkg"
   log "$pkg done in $(( $(date +%s) - start )) s"
-  rm -rf "${WORK:?}/$pkg"
-done
+  rm -rf "${WORK:?}/$pkg" "$WORK/$pkg.log"
+}
+
+# Three chains side by side, each in dependency order (curl and libarchive link the
+# compression libraries built before them; ICU and GoogleTest need nothing of the others).
+# QUOR_MINGW_PACKAGES limits the run to the packages named.
+chain() {
+  local pkg
+  for pkg in "$@"; do
+    if [ -n "${QUOR_MINGW_PACKAGES:-}" ] && [[ " $QUOR_MINGW_PACKAGES " != *" $pkg "* ]]; then continue; fi
+    build_one "$pkg" || return 1
+  done
+}
+chain libzstd brotli nghttp2 libarchive curl & a=$!
+chain icu & b=$!
+chain googletest cpp-httplib & c=$!
+failed=0
+for p in $a $b $c; do wait "$p" || failed=1; done
+exit $failed

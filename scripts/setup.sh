@@ -13,7 +13,7 @@ PKGS=(
   zstd xz-utils bzip2 zip unzip curl
   default-jdk-headless
   clang libclang-rt-14-dev clang-format-14 clang-tidy-14
-  mingw-w64 libz-mingw-w64-dev wine64 dpkg-dev
+  mingw-w64 libz-mingw-w64-dev wine64 dpkg-dev icu-devtools
   nodejs npm
   xvfb xauth openbox x11-utils imagemagick
   chromium fonts-noto-color-emoji fonts-noto-cjk
@@ -38,10 +38,11 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 # The Windows build's libraries are cross-built from Debian's source packages (apt offers them
-# only with deb-src entries: the same archives as the machine's deb entries). The first build
-# takes far longer than the rest of the set-up, and the Windows build is not part of the test
-# command yet, so it is done only when asked for: QUOR_WINDOWS_DEPS=1 scripts/setup.sh. The
-# prefix is kept between runs and a library rebuilt only when its Debian version changes.
+# only with deb-src entries: the same archives as the machine's deb entries) into a prefix kept
+# between runs; scripts/mingw-deps.sh rebuilds a library only when its Debian version differs
+# from its stamp, so a machine that has them spends seconds here. Until the Windows build and
+# its Wine tests are part of the test command (scripts/test-windows.sh), this runs only when
+# asked for: QUOR_WINDOWS_DEPS=1 scripts/setup.sh.
 if [ "${QUOR_WINDOWS_DEPS:-0}" = 1 ]; then
   if ! grep -rqsE '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     if [ -f /etc/apt/sources.list.d/debian.sources ]; then

@@ -17,22 +17,26 @@ std::string error_of(F&& f, std::string none = "") {
   return none;
 }
 
+// Sets (or, with nullopt, clears) an environment variable of this process.
+inline void set_env(const char* name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+  ::_putenv_s(name, value ? value->c_str() : "");  // an empty value removes it there
+#else
+  if (value)
+    ::setenv(name, value->c_str(), 1);
+  else
+    ::unsetenv(name);
+#endif
+}
+
 // Sets (or, with nullopt, clears) an environment variable for one scope.
 class ScopedEnv {
  public:
   ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
     if (const char* v = std::getenv(name)) old_ = v;
-    if (value)
-      ::setenv(name, value->c_str(), 1);
-    else
-      ::unsetenv(name);
+    set_env(name, value);
   }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
+  ~ScopedEnv() { set_env(name_, old_); }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
 

@@ -2,7 +2,6 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <sys/stat.h>
 #include <zlib.h>
 
 #include <stdexcept>
@@ -120,16 +119,16 @@ std::string make_zip(const std::vector<FixEntry>& entries, ZipMethod method) {
     switch (e.kind) {
       case FixEntry::Kind::File:
         p = pack(e.data, method);
-        mode = S_IFREG | (e.mode & 07777);
+        mode = AE_IFREG | (e.mode & 07777);
         break;
       case FixEntry::Kind::Dir:
         p = {0, 10, 0, ""};
-        mode = S_IFDIR | (e.mode & 07777);
+        mode = AE_IFDIR | (e.mode & 07777);
         break;
       case FixEntry::Kind::Symlink:
       case FixEntry::Kind::Hardlink:  // zip has no hard links; store as a link entry too
         p = {0, 10, 0, e.data};
-        mode = S_IFLNK | 0777;
+        mode = AE_IFLNK | 0777;
         break;
     }
     const std::string& raw = e.kind == FixEntry::Kind::Dir ? std::string() : e.data;

@@ -1,0 +1,337 @@
+// The Windows halves of platform, base, util, auth and discord, run for real (under Wine on
+// the build machine): processes, process trees, file locks between processes, the owned-file
+// store with two writers, the credential manager, CNG digests, archives and named pipes.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "auth/token_store.h"
+#include "base/error.h"
+#include "base/fileio.h"
+#include "base/paths.h"
+#include "discord/ipc.h"
+#include "platform/file_lock.h"
+#include "platform/local_ipc.h"
+#include "platform/os.h"
+#include "platform/process.h"
+#include "platform/update_swap.h"
+#include "updater/updater.h"
+#include "util/archive.h"
+#include "util/digest.h"
+#include "windows_kit.h"
+
+namespace fs = std::filesystem;
+namespace platform = quor::platform;
+using namespace std::chrono_literals;
+using quor::wintest::child_exe;
+using quor::wintest::TempDir;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::unique_ptr<platform::ChildProcess> start_child(std::vector<std::string> args) {
+  platform::SpawnOptions o;
+  o.program = child_exe().string();
+  o.args = std::move(args);
+  o.null_stdin = true;
+  return platform::spawn_process(o);
+}
+
+std::string read_all(platform::PipeReader& r) {
+  std::string out;
+  char buf[4096];
+  while (size_t n = r.read(buf, sizeof buf)) out.append(buf, n);
+  return out;
+}
+
+bool wait_for(const std::function<bool()>& done, std::chrono::seconds limit = 60s) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
+
+// --- platform -------------------------------------------------------------------------------
+
+TEST(WindowsProcess, OutputsExitCodeAndWorkingFolderOfAChild) {
+  TempDir cwd;
+  platform::SpawnOptions o;
+  o.program = child_exe().string();
+  o.args = {"--exitCode", "7", "two words", "quote\"inside", "back\\slash\\"};
+  o.cwd = cwd.path();
+  o.null_stdin = true;
+  auto child = platform::spawn_process(o);
+  auto out = child->take_stdout();
+  auto err = child->take_stderr();
+  std::string text = read_all(*out);
+  EXPECT_EQ(read_all(*err), "warn: on stderr\r\n");
+  EXPECT_EQ(child->wait(), 7);
+  // Every argument arrives whole, however cmd-line quoting would have split it.
+  EXPECT_EQ(text, "arg:--exitCode\r\narg:7\r\narg:two words\r\narg:quote\"inside\r\narg:back\\slash\\\r\ncwd:" +
+                      cwd.path().string() + "\r\n");
+}
+
+TEST(WindowsProcess, MissingProgramIsANotFoundSpawnError) {
+  try {
+    platform::SpawnOptions o;
+    o.program = (TempDir().path() / "nothing.exe").string();
+    platform::spawn_process(o);
+    FAIL() << "no error";
+  } catch (const platform::SpawnError& e) {
+    EXPECT_TRUE(e.not_found()) << e.what();
+  }
+}
+
+TEST(WindowsProcess, KillingATreeEndsTheGrandchildToo) {
+  TempDir dir;
+  const fs::path pid_file = dir.path() / "grandchild.pid";
+  auto child = start_child({"tree", pid_file.string()});
+  ASSERT_TRUE(wait_for([&] { return !slurp(pid_file).empty(); })) << "the child never started its own";
+  const uint32_t grandchild = static_cast<uint32_t>(std::stoul(slurp(pid_file)));
+  ASSERT_TRUE(platform::process_running(grandchild));
+
+  platform::kill_process_tree(child->pid());
+  child->wait();
+  EXPECT_TRUE(wait_for([&] { return !platform::process_running(grandchild); })) << "grandchild " << grandchild;
+  // A process that is already gone is no error.
+  EXPECT_NO_THROW(platform::kill_process_tree(child->pid()));
+}
+
+TEST(WindowsProcess, CapturedRunThatOutlivesItsLimitIsEndedAsTimedOut) {
+  auto run = platform::run_captured(child_exe().string(), {"sleep", "60000"}, 1500ms);
+  EXPECT_TRUE(run.timed_out);
+  EXPECT_FALSE(run.cancelled);
+}
+
+TEST(WindowsFileLock, SecondProcessWaitsForTheFirstToLetGo) {
+  TempDir dir;
+  const fs::path lock = dir.path() / "a.lock", mark = dir.path() / "released";
+  auto child = start_child({"hold-lock", lock.string(), "1500", mark.string()});
+  auto out = child->take_stdout();
+  char buf[16] = {};
+  ASSERT_GT(out->read(buf, sizeof buf), 0u);  // "locked": the child holds it now
+  {
+    platform::FileLock mine(lock);
+    EXPECT_TRUE(fs::exists(mark)) << "the lock was taken while the other process still held it";
+  }
+  child->wait();
+}
+
+TEST(WindowsFileLock, ProcessesAreToldApart) {
+  EXPECT_TRUE(platform::process_running(platform::current_process_id()));
+  auto child = start_child({"sleep", "0"});
+  const uint32_t pid = child->pid();
+  child->wait();
+  child.reset();  // the last handle closed, the id names nobody
+  EXPECT_TRUE(wait_for([&] { return !platform::process_running(pid); }));
+}
+
+TEST(WindowsFolders, DataFolderLiesInTheUsersProfileFolder) {
+  const fs::path home = platform::home_dir();
+  ASSERT_FALSE(home.empty());
+  EXPECT_TRUE(fs::is_directory(home)) << home;
+  EXPECT_EQ(quor::app::app_root(), home / ".quorlauncher");
+  EXPECT_STREQ(platform::os_name(), "windows");
+  EXPECT_EQ(platform::classpath_separator(), ';');
+}
+
+TEST(WindowsFolders, ProgramsAreFoundWithTheirExeName) {
+  auto found = platform::resolve_program("cmd");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->filename().string().size(), 7u);  // cmd.exe, in whatever case the system keeps
+  EXPECT_FALSE(platform::resolve_program("no-such-program-anywhere"));
+}
+
+TEST(WindowsUpdateSwap, CmdScriptWaitsForTheRunningProgramThenMovesTheNewOneInPlace) {
+  TempDir dir;
+  const std::string old_bytes = slurp(child_exe());
+  const std::string new_bytes = old_bytes + "overlay that marks the new build";
+  platform::UpdateSwap swap{dir.path() / "app.exe", dir.path() / "app.new.exe", dir.path() / "app.old.exe",
+                            dir.path() / "app-update.cmd"};
+  std::ofstream(swap.exe, std::ios::binary) << old_bytes;
+  std::ofstream(swap.new_exe, std::ios::binary) << new_bytes;
+  // The running launcher: its file cannot be replaced until it has ended.
+  platform::SpawnOptions o;
+  o.program = swap.exe.string();
+  o.args = {"sleep", "2500"};
+  o.null_stdin = true;
+  auto running = platform::spawn_process(o);
+  std::ofstream(swap.script, std::ios::binary)
+      << platform::encode_update_script(quor::updater::update_script_text(swap.exe.string(), swap.new_exe.string()));
+
+  platform::start_update_swap(swap);
+  running->wait();
+  EXPECT_TRUE(wait_for([&] { return !fs::exists(swap.new_exe) && !fs::exists(swap.script); }))
+      << "the script neither moved the new program nor removed itself";
+  EXPECT_TRUE(slurp(swap.exe) == new_bytes) << "the program in place is not the new one";
+}
+
+// --- base: the owned-file store with two writers --------------------------------------------
+
+TEST(WindowsOwnedFiles, TwoProcessesCountingUnderTheLockLoseNoUpdate) {
+  TempDir dir;
+  const fs::path file = dir.path() / "counter.json";
+  auto a = start_child({"count", file.string(), "40"});
+  auto b = start_child({"count", file.string(), "40"});
+  EXPECT_EQ(a->wait(), 0);
+  EXPECT_EQ(b->wait(), 0);
+  EXPECT_EQ(slurp(file), "80");
+  // Only the file and its lock file remain: no temporary was left behind.
+  std::vector<std::string> names;
+  for (auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"counter.json", "counter.json.lock"}));
+}
+
+TEST(WindowsOwnedFiles, ReplacingAFileAnotherHandleHasOpenSucceeds) {
+  TempDir dir;
+  const fs::path file = dir.path() / "profiles.json";
+  quor::app::write_file_atomic(file, "old");
+  std::ifstream reader(file);  // a reader that has not finished (the page, an editor)
+  quor::app::write_file_atomic(file, "new");
+  EXPECT_EQ(slurp(file), "new");
+}
+
+// --- util: CNG digests and archives ---------------------------------------------------------
+
+TEST(WindowsDigests, KnownValuesFromTheSystemsProvider) {
+  struct Case {
+    std::string input, sha1, sha256, md5;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"", "da39a3ee5e6b4b0d3255bfef95601890afd80709",
+            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855", "d41d8cd98f00b204e9800998ecf8427e"},
+           {"abc", "a9993e364706816aba3e25717850c26c9cd0d89d",
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad", "900150983cd24fb0d6963f7d28e17f72"},
+       }) {
+    EXPECT_EQ(quor::util::sha1_hex(c.input), c.sha1);
+    EXPECT_EQ(quor::util::sha256_hex(c.input), c.sha256);
+    EXPECT_EQ(quor::util::md5_hex(c.input), c.md5);
+  }
+  TempDir dir;
+  const fs::path big = dir.path() / "big.bin";
+  std::ofstream(big, std::ios::binary) << std::string(3 << 20, 'a');
+  EXPECT_EQ(quor::util::file_sha1_hex(big), quor::util::sha1_hex(std::string(3 << 20, 'a')));
+  EXPECT_EQ(quor::util::sha512_hex("abc").substr(0, 16), "ddaf35a193617aba");
+}
+
+TEST(WindowsArchives, ZipRoundTripAndEscapingEntriesSkipped) {
+  TempDir dir;
+  const std::string zip = quor::util::zip_write_to_memory({{"bin/", ""},
+                                                           {"bin/java.exe", "MZ fake"},
+                                                           {"../escape.txt", "outside"},
+                                                           {"C:/abs.txt", "drive"},
+                                                           {"aux.txt", "reserved name"}});
+  auto res = quor::util::extract_archive_memory(zip, dir.path() / "out");
+  EXPECT_EQ(slurp(dir.path() / "out" / "bin" / "java.exe"), "MZ fake");
+  EXPECT_FALSE(fs::exists(dir.path() / "escape.txt"));
+  EXPECT_EQ(res.written, (std::vector<std::string>{"bin/java.exe"}));
+  EXPECT_EQ(res.skipped.size(), 3u) << ::testing::PrintToString(res.skipped);
+}
+
+// --- auth: the credential manager -----------------------------------------------------------
+
+TEST(WindowsCredentials, WriteReadReplaceDeleteRoundTrip) {
+  auto store = quor::auth::make_system_backend();
+  const std::string key = "mc_token:wintest" + std::to_string(platform::current_process_id());
+  EXPECT_EQ(store->get(key), std::nullopt);
+  store->set(key, "first secret");
+  EXPECT_EQ(store->get(key), "first secret");
+  store->set(key, "zweites Geheimnis äöü");
+  EXPECT_EQ(store->get(key), "zweites Geheimnis äöü");
+  EXPECT_TRUE(store->remove(key));
+  EXPECT_FALSE(store->remove(key));
+  EXPECT_EQ(store->get(key), std::nullopt);
+}
+
+TEST(WindowsCredentials, MissingEntryHasTheStoresOwnText) {
+  quor::auth::set_token_backend(nullptr);
+  const std::string key = "msa_refresh:nobody" + std::to_string(platform::current_process_id());
+  try {
+    quor::auth::credential_delete(key);
+    FAIL() << "no error";
+  } catch (const quor::AppError& e) {
+    EXPECT_NE(std::string(e.what()).find(quor::auth::kNoEntryText), std::string::npos) << e.what();
+  }
+}
+
+// --- discord over a named pipe --------------------------------------------------------------
+
+// One connection on a named pipe of this test's own: reads the handshake, answers with
+// `answer` as a frame, then keeps what the client sends until it closes.
+class FakeDiscordPipe {
+ public:
+  explicit FakeDiscordPipe(std::string answer) : answer_(std::move(answer)) {
+    name_ = "\\\\.\\pipe\\quor-test-discord-" + std::to_string(platform::current_process_id());
+    std::wstring w(name_.begin(), name_.end());
+    pipe_ = CreateNamedPipeW(w.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 65536,
+                             65536, 0, nullptr);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~FakeDiscordPipe() {
+    thread_.join();
+    CloseHandle(pipe_);
+  }
+  const std::string& name() const { return name_; }
+  std::string handshake;
+  std::string rest;
+
+ private:
+  std::string read_frame() {
+    char head[8];
+    DWORD got = 0, n = 0;
+    while (got < 8 && ReadFile(pipe_, head + got, 8 - got, &n, nullptr) && n) got += n;
+    if (got < 8) return {};
+    uint32_t len;
+    std::memcpy(&len, head + 4, 4);
+    std::string body(len, '\0');
+    got = 0;
+    while (got < len && ReadFile(pipe_, body.data() + got, len - got, &n, nullptr) && n) got += n;
+    return body;
+  }
+  void serve() {
+    if (!ConnectNamedPipe(pipe_, nullptr) && GetLastError() != ERROR_PIPE_CONNECTED) return;
+    handshake = read_frame();
+    DWORD n = 0;
+    WriteFile(pipe_, answer_.data(), static_cast<DWORD>(answer_.size()), &n, nullptr);
+    for (std::string f; !(f = read_frame()).empty();) rest += f;
+  }
+  std::string answer_, name_;
+  HANDLE pipe_;
+  std::thread thread_;
+};
+
+TEST(WindowsDiscordPipe, HandshakeReadyAndActivityOverTheNamedPipe) {
+  using namespace quor::discord;
+  FakeDiscordPipe peer(encode_frame(kFrame, {{"cmd", "DISPATCH"}, {"evt", "READY"}}));
+  {
+    auto client = IpcClient::connect("12345", {"\\\\?\\pipe\\quor-no-such-pipe", peer.name()}, 10s);
+    ASSERT_TRUE(client);
+    client->set_activity({{"details", "Spielt Fabric"}}, 42);
+  }
+  EXPECT_EQ(quor::Json::parse(peer.handshake), quor::Json({{"v", 1}, {"client_id", "12345"}}));
+  auto sent = quor::Json::parse(peer.rest);
+  EXPECT_EQ(sent["cmd"], "SET_ACTIVITY");
+  EXPECT_EQ(sent["args"]["pid"], 42);
+  EXPECT_EQ(sent["args"]["activity"]["details"], "Spielt Fabric");
+}
+
+TEST(WindowsDiscordPipe, NoListeningPipeGivesNoClient) {
+  EXPECT_EQ(platform::connect_first_local({"\\\\?\\pipe\\quor-no-such-pipe-1", "\\\\?\\pipe\\quor-no-such-pipe-2"}),
+            nullptr);
+}
+
+}  // namespace
