@@ -1,19 +1,9 @@
 #include "kilngen/doc.h"
+#include "util/text.h"
 
 #include <limits>
 
 namespace quor::kilngen {
-
-namespace {
-
-std::string_view trim(std::string_view s) {
-  const char* ws = " \t\n\r\f\v";
-  auto b = s.find_first_not_of(ws);
-  if (b == std::string_view::npos) return {};
-  return s.substr(b, s.find_last_not_of(ws) - b + 1);
-}
-
-}  // namespace
 
 bool Lenient<std::optional<uint64_t>>::read(const Json& v, std::optional<uint64_t>& out) {
   if (v.is_number_unsigned()) {
@@ -41,7 +31,7 @@ bool Lenient<std::optional<int64_t>>::read(const Json& v, std::optional<int64_t>
 
 bool Lenient<Snippet>::read(const Json& v, Snippet& out) {
   if (!v.is_string()) return false;
-  out.code = std::string(trim(v.get_ref<const std::string&>()));
+  out.code = std::string(util::trim_ascii(v.get_ref<const std::string&>()));
   return true;
 }
 

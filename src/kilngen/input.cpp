@@ -6,6 +6,7 @@
 #include "base/failure.h"
 #include "base/fileio.h"
 #include "kilngen/naming.h"
+#include "util/text.h"
 
 namespace quor::kilngen {
 
@@ -28,13 +29,6 @@ const std::vector<ForgeTarget>& version_table() {
       {"1.20.1", "1.20.1-47.2.0", "5.1.+", 17, "[1.20.1,1.21)", "[47.2.0,)"},
   };
   return rows;
-}
-
-std::string_view trim(std::string_view s) {
-  const char* ws = " \t\n\r\f\v";
-  auto b = s.find_first_not_of(ws);
-  if (b == std::string_view::npos) return {};
-  return s.substr(b, s.find_last_not_of(ws) - b + 1);
 }
 
 }  // namespace
@@ -65,7 +59,7 @@ std::optional<std::string> opt_text(const Json& obj, const char* key) {
 std::string snippet(const Json& obj, const char* key) {
   const auto& v = member(obj, key);
   if (!v.is_string()) return {};
-  return std::string(trim(v.get_ref<const std::string&>()));
+  return std::string(util::trim_ascii(v.get_ref<const std::string&>()));
 }
 
 bool flag(const Json& obj, const char* key) {

@@ -6,17 +6,11 @@
 #include "kilngen/naming.h"
 #include "kilngen/template.h"
 #include "kilngen/text.h"
+#include "util/text.h"
 
 namespace quor::kilngen {
 
 namespace {
-
-std::string_view trim(std::string_view s) {
-  const char* ws = " \t\n\r\f\v";
-  auto b = s.find_first_not_of(ws);
-  if (b == std::string_view::npos) return {};
-  return s.substr(b, s.find_last_not_of(ws) - b + 1);
-}
 
 constexpr const char* kProps = "net.minecraft.world.level.block.state.properties.";
 
@@ -36,7 +30,7 @@ std::string java_identifier(std::string_view name, std::string_view fallback) {
 
 void add_custom_imports(std::string& collected, const std::string& lines) {
   for (auto line : snippet_lines(lines)) {
-    auto t = trim(line);
+    auto t = util::trim_ascii(line);
     if (t.empty() || collected.find(t) != std::string::npos) continue;
     collected += std::string(t) + "\n";
   }
@@ -46,7 +40,7 @@ void add_custom_imports(std::string& collected, const std::string& lines) {
 bool ends_with_return(std::string_view code) {
   auto lines = snippet_lines(code);
   for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-    auto t = trim(*it);
+    auto t = util::trim_ascii(*it);
     if (t.empty() || t.substr(0, 2) == "//") continue;
     return t.substr(0, 7) == "return " || t == "return;";
   }

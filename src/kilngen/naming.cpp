@@ -1,4 +1,5 @@
 #include "kilngen/naming.h"
+#include "util/text.h"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -46,14 +47,6 @@ std::string upper_first(std::string_view part) {
   auto head = unicode_of(part.substr(0, len));
   head.toUpper(icu::Locale::getRoot());
   return utf8_of(head) + std::string(part.substr(len));
-}
-
-std::string_view trim(std::string_view s) {
-  const char* ws = " \t\n\r\f\v";
-  auto b = s.find_first_not_of(ws);
-  if (b == std::string_view::npos) return {};
-  auto e = s.find_last_not_of(ws);
-  return s.substr(b, e - b + 1);
 }
 
 bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
@@ -221,7 +214,7 @@ std::string drop_result_returns(std::string_view code) {
   std::string out;
   bool first = true;
   for (auto line : snippet_lines(code)) {
-    auto t = trim(line);
+    auto t = util::trim_ascii(line);
     if (starts_with(t, "return InteractionResult") || starts_with(t, "return net.minecraft")) continue;
     if (!first) out += '\n';
     first = false;
@@ -233,7 +226,7 @@ std::string drop_result_returns(std::string_view code) {
 std::string strip_package_line(std::string_view code) {
   auto lines = snippet_lines(code);
   size_t i = 0;
-  while (i < lines.size() && trim(lines[i]).empty()) ++i;
+  while (i < lines.size() && util::trim_ascii(lines[i]).empty()) ++i;
   if (i < lines.size()) {
     auto l = lines[i];
     auto b = l.find_first_not_of(" \t\f\v");
