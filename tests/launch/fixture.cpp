@@ -229,6 +229,8 @@ VersionService::VersionService() {
 }
 
 VersionService::~VersionService() {
+  // The server's threads read the fields below, which are destroyed before the server member.
+  srv.stop();
   for (auto s : {"mojang-meta", "mojang-resources", "adoptium"}) quor::app::set_endpoint_override(s, "");
 }
 
