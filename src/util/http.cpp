@@ -64,18 +64,8 @@ class Client {
   }
 
   CURL* acquire() {
-    {
-      std::lock_guard lk(pool_mu_);
-      if (!idle_.empty()) {
-        CURL* h = idle_.back();
-        idle_.pop_back();
-        curl_easy_reset(h);
-        return h;
-      }
-    }
-    CURL* h = curl_easy_init();
-    if (!h) throw AppError::http("builder error: cannot create a transfer handle");
-    return h;
+    std::lock_guard lk(pool_mu_);
+    return take_handle(idle_);
   }
 
   void release(CURL* h) {
@@ -200,6 +190,18 @@ bool ieq(std::string_view a, std::string_view b) {
     if (std::tolower(x) != std::tolower(y)) return false;
   }
   return true;
+}
+
+CURL* take_handle(std::vector<CURL*>& idle) {
+  if (!idle.empty()) {
+    CURL* h = idle.back();
+    idle.pop_back();
+    curl_easy_reset(h);
+    return h;
+  }
+  CURL* h = curl_easy_init();
+  if (!h) throw AppError::http("builder error: cannot create a transfer handle");
+  return h;
 }
 
 void ensure_client() { client(); }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/error.h"
 #include "platform/file.h"
@@ -25,6 +26,10 @@ constexpr long kMaxRedirects = 10;
 // A whole number from the environment, at least `least`; anything else gives the fallback.
 long env_long(const char* name, long fallback, long least = 1);
 bool ieq(std::string_view a, std::string_view b);
+
+// A transfer handle for the next request: the last of `idle` (taken out of it and reset, its
+// connections kept), or a new one. The caller holds whatever lock guards `idle`.
+CURL* take_handle(std::vector<CURL*>& idle);
 
 // ---- the shared client (http.cpp) -------------------------------------------------------
 

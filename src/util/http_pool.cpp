@@ -84,17 +84,7 @@ class DownloadPool {
            const std::atomic<bool>* cancel, std::string* memory_out);
 
  private:
-  CURL* handle() {
-    if (!idle_.empty()) {
-      CURL* h = idle_.back();
-      idle_.pop_back();
-      curl_easy_reset(h);
-      return h;
-    }
-    CURL* h = curl_easy_init();
-    if (!h) throw AppError::http("builder error: cannot create a transfer handle");
-    return h;
-  }
+  CURL* handle() { return take_handle(idle_); }
 
   void start(std::unique_ptr<MultiJob> j, bool fresh) {
     CURL* h = handle();
