@@ -295,7 +295,9 @@ export function installLayoutTour(options) {
     const moving = () =>
       docs().some((d) => d.getAnimations().some((a) => a.playState === 'running' && a.effect && a.effect.getComputedTiming().iterations !== Infinity));
     await waitFor(() => !moving(), 'animations to end', 5000).catch(() => {});
-    for (const d of docs()) if (d.fonts) await d.fonts.ready;
+    // A frame document that WebKit is swapping out can leave its fonts promise pending for
+    // ever; the measurement goes on after a bounded wait instead of hanging the whole walk.
+    for (const d of docs()) if (d.fonts) await Promise.race([d.fonts.ready, sleep(5000)]);
   }
   async function closeAll() {
     for (let i = 0; i < 4 && $('[role="dialog"], [role="alertdialog"], [role="menu"]'); i++) {
