@@ -240,12 +240,11 @@ class Shell {
     window_ = gui::WebWindow::create(std::move(spec));
     events_->attach(window_);
     visibility_->attach(window_);
-    // The page's load is asked for first, so the web process starts and reads the page while
-    // the set-up hook runs. The hook still precedes the first command: the page's messages and
-    // requests are handled on this thread, after this task.
+    // The hook runs once the loop is ready and before the page exists, so it precedes the
+    // first command.
     gui::post([this] {
-      window_->load(options_.start_path);
       setup_app(*state_, window_.get());
+      window_->load(options_.start_path);
     });
   }
 
