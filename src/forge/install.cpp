@@ -15,6 +15,7 @@
 #include "platform/file_lock.h"
 #include "util/digest.h"
 #include "util/http.h"
+#include "util/text.h"
 
 namespace quor::forge {
 
@@ -33,9 +34,7 @@ fs::path expected_profile(const std::string& id) { return app::versions_dir() / 
 bool names_kind(std::string_view name, Kind kind) {
   const bool neo = name.rfind("neoforge", 0) == 0;
   if (kind == Kind::NeoForge) return neo;
-  std::string lower(name);
-  for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return !neo && lower.find("forge") != std::string::npos;
+  return !neo && util::lower_ascii(name).find("forge") != std::string::npos;
 }
 
 // The first `n` Unicode scalar values of valid UTF-8.

@@ -14,6 +14,7 @@
 #include "base/error.h"
 #include "platform/os.h"
 #include "util/http_internal.h"
+#include "util/text.h"
 
 // The process's one client: its shared caches and pooled handles, one request run to its
 // final answer (redirects by hand), the error texts, and the request helpers of util/http.h.
@@ -27,11 +28,6 @@ constexpr long kLowSpeedBytesPerSec = 10;
 constexpr long kDefaultStallSecs = 60;
 constexpr long kDefaultConnectSecs = 30;
 constexpr size_t kMaxIdleHandles = 16;
-
-std::string lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::mutex g_ca_mu;
 std::string g_ca_file;
@@ -220,7 +216,7 @@ std::string with_url(const std::string& kind, const std::string& url, const char
 bool scheme_allowed(std::string_view url) {
   auto colon = url.find(':');
   if (colon == std::string_view::npos) return false;
-  std::string scheme = lower(std::string(url.substr(0, colon)));
+  std::string scheme = lower_ascii(url.substr(0, colon));
   return scheme == "http" || scheme == "https";
 }
 
@@ -232,7 +228,7 @@ std::string origin_of(const std::string& url) {
     curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
     curl_url_get(u, CURLUPART_HOST, &host, 0);
     curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT);
-    out = lower(std::string(scheme ? scheme : "") + "://" + (host ? host : "") + ":" + (port ? port : ""));
+    out = lower_ascii(std::string(scheme ? scheme : "") + "://" + (host ? host : "") + ":" + (port ? port : ""));
     curl_free(scheme);
     curl_free(host);
     curl_free(port);
