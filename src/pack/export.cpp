@@ -9,6 +9,7 @@
 #include "base/fileio.h"
 #include "modrinth/api.h"
 #include "modrinth/records.h"
+#include "util/text.h"
 #include "util/archive.h"
 #include "util/digest.h"
 
@@ -18,10 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool ends_with_jar(std::string name) {
-  for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name.size() >= 4 && name.compare(name.size() - 4, 4, ".jar") == 0;
-}
+bool ends_with_jar(std::string_view name) { return util::lower_ascii(name).ends_with(".jar"); }
 
 const modrinth::VersionFile* choose_file(const modrinth::ProjectVersion& v, const std::string& sha1) {
   for (const auto& f : v.files)

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "util/text.h"
+
 namespace quor::pack {
 
 std::string write_modlist_json(const std::vector<ModEntry>& mods) {
@@ -28,8 +30,7 @@ std::string primary_loader_id(const CfManifest& m) {
 
 std::pair<app::Loader, std::string> split_loader_id(std::string_view id) {
   size_t dash = id.find('-');
-  std::string name(id.substr(0, dash));
-  for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string name = util::lower_ascii(id.substr(0, dash));
   std::string version = dash == std::string_view::npos ? std::string() : std::string(id.substr(dash + 1));
   return {app::loader_from_name(name).value_or(app::Loader::Vanilla), version};
 }
