@@ -17,7 +17,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // Counts what the page would receive.
-class CountingSink : public app::EventSink {
+class CountingSink : public base::EventSink {
  public:
   void emit(const std::string&, const Json& payload) override { bytes += payload.is_string() ? payload.get_ref<const std::string&>().size() : 0; }
   void emit_for(const std::string& n, const Json& p, const std::string&) override { emit(n, p); }

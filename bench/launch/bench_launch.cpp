@@ -92,16 +92,16 @@ struct AssetSet {
 // Installs the set from `objects_base` into a fresh data folder; answers milliseconds.
 double cold_install(const AssetSet& set, quor::testkit::FakeServer& index_srv, const std::string& objects_base) {
   index_srv.route("/index.json", FakeResponse::json(set.index.dump()));
-  quor::app::set_endpoint_override("mojang-resources", objects_base);
+  quor::base::set_endpoint_override("mojang-resources", objects_base);
   Json description = {{"assetIndex", {{"id", "bench"}, {"url", index_srv.url("/index.json")}}}};
   quor::testkit::TempHome home;
-  quor::app::ensure_dirs();
-  quor::app::NullSink sink;
+  quor::base::ensure_dirs();
+  quor::base::NullSink sink;
   quor::util::DownloadSession session;  // as a launch holds one
   auto t0 = Clock::now();
   quor::launch::install_assets(description, sink);
   double ms = ms_since(t0);
-  quor::app::set_endpoint_override("mojang-resources", "");
+  quor::base::set_endpoint_override("mojang-resources", "");
   return ms;
 }
 
@@ -330,7 +330,7 @@ WarmFigures bench_launch(int assets, int libraries, bool flood) {
   // warm check and layout, which a loaded machine disturbs far less than a whole launch.
   {
     const Json version = Json::parse(quor::testkit::slurp(home.data() / "versions" / "1.19.4" / "1.19.4.json"));
-    quor::app::NullSink sink;
+    quor::base::NullSink sink;
     std::vector<double> cpu;
     for (int i = 0; i < 21; ++i) {
       const double t0 = thread_cpu_ms();

@@ -69,7 +69,7 @@ int main() {
   auto manifest = [&](const std::string& url_path) {
     manifest_body = Json{{"versions", {{{"id", "1.19.4"}, {"type", "release"}, {"url", srv.url(url_path)}}}}}.dump();
   };
-  quor::app::set_endpoint_override("mojang-meta", srv.base_url());
+  quor::base::set_endpoint_override("mojang-meta", srv.base_url());
   // The manifest keeps its real path on the fake's origin.
   srv.route("/mc/game/version_manifest_v2.json", [&](const FakeRequest&) {
     FakeResponse resp = FakeResponse::json(manifest_body);
@@ -77,7 +77,7 @@ int main() {
     return resp;
   });
 
-  quor::app::NullSink events;
+  quor::base::NullSink events;
   // The resolver the launch calls for a Forge profile, as the module registers it.
   quor::app::Registry registry;
   quor::forge::register_commands(registry);
@@ -91,7 +91,7 @@ int main() {
     {
       manifest("/v/1.19.4.json");
       quor::testkit::TempHome home;
-      quor::app::ensure_dirs();
+      quor::base::ensure_dirs();
       auto t0 = Clock::now();
       auto v = quor::launch::fetch_version_json("1.19.4");
       auto cp = quor::launch::install_libraries(v, events);
@@ -101,10 +101,10 @@ int main() {
     {
       manifest("/v/parent.json");
       quor::testkit::TempHome home;
-      quor::app::ensure_dirs();
-      const fs::path profile_file = quor::app::versions_dir() / "1.19.4-forge-45.0.1" / "1.19.4-forge-45.0.1.json";
+      quor::base::ensure_dirs();
+      const fs::path profile_file = quor::base::versions_dir() / "1.19.4-forge-45.0.1" / "1.19.4-forge-45.0.1.json";
       fs::create_directories(profile_file.parent_path());
-      quor::app::write_file_atomic(profile_file, loader.dump());
+      quor::base::write_file_atomic(profile_file, loader.dump());
       auto t0 = Clock::now();
       auto v = (*resolve)(profile, events);
       auto cp = quor::launch::install_libraries(v, events);

@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   std::printf("jars: 300, %.1f MB, hashed by the list (no icon): %.1f MB\n", total / 1e6, hashed / 1e6);
 
   // Modrinth unreachable: the look-up fails at once and the list stays the scan's.
-  quor::app::set_endpoint_override("modrinth", "http://127.0.0.1:" + std::to_string(quor::testkit::closed_port()));
+  quor::base::set_endpoint_override("modrinth", "http://127.0.0.1:" + std::to_string(quor::testkit::closed_port()));
 
   // One process per tool: zipinfo expands a quoted pattern itself, openssl takes every file.
   std::string jars = quote(dir.string()) + "/*.jar";

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   srv.route("/manifest.json", quor::testkit::FakeResponse::json(
                                   Json({{"minecraft", "1.21.1"}, {"loader", {{"type", "fabric"}}}, {"files", files}}).dump()));
 
-  quor::app::NullSink sink;
+  quor::base::NullSink sink;
   quor::modsync::SyncResult r;
   const double sync = best_of(5, [&] { r = quor::modsync::sync_profile_mods(sink, "bench", srv.url("/manifest.json")); });
   if (r.kept != 300 || r.downloaded != 0) {

@@ -121,8 +121,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (mode == "import") {
-    auto sink = std::make_shared<app::NullSink>();
-    asio::co_spawn(app::task_executor(), pack::import_pack(sink, argv[2]), asio::use_future).get();
+    auto sink = std::make_shared<base::NullSink>();
+    asio::co_spawn(base::task_executor(), pack::import_pack(sink, argv[2]), asio::use_future).get();
     report("import", start);
     return 0;
   }

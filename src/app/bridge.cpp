@@ -152,7 +152,7 @@ void run_body(const Command& cmd, const std::optional<Json>& args, Ctx& ctx, con
 }
 }  // namespace
 
-Dispatcher::Dispatcher(Registry registry, std::shared_ptr<AppState> state, std::shared_ptr<EventSink> events)
+Dispatcher::Dispatcher(Registry registry, std::shared_ptr<AppState> state, std::shared_ptr<base::EventSink> events)
     : registry_(std::move(registry)), state_(std::move(state)), events_(std::move(events)) {}
 
 bool Dispatcher::invoke(const std::string& name, std::optional<Json> args, std::shared_ptr<platform::Window> window,
@@ -164,7 +164,7 @@ bool Dispatcher::invoke(const std::string& name, std::optional<Json> args, std::
     run_body(*cmd, args, ctx, reply);
   } else {
     // Binding happens inside the task so a large argument never stalls the window thread.
-    spawn_task([cmd, args = std::move(args), ctx, reply = std::move(reply)]() mutable {
+    base::spawn_task([cmd, args = std::move(args), ctx, reply = std::move(reply)]() mutable {
       run_body(*cmd, args, ctx, reply);
     });
   }
@@ -172,7 +172,7 @@ bool Dispatcher::invoke(const std::string& name, std::optional<Json> args, std::
 }
 
 void answer_with(asio::awaitable<Json> work, Done done) {
-  spawn_coroutine<Json>(std::move(work), [done = std::move(done)](std::exception_ptr e, Json value) {
+  base::spawn_coroutine<Json>(std::move(work), [done = std::move(done)](std::exception_ptr e, Json value) {
     if (e)
       done(false, failure_answer(e));
     else

@@ -61,7 +61,7 @@ class Args {
 // the launch hooks every module registered (never null when run by the dispatcher).
 struct Ctx {
   std::shared_ptr<AppState> state;
-  std::shared_ptr<EventSink> events;
+  std::shared_ptr<base::EventSink> events;
   std::shared_ptr<platform::Window> window;
   std::shared_ptr<const LaunchHooks> hooks = std::make_shared<LaunchHooks>();
 
@@ -114,7 +114,7 @@ class Dispatcher {
  public:
   using Reply = std::function<void(bool ok, const Json& value)>;
 
-  Dispatcher(Registry registry, std::shared_ptr<AppState> state, std::shared_ptr<EventSink> events);
+  Dispatcher(Registry registry, std::shared_ptr<AppState> state, std::shared_ptr<base::EventSink> events);
 
   // Returns false for an unknown name, without answering. Sync commands answer before
   // returning; async ones answer from their task. `args` null means a bytes payload.
@@ -127,7 +127,7 @@ class Dispatcher {
  private:
   Registry registry_;
   std::shared_ptr<AppState> state_;
-  std::shared_ptr<EventSink> events_;
+  std::shared_ptr<base::EventSink> events_;
 };
 
 }  // namespace quor::app

@@ -12,8 +12,8 @@ constexpr const char* kDefaultJvmArgs =
     "-XX:+UnlockExperimentalVMOptions -XX:+UseG1GC -XX:G1NewSizePercent=20 -XX:G1ReservePercent=20 "
     "-XX:MaxGCPauseMillis=50 -XX:G1HeapRegionSize=32M";
 
-const JsonStore<AppConfig>& config_store() {
-  static const auto store = record_store<AppConfig>(config_path, default_config);
+const base::JsonStore<AppConfig>& config_store() {
+  static const auto store = base::record_store<AppConfig>(config_path, default_config);
   return store;
 }
 }  // namespace
@@ -33,7 +33,7 @@ AppConfig default_config() {
   return c;
 }
 
-std::filesystem::path config_path() { return app_root() / "config.json"; }
+std::filesystem::path config_path() { return base::app_root() / "config.json"; }
 
 Json config_to_json(const AppConfig& c) { return write_record(c); }
 
@@ -42,7 +42,7 @@ AppConfig config_from_json(const Json& j) { return read_record<AppConfig>(j); }
 AppConfig load_config() { return config_store().load(); }
 
 void save_config(const AppConfig& cfg) {
-  ensure_dirs();
+  base::ensure_dirs();
   config_store().save(cfg);
 }
 

@@ -19,7 +19,7 @@
 namespace quor::app {
 
 // Answers the merged version document of a profile with a mod loader. One per loader kind.
-using VersionResolver = std::function<Json(const Profile& profile, EventSink& events)>;
+using VersionResolver = std::function<Json(const Profile& profile, base::EventSink& events)>;
 
 // Runs before the launch starts its work, in registration order (server sync). The launch
 // reads the profile again afterwards, so a step may change the stored profile. A failure
@@ -27,7 +27,7 @@ using VersionResolver = std::function<Json(const Profile& profile, EventSink& ev
 // launch's progress and console, and the launch goes on.
 struct PreLaunchStep {
   std::string name;
-  std::function<void(const Profile& profile, EventSink& events)> run;
+  std::function<void(const Profile& profile, base::EventSink& events)> run;
   std::string failure_text;  // German, shown before the failure's own text
 };
 

@@ -58,19 +58,19 @@ Json profile_to_json(const Profile& p) { return write_record(p); }
 
 Profile profile_from_json(const Json& j) { return read_record<Profile>(j); }
 
-fs::path profiles_path() { return app_root() / "profiles.json"; }
+fs::path profiles_path() { return base::app_root() / "profiles.json"; }
 
-const JsonStore<std::vector<Profile>>& profiles_store() {
-  static const auto store = record_list_store<Profile>(profiles_path);
+const base::JsonStore<std::vector<Profile>>& profiles_store() {
+  static const auto store = base::record_list_store<Profile>(profiles_path);
   return store;
 }
 
-FileLock& profiles_lock() { return profiles_store().lock(); }
+base::FileLock& profiles_lock() { return profiles_store().lock(); }
 
 std::vector<Profile> load_profiles() { return profiles_store().load(); }
 
 void save_profiles(const std::vector<Profile>& list) {
-  ensure_dirs();
+  base::ensure_dirs();
   profiles_store().save(list);
 }
 
@@ -87,8 +87,8 @@ fs::path instance_dir(const std::string& profile_id) {
       if (!p.folder.empty()) name = p.folder;
       break;
     }
-  if (!is_safe_file_name(name)) throw AppError::not_found("Ungültiger Dateiname");
-  return instances_dir() / utf8_path(name);
+  if (!base::is_safe_file_name(name)) throw AppError::not_found("Ungültiger Dateiname");
+  return base::instances_dir() / base::utf8_path(name);
 }
 
 namespace {
@@ -169,16 +169,16 @@ std::string instance_folder_name(const std::string& name, const std::vector<Prof
   base = cut_folder_base(base);
   if (base.empty()) base = "Profil";
   // A device name ("con", "nul.txt") can be no folder on Windows; a prefix keeps it readable.
-  if (!is_safe_file_name(base)) base = "_" + base;
+  if (!base::is_safe_file_name(base)) base = "_" + base;
 
   std::set<std::string> taken;
   for (const auto& p : list)
     if (p.id != own_id && !p.folder.empty()) taken.insert(util::lower_unicode(p.folder));
-  auto inst = instances_dir();
+  auto inst = base::instances_dir();
   for (uint64_t n = 0;; ++n) {
     std::string cand = n == 0 ? base : base + " (" + std::to_string(n) + ")";
     std::error_code ec;
-    if (taken.count(util::lower_unicode(cand)) || fs::exists(fs::symlink_status(inst / utf8_path(cand), ec))) continue;
+    if (taken.count(util::lower_unicode(cand)) || fs::exists(fs::symlink_status(inst / base::utf8_path(cand), ec))) continue;
     return cand;
   }
 }
@@ -242,7 +242,7 @@ namespace {
 // two profiles never share a folder, so one that another profile uses is numbered like a
 // taken name.
 void settle_sent_folder(Profile& p, const std::vector<Profile>& list) {
-  if (!p.folder.empty() && !is_safe_file_name(p.folder)) p.folder.clear();
+  if (!p.folder.empty() && !base::is_safe_file_name(p.folder)) p.folder.clear();
   if (p.folder.empty()) return;
   auto lf = util::lower_unicode(p.folder);
   for (const auto& o : list)

@@ -82,7 +82,7 @@ inline constexpr size_t kMaxFolderBaseUnits = 60;
 std::string instance_folder_name(const std::string& name, const std::vector<Profile>& list, const std::string& own_id);
 
 // profiles.json in the one owned-file store.
-const JsonStore<std::vector<Profile>>& profiles_store();
+const base::JsonStore<std::vector<Profile>>& profiles_store();
 
 // Holds the profiles.json lock across a whole read-change-write cycle. Every writer goes
 // through this so concurrent launches, exit watchers, syncs and imports never lose a change.
@@ -91,7 +91,7 @@ template <class F>
 auto update_profiles(F&& change) -> decltype(change(std::declval<std::vector<Profile>&>())) {
   return profiles_store().update(std::forward<F>(change));
 }
-FileLock& profiles_lock();
+base::FileLock& profiles_lock();
 
 // Command bodies.
 Profile save_profile(Profile p);

@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // accounts.json: a list whose entries may also be written in the short array form.
-const app::JsonStore<std::vector<Account>>& accounts_store() {
-  static const app::JsonStore<std::vector<Account>> store(
+const base::JsonStore<std::vector<Account>>& accounts_store() {
+  static const base::JsonStore<std::vector<Account>> store(
       accounts_path,
       [](const Json& j) {
         if (!j.is_array()) throw JsonError(invalid_type(j, "a sequence"));
@@ -34,25 +34,25 @@ const app::JsonStore<std::vector<Account>>& accounts_store() {
 }
 
 // active_account.json holds the active uuid as plain text.
-const app::OwnedFile& active_file() {
-  static const app::OwnedFile file(active_account_path);
+const base::OwnedFile& active_file() {
+  static const base::OwnedFile file(active_account_path);
   return file;
 }
 
 // Every account command reads, changes and rewrites both files whole; one lock across the
 // cycle keeps two writers (a sign-in, a removal) from undoing each other.
-app::FileLock& store_lock() { return accounts_store().lock(); }
+base::FileLock& store_lock() { return accounts_store().lock(); }
 
 // A folder that cannot be made shows in the write that follows, with the system's text.
 void ensure_root() {
   std::error_code ec;
-  fs::create_directories(app::app_root(), ec);
+  fs::create_directories(base::app_root(), ec);
 }
 
 }  // namespace
 
-fs::path accounts_path() { return app::app_root() / "accounts.json"; }
-fs::path active_account_path() { return app::app_root() / "active_account.json"; }
+fs::path accounts_path() { return base::app_root() / "accounts.json"; }
+fs::path active_account_path() { return base::app_root() / "active_account.json"; }
 
 Json account_to_json(const Account& a) { return write_record(a); }
 

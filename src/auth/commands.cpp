@@ -53,7 +53,7 @@ void register_commands(app::Registry& r) {
   // The page talks to the friends service itself; it asks here where that is, so a test that
   // points the service at a local fake is followed by the page as well as by its content policy.
   r.add("social_base", app::Mode::Sync,
-        [](app::Args&, app::Ctx&) -> Json { return app::endpoint_origin("friends", build::kFriendsBase); });
+        [](app::Args&, app::Ctx&) -> Json { return base::endpoint_origin("friends", build::kFriendsBase); });
 
   r.add("logout", app::Mode::Async,
         [](app::Args&, app::Ctx& c) -> Json { return account_or_null(logout(*c.state)); });

@@ -61,10 +61,10 @@ bool is_loopback_http(const std::string& url) {
 
 // Tokens and codes only travel over https; a local fake over plain http is accepted only when
 // the service has been pointed at it on purpose.
-std::string secure_url(app::Service service, const std::string& real_base, const std::string& path) {
-  std::string url = app::endpoint_url(service, real_base + path);
+std::string secure_url(base::Service service, const std::string& real_base, const std::string& path) {
+  std::string url = base::endpoint_url(service, real_base + path);
   if (url.rfind("https://", 0) == 0) return url;
-  if (app::endpoint_overridden(service) && is_loopback_http(url)) return url;
+  if (base::endpoint_overridden(service) && is_loopback_http(url)) return url;
   throw AppError::http("builder error for url (" + url + "): credentials are only sent over https");
 }
 

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <thread>
 
-namespace quor::app {
+namespace quor::base {
 
 namespace {
 
@@ -55,4 +55,4 @@ std::chrono::milliseconds TestClock::waited() const {
   return std::accumulate(w.begin(), w.end(), std::chrono::milliseconds(0));
 }
 
-}  // namespace quor::app
+}  // namespace quor::base

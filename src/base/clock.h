@@ -7,7 +7,7 @@
 // output, waits for a file another process still holds. The real clock sleeps; a test puts a
 // TestClock in its place, whose waits return at once and only move its time on, so no test
 // waits for real time or depends on how busy the machine is.
-namespace quor::app {
+namespace quor::base {
 
 class Clock {
  public:
@@ -47,4 +47,4 @@ class TestClock : public Clock {
   std::vector<std::chrono::milliseconds> waits_;
 };
 
-}  // namespace quor::app
+}  // namespace quor::base

@@ -16,7 +16,7 @@
 // Coroutines on the command task pool, for work that waits on timers: a waiting coroutine
 // is suspended and gives its thread back to the pool, so throttled requests that back off
 // never hold a pool thread while the time passes.
-namespace quor::app {
+namespace quor::base {
 
 using TaskExecutor = asio::thread_pool::executor_type;
 
@@ -36,9 +36,9 @@ void spawn_coroutine(asio::awaitable<T> work, std::function<void(std::exception_
                  [done = std::move(done), tok](std::exception_ptr e, T value) mutable { done(e, std::move(value)); });
 }
 
-}  // namespace quor::app
+}  // namespace quor::base
 
-namespace quor::app {
+namespace quor::base {
 
 // The coroutine counterpart of value_or_fallback: the value of `work`, or none when it
 // throws. `reason` says why dropping the failure is right; it stays for the reader.
@@ -52,4 +52,4 @@ asio::awaitable<std::optional<T>> value_or_none(std::string_view reason, asio::a
   }
 }
 
-}  // namespace quor::app
+}  // namespace quor::base

@@ -8,7 +8,7 @@
 #include "base/fileio.h"
 #include "base/json.h"
 
-namespace quor::app {
+namespace quor::base {
 
 namespace {
 std::mutex g_mu;
@@ -83,4 +83,4 @@ void reload_endpoints() {
   g_loaded = false;
 }
 
-}  // namespace quor::app
+}  // namespace quor::base

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-namespace quor::app {
+namespace quor::base {
 
 struct ServiceInfo {
   std::string_view name;
@@ -49,4 +49,4 @@ bool endpoint_overridden(Service service);
 void set_endpoint_override(std::string_view service, std::string_view origin);
 void reload_endpoints();
 
-}  // namespace quor::app
+}  // namespace quor::base

@@ -3,7 +3,7 @@
 
 #include "base/json.h"
 
-namespace quor::app {
+namespace quor::base {
 
 // Where the core's events go: the window delivers them to every page, the headless tool
 // prints them. Must be callable from any thread; events of one thread keep their order.
@@ -35,4 +35,4 @@ class NullSink : public EventSink {
   void emit(const std::string&, const Json&) override {}
 };
 
-}  // namespace quor::app
+}  // namespace quor::base

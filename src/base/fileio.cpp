@@ -10,7 +10,7 @@
 #include "base/failure.h"
 #include "platform/file.h"
 
-namespace quor::app {
+namespace quor::base {
 
 std::optional<std::string> read_file(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -156,4 +156,4 @@ std::optional<fs::path> safe_join(const fs::path& base, std::string_view relativ
   return base / utf8_path(*rel);
 }
 
-}  // namespace quor::app
+}  // namespace quor::base

@@ -10,7 +10,7 @@
 #include "base/safe_name.h"
 #include "platform/file_lock.h"
 
-namespace quor::app {
+namespace quor::base {
 namespace fs = std::filesystem;
 
 // Reads a whole file; nullopt when it is missing or unreadable.
@@ -69,4 +69,4 @@ std::string path_utf8(const fs::path& p);
 // accepts it (so no "..", no root, no drive, no device name), else nullopt.
 std::optional<fs::path> safe_join(const fs::path& base, std::string_view relative);
 
-}  // namespace quor::app
+}  // namespace quor::base

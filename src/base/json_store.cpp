@@ -2,7 +2,7 @@
 
 #include "base/error.h"
 
-namespace quor::app {
+namespace quor::base {
 
 std::string_view without_bom(std::string_view text) {
   constexpr std::string_view bom = "\xEF\xBB\xBF";
@@ -37,4 +37,4 @@ std::string owned_json_text(const Json& j) {
   }
 }
 
-}  // namespace quor::app
+}  // namespace quor::base

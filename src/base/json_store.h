@@ -20,7 +20,7 @@
 //   - a file on disk that does not parse is kept aside as NAME.bad before it is replaced;
 //   - one lock per file is held across every read-change-write cycle (update()).
 // The path is computed afresh on each use, as the data folder follows HOME.
-namespace quor::app {
+namespace quor::base {
 
 // The bytes-level part, for files that are not JSON (active_account.json holds plain text).
 class OwnedFile {
@@ -135,4 +135,4 @@ JsonStore<std::vector<R>> record_list_store(std::function<fs::path()> path) {
       [](const std::vector<R>& list) { return write_record_list(list); }, [] { return std::vector<R>{}; });
 }
 
-}  // namespace quor::app
+}  // namespace quor::base

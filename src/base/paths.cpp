@@ -3,7 +3,7 @@
 #include "base/error.h"
 #include "platform/os.h"
 
-namespace quor::app {
+namespace quor::base {
 
 fs::path app_root() {
   auto home = platform::home_dir();
@@ -28,4 +28,4 @@ void ensure_dirs() {
   }
 }
 
-}  // namespace quor::app
+}  // namespace quor::base

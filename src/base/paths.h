@@ -1,7 +1,7 @@
 #pragma once
 #include <filesystem>
 
-namespace quor::app {
+namespace quor::base {
 namespace fs = std::filesystem;
 
 // The data folder ".quorlauncher" in the user's home folder, computed afresh on every call.
@@ -15,4 +15,4 @@ fs::path instances_dir();
 // the first failure with AppError(Io).
 void ensure_dirs();
 
-}  // namespace quor::app
+}  // namespace quor::base

@@ -12,7 +12,7 @@
 #include <asio/use_awaitable.hpp>
 #include <asio/thread_pool.hpp>
 
-namespace quor::app {
+namespace quor::base {
 
 Activity::Token::~Token() {
   std::lock_guard lk(a_->mu_);
@@ -81,4 +81,4 @@ void spawn_thread(std::function<void()> fn) {
   std::thread([fn = std::move(fn), tok] { fn(); }).detach();
 }
 
-}  // namespace quor::app
+}  // namespace quor::base

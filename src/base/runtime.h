@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-namespace quor::app {
+namespace quor::base {
 
 // Counts work that outlives a command's answer (tasks, game watchers, output readers), so
 // the headless tool can wait until everything a command started has finished.
@@ -52,4 +52,4 @@ auto run_blocking(F&& fn) -> decltype(fn()) {
 // Starts a detached thread that counts as activity until it returns (watchers, readers).
 void spawn_thread(std::function<void()> fn);
 
-}  // namespace quor::app
+}  // namespace quor::base

@@ -5,7 +5,7 @@
 #include "base/error.h"
 #include "base/fileio.h"
 
-namespace quor::app {
+namespace quor::base {
 
 namespace {
 
@@ -78,13 +78,13 @@ std::optional<std::string> normal_relative_path(std::string_view path) {
 std::optional<std::filesystem::path> safe_archive_join(const std::filesystem::path& base, std::string_view path) {
   auto rel = safe_relative_path(path);
   if (!rel) return std::nullopt;
-  return base / app::utf8_path(*rel);
+  return base / base::utf8_path(*rel);
 }
 
 std::filesystem::path check_mod_file_name(const std::filesystem::path& mods_dir, std::string_view filename) {
   if (!is_safe_file_name(filename) || filename.find("..") != std::string_view::npos)
     throw AppError::not_found("Ungültiger Dateiname");
-  return mods_dir / app::utf8_path(filename);
+  return mods_dir / base::utf8_path(filename);
 }
 
-}  // namespace quor::app
+}  // namespace quor::base

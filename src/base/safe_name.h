@@ -7,7 +7,7 @@
 // One place that decides whether a name from outside (an API's file name, a page argument, an
 // archive entry) may become a path on disk. The rules are Windows' rules, applied on every
 // system, so a name that works in a test here also works for a player there.
-namespace quor::app {
+namespace quor::base {
 
 // A single file-name component: not empty, not "." or "..", no "/" or "\", no ":" (drive
 // letters and NTFS stream names), no control character (U+0000..U+001F, U+007F), no trailing
@@ -37,4 +37,4 @@ std::optional<std::filesystem::path> safe_archive_join(const std::filesystem::pa
 // else throws AppError NotFound "Ungültiger Dateiname" without touching the disk.
 std::filesystem::path check_mod_file_name(const std::filesystem::path& mods_dir, std::string_view filename);
 
-}  // namespace quor::app
+}  // namespace quor::base

@@ -31,13 +31,13 @@ bool throttled(long status) { return status == 403 || status == 429 || status ==
 }  // namespace
 
 std::string api_url(const std::string& path_and_query) {
-  return app::endpoint_url("curseforge", std::string(kRealApiBase) + path_and_query);
+  return base::endpoint_url("curseforge", std::string(kRealApiBase) + path_and_query);
 }
 
 std::string cdn_file_url(int64_t file_id, std::string_view file_name) {
   std::string path = "/files/" + std::to_string(file_id / 1000) + "/" + std::to_string(file_id % 1000) + "/" +
                      util::url_encode_component(file_name);
-  return app::endpoint_url("curseforge-cdn", std::string(kRealCdnBase) + path);
+  return base::endpoint_url("curseforge-cdn", std::string(kRealCdnBase) + path);
 }
 
 std::string configured_key() { return app::load_config().curseforge_api_key; }
@@ -79,7 +79,7 @@ asio::awaitable<util::HttpResponse> curseforge_send(const CfRequest& tmpl) {
       co_return std::move(*resp);
     }
     // A failure to send, or a throttled answer before the last attempt: back off.
-    co_await app::sleep_for(pause);
+    co_await base::sleep_for(pause);
     pause *= 2;
   }
 }

@@ -61,7 +61,7 @@ asio::awaitable<std::string> curseforge_install(std::string profile_id, std::str
   auto file = pick_curseforge_file(files, game_version, curseforge_loader_label(loader));
   if (!file) throw AppError::not_found(std::string(kNoFileText));
   std::string url = co_await download_address(key, project, *file);
-  fs::path target = app::check_mod_file_name(mods::profile_mods_dir(profile_id), file->fileName);
+  fs::path target = base::check_mod_file_name(mods::profile_mods_dir(profile_id), file->fileName);
   mods::download_mod_file(profile_id, url, file_digest(file->hashes), target);
   co_return file->fileName;
 }

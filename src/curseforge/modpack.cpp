@@ -24,13 +24,13 @@ void fetch_into(const ResolvedFile& file, const fs::path& target) {
 
 // One entry: true when its file is in the mods folder afterwards (fetched or already there).
 asio::awaitable<bool> fetch_one(const std::string& key, const ModpackFile& entry, const fs::path& mods_dir) {
-  auto resolved = co_await app::value_or_none(
+  auto resolved = co_await base::value_or_none(
       "a mod the service cannot resolve is left out of the import and counted, never ending it",
       resolve_curseforge_file(key, entry.project_id, entry.file_id));
   if (!resolved) co_return false;
   auto target = value_or_fallback<std::optional<fs::path>>(
       "a name that is no plain file name is refused like a failed download", std::nullopt,
-      [&] { return std::optional(app::check_mod_file_name(mods_dir, resolved->file_name)); });
+      [&] { return std::optional(base::check_mod_file_name(mods_dir, resolved->file_name)); });
   if (!target) co_return false;
   std::error_code ec;
   if (fs::exists(fs::symlink_status(*target, ec))) co_return true;  // the pack's overrides brought it
@@ -45,7 +45,7 @@ asio::awaitable<ResolvedFile> resolve_curseforge_file(std::string key, int64_t p
   auto one = util::decode_body([&] { return read_answer<CfFileOneResp>(resp.body).data; });
   ResolvedFile out{one.downloadUrl.value_or(""), one.fileName, file_digest(one.hashes)};
   if (out.url.empty()) {
-    auto data = co_await app::value_or_none(
+    auto data = co_await base::value_or_none(
         "a failed download-address request is treated like an empty address; the CDN is tried next",
         curseforge_download_url(key, std::to_string(project_id), file_id));
     if (data) out.url = *data;

@@ -84,7 +84,7 @@ asio::awaitable<modrinth::SearchResponse> curseforge_search(std::string query, s
                                                             std::string game_version) {
   std::string key = configured_key();
   if (auto number = project_number(query)) co_return co_await look_up_project(key, *number);
-  auto found = co_await app::value_or_none(
+  auto found = co_await base::value_or_none(
       "the text search answers one fixed hint whatever went wrong; it names the way around (the project number)",
       text_search(key, query, loader, game_version));
   if (!found) throw AppError::other(std::string(kThrottledText));

@@ -109,7 +109,7 @@ void on_game_started(const app::Profile& p, const app::AppConfig& cfg) {
   const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
   PresenceRequest r = presence_request(p, cfg, now.count());
   const uint64_t generation = g_ended_generation.load();
-  app::spawn_thread([r = std::move(r), generation] { discord_presence_thread(r, generation); });
+  base::spawn_thread([r = std::move(r), generation] { discord_presence_thread(r, generation); });
 }
 
 void on_last_game_ended() {

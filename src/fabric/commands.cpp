@@ -10,7 +10,7 @@ void register_commands(app::Registry& r) {
         [](app::Args& a, app::Ctx&) -> Json { return list_fabric_loaders(a.text("mc")); });
   r.add("list_fabric_game_versions", app::Mode::Async, [](app::Args&, app::Ctx&) -> Json { return list_fabric_game_versions(); });
 
-  auto resolve = [](const app::Profile& p, app::EventSink&) -> Json {
+  auto resolve = [](const app::Profile& p, base::EventSink&) -> Json {
     return fetch_fabric_profile(p.minecraft_version, p.loader_version);
   };
   r.launch_hooks().set_version_resolver(app::Loader::Fabric, resolve);

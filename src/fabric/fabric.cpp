@@ -25,13 +25,13 @@ const std::string* loader_version_of(const Json& entry) {
 
 std::string loader_list_url(const std::string& mc) {
   check_version_token(mc);
-  return app::endpoint_url("fabric-meta", std::string(kMetaBase) + "/versions/loader/" + mc);
+  return base::endpoint_url("fabric-meta", std::string(kMetaBase) + "/versions/loader/" + mc);
 }
 
 std::string loader_profile_url(const std::string& mc, const std::string& loader_version) {
   check_version_token(mc);
   check_version_token(loader_version);
-  return app::endpoint_url("fabric-meta",
+  return base::endpoint_url("fabric-meta",
                            std::string(kMetaBase) + "/versions/loader/" + mc + "/" + loader_version + "/profile/json");
 }
 
@@ -59,7 +59,7 @@ Json list_fabric_loaders(const std::string& mc) {
 }
 
 Json list_fabric_game_versions() {
-  Json list = launch::parse_document(util::http_get_bytes(app::endpoint_url("fabric-meta", std::string(kMetaBase) + "/versions/game")));
+  Json list = launch::parse_document(util::http_get_bytes(base::endpoint_url("fabric-meta", std::string(kMetaBase) + "/versions/game")));
   Json out = Json::array();
   if (!list.is_array()) return out;
   for (const auto& e : list)

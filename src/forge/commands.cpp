@@ -17,7 +17,7 @@ void register_commands(app::Registry& r) {
     throw AppError::other("Kein Forge-Loader");
   });
 
-  auto resolve = [](const app::Profile& p, app::EventSink& events) -> Json {
+  auto resolve = [](const app::Profile& p, base::EventSink& events) -> Json {
     // The installer runs on the launch's Java. The launch has settled it just before (found
     // or installed), so the same search gives the same executable; it is asked only when
     // the installer has to run.

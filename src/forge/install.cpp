@@ -29,7 +29,7 @@ constexpr size_t kKeptOutput = 8192;
 constexpr size_t kShownChars = 1600;
 constexpr std::string_view kStub = R"({"profiles":{},"settings":{},"version":3})";
 
-fs::path expected_profile(const std::string& id) { return app::versions_dir() / id / (id + ".json"); }
+fs::path expected_profile(const std::string& id) { return base::versions_dir() / id / (id + ".json"); }
 
 bool names_kind(std::string_view name, Kind kind) {
   const bool neo = name.rfind("neoforge", 0) == 0;
@@ -80,7 +80,7 @@ void ensure_verified_installer(const std::string& url, const fs::path& jar) {
 }
 
 void write_stub(const fs::path& root) {
-  const app::OwnedFile stub([root] { return root / "launcher_profiles.json"; });
+  const base::OwnedFile stub([root] { return root / "launcher_profiles.json"; });
   std::lock_guard lk(stub.lock());
   // The installer refuses a folder without it; one that is there is the user's and stays.
   if (launch::path_present(stub.path())) return;
@@ -117,7 +117,7 @@ void stop_installers() {
 fs::path find_installed_loader_profile(const std::string& id, const std::string& hint, Kind kind) {
   const AppError missing = AppError::not_found("Installiertes Loader-Profil " + id + " nicht gefunden");
   std::error_code ec;
-  fs::directory_iterator it(app::versions_dir(), ec), end;
+  fs::directory_iterator it(base::versions_dir(), ec), end;
   if (ec) throw missing;
   // An entry that cannot be read ends the listing, as if nothing further were there.
   for (; !ec && it != end; it.increment(ec)) {
@@ -180,14 +180,14 @@ void run_installer(const InstallerRun& r) {
 }
 
 launch::VersionJson install_forge_loader(Kind kind, const std::string& mc, const std::string& loader_version,
-                                         const std::string& java, app::EventSink& events,
+                                         const std::string& java, base::EventSink& events,
                                          const std::atomic<bool>* cancel) {
   return install_forge_loader(kind, mc, loader_version, std::function<std::string()>([java] { return java; }), events,
                               cancel);
 }
 
 launch::VersionJson install_forge_loader(Kind kind, const std::string& mc, const std::string& loader_version,
-                                         const std::function<std::string()>& java, app::EventSink& events,
+                                         const std::function<std::string()>& java, base::EventSink& events,
                                          const std::atomic<bool>* cancel) {
   const std::string version = choose_version(kind, mc, loader_version);
   const std::string id = profile_id(kind, mc, version);
@@ -196,7 +196,7 @@ launch::VersionJson install_forge_loader(Kind kind, const std::string& mc, const
   if (!launch::path_present(expected_profile(id))) {
     launch::emit_launch_progress(events, "prepare", 0, 1,
                                  std::string(label(kind)) + " " + version + " wird installiert (offizieller Installer) …");
-    const fs::path root = app::app_root();
+    const fs::path root = base::app_root();
     std::error_code ec;
     fs::create_directories(root, ec);
     if (ec) throw AppError::io(ec);
@@ -210,7 +210,7 @@ launch::VersionJson install_forge_loader(Kind kind, const std::string& mc, const
     }
     if (!launch::path_present(expected_profile(id))) {
       write_stub(root);
-      const fs::path jar = app::meta_cache_dir() / (id + "-installer.jar");
+      const fs::path jar = base::meta_cache_dir() / (id + "-installer.jar");
       ensure_verified_installer(url, jar);
       launch::emit_launch_progress(events, "prepare", 0, 1, "Loader-Installer wird ausgeführt (kann einen Moment dauern) …");
       InstallerRun run;

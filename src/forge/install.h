@@ -48,12 +48,12 @@ void run_installer(const InstallerRun& r);
 // merged onto its parent. Emits "launch://progress" "prepare" texts while it installs. The
 // installer is stopped by `cancel`, or by stop_installers when none is given.
 launch::VersionJson install_forge_loader(Kind kind, const std::string& mc, const std::string& loader_version,
-                                         const std::string& java, app::EventSink& events,
+                                         const std::string& java, base::EventSink& events,
                                          const std::atomic<bool>* cancel = nullptr);
 // The same, asking for the Java executable only when the installer has to run (an installed
 // loader needs none).
 launch::VersionJson install_forge_loader(Kind kind, const std::string& mc, const std::string& loader_version,
-                                         const std::function<std::string()>& java, app::EventSink& events,
+                                         const std::function<std::string()>& java, base::EventSink& events,
                                          const std::atomic<bool>* cancel = nullptr);
 
 // Set once the launcher is asked to stop: installers still running are ended.

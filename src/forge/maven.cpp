@@ -91,8 +91,8 @@ std::vector<std::string> game_versions(Kind kind, const std::vector<std::string>
 
 std::string metadata_url(Kind kind) {
   if (kind == Kind::Forge)
-    return app::endpoint_url("forge-maven", std::string(kForgeMaven) + "/net/minecraftforge/forge/maven-metadata.xml");
-  return app::endpoint_url("neoforge-maven",
+    return base::endpoint_url("forge-maven", std::string(kForgeMaven) + "/net/minecraftforge/forge/maven-metadata.xml");
+  return base::endpoint_url("neoforge-maven",
                            std::string(kNeoForgeMaven) + "/releases/net/neoforged/neoforge/maven-metadata.xml");
 }
 
@@ -100,10 +100,10 @@ std::string installer_url(Kind kind, const std::string& mc, const std::string& v
   fabric::check_version_token(v);
   if (kind == Kind::Forge) {
     fabric::check_version_token(mc);
-    return app::endpoint_url("forge-maven", std::string(kForgeMaven) + "/net/minecraftforge/forge/" + mc + "-" + v +
+    return base::endpoint_url("forge-maven", std::string(kForgeMaven) + "/net/minecraftforge/forge/" + mc + "-" + v +
                                                 "/forge-" + mc + "-" + v + "-installer.jar");
   }
-  return app::endpoint_url("neoforge-maven", std::string(kNeoForgeMaven) + "/releases/net/neoforged/neoforge/" + v +
+  return base::endpoint_url("neoforge-maven", std::string(kNeoForgeMaven) + "/releases/net/neoforged/neoforge/" + v +
                                                  "/neoforge-" + v + "-installer.jar");
 }
 

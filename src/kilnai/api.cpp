@@ -247,7 +247,7 @@ void SseReader::line(std::string_view raw) {
   }
 }
 
-std::string send_ai_message_api(const ApiRequest& req, std::shared_ptr<app::EventSink> sink) {
+std::string send_ai_message_api(const ApiRequest& req, std::shared_ptr<base::EventSink> sink) {
   if (!is_anthropic(req.provider))
     throw AppError::other("API Fehler: Anbieter \"" + *req.provider +
                           "\" wird nicht unterstützt; KilnAI spricht nur die Anthropic-API an");
@@ -257,7 +257,7 @@ std::string send_ai_message_api(const ApiRequest& req, std::shared_ptr<app::Even
   std::string system_prompt = fill_context(load_prompt_template(kApiDefaultPrompt), req.context);
   util::HttpRequest http;
   http.method = "POST";
-  http.url = app::endpoint_url("anthropic", kMessagesUrl);
+  http.url = base::endpoint_url("anthropic", kMessagesUrl);
   http.headers = {{"x-api-key", req.api_key}, {"anthropic-version", "2023-06-01"}, {"content-type", "application/json"}};
   http.body = api_request_body(req, system_prompt);
   http.exact_headers = true;
@@ -273,7 +273,7 @@ std::string send_ai_message_api(const ApiRequest& req, std::shared_ptr<app::Even
   }
   auto started = std::make_shared<std::promise<Start>>();
   auto fut = started->get_future();
-  app::spawn_thread([http, st, started] {
+  base::spawn_thread([http, st, started] {
     StreamRun(st, *started).run(http);
     std::lock_guard lk(streams().mu);
     streams().list.remove(st);

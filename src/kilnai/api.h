@@ -31,7 +31,7 @@ std::string api_request_body(const ApiRequest& req, const std::string& system_pr
 // background thread and this returns "API Streaming gestartet". Throws AppError(Other) with
 // "API Fehler: ..." (nothing sent, no event) or "API Fehler STATUS: BODY" (after the events
 // "ai-error" with the same text and "ai-done" -1).
-std::string send_ai_message_api(const ApiRequest& req, std::shared_ptr<app::EventSink> sink);
+std::string send_ai_message_api(const ApiRequest& req, std::shared_ptr<base::EventSink> sink);
 
 // Cancels every running HTTP answer and waits for their "ai-done" -1. The number stopped.
 size_t stop_api_streams();

@@ -78,7 +78,7 @@ std::shared_ptr<AiRun> watch_tool(std::unique_ptr<platform::ChildProcess> child,
     if (slot().run && slot().run == weak.lock()) slot().run = nullptr;
   };
   o.reader_grace = kReaderGrace;
-  o.start_thread = app::spawn_thread;
+  o.start_thread = base::spawn_thread;
   o.ended = [events](const platform::ChildEnd& end) {
     if (end.wait_error) {
       events->error("Prozess-Fehler: " + describe_error(end.wait_error));
@@ -139,7 +139,7 @@ void StreamJsonReader::line(std::string_view line) {
       any = true;
       for (const auto& piece : util::split_chars(t->get_ref<const std::string&>(), 80)) {
         events_.output(piece);
-        app::clock().sleep_for(pause_);
+        base::clock().sleep_for(pause_);
       }
     }
     if (any) streamed_ = true;
@@ -153,7 +153,7 @@ void forward_stderr_line(AiEvents& events, std::string_view line) {
   if (!util::trim_unicode_start(line).empty()) events.error(std::string(line));
 }
 
-std::string send_ai_message(const CliRequest& req, std::shared_ptr<app::EventSink> sink) {
+std::string send_ai_message(const CliRequest& req, std::shared_ptr<base::EventSink> sink) {
   std::lock_guard turn(slot().turn);
   if (auto old = take_slot()) end_run(*old);
 
@@ -163,7 +163,7 @@ std::string send_ai_message(const CliRequest& req, std::shared_ptr<app::EventSin
 
   platform::SpawnOptions o;
   o.program = "claude";
-  o.args = cli_arguments(message, app::path_utf8(prompt_file), req.model);
+  o.args = cli_arguments(message, base::path_utf8(prompt_file), req.model);
   std::unique_ptr<platform::ChildProcess> child;
   try {
     child = platform::spawn_process(o);

@@ -25,7 +25,7 @@ struct CliRequest {
 // Ends the tracked answer (waiting for its last event), writes the system prompt, starts
 // the tool and its readers. "Claude gestartet (PID: N)"; throws AppError(Other) with the
 // failure text.
-std::string send_ai_message(const CliRequest& req, std::shared_ptr<app::EventSink> sink);
+std::string send_ai_message(const CliRequest& req, std::shared_ptr<base::EventSink> sink);
 
 // "AI Prozess gestoppt (PID: N)", "AI Stream gestoppt" (only HTTP answers were running) or
 // "Kein AI-Prozess aktiv". Returns after the stopped answers sent their "ai-done".

@@ -6,7 +6,7 @@
 
 namespace quor::kilnai {
 
-AiEvents::AiEvents(std::shared_ptr<app::EventSink> sink, std::string request)
+AiEvents::AiEvents(std::shared_ptr<base::EventSink> sink, std::string request)
     : sink_(std::move(sink)), request_(std::move(request)) {}
 
 void AiEvents::send(const char* name, const Json& payload) {

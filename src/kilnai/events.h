@@ -18,7 +18,7 @@ namespace quor::kilnai {
 // it is dropped, and those who replace or stop the answer can wait for it.
 class AiEvents {
  public:
-  AiEvents(std::shared_ptr<app::EventSink> sink, std::string request);
+  AiEvents(std::shared_ptr<base::EventSink> sink, std::string request);
 
   void output(std::string text);
   void error(std::string text);
@@ -32,7 +32,7 @@ class AiEvents {
 
  private:
   void send(const char* name, const Json& payload);
-  std::shared_ptr<app::EventSink> sink_;
+  std::shared_ptr<base::EventSink> sink_;
   std::string request_;
   std::mutex mu_;
   std::condition_variable cv_;

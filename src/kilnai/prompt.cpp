@@ -27,7 +27,7 @@ const char* const kApiDefaultPrompt =
 
 std::string load_prompt_template_from(const std::vector<fs::path>& candidates, std::string_view builtin) {
   for (const auto& p : candidates) {
-    auto text = app::read_file(p);
+    auto text = base::read_file(p);
     if (text && util::is_valid_utf8(*text)) return *text;
   }
   return std::string(builtin);

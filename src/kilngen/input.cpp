@@ -131,7 +131,7 @@ namespace {
 // entity_overrides/<id>.json: each top-level member replaces the entity's member.
 const Json* merge_entity_override(const Json& entity, const std::filesystem::path& dir, Project& p) {
   auto id = sanitize_identifier(text_or(entity, "name", "entity"), "entity");
-  auto text = app::read_file(dir / "entity_overrides" / (id + ".json"));
+  auto text = base::read_file(dir / "entity_overrides" / (id + ".json"));
   if (!text) return &entity;
   Json over = value_or_fallback<Json>("an override file that is not JSON is ignored: the entity stays as designed",
                                       Json(), [&] { return parse_strict(*text); });

@@ -353,7 +353,7 @@ void java_entities(const Project& p, MainParts& m) {
     } else if (type == "custom") {
       std::optional<std::string> text = opt_text(*e, "customModelJson");
       if (p.override_dir)
-        if (auto over = app::read_file(*p.override_dir / "model_overrides" / (id + ".json"))) text = over;
+        if (auto over = base::read_file(*p.override_dir / "model_overrides" / (id + ".json"))) text = over;
       std::optional<Json> model;
       if (text)
         model = value_or_fallback<std::optional<Json>>("a model that is not JSON: the flat sprite stands in for it",
@@ -379,7 +379,7 @@ void java_entities(const Project& p, MainParts& m) {
     classes += model_text;
     std::string override_text = snippet(*e, "fullJavaOverride");
     if (override_text.empty() && p.override_dir)
-      if (auto over = app::read_file(*p.override_dir / "entity_java_overrides" / (id + ".java")))
+      if (auto over = base::read_file(*p.override_dir / "entity_java_overrides" / (id + ".java")))
         override_text = *over;
     classes += override_text.empty() ? entity_class(*e, cls, anims, declared, m.names, owner)
                                      : "\n" + override_text + "\n";

@@ -24,14 +24,14 @@ std::string fold(std::string_view rel) {
 
 }  // namespace
 
-fs::path TreeWriter::full(std::string_view rel) const { return root_ / app::utf8_path(rel); }
+fs::path TreeWriter::full(std::string_view rel) const { return root_ / base::utf8_path(rel); }
 
 fs::path TreeWriter::checked(std::string_view rel, std::string_view fail_prefix) const {
   size_t start = 0;
   while (start <= rel.size()) {
     auto pos = rel.find('/', start);
     auto part = rel.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start);
-    if (!app::is_safe_file_name(part))
+    if (!base::is_safe_file_name(part))
       throw AppError::other(std::string(fail_prefix) + "unsafe file name '" + std::string(rel) + "'");
     if (pos == std::string_view::npos) break;
     start = pos + 1;

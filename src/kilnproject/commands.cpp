@@ -12,7 +12,7 @@ namespace {
 template <class F>
 Json on_blocking_pool(F&& body) {
   try {
-    return app::run_blocking(std::forward<F>(body));
+    return base::run_blocking(std::forward<F>(body));
   } catch (const AppError&) {
     throw;
   } catch (const std::exception& e) {

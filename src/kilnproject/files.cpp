@@ -35,7 +35,7 @@ std::string detail_of(const std::exception& e) {
 void write_whole(const fs::path& p, const std::string& bytes) {
   if (p.has_parent_path() && !fs::is_directory(p.parent_path()))
     throw AppError::io(describe_error(std::make_error_code(std::errc::no_such_file_or_directory)));
-  app::write_file_atomic(p, bytes);
+  base::write_file_atomic(p, bytes);
 }
 
 std::error_code last_os_error() {
@@ -99,14 +99,14 @@ platform::FileDialogRequest project_dialog(bool save) {
 }
 
 void allow_folder_of(const std::string& chosen) {
-  fs::path p = app::utf8_path(chosen);
+  fs::path p = base::utf8_path(chosen);
   if (p.is_absolute() && p.has_parent_path()) allow_chosen_folder(p.parent_path());
 }
 
 // write_whole, with a failure worded as the save commands report it.
 void save_whole(const std::string& path, const std::string& bytes) {
   try {
-    write_whole(app::utf8_path(path), bytes);
+    write_whole(base::utf8_path(path), bytes);
   } catch (const std::exception& e) {
     fail("Fehler beim Speichern: " + detail_of(e));
   }
@@ -131,7 +131,7 @@ std::string save_project_to_file(const std::string& file_path, const std::string
 
 std::string load_project_from_file(const std::string& file_path) {
   require_studio_path(file_path, Lang::German, "Fehler beim Laden: ");
-  return load_document(app::utf8_path(file_path));
+  return load_document(base::utf8_path(file_path));
 }
 
 std::string save_project_dialog(const std::string& project_json) {
@@ -145,7 +145,7 @@ std::string save_export_dialog(const std::string& file_name, const std::string& 
   r.save = true;
   r.title = "Mod exportieren";
   // Only the suggested name's last part: the page cannot point the dialog at a folder.
-  std::string name = app::path_utf8(app::utf8_path(file_name).filename());
+  std::string name = base::path_utf8(base::utf8_path(file_name).filename());
   r.default_name = name.empty() || name == "." || name == ".." ? "mod.zip" : name;
   r.filter_name = "ZIP-Archiv";
   r.extensions = {"zip"};
@@ -157,21 +157,21 @@ std::string load_project_dialog() {
   if (!chosen) return "";
   allow_folder_of(*chosen);
   const std::string& path = *chosen;
-  if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".zip") == 0) return load_zip_export(app::utf8_path(path));
-  return load_document(app::utf8_path(path));
+  if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".zip") == 0) return load_zip_export(base::utf8_path(path));
+  return load_document(base::utf8_path(path));
 }
 
 std::string create_project_directory(const std::string& project_path) {
   require_studio_path(project_path, Lang::English, "Failed to create directory: ");
   std::error_code ec;
-  fs::create_directories(app::utf8_path(project_path), ec);
+  fs::create_directories(base::utf8_path(project_path), ec);
   if (ec) fail("Failed to create directory: " + describe_error(ec));
   return "Created project directory: " + project_path;
 }
 
 std::string write_project_file(const std::string& file_path, const std::string& content) {
   require_studio_path(file_path, Lang::English, "Failed to write file: ");
-  fs::path p = app::utf8_path(file_path);
+  fs::path p = base::utf8_path(file_path);
   if (p.has_parent_path()) {
     std::error_code ec;
     fs::create_directories(p.parent_path(), ec);
@@ -186,7 +186,7 @@ std::string write_project_file(const std::string& file_path, const std::string& 
 }
 
 std::string open_file_explorer(const std::string& path) {
-  fs::path p = app::utf8_path(path);
+  fs::path p = base::utf8_path(path);
   std::error_code ec;
   if (!p.is_absolute() || !fs::is_directory(p, ec))
     fail("Failed to open file explorer: not an existing folder: " + path);

@@ -38,9 +38,9 @@ std::string say(Lang lang, const char* de, const char* en, const std::string& pa
 
 }  // namespace
 
-fs::path studio_data_dir() { return app::app_root() / "kilnworks"; }
+fs::path studio_data_dir() { return base::app_root() / "kilnworks"; }
 
-fs::path studio_run_dir() { return app::app_root() / "Kilnworks"; }
+fs::path studio_run_dir() { return base::app_root() / "Kilnworks"; }
 
 void allow_chosen_folder(const fs::path& folder) {
   fs::path r = resolved(folder);
@@ -54,7 +54,7 @@ void forget_chosen_folders() {
 }
 
 std::optional<std::string> path_refusal(const std::string& path, Lang lang) {
-  fs::path p = app::utf8_path(path);
+  fs::path p = base::utf8_path(path);
   if (path.empty() || !p.is_absolute())
     return say(lang, "Relativer Pfad nicht erlaubt", "relative path not allowed", path);
   for (const auto& part : p)

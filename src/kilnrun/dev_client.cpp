@@ -40,7 +40,7 @@ Slot& slot() {
   return *s;
 }
 
-void emit(app::EventSink& sink, const std::string& request, const char* name, const std::string& text) {
+void emit(base::EventSink& sink, const std::string& request, const char* name, const std::string& text) {
   ignore_failure("a window that is gone cannot show the line; the client runs on",
                  [&] { sink.emit_for(name, Json(text), request); });
 }
@@ -86,7 +86,7 @@ std::optional<uint32_t> end_dev_client() {
   return run->child->pid();
 }
 
-void track_dev_client(std::unique_ptr<platform::ChildProcess> child, std::shared_ptr<app::EventSink> sink) {
+void track_dev_client(std::unique_ptr<platform::ChildProcess> child, std::shared_ptr<base::EventSink> sink) {
   static std::once_flag at_exit;
   std::call_once(at_exit, [] { std::atexit(end_at_exit); });
   std::lock_guard lk(slot().mu);
@@ -104,7 +104,7 @@ void track_dev_client(std::unique_ptr<platform::ChildProcess> child, std::shared
     if (slot().run && slot().run == weak.lock()) slot().run = nullptr;  // a newer client's id stays
   };
   o.reader_grace = kReaderGrace;
-  o.start_thread = app::spawn_thread;
+  o.start_thread = base::spawn_thread;
   o.ended = [sink, request = run->request](const platform::ChildEnd& end) {
     std::string msg = end.wait_error ? "Fehler: " + describe_error(end.wait_error)
                                      : "Minecraft beendet (Exit: " + exit_status_text(end.code, end.signal) + ")";

@@ -46,13 +46,13 @@ std::optional<fs::path> override_folder() {
   return value_or_fallback<std::optional<fs::path>>(
       "a missing or broken generator.json means no override folder: the project is generated as designed",
       std::nullopt, [] {
-        auto text = app::read_file(kilnproject::studio_data_dir() / "generator.json");
+        auto text = base::read_file(kilnproject::studio_data_dir() / "generator.json");
         if (!text) return std::optional<fs::path>();
         Json j = parse_strict(*text);
         auto it = j.find("overrideFolder");
         if (it == j.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
           return std::optional<fs::path>();
-        fs::path dir = app::utf8_path(it->get<std::string>());
+        fs::path dir = base::utf8_path(it->get<std::string>());
         return dir.is_absolute() ? std::optional<fs::path>(dir) : std::nullopt;
       });
 }
@@ -76,10 +76,10 @@ void generate_into(const fs::path& project, const std::string& project_data, std
 }  // namespace
 
 std::string launch_minecraft(const std::string& project_path, const std::string& project_data,
-                             std::optional<uint32_t> ram_gb, std::shared_ptr<app::EventSink> sink) {
+                             std::optional<uint32_t> ram_gb, std::shared_ptr<base::EventSink> sink) {
   // The run writes a whole tree, deletes build/classes and executes the script it wrote.
   kilnproject::require_studio_path(project_path, kilnproject::Lang::English, "Failed to create directory: ");
-  const fs::path project = app::utf8_path(project_path);
+  const fs::path project = base::utf8_path(project_path);
   auto turn = dev_client_turn();
   std::fprintf(stderr, "Launching Minecraft with project: %s\n", project_path.c_str());
   generate_into(project, project_data, ram_gb);
@@ -87,7 +87,7 @@ std::string launch_minecraft(const std::string& project_path, const std::string&
   const fs::path script = project / platform::gradle_wrapper_script();
   std::error_code ec;
   if (!fs::is_regular_file(script, ec))
-    throw AppError::other(std::string(platform::gradle_wrapper_script()) + " not found at: " + app::path_utf8(script));
+    throw AppError::other(std::string(platform::gradle_wrapper_script()) + " not found at: " + base::path_utf8(script));
   ignore_failure("a leftover build/classes only costs a full recompile", [&] {
     if (fs::exists(project / "build" / "classes")) fs::remove_all(project / "build" / "classes");
   });
@@ -122,12 +122,12 @@ std::string stop_minecraft() {
 Json execute_gradle_command(const std::string& project_path, const std::string& command,
                             const std::vector<std::string>& args) {
   kilnproject::require_studio_path(project_path, kilnproject::Lang::English, "Failed to execute command: ");
-  const fs::path project = app::utf8_path(project_path);
+  const fs::path project = base::utf8_path(project_path);
   std::vector<std::string> all{command};
   all.insert(all.end(), args.begin(), args.end());
   platform::CapturedRun run;
   try {
-    run = app::run_blocking([&] { return platform::run_captured(wrapper_run(project, all), kGradleLimit); });
+    run = base::run_blocking([&] { return platform::run_captured(wrapper_run(project, all), kGradleLimit); });
   } catch (const platform::SpawnError& e) {
     throw AppError::other("Failed to execute command: " + system_text(e));
   }
@@ -150,8 +150,8 @@ Json export_project_as_jar(const std::string& project_path, const std::string& o
     return result(false, "Failed to execute build: " + *why, std::nullopt);
   if (auto why = kilnproject::path_refusal(output_path, kilnproject::Lang::English))
     return result(false, "Failed to copy JAR: " + *why, std::nullopt);
-  const fs::path project = app::utf8_path(project_path);
-  const fs::path output = app::utf8_path(output_path);
+  const fs::path project = base::utf8_path(project_path);
+  const fs::path output = base::utf8_path(output_path);
   // With the document the build needs no development run before it: the project is generated
   // first, as the run would generate it.
   if (project_data) {
@@ -160,7 +160,7 @@ Json export_project_as_jar(const std::string& project_path, const std::string& o
   }
   platform::CapturedRun run;
   try {
-    run = app::run_blocking([&] { return platform::run_captured(wrapper_run(project, {"build"}), kGradleLimit); });
+    run = base::run_blocking([&] { return platform::run_captured(wrapper_run(project, {"build"}), kGradleLimit); });
   } catch (const platform::SpawnError& e) {
     return result(false, "Failed to execute build: " + system_text(e), std::nullopt);
   }
@@ -185,7 +185,7 @@ Json export_project_as_jar(const std::string& project_path, const std::string& o
 std::string download_gradle_wrapper(const std::string& project_path) {
   // The scripts written here are what the next run executes.
   kilnproject::require_studio_path(project_path, kilnproject::Lang::English, "Failed to create wrapper directory: ");
-  const fs::path project = app::utf8_path(project_path);
+  const fs::path project = base::utf8_path(project_path);
   std::error_code ec;
   fs::create_directories(project / "gradle" / "wrapper", ec);
   if (ec) throw AppError::other("Failed to create wrapper directory: " + ec.message());
@@ -198,13 +198,13 @@ std::string download_gradle_wrapper(const std::string& project_path) {
       "exec sh ./gradlew \"$@\"\n";
   fs::path script = project / "gradlew.bat";
   try {
-    app::write_file_atomic(script, bat);
+    base::write_file_atomic(script, bat);
     if (std::string(platform::gradle_wrapper_script()) != "gradlew.bat")
-      app::write_file_atomic(project / platform::gradle_wrapper_script(), sh);
+      base::write_file_atomic(project / platform::gradle_wrapper_script(), sh);
   } catch (const std::exception& e) {
     throw AppError::other(std::string("Failed to create gradlew script: ") + e.what());
   }
-  return "\u2705 Gradle wrapper created at: " + app::path_utf8(project / platform::gradle_wrapper_script());
+  return "\u2705 Gradle wrapper created at: " + base::path_utf8(project / platform::gradle_wrapper_script());
 }
 
 }  // namespace quor::kilnrun

@@ -59,10 +59,10 @@ std::optional<Stamp> objects_stamp(const fs::path& objects) {
 }
 
 // A folder of its own: no index id can name a record.
-fs::path record_path(const std::string& id) { return app::assets_dir() / "checked" / (id + ".json"); }
+fs::path record_path(const std::string& id) { return base::assets_dir() / "checked" / (id + ".json"); }
 
-app::JsonStore<AssetsVerified> record_store_of(const std::string& id) {
-  return app::record_store<AssetsVerified>([id] { return record_path(id); }, [] { return AssetsVerified{}; });
+base::JsonStore<AssetsVerified> record_store_of(const std::string& id) {
+  return base::record_store<AssetsVerified>([id] { return record_path(id); }, [] { return AssetsVerified{}; });
 }
 
 }  // namespace

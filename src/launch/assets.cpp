@@ -25,12 +25,12 @@ bool flag(const Json& index, const char* key) {
 }
 
 std::string object_url(const std::string& hash) {
-  return app::endpoint_url("mojang-resources",
+  return base::endpoint_url("mojang-resources",
                            "https://resources.download.minecraft.net/" + hash.substr(0, 2) + "/" + hash);
 }
 }  // namespace
 
-InstalledAssets install_assets(const VersionJson& v, app::EventSink& events) {
+InstalledAssets install_assets(const VersionJson& v, base::EventSink& events) {
   const Json* index_ref = member(v, "assetIndex");
   if (!index_ref) throw AppError::other("Kein assetIndex");
   const std::string* id_p = text_member(*index_ref, "id");
@@ -38,8 +38,8 @@ InstalledAssets install_assets(const VersionJson& v, app::EventSink& events) {
   const std::string id = id_p ? *id_p : "legacy";
   const std::string url = url_p ? *url_p : "";
 
-  const fs::path assets = app::assets_dir();
-  if (!app::is_safe_file_name(id + ".json")) throw unsafe_path(id);
+  const fs::path assets = base::assets_dir();
+  if (!base::is_safe_file_name(id + ".json")) throw unsafe_path(id);
   const fs::path index_file = assets / "indexes" / (id + ".json");
 
   const fs::path objects_dir = assets / "objects";
@@ -58,7 +58,7 @@ InstalledAssets install_assets(const VersionJson& v, app::EventSink& events) {
     std::error_code ec;
     fs::create_directories(index_file.parent_path(), ec);
     if (ec) throw AppError::io(ec);
-    app::write_file_atomic(index_file, body);
+    base::write_file_atomic(index_file, body);
   }
 
   const Json* objects = member(index, "objects");
@@ -84,7 +84,7 @@ InstalledAssets install_assets(const VersionJson& v, app::EventSink& events) {
     ++counter;
     Step step;
     // The hash names the file and its folder; anything but a plain name would leave the store.
-    if (!app::is_safe_file_name(hash) || !app::is_safe_file_name(hash.substr(0, 2))) {
+    if (!base::is_safe_file_name(hash) || !base::is_safe_file_name(hash.substr(0, 2))) {
       step.error = std::make_exception_ptr(unsafe_path(hash));
       steps.push_back(std::move(step));
       break;
@@ -136,10 +136,10 @@ void place_object(const fs::path& object, const fs::path& target, bool link) {
 }  // namespace
 
 fs::path lay_out_assets(const InstalledAssets& installed, const fs::path& instance) {
-  const fs::path assets = app::assets_dir();
+  const fs::path assets = base::assets_dir();
   if (!installed.virtual_layout && !installed.map_to_resources) return assets;
   const std::string& index_id = installed.index_id;
-  if (!app::is_safe_file_name(index_id + ".json")) throw unsafe_path(index_id);
+  if (!base::is_safe_file_name(index_id + ".json")) throw unsafe_path(index_id);
   const Json index = parse_document(read_file_or_throw(assets / "indexes" / (index_id + ".json")));
   const bool to_resources = installed.map_to_resources;
 
@@ -148,9 +148,9 @@ fs::path lay_out_assets(const InstalledAssets& installed, const fs::path& instan
   if (objects && objects->is_object())
     for (auto it = objects->begin(); it != objects->end(); ++it) {
       const std::string* hash = text_member(it.value(), "hash");
-      if (!hash || hash->size() < 2 || !app::is_safe_file_name(*hash)) continue;  // never installed either
+      if (!hash || hash->size() < 2 || !base::is_safe_file_name(*hash)) continue;  // never installed either
       // Names come from the document: none may lead out of the folder.
-      auto target = app::safe_join(folder, it.key());
+      auto target = base::safe_join(folder, it.key());
       if (!target) throw unsafe_path(it.key());
       place_object(assets / "objects" / hash->substr(0, 2) / *hash, *target, !to_resources);
     }

@@ -17,7 +17,7 @@ struct InstalledAssets {
 
 // Makes the description's asset index and every object it lists present in the shared
 // store. Emits "assets" events.
-InstalledAssets install_assets(const VersionJson& v, app::EventSink& events);
+InstalledAssets install_assets(const VersionJson& v, base::EventSink& events);
 
 // The folder old releases take as `${game_assets}`. Their indexes want the objects under
 // their own names: "virtual" ones in assets/virtual/<index id> (linked from the store, else

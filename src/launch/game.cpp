@@ -51,14 +51,14 @@ Json game_exit_payload(std::optional<int32_t> code, uint32_t pid) {
 namespace {
 // Every "\r" at the line's end goes (a program that writes "\r\r\n" means one line end);
 // ill-formed UTF-8 is replaced rather than losing the line.
-void forward_game_line(app::EventSink& events, std::string_view raw, const std::string& stream, uint32_t pid) {
+void forward_game_line(base::EventSink& events, std::string_view raw, const std::string& stream, uint32_t pid) {
   while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
   ignore_failure("a page that cannot take a log line must not stop the reader",
                  [&] { events.emit("minecraft://log", game_log_payload(utf8_lossy(raw), stream, pid)); });
 }
 }  // namespace
 
-void game_log_reader(app::EventSink& events, platform::PipeReader& pipe, const std::string& stream, uint32_t pid) {
+void game_log_reader(base::EventSink& events, platform::PipeReader& pipe, const std::string& stream, uint32_t pid) {
   platform::read_lines(pipe, [&](std::string_view line) { forward_game_line(events, line, stream, pid); });
 }
 
@@ -70,7 +70,7 @@ void add_play_time(const std::string& profile_id, uint64_t seconds) {
   });
 }
 
-void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<app::EventSink> events,
+void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<base::EventSink> events,
                 std::shared_ptr<app::RunningInstances> running, const std::string& profile_id,
                 std::vector<app::GameObserver> observers) {
   const uint32_t pid = child->pid();
@@ -81,7 +81,7 @@ void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<a
   };
   // A helper the game left behind may hold its output open for good: wait only briefly.
   o.reader_grace = std::chrono::seconds(2);
-  o.start_thread = app::spawn_thread;
+  o.start_thread = base::spawn_thread;
   o.ended = [events, running, profile_id, pid, start, observers = std::move(observers)](const platform::ChildEnd& end) {
     const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(end.at - start).count();
     bool none_left = false;
@@ -92,7 +92,7 @@ void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<a
       none_left = running->games.empty();
     }
     if (none_left)
-      app::spawn_thread([observers] {
+      base::spawn_thread([observers] {
         for (const auto& o : observers)
           if (o.last_game_ended) ignore_failure("an observer never holds up a game's exit", o.last_game_ended);
       });

@@ -28,7 +28,7 @@ Json game_exit_payload(std::optional<int32_t> code, uint32_t pid);
 
 // Forwards every line of one output stream as "minecraft://log" until the stream ends.
 // Every "\r" and "\n" at a line's end is removed; ill-formed UTF-8 is replaced, not fatal.
-void game_log_reader(app::EventSink& events, platform::PipeReader& pipe, const std::string& stream, uint32_t pid);
+void game_log_reader(base::EventSink& events, platform::PipeReader& pipe, const std::string& stream, uint32_t pid);
 
 // Adds whole seconds to the profile's play time, stopping at the largest value. Writes
 // profiles.json only when the profile is there.
@@ -37,7 +37,7 @@ void add_play_time(const std::string& profile_id, uint64_t seconds);
 // Starts the two readers and the exit watcher on their own threads. The watcher removes
 // the game from `running` (unless a later launch of the profile replaced it), tells the
 // observers when no game is left, adds the play time and emits "minecraft://exit".
-void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<app::EventSink> events,
+void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<base::EventSink> events,
                 std::shared_ptr<app::RunningInstances> running, const std::string& profile_id,
                 std::vector<app::GameObserver> observers = {});
 

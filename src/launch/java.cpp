@@ -91,7 +91,7 @@ uint32_t required_java_major(std::string_view version) {
   return 8;
 }
 
-fs::path runtime_dir(uint32_t major) { return app::app_root() / "runtime" / ("jre-" + std::to_string(major)); }
+fs::path runtime_dir(uint32_t major) { return base::app_root() / "runtime" / ("jre-" + std::to_string(major)); }
 
 std::optional<fs::path> find_java_in_dir(const fs::path& dir) {
   std::error_code ec;
@@ -160,14 +160,14 @@ namespace {
 
 std::string checksum_url(uint32_t major) {
   auto t = adoptium_target();
-  return app::endpoint_url("adoptium", "https://api.adoptium.net/v3/assets/latest/" + std::to_string(major) +
+  return base::endpoint_url("adoptium", "https://api.adoptium.net/v3/assets/latest/" + std::to_string(major) +
                                            "/hotspot?architecture=" + t.arch + "&image_type=jre&os=" + t.os +
                                            "&vendor=eclipse");
 }
 
 std::string binary_url(uint32_t major) {
   auto t = adoptium_target();
-  return app::endpoint_url("adoptium", "https://api.adoptium.net/v3/binary/latest/" + std::to_string(major) + "/ga/" +
+  return base::endpoint_url("adoptium", "https://api.adoptium.net/v3/binary/latest/" + std::to_string(major) + "/ga/" +
                                            t.os + "/" + t.arch + "/jre/hotspot/normal/eclipse");
 }
 
@@ -200,7 +200,7 @@ std::string published_checksum(uint32_t major) {
 
 }  // namespace
 
-fs::path install_runtime(uint32_t major, app::EventSink& events) {
+fs::path install_runtime(uint32_t major, base::EventSink& events) {
   const std::string m = std::to_string(major);
   emit_launch_progress(events, "java", 0, 1, "Kein Java " + m + " gefunden – wird installiert …");
   emit_launch_progress(events, "java", 0, 1, "Java " + m + " wird heruntergeladen …");
@@ -226,7 +226,7 @@ fs::path install_runtime(uint32_t major, app::EventSink& events) {
   // Unpacked beside the runtime folder and moved in whole, so no launch ever finds a
   // half-unpacked runtime.
   try {
-    app::run_blocking([&] {
+    base::run_blocking([&] {
       try {
         util::extract_archive(archive, staging);
       } catch (const AppError&) {
@@ -257,7 +257,7 @@ fs::path install_runtime(uint32_t major, app::EventSink& events) {
   return *java;
 }
 
-std::string find_or_install_java(uint32_t major, const app::AppConfig& cfg, app::EventSink& events) {
+std::string find_or_install_java(uint32_t major, const app::AppConfig& cfg, base::EventSink& events) {
   std::error_code ec;
   if (!cfg.java_path.empty() && fs::exists(fs::path(std::u8string(cfg.java_path.begin(), cfg.java_path.end())), ec)) return cfg.java_path;
 

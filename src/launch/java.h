@@ -47,10 +47,10 @@ std::optional<JavaVersion> try_probe_java_version(const std::string& java);
 
 // The Java executable to start the game with: the setting, an installed runtime, the
 // system's Java when new enough, or a runtime installed now (emitting the "java" events).
-std::string find_or_install_java(uint32_t major, const app::AppConfig& cfg, app::EventSink& events);
+std::string find_or_install_java(uint32_t major, const app::AppConfig& cfg, base::EventSink& events);
 
 // Downloads the runtime of this major from Adoptium, checks it against the published
 // SHA-256, unpacks it beside the runtime folder and only then moves it into place.
-std::filesystem::path install_runtime(uint32_t major, app::EventSink& events);
+std::filesystem::path install_runtime(uint32_t major, base::EventSink& events);
 
 }  // namespace quor::launch

@@ -40,9 +40,9 @@ namespace {
 // A handful of Java installs per machine; older entries give way.
 constexpr size_t kKeptChecks = 16;
 
-const app::JsonStore<std::vector<JavaCheck>>& checks_store() {
+const base::JsonStore<std::vector<JavaCheck>>& checks_store() {
   static const auto store =
-      app::record_list_store<JavaCheck>([] { return app::meta_cache_dir() / "java-checks.json"; });
+      base::record_list_store<JavaCheck>([] { return base::meta_cache_dir() / "java-checks.json"; });
   return store;
 }
 

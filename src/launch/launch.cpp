@@ -25,7 +25,7 @@ const app::LaunchHooks& hooks_or_none(const std::shared_ptr<const app::LaunchHoo
   return hooks ? *hooks : none;
 }
 
-VersionJson resolve_version(const app::Profile& profile, const app::LaunchHooks& hooks, app::EventSink& events) {
+VersionJson resolve_version(const app::Profile& profile, const app::LaunchHooks& hooks, base::EventSink& events) {
   if (profile.loader == app::Loader::Vanilla) return fetch_version_json(profile.minecraft_version);
   if (auto* resolve = hooks.version_resolver(profile.loader)) return (*resolve)(profile, events);
   throw AppError::other(std::string("Mod-Loader ") + app::loader_name(profile.loader) +
@@ -67,7 +67,7 @@ class LaunchSlot {
 // A step before the launch never stops it: a server that is down must not keep the player
 // from the game with the mods already there. Its failure is shown in the launch's progress
 // and, as an error line, in the profile's console.
-void run_pre_launch_step(const app::PreLaunchStep& step, const app::Profile& profile, app::EventSink& events) {
+void run_pre_launch_step(const app::PreLaunchStep& step, const app::Profile& profile, base::EventSink& events) {
   try {
     step.run(profile, events);
   } catch (const std::exception& e) {
@@ -86,20 +86,20 @@ void place_mod_jar(const fs::path& instance, std::string_view file_name, std::st
     fs::path mods = instance / "mods";
     fs::create_directories(mods, ec);
     if (ec) return;
-    fs::path target = mods / app::utf8_path(file_name);
-    if (auto have = app::read_file(target); have && *have == bytes) return;
-    app::write_file_atomic(target, bytes);
+    fs::path target = mods / base::utf8_path(file_name);
+    if (auto have = base::read_file(target); have && *have == bytes) return;
+    base::write_file_atomic(target, bytes);
   });
 }
 
-uint32_t launch_profile(std::shared_ptr<app::EventSink> events, std::shared_ptr<app::AppState> state,
+uint32_t launch_profile(std::shared_ptr<base::EventSink> events, std::shared_ptr<app::AppState> state,
                         const app::Profile& profile, const Account& account,
                         std::shared_ptr<const app::LaunchHooks> hooks_ptr) {
   const app::LaunchHooks& hooks = hooks_or_none(hooks_ptr);
   // Version, libraries, assets and client jar share the connections and what was learnt of
   // each server.
   util::DownloadSession downloads;
-  app::ensure_dirs();
+  base::ensure_dirs();
   const app::AppConfig cfg = app::load_config();
 
   const uint32_t major = required_java_major(profile.minecraft_version);
@@ -125,7 +125,7 @@ uint32_t launch_profile(std::shared_ptr<app::EventSink> events, std::shared_ptr<
   values.player_name = account.name;
   values.version_name = profile.minecraft_version;
   values.game_directory = path_text(instance);
-  values.assets_root = path_text(app::assets_dir());
+  values.assets_root = path_text(base::assets_dir());
   values.assets_index_name = assets.index_id;
   values.auth_uuid = account.uuid;
   values.access_token = access_token_for(account, hooks.account_source());
@@ -134,7 +134,7 @@ uint32_t launch_profile(std::shared_ptr<app::EventSink> events, std::shared_ptr<
   values.xuid = account.xuid;
   values.user_type = user_type_for(account);
   values.natives_directory = path_text(natives_dir());
-  values.library_directory = path_text(app::libraries_dir());
+  values.library_directory = path_text(base::libraries_dir());
   values.classpath = cp;
   const std::vector<std::string> args = build_arguments(version, profile, cfg, values);
 
@@ -150,7 +150,7 @@ uint32_t launch_profile(std::shared_ptr<app::EventSink> events, std::shared_ptr<
 }
 
 uint32_t launch(const std::string& profile_id, std::shared_ptr<app::AppState> state,
-                std::shared_ptr<app::EventSink> events, std::shared_ptr<const app::LaunchHooks> hooks_ptr) {
+                std::shared_ptr<base::EventSink> events, std::shared_ptr<const app::LaunchHooks> hooks_ptr) {
   const app::LaunchHooks& hooks = hooks_or_none(hooks_ptr);
   app::Profile profile = app::find_profile(profile_id);
   LaunchSlot slot(*state->running, profile_id);

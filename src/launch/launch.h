@@ -22,12 +22,12 @@ inline constexpr const char* kAlreadyRunning =
 // step, preparer, loader or observer is registered and no stored account is read. Refused
 // with kAlreadyRunning while a game of the profile runs or is being started.
 uint32_t launch(const std::string& profile_id, std::shared_ptr<app::AppState> state,
-                std::shared_ptr<app::EventSink> events, std::shared_ptr<const app::LaunchHooks> hooks = nullptr);
+                std::shared_ptr<base::EventSink> events, std::shared_ptr<const app::LaunchHooks> hooks = nullptr);
 
 // The launch sequence for a resolved profile and account: Java, version (a loader's from
 // its registered resolver), libraries, assets, client jar, instance folder and its
 // preparers, arguments, process, observers. Emits "launch://progress".
-uint32_t launch_profile(std::shared_ptr<app::EventSink> events, std::shared_ptr<app::AppState> state,
+uint32_t launch_profile(std::shared_ptr<base::EventSink> events, std::shared_ptr<app::AppState> state,
                         const app::Profile& profile, const Account& account,
                         std::shared_ptr<const app::LaunchHooks> hooks = nullptr);
 

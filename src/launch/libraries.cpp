@@ -79,7 +79,7 @@ std::string library_key(std::string_view name) {
   return part(p, 0) + ":" + part(p, 1) + ":" + part(p, 3);
 }
 
-fs::path natives_dir() { return app::app_root() / "natives-tmp"; }
+fs::path natives_dir() { return base::app_root() / "natives-tmp"; }
 
 void unpack_natives(const fs::path& jar, const fs::path& natives) {
   std::string bytes = read_file_or_throw(jar);
@@ -89,22 +89,22 @@ void unpack_natives(const fs::path& jar, const fs::path& natives) {
   for (auto& [name, data] : entries) {
     std::string leaf = name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
     // Only a plain file name lands in the folder: "..", drive or backslash tricks do not.
-    if (!app::is_safe_file_name(leaf)) continue;
+    if (!base::is_safe_file_name(leaf)) continue;
     // Replaced by rename, never rewritten in place: a running game may have it mapped. An
     // equal file is left as it is, so a warm launch writes nothing.
     fs::path target = natives / leaf;
-    if (auto have = app::read_file(target); have && *have == data) continue;
-    app::write_file_atomic(target, data);
+    if (auto have = base::read_file(target); have && *have == data) continue;
+    base::write_file_atomic(target, data);
   }
 }
 
-std::vector<fs::path> install_libraries(const VersionJson& v, app::EventSink& events) {
+std::vector<fs::path> install_libraries(const VersionJson& v, base::EventSink& events) {
   const fs::path natives = natives_dir();
   std::error_code ec;
   fs::create_directories(natives, ec);
   if (ec) throw AppError::io(ec);
 
-  const fs::path libdir = app::libraries_dir();
+  const fs::path libdir = base::libraries_dir();
   const Json* libs = member(v, "libraries");
   const size_t n = libs && libs->is_array() ? libs->size() : 0;
 
@@ -131,7 +131,7 @@ std::vector<fs::path> install_libraries(const VersionJson& v, app::EventSink& ev
         if (!seen.count(key)) {
           const std::string* path = text_member(*artifact, "path");
           std::string rel = path ? *path : library_path_from_name(name);
-          auto target = app::safe_join(libdir, rel);
+          auto target = base::safe_join(libdir, rel);
           if (!target) throw unsafe_path(rel);
           const std::string* url = text_member(*artifact, "url");
           if (!jobs.has(*target) && !path_present(*target) && url && !url->empty())
@@ -142,7 +142,7 @@ std::vector<fs::path> install_libraries(const VersionJson& v, app::EventSink& ev
       } else if (const std::string* repo = text_member(entry, "url")) {
         if (!seen.count(key)) {
           std::string rel = library_path_from_name(name);
-          auto target = app::safe_join(libdir, rel);
+          auto target = base::safe_join(libdir, rel);
           if (!target) throw unsafe_path(rel);
           if (!jobs.has(*target) && !path_present(*target)) {
             std::string base = *repo;
@@ -172,7 +172,7 @@ std::vector<fs::path> install_libraries(const VersionJson& v, app::EventSink& ev
         const std::string* url = native ? text_member(*native, "url") : nullptr;
         const std::string* path = native ? text_member(*native, "path") : nullptr;
         if (url && path) {
-          auto jar = app::safe_join(libdir, *path);
+          auto jar = base::safe_join(libdir, *path);
           if (!jar) throw unsafe_path(*path);
           if (!jobs.has(*jar) && !path_present(*jar)) step.jobs_end = std::max(step.jobs_end, jobs.add(*url, *jar, sha1_of(*native)) + 1);
           auto before = step.complete;
@@ -195,8 +195,8 @@ std::vector<fs::path> install_libraries(const VersionJson& v, app::EventSink& ev
 }
 
 fs::path ensure_client_jar(const VersionJson& v, const std::string& mc_version) {
-  if (!app::is_safe_file_name(mc_version)) throw AppError::not_found("MC-Version " + mc_version);
-  fs::path jar = app::versions_dir() / mc_version / (mc_version + ".jar");
+  if (!base::is_safe_file_name(mc_version)) throw AppError::not_found("MC-Version " + mc_version);
+  fs::path jar = base::versions_dir() / mc_version / (mc_version + ".jar");
   if (path_present(jar)) return jar;
   const Json* downloads = member(v, "downloads");
   const Json* client = downloads ? member(*downloads, "client") : nullptr;

@@ -25,7 +25,7 @@ std::filesystem::path natives_dir();
 
 // Fetches the admitted libraries and native jars, unpacks the natives and answers the
 // class-path list (first of each key, in description order). Emits "libraries" events.
-std::vector<std::filesystem::path> install_libraries(const VersionJson& v, app::EventSink& events);
+std::vector<std::filesystem::path> install_libraries(const VersionJson& v, base::EventSink& events);
 
 // Every file of a native jar except META-INF and folders, flattened into `natives`.
 void unpack_natives(const std::filesystem::path& jar, const std::filesystem::path& natives);

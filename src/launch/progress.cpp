@@ -13,7 +13,7 @@ Json launch_progress_payload(const std::string& stage, uint64_t current, uint64_
   return p;
 }
 
-void emit_launch_progress(app::EventSink& events, const std::string& stage, uint64_t current, uint64_t total,
+void emit_launch_progress(base::EventSink& events, const std::string& stage, uint64_t current, uint64_t total,
                           const std::string& detail) {
   ignore_failure("progress is only shown; a page that cannot take it must not stop the launch",
                  [&] { events.emit("launch://progress", launch_progress_payload(stage, current, total, detail)); });

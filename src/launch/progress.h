@@ -12,7 +12,7 @@ namespace quor::launch {
 Json launch_progress_payload(const std::string& stage, uint64_t current, uint64_t total, const std::string& detail);
 
 // Sends "launch://progress". Emission is best effort: a sink that fails is ignored.
-void emit_launch_progress(app::EventSink& events, const std::string& stage, uint64_t current, uint64_t total,
+void emit_launch_progress(base::EventSink& events, const std::string& stage, uint64_t current, uint64_t total,
                           const std::string& detail);
 
 }  // namespace quor::launch

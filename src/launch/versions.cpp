@@ -12,12 +12,12 @@ namespace quor::launch {
 namespace fs = std::filesystem;
 
 std::string version_manifest_url() {
-  return app::endpoint_url("mojang-meta", "https://piston-meta.mojang.com/mc/game/version_manifest_v2.json");
+  return base::endpoint_url("mojang-meta", "https://piston-meta.mojang.com/mc/game/version_manifest_v2.json");
 }
 
 fs::path version_json_path(const std::string& id) {
-  if (!app::is_safe_file_name(id)) throw AppError::not_found("MC-Version " + id);
-  return app::versions_dir() / id / (id + ".json");
+  if (!base::is_safe_file_name(id)) throw AppError::not_found("MC-Version " + id);
+  return base::versions_dir() / id / (id + ".json");
 }
 
 VersionJson fetch_version_json(const std::string& id) {
@@ -44,7 +44,7 @@ VersionJson fetch_version_json(const std::string& id) {
   fs::create_directories(cache.parent_path(), ec);
   if (ec) throw AppError::io(ec);
   Json parsed = parse_document(body);
-  app::write_file_atomic(cache, body);
+  base::write_file_atomic(cache, body);
   return parsed;
 }
 

@@ -28,7 +28,7 @@ bool filters_loader(const std::string& loader) { return !loader.empty() && loade
 }  // namespace
 
 std::string api_url(const std::string& path_and_query) {
-  return app::endpoint_url("modrinth", std::string(kRealBase) + path_and_query);
+  return base::endpoint_url("modrinth", std::string(kRealBase) + path_and_query);
 }
 
 std::string path_segment(const std::string& id) {

@@ -46,7 +46,7 @@ StepResult install_modrinth_version(const InstallRequest& req, std::set<std::str
   }
   const VersionFile* file = primary_file(version);
   if (!file) return {std::nullopt, version.dependencies};
-  fs::path target = app::check_mod_file_name(mods::profile_mods_dir(req.profile_id), file->filename);
+  fs::path target = base::check_mod_file_name(mods::profile_mods_dir(req.profile_id), file->filename);
   mods::download_mod_file(req.profile_id, file->url, expected_digest(*file), target);
   return {file->filename, version.dependencies};
 }

@@ -14,7 +14,7 @@ namespace quor::modrinth {
 std::vector<mods::InstalledMod> list_mods(const std::string& profile_id) {
   std::vector<mods::InstalledMod> list;
   try {
-    list = app::run_blocking([&] { return mods::scan_installed_mods(profile_id); });
+    list = base::run_blocking([&] { return mods::scan_installed_mods(profile_id); });
   } catch (const std::exception& e) {
     throw AppError::other(std::string("list_mods join: ") + e.what());
   }

@@ -34,7 +34,7 @@ fs::path staging_path(const fs::path& mods_dir) {
 }  // namespace
 
 void set_mod_enabled(const std::string& profile_id, const std::string& filename, bool enabled) {
-  fs::path path = app::check_mod_file_name(profile_mods_dir(profile_id), filename);
+  fs::path path = base::check_mod_file_name(profile_mods_dir(profile_id), filename);
   if (!exists_at(path)) throw AppError::not_found("Mod " + filename);
   std::string lower = util::lower_unicode(filename);
   std::string target;
@@ -45,11 +45,11 @@ void set_mod_enabled(const std::string& profile_id, const std::string& filename,
   else
     return;
   // Renaming onto an existing x.jar would silently destroy the other file; refuse instead.
-  if (auto ec = platform::rename_no_replace(path, path.parent_path() / app::utf8_path(target))) throw AppError::io(ec);
+  if (auto ec = platform::rename_no_replace(path, path.parent_path() / base::utf8_path(target))) throw AppError::io(ec);
 }
 
 void delete_mod(const std::string& profile_id, const std::string& filename) {
-  fs::path path = app::check_mod_file_name(profile_mods_dir(profile_id), filename);
+  fs::path path = base::check_mod_file_name(profile_mods_dir(profile_id), filename);
   std::error_code ec;
   auto st = fs::symlink_status(path, ec);
   if (!fs::exists(st)) return;
@@ -86,12 +86,12 @@ std::optional<std::string> read_jar_mod_id(const fs::path& jar_path) {
   return std::nullopt;
 }
 
-app::FileLock& mods_folder_lock(const fs::path& mods_dir) {
+base::FileLock& mods_folder_lock(const fs::path& mods_dir) {
   fs::path dir = mods_dir.lexically_normal();
   if (!dir.has_filename()) dir = dir.parent_path();  // "mods/" names the same folder
   // The owned files' lock: it excludes the other launcher processes too (a second window,
   // quorctl), whose installs would otherwise delete this one's new jar as an older copy.
-  return app::owned_file_lock(dir.parent_path() / kModsLockName);
+  return base::owned_file_lock(dir.parent_path() / kModsLockName);
 }
 
 std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, const fs::path& new_jar) {
@@ -112,13 +112,13 @@ std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, 
     std::error_code fe;
     if (!it->is_regular_file(fe)) continue;
     if (it->path().filename() == new_jar.filename()) continue;
-    if (is_mod_file_name(app::path_utf8(it->path().filename()))) candidates.push_back(it->path());
+    if (is_mod_file_name(base::path_utf8(it->path().filename()))) candidates.push_back(it->path());
   }
   for (const auto& p : candidates) {
     if (read_jar_mod_id(p) != id) continue;
     std::error_code re;
     // A copy that cannot be deleted stays; the new jar is installed all the same.
-    if (fs::remove(p, re)) removed.push_back(app::path_utf8(p.filename()));
+    if (fs::remove(p, re)) removed.push_back(base::path_utf8(p.filename()));
   }
   return removed;
 }
@@ -161,9 +161,9 @@ fs::path download_to_staging(const std::string& url, const util::ExpectedDigest&
     std::error_code ec;
     fs::remove(staged, ec);  // normally absent already; never leave a stray copy behind
     // The player knows the mod by its file name, not by the staging name.
-    std::string staged_text = app::path_utf8(staged);
+    std::string staged_text = base::path_utf8(staged);
     if (e.kind() == AppError::Kind::HashMismatch && e.detail().rfind(staged_text, 0) == 0)
-      throw AppError::hash_mismatch(app::path_utf8(target) + e.detail().substr(staged_text.size()));
+      throw AppError::hash_mismatch(base::path_utf8(target) + e.detail().substr(staged_text.size()));
     throw;
   } catch (...) {
     std::error_code ec;

@@ -32,7 +32,7 @@ std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, 
 // one profile never delete each other's new file. Its lock file is kModsLockName + ".lock"
 // in the instance folder, beside the mods folder.
 inline constexpr const char* kModsLockName = ".quorlauncher-mods";
-app::FileLock& mods_folder_lock(const std::filesystem::path& mods_dir);
+base::FileLock& mods_folder_lock(const std::filesystem::path& mods_dir);
 
 // Moves a verified download (`staged`, in the mods folder under a name that is no jar) onto
 // `target`, replacing a file of that name, then removes older copies of the same mod; both

@@ -135,7 +135,7 @@ void parallel_for(size_t n, const std::function<void(size_t)>& fn) {
   };
   size_t helpers = std::min<size_t>(n, std::max(2u, std::thread::hardware_concurrency())) - (n > 0 ? 1 : 0);
   // A helper that starts after all work is taken returns at once without touching fn.
-  for (size_t h = 0; h < helpers; ++h) app::spawn_blocking(work);
+  for (size_t h = 0; h < helpers; ++h) base::spawn_blocking(work);
   work();
   std::unique_lock lk(shared->mu);
   shared->cv.wait(lk, [&] { return shared->done == n; });
@@ -170,7 +170,7 @@ std::vector<InstalledMod> scan_mods_dir(const fs::path& dir, const std::string& 
     if (ec) break;
     std::error_code fe;
     if (!it->is_regular_file(fe)) continue;
-    std::string name = app::path_utf8(it->path().filename());
+    std::string name = base::path_utf8(it->path().filename());
     if (!is_mod_file_name(name)) continue;
     uint64_t size = it->file_size(fe);
     files.push_back({it->path(), name, fe ? 0 : size});

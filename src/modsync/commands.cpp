@@ -25,7 +25,7 @@ void register_commands(app::Registry& r) {
   // mods that are present, and the launch shows the sync's text.
   r.launch_hooks().add_pre_launch_step(
       {"server sync",
-       [](const app::Profile& p, app::EventSink& ev) {
+       [](const app::Profile& p, base::EventSink& ev) {
          if (!p.auto_sync) return;
          const std::string& target = p.sync_url.empty() ? p.server_address : p.sync_url;
          if (target.empty()) return;

@@ -69,8 +69,8 @@ std::optional<ResolvedManifest> try_probe(const ProbeTarget& t) {
 }
 
 std::string fetch_url_for(const std::string& url) {
-  if (url.starts_with("https://")) return app::endpoint_url(kWebHttpsService, url);
-  if (url.starts_with("http://")) return app::endpoint_url(kWebHttpService, url);
+  if (url.starts_with("https://")) return base::endpoint_url(kWebHttpsService, url);
+  if (url.starts_with("http://")) return base::endpoint_url(kWebHttpService, url);
   return url;
 }
 

@@ -43,8 +43,8 @@ std::vector<std::string> web_candidates(std::string_view trimmed_input);
 
 // The endpoints table's names through which tests redirect the web locations to loopback
 // (the real ones use the default ports). Probe and given URLs are fetched as they are.
-inline constexpr app::Service kWebHttpsService = "server-web-https";
-inline constexpr app::Service kWebHttpService = "server-web-http";
+inline constexpr base::Service kWebHttpsService = "server-web-https";
+inline constexpr base::Service kWebHttpService = "server-web-http";
 
 // The plugin's whole answer must arrive within this time.
 inline constexpr std::chrono::seconds kProbeLimit{4};

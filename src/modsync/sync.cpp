@@ -32,7 +32,7 @@ struct LocalDigests {
 };
 using LocalTable = std::map<std::string, LocalDigests>;
 
-void emit_progress(app::EventSink& ev, const char* stage, uint32_t current, uint32_t total, const std::string& detail) {
+void emit_progress(base::EventSink& ev, const char* stage, uint32_t current, uint32_t total, const std::string& detail) {
   Json p = Json::object();
   p["stage"] = stage;
   p["current"] = current;
@@ -41,8 +41,8 @@ void emit_progress(app::EventSink& ev, const char* stage, uint32_t current, uint
   ignore_failure("progress is only shown, the sync goes on without it", [&] { ev.emit(kProgressEvent, p); });
 }
 
-app::OwnedFile record_file(const fs::path& instance) {
-  return app::OwnedFile([instance] { return instance / kSyncRecordName; });
+base::OwnedFile record_file(const fs::path& instance) {
+  return base::OwnedFile([instance] { return instance / kSyncRecordName; });
 }
 
 LocalTable scan_mods(const fs::path& mods) {
@@ -55,7 +55,7 @@ LocalTable scan_mods(const fs::path& mods) {
     if (!it->is_regular_file(ec)) continue;
     auto digests = value_or_fallback<std::pair<std::string, std::string>>(
         "a file that cannot be read counts as not matching", {}, [&] { return file_sha1_sha256(it->path()); });
-    table[app::path_utf8(it->path().filename())] = {digests.first, digests.second};
+    table[base::path_utf8(it->path().filename())] = {digests.first, digests.second};
   }
   if (ec) throw AppError::io(ec);
   return table;
@@ -114,9 +114,9 @@ bool inside_saves(const fs::path& instance, const std::string& rel, const fs::pa
 // True when one URL delivered the file. The destination's folder must exist already: a
 // sync writes into the instance's own folders, it does not lay out new ones.
 bool download_entry(const ManifestFile& f, const fs::path& instance, const std::string& name, DeadOrigins& dead) {
-  auto rel = app::safe_relative_path(f.path);
+  auto rel = base::safe_relative_path(f.path);
   if (!rel) return false;
-  const fs::path dest = instance / app::utf8_path(*rel);
+  const fs::path dest = instance / base::utf8_path(*rel);
   if (inside_saves(instance, *rel, dest)) return false;
   // Streamed to a part file beside the destination and checked on the way, so neither a
   // large nor an endless file is ever held in memory; a body that fails its digest or the
@@ -149,24 +149,24 @@ bool download_entry(const ManifestFile& f, const fs::path& instance, const std::
 }
 
 bool delete_mod_file(const fs::path& mods, const std::string& name) {
-  if (!app::is_safe_file_name(name)) return false;
+  if (!base::is_safe_file_name(name)) return false;
   std::error_code ec;
-  return fs::remove(mods / app::utf8_path(name), ec) && !ec;
+  return fs::remove(mods / base::utf8_path(name), ec) && !ec;
 }
 
 // Other jars of a wanted mod (an older version under another name, a disabled copy).
 uint32_t remove_other_copies(const fs::path& mods, const std::vector<std::string>& wanted) {
   std::map<std::string, std::string> by_id;
   for (const auto& name : wanted) {
-    if (!app::is_safe_file_name(name)) continue;
-    if (auto id = mods::read_jar_mod_id(mods / app::utf8_path(name))) by_id[*id] = name;
+    if (!base::is_safe_file_name(name)) continue;
+    if (auto id = mods::read_jar_mod_id(mods / base::utf8_path(name))) by_id[*id] = name;
   }
   if (by_id.empty()) return 0;
   std::vector<std::string> marked;
   ignore_failure("a folder that cannot be listed again just ends the search for copies", [&] {
     for (const auto& e : fs::directory_iterator(mods)) {
       if (!e.is_regular_file()) continue;
-      std::string name = app::path_utf8(e.path().filename());
+      std::string name = base::path_utf8(e.path().filename());
       if (std::string l = util::lower_ascii(name); !l.ends_with(".jar") && !l.ends_with(".jar.disabled")) continue;
       auto id = mods::read_jar_mod_id(e.path());
       if (!id) continue;
@@ -258,7 +258,7 @@ std::pair<std::string, std::string> file_sha1_sha256(const fs::path& p) {
   return {sha1.hex_final(), sha256.hex_final()};
 }
 
-SyncResult sync_profile_mods(app::EventSink& events, const std::string& profile_id, const std::string& address) {
+SyncResult sync_profile_mods(base::EventSink& events, const std::string& profile_id, const std::string& address) {
   emit_progress(events, "fetch", 0, 1, "Manifest wird gesucht …");
   const ResolvedManifest found = resolve_manifest(address);
   const ServerManifest& m = found.manifest;

@@ -40,6 +40,6 @@ std::pair<std::string, std::string> file_sha1_sha256(const std::filesystem::path
 // Finds the manifest for `address`, installs what is missing, retires what the last sync
 // installed and the manifest no longer lists, records the managed names and updates the
 // profile. Throws AppError; when entries failed, after everything else was done.
-SyncResult sync_profile_mods(app::EventSink& events, const std::string& profile_id, const std::string& address);
+SyncResult sync_profile_mods(base::EventSink& events, const std::string& profile_id, const std::string& address);
 
 }  // namespace quor::modsync

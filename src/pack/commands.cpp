@@ -8,7 +8,7 @@ namespace quor::pack {
 
 namespace {
 
-asio::awaitable<Json> import_answer(std::shared_ptr<app::EventSink> events, std::string src) {
+asio::awaitable<Json> import_answer(std::shared_ptr<base::EventSink> events, std::string src) {
   co_return app::profile_to_json(co_await import_pack(std::move(events), std::move(src)));
 }
 

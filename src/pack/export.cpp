@@ -29,8 +29,8 @@ const modrinth::VersionFile* choose_file(const modrinth::ProjectVersion& v, cons
 
 // A unique name beside `dest`, hidden, so an unfinished pack is never taken for one.
 fs::path temp_beside(const fs::path& dest) {
-  std::string name = "." + app::path_utf8(dest.filename()) + "." + app::new_uuid_v4().substr(0, 8) + ".part";
-  return dest.parent_path() / app::utf8_path(name);
+  std::string name = "." + base::path_utf8(dest.filename()) + "." + app::new_uuid_v4().substr(0, 8) + ".part";
+  return dest.parent_path() / base::utf8_path(name);
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ std::vector<ModEntry> scan_mod_jars(const fs::path& mods_dir) {
   if (ec) throw AppError::io(ec);
   for (; it != end; it.increment(ec)) {
     if (ec) throw AppError::io(ec);
-    std::string name = app::path_utf8(it->path().filename());
+    std::string name = base::path_utf8(it->path().filename());
     // A link is not a jar of this profile: it is neither listed nor followed.
     if (!it->is_regular_file(ec) || it->is_symlink(ec) || !ends_with_jar(name)) continue;
     ModEntry m;
@@ -89,10 +89,10 @@ void add_instance_dir_to_zip(util::ZipFileWriter& zip, const fs::path& instance,
   for (; it != end; it.increment(ec)) {
     if (ec) throw AppError::io(ec);
     const fs::path& p = it->path();
-    std::string name = app::path_utf8(p.filename());
+    std::string name = base::path_utf8(p.filename());
     if (top_level && (name == kSyncRecordName || std::ranges::count(kInstanceLockFiles, name) > 0)) continue;
     if (p == skip_file) continue;
-    std::string rel = app::path_utf8(p.lexically_relative(instance));
+    std::string rel = base::path_utf8(p.lexically_relative(instance));
     for (auto& c : rel)
       if (c == '\\') c = '/';
     if (rel.empty() || rel.starts_with("..")) continue;
@@ -115,7 +115,7 @@ std::string export_profile(const std::string& profile_id, const std::string& des
   std::vector<ModEntry> mods = scan_mod_jars(instance / "mods");
   std::set<std::string> left_out = match_modrinth(mods);
 
-  fs::path dest_path = app::utf8_path(dest);
+  fs::path dest_path = base::utf8_path(dest);
   fs::path temp = temp_beside(dest_path);
   // The pack may be chosen inside the instance itself; its half-written file must not go in.
   std::error_code ec;

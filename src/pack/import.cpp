@@ -36,11 +36,11 @@ class NewInstance {
   // meanwhile (another import, another window) makes the next name be taken.
   const fs::path& create(app::Profile& p, const std::vector<app::Profile>& list) {
     std::error_code ec;
-    fs::create_directories(app::instances_dir(), ec);
+    fs::create_directories(base::instances_dir(), ec);
     if (ec) throw AppError::io(ec);
     for (int attempt = 0; attempt < 1000; ++attempt) {
       p.folder = app::instance_folder_name(p.name, list, p.id);
-      fs::path dir = app::instances_dir() / app::utf8_path(p.folder);
+      fs::path dir = base::instances_dir() / base::utf8_path(p.folder);
       if (fs::create_directory(dir, ec)) {
         dir_ = dir;
         break;
@@ -80,7 +80,7 @@ void append_profile(const app::Profile& p) {
 void fetch_mod(const fs::path& mods, const std::string& file_name, const std::string& url, const std::string& sha1,
                const util::ExtractOptions& limits) {
   ignore_failure("a mod that cannot be fetched is missing from the import, which goes on", [&] {
-    fs::path target = app::check_mod_file_name(mods, file_name);
+    fs::path target = base::check_mod_file_name(mods, file_name);
     std::error_code ec;
     if (fs::exists(fs::symlink_status(target, ec))) return;
     util::ExpectedDigest expected;
@@ -93,11 +93,11 @@ void fetch_mod(const fs::path& mods, const std::string& file_name, const std::st
 
 // Everything of the CurseForge import up to the mod files: the new profile and its filled
 // instance folder. The folder is claimed by `instance`.
-app::Profile prepare_curseforge(app::EventSink& events, const fs::path& src, const CfManifest& m,
+app::Profile prepare_curseforge(base::EventSink& events, const fs::path& src, const CfManifest& m,
                                 NewInstance& instance, const ImportOptions& opts) {
   auto [loader, loader_version] = split_loader_id(primary_loader_id(m));
   std::string name = trim(m.name);
-  if (name.empty() && src.has_filename()) name = app::path_utf8(src.stem());
+  if (name.empty() && src.has_filename()) name = base::path_utf8(src.stem());
   if (name.empty()) name = kDefaultCfPackName;
 
   auto list = app::load_profiles();
@@ -128,7 +128,7 @@ CfManifest read_manifest(std::string_view text) {
 }
 
 // `manifest` is the text of the pack's manifest, already read to tell the kind of pack.
-asio::awaitable<app::Profile> import_curseforge(std::shared_ptr<app::EventSink> events, fs::path src,
+asio::awaitable<app::Profile> import_curseforge(std::shared_ptr<base::EventSink> events, fs::path src,
                                                 std::string manifest, ImportOptions opts) {
   const std::string key = curseforge::configured_key();
   CfManifest m = read_manifest(manifest);
@@ -139,7 +139,7 @@ asio::awaitable<app::Profile> import_curseforge(std::shared_ptr<app::EventSink> 
   auto progress = [events](uint64_t current, uint64_t total, const std::string& detail) {
     emit_import_progress(*events, current, total, detail);
   };
-  fs::path mods = app::instances_dir() / app::utf8_path(p.folder) / "mods";
+  fs::path mods = base::instances_dir() / base::utf8_path(p.folder) / "mods";
   co_await curseforge::fetch_modpack_files(key, std::move(files), mods, progress);
   append_profile(p);
   instance.keep();
@@ -188,12 +188,12 @@ void refuse_unless_regular_file(const fs::path& path) {
   std::error_code ec;
   const auto st = fs::status(path, ec);
   if (!ec && fs::exists(st) && !fs::is_regular_file(st))
-    throw AppError::io("Keine reguläre Datei: " + app::path_utf8(path));
+    throw AppError::io("Keine reguläre Datei: " + base::path_utf8(path));
 }
 
 }  // namespace
 
-void emit_import_progress(app::EventSink& events, uint64_t current, uint64_t total, const std::string& detail) {
+void emit_import_progress(base::EventSink& events, uint64_t current, uint64_t total, const std::string& detail) {
   Json p = Json::object();  // keys in ascending order
   p["current"] = current;
   p["detail"] = detail;
@@ -202,8 +202,8 @@ void emit_import_progress(app::EventSink& events, uint64_t current, uint64_t tot
                  [&] { events.emit(kImportProgressEvent, p); });
 }
 
-asio::awaitable<app::Profile> import_pack(std::shared_ptr<app::EventSink> events, std::string src, ImportOptions opts) {
-  fs::path path = app::utf8_path(src);
+asio::awaitable<app::Profile> import_pack(std::shared_ptr<base::EventSink> events, std::string src, ImportOptions opts) {
+  fs::path path = base::utf8_path(src);
   refuse_unless_regular_file(path);
   auto manifest = value_or_fallback<std::optional<std::string>>(
       "a file that is no readable zip with a manifest is tried as the launcher's own pack", std::nullopt,

@@ -24,11 +24,11 @@ using quor::quorctl::usage;
 
 namespace {
 
-class PrintSink : public app::EventSink {
+class PrintSink : public base::EventSink {
  public:
-  void emit(const std::string& name, const Json& payload) override { print(app::event_envelope(name, payload)); }
+  void emit(const std::string& name, const Json& payload) override { print(base::event_envelope(name, payload)); }
   void emit_for(const std::string& name, const Json& payload, const std::string& request) override {
-    print(app::event_envelope(name, payload, &request));
+    print(base::event_envelope(name, payload, &request));
   }
   void print(const Json& line) {
     std::lock_guard lk(mu_);
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   }
 
   // Saves cut short by a crash or a kill leave their temporary files behind.
-  app::remove_stale_temp_files(app::app_root());
+  base::remove_stale_temp_files(base::app_root());
 
   auto sink = std::make_shared<PrintSink>();
   auto state = std::make_shared<app::AppState>();
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     std::unique_lock lk(mu);
     cv.wait(lk, [&] { return done; });
   }
-  if (wait) app::activity().wait_idle();
+  if (wait) base::activity().wait_idle();
 
   Json last = Json::object();
   last[ok ? "ok" : "error"] = answer;

@@ -51,11 +51,11 @@ struct Subscriber {
   bool closed = false;
 };
 
-class Broadcast : public app::EventSink {
+class Broadcast : public base::EventSink {
  public:
-  void emit(const std::string& name, const Json& payload) override { send(app::event_envelope(name, payload)); }
+  void emit(const std::string& name, const Json& payload) override { send(base::event_envelope(name, payload)); }
   void emit_for(const std::string& name, const Json& payload, const std::string& request) override {
-    send(app::event_envelope(name, payload, &request));
+    send(base::event_envelope(name, payload, &request));
   }
   void send(const Json& line) {
     std::string data = to_compact(line);
@@ -149,10 +149,10 @@ std::optional<std::string> page_file(const std::optional<fs::path>& root, const 
   if (rel.empty() || rel.back() == '/') rel += "index.html";
   if (root) {
     while (!rel.empty() && rel.front() == '/') rel.erase(0, 1);
-    auto full = app::safe_join(*root, rel);
+    auto full = base::safe_join(*root, rel);
     if (!full || !fs::is_regular_file(*full)) return std::nullopt;
     try {
-      return app::read_file(*full);
+      return base::read_file(*full);
     } catch (const std::exception&) {
       return std::nullopt;
     }
@@ -171,7 +171,7 @@ int usage() {
 
 }  // namespace
 
-int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, std::shared_ptr<app::EventSink>,
+int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, std::shared_ptr<base::EventSink>,
           int argc, char** argv) {
   std::optional<fs::path> root;
   bool exit_with_stdin = false;

@@ -45,8 +45,8 @@ bool is_loopback_host(const std::string& host) {
 void require_secure(const std::string& url) {
   auto scheme = util::lower_ascii(url.substr(0, url.find("://")));
   if (scheme == "https") return;
-  if (scheme == "http" && app::endpoint_overridden("update") &&
-      is_loopback_host(url_host(app::endpoint_origin("update", ""))) && is_loopback_host(url_host(url)))
+  if (scheme == "http" && base::endpoint_overridden("update") &&
+      is_loopback_host(url_host(base::endpoint_origin("update", ""))) && is_loopback_host(url_host(url)))
     return;
   throw AppError::other("Update-Adresse ist nicht sicher (nur HTTPS erlaubt): " + quote_remote(url));
 }
@@ -114,7 +114,7 @@ bool is_newer(const Version& a, const Version& b) { return a > b; }
 
 const char* current_version() { return build::kVersion; }
 
-std::string manifest_url() { return app::endpoint_url("update", std::string(build::kUpdateBase) + "/download/version.json"); }
+std::string manifest_url() { return base::endpoint_url("update", std::string(build::kUpdateBase) + "/download/version.json"); }
 
 RemoteManifest parse_remote_manifest(std::string_view body) {
   try {
@@ -187,9 +187,9 @@ void install_update(const InstallHooks& hooks) {
 
   platform::UpdateSwap swap{exe, new_exe_path(exe), old_exe_path(exe), update_script_path(exe)};
   try {
-    app::write_file_atomic(swap.new_exe, bytes);
+    base::write_file_atomic(swap.new_exe, bytes);
   } catch (const AppError& e) {
-    throw AppError::other("Update konnte nicht gespeichert werden (" + app::path_utf8(swap.new_exe) + "): " + e.detail());
+    throw AppError::other("Update konnte nicht gespeichert werden (" + base::path_utf8(swap.new_exe) + "): " + e.detail());
   }
   std::error_code ec;
   if (!fs::exists(swap.new_exe, ec))
@@ -198,8 +198,8 @@ void install_update(const InstallHooks& hooks) {
 
   if (platform::update_swap_uses_script()) {
     try {
-      auto text = update_script_text(app::path_utf8(swap.exe), app::path_utf8(swap.new_exe));
-      app::write_file_atomic(swap.script, platform::encode_update_script(text));
+      auto text = update_script_text(base::path_utf8(swap.exe), base::path_utf8(swap.new_exe));
+      base::write_file_atomic(swap.script, platform::encode_update_script(text));
     } catch (const AppError& e) {
       throw AppError::other("Update-Helfer nicht schreibbar: " + e.detail());
     }
@@ -220,7 +220,7 @@ void cleanup_after_update(const fs::path& exe) {
     if (ec || !fs::exists(st)) break;
     if (fs::remove(old, ec) && !ec) break;
     // The old launcher may still be ending and hold its file a moment longer.
-    app::clock().sleep_for(std::chrono::milliseconds(300));
+    base::clock().sleep_for(std::chrono::milliseconds(300));
   }
   std::error_code ec;
   fs::remove(new_exe_path(exe), ec);

@@ -163,12 +163,12 @@ std::string zip_write_to_memory(const std::vector<ZipWriteEntry>& entries) {
 }
 
 void zip_write(const fs::path& dest, const std::vector<ZipWriteEntry>& entries) {
-  app::write_file_atomic(dest, zip_write_to_memory(entries));
+  base::write_file_atomic(dest, zip_write_to_memory(entries));
 }
 
 // ---- safe extraction --------------------------------------------------------------------
 
-std::optional<std::string> clean_entry_name(std::string_view name) { return app::normal_relative_path(name); }
+std::optional<std::string> clean_entry_name(std::string_view name) { return base::normal_relative_path(name); }
 
 namespace {
 
@@ -368,7 +368,7 @@ std::optional<std::string> folder_relative(std::string_view rest) {
     if (j == rest.size()) break;
     i = j + 1;
   }
-  return app::safe_relative_path(kept);
+  return base::safe_relative_path(kept);
 }
 
 bool entry_is_dir(archive_entry* e, std::string_view name) {
@@ -420,7 +420,7 @@ ExtractResult extract_zip_folder(const fs::path& zip, std::string_view prefix, c
       res.skipped.push_back(raw);
       continue;
     }
-    fs::path target = dest / app::utf8_path(*rel);
+    fs::path target = dest / base::utf8_path(*rel);
     if (entry_is_dir(e, raw)) {
       fs::create_directories(target, ec);
       if (ec) throw AppError::io(ec);

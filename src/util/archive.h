@@ -126,7 +126,7 @@ ExtractResult extract_archive_memory(std::string_view bytes, const std::filesyst
 ExtractResult extract_zip_folder(const std::filesystem::path& zip, std::string_view prefix,
                                  const std::filesystem::path& dest, const ExtractOptions& opts = {});
 
-// The relative path an entry name would be written to (app::normal_relative_path), or nullopt
+// The relative path an entry name would be written to (base::normal_relative_path), or nullopt
 // when it must be skipped (escaping, absolute, drive prefix, a name Windows cannot hold, empty).
 std::optional<std::string> clean_entry_name(std::string_view name);
 

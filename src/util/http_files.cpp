@@ -24,7 +24,7 @@ std::string unique_token() {
 }
 
 AppError mismatch(const fs::path& dest, const std::string& expected, const std::string& got) {
-  return AppError::hash_mismatch(app::path_utf8(dest) + " (erwartet " + quote_remote(expected) + ", erhalten " + got + ")");
+  return AppError::hash_mismatch(base::path_utf8(dest) + " (erwartet " + quote_remote(expected) + ", erhalten " + got + ")");
 }
 
 void rename_onto(const fs::path& from, const fs::path& to) {
@@ -49,7 +49,7 @@ std::optional<DigestAlgo> checked_algo(const fs::path& dest, const ExpectedDiges
   if (!expected || expected->second.empty()) return std::nullopt;
   auto algo = digest_algo_from_name(expected->first);
   if (!algo)
-    throw AppError::hash_mismatch(app::path_utf8(dest) + " (unbekannter Hash-Algorithmus \"" + expected->first + "\")");
+    throw AppError::hash_mismatch(base::path_utf8(dest) + " (unbekannter Hash-Algorithmus \"" + expected->first + "\")");
   return algo;
 }
 

@@ -186,12 +186,12 @@ void DownloadPool::poll(const std::vector<Pending>& pending) {
   long timeout = 200;
   if (running_.empty() && pending.empty()) return;
   for (auto& p : pending) {
-    auto left = std::chrono::duration_cast<Ms>(p.ready - app::clock().now()).count();
+    auto left = std::chrono::duration_cast<Ms>(p.ready - base::clock().now()).count();
     timeout = std::min(timeout, std::max(0L, static_cast<long>(left)));
   }
   // Only retries waiting for their time: the wait is the clock's (a test's clock just moves on).
   if (running_.empty()) {
-    app::clock().sleep_for(Ms(timeout));
+    base::clock().sleep_for(Ms(timeout));
     return;
   }
   CURLMcode mc = curl_multi_poll(m_, nullptr, 0, static_cast<int>(timeout), nullptr);
@@ -243,7 +243,7 @@ void DownloadPool::run(const std::vector<DownloadJob>& jobs, unsigned bound, con
     // Retries due first (they belong to earlier jobs), then new jobs in order.
     std::sort(pending.begin(), pending.end(), [](auto& a, auto& b) { return a.index < b.index; });
     for (auto it = pending.begin(); it != pending.end() && running_.size() < bound;) {
-      if (it->ready > app::clock().now() || !host_free(it->index)) {
+      if (it->ready > base::clock().now() || !host_free(it->index)) {
         ++it;
         continue;
       }
@@ -288,7 +288,7 @@ void DownloadPool::run(const std::vector<DownloadJob>& jobs, unsigned bound, con
       j->discard();
       if (o == Outcome::Transient) host.strained();
       if (auto retry = budgets[i].next(o, wait))
-        pending.push_back({app::clock().now() + retry->wait, i, retry->fresh});
+        pending.push_back({base::clock().now() + retry->wait, i, retry->fresh});
       else
         record_failure(i, error);
     }

@@ -40,12 +40,12 @@ std::optional<Ms> retry_after(const HttpHeaders& headers) {
 }
 
 void wait_unless_cancelled(Ms wait, const std::atomic<bool>* cancel) {
-  const auto until = app::clock().now() + wait;
+  const auto until = base::clock().now() + wait;
   for (;;) {
     if (cancel && cancel->load()) throw cancelled_error();
-    auto left = std::chrono::duration_cast<Ms>(until - app::clock().now());
+    auto left = std::chrono::duration_cast<Ms>(until - base::clock().now());
     if (left <= Ms(0)) return;
-    app::clock().sleep_for(std::min(left, Ms(50)));
+    base::clock().sleep_for(std::min(left, Ms(50)));
   }
 }
 

@@ -126,7 +126,7 @@ std::vector<std::string> copy_player_files(const fs::path& instance) {
   for (; it != end; it.increment(ec)) {
     if (ec) break;
     // UTF-8 on every system: a narrow conversion of another entry's name could fail.
-    std::string name = app::path_utf8(it->path().filename());
+    std::string name = base::path_utf8(it->path().filename());
     if (!is_player_file_name(name)) continue;
     std::error_code sec;
     if (!fs::is_regular_file(it->path(), sec)) continue;

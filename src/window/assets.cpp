@@ -96,7 +96,7 @@ const std::string& content_security_policy() {
     // The friends service and Modrinth are contacted from the page itself; a test that
     // points them at a local fake gets that fake's origin here instead of the real one.
     // The studio's version sources (Modrinth among them) are the only other hosts it fetches.
-    std::string friends = app::endpoint_origin("friends", build::kFriendsBase);
+    std::string friends = base::endpoint_origin("friends", build::kFriendsBase);
     std::string connect = "connect-src 'self' ipc: http://ipc.localhost";
     for (const auto& origin : window::studio_source_origins())
       if (connect.find(" " + origin) == std::string::npos) connect += " " + origin;

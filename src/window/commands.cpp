@@ -37,12 +37,12 @@ void register_commands(app::Registry& r) {
   // its version catalogue comes from (the addresses its content security policy allows).
   r.add("kilnworks_environment", Mode::Sync, [](Args&, Ctx&) -> Json {
     Json sources = Json::object();
-    for (const auto& s : kStudioSources) sources[s.key] = app::endpoint_origin(s.service, s.origin);
-    return Json{{"dataDir", app::path_utf8(app::app_root())},
+    for (const auto& s : kStudioSources) sources[s.key] = base::endpoint_origin(s.service, s.origin);
+    return Json{{"dataDir", base::path_utf8(base::app_root())},
                 {"pathSeparator", std::string(1, char(std::filesystem::path::preferred_separator))},
                 {"sources", sources}};
   });
-  r.add("image_data_uri", Mode::Sync, [](Args& a, Ctx&) -> Json { return image_data_uri(app::utf8_path(a.text("path"))); });
+  r.add("image_data_uri", Mode::Sync, [](Args& a, Ctx&) -> Json { return image_data_uri(base::utf8_path(a.text("path"))); });
 }
 
 }  // namespace quor::window

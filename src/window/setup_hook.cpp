@@ -38,7 +38,7 @@ bool names_one_folder(const std::string& name) {
 // nothing has the new name yet.
 void move_instance_folder(const fs::path& instances, const std::string& from, const std::string& to) {
   std::error_code ec;
-  fs::path old_dir = instances / app::utf8_path(from), new_dir = instances / app::utf8_path(to);
+  fs::path old_dir = instances / base::utf8_path(from), new_dir = instances / base::utf8_path(to);
   if (fs::exists(old_dir, ec) && !fs::exists(fs::symlink_status(new_dir, ec))) {
     fs::create_directories(instances, ec);
     fs::rename(old_dir, new_dir, ec);
@@ -52,17 +52,17 @@ void migrate_instance_folders() {
     // the file is written only when a profile actually received a name.
     std::lock_guard lk(app::profiles_lock());
     auto list = app::load_profiles();
-    fs::path instances = app::instances_dir();
+    fs::path instances = base::instances_dir();
     bool named = false;
     for (auto& p : list) {
-      if (!p.folder.empty() && app::is_safe_file_name(p.folder)) continue;
+      if (!p.folder.empty() && base::is_safe_file_name(p.folder)) continue;
       // No folder yet: the one named after the id moves to the name. A folder name that is no
       // longer accepted (a device name, a trailing dot) moves to a name that is, so the
       // profile keeps its worlds.
       const std::string old_name = p.folder.empty() ? p.id : p.folder;
       std::string name = app::instance_folder_name(p.folder.empty() ? p.name : p.folder, list, p.id);
       // A stored name is used to find a folder only when it cannot lead elsewhere.
-      if (names_one_folder(old_name) && app::is_safe_file_name(name)) move_instance_folder(instances, old_name, name);
+      if (names_one_folder(old_name) && base::is_safe_file_name(name)) move_instance_folder(instances, old_name, name);
       p.folder = name;
       named = true;
     }
@@ -79,7 +79,7 @@ void setup_app(app::AppState& state, platform::Window* main, const SetupSteps& s
   }
 
   // Saves cut short by a crash or a kill leave their temporary files behind.
-  app::remove_stale_temp_files(app::app_root());
+  base::remove_stale_temp_files(base::app_root());
   migrate_instance_folders();
 
   if (main) {

@@ -50,8 +50,8 @@ Context build_context(const ShellOptions& options) {
   c.window.scheme = "quor";
   c.window.host = "localhost";
   // The studio keeps its state in the page's storage, so it lives in the data folder.
-  c.window.data_dir = app::app_root() / "webview";
-  c.window.cache_dir = app::app_root() / "webview" / "cache";
+  c.window.data_dir = base::app_root() / "webview";
+  c.window.cache_dir = base::app_root() / "webview" / "cache";
   c.window.console_to_stdout = options.console_to_stdout;
   c.policy = assets::content_security_policy();
   (void)assets::paths();  // touches the table so a broken build fails here, not at the first request
@@ -95,13 +95,13 @@ Context build_context_on_thread(const ShellOptions& options) {
 // Everything that goes back to the page, events and answers, leaves through this one queue
 // on the window thread, in the order it was produced. Consecutive events travel as one
 // script, so a chatty game log does not cost one round trip per line.
-class Outbox : public app::EventSink, public std::enable_shared_from_this<Outbox> {
+class Outbox : public base::EventSink, public std::enable_shared_from_this<Outbox> {
  public:
   void attach(std::weak_ptr<gui::WebWindow> w) { window_ = std::move(w); }
 
-  void emit(const std::string& name, const Json& payload) override { queue_event(app::event_envelope(name, payload)); }
+  void emit(const std::string& name, const Json& payload) override { queue_event(base::event_envelope(name, payload)); }
   void emit_for(const std::string& name, const Json& payload, const std::string& request) override {
-    queue_event(app::event_envelope(name, payload, &request));
+    queue_event(base::event_envelope(name, payload, &request));
   }
   void queue_event(const Json& detail) {
     std::string js = "window.dispatchEvent(new CustomEvent(\"quor:event\",{detail:" + to_compact(detail) + "}));";
@@ -360,7 +360,7 @@ class Shell {
 
 int run_app(const ShellOptions& options) {
   ignore_failure("reads fall back to their defaults and writes report their own errors later",
-                 [] { app::ensure_dirs(); });
+                 [] { base::ensure_dirs(); });
   Context context = build_context_on_thread(options);
 
   std::string error;

@@ -11,7 +11,7 @@ namespace quor::window {
 
 struct StudioSource {
   const char* key;      // the page's name for it
-  app::Service service;  // the endpoints table's name
+  base::Service service;  // the endpoints table's name
   const char* origin;   // the real origin
 };
 
@@ -26,7 +26,7 @@ inline constexpr StudioSource kStudioSources[] = {
 
 inline std::vector<std::string> studio_source_origins() {
   std::vector<std::string> out;
-  for (const auto& s : kStudioSources) out.push_back(app::endpoint_origin(s.service, s.origin));
+  for (const auto& s : kStudioSources) out.push_back(base::endpoint_origin(s.service, s.origin));
   return out;
 }
 

@@ -104,7 +104,7 @@ void apply_accent_icon(platform::Window& window, std::string_view bytes, std::st
   std::error_code ec;
   if (!fs::is_directory(file.parent_path(), ec)) return;
   if (!succeeds("the icon stays as it is when its file cannot be written",
-                [&] { app::write_file_atomic(file, bytes); }))
+                [&] { base::write_file_atomic(file, bytes); }))
     return;
   ignore_failure("the icon stays as it is", [&] { window.set_icons_from_file(file); });
 }

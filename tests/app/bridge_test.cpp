@@ -13,6 +13,7 @@
 
 using namespace quor;
 using namespace quor::app;
+using namespace quor::base;
 
 namespace {
 

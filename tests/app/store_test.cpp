@@ -11,6 +11,7 @@
 
 using namespace quor;
 using namespace quor::app;
+using namespace quor::base;
 using quor::testkit::slurp;
 using quor::testkit::spit;
 using quor::testkit::TempHome;

@@ -16,7 +16,7 @@ namespace quor::auth::testing {
 Bridge::Bridge() {
   app::Registry r;
   register_commands(r);
-  d_ = std::make_unique<app::Dispatcher>(std::move(r), state, std::make_shared<app::NullSink>());
+  d_ = std::make_unique<app::Dispatcher>(std::move(r), state, std::make_shared<base::NullSink>());
 }
 
 Answer Bridge::call(const std::string& name, Json args) {

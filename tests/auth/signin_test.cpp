@@ -23,6 +23,7 @@ using quor::testkit::FakeServer;
 using namespace quor::auth;
 using namespace quor::auth::testing;
 namespace app = quor::app;
+namespace base = quor::base;
 
 namespace {
 
@@ -58,7 +59,7 @@ class SignIn : public ::testing::Test {
   Bridge bridge;
 
   void SetUp() override {
-    for (auto s : {"ms-login", "xbl-auth", "xsts-auth", "mc-services"}) app::set_endpoint_override(s, srv.base_url());
+    for (auto s : {"ms-login", "xbl-auth", "xsts-auth", "mc-services"}) base::set_endpoint_override(s, srv.base_url());
     ::setenv("QUOR_CLIENT_ID", "test-client", 1);
     default_routes();
   }
@@ -74,7 +75,7 @@ class SignIn : public ::testing::Test {
     srv.route(kProfilePath, FakeResponse::json(R"({"id":"0123456789abcdef0123456789abcdef","name":"Steve","skins":[]})"));
   }
   void TearDown() override {
-    app::reload_endpoints();
+    base::reload_endpoints();
     ::unsetenv("QUOR_CLIENT_ID");
   }
 
@@ -400,7 +401,7 @@ TEST_F(SignIn, CredentialsStayWithTheirHost) {
   srv.route(kXstsPath, FakeResponse::json(xbl_answer("xsts-tok", "[]")));
   for (std::string origin : {"http://example.invalid", "http://127.0.0.1.example.invalid", "http://127.0.0.1@example.invalid",
                              "http://127.0.0.1:80@example.invalid", "http://localhost:1@example.invalid"}) {
-    app::set_endpoint_override("mc-services", origin);
+    base::set_endpoint_override("mc-services", origin);
     EXPECT_EQ(error_text([] { finish_microsoft_login("msa-at", std::nullopt); }),
               "HTTP-Fehler: builder error for url (" + origin +
                   "/authentication/login_with_xbox): credentials are only sent over https");

@@ -19,6 +19,7 @@ using quor::testkit::FakeServer;
 using namespace quor::auth;
 using namespace quor::auth::testing;
 namespace app = quor::app;
+namespace base = quor::base;
 
 namespace {
 
@@ -37,7 +38,7 @@ class Social : public ::testing::Test {
 
   void SetUp() override {
     for (auto s : {"friends", "ms-login", "xbl-auth", "xsts-auth", "mc-services"})
-      app::set_endpoint_override(s, srv.base_url());
+      base::set_endpoint_override(s, srv.base_url());
     ::setenv("QUOR_CLIENT_ID", "test-client", 1);
     bridge.state->set_active_account(quor::Account{kUuid, "Steve", "uhs1", "online"});
     credential_set(std::string("mc_token:") + kId, "old-mc");
@@ -51,7 +52,7 @@ class Social : public ::testing::Test {
     srv.route("/minecraft/profile", FakeResponse::json(std::string(R"({"id":")") + kId + R"(","name":"Steve"})"));
   }
   void TearDown() override {
-    app::reload_endpoints();
+    base::reload_endpoints();
     ::unsetenv("QUOR_CLIENT_ID");
   }
 
@@ -161,6 +162,6 @@ TEST_F(Social, NeedsAnOnlineAccountWithAStoredToken) {
 TEST_F(Social, BaseFollowsTheEndpointsTable) {
   EXPECT_EQ(bridge.call("social_base").value, Json(srv.base_url()));
   quor::testkit::ScopedEnv no_file("QUOR_ENDPOINTS_FILE", std::nullopt);
-  app::reload_endpoints();
+  base::reload_endpoints();
   EXPECT_EQ(bridge.call("social_base").value, Json(std::string(quor::build::kFriendsBase)));
 }

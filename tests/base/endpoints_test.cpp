@@ -8,7 +8,8 @@
 #include "base/endpoints.h"
 #include "kit/temp_home.h"
 
-using namespace quor::app;
+using namespace quor::base;
+using namespace quor::base;
 
 TEST(Endpoints, OverrideReplacesOnlyTheOrigin) {
   quor::testkit::TempDir dir;

@@ -12,7 +12,8 @@
 #include "kit/temp_home.h"
 
 using namespace quor;
-using namespace quor::app;
+using namespace quor::base;
+using namespace quor::base;
 using quor::testkit::slurp;
 using quor::testkit::spit;
 using quor::testkit::TempHome;

@@ -70,7 +70,7 @@ TEST(Record, OneFieldListReadsAndWrites) {
 TEST(JsonStore, BomKeepAsideAndLockedUpdates) {
   quor::testkit::TempDir dir;
   const fs::path file = dir.path() / "sub" / "things.json";
-  auto store = app::record_list_store<Thing>([file] { return file; });
+  auto store = base::record_list_store<Thing>([file] { return file; });
 
   EXPECT_TRUE(store.load().empty()) << "a missing file reads as empty";
   store.save({Thing{"a"}});
@@ -112,8 +112,8 @@ TEST(JsonStore, ALinkedFileKeepsItsOneLockWhileItIsReplaced) {
   spit(real, R"([{"id":"a"}])");
   fs::create_symlink(real, data / "things.json");
   fs::create_directory_symlink(data, dir.path() / "data-link");
-  auto store = app::record_list_store<Thing>([data] { return data / "things.json"; });
-  app::FileLock* const before = &store.lock();
+  auto store = base::record_list_store<Thing>([data] { return data / "things.json"; });
+  base::FileLock* const before = &store.lock();
 
   std::promise<void> done;
   auto finished = done.get_future();
@@ -130,8 +130,8 @@ TEST(JsonStore, ALinkedFileKeepsItsOneLockWhileItIsReplaced) {
   // One lock for every spelling of the file, link or not.
   for (const fs::path& spelling : {data / "things.json", data / "." / "things.json", dir.path() / "data-link" / "things.json",
                                    data / ".." / "data" / "things.json"})
-    EXPECT_EQ(&app::owned_file_lock(spelling), before) << spelling;
-  EXPECT_NE(&app::owned_file_lock(data / "other.json"), before);
+    EXPECT_EQ(&base::owned_file_lock(spelling), before) << spelling;
+  EXPECT_NE(&base::owned_file_lock(data / "other.json"), before);
 }
 
 // A save through a link replaces the link's target and leaves the link: relative links and
@@ -145,7 +145,7 @@ TEST(JsonStore, SavingThroughALinkReplacesItsTarget) {
   spit(dotfiles / "things.json", R"([{"id":"a"}])");
   fs::create_symlink("things.json", dotfiles / "current.json");  // relative, in the target's folder
   fs::create_symlink(dotfiles / "current.json", data / "things.json");
-  auto store = app::record_list_store<Thing>([data] { return data / "things.json"; });
+  auto store = base::record_list_store<Thing>([data] { return data / "things.json"; });
   auto names = [](const fs::path& folder) {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
@@ -169,7 +169,7 @@ TEST(JsonStore, SavingThroughALinkReplacesItsTarget) {
 
   // A link that leads nowhere yet gets its target made.
   fs::create_symlink(dotfiles / "later.json", data / "later.json");
-  app::OwnedFile later([data] { return data / "later.json"; });
+  base::OwnedFile later([data] { return data / "later.json"; });
   later.write("x");
   EXPECT_EQ(slurp(dotfiles / "later.json"), "x");
   EXPECT_TRUE(fs::is_symlink(data / "later.json"));

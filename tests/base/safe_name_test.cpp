@@ -4,7 +4,7 @@
 
 #include "kit/scoped.h"
 
-namespace quor::app {
+namespace quor::base {
 namespace {
 
 struct NameCase {
@@ -89,4 +89,4 @@ TEST(SafeName, RelativeArchivePaths) {
 }
 
 }  // namespace
-}  // namespace quor::app
+}  // namespace quor::base

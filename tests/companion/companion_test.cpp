@@ -90,7 +90,7 @@ TEST(CompanionPlacement, WritesReplacesOrLeavesByContent) {
   const fs::path instance = home.path() / "inst";
   companion::place(instance);  // creates the mods folder
   const fs::path jar = instance / "mods" / "quorsocial-ingame.jar";
-  ASSERT_EQ(app::read_file(jar).value_or(""), companion::jar());
+  ASSERT_EQ(base::read_file(jar).value_or(""), companion::jar());
 
   // A byte-equal copy is left alone (no rewrite, same modification time).
   const auto before = fs::last_write_time(jar);
@@ -103,7 +103,7 @@ TEST(CompanionPlacement, WritesReplacesOrLeavesByContent) {
   old[old.size() / 2] ^= 0x5a;
   std::ofstream(jar, std::ios::binary) << old;
   companion::place(instance);
-  EXPECT_EQ(app::read_file(jar).value_or(""), companion::jar());
+  EXPECT_EQ(base::read_file(jar).value_or(""), companion::jar());
 }
 
 TEST(CompanionPlacement, UnwritableFolderIsNotAnError) {
@@ -133,5 +133,5 @@ TEST(CompanionPlacement, JoinsTheLaunchAsAnInstancePreparer) {
 
   testkit::TempHome home;
   preparers[0].prepare(neo, home.path() / "inst");
-  EXPECT_EQ(app::read_file(home.path() / "inst" / "mods" / "quorsocial-ingame.jar").value_or(""), companion::jar());
+  EXPECT_EQ(base::read_file(home.path() / "inst" / "mods" / "quorsocial-ingame.jar").value_or(""), companion::jar());
 }

@@ -38,7 +38,7 @@ TEST(CurseforgeUrls, CdnAddressEncodesTheNameByteByByte) {
   EXPECT_EQ(cdn_file_url(4567890, "My Mod.jar"), cf.cdn.base_url() + "/files/4567/890/My%20Mod.jar");
   EXPECT_EQ(cdn_file_url(1234005, "a+b~c_d-e.jar"), cf.cdn.base_url() + "/files/1234/5/a%2Bb~c_d-e.jar");
   EXPECT_EQ(cdn_file_url(999, "ü/.."), cf.cdn.base_url() + "/files/0/999/%C3%BC%2F..");
-  app::set_endpoint_override("curseforge-cdn", "");
+  base::set_endpoint_override("curseforge-cdn", "");
   EXPECT_EQ(cdn_file_url(1000, "x.jar"), "https://edge.forgecdn.net/files/1/0/x.jar");
 }
 
@@ -94,7 +94,7 @@ TEST_F(Send, BrokenAnswersAreRepeatedUpToTheLastAttempt) {
   EXPECT_EQ(clock.elapsed(), std::chrono::milliseconds(3500));
 
   clock.clear();
-  app::set_endpoint_override("curseforge", "http://127.0.0.1:" + std::to_string(testkit::closed_port()));
+  base::set_endpoint_override("curseforge", "http://127.0.0.1:" + std::to_string(testkit::closed_port()));
   auto err = send();
   EXPECT_EQ(err.rfind("HTTP-Fehler: error sending request for url (http://127.0.0.1:", 0), 0u) << err;
   EXPECT_EQ(clock.waits(), (std::vector<long>{500, 1000, 2000}));

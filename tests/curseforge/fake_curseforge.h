@@ -40,14 +40,14 @@ class RecordingClock {
   void clear() { from_ = clock_.waits().size(); }
 
  private:
-  app::TestClock clock_;
+  base::TestClock clock_;
   size_t from_ = 0;
 };
 
 // Runs a coroutine on the task pool and waits for it here (rethrowing its error).
 template <class T>
 T run(asio::awaitable<T> work) {
-  return asio::co_spawn(app::task_executor(), std::move(work), asio::use_future).get();
+  return asio::co_spawn(base::task_executor(), std::move(work), asio::use_future).get();
 }
 
 inline std::string jar_bytes(const std::string& mod_id) {
@@ -71,12 +71,12 @@ inline Json file_record(int64_t id, const std::string& name, const std::string& 
 class FakeCurseForge {
  public:
   FakeCurseForge() {
-    app::set_endpoint_override("curseforge", api.base_url());
-    app::set_endpoint_override("curseforge-cdn", cdn.base_url());
+    base::set_endpoint_override("curseforge", api.base_url());
+    base::set_endpoint_override("curseforge-cdn", cdn.base_url());
   }
   ~FakeCurseForge() {
-    app::set_endpoint_override("curseforge", "");
-    app::set_endpoint_override("curseforge-cdn", "");
+    base::set_endpoint_override("curseforge", "");
+    base::set_endpoint_override("curseforge-cdn", "");
   }
 
   // A file body served by the CDN under /dl/NAME; answers its address.

@@ -83,7 +83,7 @@ TEST_F(Install, DigestMismatchKeepsNothing) {
                           file_record(2, "b.jar", "real", {}, cf.serve("b", "tampered"), "md5")}));
   auto err = install("5", "vanilla", "");
   EXPECT_EQ(err.rfind("Hash-Verifikation fehlgeschlagen fuer ", 0), 0u) << err;
-  EXPECT_NE(err.find(app::path_utf8(mods / "a.jar") + " (erwartet " + util::sha1_hex("real")), std::string::npos) << err;
+  EXPECT_NE(err.find(base::path_utf8(mods / "a.jar") + " (erwartet " + util::sha1_hex("real")), std::string::npos) << err;
   EXPECT_TRUE(listing(mods).empty());
   files("6", Json::array({file_record(2, "b.jar", "real", {}, cf.serve("b", "tampered"), "md5")}));
   EXPECT_NE(install("6", "vanilla", "").find("(erwartet " + util::md5_hex("real")), std::string::npos);

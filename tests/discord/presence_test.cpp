@@ -22,6 +22,7 @@
 
 namespace discord = quor::discord;
 namespace app = quor::app;
+namespace base = quor::base;
 using quor::Json;
 namespace fs = std::filesystem;
 
@@ -155,7 +156,7 @@ struct Presence : ::testing::Test {
     profile.minecraft_version = "1.21.1";
   }
   fs::path socket(int slot) const { return runtime.path() / ("discord-ipc-" + std::to_string(slot)); }
-  void settle() { app::activity().wait_idle(); }
+  void settle() { base::activity().wait_idle(); }
 };
 
 }  // namespace

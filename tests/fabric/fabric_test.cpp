@@ -71,7 +71,7 @@ struct FabricMeta : ::testing::Test {
 
   void SetUp() override {
     svc.use_in_process();
-    quor::app::set_endpoint_override("fabric-meta", svc.srv.base_url());
+    quor::base::set_endpoint_override("fabric-meta", svc.srv.base_url());
     svc.srv.route(list_path, FakeResponse::json(R"([{"loader":{"version":"0.16.9","stable":false}},
                                                      {"loader":{"version":"0.16.8","stable":true}},
                                                      {"loader":{"version":5}}, {"intermediary":{}},
@@ -86,7 +86,7 @@ struct FabricMeta : ::testing::Test {
                                                             {"url", "https://maven.fabricmc.net/"}}}}}
                                            .dump()));
   }
-  void TearDown() override { quor::app::set_endpoint_override("fabric-meta", ""); }
+  void TearDown() override { quor::base::set_endpoint_override("fabric-meta", ""); }
 
   std::vector<std::string> paths() {
     std::vector<std::string> out;

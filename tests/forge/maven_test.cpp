@@ -80,7 +80,7 @@ TEST(ServedGameVersions, ForgeAndNeoForge) {
 
 TEST(InstalledProfile, OnlyTheRequestedLoaderAndVersionIsTaken) {
   quor::testkit::TempHome home;
-  const fs::path versions = quor::app::versions_dir();
+  const fs::path versions = quor::base::versions_dir();
   auto put = [&](const std::string& folder, bool with_json = true) {
     fs::create_directories(versions / folder);
     if (with_json) quor::testkit::spit(versions / folder / (folder + ".json"), "{}");

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const size_t chunk = 1 + data[0] % 64;
   const std::string_view text = fuzz::bytes(data + 1, size - 1);
-  auto sink = std::make_shared<app::NullSink>();
+  auto sink = std::make_shared<base::NullSink>();
   kilnai::AiEvents events(sink, "fuzz");
   fuzz::refusals_allowed([&] {
     kilnai::SseReader sse(events);

@@ -100,7 +100,7 @@ struct Served {
 
 Served serve(std::vector<ByteServer::Piece> script, ByteServer::End end, ApiRequest req = request("r")) {
   ByteServer srv(std::move(script), end);
-  app::set_endpoint_override("anthropic", srv.base_url());
+  base::set_endpoint_override("anthropic", srv.base_url());
   auto sink = std::make_shared<RecordingSink>();
   Served s;
   s.answer = testkit::error_of([&] { s.answer = send_ai_message_api(req, sink); }, "");
@@ -111,7 +111,7 @@ Served serve(std::vector<ByteServer::Piece> script, ByteServer::End end, ApiRequ
     s.events.push_back(e.name + ":" + to_compact(e.payload));
   }
   s.requests = srv.requests();
-  app::activity().wait_idle();  // the stream thread is done with the server
+  base::activity().wait_idle();  // the stream thread is done with the server
   return s;
 }
 
@@ -216,24 +216,24 @@ TEST(AiApiHttp, NothingIsSentForAnUnsafeKeyAnotherProviderOrNoServer) {
     if (c.requests == 0) EXPECT_TRUE(s.events.empty());
   }
 
-  app::set_endpoint_override("anthropic", "http://127.0.0.1:" + std::to_string(testkit::closed_port()));
+  base::set_endpoint_override("anthropic", "http://127.0.0.1:" + std::to_string(testkit::closed_port()));
   auto sink = std::make_shared<RecordingSink>();
   std::string err = testkit::error_of([&] { send_ai_message_api(request("n"), sink); });
   EXPECT_EQ(err.rfind("API Fehler: error sending request for url (http://127.0.0.1:", 0), 0u) << err;
-  app::activity().wait_idle();
+  base::activity().wait_idle();
   EXPECT_TRUE(sink->events().empty());
 }
 
 TEST(AiApiHttp, StopEndsARunningStreamBeforeItAnswers) {
   ByteServer srv({{ByteServer::head(200, "OK") + text_delta("denkt")}}, ByteServer::End::Hold);
-  app::set_endpoint_override("anthropic", srv.base_url());
+  base::set_endpoint_override("anthropic", srv.base_url());
   auto sink = std::make_shared<RecordingSink>();
   EXPECT_EQ(send_ai_message_api(request("s"), sink), "API Streaming gestartet");
   for (int i = 0; i < 1500 && sink->events().empty(); ++i) std::this_thread::sleep_for(20ms);
   EXPECT_EQ(stop_ai_message(), "AI Stream gestoppt");
   EXPECT_EQ(sink->lines(), (std::vector<std::string>{R"(ai-output:"denkt")", "ai-done:-1"}));
   EXPECT_EQ(stop_ai_message(), "Kein AI-Prozess aktiv");
-  app::activity().wait_idle();
+  base::activity().wait_idle();
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 //   srv.route("/v2/project/abc", FakeResponse::json(R"({"id":"abc"})"));
 //   srv.route_prefix("/files/", [](const FakeRequest& r) { return FakeResponse::text(r.path); });
 //   srv.script("/poll", {FakeResponse::with_status(400, "pending"), FakeResponse::json("{}")});
-//   app::set_endpoint_override("modrinth", srv.base_url());
+//   base::set_endpoint_override("modrinth", srv.base_url());
 //   ... srv.requests() ... srv.connections() ...
 namespace quor::testkit {
 

@@ -18,7 +18,7 @@ struct Seen {
 };
 
 // Keeps every event a command sent; lets a test wait for an assistant answer's "ai-done".
-class RecordingSink : public app::EventSink {
+class RecordingSink : public base::EventSink {
  public:
   void emit(const std::string& name, const Json& payload) override { emit_for(name, payload, ""); }
   void emit_for(const std::string& name, const Json& payload, const std::string& request) override {

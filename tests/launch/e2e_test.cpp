@@ -27,6 +27,7 @@ using namespace launchtest;
 using quor::AppError;
 namespace launch = quor::launch;
 namespace app = quor::app;
+namespace base = quor::base;
 
 namespace {
 
@@ -302,11 +303,11 @@ TEST(LaunchInProcess, RegisteredHooksAreCalledInTheirPlaces) {
   };
   auto hooks = std::make_shared<app::LaunchHooks>();
   hooks->set_account_source(std::make_shared<Accounts>());
-  hooks->set_version_resolver(app::Loader::Fabric, [seen](const app::Profile& pr, app::EventSink&) {
+  hooks->set_version_resolver(app::Loader::Fabric, [seen](const app::Profile& pr, base::EventSink&) {
     seen->add("resolve " + pr.name);
     return launch::fetch_version_json(pr.minecraft_version);
   });
-  hooks->add_pre_launch_step({"rename", [seen](const app::Profile& pr, app::EventSink&) {
+  hooks->add_pre_launch_step({"rename", [seen](const app::Profile& pr, base::EventSink&) {
                                 seen->add("step " + pr.name);
                                 app::update_profiles([](std::vector<app::Profile>& l) { l[0].name = "Synced"; });
                               }});

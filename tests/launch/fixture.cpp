@@ -231,7 +231,7 @@ VersionService::VersionService() {
 VersionService::~VersionService() {
   // The server's threads read the fields below, which are destroyed before the server member.
   srv.stop();
-  for (auto s : {"mojang-meta", "mojang-resources", "adoptium"}) quor::app::set_endpoint_override(s, "");
+  for (auto s : {"mojang-meta", "mojang-resources", "adoptium"}) quor::base::set_endpoint_override(s, "");
 }
 
 void VersionService::publish() {
@@ -246,7 +246,7 @@ void VersionService::publish() {
 }
 
 void VersionService::use_in_process() {
-  for (auto s : {"mojang-meta", "mojang-resources", "adoptium"}) quor::app::set_endpoint_override(s, srv.base_url());
+  for (auto s : {"mojang-meta", "mojang-resources", "adoptium"}) quor::base::set_endpoint_override(s, srv.base_url());
 }
 
 void VersionService::write_endpoints_file(const fs::path& file) const {

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using quor::Json;
 
 // Keeps every event in arrival order.
-class RecordingSink : public quor::app::EventSink {
+class RecordingSink : public quor::base::EventSink {
  public:
   void emit(const std::string& name, const Json& payload) override;
   std::vector<std::pair<std::string, Json>> all() const;

@@ -19,6 +19,7 @@ using namespace launchtest;
 using quor::AppError;
 namespace launch = quor::launch;
 namespace app = quor::app;
+namespace base = quor::base;
 
 namespace {
 
@@ -127,8 +128,8 @@ struct WatchTest : ::testing::Test {
   std::shared_ptr<app::RunningInstances> running = std::make_shared<app::RunningInstances>();
   fs::path cwd;
   void SetUp() override {
-    app::ensure_dirs();
-    cwd = app::instances_dir() / "p1";
+    base::ensure_dirs();
+    cwd = base::instances_dir() / "p1";
     fs::create_directories(cwd);
     app::save_profiles({profile("p0", 5), profile("p1", 100)});
   }

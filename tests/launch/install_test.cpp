@@ -24,7 +24,7 @@ using quor::AppError;
 using quor::testkit::FakeRequest;
 using quor::testkit::FakeResponse;
 namespace launch = quor::launch;
-namespace app = quor::app;
+namespace base = quor::base;
 
 namespace {
 
@@ -44,7 +44,7 @@ struct InstallTest : ::testing::Test {
   RecordingSink sink;
   void SetUp() override {
     svc.use_in_process();
-    app::ensure_dirs();
+    base::ensure_dirs();
   }
 };
 
@@ -55,7 +55,7 @@ struct InstallTest : ::testing::Test {
 TEST_F(InstallTest, DescriptionIsFetchedOnceAndKeptByteForByte) {
   auto v = launch::fetch_version_json("1.19.4");
   EXPECT_EQ(v["mainClass"], "FakeGame");
-  auto cache = app::versions_dir() / "1.19.4" / "1.19.4.json";
+  auto cache = base::versions_dir() / "1.19.4" / "1.19.4.json";
   EXPECT_EQ(quor::testkit::slurp(cache), svc.description.dump());
 
   // A cached description needs no network, even when the manifest changed since.
@@ -75,7 +75,7 @@ TEST_F(InstallTest, DescriptionFailures) {
   svc.srv.script("/v/1.19.4.json", {FakeResponse::text("<html>oops"), FakeResponse::json(svc.description.dump())});
   auto err = error_of([] { launch::fetch_version_json("1.19.4"); });
   EXPECT_EQ(err.rfind("JSON-Fehler: ", 0), 0u) << err;
-  EXPECT_TRUE(files_below(app::versions_dir()).empty());
+  EXPECT_TRUE(files_below(base::versions_dir()).empty());
   EXPECT_EQ(launch::fetch_version_json("1.19.4")["mainClass"], "FakeGame");
 
   svc.srv.route("/mc/game/version_manifest_v2.json", FakeResponse::with_status(404, "gone"));
@@ -114,8 +114,8 @@ TEST_F(InstallTest, LibrariesEventsClassPathAndNatives) {
                                                         "libraries 3/4 com.example:fakelib:0.9",
                                                         "libraries 4/4 com.example:fakenative:1.0"}));
   ASSERT_EQ(cp.size(), 1u) << "the denied library and the second version of fakelib stay off the class path";
-  EXPECT_EQ(cp[0], app::libraries_dir() / "com/example/fakelib/1.0/fakelib-1.0.jar");
-  EXPECT_EQ(files_below(app::libraries_dir()),
+  EXPECT_EQ(cp[0], base::libraries_dir() / "com/example/fakelib/1.0/fakelib-1.0.jar");
+  EXPECT_EQ(files_below(base::libraries_dir()),
             (std::set<std::string>{"com/example/fakelib/1.0/fakelib-1.0.jar",
                                    "com/example/fakenative/1.0/fakenative-1.0-" + natives + ".jar"}));
   EXPECT_EQ(files_below(launch::natives_dir()), (std::set<std::string>{"libfakenative.so"}));
@@ -156,7 +156,7 @@ TEST_F(InstallTest, LibraryEntryShapes) {
   libs.push_back(42);
 
   auto cp = launch::install_libraries(v, sink);
-  auto lib = app::libraries_dir();
+  auto lib = base::libraries_dir();
   EXPECT_EQ(cp, (std::vector<fs::path>{lib / "org/x/a.jar", lib / "org/x/b/2.0/b-2.0.jar", lib / "org/x/n1.jar"}));
   EXPECT_EQ(quor::testkit::slurp(lib / "org/x/b/2.0/b-2.0.jar"), lib_b);
   EXPECT_EQ(quor::testkit::slurp(launch::natives_dir() / "native.so"), "second") << "later natives replace by name";
@@ -187,9 +187,9 @@ TEST_F(InstallTest, LibraryPathsStayInsideTheirFolder) {
     EXPECT_EQ(s.progress().size(), 2u) << c.what;
   }
   EXPECT_FALSE(fs::exists(home.path() / "escape.jar"));
-  EXPECT_FALSE(fs::exists(app::app_root() / "n.jar"));
+  EXPECT_FALSE(fs::exists(base::app_root() / "n.jar"));
   // The first library was fetched before the bad entry was reached, as one after another.
-  EXPECT_TRUE(fs::exists(app::libraries_dir() / "com/example/fakelib/1.0/fakelib-1.0.jar"));
+  EXPECT_TRUE(fs::exists(base::libraries_dir() / "com/example/fakelib/1.0/fakelib-1.0.jar"));
 }
 
 TEST_F(InstallTest, FirstFailureInDescriptionOrderWinsAndNothingIsHalfWritten) {
@@ -210,7 +210,7 @@ TEST_F(InstallTest, FirstFailureInDescriptionOrderWinsAndNothingIsHalfWritten) {
   EXPECT_EQ(error_of([&] { launch::install_libraries(v, sink); }),
             "HTTP-Fehler: HTTP status client error (404 Not Found) for url (" + svc.srv.url("/slow.jar") + ")");
   EXPECT_EQ(sink.progress(), (std::vector<std::string>{"libraries 1/4 ok1", "libraries 2/4 slow"}));
-  auto left = files_below(app::libraries_dir());
+  auto left = files_below(base::libraries_dir());
   EXPECT_TRUE(left.count("ok1.jar"));
   for (auto& f : left) EXPECT_EQ(f.find(".part"), std::string::npos) << f;
   EXPECT_FALSE(left.count("slow.jar"));
@@ -238,8 +238,8 @@ TEST_F(InstallTest, DigestMismatchAndStallLeaveNothing) {
     return Json{{"name", "x:lib:1"}, {"downloads", {{"artifact", art}}}};
   };
   auto maven = [&](const std::string& repo) { return Json{{"name", "x:lib:1"}, {"url", svc.srv.url(repo)}}; };
-  auto dest = app::libraries_dir() / "x" / "lib.jar";
-  auto maven_dest = app::libraries_dir() / "x" / "lib" / "1" / "lib-1.jar";
+  auto dest = base::libraries_dir() / "x" / "lib.jar";
+  auto maven_dest = base::libraries_dir() / "x" / "lib" / "1" / "lib-1.jar";
   const Case cases[] = {
       {"digest", artifact(svc.srv.url("/wrong.jar"), std::string(40, 'a')),
        "Hash-Verifikation fehlgeschlagen fuer " + dest.string() + " (erwartet " + std::string(40, 'a') +
@@ -258,7 +258,7 @@ TEST_F(InstallTest, DigestMismatchAndStallLeaveNothing) {
     Json v = {{"libraries", Json::array({c.entry})}};
     auto err = error_of([&] { launch::install_libraries(v, sink); });
     EXPECT_EQ(err.rfind(c.error_prefix, 0), 0u) << c.what << ": " << err;
-    EXPECT_TRUE(files_below(app::libraries_dir()).empty()) << c.what;
+    EXPECT_TRUE(files_below(base::libraries_dir()).empty()) << c.what;
   }
   ::unsetenv("QUOR_HTTP_STALL_SECS");
 }
@@ -276,7 +276,7 @@ TEST_F(InstallTest, AFileAnEarlierEntryFetchesIsTakenAsPresent) {
                           {{"name", "org.x:c:1"}, {"url", svc.srv.url("/m2")}}})}};
   svc.srv.clear_log();
   auto cp = launch::install_libraries(v, sink);
-  const auto file = app::libraries_dir() / "org/x/c/1/c-1.jar";
+  const auto file = base::libraries_dir() / "org/x/c/1/c-1.jar";
   EXPECT_EQ(cp, (std::vector<fs::path>{file, file}));
   EXPECT_EQ(quor::testkit::slurp(file), bytes);
   EXPECT_EQ(svc.srv.request_count(), 1u);
@@ -320,7 +320,7 @@ Json make_index(VersionService& svc, int n) {
 TEST_F(InstallTest, AssetsFromTheFixture) {
   EXPECT_EQ(launch::install_assets(svc.description, sink).index_id, "fake-3");
   EXPECT_EQ(sink.progress(), (std::vector<std::string>{"assets 3/3 Assets bereit"}));
-  auto assets = app::assets_dir();
+  auto assets = base::assets_dir();
   EXPECT_EQ(quor::testkit::slurp(assets / "indexes" / "fake-3.json"), svc.asset_index.dump());
   for (auto& [hash, body] : svc.objects) EXPECT_EQ(quor::testkit::slurp(assets / "objects" / hash.substr(0, 2) / hash), body);
 
@@ -345,7 +345,7 @@ TEST_F(InstallTest, AssetEventsCountPresentObjectsToo) {
   for (auto it = objects.begin(); it != objects.end(); ++it, ++i)
     if (i >= 60) {
       std::string h = it.value()["hash"];
-      fs::remove(app::assets_dir() / "objects" / h.substr(0, 2) / h);
+      fs::remove(base::assets_dir() / "objects" / h.substr(0, 2) / h);
     }
   RecordingSink s;
   svc.srv.clear_log();
@@ -363,8 +363,8 @@ TEST_F(InstallTest, RememberedAssetCheckIsRedoneAfterAChange) {
     std::function<void()> change;
     size_t requests;  // fetched by the launch after the change
   };
-  auto object_path = [](const std::string& hash) { return app::assets_dir() / "objects" / hash.substr(0, 2) / hash; };
-  auto index_file = [] { return app::assets_dir() / "indexes" / "fake-3.json"; };
+  auto object_path = [](const std::string& hash) { return base::assets_dir() / "objects" / hash.substr(0, 2) / hash; };
+  auto index_file = [] { return base::assets_dir() / "indexes" / "fake-3.json"; };
   const std::string extra = "an object the index gained";
   const Case cases[] = {
       {"nothing changed", [] {}, 0},
@@ -377,19 +377,19 @@ TEST_F(InstallTest, RememberedAssetCheckIsRedoneAfterAChange) {
          quor::testkit::spit(index_file(), idx.dump());
        },
        1},
-      {"the record unreadable", [] { quor::testkit::spit(app::assets_dir() / "checked" / "fake-3.json", "{"); }, 0},
+      {"the record unreadable", [] { quor::testkit::spit(base::assets_dir() / "checked" / "fake-3.json", "{"); }, 0},
   };
   for (const auto& c : cases) {
-    fs::remove_all(app::assets_dir());
+    fs::remove_all(base::assets_dir());
     svc.srv.clear_log();
     launch::install_assets(svc.description, sink);  // fetches everything
     // Times of this very moment are never trusted (a change may fall in the same step).
     const auto hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
     fs::last_write_time(index_file(), hour_ago);
-    fs::last_write_time(app::assets_dir() / "objects", hour_ago);
-    for (const auto& d : fs::directory_iterator(app::assets_dir() / "objects")) fs::last_write_time(d.path(), hour_ago);
+    fs::last_write_time(base::assets_dir() / "objects", hour_ago);
+    for (const auto& d : fs::directory_iterator(base::assets_dir() / "objects")) fs::last_write_time(d.path(), hour_ago);
     launch::install_assets(svc.description, sink);  // finds everything and remembers that
-    ASSERT_TRUE(fs::exists(app::assets_dir() / "checked" / "fake-3.json")) << c.what;
+    ASSERT_TRUE(fs::exists(base::assets_dir() / "checked" / "fake-3.json")) << c.what;
     c.change();
     svc.srv.clear_log();
     RecordingSink s;
@@ -436,7 +436,7 @@ TEST_F(InstallTest, AssetIndexShapes) {
     Json v = {{"assetIndex", c.asset_index}};
     EXPECT_EQ(launch::install_assets(v, s).index_id, c.result) << c.what;
     EXPECT_EQ(s.progress(), c.events) << c.what;
-    EXPECT_TRUE(fs::exists(app::assets_dir() / "indexes" / c.index_file)) << c.what;
+    EXPECT_TRUE(fs::exists(base::assets_dir() / "indexes" / c.index_file)) << c.what;
   }
   EXPECT_EQ(svc.srv.requests_to("/" + sha1(dup).substr(0, 2) + "/" + sha1(dup)).size(), 1u);
 }
@@ -448,7 +448,7 @@ TEST_F(InstallTest, AssetFailures) {
   // An index that is not JSON is not stored; the next launch fetches it again.
   svc.srv.script("/indexes/fake-3.json", {FakeResponse::text("{broken"), FakeResponse::json(svc.asset_index.dump())});
   EXPECT_EQ(error_of([&] { launch::install_assets(svc.description, sink); }).rfind("JSON-Fehler: ", 0), 0u);
-  EXPECT_FALSE(fs::exists(app::assets_dir() / "indexes" / "fake-3.json"));
+  EXPECT_FALSE(fs::exists(base::assets_dir() / "indexes" / "fake-3.json"));
 
   // Unsafe names from a remote index never leave the asset store.
   struct Case {
@@ -477,10 +477,10 @@ TEST_F(InstallTest, AssetFailures) {
   svc.objects[bad_hash] = "tampered";
   svc.asset_index = idx;
   svc.publish();
-  fs::remove_all(app::assets_dir());
+  fs::remove_all(base::assets_dir());
   auto err = error_of([&] { launch::install_assets(svc.description, sink); });
   EXPECT_EQ(err.rfind("Hash-Verifikation fehlgeschlagen fuer ", 0), 0u) << err;
-  auto left = files_below(app::assets_dir() / "objects");
+  auto left = files_below(base::assets_dir() / "objects");
   std::string first = idx["objects"]["o000"]["hash"];
   EXPECT_TRUE(left.count(first.substr(0, 2) + "/" + first));
   EXPECT_FALSE(left.count(bad_hash.substr(0, 2) + "/" + bad_hash));
@@ -488,7 +488,7 @@ TEST_F(InstallTest, AssetFailures) {
 }
 
 TEST_F(InstallTest, BrokenAnswersAreRetriedWithoutChangingEventsOrTheFinalText) {
-  quor::app::TestClock clock;
+  quor::base::TestClock clock;
   svc.asset_index = make_index(svc, 60);
   svc.publish();
   Json objects = svc.asset_index["objects"];
@@ -508,10 +508,10 @@ TEST_F(InstallTest, BrokenAnswersAreRetriedWithoutChangingEventsOrTheFinalText) 
   launch::install_assets(svc.description, s);
   EXPECT_EQ(s.progress(), (std::vector<std::string>{"assets 50/60 Assets werden geladen …", "assets 60/60 Assets bereit"}));
   EXPECT_EQ(svc.srv.requests_to(path_of(hashes[20])).size(), 3u);
-  EXPECT_TRUE(files_below(app::assets_dir() / "objects").size() == 60u);
+  EXPECT_TRUE(files_below(base::assets_dir() / "objects").size() == 60u);
 
   // A server that never recovers ends the stage with the text of its last answer.
-  fs::remove_all(app::assets_dir());
+  fs::remove_all(base::assets_dir());
   svc.srv.clear_log();
   svc.srv.route(path_of(hashes[40]), FakeResponse::with_status(503));
   RecordingSink failed;
@@ -525,7 +525,7 @@ TEST_F(InstallTest, BrokenAnswersAreRetriedWithoutChangingEventsOrTheFinalText) 
 
 TEST_F(InstallTest, ClientJar) {
   auto jar = launch::ensure_client_jar(svc.description, "1.19.4");
-  EXPECT_EQ(jar, app::versions_dir() / "1.19.4" / "1.19.4.jar");
+  EXPECT_EQ(jar, base::versions_dir() / "1.19.4" / "1.19.4.jar");
   EXPECT_EQ(quor::testkit::slurp(jar), game_jars().client_jar);
   svc.srv.clear_log();
   EXPECT_EQ(launch::ensure_client_jar(Json::object(), "1.19.4"), jar) << "present: taken as it is";
@@ -537,8 +537,8 @@ TEST_F(InstallTest, ClientJar) {
   Json bad = svc.description;
   bad["downloads"]["client"]["sha1"] = std::string(40, '0');
   auto err = error_of([&] { launch::ensure_client_jar(bad, "1.20"); });
-  EXPECT_EQ(err.rfind("Hash-Verifikation fehlgeschlagen fuer " + (app::versions_dir() / "1.20" / "1.20.jar").string(), 0),
+  EXPECT_EQ(err.rfind("Hash-Verifikation fehlgeschlagen fuer " + (base::versions_dir() / "1.20" / "1.20.jar").string(), 0),
             0u)
       << err;
-  EXPECT_FALSE(fs::exists(app::versions_dir() / "1.20" / "1.20.jar"));
+  EXPECT_FALSE(fs::exists(base::versions_dir() / "1.20" / "1.20.jar"));
 }

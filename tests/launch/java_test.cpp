@@ -27,6 +27,7 @@ using quor::testkit::FakeResponse;
 using quor::testkit::spit;
 namespace launch = quor::launch;
 namespace app = quor::app;
+namespace base = quor::base;
 
 namespace {
 
@@ -53,7 +54,7 @@ struct JavaTest : ::testing::Test {
   EnvVar java_home{"JAVA_HOME", std::nullopt};
   void SetUp() override {
     svc.use_in_process();
-    app::ensure_dirs();
+    base::ensure_dirs();
   }
 };
 
@@ -172,7 +173,7 @@ TEST_F(JavaTest, VersionCheckIsRememberedUntilTheExecutableChanges) {
   // The launch's lookup goes through it: no JVM is started for a known system Java.
   EXPECT_EQ(launch::find_or_install_java(17, quor::app::AppConfig{}, sink), "java");
   EXPECT_EQ(probes(), 4);
-  EXPECT_TRUE(fs::exists(app::meta_cache_dir() / "java-checks.json"));
+  EXPECT_TRUE(fs::exists(base::meta_cache_dir() / "java-checks.json"));
 
   // A Java that cannot start is not remembered as unusable.
   script(jdks.path() / "broken", "exit 0");
@@ -214,7 +215,7 @@ TEST_F(JavaTest, TooOldSystemJavaInstallsARuntime) {
 }
 
 TEST_F(JavaTest, RuntimeDownloadCutOffOnceIsTriedAgain) {
-  quor::app::TestClock clock;
+  quor::base::TestClock clock;
   auto archive = runtime_archive(kJava21);
   serve_runtime(svc.srv, 21, archive, quor::util::sha256_hex(archive));
   auto t = launch::adoptium_target();

@@ -134,7 +134,7 @@ std::string fake_installer_jar(const InstallerSpec& spec) {
 
 std::vector<std::string> installer_runs(const fs::path& data) {
   std::vector<std::string> out;
-  std::istringstream in(quor::app::read_file(data / "installer-runs.txt").value_or(""));
+  std::istringstream in(quor::base::read_file(data / "installer-runs.txt").value_or(""));
   for (std::string line; std::getline(in, line);) out.push_back(line);
   return out;
 }
@@ -182,12 +182,12 @@ Json LoaderHost::forge_profile(const std::string& id, const std::string& lib_pat
 }
 
 LoaderHost::~LoaderHost() {
-  for (auto s : {"fabric-meta", "forge-maven", "neoforge-maven"}) quor::app::set_endpoint_override(s, "");
+  for (auto s : {"fabric-meta", "forge-maven", "neoforge-maven"}) quor::base::set_endpoint_override(s, "");
 }
 
 void LoaderHost::use_in_process() {
   svc.use_in_process();
-  for (auto s : {"fabric-meta", "forge-maven", "neoforge-maven"}) quor::app::set_endpoint_override(s, svc.srv.base_url());
+  for (auto s : {"fabric-meta", "forge-maven", "neoforge-maven"}) quor::base::set_endpoint_override(s, svc.srv.base_url());
 }
 
 void LoaderHost::write_endpoints_file(const fs::path& file) const {

@@ -35,8 +35,8 @@ inline std::string jar_bytes(const std::string& mod_id, const std::string& name)
 
 class FakeModrinth {
  public:
-  FakeModrinth() { app::set_endpoint_override("modrinth", srv.base_url()); }
-  ~FakeModrinth() { app::set_endpoint_override("modrinth", ""); }
+  FakeModrinth() { base::set_endpoint_override("modrinth", srv.base_url()); }
+  ~FakeModrinth() { base::set_endpoint_override("modrinth", ""); }
 
   Json version(const std::string& id, const std::string& project, const std::vector<File>& files,
                const std::vector<Dep>& deps = {}) {

@@ -122,7 +122,7 @@ TEST_F(Install, VersionInstallTakesTheProfilesFilters) {
   EXPECT_EQ(modrinth_install_version("no-such-profile", "root"), "r.jar (+1 Abhängigkeit)");
   req = mr.srv.requests_to("/v2/project/dep/version").at(0);
   EXPECT_EQ(req.query, "");
-  EXPECT_TRUE(fs::exists(app::instances_dir() / "no-such-profile" / "mods" / "r.jar"));
+  EXPECT_TRUE(fs::exists(base::instances_dir() / "no-such-profile" / "mods" / "r.jar"));
 }
 
 TEST_F(Install, ChainStopsAfterOneHundredDependencies) {

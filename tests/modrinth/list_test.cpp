@@ -80,7 +80,7 @@ TEST_F(ListMods, BrokenLookUpsLeaveTheScan) {
     EXPECT_EQ(mod(list, "a.jar").icon, std::nullopt) << c.what;
     EXPECT_EQ(mod(list, "a.jar").mod_id, "known") << c.what;
   }
-  app::set_endpoint_override("modrinth", "http://127.0.0.1:" + std::to_string(testkit::closed_port()));
+  base::set_endpoint_override("modrinth", "http://127.0.0.1:" + std::to_string(testkit::closed_port()));
   auto offline = list_mods(id);
   EXPECT_EQ(offline.size(), 4u);
   EXPECT_EQ(mod(offline, "a.jar").name, "a");

@@ -30,12 +30,12 @@ struct Discovery : ::testing::Test {
   quor::testkit::TempHome home;
   FakeServer https, http;
   void SetUp() override {
-    quor::app::set_endpoint_override(kWebHttpsService, https.base_url());
-    quor::app::set_endpoint_override(kWebHttpService, http.base_url());
+    quor::base::set_endpoint_override(kWebHttpsService, https.base_url());
+    quor::base::set_endpoint_override(kWebHttpService, http.base_url());
   }
   void TearDown() override {
-    quor::app::set_endpoint_override(kWebHttpsService, "");
-    quor::app::set_endpoint_override(kWebHttpService, "");
+    quor::base::set_endpoint_override(kWebHttpsService, "");
+    quor::base::set_endpoint_override(kWebHttpService, "");
   }
 };
 

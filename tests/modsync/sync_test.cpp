@@ -22,6 +22,7 @@ using quor::testkit::FakeServer;
 using quor::testkit::slurp;
 using quor::testkit::spit;
 namespace app = quor::app;
+namespace base = quor::base;
 namespace fs = std::filesystem;
 namespace quor::modsync {
 void register_commands(app::Registry&);
@@ -29,7 +30,7 @@ void register_commands(app::Registry&);
 
 namespace {
 
-class Events : public app::EventSink {
+class Events : public base::EventSink {
  public:
   void emit(const std::string& name, const Json& p) override {
     std::lock_guard lk(mu_);

@@ -28,7 +28,7 @@ class Export : public ::testing::Test {
     p.play_seconds = 42;
     profile = app::save_profile(p);
     instance = app::instance_dir(profile.id);
-    app::set_endpoint_override("modrinth", srv.base_url());
+    base::set_endpoint_override("modrinth", srv.base_url());
     srv.route("/v2/version_files", [this](const testkit::FakeRequest& r) {
       Json answer = Json::object();
       Json req = Json::parse(r.body);
@@ -37,7 +37,7 @@ class Export : public ::testing::Test {
       return FakeResponse::json(to_compact(answer));
     });
   }
-  void TearDown() override { app::set_endpoint_override("modrinth", ""); }
+  void TearDown() override { base::set_endpoint_override("modrinth", ""); }
 
   // Modrinth lists `bytes` as a version whose file (with another jar first) is `url`.
   void knows(const std::string& bytes, const std::string& url) {
@@ -126,7 +126,7 @@ TEST_F(Export, FilesDeflatedAndOneSharedTime) {
 }
 
 TEST_F(Export, WithoutInstanceOrModrinthStillWritesAPack) {
-  app::set_endpoint_override("modrinth", "http://127.0.0.1:" + std::to_string(testkit::closed_port()));
+  base::set_endpoint_override("modrinth", "http://127.0.0.1:" + std::to_string(testkit::closed_port()));
   auto bare = util::zip_list(util::ZipSource::file(export_to("bare.zip")));
   ASSERT_EQ(bare.size(), 2u);
   EXPECT_EQ(*util::zip_read_entry(util::ZipSource::file(home.path() / "bare.zip"), "modlist.json"),

@@ -66,10 +66,10 @@ class Import : public ::testing::Test {
     other = app::save_profile(p);
     spit(app::instance_dir(other.id) / "saves" / "w" / "level.dat", "mine");
     for (const char* service : {"modrinth", "curseforge", "curseforge-cdn"})
-      app::set_endpoint_override(service, srv.base_url());
+      base::set_endpoint_override(service, srv.base_url());
   }
   void TearDown() override {
-    for (const char* service : {"modrinth", "curseforge", "curseforge-cdn"}) app::set_endpoint_override(service, "");
+    for (const char* service : {"modrinth", "curseforge", "curseforge-cdn"}) base::set_endpoint_override(service, "");
   }
 
   // The API's record of one file (project 1): its name, address and, when given, SHA-1.
@@ -109,7 +109,7 @@ class Import : public ::testing::Test {
   }
 
   app::Profile run(const fs::path& pack) {
-    return asio::co_spawn(app::task_executor(), import_pack(sink, pack.string(), opts), asio::use_future).get();
+    return asio::co_spawn(base::task_executor(), import_pack(sink, pack.string(), opts), asio::use_future).get();
   }
 
   testkit::TempHome home;
@@ -124,7 +124,7 @@ class Import : public ::testing::Test {
 TEST_F(Import, HostileOwnPackWritesOnlyInsideItsInstance) {
   auto before = home_tree();
   auto p = run(write_pack("h.quorpack", own_pack(hostile_entries("instance/", outside.path()))));
-  fs::path dir = app::instances_dir() / p.folder;
+  fs::path dir = base::instances_dir() / p.folder;
   EXPECT_EQ(tree(dir), kHostileArrivals);
   auto after = home_tree();
   std::string rel = dir.lexically_relative(home.path()).generic_string();
@@ -147,11 +147,11 @@ TEST_F(Import, HostileCurseForgeModpackWritesOnlyInsideItsInstance) {
   auto entries = hostile_entries("overrides/", outside.path());
   entries.push_back(FixEntry::file("manifest.json", manifest("[" + files + "]")));
   auto p = run(write_pack("cf.zip", testkit::make_zip(entries)));
-  EXPECT_EQ(tree(app::instances_dir() / p.folder), kHostileArrivals);
+  EXPECT_EQ(tree(base::instances_dir() / p.folder), kHostileArrivals);
   EXPECT_EQ(srv.requests_to("/cdn/x.jar").size(), 0u);
   EXPECT_EQ(sink->events().back().second, R"j({"current":8,"detail":"Fertig (0 Mods, 8 übersprungen)","total":8})j");
   EXPECT_TRUE(fs::is_empty(outside.path()));
-  EXPECT_FALSE(fs::exists(app::instances_dir() / "up.jar"));
+  EXPECT_FALSE(fs::exists(base::instances_dir() / "up.jar"));
 }
 
 TEST_F(Import, ZipBombsAreRefusedAndLeaveNothing) {
@@ -259,7 +259,7 @@ TEST_F(Import, CurseForgeProgressCountsAndExistingFiles) {
   EXPECT_EQ(p.loader, app::Loader::NeoForge);
   EXPECT_EQ(p.loader_version, "20.4.1");
   EXPECT_EQ(p.icon, "grass");
-  fs::path dir = app::instances_dir() / p.folder;
+  fs::path dir = base::instances_dir() / p.folder;
   EXPECT_EQ(slurp(dir / "mods" / "pre.jar"), "from overrides");
   EXPECT_EQ(srv.requests_to("/cdn/pre.jar").size(), 0u);
   std::set<std::string> mods;
@@ -286,7 +286,7 @@ TEST_F(Import, DetectionNamingAndOverrideFolder) {
   auto p = run(write_pack("o.zip", testkit::make_zip({FixEntry::file("manifest.json", manifest("[]", R"(,"overrides":"config//")")),
                                                       FixEntry::file("config/a.txt", "a"),
                                                       FixEntry::file("overrides/b.txt", "b")})));
-  EXPECT_EQ(testing::names(tree(app::instances_dir() / p.folder)), (std::vector<std::string>{"a.txt", "mods"}));
+  EXPECT_EQ(testing::names(tree(base::instances_dir() / p.folder)), (std::vector<std::string>{"a.txt", "mods"}));
 
   // Neither marker: an own pack, which lacks its profile record.
   auto err = testkit::error_of(
@@ -329,7 +329,7 @@ TEST_F(Import, OwnPackProfileFieldsModsAndSyncRecord) {
   EXPECT_EQ(p.last_played, "");
   EXPECT_NE(p.id, "");
   EXPECT_EQ(p.folder, "Geteilt");
-  fs::path dir = app::instances_dir() / p.folder;
+  fs::path dir = base::instances_dir() / p.folder;
   EXPECT_EQ(tree(dir), (std::map<std::string, std::string>{{"config", "<dir>"},
                                                             {"config/.quorlauncher-sync.json", "kept"},
                                                             {"mods", "<dir>"},
@@ -366,7 +366,7 @@ TEST_F(Import, ExportThenImportIntoAFreshDataFolderGivesTheSameInstance) {
 
   testkit::TempHome fresh;
   auto q = run(pack);
-  EXPECT_EQ(tree(app::instances_dir() / q.folder), tree(src));
+  EXPECT_EQ(tree(base::instances_dir() / q.folder), tree(src));
   EXPECT_EQ(srv.requests_to("/files/known.jar").size(), 1u);
   for (auto* r : {&p, &q}) {
     r->id.clear();
@@ -386,7 +386,7 @@ TEST_F(Import, ImportsRunningAtOnceTakeTheirOwnFolders) {
   EXPECT_NE(a.folder, b.folder);
   auto list = app::load_profiles();
   EXPECT_EQ(list.size(), 3u);
-  for (auto* p : {&a, &b}) EXPECT_EQ(slurp(app::instances_dir() / p->folder / "a.txt"), "a");
+  for (auto* p : {&a, &b}) EXPECT_EQ(slurp(base::instances_dir() / p->folder / "a.txt"), "a");
 }
 
 }  // namespace

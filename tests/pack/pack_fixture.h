@@ -22,7 +22,7 @@ namespace quor::pack::testing {
 
 namespace fs = std::filesystem;
 
-class RecordingSink : public app::EventSink {
+class RecordingSink : public base::EventSink {
  public:
   void emit(const std::string& name, const Json& payload) override {
     std::lock_guard lk(mu_);

@@ -58,8 +58,8 @@ std::string error_text(F&& f) {
 // A fake download endpoint that the update service is pointed at.
 struct UpdateServer {
   FakeServer srv;
-  UpdateServer() { app::set_endpoint_override("update", srv.base_url()); }
-  ~UpdateServer() { app::set_endpoint_override("update", ""); }
+  UpdateServer() { base::set_endpoint_override("update", srv.base_url()); }
+  ~UpdateServer() { base::set_endpoint_override("update", ""); }
   void publish(const std::string& body) { srv.route("/download/version.json", FakeResponse::json(body)); }
 };
 
@@ -325,7 +325,7 @@ TEST(UpdateScript, TextForAFolderWithABlank) {
 
 // A clock whose waits take no time; after `release_after` waits it removes `held`, as the
 // ending launcher lets go of its file.
-class ReleasingClock : public quor::app::TestClock {
+class ReleasingClock : public quor::base::TestClock {
  public:
   ReleasingClock(fs::path held, size_t release_after) : held_(std::move(held)), after_(release_after) {}
   void sleep_for(std::chrono::milliseconds d) override {
@@ -346,7 +346,7 @@ TEST(Cleanup, RetriesALockedOldFileAndGivesUpInTime) {
 
   // Nothing left over: no wait, and the launcher itself is untouched.
   {
-    quor::app::TestClock clock;
+    quor::base::TestClock clock;
     updater::cleanup_after_update(exe);
     EXPECT_TRUE(clock.waits().empty());
     EXPECT_EQ(slurp(exe), "running");
@@ -369,7 +369,7 @@ TEST(Cleanup, RetriesALockedOldFileAndGivesUpInTime) {
   // One that never goes: ten attempts, then the start goes on without it.
   spit(old / "held", "x");
   {
-    quor::app::TestClock clock;
+    quor::base::TestClock clock;
     updater::cleanup_after_update(exe);
     EXPECT_TRUE(fs::exists(old));
     EXPECT_EQ(clock.waited(), std::chrono::milliseconds(3000));

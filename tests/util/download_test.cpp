@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, Download,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DownloadStreaming, StallOrCancelLeavesNoPartAndKeepsDest) {
-  app::TestClock clock;  // a stall is tried again; the backoffs take no real time
+  base::TestClock clock;  // a stall is tried again; the backoffs take no real time
   ::setenv("QUOR_HTTP_STALL_SECS", "1", 1);
   FakeServer srv;
   FakeResponse stall = FakeResponse::bytes(std::string(100000, 'x'));

@@ -59,7 +59,7 @@ struct Case {
 }  // namespace
 
 TEST(Retries, TransientFailuresAreTriedAgainAndTheLastTextStays) {
-  app::TestClock clock;
+  base::TestClock clock;
   ScopedEnv stall("QUOR_HTTP_STALL_SECS", "1");
   FakeServer srv;
   const std::string url = srv.url("/obj");
@@ -94,7 +94,7 @@ TEST(Retries, TransientFailuresAreTriedAgainAndTheLastTextStays) {
 }
 
 TEST(Retries, DigestMismatchIsFetchedOnceMoreOnANewConnection) {
-  app::TestClock clock;
+  base::TestClock clock;
   FakeServer srv;
   testkit::TempDir dir;
   const auto expected = std::make_pair(std::string("sha1"), sha1_hex(kBody));
@@ -128,7 +128,7 @@ TEST(Retries, BackoffsGrowAndRetryAfterIsWaitedOutUpToAMinute) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    app::TestClock clock;
+    base::TestClock clock;
     srv.script("/later", c.answers);
     EXPECT_EQ(fetch_bytes(srv.url("/later")), kBody);
     EXPECT_EQ(clock.waited(), c.waited);
@@ -138,7 +138,7 @@ TEST(Retries, BackoffsGrowAndRetryAfterIsWaitedOutUpToAMinute) {
 // ---- one streamed download ------------------------------------------------------------
 
 TEST(StreamedRetries, FollowTheRulesOfTheGroupAndLeaveDestWholeOrUntouched) {
-  app::TestClock clock;
+  base::TestClock clock;
   ScopedEnv stall("QUOR_HTTP_STALL_SECS", "1");
   FakeServer srv;
   testkit::TempDir dir;
@@ -273,7 +273,7 @@ TEST(HostConcurrency, Http11StartsAtEightAndGrowsToSixteenConnections) {
 }
 
 TEST(HostConcurrency, BusyAnswersShrinkWhatTheHostGets) {
-  app::TestClock clock;
+  base::TestClock clock;
   FakeServer srv;
   InFlight seen;
   srv.route_prefix("/o/", [&](const FakeRequest&) { return seen.answer(busy(503, "0"), 20ms); });

@@ -61,7 +61,7 @@ struct Answer {
 Answer call(const std::string& cmd, const Json& args, std::shared_ptr<platform::Window> window) {
   app::Registry r;
   window::register_commands(r);
-  app::Dispatcher d(std::move(r), std::make_shared<app::AppState>(), std::make_shared<app::NullSink>());
+  app::Dispatcher d(std::move(r), std::make_shared<app::AppState>(), std::make_shared<base::NullSink>());
   Answer a{false, nullptr};
   bool found = d.invoke(cmd, args, std::move(window), [&](bool ok, const Json& v) { a = {ok, v}; });
   EXPECT_TRUE(found) << cmd;
@@ -271,9 +271,9 @@ TEST(ImageDataUri, UnreadablePathsAreIoErrors) {
 TEST(StudioEnvironment, DataFolderAndVersionSourcesFromTheEndpointsTable) {
   TempDir tmp;
   ScopedEnv home("HOME", tmp.path().string());
-  app::set_endpoint_override("fabric-meta", "http://127.0.0.1:4711");
+  base::set_endpoint_override("fabric-meta", "http://127.0.0.1:4711");
   Answer a = call("kilnworks_environment", Json::object(), nullptr);
-  app::reload_endpoints();
+  base::reload_endpoints();
   ASSERT_TRUE(a.ok) << a.value;
   EXPECT_EQ(a.value["dataDir"], (tmp.path() / ".quorlauncher").string());
   EXPECT_EQ(a.value["pathSeparator"], "/");

@@ -180,9 +180,9 @@ int main() {
     opt.extra_asset = [dir](std::string_view path) -> std::optional<std::string> {
       constexpr std::string_view prefix = "/__test/";
       if (path.substr(0, prefix.size()) != prefix) return std::nullopt;
-      auto file = app::safe_join(dir, path.substr(prefix.size()));
+      auto file = base::safe_join(dir, path.substr(prefix.size()));
       if (!file) return std::nullopt;
-      return app::read_file(*file);
+      return base::read_file(*file);
     };
   }
   if (env("QUOR_TEST_FIRST_REPLY")) {
@@ -198,7 +198,7 @@ int main() {
     loaded_once = true;
     const char* script = env("QUOR_TEST_SCRIPT");
     if (!script) return;
-    auto body = app::read_file(script);
+    auto body = base::read_file(script);
     if (!body) {
       report(Json{{"script_error", "cannot read script"}});
       std::exit(3);

@@ -39,7 +39,7 @@ class SetupHook : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("TMPDIR", tmp_.path().c_str(), 1);
-    app::ensure_dirs();
+    base::ensure_dirs();
   }
   void TearDown() override { ::unsetenv("TMPDIR"); }
 
@@ -64,7 +64,7 @@ class SetupHook : public ::testing::Test {
 TEST_F(SetupHook, ProfilesWithoutFolderNamesGetDistinctFoldersAndTheirOldFoldersMove) {
   const std::string a = "11111111-1111-4111-8111-111111111111", b = "22222222-2222-4222-8222-222222222222";
   app::save_profiles({profile(a, "Survival"), profile(b, "Survival")});
-  for (auto& id : {a, b}) testkit::spit(app::instances_dir() / id / "options.txt", id);
+  for (auto& id : {a, b}) testkit::spit(base::instances_dir() / id / "options.txt", id);
 
   migrate_instance_folders();
 
@@ -74,8 +74,8 @@ TEST_F(SetupHook, ProfilesWithoutFolderNamesGetDistinctFoldersAndTheirOldFolders
   EXPECT_FALSE(list[1].folder.empty());
   EXPECT_NE(list[0].folder, list[1].folder);
   for (auto& p : list) {
-    EXPECT_EQ(testkit::slurp(app::instances_dir() / p.folder / "options.txt"), p.id);
-    EXPECT_FALSE(fs::exists(app::instances_dir() / p.id));
+    EXPECT_EQ(testkit::slurp(base::instances_dir() / p.folder / "options.txt"), p.id);
+    EXPECT_FALSE(fs::exists(base::instances_dir() / p.id));
   }
 }
 
@@ -86,7 +86,7 @@ TEST_F(SetupHook, MissingOldFolderStillNamesTheProfile) {
   auto list = app::load_profiles();
   ASSERT_EQ(list.size(), 1u);
   EXPECT_FALSE(list[0].folder.empty());
-  EXPECT_FALSE(fs::exists(app::instances_dir() / list[0].folder));
+  EXPECT_FALSE(fs::exists(base::instances_dir() / list[0].folder));
 }
 
 TEST_F(SetupHook, NamedProfilesLeaveTheFileUntouched) {
@@ -100,7 +100,7 @@ TEST_F(SetupHook, NamedProfilesLeaveTheFileUntouched) {
 }
 
 TEST_F(SetupHook, AStoredIdNeverMovesAFolderFromOutsideTheInstances) {
-  fs::path outside = app::app_root() / "precious";
+  fs::path outside = base::app_root() / "precious";
   testkit::spit(outside / "keep.txt", "data");
   app::save_profiles({profile("../precious", "Evil")});
   migrate_instance_folders();
@@ -108,7 +108,7 @@ TEST_F(SetupHook, AStoredIdNeverMovesAFolderFromOutsideTheInstances) {
   auto list = app::load_profiles();
   ASSERT_EQ(list.size(), 1u);
   EXPECT_FALSE(list[0].folder.empty());
-  EXPECT_FALSE(fs::exists(app::instances_dir() / list[0].folder));
+  EXPECT_FALSE(fs::exists(base::instances_dir() / list[0].folder));
 }
 
 // Folder names from before the launcher held every name to Windows' rules (made on Linux)
@@ -121,7 +121,7 @@ TEST_F(SetupHook, FoldersWithNamesNoLongerAcceptedMoveWithTheirFiles) {
   int n = 0;
   for (const auto& c : cases) {
     list.push_back(profile("6666666" + std::to_string(n++) + "-6666-4666-8666-666666666666", "Name", c.folder));
-    testkit::spit(app::instances_dir() / c.folder / "options.txt", c.folder);
+    testkit::spit(base::instances_dir() / c.folder / "options.txt", c.folder);
   }
   app::save_profiles(list);
   migrate_instance_folders();
@@ -129,8 +129,8 @@ TEST_F(SetupHook, FoldersWithNamesNoLongerAcceptedMoveWithTheirFiles) {
   ASSERT_EQ(list.size(), std::size(cases));
   for (size_t i = 0; i < list.size(); ++i) {
     EXPECT_EQ(list[i].folder, cases[i].moved_to);
-    EXPECT_EQ(testkit::slurp(app::instances_dir() / cases[i].moved_to / "options.txt"), cases[i].folder);
-    EXPECT_EQ(app::instance_dir(list[i].id), app::instances_dir() / cases[i].moved_to);
+    EXPECT_EQ(testkit::slurp(base::instances_dir() / cases[i].moved_to / "options.txt"), cases[i].folder);
+    EXPECT_EQ(app::instance_dir(list[i].id), base::instances_dir() / cases[i].moved_to);
   }
 }
 

@@ -39,10 +39,10 @@ DWORD start_self(const std::wstring& args) {
 // Adds 1 to the number in `file` `times` times, each under the owned-file lock.
 int count(const fs::path& file, int times) {
   for (int i = 0; i < times; ++i) {
-    std::lock_guard lk(quor::app::owned_file_lock(file));
-    auto text = quor::app::read_file(file);
+    std::lock_guard lk(quor::base::owned_file_lock(file));
+    auto text = quor::base::read_file(file);
     long n = text ? std::strtol(text->c_str(), nullptr, 10) : 0;
-    quor::app::write_file_atomic(file, std::to_string(n + 1));
+    quor::base::write_file_atomic(file, std::to_string(n + 1));
   }
   return 0;
 }

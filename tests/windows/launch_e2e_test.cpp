@@ -100,12 +100,12 @@ struct WindowsLaunch : ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(fs::exists(quorctl_exe())) << quorctl_exe();
     // The data folder is the Wine prefix's own profile folder; each run starts it empty.
-    fs::remove_all(quor::app::app_root());
+    fs::remove_all(quor::base::app_root());
     std::ofstream(endpoints) << Json({{"mojang-meta", host.base}, {"mojang-resources", host.base}}).dump();
   }
   void TearDown() override {
     std::error_code ec;
-    fs::remove_all(quor::app::app_root(), ec);
+    fs::remove_all(quor::base::app_root(), ec);
   }
 
   QuorctlRun quorctl(const std::string& cmd, const Json& args) {
@@ -156,7 +156,7 @@ TEST_F(WindowsLaunch, VanillaProfileInstallsStartsForwardsOutputAndCountsPlayTim
 
   auto run = quorctl("launch", {{"profileId", id}});
   ASSERT_EQ(run.status, 0) << run.answer.dump();
-  const fs::path data = quor::app::app_root();
+  const fs::path data = quor::base::app_root();
   const fs::path instance = data / "instances" / "Fake";
   EXPECT_TRUE(fs::exists(data / "libraries" / "com" / "example" / "fakelib" / "1.0" / "fakelib-1.0.jar"));
   auto out = run.log("stdout");

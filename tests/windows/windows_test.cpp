@@ -143,7 +143,7 @@ TEST(WindowsFolders, DataFolderLiesInTheUsersProfileFolder) {
   const fs::path home = platform::home_dir();
   ASSERT_FALSE(home.empty());
   EXPECT_TRUE(fs::is_directory(home)) << home;
-  EXPECT_EQ(quor::app::app_root(), home / ".quorlauncher");
+  EXPECT_EQ(quor::base::app_root(), home / ".quorlauncher");
   EXPECT_STREQ(platform::os_name(), "windows");
   EXPECT_EQ(platform::classpath_separator(), ';');
 }
@@ -199,9 +199,9 @@ TEST(WindowsOwnedFiles, TwoProcessesCountingUnderTheLockLoseNoUpdate) {
 TEST(WindowsOwnedFiles, ReplacingAFileAnotherHandleHasOpenSucceeds) {
   TempDir dir;
   const fs::path file = dir.path() / "profiles.json";
-  quor::app::write_file_atomic(file, "old");
+  quor::base::write_file_atomic(file, "old");
   std::ifstream reader(file);  // a reader that has not finished (the page, an editor)
-  quor::app::write_file_atomic(file, "new");
+  quor::base::write_file_atomic(file, "new");
   EXPECT_EQ(slurp(file), "new");
 }
 
