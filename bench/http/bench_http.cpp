@@ -93,9 +93,10 @@ int main(int argc, char** argv) {
     double ratio = t_ours / t_curl;
     bool pass = ratio <= 1.5 && peak < 64;
     ok = ok && pass;
-    std::printf("download 256 MiB + sha256: ours %.3f s, curl -o %.3f s: time ratio %.2f (target <= 1.5); "
-                "peak memory %.1f MiB (target < 64) %s\n",
-                t_ours, t_curl, ratio, peak, pass ? "PASS" : "FAIL");
+    std::printf(
+        "download 256 MiB + sha256: ours %.3f s, curl -o %.3f s: time ratio %.2f (target <= 1.5); "
+        "peak memory %.1f MiB (target < 64) %s\n",
+        t_ours, t_curl, ratio, peak, pass ? "PASS" : "FAIL");
     fs::remove(curl_out);
     fs::remove(ours);
     fs::remove(src);
@@ -109,7 +110,8 @@ int main(int argc, char** argv) {
     fs::path list = work / "urls.txt";
     {
       std::ofstream out(list);
-      for (int i = 0; i < n; ++i) out << "url = \"" << srv.url("/small/" + std::to_string(i)) << "\"\noutput = \"/dev/null\"\n";
+      for (int i = 0; i < n; ++i)
+        out << "url = \"" << srv.url("/small/" + std::to_string(i)) << "\"\noutput = \"/dev/null\"\n";
     }
     double t_curl = best_of(3, [&] { run_tool({"curl", "-s", "-f", "-K", list.string()}); });
     size_t conns = 0;
@@ -124,9 +126,10 @@ int main(int argc, char** argv) {
     double ratio = t_ours / t_curl;
     bool pass = ratio <= 1.5 && conns == 1;
     ok = ok && pass;
-    std::printf("2000 sequential 4 KiB GETs: ours %.3f s, one curl %.3f s: time ratio %.2f (target <= 1.5); "
-                "connections seen %zu (target 1) %s\n",
-                t_ours, t_curl, ratio, conns, pass ? "PASS" : "FAIL");
+    std::printf(
+        "2000 sequential 4 KiB GETs: ours %.3f s, one curl %.3f s: time ratio %.2f (target <= 1.5); "
+        "connections seen %zu (target 1) %s\n",
+        t_ours, t_curl, ratio, conns, pass ? "PASS" : "FAIL");
     fs::remove(list);
   }
 

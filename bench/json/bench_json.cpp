@@ -67,8 +67,7 @@ bool print(const char* title, const Figures& f) {
   std::printf("  reader, 200,000 keys:         %8.1f ms\n", f.large * 1e3);
   std::printf("  200,000 / 20,000 keys:        %8.2fx (target <= 12x; 10x is linear) %s\n", ratio,
               ratio <= 12 ? "ok" : "over");
-  std::printf("  nlohmann::json 200k / 20k:    %8.2fx (the library's own, unordered reader)\n",
-              f.plain_large / f.plain_small);
+  std::printf("  nlohmann::json 200k / 20k:    %8.2fx (the library's own, unordered reader)\n", f.plain_large / f.plain_small);
   std::printf("  reader / nlohmann::json, 200k:%8.2fx\n", f.large / f.plain_large);
   return ratio <= 12;
 }

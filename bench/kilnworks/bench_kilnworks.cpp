@@ -85,8 +85,10 @@ std::string make_document() {
     sounds.push_back({{"name", "sound_" + std::to_string(i)}, {"oggDataUrl", data_url(rng, "audio/ogg", 450000)}});
   Json recipes = Json::array();
   for (int i = 0; i < 100; ++i)
-    recipes.push_back({{"name", "recipe_" + std::to_string(i)}, {"pattern", {"AA", "AA"}},
-                       {"key", {{"A", "minecraft:stone"}}}, {"result", "bench_mod:item_" + std::to_string(i)}});
+    recipes.push_back({{"name", "recipe_" + std::to_string(i)},
+                       {"pattern", {"AA", "AA"}},
+                       {"key", {{"A", "minecraft:stone"}}},
+                       {"result", "bench_mod:item_" + std::to_string(i)}});
   doc["blocks"] = blocks;
   doc["items"] = items;
   doc["entities"] = entities;
@@ -187,7 +189,7 @@ int main(int argc, char** argv) {
   std::printf("time: generate %.0f ms, read + write by hand %.0f ms, ratio %.2f (target <= 2)\n", gen.ms, base.ms,
               gen.ms / base.ms);
   const double peak = (gen.max_rss_kb - idle.max_rss_kb) * 1024.0;
-  std::printf("memory: peak %.1f MB above the idle program (%.1f MB), ratio to the document %.2f (target < 3)\n",
-              peak / mb, idle.max_rss_kb / 1024.0, peak / static_cast<double>(doc_size));
+  std::printf("memory: peak %.1f MB above the idle program (%.1f MB), ratio to the document %.2f (target < 3)\n", peak / mb,
+              idle.max_rss_kb / 1024.0, peak / static_cast<double>(doc_size));
   return 0;
 }

@@ -19,7 +19,9 @@ namespace {
 // Counts what the page would receive.
 class CountingSink : public base::EventSink {
  public:
-  void emit(const std::string&, const Json& payload) override { bytes += payload.is_string() ? payload.get_ref<const std::string&>().size() : 0; }
+  void emit(const std::string&, const Json& payload) override {
+    bytes += payload.is_string() ? payload.get_ref<const std::string&>().size() : 0;
+  }
   void emit_for(const std::string& n, const Json& p, const std::string&) override { emit(n, p); }
   size_t bytes = 0;
 };
@@ -31,8 +33,10 @@ std::string typical_stream(size_t size, std::mt19937& rng) {
   while (out.size() < size) {
     std::string text;
     for (int i = len(rng); i > 0; --i) text += (i % 17 == 0) ? "ü" : std::string(1, static_cast<char>('a' + i % 26));
-    out += "event: content_block_delta\ndata: {\"type\":\"content_block_delta\",\"index\":0,\"delta\":{\"type\":"
-           "\"text_delta\",\"text\":\"" + text + "\"}}\n\n";
+    out +=
+        "event: content_block_delta\ndata: {\"type\":\"content_block_delta\",\"index\":0,\"delta\":{\"type\":"
+        "\"text_delta\",\"text\":\"" +
+        text + "\"}}\n\n";
     if (rng() % 50 == 0) out += "event: ping\ndata: {\"type\": \"ping\"}\n\n";
   }
   return out;
@@ -80,7 +84,11 @@ bool compare(const char* name, const std::function<std::string(size_t)>& make, s
   double t_large = read_seconds(large, random_cuts(large.size(), max_chunk, rng), got_large);
   double ratio = t_large / t_small;
   std::printf("%-34s 1 MB %7.1f ms  10 MB %8.1f ms  ratio %5.2f  (%s; %zu / %zu text bytes)\n", name, t_small * 1e3,
-              t_large * 1e3, ratio, !bar ? "reported only" : ratio <= 12.0 ? "within 12x" : "OVER 12x", got_small, got_large);
+              t_large * 1e3, ratio,
+              !bar            ? "reported only"
+              : ratio <= 12.0 ? "within 12x"
+                              : "OVER 12x",
+              got_small, got_large);
   return ratio <= 12.0;
 }
 
@@ -88,8 +96,10 @@ bool compare(const char* name, const std::function<std::string(size_t)>& make, s
 
 int main() {
   std::mt19937 rng(1);
-  bool ok = compare("typical answer, chunks 1..16384 B", [&](size_t n) { return typical_stream(n, rng); }, 16384);
-  ok &= compare("typical answer, chunks 1..64 B", [&](size_t n) { return typical_stream(n, rng); }, 64);
+  bool ok = compare(
+      "typical answer, chunks 1..16384 B", [&](size_t n) { return typical_stream(n, rng); }, 16384);
+  ok &= compare(
+      "typical answer, chunks 1..64 B", [&](size_t n) { return typical_stream(n, rng); }, 64);
   // A single line of many megabytes costs more per byte above the allocator's mmap threshold
   // (fresh pages for every buffer); GLIBC_TUNABLES=glibc.malloc.mmap_threshold=2000000000
   // shows the reader's own part of it. Reported, not part of the bar.

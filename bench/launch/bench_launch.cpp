@@ -143,9 +143,10 @@ void bench_assets(const fs::path& work, bool only_unthrottled) {
     const size_t conns = srv.connections();
     double limit = n * 25.0 / 16;
     double curl = curl_parallel(set, srv.base_url(), work, 16);
-    std::printf("  HTTP/1.1, %d x 4 KiB, 25 ms per answer: %8.0f ms; 16-connection limit %6.0f ms; ratio %.2f "
-                "(target <= 1.2); connections %zu; curl --parallel-max 16 %.0f ms\n",
-                n, ms, limit, ms / limit, conns, curl);
+    std::printf(
+        "  HTTP/1.1, %d x 4 KiB, 25 ms per answer: %8.0f ms; 16-connection limit %6.0f ms; ratio %.2f "
+        "(target <= 1.2); connections %zu; curl --parallel-max 16 %.0f ms\n",
+        n, ms, limit, ms / limit, conns, curl);
   }
   if (!only_unthrottled) {
     const int n = 4000;
@@ -157,9 +158,10 @@ void bench_assets(const fs::path& work, bool only_unthrottled) {
     const size_t conns = srv.connections(), peak = srv.peak_streams();
     double limit = n * 25.0 / 64;
     double curl = curl_parallel(set, srv.base_url(), work, 64, "--http2 --cacert " + quote(srv.ca_file()));
-    std::printf("  HTTP/2,   %d x 4 KiB, 25 ms per answer: %8.0f ms; 64-stream limit     %6.0f ms; ratio %.2f "
-                "(target <= 1.5); connections %zu, peak streams %zu; curl --parallel-max 64 %.0f ms\n",
-                n, ms, limit, ms / limit, conns, peak, curl);
+    std::printf(
+        "  HTTP/2,   %d x 4 KiB, 25 ms per answer: %8.0f ms; 64-stream limit     %6.0f ms; ratio %.2f "
+        "(target <= 1.5); connections %zu, peak streams %zu; curl --parallel-max 64 %.0f ms\n",
+        n, ms, limit, ms / limit, conns, peak, curl);
   }
   {
     const int n = 10000;
@@ -168,9 +170,10 @@ void bench_assets(const fs::path& work, bool only_unthrottled) {
     srv.route_prefix("/", [&set](const FakeRequest& r) { return FakeResponse::bytes(set.body_of(r.path)); });
     double ms = cold_install(set, index_srv, srv.base_url());
     double curl = curl_parallel(set, srv.base_url(), work, 16);
-    std::printf("  HTTP/1.1, %d x 4 KiB, no delay:         %8.0f ms; curl --parallel-max 16 %6.0f ms; ratio %.2f "
-                "(target <= 1.2)\n",
-                n, ms, curl, ms / curl);
+    std::printf(
+        "  HTTP/1.1, %d x 4 KiB, no delay:         %8.0f ms; curl --parallel-max 16 %6.0f ms; ratio %.2f "
+        "(target <= 1.2)\n",
+        n, ms, curl, ms / curl);
   }
 }
 
@@ -185,11 +188,11 @@ struct Line {
 std::string g_path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
 
 // Runs quorctl, timing every line from the moment of the command.
-std::vector<Line> quorctl(const fs::path& home, const fs::path& endpoints, const std::string& cmd,
-                          const std::string& args, const std::function<bool(const std::string&)>& keep = {}) {
+std::vector<Line> quorctl(const fs::path& home, const fs::path& endpoints, const std::string& cmd, const std::string& args,
+                          const std::function<bool(const std::string&)>& keep = {}) {
   std::string line = "env HOME=" + quote(home.string()) + " QUOR_ENDPOINTS_FILE=" + quote(endpoints.string()) +
-                     " PATH=" + quote(g_path) + " " +
-                     quote(std::string(QUOR_BUILD_DIR) + "/quorctl") + " " + cmd + " " + quote(args);
+                     " PATH=" + quote(g_path) + " " + quote(std::string(QUOR_BUILD_DIR) + "/quorctl") + " " + cmd + " " +
+                     quote(args);
   auto t0 = Clock::now();
   FILE* f = popen(line.c_str(), "r");
   std::vector<Line> out;
@@ -263,14 +266,13 @@ void grow_version(VersionService& svc, int assets, int libraries) {
   for (int i = 0; i < libraries; ++i) {
     const std::string n = "lib" + std::to_string(i);
     svc.srv.route("/lib/bench/" + n + ".jar", FakeResponse::bytes(jar));
-    svc.description["libraries"].push_back(
-        {{"name", "org.bench:" + n + ":1.0"},
-         {"downloads",
-          {{"artifact",
-            {{"path", "org/bench/" + n + "/1.0/" + n + "-1.0.jar"},
-             {"sha1", sha1(jar)},
-             {"size", jar.size()},
-             {"url", svc.srv.url("/lib/bench/" + n + ".jar")}}}}}});
+    svc.description["libraries"].push_back({{"name", "org.bench:" + n + ":1.0"},
+                                            {"downloads",
+                                             {{"artifact",
+                                               {{"path", "org/bench/" + n + "/1.0/" + n + "-1.0.jar"},
+                                                {"sha1", sha1(jar)},
+                                                {"size", jar.size()},
+                                                {"url", svc.srv.url("/lib/bench/" + n + ".jar")}}}}}});
   }
 }
 
@@ -348,7 +350,8 @@ WarmFigures bench_launch(int assets, int libraries, bool flood) {
   fs::remove(home.data() / "versions" / "1.19.4" / "1.19.4.json");
   svc.publish();
   std::string cmd = "env HOME=" + quote(home.path().string()) + " QUOR_ENDPOINTS_FILE=" + quote(endpoints.string()) +
-                    " PATH=" + quote(g_path) + " " + quote(std::string(QUOR_BUILD_DIR) + "/quorctl") + " --no-wait launch " + quote(launch_args);
+                    " PATH=" + quote(g_path) + " " + quote(std::string(QUOR_BUILD_DIR) + "/quorctl") + " --no-wait launch " +
+                    quote(launch_args);
   FILE* f = popen(cmd.c_str(), "r");
   char buf[65536];
   uint32_t pid = 0;
@@ -379,8 +382,7 @@ WarmFigures bench_launch(int assets, int libraries, bool flood) {
   out.first_line = median(first_line);
   out.by_hand = median(by_hand);
   out.requests = requests;
-  std::printf("warm launch, %d assets, %d libraries (median of 7 after the first, through quorctl):\n", assets,
-              libraries + 4);
+  std::printf("warm launch, %d assets, %d libraries (median of 7 after the first, through quorctl):\n", assets, libraries + 4);
   std::printf("  first warm launch (full check)  %7.1f ms\n", out.first_warm);
   std::printf("  command -> \"launched\"          %7.1f ms (target <= 60 at 4,000 assets), HTTP requests %zu (goal 0)\n",
               out.launched, requests);
@@ -446,8 +448,8 @@ void bench_list() {
   double profiles = median_of({quorctl, "list_profiles", "{}"});
   double load[3] = {0, 0, 0};
   if (getloadavg(load, 3) < 0) load[0] = load[1] = load[2] = -1;  // shown as -1: not known
-  std::printf("started by fork and exec, median of 41 (load %.1f %.1f %.1f): /bin/true %.2f ms\n", load[0], load[1],
-              load[2], noop);
+  std::printf("started by fork and exec, median of 41 (load %.1f %.1f %.1f): /bin/true %.2f ms\n", load[0], load[1], load[2],
+              noop);
   std::printf("  quorctl --list         %6.2f ms; ratio %.2f (target <= 3)\n", list, list / noop);
   std::printf("  quorctl list_profiles  %6.2f ms; ratio %.2f (target <= 4)\n", profiles, profiles / noop);
 }

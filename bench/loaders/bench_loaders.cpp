@@ -60,9 +60,12 @@ int main() {
   std::string manifest_body;
   srv.route_prefix("/", [&](const FakeRequest& r) {
     FakeResponse resp = FakeResponse::with_status(404);
-    if (r.path == "/v/1.19.4.json") resp = FakeResponse::json(vanilla.dump());
-    else if (r.path == "/v/parent.json") resp = FakeResponse::json(parent.dump());
-    else if (auto it = files.find(r.path); it != files.end()) resp = FakeResponse::bytes(it->second);
+    if (r.path == "/v/1.19.4.json")
+      resp = FakeResponse::json(vanilla.dump());
+    else if (r.path == "/v/parent.json")
+      resp = FakeResponse::json(parent.dump());
+    else if (auto it = files.find(r.path); it != files.end())
+      resp = FakeResponse::bytes(it->second);
     resp.delay = std::chrono::milliseconds(25);
     return resp;
   });

@@ -52,12 +52,15 @@ std::string random_bytes(std::mt19937_64& rng, size_t n) {
 
 std::string metadata(int i, const std::string& icon) {
   switch (i % 4) {
-    case 0: return R"({"id":"mod)" + std::to_string(i) + R"(","name":"Mod )" + std::to_string(i) + R"(","version":"1.0")" +
-                   (icon.empty() ? "" : R"(,"icon":")" + icon + "\"") + "}";
-    case 1: return R"({"quilt_loader":{"id":"mod)" + std::to_string(i) + R"(","version":"1","metadata":{"name":"Mod )" +
-                   std::to_string(i) + "\"" + (icon.empty() ? "" : R"(,"icon":")" + icon + "\"") + "}}}";
-    default: return "modLoader=\"javafml\"\n[[mods]]\nmodId=\"mod" + std::to_string(i) + "\" #mandatory\ndisplayName=\"Mod " +
-                    std::to_string(i) + "\"\nversion=\"1\"\n" + (icon.empty() ? "" : "logoFile=\"" + icon + "\"\n");
+    case 0:
+      return R"({"id":"mod)" + std::to_string(i) + R"(","name":"Mod )" + std::to_string(i) + R"(","version":"1.0")" +
+             (icon.empty() ? "" : R"(,"icon":")" + icon + "\"") + "}";
+    case 1:
+      return R"({"quilt_loader":{"id":"mod)" + std::to_string(i) + R"(","version":"1","metadata":{"name":"Mod )" +
+             std::to_string(i) + "\"" + (icon.empty() ? "" : R"(,"icon":")" + icon + "\"") + "}}}";
+    default:
+      return "modLoader=\"javafml\"\n[[mods]]\nmodId=\"mod" + std::to_string(i) + "\" #mandatory\ndisplayName=\"Mod " +
+             std::to_string(i) + "\"\nversion=\"1\"\n" + (icon.empty() ? "" : "logoFile=\"" + icon + "\"\n");
   }
 }
 
@@ -106,8 +109,8 @@ int main(int argc, char** argv) {
     std::string icon_path = icon ? "assets/mod" + std::to_string(i) + "/icon.png" : "";
     if (i % 30 == 1) {
       for (int k = 0; k < 20000; ++k)
-        entries.push_back(FixEntry::file("net/example/mod" + std::to_string(i) + "/pkg" + std::to_string(k / 500) + "/Class" +
-                                             std::to_string(k) + ".class",
+        entries.push_back(FixEntry::file("net/example/mod" + std::to_string(i) + "/pkg" + std::to_string(k / 500) +
+                                             "/Class" + std::to_string(k) + ".class",
                                          random_bytes(rng, 64 + k % 512)));
     } else {
       entries.push_back(FixEntry::file("net/example/Payload.bin", random_bytes(rng, 900000 + (i * 7919) % 500000)));
@@ -147,8 +150,9 @@ int main(int argc, char** argv) {
   std::printf("list_mods, first:                  %8.1f ms  ratio %.2f (goal <= 1.5)\n", first_ms, first_ms / tool_ms);
   std::printf("list_mods, warm (best of 3):       %8.1f ms  ratio to first %.2f (no cache between calls)\n", warm_ms,
               warm_ms / first_ms);
-  std::printf("bytes read by list_mods: %.1f MB = %.1f MB hashed + %.2f MB of directories and named entries "
-              "(jars hold %.1f MB)\n",
-              read_first / 1e6, hashed / 1e6, (read_first - std::min(read_first, hashed)) / 1e6, total / 1e6);
+  std::printf(
+      "bytes read by list_mods: %.1f MB = %.1f MB hashed + %.2f MB of directories and named entries "
+      "(jars hold %.1f MB)\n",
+      read_first / 1e6, hashed / 1e6, (read_first - std::min(read_first, hashed)) / 1e6, total / 1e6);
   return 0;
 }

@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "unexpected result: kept %u downloaded %u\n", r.kept, r.downloaded);
     return 1;
   }
-  const std::string tools = "cd '" + mods.string() + "' && openssl dgst -sha1 *.jar >/dev/null && openssl dgst -sha256 *.jar >/dev/null";
+  const std::string tools = "cd '" + mods.string() +
+                            "' && openssl dgst -sha1 *.jar >/dev/null && openssl dgst -sha256 *.jar >/dev/null";
   const double both = best_of(5, [&] {
     if (std::system(tools.c_str()) != 0) std::exit(1);
   });

@@ -91,9 +91,7 @@ std::optional<std::vector<std::string>> Args::opt_texts(const char* key) {
   }
 }
 
-void Registry::add(std::string name, Mode mode, Body body) {
-  insert(Command{std::move(name), mode, std::move(body), {}});
-}
+void Registry::add(std::string name, Mode mode, Body body) { insert(Command{std::move(name), mode, std::move(body), {}}); }
 
 void Registry::add_deferred(std::string name, DeferredBody body) {
   insert(Command{std::move(name), Mode::Deferred, {}, std::move(body)});
@@ -164,9 +162,8 @@ bool Dispatcher::invoke(const std::string& name, std::optional<Json> args, std::
     run_body(*cmd, args, ctx, reply);
   } else {
     // Binding happens inside the task so a large argument never stalls the window thread.
-    base::spawn_task([cmd, args = std::move(args), ctx, reply = std::move(reply)]() mutable {
-      run_body(*cmd, args, ctx, reply);
-    });
+    base::spawn_task(
+        [cmd, args = std::move(args), ctx, reply = std::move(reply)]() mutable { run_body(*cmd, args, ctx, reply); });
   }
   return true;
 }

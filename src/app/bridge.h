@@ -118,8 +118,7 @@ class Dispatcher {
 
   // Returns false for an unknown name, without answering. Sync commands answer before
   // returning; async ones answer from their task. `args` null means a bytes payload.
-  bool invoke(const std::string& name, std::optional<Json> args, std::shared_ptr<platform::Window> window,
-              Reply reply);
+  bool invoke(const std::string& name, std::optional<Json> args, std::shared_ptr<platform::Window> window, Reply reply);
 
   const Registry& registry() const { return registry_; }
   std::shared_ptr<AppState> state() const { return state_; }

@@ -41,9 +41,8 @@ void register_commands(Registry& r) {
     return nullptr;
   });
 
-  r.add("greet", Mode::Sync, [](Args& a, Ctx&) -> Json {
-    return "Hallo, " + a.text("name") + "! Willkommen bei QuorLauncher.";
-  });
+  r.add("greet", Mode::Sync,
+        [](Args& a, Ctx&) -> Json { return "Hallo, " + a.text("name") + "! Willkommen bei QuorLauncher."; });
 }
 
 }  // namespace quor::app

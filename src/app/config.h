@@ -41,10 +41,12 @@ struct quor::Record<quor::app::AppConfig> {
   using C = quor::app::AppConfig;
   static constexpr std::string_view name = "struct AppConfig";
   static C defaults() { return quor::app::default_config(); }
-  static constexpr auto fields = std::make_tuple(
-      field("ram_mb", &C::ram_mb), field("java_path", &C::java_path), field("jvm_args", &C::jvm_args),
-      field("accent", &C::accent), field("close_on_launch", &C::close_on_launch),
-      field("curseforge_api_key", &C::curseforge_api_key), field("locale", &C::locale),
-      field("bg_theme", &C::bg_theme), field("discord_rpc", &C::discord_rpc),
-      field("discord_app_id", &C::discord_app_id), field("discord_show_ip", &C::discord_show_ip));
+  static constexpr auto fields = std::make_tuple(field("ram_mb", &C::ram_mb), field("java_path", &C::java_path),
+                                                 field("jvm_args", &C::jvm_args), field("accent", &C::accent),
+                                                 field("close_on_launch", &C::close_on_launch),
+                                                 field("curseforge_api_key", &C::curseforge_api_key),
+                                                 field("locale", &C::locale), field("bg_theme", &C::bg_theme),
+                                                 field("discord_rpc", &C::discord_rpc),
+                                                 field("discord_app_id", &C::discord_app_id),
+                                                 field("discord_show_ip", &C::discord_show_ip));
 };

@@ -2,9 +2,7 @@
 
 namespace quor::app {
 
-void LaunchHooks::set_version_resolver(Loader loader, VersionResolver resolve) {
-  resolvers_[loader] = std::move(resolve);
-}
+void LaunchHooks::set_version_resolver(Loader loader, VersionResolver resolve) { resolvers_[loader] = std::move(resolve); }
 void LaunchHooks::add_pre_launch_step(PreLaunchStep step) { steps_.push_back(std::move(step)); }
 void LaunchHooks::add_instance_preparer(InstancePreparer preparer) { preparers_.push_back(std::move(preparer)); }
 void LaunchHooks::add_game_observer(GameObserver observer) { observers_.push_back(std::move(observer)); }

@@ -129,7 +129,7 @@ struct quor::Record<quor::app::Profile> {
       field("id", &P::id), field("name", &P::name), field("minecraft_version", &P::minecraft_version),
       field("loader", &P::loader), field("loader_version", &P::loader_version), field("ram_mb", &P::ram_mb),
       field("sync_url", &P::sync_url), field("last_pack_version", &P::last_pack_version),
-      field("server_address", &P::server_address), field("auto_sync", &P::auto_sync),
-      field("auto_join", &P::auto_join), field("icon", &P::icon), field("created_at", &P::created_at),
-      field("last_played", &P::last_played), field("play_seconds", &P::play_seconds), field("folder", &P::folder));
+      field("server_address", &P::server_address), field("auto_sync", &P::auto_sync), field("auto_join", &P::auto_join),
+      field("icon", &P::icon), field("created_at", &P::created_at), field("last_played", &P::last_played),
+      field("play_seconds", &P::play_seconds), field("folder", &P::folder));
 };

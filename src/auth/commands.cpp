@@ -28,9 +28,8 @@ void register_commands(app::Registry& r) {
     return nullptr;
   });
 
-  r.add("switch_account", app::Mode::Sync, [](app::Args& a, app::Ctx& c) -> Json {
-    return account_or_null(switch_account(*c.state, a.text("uuid")));
-  });
+  r.add("switch_account", app::Mode::Sync,
+        [](app::Args& a, app::Ctx& c) -> Json { return account_or_null(switch_account(*c.state, a.text("uuid"))); });
 
   r.add("list_accounts", app::Mode::Sync, [](app::Args&, app::Ctx&) -> Json {
     Json arr = Json::array();
@@ -40,23 +39,20 @@ void register_commands(app::Registry& r) {
 
   // Removing an account deletes its tokens through the credential store, which may wait on a
   // D-Bus service or an unlock prompt: that wait must not freeze the window.
-  r.add("remove_account", app::Mode::Async, [](app::Args& a, app::Ctx& c) -> Json {
-    return account_or_null(purge_account(*c.state, a.text("uuid")));
-  });
+  r.add("remove_account", app::Mode::Async,
+        [](app::Args& a, app::Ctx& c) -> Json { return account_or_null(purge_account(*c.state, a.text("uuid"))); });
 
   r.add("get_active_account", app::Mode::Sync,
         [](app::Args&, app::Ctx& c) -> Json { return account_or_null(get_active_account(*c.state)); });
 
-  r.add("social_session", app::Mode::Async,
-        [](app::Args&, app::Ctx& c) -> Json { return social_session(*c.state); });
+  r.add("social_session", app::Mode::Async, [](app::Args&, app::Ctx& c) -> Json { return social_session(*c.state); });
 
   // The page talks to the friends service itself; it asks here where that is, so a test that
   // points the service at a local fake is followed by the page as well as by its content policy.
   r.add("social_base", app::Mode::Sync,
         [](app::Args&, app::Ctx&) -> Json { return base::endpoint_origin("friends", build::kFriendsBase); });
 
-  r.add("logout", app::Mode::Async,
-        [](app::Args&, app::Ctx& c) -> Json { return account_or_null(logout(*c.state)); });
+  r.add("logout", app::Mode::Async, [](app::Args&, app::Ctx& c) -> Json { return account_or_null(logout(*c.state)); });
 
   // The studio's API keys: both read at once when the studio starts, each written when its
   // setting changes. The store may wait on D-Bus or an unlock prompt, hence asynchronous.

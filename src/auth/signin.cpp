@@ -164,8 +164,8 @@ std::string body_text(const util::HttpResponse& resp) {
   std::string out(resp.body.size() * 3 + 4, '\0');
   for (int attempt = 0; attempt < 2; ++attempt) {
     status = U_ZERO_ERROR;
-    int32_t n = ucnv_convert("utf-8", charset.c_str(), out.data(), static_cast<int32_t>(out.size()),
-                             resp.body.data(), static_cast<int32_t>(resp.body.size()), &status);
+    int32_t n = ucnv_convert("utf-8", charset.c_str(), out.data(), static_cast<int32_t>(out.size()), resp.body.data(),
+                             static_cast<int32_t>(resp.body.size()), &status);
     // Some charsets grow more than threefold; the first call then reports the size needed.
     if (status == U_BUFFER_OVERFLOW_ERROR) {
       out.assign(static_cast<size_t>(n) + 1, '\0');
@@ -358,16 +358,13 @@ SocialAnswer social_sign_in(const Account& account, const std::string& mc_token)
 // account files stay as they are.
 std::string renew_mc_token(const Account& account) {
   std::optional<std::string> refresh;
-  ignore_failure("a refresh token that cannot be read counts as missing", [&] {
-    refresh = credential_get(msa_refresh_key(account.uuid));
-  });
+  ignore_failure("a refresh token that cannot be read counts as missing",
+                 [&] { refresh = credential_get(msa_refresh_key(account.uuid)); });
   if (!refresh) throw AppError::auth("Kein Refresh-Token \u2014 bitte neu anmelden.");
-  auto resp = post_form(secure_url("ms-login", kLoginBase, "/consumers/oauth2/v2.0/token"),
-                        {{"grant_type", "refresh_token"},
-                         {"client_id", resolve_client_id()},
-                         {"refresh_token", *refresh},
-                         {"scope", kScope}},
-                        true);
+  auto resp = post_form(
+      secure_url("ms-login", kLoginBase, "/consumers/oauth2/v2.0/token"),
+      {{"grant_type", "refresh_token"}, {"client_id", resolve_client_id()}, {"refresh_token", *refresh}, {"scope", kScope}},
+      true);
   if (resp.status >= 400 && resp.status <= 599) throw AppError::auth("Sitzung abgelaufen \u2014 bitte neu anmelden.");
   MsaToken t = read_msa_token(resp);
   finish_microsoft_login(t.access_token, t.refresh_token);

@@ -21,9 +21,7 @@ std::string studio_key_entry(std::string_view provider) {
   return "kilnworks_api_key:" + std::string(provider);
 }
 
-std::string load_studio_key(std::string_view provider) {
-  return credential_get(studio_key_entry(provider)).value_or("");
-}
+std::string load_studio_key(std::string_view provider) { return credential_get(studio_key_entry(provider)).value_or(""); }
 
 void store_studio_key(std::string_view provider, const std::string& key) {
   std::string entry = studio_key_entry(provider);

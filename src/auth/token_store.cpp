@@ -18,8 +18,7 @@ constexpr size_t kMaxTarget = 32767;
 constexpr size_t kMaxSecretUtf16Bytes = 2560;
 
 [[noreturn]] void too_long(const std::string& attr, size_t limit) {
-  throw AppError::keyring("Attribute '" + attr + "' is longer than platform limit of " + std::to_string(limit) +
-                          " chars");
+  throw AppError::keyring("Attribute '" + attr + "' is longer than platform limit of " + std::to_string(limit) + " chars");
 }
 
 [[noreturn]] void invalid(const std::string& attr, const std::string& reason) {

@@ -13,15 +13,21 @@ namespace {
 
 // Entries are found by (service, username); the schema name is the application identifier.
 const SecretSchema* schema() {
-  static const SecretSchema s = {
-      kServiceName,
-      SECRET_SCHEMA_NONE,
-      {
-          {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-          {"username", SECRET_SCHEMA_ATTRIBUTE_STRING},
-          {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-      },
-      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  static const SecretSchema s = {kServiceName,
+                                 SECRET_SCHEMA_NONE,
+                                 {
+                                     {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                     {"username", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                     {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                 },
+                                 0,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr};
   return &s;
 }
 
@@ -46,8 +52,8 @@ const SecretApi& api() {
       using platform::shared_function;
       return SecretApi{
           shared_function<decltype(&secret_password_store_sync)>(lib, "secret_password_store_sync"),
-          shared_function<decltype(&secret_password_lookup_nonpageable_sync)>(
-              lib, "secret_password_lookup_nonpageable_sync"),
+          shared_function<decltype(&secret_password_lookup_nonpageable_sync)>(lib,
+                                                                              "secret_password_lookup_nonpageable_sync"),
           shared_function<decltype(&secret_password_clear_sync)>(lib, "secret_password_clear_sync"),
           shared_function<decltype(&secret_password_free)>(lib, "secret_password_free"),
           shared_function<decltype(&g_error_free)>(lib, "g_error_free"),
@@ -70,8 +76,7 @@ const SecretApi& api() {
   bool no_access = err && (err->domain == api().dbus_error() || err->domain == api().io_error() ||
                            err->domain == api().spawn_error());
   if (err) api().free_error(err);
-  throw AppError::keyring((no_access ? "Couldn't access platform secure storage: "
-                                     : "Platform secure storage failure: ") +
+  throw AppError::keyring((no_access ? "Couldn't access platform secure storage: " : "Platform secure storage failure: ") +
                           msg);
 }
 
@@ -81,8 +86,8 @@ class SecretServiceBackend : public TokenBackend {
     GError* err = nullptr;
     // The label is what keyring managers show: it names the entry, never its secret.
     std::string label = std::string("QuorLauncher ") + key;
-    gboolean ok = api().store(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(), nullptr, &err,
-                              "service", kServiceName, "username", key.c_str(), nullptr);
+    gboolean ok = api().store(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(), nullptr, &err, "service",
+                              kServiceName, "username", key.c_str(), nullptr);
     if (!ok || err) throw_gerror(err);
   }
 

@@ -30,18 +30,12 @@ std::wstring widen(const std::string& s) {
 
 std::string platform_text(DWORD code) {
   switch (code) {
-    case ERROR_INVALID_PARAMETER:
-      return "Windows ERROR_INVALID_PARAMETER";
-    case ERROR_INVALID_FLAGS:
-      return "Windows ERROR_INVALID_FLAGS";
-    case ERROR_NOT_FOUND:
-      return "Windows ERROR_NOT_FOUND";
-    case ERROR_NO_SUCH_LOGON_SESSION:
-      return "Windows ERROR_NO_SUCH_LOGON_SESSION";
-    case ERROR_BAD_USERNAME:
-      return "Windows ERROR_BAD_USERNAME";
-    default:
-      return "Windows error code " + std::to_string(code);
+    case ERROR_INVALID_PARAMETER: return "Windows ERROR_INVALID_PARAMETER";
+    case ERROR_INVALID_FLAGS: return "Windows ERROR_INVALID_FLAGS";
+    case ERROR_NOT_FOUND: return "Windows ERROR_NOT_FOUND";
+    case ERROR_NO_SUCH_LOGON_SESSION: return "Windows ERROR_NO_SUCH_LOGON_SESSION";
+    case ERROR_BAD_USERNAME: return "Windows ERROR_BAD_USERNAME";
+    default: return "Windows error code " + std::to_string(code);
   }
 }
 

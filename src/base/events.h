@@ -14,9 +14,7 @@ class EventSink {
   // An event that belongs to one request of the page (an assistant answer, say). The id
   // travels in the envelope beside the payload (see event_envelope), so a page that does not
   // read it sees the plain event; sinks without an envelope drop it.
-  virtual void emit_for(const std::string& name, const Json& payload, const std::string& request) {
-    emit(name, payload);
-  }
+  virtual void emit_for(const std::string& name, const Json& payload, const std::string& request) { emit(name, payload); }
 };
 
 // What a page receives for one event: {"event": NAME, "payload": PAYLOAD} and, for an event

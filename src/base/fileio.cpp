@@ -25,7 +25,8 @@ namespace {
 std::string temp_suffix() {
   static std::atomic<uint64_t> counter{0};
   thread_local std::mt19937_64 rng{std::random_device{}()};
-  return ".tmp-" + std::to_string(platform::current_process_id()) + "-" + std::to_string(counter++) + "-" + std::to_string(rng() % 100000);
+  return ".tmp-" + std::to_string(platform::current_process_id()) + "-" + std::to_string(counter++) + "-" +
+         std::to_string(rng() % 100000);
 }
 }  // namespace
 
@@ -49,9 +50,10 @@ void FileLock::lock() {
   if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
   // A folder where no lock file can be made (read-only, full) cannot take the write either:
   // the cycle then goes on under this process's lock and the write reports the system's text.
-  held_ = value_or_fallback<std::unique_ptr<platform::FileLock>>(
-      "the write that follows reports why the folder is unusable", nullptr,
-      [&] { return std::make_unique<platform::FileLock>(lock_path); });
+  held_ = value_or_fallback<std::unique_ptr<platform::FileLock>>("the write that follows reports why the folder is unusable",
+                                                                 nullptr, [&] {
+                                                                   return std::make_unique<platform::FileLock>(lock_path);
+                                                                 });
 }
 
 void FileLock::unlock() {
@@ -132,8 +134,7 @@ fs::path link_target(const fs::path& p) {
   return at;
 }
 
-void replace_owned_file(const fs::path& p, std::string_view bytes,
-                        const std::function<bool(const std::string&)>& parses) {
+void replace_owned_file(const fs::path& p, std::string_view bytes, const std::function<bool(const std::string&)>& parses) {
   if (auto old = read_file(p); old && !parses(*old)) {
     fs::path bad = p;
     bad += ".bad";

@@ -33,8 +33,8 @@ class FileLock {
   fs::path file_;
   bool across_processes_;
   std::recursive_mutex mu_;
-  int depth_ = 0;                                      // guarded by mu_
-  std::unique_ptr<platform::FileLock> held_;           // guarded by mu_
+  int depth_ = 0;                             // guarded by mu_
+  std::unique_ptr<platform::FileLock> held_;  // guarded by mu_
 };
 
 // The lock of a file the launcher owns: excludes the other threads of this process and,
@@ -57,8 +57,7 @@ fs::path link_target(const fs::path& p);
 // For files the launcher owns and reads leniently: when the file on disk exists but
 // `parses` rejects it, it is kept aside as NAME.bad (replacing an older one) before the
 // new content replaces it. Then writes atomically.
-void replace_owned_file(const fs::path& p, std::string_view bytes,
-                        const std::function<bool(const std::string&)>& parses);
+void replace_owned_file(const fs::path& p, std::string_view bytes, const std::function<bool(const std::string&)>& parses);
 
 // Texts from the page and from the launcher's JSON files are UTF-8; a path made from them
 // must not go through the system's narrow code page (on Windows that garbles "Über").

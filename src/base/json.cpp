@@ -34,20 +34,24 @@ std::string too_deep_text(std::string_view text) {
       col = 0;
     }
     if (in_string) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') in_string = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_string = false;
       continue;
     }
-    if (c == '"') in_string = true;
+    if (c == '"')
+      in_string = true;
     else if (c == '[' || c == '{') {
       if (++depth > kMaxJsonDepth) break;
     } else if (c == ']' || c == '}') {
       if (depth > 0) --depth;
     }
   }
-  return "parse error at line " + std::to_string(line) + ", column " + std::to_string(col) +
-         ": nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+  return "parse error at line " + std::to_string(line) + ", column " + std::to_string(col) + ": nesting deeper than " +
+         std::to_string(kMaxJsonDepth) + " levels";
 }
 
 // How many elements each array and object holds, in the order their brackets open. The
@@ -73,9 +77,12 @@ std::vector<uint32_t> container_sizes(std::string_view text) {
   bool in_string = false, escaped = false;
   for (char c : text) {
     if (in_string) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') in_string = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_string = false;
       continue;
     }
     if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
@@ -292,9 +299,7 @@ Json parse_lenient(std::string_view text) { return parse_with(text, kMaxJsonDept
 
 Json parse_lenient_outermost(std::string_view text) { return parse_with(text, 1); }
 
-std::string to_pretty(const Json& j) {
-  return j.dump(2, ' ', false, Json::error_handler_t::replace);
-}
+std::string to_pretty(const Json& j) { return j.dump(2, ' ', false, Json::error_handler_t::replace); }
 
 std::string to_compact(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 

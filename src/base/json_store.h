@@ -123,8 +123,9 @@ void JsonStore<T>::save(const T& value) const {
 // A file holding one record (config.json): absent file or invalid content gives `empty`.
 template <class R>
 JsonStore<R> record_store(std::function<fs::path()> path, std::function<R()> empty) {
-  return JsonStore<R>(std::move(path), [](const Json& j) { return read_record<R>(j); },
-                      [](const R& r) { return write_record(r); }, std::move(empty));
+  return JsonStore<R>(
+      std::move(path), [](const Json& j) { return read_record<R>(j); }, [](const R& r) { return write_record(r); },
+      std::move(empty));
 }
 
 // A file holding a list of records (profiles.json): reading is all or nothing.

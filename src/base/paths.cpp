@@ -18,8 +18,8 @@ fs::path instances_dir() { return app_root() / "instances"; }
 
 void ensure_dirs() {
   auto root = app_root();
-  for (const fs::path& p : {root, root / "meta-cache", root / "assets", root / "libraries", root / "versions",
-                            root / "instances"}) {
+  for (const fs::path& p :
+       {root, root / "meta-cache", root / "assets", root / "libraries", root / "versions", root / "instances"}) {
     std::error_code ec;
     fs::create_directories(p, ec);
     if (ec) throw AppError::io(ec);

@@ -38,10 +38,9 @@ std::string generated() {
       "// After changing a record: cmake --build build --target records_ts\n\n";
   for (const std::string& part :
        {ts_interface<Account>(), loader_union(), ts_interface<app::Profile>(), ts_interface<app::AppConfig>(),
-        ts_interface<mods::InstalledMod>(), ts_interface<modrinth::SearchHit>(),
-        ts_interface<modrinth::SearchResponse>(), ts_interface<modrinth::VersionFileHashes>(),
-        ts_interface<modrinth::VersionFile>(), ts_interface<modrinth::Dependency>(),
-        ts_interface<modrinth::ProjectVersion>()})
+        ts_interface<mods::InstalledMod>(), ts_interface<modrinth::SearchHit>(), ts_interface<modrinth::SearchResponse>(),
+        ts_interface<modrinth::VersionFileHashes>(), ts_interface<modrinth::VersionFile>(),
+        ts_interface<modrinth::Dependency>(), ts_interface<modrinth::ProjectVersion>()})
     out += part + "\n";
   out.pop_back();
   return out;

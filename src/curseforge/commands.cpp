@@ -14,10 +14,9 @@ asio::awaitable<Json> search_answer(std::string query, std::string loader, std::
   co_return parse_strict(modrinth::serialize_search_response(found));
 }
 
-asio::awaitable<Json> install_answer(std::string profile, std::string project, std::string loader,
-                                     std::string game_version) {
-  co_return Json(co_await curseforge_install(std::move(profile), std::move(project), std::move(loader),
-                                             std::move(game_version)));
+asio::awaitable<Json> install_answer(std::string profile, std::string project, std::string loader, std::string game_version) {
+  co_return Json(
+      co_await curseforge_install(std::move(profile), std::move(project), std::move(loader), std::move(game_version)));
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ asio::awaitable<ResolvedFile> resolve_curseforge_file(std::string key, int64_t p
   co_return out;
 }
 
-asio::awaitable<ModpackFetchResult> fetch_modpack_files(std::string key, std::vector<ModpackFile> files,
-                                                        fs::path mods_dir, ModpackProgress progress) {
+asio::awaitable<ModpackFetchResult> fetch_modpack_files(std::string key, std::vector<ModpackFile> files, fs::path mods_dir,
+                                                        ModpackProgress progress) {
   auto report = [&](uint64_t current, uint64_t total, const std::string& detail) {
     if (progress) progress(current, total, detail);
   };

@@ -76,13 +76,13 @@ struct CfStrResp {
 
 namespace quor {
 
-#define QUOR_CF_RECORD(T, ...)                                         \
-  template <>                                                          \
-  struct Record<curseforge::T> {                                       \
-    using M = curseforge::T;                                           \
-    static constexpr std::string_view name = "struct " #T;             \
-    static M defaults() { return M{}; }                                \
-    static constexpr auto fields = std::make_tuple(__VA_ARGS__);       \
+#define QUOR_CF_RECORD(T, ...)                                   \
+  template <>                                                    \
+  struct Record<curseforge::T> {                                 \
+    using M = curseforge::T;                                     \
+    static constexpr std::string_view name = "struct " #T;       \
+    static M defaults() { return M{}; }                          \
+    static constexpr auto fields = std::make_tuple(__VA_ARGS__); \
   };
 
 QUOR_CF_RECORD(CfLogo, field("url", &M::url))
@@ -93,11 +93,9 @@ QUOR_CF_RECORD(CfMod, required_field("id", &M::id), field("name", &M::name), fie
                field("summary", &M::summary), field("downloadCount", &M::downloadCount),
                field("thumbsUpCount", &M::thumbsUpCount), field("logo", &M::logo), field("authors", &M::authors),
                field("categories", &M::categories))
-QUOR_CF_RECORD(CfFile, required_field("id", &M::id), field("fileName", &M::fileName),
-               field("downloadUrl", &M::downloadUrl), field("gameVersions", &M::gameVersions),
-               field("hashes", &M::hashes))
-QUOR_CF_RECORD(CfFileOne, field("fileName", &M::fileName), field("downloadUrl", &M::downloadUrl),
-               field("hashes", &M::hashes))
+QUOR_CF_RECORD(CfFile, required_field("id", &M::id), field("fileName", &M::fileName), field("downloadUrl", &M::downloadUrl),
+               field("gameVersions", &M::gameVersions), field("hashes", &M::hashes))
+QUOR_CF_RECORD(CfFileOne, field("fileName", &M::fileName), field("downloadUrl", &M::downloadUrl), field("hashes", &M::hashes))
 QUOR_CF_RECORD(CfSearchResp, field("data", &M::data))
 QUOR_CF_RECORD(CfModResp, required_field("data", &M::data))
 QUOR_CF_RECORD(CfFilesResp, field("data", &M::data))

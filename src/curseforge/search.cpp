@@ -26,7 +26,7 @@ asio::awaitable<modrinth::SearchResponse> look_up_project(std::string key, std::
 asio::awaitable<modrinth::SearchResponse> text_search(std::string key, std::string query, std::string loader,
                                                       std::string game_version) {
   if (key_missing(key)) throw AppError::other(std::string(kMissingKeyText));
-  QueryParams q{{"gameId", "432"}, {"classId", "6"},     {"searchFilter", query},
+  QueryParams q{{"gameId", "432"},  {"classId", "6"},      {"searchFilter", query},
                 {"sortField", "2"}, {"sortOrder", "desc"}, {"pageSize", "30"}};
   if (!game_version.empty()) q.emplace_back("gameVersion", game_version);
   if (auto type = curseforge_loader_type(loader)) q.emplace_back("modLoaderType", std::to_string(*type));
@@ -80,8 +80,7 @@ std::vector<modrinth::SearchHit> cf_mods_to_hits(const std::vector<CfMod>& mods)
   return out;
 }
 
-asio::awaitable<modrinth::SearchResponse> curseforge_search(std::string query, std::string loader,
-                                                            std::string game_version) {
+asio::awaitable<modrinth::SearchResponse> curseforge_search(std::string query, std::string loader, std::string game_version) {
   std::string key = configured_key();
   if (auto number = project_number(query)) co_return co_await look_up_project(key, *number);
   auto found = co_await base::value_or_none(

@@ -26,7 +26,6 @@ std::vector<modrinth::SearchHit> cf_mods_to_hits(const std::vector<CfMod>& mods)
 
 // With a project number, that project's one hit (loader and version unused); otherwise the
 // text search, whose every failure becomes kThrottledText. The key is read from the settings.
-asio::awaitable<modrinth::SearchResponse> curseforge_search(std::string query, std::string loader,
-                                                            std::string game_version);
+asio::awaitable<modrinth::SearchResponse> curseforge_search(std::string query, std::string loader, std::string game_version);
 
 }  // namespace quor::curseforge

@@ -8,7 +8,8 @@ namespace quor::fabric {
 void register_commands(app::Registry& r) {
   r.add("list_fabric_loaders", app::Mode::Async,
         [](app::Args& a, app::Ctx&) -> Json { return list_fabric_loaders(a.text("mc")); });
-  r.add("list_fabric_game_versions", app::Mode::Async, [](app::Args&, app::Ctx&) -> Json { return list_fabric_game_versions(); });
+  r.add("list_fabric_game_versions", app::Mode::Async,
+        [](app::Args&, app::Ctx&) -> Json { return list_fabric_game_versions(); });
 
   auto resolve = [](const app::Profile& p, base::EventSink&) -> Json {
     return fetch_fabric_profile(p.minecraft_version, p.loader_version);

@@ -12,9 +12,7 @@ namespace {
 
 const char* kMetaBase = "https://meta.fabricmc.net/v2";
 
-Json loader_list(const std::string& mc) {
-  return launch::parse_document(util::http_get_bytes(loader_list_url(mc)));
-}
+Json loader_list(const std::string& mc) { return launch::parse_document(util::http_get_bytes(loader_list_url(mc))); }
 
 const std::string* loader_version_of(const Json& entry) {
   const Json* loader = launch::member(entry, "loader");
@@ -32,7 +30,7 @@ std::string loader_profile_url(const std::string& mc, const std::string& loader_
   check_version_token(mc);
   check_version_token(loader_version);
   return base::endpoint_url("fabric-meta",
-                           std::string(kMetaBase) + "/versions/loader/" + mc + "/" + loader_version + "/profile/json");
+                            std::string(kMetaBase) + "/versions/loader/" + mc + "/" + loader_version + "/profile/json");
 }
 
 launch::VersionJson fetch_fabric_profile(const std::string& mc, const std::string& loader_version) {
@@ -59,7 +57,8 @@ Json list_fabric_loaders(const std::string& mc) {
 }
 
 Json list_fabric_game_versions() {
-  Json list = launch::parse_document(util::http_get_bytes(base::endpoint_url("fabric-meta", std::string(kMetaBase) + "/versions/game")));
+  Json list = launch::parse_document(
+      util::http_get_bytes(base::endpoint_url("fabric-meta", std::string(kMetaBase) + "/versions/game")));
   Json out = Json::array();
   if (!list.is_array()) return out;
   for (const auto& e : list)

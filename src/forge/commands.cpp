@@ -24,8 +24,8 @@ void register_commands(app::Registry& r) {
     auto java = [&p, &events] {
       return launch::find_or_install_java(launch::required_java_major(p.minecraft_version), app::load_config(), events);
     };
-    return install_forge_loader(kind_of(p.loader), p.minecraft_version, p.loader_version,
-                                std::function<std::string()>(java), events);
+    return install_forge_loader(kind_of(p.loader), p.minecraft_version, p.loader_version, std::function<std::string()>(java),
+                                events);
   };
   r.launch_hooks().set_version_resolver(app::Loader::Forge, resolve);
   r.launch_hooks().set_version_resolver(app::Loader::NeoForge, resolve);

@@ -52,8 +52,7 @@ std::string first_chars(const std::string& utf8, size_t n) {
 
 bool profile_present(const std::string& id, const std::string& hint, Kind kind) {
   if (launch::path_present(expected_profile(id))) return true;
-  return succeeds("not found means this attempt wrote no profile",
-                  [&] { find_installed_loader_profile(id, hint, kind); });
+  return succeeds("not found means this attempt wrote no profile", [&] { find_installed_loader_profile(id, hint, kind); });
 }
 
 // The repository's SHA-1 of the installer: 40 hexadecimal digits or nothing runs.
@@ -180,10 +179,8 @@ void run_installer(const InstallerRun& r) {
 }
 
 launch::VersionJson install_forge_loader(Kind kind, const std::string& mc, const std::string& loader_version,
-                                         const std::string& java, base::EventSink& events,
-                                         const std::atomic<bool>* cancel) {
-  return install_forge_loader(kind, mc, loader_version, std::function<std::string()>([java] { return java; }), events,
-                              cancel);
+                                         const std::string& java, base::EventSink& events, const std::atomic<bool>* cancel) {
+  return install_forge_loader(kind, mc, loader_version, std::function<std::string()>([java] { return java; }), events, cancel);
 }
 
 launch::VersionJson install_forge_loader(Kind kind, const std::string& mc, const std::string& loader_version,

@@ -33,7 +33,8 @@ std::vector<std::string> parse_maven_versions(std::string_view document) {
   while (at != std::string::npos) {
     const size_t start = at + open.size();
     const size_t next = text.find(open, start);
-    std::string_view piece = std::string_view(text).substr(start, next == std::string::npos ? std::string::npos : next - start);
+    std::string_view piece = std::string_view(text).substr(start,
+                                                           next == std::string::npos ? std::string::npos : next - start);
     if (auto end = piece.find(close); end != std::string_view::npos)
       out.emplace_back(launch::trim_unicode(piece.substr(0, end)));
     at = next;
@@ -93,7 +94,7 @@ std::string metadata_url(Kind kind) {
   if (kind == Kind::Forge)
     return base::endpoint_url("forge-maven", std::string(kForgeMaven) + "/net/minecraftforge/forge/maven-metadata.xml");
   return base::endpoint_url("neoforge-maven",
-                           std::string(kNeoForgeMaven) + "/releases/net/neoforged/neoforge/maven-metadata.xml");
+                            std::string(kNeoForgeMaven) + "/releases/net/neoforged/neoforge/maven-metadata.xml");
 }
 
 std::string installer_url(Kind kind, const std::string& mc, const std::string& v) {
@@ -101,10 +102,10 @@ std::string installer_url(Kind kind, const std::string& mc, const std::string& v
   if (kind == Kind::Forge) {
     fabric::check_version_token(mc);
     return base::endpoint_url("forge-maven", std::string(kForgeMaven) + "/net/minecraftforge/forge/" + mc + "-" + v +
-                                                "/forge-" + mc + "-" + v + "-installer.jar");
+                                                 "/forge-" + mc + "-" + v + "-installer.jar");
   }
   return base::endpoint_url("neoforge-maven", std::string(kNeoForgeMaven) + "/releases/net/neoforged/neoforge/" + v +
-                                                 "/neoforge-" + v + "-installer.jar");
+                                                  "/neoforge-" + v + "-installer.jar");
 }
 
 std::string profile_id(Kind kind, const std::string& mc, const std::string& v) {

@@ -107,8 +107,7 @@ class StreamRun {
   void run(const util::HttpRequest& http) {
     try {
       util::http_request_streaming(
-          http, [&](long status, const util::HttpHeaders&) { begin(status); },
-          [&](std::string_view c) { chunk(c); });
+          http, [&](long status, const util::HttpHeaders&) { begin(status); }, [&](std::string_view c) { chunk(c); });
     } catch (const StreamFailed&) {
       ev_.done(-1);
       return;
@@ -188,7 +187,8 @@ class StreamRun {
 std::string api_request_body(const ApiRequest& req, const std::string& system_prompt) {
   SortedJson messages = SortedJson::array();
   if (auto turns = parse_history(req.history))
-    for (const auto& t : *turns) messages.push_back({{"role", t.role == "ai" ? "assistant" : "user"}, {"content", t.content}});
+    for (const auto& t : *turns)
+      messages.push_back({{"role", t.role == "ai" ? "assistant" : "user"}, {"content", t.content}});
   messages.push_back(current_turn(req));
   SortedJson body = {{"model", req.model}, {"system", system_prompt}, {"messages", std::move(messages)}, {"stream", true}};
   if (thinking_applies(req)) {

@@ -114,8 +114,8 @@ std::vector<std::string> cli_arguments(const std::string& user_message, const st
     a.push_back("--model");
     a.push_back(*model);
   }
-  for (const char* s : {"--verbose", "--output-format", "stream-json", "--include-partial-messages", "--max-turns", "1",
-                        "--tools", "", "--"})
+  for (const char* s :
+       {"--verbose", "--output-format", "stream-json", "--include-partial-messages", "--max-turns", "1", "--tools", "", "--"})
     a.push_back(s);
   a.push_back(user_message);
   return a;

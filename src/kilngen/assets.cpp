@@ -64,8 +64,7 @@ std::string variant_suffix(std::string_view condition) {
   std::string out;
   out.reserve(condition.size());
   for (unsigned char c : condition) {
-    bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-                c == '.';
+    bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
     out += keep ? static_cast<char>(c) : '_';
   }
   return out;
@@ -87,8 +86,7 @@ std::optional<uint64_t> variant_rotation(const std::vector<BlockVariant>& varian
   return std::nullopt;
 }
 
-std::vector<std::string> blockstate_keys(const std::vector<BlockProperty>& props, const std::string& owner,
-                                         bool game_names) {
+std::vector<std::string> blockstate_keys(const std::vector<BlockProperty>& props, const std::string& owner, bool game_names) {
   std::vector<std::string> combos{""};
   for (const auto& prop : props) {
     std::string name = prop.name;
@@ -111,8 +109,7 @@ std::vector<std::string> blockstate_keys(const std::vector<BlockProperty>& props
 
 std::string blockstate_text(const Project& p, const std::string& id, const BlockDoc& block, const std::string& owner) {
   const auto& props = block.properties;
-  if (props.empty())
-    return "{\"variants\":{\"\": {\"model\":" + json_string(p.mod_id + ":block/" + id) + "} } }";
+  if (props.empty()) return "{\"variants\":{\"\": {\"model\":" + json_string(p.mod_id + ":block/" + id) + "} } }";
   const auto& variants = block.variants;
   std::string s = "{\n  \"variants\": {\n";
   // Variants are written against the names as typed; the file names the states the way the
@@ -176,13 +173,12 @@ void write_block_textures(TreeWriter& w, const Project& p, const std::string& id
       w.write(dir + id + "_" + kFaceNames[f] + ".png", image_or_placeholder(block.face_textures->face(f), storage),
               "Failed to write face texture: ", owner);
   } else {
-    w.write(dir + id + ".png", image_or_placeholder(block.texture_url, storage),
-            "Failed to write texture: ", owner);
+    w.write(dir + id + ".png", image_or_placeholder(block.texture_url, storage), "Failed to write texture: ", owner);
   }
 }
 
-void write_variants(TreeWriter& w, const Project& p, const std::string& id, const BlockDoc& block,
-                    const std::string& owner, RunState& run) {
+void write_variants(TreeWriter& w, const Project& p, const std::string& id, const BlockDoc& block, const std::string& owner,
+                    RunState& run) {
   std::set<std::string> seen;
   for (const auto& v : block.variants) {
     const std::string condition = v.condition.value_or("");
@@ -229,8 +225,8 @@ void write_block_assets(TreeWriter& w, const Project& p, RunState& run) {
     w.write(p.assets_dir() + "/blockstates/" + id + ".json", blockstate_text(p, id, b, owner),
             "Failed to write blockstate: ", owner);
     write_block_model(w, p, id, b, owner);
-    w.write(p.assets_dir() + "/models/item/" + id + ".json",
-            "{\"parent\":" + json_string(p.mod_id + ":block/" + id) + "} ", "Failed to write item model: ", owner);
+    w.write(p.assets_dir() + "/models/item/" + id + ".json", "{\"parent\":" + json_string(p.mod_id + ":block/" + id) + "} ",
+            "Failed to write item model: ", owner);
     write_block_textures(w, p, id, b, owner);
     write_variants(w, p, id, b, owner, run);
     run.lang.emplace_back("block." + p.mod_id + "." + id, b.display_name.value_or(id));
@@ -243,8 +239,8 @@ void write_item_assets(TreeWriter& w, const Project& p, RunState& run) {
     const auto id = sanitize_identifier(it.name.value_or("item"), "item");
     const auto owner = element_owner("item", it.name, id);
     w.write(p.assets_dir() + "/models/item/" + id + ".json",
-            "{\"parent\":\"minecraft:item/generated\",\"textures\":{\"layer0\":" +
-                json_string(p.mod_id + ":item/" + id) + "} }",
+            "{\"parent\":\"minecraft:item/generated\",\"textures\":{\"layer0\":" + json_string(p.mod_id + ":item/" + id) +
+                "} }",
             "Failed to write item model: ", owner);
     w.write(p.assets_dir() + "/textures/item/" + id + ".png", image_or_placeholder(it.texture_url, storage),
             "Failed to write item texture: ", owner);
@@ -280,8 +276,8 @@ void write_gui_assets(TreeWriter& w, const Project& p, RunState& run) {
     if (!bg.empty()) {
       w.make_dirs(p.assets_dir() + "/textures/gui", "Failed to create gui textures dir: ");
       if (auto bytes = decode_image(bg))
-        w.write(p.assets_dir() + "/textures/gui/" + id + ".png", *bytes, "Failed to write GUI texture: ",
-                owner_of("GUI screen", *g, id));
+        w.write(p.assets_dir() + "/textures/gui/" + id + ".png", *bytes,
+                "Failed to write GUI texture: ", owner_of("GUI screen", *g, id));
     }
     for (const auto* el : objects(*g, "elements"))
       if (text_or(*el, "type", "") == "progress_bar") arrow = true;

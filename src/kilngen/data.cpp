@@ -22,8 +22,9 @@ std::vector<SoundSource> collect_sounds(const Project& p, const std::optional<fs
     const auto& name = s.name;
     auto id = sanitize_identifier(name, "custom_sound");
     if (!seen.insert(id).second) {
-      if (warnings) warnings->push_back("sound '" + name + "' has the same name as an earlier sound ('" + id +
-                                        "'); only the first one is used");
+      if (warnings)
+        warnings->push_back("sound '" + name + "' has the same name as an earlier sound ('" + id +
+                            "'); only the first one is used");
       continue;
     }
     out.push_back({id, s.ogg_data_url, {}});
@@ -139,8 +140,8 @@ void write_recipes(TreeWriter& w, const Project& p) {
     auto text = recipe_text(*r);
     if (!text) continue;
     const auto id = sanitize_identifier(text_or(*r, "name", "recipe"), "recipe");
-    w.write(p.data_dir() + "/recipes/" + id + ".json", *text, "Failed to write recipe: ",
-            "recipe '" + text_or(*r, "name", id) + "'");
+    w.write(p.data_dir() + "/recipes/" + id + ".json", *text,
+            "Failed to write recipe: ", "recipe '" + text_or(*r, "name", id) + "'");
   }
 }
 
@@ -163,21 +164,21 @@ void write_ore_features(TreeWriter& w, const Project& p) {
     const auto feature = p.mod_id + ":" + id + "_ore";
     Json targets = Json::array();
     for (const char* tag : {"minecraft:stone_ore_replaceables", "minecraft:deepslate_ore_replaceables"})
-      targets.push_back(Json{{"target", Json{{"predicate_type", "minecraft:tag_match"}, {"tag", tag}}},
-                             {"state", Json{{"Name", block}}}});
+      targets.push_back(
+          Json{{"target", Json{{"predicate_type", "minecraft:tag_match"}, {"tag", tag}}}, {"state", Json{{"Name", block}}}});
     Json configured = {{"type", "minecraft:ore"},
-                       {"config",
-                        Json{{"size", ore_count(props.vein_size, 8)},
-                             {"discard_chance_on_air_exposure", 0},
-                             {"targets", targets}}}};
+                       {"config", Json{{"size", ore_count(props.vein_size, 8)},
+                                       {"discard_chance_on_air_exposure", 0},
+                                       {"targets", targets}}}};
     Json height = {{"type", "minecraft:uniform"},
                    {"min_inclusive", Json{{"absolute", props.min_y.value_or(-64)}}},
                    {"max_inclusive", Json{{"absolute", props.max_y.value_or(64)}}}};
     Json placed = {{"feature", feature},
-                   {"placement", Json::array({Json{{"type", "minecraft:count"}, {"count", ore_count(props.veins_per_chunk, 10)}},
-                                              Json{{"type", "minecraft:in_square"}},
-                                              Json{{"type", "minecraft:height_range"}, {"height", height}},
-                                              Json{{"type", "minecraft:biome"}}})}};
+                   {"placement",
+                    Json::array({Json{{"type", "minecraft:count"}, {"count", ore_count(props.veins_per_chunk, 10)}},
+                                 Json{{"type", "minecraft:in_square"}},
+                                 Json{{"type", "minecraft:height_range"}, {"height", height}},
+                                 Json{{"type", "minecraft:biome"}}})}};
     Json modifier = {{"type", "forge:add_features"},
                      {"biomes", "#minecraft:is_overworld"},
                      {"features", feature},

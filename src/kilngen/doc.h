@@ -157,11 +157,11 @@ struct FaceTextures {
 inline constexpr const char* kFaceNames[] = {"up", "down", "north", "south", "east", "west"};
 
 struct BlockProperty {
-  std::string name;            // as typed
+  std::string name;  // as typed
   std::string type = "boolean";
   std::optional<std::string> default_text;  // "defaultValue" as a text
-  Json default_value;          // "defaultValue" as stored (an int property takes a number too)
-  Json values;                 // "values" as stored: texts and numbers mixed
+  Json default_value;                       // "defaultValue" as stored (an int property takes a number too)
+  Json values;                              // "values" as stored: texts and numbers mixed
 };
 
 struct BlockVariant {
@@ -173,7 +173,7 @@ struct BlockVariant {
 
 struct BlockEntityDoc {
   std::optional<uint64_t> inventory_size;
-  Json inventory_size_raw;     // the open-screen fallback reads the stored number itself
+  Json inventory_size_raw;  // the open-screen fallback reads the stored number itself
   std::optional<bool> has_ticker;
   Snippet tick_code, tick;
 };
@@ -209,8 +209,7 @@ struct FoodEffect {
 struct ItemDoc {
   std::optional<std::string> name, display_name, texture_url;
   std::optional<uint64_t> stack_size, durability, burn_time, use_duration;
-  std::string rarity = "common", use_animation = "none", tool_type = "none", tool_tier = "iron",
-              armor_slot = "chest";
+  std::string rarity = "common", use_animation = "none", tool_type = "none", tool_tier = "iron", armor_slot = "chest";
   std::optional<std::string> creative_tab;
   bool fire_resistant = false, has_glint = false, is_tool = false, is_armor = false;
   bool is_food = false, food_always_edible = false, food_fast = false;
@@ -249,9 +248,8 @@ struct Record<kilngen::FaceTextures> {
   using T = kilngen::FaceTextures;
   static constexpr std::string_view name = "face textures";
   static T defaults() { return {}; }
-  static constexpr auto fields = std::make_tuple(field("up", &T::up), field("down", &T::down),
-                                                 field("north", &T::north), field("south", &T::south),
-                                                 field("east", &T::east), field("west", &T::west));
+  static constexpr auto fields = std::make_tuple(field("up", &T::up), field("down", &T::down), field("north", &T::north),
+                                                 field("south", &T::south), field("east", &T::east), field("west", &T::west));
 };
 
 template <>
@@ -259,9 +257,9 @@ struct Record<kilngen::BlockProperty> {
   using T = kilngen::BlockProperty;
   static constexpr std::string_view name = "block property";
   static T defaults() { return {}; }
-  static constexpr auto fields =
-      std::make_tuple(field("name", &T::name), field("type", &T::type), field("defaultValue", &T::default_text),
-                      field("defaultValue", &T::default_value), field("values", &T::values));
+  static constexpr auto fields = std::make_tuple(field("name", &T::name), field("type", &T::type),
+                                                 field("defaultValue", &T::default_text),
+                                                 field("defaultValue", &T::default_value), field("values", &T::values));
 };
 
 template <>
@@ -269,9 +267,8 @@ struct Record<kilngen::BlockVariant> {
   using T = kilngen::BlockVariant;
   static constexpr std::string_view name = "block variant";
   static T defaults() { return {}; }
-  static constexpr auto fields =
-      std::make_tuple(field("condition", &T::condition), field("textureUrl", &T::texture_url),
-                      field("faceTextures", &T::face_textures), field("rotationY", &T::rotation_y));
+  static constexpr auto fields = std::make_tuple(field("condition", &T::condition), field("textureUrl", &T::texture_url),
+                                                 field("faceTextures", &T::face_textures), field("rotationY", &T::rotation_y));
 };
 
 template <>
@@ -279,9 +276,10 @@ struct Record<kilngen::BlockEntityDoc> {
   using T = kilngen::BlockEntityDoc;
   static constexpr std::string_view name = "block entity";
   static T defaults() { return {}; }
-  static constexpr auto fields =
-      std::make_tuple(field("inventorySize", &T::inventory_size), field("inventorySize", &T::inventory_size_raw),
-                      field("hasTicker", &T::has_ticker), field("tickCode", &T::tick_code), field("tick", &T::tick));
+  static constexpr auto fields = std::make_tuple(field("inventorySize", &T::inventory_size),
+                                                 field("inventorySize", &T::inventory_size_raw),
+                                                 field("hasTicker", &T::has_ticker), field("tickCode", &T::tick_code),
+                                                 field("tick", &T::tick));
 };
 
 template <>
@@ -289,9 +287,8 @@ struct Record<kilngen::OreProperties> {
   using T = kilngen::OreProperties;
   static constexpr std::string_view name = "ore properties";
   static T defaults() { return {}; }
-  static constexpr auto fields =
-      std::make_tuple(field("veinSize", &T::vein_size), field("veinsPerChunk", &T::veins_per_chunk),
-                      field("minY", &T::min_y), field("maxY", &T::max_y));
+  static constexpr auto fields = std::make_tuple(field("veinSize", &T::vein_size), field("veinsPerChunk", &T::veins_per_chunk),
+                                                 field("minY", &T::min_y), field("maxY", &T::max_y));
 };
 
 template <>
@@ -299,9 +296,8 @@ struct Record<kilngen::FoodEffect> {
   using T = kilngen::FoodEffect;
   static constexpr std::string_view name = "food effect";
   static T defaults() { return {}; }
-  static constexpr auto fields =
-      std::make_tuple(field("effectId", &T::effect_id), field("duration", &T::duration),
-                      field("amplifier", &T::amplifier), field("probability", &T::probability));
+  static constexpr auto fields = std::make_tuple(field("effectId", &T::effect_id), field("duration", &T::duration),
+                                                 field("amplifier", &T::amplifier), field("probability", &T::probability));
 };
 
 template <>
@@ -314,15 +310,13 @@ struct Record<kilngen::ItemDoc> {
       field("stackSize", &T::stack_size), field("durability", &T::durability), field("burnTime", &T::burn_time),
       field("useDuration", &T::use_duration), field("rarity", &T::rarity), field("useAnimation", &T::use_animation),
       field("toolType", &T::tool_type), field("toolTier", &T::tool_tier), field("armorSlot", &T::armor_slot),
-      field("creativeTab", &T::creative_tab), field("fireResistant", &T::fire_resistant),
-      field("hasGlint", &T::has_glint), field("isTool", &T::is_tool), field("isArmor", &T::is_armor),
-      field("isFood", &T::is_food), field("foodAlwaysEdible", &T::food_always_edible),
-      field("foodFast", &T::food_fast), field("foodHunger", &T::food_hunger),
-      field("foodSaturation", &T::food_saturation), field("attackDamage", &T::attack_damage),
-      field("attackSpeed", &T::attack_speed), field("foodEffects", &T::food_effects),
-      field("customTooltips", &T::tooltips), field("onRightClick", &T::on_right_click),
-      field("onAttack", &T::on_attack), field("customMethods", &T::custom_methods),
-      field("customImports", &T::custom_imports));
+      field("creativeTab", &T::creative_tab), field("fireResistant", &T::fire_resistant), field("hasGlint", &T::has_glint),
+      field("isTool", &T::is_tool), field("isArmor", &T::is_armor), field("isFood", &T::is_food),
+      field("foodAlwaysEdible", &T::food_always_edible), field("foodFast", &T::food_fast),
+      field("foodHunger", &T::food_hunger), field("foodSaturation", &T::food_saturation),
+      field("attackDamage", &T::attack_damage), field("attackSpeed", &T::attack_speed), field("foodEffects", &T::food_effects),
+      field("customTooltips", &T::tooltips), field("onRightClick", &T::on_right_click), field("onAttack", &T::on_attack),
+      field("customMethods", &T::custom_methods), field("customImports", &T::custom_imports));
 };
 
 template <>
@@ -358,10 +352,9 @@ struct Record<kilngen::BlockDoc> {
   static T defaults() { return {}; }
   static constexpr auto fields = std::make_tuple(
       field("name", &T::name), field("displayName", &T::display_name), field("hardness", &T::hardness),
-      field("resistance", &T::resistance), field("lightLevel", &T::light_level),
-      field("transparent", &T::transparent), field("requiresToolToBreak", &T::requires_tool),
-      field("isOre", &T::is_ore), field("onRightClick", &T::on_right_click), field("onBreak", &T::on_break),
-      field("customMethods", &T::custom_methods), field("customImports", &T::custom_imports),
+      field("resistance", &T::resistance), field("lightLevel", &T::light_level), field("transparent", &T::transparent),
+      field("requiresToolToBreak", &T::requires_tool), field("isOre", &T::is_ore), field("onRightClick", &T::on_right_click),
+      field("onBreak", &T::on_break), field("customMethods", &T::custom_methods), field("customImports", &T::custom_imports),
       field("textureMode", &T::texture_mode), field("textureUrl", &T::texture_url),
       field("customModelJson", &T::custom_model_json), field("faceTextures", &T::face_textures),
       field("blockstateProperties", &T::properties), field("blockstateVariants", &T::variants),

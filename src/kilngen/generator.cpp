@@ -64,8 +64,7 @@ GenerateSummary generate_project(const GenerateRequest& req) {
   write_build_files(w, p, heap_gb(req.ram_gb));
   w.make_dirs(p.java_dir(), "Failed to create src dir: ");
   for (const auto& f : java.before_main) w.write(f.rel, f.text, f.fail, "the generated " + f.rel);
-  w.write(p.java_dir() + "/" + p.main_class + ".java", java.main_class, "Failed to write main class: ",
-          "the main class");
+  w.write(p.java_dir() + "/" + p.main_class + ".java", java.main_class, "Failed to write main class: ", "the main class");
   write_custom_classes(w, p);
   for (const auto& f : java.after_main) w.write(f.rel, f.text, f.fail, "the generated " + f.rel);
   write_metadata_files(w, p);

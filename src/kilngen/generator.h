@@ -14,8 +14,8 @@ namespace quor::kilngen {
 
 struct GenerateRequest {
   std::filesystem::path project_path;
-  std::string_view project_data;    // the document as JSON text
-  std::optional<uint32_t> ram_gb;   // heap in GiB; missing or 0 means 4
+  std::string_view project_data;                      // the document as JSON text
+  std::optional<uint32_t> ram_gb;                     // heap in GiB; missing or 0 means 4
   std::optional<std::filesystem::path> override_dir;  // developer replacements, if configured
   std::function<void(const std::string&)> log;        // console lines, if wanted
 };

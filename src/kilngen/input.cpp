@@ -133,8 +133,8 @@ const Json* merge_entity_override(const Json& entity, const std::filesystem::pat
   auto id = sanitize_identifier(text_or(entity, "name", "entity"), "entity");
   auto text = base::read_file(dir / "entity_overrides" / (id + ".json"));
   if (!text) return &entity;
-  Json over = value_or_fallback<Json>("an override file that is not JSON is ignored: the entity stays as designed",
-                                      Json(), [&] { return parse_strict(*text); });
+  Json over = value_or_fallback<Json>("an override file that is not JSON is ignored: the entity stays as designed", Json(),
+                                      [&] { return parse_strict(*text); });
   if (!over.is_object()) return &entity;
   Json merged = entity;
   for (auto& [k, v] : over.items()) merged[k] = v;

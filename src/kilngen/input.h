@@ -33,7 +33,7 @@ std::string text_or(const Json& obj, const char* key, std::string_view def);
 std::optional<std::string> opt_text(const Json& obj, const char* key);
 // A trimmed code snippet; empty means "no snippet".
 std::string snippet(const Json& obj, const char* key);
-bool flag(const Json& obj, const char* key);            // true only for JSON true
+bool flag(const Json& obj, const char* key);  // true only for JSON true
 double number_or(const Json& obj, const char* key, double def);
 std::optional<uint64_t> count(const Json& obj, const char* key);  // non-negative JSON integer
 std::optional<int64_t> whole(const Json& obj, const char* key);   // JSON integer in int64
@@ -69,7 +69,7 @@ struct Project {
   std::vector<CustomClassDoc> custom_classes;
   const Json* gui_screens_raw = nullptr;  // the array as stored, for slot counts
   std::optional<std::filesystem::path> override_dir;
-  std::deque<Json> entity_storage;        // entities changed by an override file
+  std::deque<Json> entity_storage;  // entities changed by an override file
 
   std::string java_dir() const { return "src/main/java/net/kilnworks/" + package.substr(14); }
   std::string assets_dir() const { return "src/main/resources/assets/" + mod_id; }

@@ -23,14 +23,14 @@ struct MainParts {
   std::string tab_section;
   std::vector<std::string> client_setup_lines;
   bool has_tabs = false, has_menus = false, has_block_entities = false, has_entities = false;
-  std::string creative;        // vanilla-tab placement inside addCreative
+  std::string creative;  // vanilla-tab placement inside addCreative
   std::string fuel;
-  std::string entity_events;   // the ModEvents class
+  std::string entity_events;  // the ModEvents class
   std::string block_classes;
   std::string item_classes;
   std::string entity_classes;
   bool fuel_import = false;
-  JavaNames names;             // every field and class name, checked as it is given out
+  JavaNames names;  // every field and class name, checked as it is given out
 };
 
 // A block's links to GUI screens and its block entity, decided once per run.
@@ -41,11 +41,11 @@ struct BlockInfo {
   const Json* linked_gui = nullptr;
   std::string gui_id;
   bool has_entity = false;
-  int64_t inventory = 0;        // size of the block entity's container (0: none)
+  int64_t inventory = 0;  // size of the block entity's container (0: none)
 };
 
 struct JavaFile {
-  std::string rel;   // path below the project folder
+  std::string rel;  // path below the project folder
   std::string text;
   std::string fail;  // failure text prefix
 };
@@ -79,8 +79,8 @@ struct Anim {
 std::pair<std::string, std::vector<Anim>> entity_animation_code(const Json& doc);
 // Both claim their member names in `names` for `owner`.
 std::string bone_model(const Project& p, const Json& model, const Json& entity, const std::string& cls,
-                       const std::string& model_cls, const std::string& id, std::vector<Anim>& anims,
-                       JavaNames& names, const std::string& owner);
+                       const std::string& model_cls, const std::string& id, std::vector<Anim>& anims, JavaNames& names,
+                       const std::string& owner);
 std::string element_model(const Project& p, const Json& model, const std::string& cls, const std::string& model_cls,
                           const std::string& id, JavaNames& names, const std::string& owner);
 std::optional<std::pair<double, double>> model_extent(const Json& entity);

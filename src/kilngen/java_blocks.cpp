@@ -111,8 +111,7 @@ std::optional<StateProp> state_prop(const BlockProperty& prop) {
   if (type == "boolean") {
     bool stock = std::find(std::begin(kStock), std::end(kStock), sp.name) != std::end(kStock);
     sp.declaration = "public static final " + std::string(kProps) + "BooleanProperty " + sp.constant + " = " + kProps +
-                     (stock ? "BlockStateProperties." + sp.constant : "BooleanProperty.create(\"" + sp.name + "\")") +
-                     ";";
+                     (stock ? "BlockStateProperties." + sp.constant : "BooleanProperty.create(\"" + sp.name + "\")") + ";";
     const bool on = to_upper(prop.default_text.value_or("false")) == "TRUE";
     sp.default_call = ".setValue(" + sp.constant + ", " + (on ? "true" : "false") + ")";
     return sp;
@@ -120,8 +119,7 @@ std::optional<StateProp> state_prop(const BlockProperty& prop) {
   if (type == "int") {
     auto [lo, hi] = int_range(prop);
     sp.declaration = "public static final " + std::string(kProps) + "IntegerProperty " + sp.constant + " = " + kProps +
-                     "IntegerProperty.create(\"" + sp.name + "\", " + std::to_string(lo) + ", " + std::to_string(hi) +
-                     ");";
+                     "IntegerProperty.create(\"" + sp.name + "\", " + std::to_string(lo) + ", " + std::to_string(hi) + ");";
     // A default outside the range (or none) would stop the game when the block registers.
     auto def = json_integer(prop.default_value);
     sp.default_call = ".setValue(" + sp.constant + ", " + std::to_string(def ? std::clamp(*def, lo, hi) : lo) + ")";
@@ -140,8 +138,7 @@ std::optional<StateProp> state_prop(const BlockProperty& prop) {
 }
 
 std::string properties_text(const BlockDoc& b) {
-  std::string s = "Block.Properties.of().strength(" + float_literal(b.hardness) + ", " +
-                  float_literal(b.resistance) + ")";
+  std::string s = "Block.Properties.of().strength(" + float_literal(b.hardness) + ", " + float_literal(b.resistance) + ")";
   // Light levels run from 0 to 15; more would index past the game's light tables.
   if (auto light = b.light_level; light && *light != 0)
     s += ".lightLevel(s -> " + std::to_string(std::min<uint64_t>(*light, 15)) + ")";
@@ -153,8 +150,8 @@ std::string properties_text(const BlockDoc& b) {
 bool needs_class(const BlockInfo& bi) {
   const auto& b = *bi.block;
   auto inv = b.block_entity ? b.block_entity->inventory_size : std::nullopt;
-  return !b.on_right_click.empty() || !b.on_break.empty() || !bi.tick.empty() || bi.linked_gui ||
-         (inv && *inv > 0) || !b.properties.empty() || !b.custom_methods.empty();
+  return !b.on_right_click.empty() || !b.on_break.empty() || !bi.tick.empty() || bi.linked_gui || (inv && *inv > 0) ||
+         !b.properties.empty() || !b.custom_methods.empty();
 }
 
 // Opening a block's linked screen: the block entity's own inventory when it has one, an
@@ -184,13 +181,12 @@ std::string open_screen_code(const Project& p, const BlockInfo& bi) {
   const Json& inv = bi.block->block_entity ? bi.block->block_entity->inventory_size_raw : Json();
   auto inv_json = json_integer(inv);
   int64_t fallback = inv_json && inv.is_number_integer() ? *inv_json : gui_slot_count(*p.gui_screens_raw, bi.gui_id);
-  const std::string spare =
-      "new net.minecraft.world.SimpleContainer(" + std::to_string(std::clamp<int64_t>(fallback, 0, INT32_MAX)) + ")";
+  const std::string spare = "new net.minecraft.world.SimpleContainer(" +
+                            std::to_string(std::clamp<int64_t>(fallback, 0, INT32_MAX)) + ")";
   // A block entity without slots has no inventory to open: the screen gets an empty one.
   const std::string container = bi.inventory > 0 ? fill(kOwnContainer, {{"be_class", be_class}, {"spare", spare}})
                                                  : fill(kSpareContainer, {{"spare", spare}});
-  return fill(kOpenScreen,
-              {{"container", container}, {"mod_id", p.mod_id}, {"gui_id", bi.gui_id}, {"menu", menu}});
+  return fill(kOpenScreen, {{"container", container}, {"mod_id", p.mod_id}, {"gui_id", bi.gui_id}, {"menu", menu}});
 }
 
 // What a block does when it is removed: the user's statements, or the block entity's
@@ -284,8 +280,7 @@ std::string block_class(const Project& p, const BlockInfo& bi, JavaNames& names)
   if (!on_break.empty()) s += fill(kOnRemove, {{"code", indent_lines(on_break, 16)}});
   if (bi.has_entity) s += fill(kEntityBlock, {{"be_class", be_class}});
   if (!bi.tick.empty()) s += fill(kTicker, {{"be_class", be_class}});
-  if (on_break.empty() && bi.inventory > 0)
-    s += fill(kOnRemove, {{"code", fill(kDropContents, {{"be_class", be_class}})}});
+  if (on_break.empty() && bi.inventory > 0) s += fill(kOnRemove, {{"code", fill(kDropContents, {{"be_class", be_class}})}});
   if (const auto& extra = b.custom_methods.code; !extra.empty()) s += "\n" + indent_lines(extra, 8) + "\n\n";
   s += "    }\n";
   return s;

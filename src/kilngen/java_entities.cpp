@@ -84,7 +84,6 @@ const Stock kStock[] = {
     {"slime", "1.0f", "1.0f", "SlimeModel", "SLIME", "0.5f"},
 };
 
-
 // Spawn-egg colour: "#" characters removed, up to 8 hex digits with an optional "+".
 std::string egg_colour(const Json& entity, const char* key, uint32_t def) {
   auto text = text_or(entity, key, "");
@@ -94,7 +93,10 @@ std::string egg_colour(const Json& entity, const char* key, uint32_t def) {
   uint64_t v = 0;
   bool ok = !hex.empty() && hex.size() <= 8;
   for (char c : hex) {
-    int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+    int d = (c >= '0' && c <= '9')   ? c - '0'
+            : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+            : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                     : -1;
     if (d < 0) {
       ok = false;
       break;
@@ -152,7 +154,8 @@ std::string entity_class(const Json& e, const std::string& cls, const std::vecto
   s += "        }\n";
   std::string starts;
   for (const auto& a : anims)
-    if (!a.walk) starts += "            if (this.level().isClientSide()) this." + a.state + "State.startIfStopped(this.tickCount);\n";
+    if (!a.walk)
+      starts += "            if (this.level().isClientSide()) this." + a.state + "State.startIfStopped(this.tickCount);\n";
   const auto on_tick = snippet(e, "onTick");
   if (!starts.empty() || !on_tick.empty()) {
     s += "        @Override\n";
@@ -229,7 +232,8 @@ std::string entity_class(const Json& e, const std::string& cls, const std::vecto
   }
   if (auto spawn = snippet(e, "onSpawn"); !spawn.empty()) {
     s += "        @Override\n";
-    s += "        public net.minecraft.world.entity.SpawnGroupData finalizeSpawn(net.minecraft.world.level.ServerLevelAccessor "
+    s += "        public net.minecraft.world.entity.SpawnGroupData "
+         "finalizeSpawn(net.minecraft.world.level.ServerLevelAccessor "
          "level, net.minecraft.world.DifficultyInstance difficulty, net.minecraft.world.entity.MobSpawnType reason, "
          "net.minecraft.world.entity.SpawnGroupData spawnData, net.minecraft.nbt.CompoundTag dataTag) {\n";
     s += "            net.minecraft.world.entity.SpawnGroupData result = super.finalizeSpawn(level, difficulty, reason, "
@@ -255,7 +259,8 @@ std::string renderer_classes(const Project& p) {
   s += "\n    @SuppressWarnings(\"unchecked\")\n";
   s += "    public static class ModelEntityRenderer<T extends PathfinderMob> extends MobRenderer<T, EntityModel<T>> {\n";
   s += "        private final ResourceLocation texture;\n";
-  s += "        public ModelEntityRenderer(EntityRendererProvider.Context context, EntityModel<T> model, float shadow, String "
+  s += "        public ModelEntityRenderer(EntityRendererProvider.Context context, EntityModel<T> model, float shadow, "
+       "String "
        "name) {\n";
   s += "            super(context, model, shadow);\n";
   s += "            this.texture = new ResourceLocation(MODID, \"textures/entity/\" + name + \".png\");\n";
@@ -286,13 +291,17 @@ std::string renderer_classes(const Project& p) {
   s += "            VertexConsumer vc = buffers.getBuffer(RenderType.entityCutoutNoCull(this.texture));\n";
   s += "            Matrix4f pose = poseStack.last().pose();\n";
   s += "            Matrix3f normal = poseStack.last().normal();\n";
-  s += "            vc.vertex(pose, -s / 2, -s / 2, 0).color(255, 255, 255, 255).uv(0, 1).overlayCoords(OverlayTexture.NO_OVERLAY)"
+  s += "            vc.vertex(pose, -s / 2, -s / 2, 0).color(255, 255, 255, 255).uv(0, "
+       "1).overlayCoords(OverlayTexture.NO_OVERLAY)"
        ".uv2(packedLight).normal(normal, 0, 1, 0).endVertex();\n";
-  s += "            vc.vertex(pose, s / 2, -s / 2, 0).color(255, 255, 255, 255).uv(1, 1).overlayCoords(OverlayTexture.NO_OVERLAY)"
+  s += "            vc.vertex(pose, s / 2, -s / 2, 0).color(255, 255, 255, 255).uv(1, "
+       "1).overlayCoords(OverlayTexture.NO_OVERLAY)"
        ".uv2(packedLight).normal(normal, 0, 1, 0).endVertex();\n";
-  s += "            vc.vertex(pose, s / 2, s / 2, 0).color(255, 255, 255, 255).uv(1, 0).overlayCoords(OverlayTexture.NO_OVERLAY)"
+  s += "            vc.vertex(pose, s / 2, s / 2, 0).color(255, 255, 255, 255).uv(1, "
+       "0).overlayCoords(OverlayTexture.NO_OVERLAY)"
        ".uv2(packedLight).normal(normal, 0, 1, 0).endVertex();\n";
-  s += "            vc.vertex(pose, -s / 2, s / 2, 0).color(255, 255, 255, 255).uv(0, 0).overlayCoords(OverlayTexture.NO_OVERLAY)"
+  s += "            vc.vertex(pose, -s / 2, s / 2, 0).color(255, 255, 255, 255).uv(0, "
+       "0).overlayCoords(OverlayTexture.NO_OVERLAY)"
        ".uv2(packedLight).normal(normal, 0, 1, 0).endVertex();\n";
   s += "            poseStack.popPose();\n";
   s += "            super.render(entity, yaw, partialTicks, poseStack, buffers, packedLight);\n";
@@ -338,8 +347,8 @@ void java_entities(const Project& p, MainParts& m) {
       }
     }
     const auto category = flag(*e, "hostile") ? "MobCategory.MONSTER" : "MobCategory.CREATURE";
-    fields += "    public static final RegistryObject<EntityType<" + cls + ">> " + upper + " = ENTITIES.register(" + lit(id) +
-              ", () -> EntityType.Builder.of(" + cls + "::new, " + category + ").sized(" + width + ", " + height +
+    fields += "    public static final RegistryObject<EntityType<" + cls + ">> " + upper + " = ENTITIES.register(" +
+              lit(id) + ", () -> EntityType.Builder.of(" + cls + "::new, " + category + ").sized(" + width + ", " + height +
               ").build(" + lit(id) + "));\n";
     attributes += "            event.put(" + upper + ".get(), " + cls + ".createAttributes().build());\n";
     const std::string flat = "            event.registerEntityRenderer(" + upper +
@@ -347,9 +356,9 @@ void java_entities(const Project& p, MainParts& m) {
     std::vector<Anim> anims;
     std::string model_text;
     if (stock) {
-      renderers += "            event.registerEntityRenderer(" + upper + ".get(), ctx -> new ModelEntityRenderer<>(ctx, new " +
-                   stock->model + "<>(ctx.bakeLayer(ModelLayers." + stock->layer + ")), " + stock->shadow + ", " + lit(id) +
-                   "));\n";
+      renderers += "            event.registerEntityRenderer(" + upper +
+                   ".get(), ctx -> new ModelEntityRenderer<>(ctx, new " + stock->model + "<>(ctx.bakeLayer(ModelLayers." +
+                   stock->layer + ")), " + stock->shadow + ", " + lit(id) + "));\n";
     } else if (type == "custom") {
       std::optional<std::string> text = opt_text(*e, "customModelJson");
       if (p.override_dir)
@@ -362,9 +371,8 @@ void java_entities(const Project& p, MainParts& m) {
         renderers += flat;
       } else {
         m.names.type(model_cls, owner + " (its model)");
-        model_text = member(*model, "bones").is_array()
-                         ? bone_model(p, *model, *e, cls, model_cls, id, anims, m.names, owner)
-                         : element_model(p, *model, cls, model_cls, id, m.names, owner);
+        model_text = member(*model, "bones").is_array() ? bone_model(p, *model, *e, cls, model_cls, id, anims, m.names, owner)
+                                                        : element_model(p, *model, cls, model_cls, id, m.names, owner);
         layers += "            event.registerLayerDefinition(" + model_cls + ".LAYER_LOCATION, " + model_cls +
                   "::createBodyLayer);\n";
         renderers += "            event.registerEntityRenderer(" + upper + ".get(), ctx -> {\n";
@@ -379,10 +387,8 @@ void java_entities(const Project& p, MainParts& m) {
     classes += model_text;
     std::string override_text = snippet(*e, "fullJavaOverride");
     if (override_text.empty() && p.override_dir)
-      if (auto over = base::read_file(*p.override_dir / "entity_java_overrides" / (id + ".java")))
-        override_text = *over;
-    classes += override_text.empty() ? entity_class(*e, cls, anims, declared, m.names, owner)
-                                     : "\n" + override_text + "\n";
+      if (auto over = base::read_file(*p.override_dir / "entity_java_overrides" / (id + ".java"))) override_text = *over;
+    classes += override_text.empty() ? entity_class(*e, cls, anims, declared, m.names, owner) : "\n" + override_text + "\n";
     const auto& egg = member(*e, "spawnEgg");
     if (!(egg.is_boolean() && !egg.get<bool>())) {
       m.names.field("the main class", upper + "_SPAWN_EGG", owner + " (its spawn egg)");
@@ -393,9 +399,10 @@ void java_entities(const Project& p, MainParts& m) {
     }
     add_custom_imports(m.custom_imports, snippet(*e, "customImports"));
   }
-  m.entity_section = "    public static final DeferredRegister<EntityType<?>> ENTITIES = "
-                     "DeferredRegister.create(ForgeRegistries.ENTITY_TYPES, MODID);\n" +
-                     fields;
+  m.entity_section =
+      "    public static final DeferredRegister<EntityType<?>> ENTITIES = "
+      "DeferredRegister.create(ForgeRegistries.ENTITY_TYPES, MODID);\n" +
+      fields;
   const std::string bus = "modid = " + p.main_class + ".MODID, bus = Mod.EventBusSubscriber.Bus.MOD";
   std::string ev = "\n    @Mod.EventBusSubscriber(" + bus + ")\n";
   ev += "    public static class ModEvents {\n";

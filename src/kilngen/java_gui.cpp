@@ -10,7 +10,6 @@ namespace quor::kilngen {
 
 namespace {
 
-
 // A whole number of a screen or element, kept inside Java's int range: the sums the
 // generator forms from it stay far inside int64, and every literal it writes is an int.
 int64_t int_or(const Json& obj, const char* key, int64_t def) { return clamp_int(whole(obj, key).value_or(def)); }
@@ -23,7 +22,10 @@ std::string label_colour(const std::string& text) {
   bool ok = !hex.empty() && hex.size() <= 8;
   uint32_t v = 0;
   for (char c : hex) {
-    int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+    int d = (c >= '0' && c <= '9')   ? c - '0'
+            : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+            : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                     : -1;
     if (d < 0) ok = false;
     if (!ok) break;
     v = v * 16 + static_cast<uint32_t>(d);
@@ -76,8 +78,8 @@ std::string menu_class(const Project& p, const Gui& gui) {
     slots += "            }\n";
     slots += "        }\n";
     slots += "        for (int col = 0; col < 9; ++col) {\n";
-    slots += "            this.addSlot(new net.minecraft.world.inventory.Slot(playerInv, col, " + n(x) + " + 1 + col * 18, " +
-             n(y + 59) + "));\n";
+    slots += "            this.addSlot(new net.minecraft.world.inventory.Slot(playerInv, col, " + n(x) +
+             " + 1 + col * 18, " + n(y + 59) + "));\n";
     slots += "        }\n";
   }
   // The container of a screen opened without its block: the linked block's inventory size.
@@ -89,10 +91,11 @@ std::string menu_class(const Project& p, const Gui& gui) {
         if (inv.is_number_integer()) size = std::max<int64_t>(0, clamp_int(json_integer(inv).value_or(0)));
         break;
       }
-  std::string s = header(p.package, {"net.minecraft.world.entity.player.Inventory", "net.minecraft.world.entity.player.Player",
-                                     "net.minecraft.world.inventory.AbstractContainerMenu",
-                                     "net.minecraft.world.inventory.ContainerLevelAccess", "net.minecraft.world.SimpleContainer",
-                                     "net.minecraft.world.item.ItemStack", "net.minecraft.network.FriendlyByteBuf"});
+  std::string s = header(p.package,
+                         {"net.minecraft.world.entity.player.Inventory", "net.minecraft.world.entity.player.Player",
+                          "net.minecraft.world.inventory.AbstractContainerMenu",
+                          "net.minecraft.world.inventory.ContainerLevelAccess", "net.minecraft.world.SimpleContainer",
+                          "net.minecraft.world.item.ItemStack", "net.minecraft.network.FriendlyByteBuf"});
   s += "public class " + gui.menu + " extends AbstractContainerMenu {\n";
   s += "    private final net.minecraft.world.Container container;\n\n";
   s += "    public " + gui.menu + "(int containerId, Inventory playerInv, FriendlyByteBuf buf) {\n";
@@ -147,8 +150,8 @@ std::string screen_class(const Project& p, const Gui& gui) {
         draws += "        drawSlot(graphics, x + " + n(px) + " + " + n(col) + " * 18, y + " + n(py + 58) + ");\n";
     } else if (type == "progress_bar") {
       const auto w = n(int_or(*el, "width", 22)), h = n(int_or(*el, "height", 15));
-      arrows += "        graphics.blit(PROGRESS_ARROW, x + " + n(x) + ", y + " + n(y) + ", 0, 0, " + w + ", " + h + ", " + w +
-                ", " + h + ");\n";
+      arrows += "        graphics.blit(PROGRESS_ARROW, x + " + n(x) + ", y + " + n(y) + ", 0, 0, " + w + ", " + h + ", " +
+                w + ", " + h + ");\n";
     }
   }
   std::string s = header(p.package, {"net.minecraft.client.gui.GuiGraphics",
@@ -306,14 +309,13 @@ void java_guis_and_block_entities(const Project& p, const std::vector<BlockInfo>
       menus.push_back({dir + gui.menu + ".java", menu_class(p, gui), "Failed to write " + gui.menu + ": "});
       screens.push_back({dir + gui.screen + ".java", screen_class(p, gui), "Failed to write " + gui.screen + ": "});
     }
-    std::string s = header(p.package, {"net.minecraft.world.inventory.MenuType",
-                                       "net.minecraftforge.common.extensions.IForgeMenuType",
-                                       "net.minecraftforge.eventbus.api.IEventBus",
-                                       "net.minecraftforge.registries.DeferredRegister",
-                                       "net.minecraftforge.registries.ForgeRegistries",
-                                       "net.minecraftforge.registries.RegistryObject"});
+    std::string s = header(p.package,
+                           {"net.minecraft.world.inventory.MenuType", "net.minecraftforge.common.extensions.IForgeMenuType",
+                            "net.minecraftforge.eventbus.api.IEventBus", "net.minecraftforge.registries.DeferredRegister",
+                            "net.minecraftforge.registries.ForgeRegistries", "net.minecraftforge.registries.RegistryObject"});
     s += "public class ModMenuTypes {\n";
-    s += "    public static final DeferredRegister<MenuType<?>> MENUS = DeferredRegister.create(ForgeRegistries.MENU_TYPES, " +
+    s += "    public static final DeferredRegister<MenuType<?>> MENUS = "
+         "DeferredRegister.create(ForgeRegistries.MENU_TYPES, " +
          p.main_class + ".MODID);\n\n\n";
     s += types;
     s += "\n    public static void register(IEventBus eventBus) {\n";
@@ -321,9 +323,10 @@ void java_guis_and_block_entities(const Project& p, const std::vector<BlockInfo>
     s += "    }\n";
     s += "}\n";
     out.before_main.push_back({dir + "ModMenuTypes.java", s, "Failed to write ModMenuTypes: "});
-    m.imports_extra += "import net.minecraft.world.inventory.MenuType;\n"
-                       "import net.minecraftforge.common.extensions.IForgeMenuType;\n"
-                       "import net.minecraft.client.gui.screens.MenuScreens;\n";
+    m.imports_extra +=
+        "import net.minecraft.world.inventory.MenuType;\n"
+        "import net.minecraftforge.common.extensions.IForgeMenuType;\n"
+        "import net.minecraft.client.gui.screens.MenuScreens;\n";
     m.has_menus = true;
   }
   std::string registrations;
@@ -342,11 +345,10 @@ void java_guis_and_block_entities(const Project& p, const std::vector<BlockInfo>
   }
   for (auto& f : entities) out.after_main.push_back(std::move(f));
   if (!registrations.empty()) {
-    std::string s = header(p.package, {"net.minecraft.world.level.block.entity.BlockEntityType",
-                                       "net.minecraftforge.eventbus.api.IEventBus",
-                                       "net.minecraftforge.registries.DeferredRegister",
-                                       "net.minecraftforge.registries.ForgeRegistries",
-                                       "net.minecraftforge.registries.RegistryObject"});
+    std::string s = header(p.package,
+                           {"net.minecraft.world.level.block.entity.BlockEntityType",
+                            "net.minecraftforge.eventbus.api.IEventBus", "net.minecraftforge.registries.DeferredRegister",
+                            "net.minecraftforge.registries.ForgeRegistries", "net.minecraftforge.registries.RegistryObject"});
     s += "public class ModBlockEntities {\n";
     s += "    public static final DeferredRegister<BlockEntityType<?>> BLOCK_ENTITIES = "
          "DeferredRegister.create(ForgeRegistries.BLOCK_ENTITY_TYPES, " +

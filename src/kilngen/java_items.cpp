@@ -19,8 +19,9 @@ std::string lookup(const std::map<std::string, std::string>& table, const std::s
 }
 
 std::string rarity(const std::string& r) {
-  static const std::map<std::string, std::string> t = {
-      {"uncommon", "Rarity.UNCOMMON"}, {"rare", "Rarity.RARE"}, {"epic", "Rarity.EPIC"}};
+  static const std::map<std::string, std::string> t = {{"uncommon", "Rarity.UNCOMMON"},
+                                                       {"rare", "Rarity.RARE"},
+                                                       {"epic", "Rarity.EPIC"}};
   return lookup(t, r, "Rarity.COMMON");
 }
 
@@ -34,8 +35,9 @@ std::string tier(const std::string& t) {
 }
 
 std::string armor_material(const std::string& t) {
-  static const std::map<std::string, std::string> m = {
-      {"gold", "ArmorMaterials.GOLD"}, {"diamond", "ArmorMaterials.DIAMOND"}, {"netherite", "ArmorMaterials.NETHERITE"}};
+  static const std::map<std::string, std::string> m = {{"gold", "ArmorMaterials.GOLD"},
+                                                       {"diamond", "ArmorMaterials.DIAMOND"},
+                                                       {"netherite", "ArmorMaterials.NETHERITE"}};
   return lookup(m, t, "ArmorMaterials.IRON");
 }
 
@@ -115,13 +117,13 @@ std::string whole_int(double v) {
 std::string java_int(uint64_t v) { return std::to_string(clamp_int(v)); }
 
 std::string food_text(const ItemDoc& it) {
-  std::string s = "new FoodProperties.Builder().nutrition(" + java_int(it.food_hunger.value_or(4)) +
-                  ").saturationMod(" + float_literal(it.food_saturation) + ")";
+  std::string s = "new FoodProperties.Builder().nutrition(" + java_int(it.food_hunger.value_or(4)) + ").saturationMod(" +
+                  float_literal(it.food_saturation) + ")";
   if (it.food_always_edible) s += ".alwaysEat()";
   if (it.food_fast) s += ".fast()";
   for (const auto& fe : it.food_effects)
-    s += ".effect(() -> new MobEffectInstance(" + effect(fe.effect_id) + ", " + java_int(fe.duration.value_or(200)) +
-         ", " + java_int(fe.amplifier.value_or(0)) + "), " + float_literal(fe.probability) + ")";
+    s += ".effect(() -> new MobEffectInstance(" + effect(fe.effect_id) + ", " + java_int(fe.duration.value_or(200)) + ", " +
+         java_int(fe.amplifier.value_or(0)) + "), " + float_literal(fe.probability) + ")";
   return s + ".build()";
 }
 
@@ -196,11 +198,11 @@ std::string item_methods(const ItemDoc& it) {
     s += fill(kTooltips, {{"lines", lines}});
   }
   const bool anim = use_animation_applies(it);
-  if (anim)
-    s += fill(kUseAnimation, {{"duration", java_int(*it.use_duration)}, {"animation", use_anim(it.use_animation)}});
+  if (anim) s += fill(kUseAnimation, {{"duration", java_int(*it.use_duration)}, {"animation", use_anim(it.use_animation)}});
   if (const auto& rc = it.on_right_click.code; !rc.empty() && !anim) {
-    const char* result =
-        ends_with_return(rc) ? "" : "            return InteractionResultHolder.sidedSuccess(stack, level.isClientSide);\n";
+    const char* result = ends_with_return(rc)
+                             ? ""
+                             : "            return InteractionResultHolder.sidedSuccess(stack, level.isClientSide);\n";
     s += fill(kRightClick, {{"code", indent_lines(rc, 12)}, {"result", result}});
   }
   if (const auto& atk = it.on_attack.code; !atk.empty()) s += fill(kAttack, {{"code", indent_lines(atk, 12)}});
@@ -229,18 +231,18 @@ void java_items(const Project& p, MainParts& m) {
                              java_string_content(id) + "\", () -> new ";
     if (it.is_armor) {
       const auto& t = it.tool_tier;
-      m.item_fields += head + "ArmorItem(" + armor_material(t) + ", " + armor_type(it.armor_slot) +
-                       ", " + props + "));\n";
+      m.item_fields += head + "ArmorItem(" + armor_material(t) + ", " + armor_type(it.armor_slot) + ", " + props + "));\n";
     } else if (is_tool(it)) {
       const auto& type = it.tool_type;
-      const std::map<std::string, std::string> classes = {
-          {"pickaxe", "PickaxeItem"}, {"axe", "AxeItem"}, {"shovel", "ShovelItem"}, {"hoe", "HoeItem"}};
+      const std::map<std::string, std::string> classes = {{"pickaxe", "PickaxeItem"},
+                                                          {"axe", "AxeItem"},
+                                                          {"shovel", "ShovelItem"},
+                                                          {"hoe", "HoeItem"}};
       const auto cls = lookup(classes, type, "SwordItem");
       const double dmg = it.attack_damage;
       const bool decimal = type == "axe" || type == "shovel";
-      m.item_fields += head + cls + "(" + tier(it.tool_tier) + ", " +
-                       (decimal ? float_literal(dmg) : whole_int(dmg)) + ", " +
-                       float_literal(it.attack_speed) + ", " + props + "));\n";
+      m.item_fields += head + cls + "(" + tier(it.tool_tier) + ", " + (decimal ? float_literal(dmg) : whole_int(dmg)) +
+                       ", " + float_literal(it.attack_speed) + ", " + props + "));\n";
     } else if (needs_class(it)) {
       const auto cls = java_class_name(to_pascal_case(id)) + "Item";
       m.names.type(cls, owner);

@@ -11,29 +11,48 @@ namespace quor::kilngen {
 
 namespace {
 
-const char* const kMainImports[] = {
-    "net.minecraft.world.food.FoodProperties", "net.minecraft.world.item.BlockItem",
-    "net.minecraft.world.item.CreativeModeTabs", "net.minecraft.world.item.CreativeModeTab",
-    "net.minecraft.world.item.Item", "net.minecraft.world.item.Rarity", "net.minecraft.world.item.ArmorItem",
-    "net.minecraft.world.item.ArmorMaterials", "net.minecraft.world.item.SwordItem",
-    "net.minecraft.world.item.PickaxeItem", "net.minecraft.world.item.AxeItem",
-    "net.minecraft.world.item.ShovelItem", "net.minecraft.world.item.HoeItem", "net.minecraft.world.item.Tiers",
-    "net.minecraft.world.item.ItemStack", "net.minecraft.world.item.TooltipFlag",
-    "net.minecraft.world.item.UseAnim", "net.minecraft.world.InteractionResultHolder",
-    "net.minecraft.world.InteractionHand", "net.minecraft.world.entity.player.Player",
-    "net.minecraft.world.effect.MobEffects", "net.minecraft.world.effect.MobEffectInstance",
-    "net.minecraft.network.chat.Component", "net.minecraft.world.level.Level",
-    "net.minecraft.world.level.block.Block", "net.minecraft.world.level.block.state.BlockState",
-    "net.minecraft.core.BlockPos", "net.minecraft.world.InteractionResult"};
-const char* const kForgeImports[] = {
-    "net.minecraftforge.common.MinecraftForge", "net.minecraftforge.event.BuildCreativeModeTabContentsEvent",
-    "net.minecraftforge.event.server.ServerStartingEvent", "net.minecraftforge.eventbus.api.IEventBus",
-    "net.minecraftforge.eventbus.api.SubscribeEvent", "net.minecraftforge.fml.common.Mod",
-    "net.minecraftforge.fml.event.lifecycle.FMLClientSetupEvent",
-    "net.minecraftforge.fml.event.lifecycle.FMLCommonSetupEvent",
-    "net.minecraftforge.fml.javafmlmod.FMLJavaModLoadingContext",
-    "net.minecraftforge.registries.DeferredRegister", "net.minecraftforge.registries.ForgeRegistries",
-    "net.minecraftforge.registries.RegistryObject", "org.slf4j.Logger", "org.slf4j.LoggerFactory"};
+const char* const kMainImports[] = {"net.minecraft.world.food.FoodProperties",
+                                    "net.minecraft.world.item.BlockItem",
+                                    "net.minecraft.world.item.CreativeModeTabs",
+                                    "net.minecraft.world.item.CreativeModeTab",
+                                    "net.minecraft.world.item.Item",
+                                    "net.minecraft.world.item.Rarity",
+                                    "net.minecraft.world.item.ArmorItem",
+                                    "net.minecraft.world.item.ArmorMaterials",
+                                    "net.minecraft.world.item.SwordItem",
+                                    "net.minecraft.world.item.PickaxeItem",
+                                    "net.minecraft.world.item.AxeItem",
+                                    "net.minecraft.world.item.ShovelItem",
+                                    "net.minecraft.world.item.HoeItem",
+                                    "net.minecraft.world.item.Tiers",
+                                    "net.minecraft.world.item.ItemStack",
+                                    "net.minecraft.world.item.TooltipFlag",
+                                    "net.minecraft.world.item.UseAnim",
+                                    "net.minecraft.world.InteractionResultHolder",
+                                    "net.minecraft.world.InteractionHand",
+                                    "net.minecraft.world.entity.player.Player",
+                                    "net.minecraft.world.effect.MobEffects",
+                                    "net.minecraft.world.effect.MobEffectInstance",
+                                    "net.minecraft.network.chat.Component",
+                                    "net.minecraft.world.level.Level",
+                                    "net.minecraft.world.level.block.Block",
+                                    "net.minecraft.world.level.block.state.BlockState",
+                                    "net.minecraft.core.BlockPos",
+                                    "net.minecraft.world.InteractionResult"};
+const char* const kForgeImports[] = {"net.minecraftforge.common.MinecraftForge",
+                                     "net.minecraftforge.event.BuildCreativeModeTabContentsEvent",
+                                     "net.minecraftforge.event.server.ServerStartingEvent",
+                                     "net.minecraftforge.eventbus.api.IEventBus",
+                                     "net.minecraftforge.eventbus.api.SubscribeEvent",
+                                     "net.minecraftforge.fml.common.Mod",
+                                     "net.minecraftforge.fml.event.lifecycle.FMLClientSetupEvent",
+                                     "net.minecraftforge.fml.event.lifecycle.FMLCommonSetupEvent",
+                                     "net.minecraftforge.fml.javafmlmod.FMLJavaModLoadingContext",
+                                     "net.minecraftforge.registries.DeferredRegister",
+                                     "net.minecraftforge.registries.ForgeRegistries",
+                                     "net.minecraftforge.registries.RegistryObject",
+                                     "org.slf4j.Logger",
+                                     "org.slf4j.LoggerFactory"};
 
 std::string imports(std::initializer_list<const char*> names) {
   std::string s;
@@ -60,15 +79,13 @@ std::string tab_icon(const Project& p, const TabDoc& tab, const std::vector<std:
     std::string path = last == std::string::npos ? icon : icon.substr(last + 1);
     if (ns != "minecraft") {
       for (const auto& it : p.items)
-        if (sanitize_identifier(it.name.value_or("item"), "item") == path)
-          return java_class_name(to_upper(path)) + ".get()";
+        if (sanitize_identifier(it.name.value_or("item"), "item") == path) return java_class_name(to_upper(path)) + ".get()";
       for (const auto& b : p.blocks)
         if (sanitize_identifier(b.name.value_or("block"), "block") == path)
           return java_class_name(to_upper(path)) + "_ITEM.get()";
     }
     if (!resource_path_chars(ns) || !resource_path_chars(path)) return diamond;
-    return "ForgeRegistries.ITEMS.getValue(new net.minecraft.resources.ResourceLocation(\"" + ns + "\", \"" + path +
-           "\"))";
+    return "ForgeRegistries.ITEMS.getValue(new net.minecraft.resources.ResourceLocation(\"" + ns + "\", \"" + path + "\"))";
   }
   if (!fields.empty()) return fields.front() + ".get()";
   return diamond;
@@ -93,9 +110,8 @@ void java_tabs_and_sounds(const Project& p, MainParts& m, const std::optional<st
           fields.push_back(java_class_name(to_upper(sanitize_identifier(it.name.value_or("item"), "item"))));
       m.tab_section += "    public static final RegistryObject<CreativeModeTab> " + field +
                        " = CREATIVE_MODE_TABS.register(\"" + id +
-                       "\", () -> CreativeModeTab.builder().title(Component.translatable(\"itemGroup.\" + MODID + \"." +
-                       id + "\")).icon(() -> new ItemStack(" + tab_icon(p, t, fields) +
-                       ")).displayItems((params, output) -> {\n";
+                       "\", () -> CreativeModeTab.builder().title(Component.translatable(\"itemGroup.\" + MODID + \"." + id +
+                       "\")).icon(() -> new ItemStack(" + tab_icon(p, t, fields) + ")).displayItems((params, output) -> {\n";
       for (const auto& f : fields) m.tab_section += "        output.accept(" + f + ".get());\n";
       m.tab_section += "    }).build());\n";
     }
@@ -109,8 +125,7 @@ void java_tabs_and_sounds(const Project& p, MainParts& m, const std::optional<st
     for (const auto& s : sounds) {
       m.names.field("the main class", java_class_name(to_upper(s.id)), "sound '" + s.id + "'");
       m.sound_section += "    public static final RegistryObject<net.minecraft.sounds.SoundEvent> " +
-                         java_class_name(to_upper(s.id)) +
-                         " = SOUND_EVENTS.register(\"" + s.id +
+                         java_class_name(to_upper(s.id)) + " = SOUND_EVENTS.register(\"" + s.id +
                          "\", () -> net.minecraft.sounds.SoundEvent.createVariableRangeEvent(new "
                          "net.minecraft.resources.ResourceLocation(MODID, \"" +
                          s.id + "\")));\n";

@@ -95,8 +95,8 @@ std::string keyed_channels(const Json& anim) {
           double t = std::strtod(time.c_str(), &end);
           if (end == time.c_str() || !std::isfinite(t)) continue;  // not a time: skipped
           const Json& vec = frame.is_object() ? member(frame, "vector") : frame;
-          const bool catmull =
-              frame.is_object() && to_upper(text_or(frame, "lerp_mode", "")).find("CATMULL") != std::string::npos;
+          const bool catmull = frame.is_object() &&
+                               to_upper(text_or(frame, "lerp_mode", "")).find("CATMULL") != std::string::npos;
           s += keyframe(t, vec, fn, catmull);
         }
       }
@@ -141,7 +141,6 @@ std::pair<std::string, std::vector<Anim>> entity_animation_code(const Json& doc)
 
 namespace {
 
-
 void entity_model_code(const Json& bone, const std::string& parent, int& counter, std::string& out, int depth) {
   if (depth > kMaxBoneDepth) return;
   const std::string var = "p" + std::to_string(counter++);
@@ -155,19 +154,19 @@ void entity_model_code(const Json& bone, const std::string& parent, int& counter
       const auto& sz = member(c, "size");
       cubes += ".texOffs(" + std::to_string(uv.is_array() && !uv.empty() ? cut(uv[0]) : 0) + ", " +
                std::to_string(uv.is_array() && uv.size() > 1 ? cut(uv[1]) : 0) + ")";
-      cubes += ".addBox(" + f(at(o, 0, 0)) + ", " + f(at(o, 1, 0)) + ", " + f(at(o, 2, 0)) + ", " + f(at(sz, 0, 0)) +
-               ", " + f(at(sz, 1, 0)) + ", " + f(at(sz, 2, 0));
+      cubes += ".addBox(" + f(at(o, 0, 0)) + ", " + f(at(o, 1, 0)) + ", " + f(at(o, 2, 0)) + ", " + f(at(sz, 0, 0)) + ", " +
+               f(at(sz, 1, 0)) + ", " + f(at(sz, 2, 0));
       const auto& inflate = member(c, "inflate");
-      if (inflate.is_number() && inflate.get<double>() != 0) cubes += ", new CubeDeformation(" + f(inflate.get<double>()) + ")";
+      if (inflate.is_number() && inflate.get<double>() != 0)
+        cubes += ", new CubeDeformation(" + f(inflate.get<double>()) + ")";
       cubes += ")";
     }
   const auto& pose = member(bone, "pose");
   double x = num(member(pose, "x"), 0), y = num(member(pose, "y"), 0), z = num(member(pose, "z"), 0);
   double rx = num(member(pose, "rx"), 0), ry = num(member(pose, "ry"), 0), rz = num(member(pose, "rz"), 0);
-  std::string pp = rx != 0 || ry != 0 || rz != 0
-                       ? "PartPose.offsetAndRotation(" + f(x) + ", " + f(y) + ", " + f(z) + ", " + f(rx) + ", " + f(ry) +
-                             ", " + f(rz) + ")"
-                       : "PartPose.offset(" + f(x) + ", " + f(y) + ", " + f(z) + ")";
+  std::string pp = rx != 0 || ry != 0 || rz != 0 ? "PartPose.offsetAndRotation(" + f(x) + ", " + f(y) + ", " + f(z) + ", " +
+                                                       f(rx) + ", " + f(ry) + ", " + f(rz) + ")"
+                                                 : "PartPose.offset(" + f(x) + ", " + f(y) + ", " + f(z) + ")";
   out += "            PartDefinition " + var + " = " + parent + ".addOrReplaceChild(" + lit(text_or(bone, "name", "bone")) +
          ", " + cubes + ", " + pp + ");\n";
   const auto& children = member(bone, "children");
@@ -184,8 +183,8 @@ std::string layer_field(const std::string& main, const std::string& id) {
 }  // namespace
 
 std::string bone_model(const Project& p, const Json& model, const Json& entity, const std::string& cls,
-                       const std::string& model_cls, const std::string& id, std::vector<Anim>& anims,
-                       JavaNames& names, const std::string& owner) {
+                       const std::string& model_cls, const std::string& id, std::vector<Anim>& anims, JavaNames& names,
+                       const std::string& owner) {
   const auto tw = texture_dimension(member(model, "texWidth"), 64), th = texture_dimension(member(model, "texHeight"), 64);
   std::string parts;
   int counter = 0;
@@ -277,9 +276,9 @@ std::string element_model(const Project& p, const Json& model, const std::string
     const double kPi = 3.14159265358979323846;
     double xr = -at(rot, 0, 0) * kPi / 180, yr = -at(rot, 1, 0) * kPi / 180, zr = at(rot, 2, 0) * kPi / 180;
     std::string pivot = f(-ox) + ", " + f(24 - oy) + ", " + f(oz);
-    std::string pose = xr != 0 || yr != 0 || zr != 0
-                           ? "PartPose.offsetAndRotation(" + pivot + ", " + ff(xr, 4) + ", " + ff(yr, 4) + ", " + ff(zr, 4) + ")"
-                           : "PartPose.offset(" + pivot + ")";
+    std::string pose = xr != 0 || yr != 0 || zr != 0 ? "PartPose.offsetAndRotation(" + pivot + ", " + ff(xr, 4) + ", " +
+                                                           ff(yr, 4) + ", " + ff(zr, 4) + ")"
+                                                     : "PartPose.offset(" + pivot + ")";
     fields += "        private final ModelPart " + name + ";\n";
     ctor += "            this." + name + " = root.getChild(\"" + name + "\");\n";
     parts += "            PartDefinition " + name + " = partdefinition.addOrReplaceChild(\"" + name +
@@ -287,10 +286,12 @@ std::string element_model(const Project& p, const Json& model, const std::string
              pose + ");\n";
     renders += "            this." + name + ".render(poseStack, buffer, packedLight, packedOverlay);\n";
     if (name.find("leg") != std::string::npos)
-      anim += "            this." + name + ".xRot = net.minecraft.util.Mth.cos(limbSwing * 0.6662f) * 1.4f * limbSwingAmount * " +
+      anim += "            this." + name +
+              ".xRot = net.minecraft.util.Mth.cos(limbSwing * 0.6662f) * 1.4f * limbSwingAmount * " +
               (legs++ % 2 == 0 ? "1" : "-1") + "f;\n";
     else if (name.find("arm") != std::string::npos)
-      anim += "            this." + name + ".xRot = net.minecraft.util.Mth.cos(limbSwing * 0.6662f) * 1.0f * limbSwingAmount * " +
+      anim += "            this." + name +
+              ".xRot = net.minecraft.util.Mth.cos(limbSwing * 0.6662f) * 1.0f * limbSwingAmount * " +
               (arms++ % 2 == 0 ? "1" : "-1") + "f;\n";
     else if (name.find("head") != std::string::npos)
       anim += "            this." + name + ".yRot = netHeadYaw * 0.017453292f;\n            this." + name +
@@ -323,8 +324,8 @@ std::string element_model(const Project& p, const Json& model, const std::string
 std::optional<std::pair<double, double>> model_extent(const Json& entity) {
   auto text = opt_text(entity, "customModelJson");
   if (!text || text->empty()) return std::nullopt;
-  Json m = value_or_fallback<Json>("a model that is not JSON has no extent: the type's default hitbox applies",
-                                   Json(), [&] { return parse_strict(*text); });
+  Json m = value_or_fallback<Json>("a model that is not JSON has no extent: the type's default hitbox applies", Json(),
+                                   [&] { return parse_strict(*text); });
   double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
   bool any = false;
   for (const auto& el : list_member(m, "elements")) {

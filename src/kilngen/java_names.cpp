@@ -22,8 +22,8 @@ void JavaNames::claim(std::map<std::string, std::string>& taken, const std::stri
   if (first == kGenerated && owner == kGenerated) return;  // the generator's own names are given once
   const bool generated = first == kGenerated || owner == kGenerated;
   const std::string& user = owner == kGenerated ? first : owner;
-  throw AppError::other("Failed to generate: " + owner + " and " + first + " would both be named " + name + " in " +
-                        scope + "; give " + (generated ? user : std::string("one of them")) + " another name");
+  throw AppError::other("Failed to generate: " + owner + " and " + first + " would both be named " + name + " in " + scope +
+                        "; give " + (generated ? user : std::string("one of them")) + " another name");
 }
 
 void JavaNames::field(const std::string& scope, const std::string& name, const std::string& owner) {

@@ -24,7 +24,7 @@ class JavaNames {
   void claim(std::map<std::string, std::string>& taken, const std::string& key, const std::string& name,
              const std::string& scope, const std::string& owner);
   std::map<std::string, std::map<std::string, std::string>> fields_;  // scope -> name -> owner
-  std::map<std::string, std::string> types_;                           // folded name -> owner
+  std::map<std::string, std::string> types_;                          // folded name -> owner
 };
 
 }  // namespace quor::kilngen

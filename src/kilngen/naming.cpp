@@ -19,9 +19,7 @@ bool is_ascii(std::string_view s) {
   return true;
 }
 
-bool ascii_alnum(UChar32 c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
+bool ascii_alnum(UChar32 c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 std::string utf8_of(const icu::UnicodeString& u) {
   std::string out;
@@ -122,9 +120,7 @@ std::string loader_mod_id(std::string id) {
 int64_t clamp_int(int64_t v) {
   return std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 }
-int64_t clamp_int(uint64_t v) {
-  return static_cast<int64_t>(std::min<uint64_t>(v, std::numeric_limits<int32_t>::max()));
-}
+int64_t clamp_int(uint64_t v) { return static_cast<int64_t>(std::min<uint64_t>(v, std::numeric_limits<int32_t>::max())); }
 
 std::string keep_identifier_chars(std::string_view text) {
   std::string out;
@@ -157,14 +153,15 @@ std::string custom_class_name(std::string_view name) {
 }
 
 std::string java_package_segment(std::string_view id) {
-  static const char* kKeywords[] = {
-      "abstract", "assert",     "boolean",   "break",     "byte",     "case",      "catch",        "char",
-      "class",    "const",      "continue",  "default",   "do",       "double",    "else",         "enum",
-      "extends",  "final",      "finally",   "float",     "for",      "goto",      "if",           "implements",
-      "import",   "instanceof", "int",       "interface", "long",     "native",    "new",          "package",
-      "private",  "protected",  "public",    "return",    "short",    "static",    "strictfp",     "super",
-      "switch",   "synchronized", "this",    "throw",     "throws",   "transient", "try",          "void",
-      "volatile", "while",      "true",      "false",     "null",     "_"};
+  static const char* kKeywords[] = {"abstract", "assert",     "boolean",  "break",     "byte",     "case",
+                                    "catch",    "char",       "class",    "const",     "continue", "default",
+                                    "do",       "double",     "else",     "enum",      "extends",  "final",
+                                    "finally",  "float",      "for",      "goto",      "if",       "implements",
+                                    "import",   "instanceof", "int",      "interface", "long",     "native",
+                                    "new",      "package",    "private",  "protected", "public",   "return",
+                                    "short",    "static",     "strictfp", "super",     "switch",   "synchronized",
+                                    "this",     "throw",      "throws",   "transient", "try",      "void",
+                                    "volatile", "while",      "true",     "false",     "null",     "_"};
   std::string s(id);
   bool keyword = false;
   for (const char* k : kKeywords)

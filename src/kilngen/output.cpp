@@ -49,12 +49,11 @@ void TreeWriter::make_dirs(std::string_view rel, std::string_view fail_prefix) c
 void TreeWriter::claim(std::string_view rel, std::string_view owner) {
   auto [it, fresh] = owners_.emplace(fold(rel), std::string(owner));
   if (!fresh)
-    throw AppError::other("Failed to generate: " + std::string(owner) + " and " + it->second +
-                          " would both write " + std::string(rel) + "; give one of them another name");
+    throw AppError::other("Failed to generate: " + std::string(owner) + " and " + it->second + " would both write " +
+                          std::string(rel) + "; give one of them another name");
 }
 
-void TreeWriter::write(std::string_view rel, std::string_view bytes, std::string_view fail_prefix,
-                       std::string_view owner) {
+void TreeWriter::write(std::string_view rel, std::string_view bytes, std::string_view fail_prefix, std::string_view owner) {
   auto p = checked(rel, fail_prefix);
   claim(rel, owner);
   errno = 0;
@@ -66,8 +65,7 @@ void TreeWriter::write(std::string_view rel, std::string_view bytes, std::string
   ++files_;
 }
 
-void TreeWriter::copy_in(const fs::path& from, std::string_view rel, std::string_view fail_prefix,
-                         std::string_view owner) {
+void TreeWriter::copy_in(const fs::path& from, std::string_view rel, std::string_view fail_prefix, std::string_view owner) {
   auto p = checked(rel, fail_prefix);
   claim(rel, owner);
   std::error_code ec;

@@ -23,8 +23,7 @@ class TreeWriter {
   // Writes the whole file; `owner` names the element (for the collision report).
   void write(std::string_view rel, std::string_view bytes, std::string_view fail_prefix, std::string_view owner);
   // Copies a file from outside the project (the sound override folder) to rel.
-  void copy_in(const std::filesystem::path& from, std::string_view rel, std::string_view fail_prefix,
-               std::string_view owner);
+  void copy_in(const std::filesystem::path& from, std::string_view rel, std::string_view fail_prefix, std::string_view owner);
 
   uint64_t bytes_written() const { return bytes_; }
   uint64_t files_written() const { return files_; }

@@ -49,8 +49,8 @@ std::vector<std::string> blockstate_keys(const std::vector<BlockProperty>& props
 // The ids of the sounds the mod declares, in order (custom sounds, then override files).
 struct SoundSource {
   std::string id;
-  std::string data_url;                  // from the document
-  std::filesystem::path override_file;   // or a file of the override folder
+  std::string data_url;                 // from the document
+  std::filesystem::path override_file;  // or a file of the override folder
 };
 std::vector<SoundSource> collect_sounds(const Project& p, const std::optional<std::filesystem::path>& override_dir,
                                         std::vector<std::string>* warnings);

@@ -38,9 +38,7 @@ void write_whole(const fs::path& p, const std::string& bytes) {
   base::write_file_atomic(p, bytes);
 }
 
-std::error_code last_os_error() {
-  return std::error_code(errno != 0 ? errno : EIO, std::generic_category());
-}
+std::error_code last_os_error() { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); }
 
 std::error_code read_whole(const fs::path& p, std::string& out) {
   errno = 0;
@@ -84,8 +82,9 @@ std::string load_zip_export(const fs::path& p) {
     if (!content || !util::is_valid_utf8(*content)) fail(std::string("Fehler beim Lesen: ") + kNotUtf8);
     return *content;
   }
-  fail("ZIP enthält keine Kilnworks-Projektdatei. Nur .kilnworks Dateien oder ZIP-Exporte mit eingebetteter "
-       "Projektdatei werden unterstützt.");
+  fail(
+      "ZIP enthält keine Kilnworks-Projektdatei. Nur .kilnworks Dateien oder ZIP-Exporte mit eingebetteter "
+      "Projektdatei werden unterstützt.");
 }
 
 platform::FileDialogRequest project_dialog(bool save) {
@@ -188,8 +187,7 @@ std::string write_project_file(const std::string& file_path, const std::string& 
 std::string open_file_explorer(const std::string& path) {
   fs::path p = base::utf8_path(path);
   std::error_code ec;
-  if (!p.is_absolute() || !fs::is_directory(p, ec))
-    fail("Failed to open file explorer: not an existing folder: " + path);
+  if (!p.is_absolute() || !fs::is_directory(p, ec)) fail("Failed to open file explorer: not an existing folder: " + path);
   platform::open_in_file_manager(p);
   return "Opened file explorer at: " + path;
 }

@@ -55,8 +55,7 @@ void forget_chosen_folders() {
 
 std::optional<std::string> path_refusal(const std::string& path, Lang lang) {
   fs::path p = base::utf8_path(path);
-  if (path.empty() || !p.is_absolute())
-    return say(lang, "Relativer Pfad nicht erlaubt", "relative path not allowed", path);
+  if (path.empty() || !p.is_absolute()) return say(lang, "Relativer Pfad nicht erlaubt", "relative path not allowed", path);
   for (const auto& part : p)
     if (part == "..") return say(lang, "\"..\" im Pfad nicht erlaubt", "\"..\" not allowed in a path", path);
   fs::path target = resolved(p);
@@ -67,8 +66,7 @@ std::optional<std::string> path_refusal(const std::string& path, Lang lang) {
   }
   for (const auto& root : roots)
     if (inside(target, root)) return std::nullopt;
-  return say(lang, "Pfad liegt außerhalb der gewählten Projektordner", "path lies outside the chosen project folders",
-             path);
+  return say(lang, "Pfad liegt außerhalb der gewählten Projektordner", "path lies outside the chosen project folders", path);
 }
 
 void require_studio_path(const std::string& path, Lang lang, const std::string& prefix) {

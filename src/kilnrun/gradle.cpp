@@ -44,14 +44,12 @@ std::string system_text(const std::exception& e) { return e.what(); }
 // folder (an absolute path; absent or empty means none).
 std::optional<fs::path> override_folder() {
   return value_or_fallback<std::optional<fs::path>>(
-      "a missing or broken generator.json means no override folder: the project is generated as designed",
-      std::nullopt, [] {
+      "a missing or broken generator.json means no override folder: the project is generated as designed", std::nullopt, [] {
         auto text = base::read_file(kilnproject::studio_data_dir() / "generator.json");
         if (!text) return std::optional<fs::path>();
         Json j = parse_strict(*text);
         auto it = j.find("overrideFolder");
-        if (it == j.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
-          return std::optional<fs::path>();
+        if (it == j.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) return std::optional<fs::path>();
         fs::path dir = base::utf8_path(it->get<std::string>());
         return dir.is_absolute() ? std::optional<fs::path>(dir) : std::nullopt;
       });
@@ -95,8 +93,8 @@ std::string launch_minecraft(const std::string& project_path, const std::string&
   const uint32_t heap = kilngen::heap_gb(ram_gb);
   auto opts = wrapper_run(project, {"runClient", "--no-daemon"});
   opts.env_add = {{"GRADLE_OPTS", "-Xmx" + std::to_string(heap) + "G"},
-                  {"_JAVA_OPTIONS", "-Xmx" + std::to_string(heap) +
-                                        "G -Doshi.os.windows.commandTimeout=5000 -Doshi.util.wmi.timeout=5000"}};
+                  {"_JAVA_OPTIONS",
+                   "-Xmx" + std::to_string(heap) + "G -Doshi.os.windows.commandTimeout=5000 -Doshi.util.wmi.timeout=5000"}};
   end_dev_client();
   std::unique_ptr<platform::ChildProcess> child;
   try {
@@ -119,8 +117,7 @@ std::string stop_minecraft() {
   return "Minecraft gestoppt (PID: " + std::to_string(*pid) + ")";
 }
 
-Json execute_gradle_command(const std::string& project_path, const std::string& command,
-                            const std::vector<std::string>& args) {
+Json execute_gradle_command(const std::string& project_path, const std::string& command, const std::vector<std::string>& args) {
   kilnproject::require_studio_path(project_path, kilnproject::Lang::English, "Failed to execute command: ");
   const fs::path project = base::utf8_path(project_path);
   std::vector<std::string> all{command};
@@ -171,8 +168,7 @@ Json export_project_as_jar(const std::string& project_path, const std::string& o
     if (it->path().extension() != ".jar") continue;
     std::error_code cec;
     fs::copy_file(it->path(), output, fs::copy_options::overwrite_existing, cec);
-    if (cec) return result(false, "Failed to copy JAR: " + describe_error(cec),
-                           std::nullopt);
+    if (cec) return result(false, "Failed to copy JAR: " + describe_error(cec), std::nullopt);
     return result(true, "JAR built and exported successfully!", output_path);
   }
   return result(false, "JAR file not found after build", std::nullopt);

@@ -19,8 +19,7 @@ std::string launch_minecraft(const std::string& project_path, const std::string&
                              std::optional<uint32_t> ram_gb, std::shared_ptr<base::EventSink> sink);
 // "Minecraft gestoppt (PID: N)" or "Kein Minecraft-Prozess aktiv".
 std::string stop_minecraft();
-Json execute_gradle_command(const std::string& project_path, const std::string& command,
-                            const std::vector<std::string>& args);
+Json execute_gradle_command(const std::string& project_path, const std::string& command, const std::vector<std::string>& args);
 // {"success","message","path"}; with the document the project is generated before the build.
 Json export_project_as_jar(const std::string& project_path, const std::string& output_path);
 Json export_project_as_jar(const std::string& project_path, const std::string& output_path,

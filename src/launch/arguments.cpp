@@ -11,7 +11,6 @@
 #include "launch/libraries.h"
 #include "platform/process.h"
 
-
 namespace quor::launch {
 
 namespace {
@@ -49,16 +48,11 @@ std::vector<std::string> split_unicode_ws(std::string_view s) {
 std::string substitute_placeholders(std::string arg, const LaunchValues& v) {
   const std::string sep(1, platform::classpath_separator());
   const std::pair<std::string_view, const std::string*> table[] = {
-      {"${auth_player_name}", &v.player_name},
-      {"${version_name}", &v.version_name},
-      {"${game_directory}", &v.game_directory},
-      {"${assets_root}", &v.assets_root},
-      {"${assets_index_name}", &v.assets_index_name},
-      {"${auth_uuid}", &v.auth_uuid},
-      {"${auth_access_token}", &v.access_token},
-      {"${auth_session}", &v.auth_session},
-      {"${user_properties}", &v.user_properties},
-      {"${game_assets}", &v.game_assets},
+      {"${auth_player_name}", &v.player_name},        {"${version_name}", &v.version_name},
+      {"${game_directory}", &v.game_directory},       {"${assets_root}", &v.assets_root},
+      {"${assets_index_name}", &v.assets_index_name}, {"${auth_uuid}", &v.auth_uuid},
+      {"${auth_access_token}", &v.access_token},      {"${auth_session}", &v.auth_session},
+      {"${user_properties}", &v.user_properties},     {"${game_assets}", &v.game_assets},
   };
   for (auto& [k, val] : table) replace_all(arg, k, *val);
   static const std::string empty, release = "release", launcher = "QuorLauncher", version = build::kVersion;

@@ -81,15 +81,14 @@ std::optional<AssetsState> current_assets_state(const fs::path& index_file, cons
 }
 
 std::optional<AssetsVerified> verified_assets(const std::string& id, const AssetsKey& key) {
-  auto stored = value_or_fallback<std::optional<AssetsVerified>>(
-      "an unreadable record only means a full check", std::nullopt, [&] { return record_store_of(id).read(); });
+  auto stored = value_or_fallback<std::optional<AssetsVerified>>("an unreadable record only means a full check",
+                                                                 std::nullopt, [&] { return record_store_of(id).read(); });
   if (!stored || stored->key != key) return std::nullopt;
   return stored;
 }
 
 void remember_verified_assets(const std::string& id, const AssetsVerified& record) {
-  ignore_failure("without the record the next launch checks every object again",
-                 [&] { record_store_of(id).save(record); });
+  ignore_failure("without the record the next launch checks every object again", [&] { record_store_of(id).save(record); });
 }
 
 }  // namespace quor::launch

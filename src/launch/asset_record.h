@@ -37,8 +37,7 @@ struct AssetsState {
 
 // The key of the index file and the objects folder as they are now; nullopt when either is
 // missing or unreadable (nothing is then remembered or trusted).
-std::optional<AssetsState> current_assets_state(const std::filesystem::path& index_file,
-                                                const std::filesystem::path& objects);
+std::optional<AssetsState> current_assets_state(const std::filesystem::path& index_file, const std::filesystem::path& objects);
 
 // The record of index `id` when it was made for `key`, else nullopt.
 std::optional<AssetsVerified> verified_assets(const std::string& id, const AssetsKey& key);
@@ -62,9 +61,8 @@ template <>
 struct quor::Record<quor::launch::AssetsVerified> {
   static constexpr std::string_view name = "struct AssetsVerified";
   static quor::launch::AssetsVerified defaults() { return {}; }
-  static constexpr auto fields =
-      std::make_tuple(required_field("key", &quor::launch::AssetsVerified::key),
-                      field("objects", &quor::launch::AssetsVerified::objects),
-                      field("virtual", &quor::launch::AssetsVerified::virtual_layout),
-                      field("map_to_resources", &quor::launch::AssetsVerified::map_to_resources));
+  static constexpr auto fields = std::make_tuple(required_field("key", &quor::launch::AssetsVerified::key),
+                                                 field("objects", &quor::launch::AssetsVerified::objects),
+                                                 field("virtual", &quor::launch::AssetsVerified::virtual_layout),
+                                                 field("map_to_resources", &quor::launch::AssetsVerified::map_to_resources));
 };

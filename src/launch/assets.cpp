@@ -25,8 +25,7 @@ bool flag(const Json& index, const char* key) {
 }
 
 std::string object_url(const std::string& hash) {
-  return base::endpoint_url("mojang-resources",
-                           "https://resources.download.minecraft.net/" + hash.substr(0, 2) + "/" + hash);
+  return base::endpoint_url("mojang-resources", "https://resources.download.minecraft.net/" + hash.substr(0, 2) + "/" + hash);
 }
 }  // namespace
 

@@ -7,13 +7,11 @@
 namespace quor::launch {
 
 void register_commands(app::Registry& r) {
-  r.add("launch", app::Mode::Async, [](app::Args& a, app::Ctx& c) -> Json {
-    return launch(a.text("profileId"), c.state, c.events, c.hooks);
-  });
+  r.add("launch", app::Mode::Async,
+        [](app::Args& a, app::Ctx& c) -> Json { return launch(a.text("profileId"), c.state, c.events, c.hooks); });
 
-  r.add("is_running", app::Mode::Sync, [](app::Args& a, app::Ctx& c) -> Json {
-    return is_running(*c.state, a.text("profileId"));
-  });
+  r.add("is_running", app::Mode::Sync,
+        [](app::Args& a, app::Ctx& c) -> Json { return is_running(*c.state, a.text("profileId")); });
 
   r.add("list_running", app::Mode::Sync, [](app::Args&, app::Ctx& c) -> Json {
     Json out = Json::array();
@@ -26,9 +24,8 @@ void register_commands(app::Registry& r) {
     return nullptr;
   });
 
-  r.add("list_mc_versions", app::Mode::Async, [](app::Args& a, app::Ctx&) -> Json {
-    return list_mc_versions(a.boolean("includeSnapshots"));
-  });
+  r.add("list_mc_versions", app::Mode::Async,
+        [](app::Args& a, app::Ctx&) -> Json { return list_mc_versions(a.boolean("includeSnapshots")); });
 }
 
 }  // namespace quor::launch

@@ -31,7 +31,6 @@ std::string read_file_or_throw(const std::filesystem::path& p) {
   return out;
 }
 
-
 std::vector<std::string_view> split_at(std::string_view s, char sep) {
   std::vector<std::string_view> out;
   size_t start = 0;

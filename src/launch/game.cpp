@@ -64,9 +64,8 @@ void game_log_reader(base::EventSink& events, platform::PipeReader& pipe, const 
 
 void add_play_time(const std::string& profile_id, uint64_t seconds) {
   update_stored_profile(profile_id, [seconds](app::Profile& p) {
-    p.play_seconds = seconds > std::numeric_limits<uint64_t>::max() - p.play_seconds
-                         ? std::numeric_limits<uint64_t>::max()
-                         : p.play_seconds + seconds;
+    p.play_seconds = seconds > std::numeric_limits<uint64_t>::max() - p.play_seconds ? std::numeric_limits<uint64_t>::max()
+                                                                                     : p.play_seconds + seconds;
   });
 }
 

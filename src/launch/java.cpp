@@ -152,23 +152,21 @@ AdoptiumTarget adoptium_target() {
   return {windows ? "windows" : mac ? "mac" : "linux", arm ? "aarch64" : "x64", windows ? "zip" : "tar.gz"};
 }
 
-const char* java_executable_name() {
-  return std::string_view(platform::os_name()) == "windows" ? "java.exe" : "java";
-}
+const char* java_executable_name() { return std::string_view(platform::os_name()) == "windows" ? "java.exe" : "java"; }
 
 namespace {
 
 std::string checksum_url(uint32_t major) {
   auto t = adoptium_target();
   return base::endpoint_url("adoptium", "https://api.adoptium.net/v3/assets/latest/" + std::to_string(major) +
-                                           "/hotspot?architecture=" + t.arch + "&image_type=jre&os=" + t.os +
-                                           "&vendor=eclipse");
+                                            "/hotspot?architecture=" + t.arch + "&image_type=jre&os=" + t.os +
+                                            "&vendor=eclipse");
 }
 
 std::string binary_url(uint32_t major) {
   auto t = adoptium_target();
   return base::endpoint_url("adoptium", "https://api.adoptium.net/v3/binary/latest/" + std::to_string(major) + "/ga/" +
-                                           t.os + "/" + t.arch + "/jre/hotspot/normal/eclipse");
+                                            t.os + "/" + t.arch + "/jre/hotspot/normal/eclipse");
 }
 
 bool is_sha256_hex(const std::string& s) {
@@ -259,7 +257,8 @@ fs::path install_runtime(uint32_t major, base::EventSink& events) {
 
 std::string find_or_install_java(uint32_t major, const app::AppConfig& cfg, base::EventSink& events) {
   std::error_code ec;
-  if (!cfg.java_path.empty() && fs::exists(fs::path(std::u8string(cfg.java_path.begin(), cfg.java_path.end())), ec)) return cfg.java_path;
+  if (!cfg.java_path.empty() && fs::exists(fs::path(std::u8string(cfg.java_path.begin(), cfg.java_path.end())), ec))
+    return cfg.java_path;
 
   if (fs::is_directory(runtime_dir(major), ec))
     if (auto found = find_java_in_dir(runtime_dir(major))) return path_text(*found);

@@ -14,7 +14,7 @@ namespace quor::launch {
 namespace fs = std::filesystem;
 
 struct JavaCheck {
-  std::string path;       // resolved
+  std::string path;  // resolved
   uint64_t size = 0;
   uint64_t modified = 0;  // nanoseconds since 1970
   bool usable = false;
@@ -28,9 +28,9 @@ struct quor::Record<quor::launch::JavaCheck> {
   using M = quor::launch::JavaCheck;
   static constexpr std::string_view name = "struct JavaCheck";
   static M defaults() { return M{}; }
-  static constexpr auto fields =
-      std::make_tuple(required_field("path", &M::path), required_field("size", &M::size),
-                      required_field("modified", &M::modified), field("usable", &M::usable), field("major", &M::major));
+  static constexpr auto fields = std::make_tuple(required_field("path", &M::path), required_field("size", &M::size),
+                                                 required_field("modified", &M::modified), field("usable", &M::usable),
+                                                 field("major", &M::major));
 };
 
 namespace quor::launch {
@@ -41,8 +41,7 @@ namespace {
 constexpr size_t kKeptChecks = 16;
 
 const base::JsonStore<std::vector<JavaCheck>>& checks_store() {
-  static const auto store =
-      base::record_list_store<JavaCheck>([] { return base::meta_cache_dir() / "java-checks.json"; });
+  static const auto store = base::record_list_store<JavaCheck>([] { return base::meta_cache_dir() / "java-checks.json"; });
   return store;
 }
 

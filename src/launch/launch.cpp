@@ -28,8 +28,7 @@ const app::LaunchHooks& hooks_or_none(const std::shared_ptr<const app::LaunchHoo
 VersionJson resolve_version(const app::Profile& profile, const app::LaunchHooks& hooks, base::EventSink& events) {
   if (profile.loader == app::Loader::Vanilla) return fetch_version_json(profile.minecraft_version);
   if (auto* resolve = hooks.version_resolver(profile.loader)) return (*resolve)(profile, events);
-  throw AppError::other(std::string("Mod-Loader ") + app::loader_name(profile.loader) +
-                        " wird noch nicht unterstützt");
+  throw AppError::other(std::string("Mod-Loader ") + app::loader_name(profile.loader) + " wird noch nicht unterstützt");
 }
 
 void prepare_instance(const app::Profile& profile, const app::LaunchHooks& hooks, const fs::path& instance) {
@@ -149,8 +148,8 @@ uint32_t launch_profile(std::shared_ptr<base::EventSink> events, std::shared_ptr
   return pid;
 }
 
-uint32_t launch(const std::string& profile_id, std::shared_ptr<app::AppState> state,
-                std::shared_ptr<base::EventSink> events, std::shared_ptr<const app::LaunchHooks> hooks_ptr) {
+uint32_t launch(const std::string& profile_id, std::shared_ptr<app::AppState> state, std::shared_ptr<base::EventSink> events,
+                std::shared_ptr<const app::LaunchHooks> hooks_ptr) {
   const app::LaunchHooks& hooks = hooks_or_none(hooks_ptr);
   app::Profile profile = app::find_profile(profile_id);
   LaunchSlot slot(*state->running, profile_id);

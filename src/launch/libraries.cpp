@@ -174,7 +174,8 @@ std::vector<fs::path> install_libraries(const VersionJson& v, base::EventSink& e
         if (url && path) {
           auto jar = base::safe_join(libdir, *path);
           if (!jar) throw unsafe_path(*path);
-          if (!jobs.has(*jar) && !path_present(*jar)) step.jobs_end = std::max(step.jobs_end, jobs.add(*url, *jar, sha1_of(*native)) + 1);
+          if (!jobs.has(*jar) && !path_present(*jar))
+            step.jobs_end = std::max(step.jobs_end, jobs.add(*url, *jar, sha1_of(*native)) + 1);
           auto before = step.complete;
           step.complete = [before, jar = *jar, natives] {
             if (before) before();

@@ -51,10 +51,9 @@ std::string search_facets(const std::string& loader, const std::string& game_ver
 }
 
 SearchResponse search(const std::string& query, const std::string& loader, const std::string& game_version) {
-  auto body = get_body(with_query("/search", {{"query", query},
-                                              {"facets", search_facets(loader, game_version)},
-                                              {"index", "downloads"},
-                                              {"limit", "30"}}));
+  auto body = get_body(with_query(
+      "/search",
+      {{"query", query}, {"facets", search_facets(loader, game_version)}, {"index", "downloads"}, {"limit", "30"}}));
   return util::decode_body([&] { return read_search_response(body); });
 }
 

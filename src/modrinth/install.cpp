@@ -51,11 +51,11 @@ StepResult install_modrinth_version(const InstallRequest& req, std::set<std::str
   return {file->filename, version.dependencies};
 }
 
-WalkResult install_with_dependencies(const std::string& profile_id, const std::string& loader,
-                                     const std::string& game_version, std::optional<std::string> project_id,
-                                     std::optional<std::string> version_id) {
+WalkResult install_with_dependencies(const std::string& profile_id, const std::string& loader, const std::string& game_version,
+                                     std::optional<std::string> project_id, std::optional<std::string> version_id) {
   std::set<std::string> visited;
-  auto start = install_modrinth_version({profile_id, loader, game_version, std::move(project_id), std::move(version_id)}, visited);
+  auto start = install_modrinth_version({profile_id, loader, game_version, std::move(project_id), std::move(version_id)},
+                                        visited);
   if (!start.file_name) throw AppError::not_found("Keine passende Mod-Version");
 
   std::deque<Dependency> queue;
@@ -70,14 +70,14 @@ WalkResult install_with_dependencies(const std::string& profile_id, const std::s
     Dependency dep = std::move(queue.front());
     queue.pop_front();
     if (++steps > kMaxDependencySteps) break;
-    ignore_failure("a dependency that cannot be installed does not undo the mod the player asked for; the walk "
-                   "goes on with the others",
-                   [&] {
-                     auto step = install_modrinth_version(
-                         {profile_id, loader, game_version, dep.project_id, dep.version_id}, visited);
-                     if (step.file_name) ++result.installed_dependencies;
-                     enqueue_required(step.dependencies);
-                   });
+    ignore_failure(
+        "a dependency that cannot be installed does not undo the mod the player asked for; the walk "
+        "goes on with the others",
+        [&] {
+          auto step = install_modrinth_version({profile_id, loader, game_version, dep.project_id, dep.version_id}, visited);
+          if (step.file_name) ++result.installed_dependencies;
+          enqueue_required(step.dependencies);
+        });
   }
   return result;
 }

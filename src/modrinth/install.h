@@ -35,9 +35,8 @@ inline constexpr size_t kMaxDependencySteps = 100;
 // put it into the mods folder and remove older copies of the same mod.
 StepResult install_modrinth_version(const InstallRequest& req, std::set<std::string>& visited);
 
-WalkResult install_with_dependencies(const std::string& profile_id, const std::string& loader,
-                                     const std::string& game_version, std::optional<std::string> project_id,
-                                     std::optional<std::string> version_id);
+WalkResult install_with_dependencies(const std::string& profile_id, const std::string& loader, const std::string& game_version,
+                                     std::optional<std::string> project_id, std::optional<std::string> version_id);
 
 // "sodium.jar", "sodium.jar (+1 Abhängigkeit)", "sodium.jar (+3 Abhängigkeiten)".
 std::string install_summary(const std::string& file_name, size_t n);

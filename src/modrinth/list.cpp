@@ -67,9 +67,10 @@ void enrich_from_modrinth(std::vector<mods::InstalledMod>& list) {
   for (const auto& m : list)
     if (!m.icon && !m.sha1.empty()) hashes.push_back(m.sha1);
   if (hashes.empty()) return;
-  ignore_failure("the look-up only adds icons and names: offline or with a broken answer the page still gets every "
-                 "installed mod",
-                 [&] { enrich_or_throw(list, hashes); });
+  ignore_failure(
+      "the look-up only adds icons and names: offline or with a broken answer the page still gets every "
+      "installed mod",
+      [&] { enrich_or_throw(list, hashes); });
 }
 
 }  // namespace quor::modrinth

@@ -5,13 +5,9 @@
 
 namespace quor::modrinth {
 
-SearchResponse read_search_response(std::string_view body) {
-  return read_record<SearchResponse>(parse_strict(body));
-}
+SearchResponse read_search_response(std::string_view body) { return read_record<SearchResponse>(parse_strict(body)); }
 
-ProjectVersion read_project_version(std::string_view body) {
-  return read_record<ProjectVersion>(parse_strict(body));
-}
+ProjectVersion read_project_version(std::string_view body) { return read_record<ProjectVersion>(parse_strict(body)); }
 
 std::vector<ProjectVersion> read_project_versions(std::string_view body) {
   return read_record_list<ProjectVersion>(parse_strict(body));
@@ -38,8 +34,6 @@ const VersionFile* primary_file(const ProjectVersion& v) {
 
 std::string serialize_search_response(const SearchResponse& r) { return to_compact(write_record(r)); }
 
-std::string serialize_version_list(const std::vector<ProjectVersion>& list) {
-  return to_compact(write_record_list(list));
-}
+std::string serialize_version_list(const std::vector<ProjectVersion>& list) { return to_compact(write_record_list(list)); }
 
 }  // namespace quor::modrinth

@@ -93,9 +93,9 @@ struct Record<modrinth::VersionFile> {
   using M = modrinth::VersionFile;
   static constexpr std::string_view name = "struct VersionFile";
   static M defaults() { return M{}; }
-  static constexpr auto fields =
-      std::make_tuple(required_field("url", &M::url), required_field("filename", &M::filename),
-                      required_field("hashes", &M::hashes), field("primary", &M::primary), field("size", &M::size));
+  static constexpr auto fields = std::make_tuple(required_field("url", &M::url), required_field("filename", &M::filename),
+                                                 required_field("hashes", &M::hashes), field("primary", &M::primary),
+                                                 field("size", &M::size));
 };
 
 template <>
@@ -112,12 +112,13 @@ struct Record<modrinth::ProjectVersion> {
   using M = modrinth::ProjectVersion;
   static constexpr std::string_view name = "struct ProjectVersion";
   static M defaults() { return M{}; }
-  static constexpr auto fields = std::make_tuple(
-      required_field("id", &M::id), required_field("project_id", &M::project_id), required_field("name", &M::name),
-      required_field("version_number", &M::version_number), field("game_versions", &M::game_versions),
-      field("loaders", &M::loaders), required_field("files", &M::files), field("dependencies", &M::dependencies),
-      field("date_published", &M::date_published), field("changelog", &M::changelog),
-      field("version_type", &M::version_type));
+  static constexpr auto fields = std::make_tuple(required_field("id", &M::id), required_field("project_id", &M::project_id),
+                                                 required_field("name", &M::name),
+                                                 required_field("version_number", &M::version_number),
+                                                 field("game_versions", &M::game_versions), field("loaders", &M::loaders),
+                                                 required_field("files", &M::files), field("dependencies", &M::dependencies),
+                                                 field("date_published", &M::date_published),
+                                                 field("changelog", &M::changelog), field("version_type", &M::version_type));
 };
 
 template <>
@@ -137,8 +138,8 @@ struct Record<modrinth::SearchResponse> {
   using M = modrinth::SearchResponse;
   static constexpr std::string_view name = "struct SearchResponse";
   static M defaults() { return M{}; }
-  static constexpr auto fields =
-      std::make_tuple(required_field("hits", &M::hits), required_field("total_hits", &M::total_hits));
+  static constexpr auto fields = std::make_tuple(required_field("hits", &M::hits),
+                                                 required_field("total_hits", &M::total_hits));
 };
 
 template <>
@@ -149,7 +150,6 @@ struct Record<modrinth::ProjectInfo> {
   static constexpr auto fields = std::make_tuple(required_field("id", &M::id), field("slug", &M::slug),
                                                  field("title", &M::title), field("icon_url", &M::icon_url));
 };
-
 
 }  // namespace quor
 

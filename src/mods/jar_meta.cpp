@@ -1,6 +1,5 @@
 #include "mods/jar_meta.h"
 
-
 #include <algorithm>
 #include <vector>
 
@@ -116,13 +115,20 @@ ModTomlInfo parse_mods_toml(std::string_view text) {
     } else {
       value = plain_value(raw);
     }
-    if (key == "authors") (in_mods ? mod_authors : top_authors) = value;
-    else if (key == "logoFile") info.logo_file = value;
-    else if (!in_mods) continue;
-    else if (key == "modId") info.mod_id = value;
-    else if (key == "version") info.version = value;
-    else if (key == "displayName") info.display_name = value;
-    else if (key == "description") info.description = value;
+    if (key == "authors")
+      (in_mods ? mod_authors : top_authors) = value;
+    else if (key == "logoFile")
+      info.logo_file = value;
+    else if (!in_mods)
+      continue;
+    else if (key == "modId")
+      info.mod_id = value;
+    else if (key == "version")
+      info.version = value;
+    else if (key == "displayName")
+      info.display_name = value;
+    else if (key == "description")
+      info.description = value;
   }
   info.authors = mod_authors.empty() ? top_authors : mod_authors;
   return info;
@@ -136,15 +142,17 @@ std::optional<std::string> jar_icon_data_uri(const util::ZipIndex& jar, std::str
   // The directory's stated size decides before anything is read or inflated.
   auto entry = jar.find(path);
   if (!entry || entry->size == 0 || entry->size > kMaxIconBytes) return std::nullopt;
-  auto bytes = value_or_fallback<std::optional<std::string>>(
-      "an unreadable icon is no icon; the list still shows the mod", std::nullopt,
-      [&] { return jar.read(path, kMaxIconBytes); });
+  auto bytes = value_or_fallback<std::optional<std::string>>("an unreadable icon is no icon; the list still shows the mod",
+                                                             std::nullopt, [&] { return jar.read(path, kMaxIconBytes); });
   if (!bytes || bytes->empty()) return std::nullopt;
   std::string lower = util::lower_unicode(path);
   const char* type = "image/png";
-  if (lower.ends_with(".jpg") || lower.ends_with(".jpeg")) type = "image/jpeg";
-  else if (lower.ends_with(".gif")) type = "image/gif";
-  else if (lower.ends_with(".svg")) type = "image/svg+xml";
+  if (lower.ends_with(".jpg") || lower.ends_with(".jpeg"))
+    type = "image/jpeg";
+  else if (lower.ends_with(".gif"))
+    type = "image/gif";
+  else if (lower.ends_with(".svg"))
+    type = "image/svg+xml";
   return std::string("data:") + type + ";base64," + util::base64(*bytes);
 }
 

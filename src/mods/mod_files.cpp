@@ -98,7 +98,7 @@ std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, 
   auto id = read_jar_mod_id(new_jar);
   if (!id) return {};
   auto found = value_or_fallback<std::optional<fs::path>>("an id that cannot name a folder has no folder to clean",
-                                                           std::nullopt, [&] { return profile_mods_dir(profile_id); });
+                                                          std::nullopt, [&] { return profile_mods_dir(profile_id); });
   if (!found) return {};
   const fs::path& dir = *found;
   std::lock_guard lk(mods_folder_lock(dir));

@@ -37,7 +37,6 @@ fs::path profile_mods_dir(const std::string& profile_id) { return app::instance_
 
 namespace {
 
-
 std::string text_field(const Json& obj, const char* key) {
   if (!obj.is_object()) return {};
   auto it = obj.find(key);
@@ -53,8 +52,8 @@ const Json* field(const Json& obj, const char* key) {
 std::optional<InstalledMod> from_fabric(const util::ZipIndex& jar, const Json& root) {
   auto icon = fabric_icon_path(field(root, "icon"));
   return new_installed_mod(text_field(root, "name"), text_field(root, "version"), join_authors(field(root, "authors")),
-                           text_field(root, "description"), "fabric",
-                           icon ? jar_icon_data_uri(jar, *icon) : std::nullopt, text_field(root, "id"));
+                           text_field(root, "description"), "fabric", icon ? jar_icon_data_uri(jar, *icon) : std::nullopt,
+                           text_field(root, "id"));
 }
 
 std::optional<InstalledMod> from_quilt(const util::ZipIndex& jar, const Json& root) {
@@ -207,8 +206,8 @@ std::vector<InstalledMod> scan_installed_mods(const std::string& profile_id) {
       loader = app::loader_name(p.loader);
       break;
     }
-  auto dir = value_or_fallback<std::optional<fs::path>>("an id that cannot name a folder has no mods folder",
-                                                         std::nullopt, [&] { return profile_mods_dir(profile_id); });
+  auto dir = value_or_fallback<std::optional<fs::path>>("an id that cannot name a folder has no mods folder", std::nullopt,
+                                                        [&] { return profile_mods_dir(profile_id); });
   return dir ? scan_mods_dir(*dir, loader) : std::vector<InstalledMod>{};
 }
 

@@ -59,9 +59,9 @@ struct quor::Record<quor::mods::InstalledMod> {
   using M = quor::mods::InstalledMod;
   static constexpr std::string_view name = "struct InstalledMod";
   static M defaults() { return M{}; }
-  static constexpr auto fields = std::make_tuple(
-      field("filename", &M::filename), field("name", &M::name), field("version", &M::version),
-      field("authors", &M::authors), field("description", &M::description), field("enabled", &M::enabled),
-      field("size", &M::size), field("icon", &M::icon), field("source", &M::source), field("mod_id", &M::mod_id),
-      field("sha1", &M::sha1));
+  static constexpr auto fields = std::make_tuple(field("filename", &M::filename), field("name", &M::name),
+                                                 field("version", &M::version), field("authors", &M::authors),
+                                                 field("description", &M::description), field("enabled", &M::enabled),
+                                                 field("size", &M::size), field("icon", &M::icon), field("source", &M::source),
+                                                 field("mod_id", &M::mod_id), field("sha1", &M::sha1));
 };

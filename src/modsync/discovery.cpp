@@ -142,8 +142,8 @@ std::vector<std::string> web_candidates(std::string_view trimmed_input) {
       out.push_back(origin + "/packs/" + port + "/manifest.json");
       out.push_back(origin + "/manifest-" + port + ".json");
     }
-    for (const char* p : {".well-known/quorlauncher.json", "quorlauncher.json", "quorlauncher/manifest.json",
-                          "manifest.json"})
+    for (const char* p :
+         {".well-known/quorlauncher.json", "quorlauncher.json", "quorlauncher/manifest.json", "manifest.json"})
       out.push_back(origin + "/" + p);
   }
   return out;

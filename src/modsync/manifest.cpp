@@ -40,8 +40,7 @@ std::vector<ManifestFile> entries_to_sync(const ServerManifest& m) {
 bool wanted_on_client(const ManifestFile& f) { return !(f.env && f.env->client && *f.env->client == "unsupported"); }
 
 bool is_plain_version_token(std::string_view v) {
-  if (v.empty() || v.size() > 64 || v.front() == '.' || v.front() == ' ' || v.back() == ' ' || v.back() == '.')
-    return false;
+  if (v.empty() || v.size() > 64 || v.front() == '.' || v.front() == ' ' || v.back() == ' ' || v.back() == '.') return false;
   if (v.find("..") != std::string_view::npos) return false;
   for (unsigned char c : v) {
     bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||

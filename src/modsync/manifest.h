@@ -76,7 +76,6 @@ bool is_plain_version_token(std::string_view v);
 
 }  // namespace quor::modsync
 
-
 template <>
 struct quor::Record<quor::modsync::LoaderSpec> {
   using M = quor::modsync::LoaderSpec;
@@ -90,8 +89,8 @@ struct quor::Record<quor::modsync::ManifestHashes> {
   using M = quor::modsync::ManifestHashes;
   static constexpr std::string_view name = "struct ManifestHashes";
   static M defaults() { return M{}; }
-  static constexpr auto fields =
-      std::make_tuple(field("sha1", &M::sha1), field("sha256", &M::sha256), field("sha512", &M::sha512));
+  static constexpr auto fields = std::make_tuple(field("sha1", &M::sha1), field("sha256", &M::sha256),
+                                                 field("sha512", &M::sha512));
 };
 
 template <>
@@ -107,9 +106,9 @@ struct quor::Record<quor::modsync::ManifestFile> {
   using M = quor::modsync::ManifestFile;
   static constexpr std::string_view name = "struct ManifestFile";
   static M defaults() { return M{}; }
-  static constexpr auto fields =
-      std::make_tuple(required_field("path", &M::path), field("hashes", &M::hashes), field("file_size", &M::file_size),
-                      field("env", &M::env), field("managed", &M::managed), field("downloads", &M::downloads));
+  static constexpr auto fields = std::make_tuple(required_field("path", &M::path), field("hashes", &M::hashes),
+                                                 field("file_size", &M::file_size), field("env", &M::env),
+                                                 field("managed", &M::managed), field("downloads", &M::downloads));
 };
 
 template <>
@@ -117,9 +116,9 @@ struct quor::Record<quor::modsync::SimpleMod> {
   using M = quor::modsync::SimpleMod;
   static constexpr std::string_view name = "struct SimpleMod";
   static M defaults() { return M{}; }
-  static constexpr auto fields =
-      std::make_tuple(required_field("name", &M::name), required_field("filename", &M::filename),
-                      field("sha256", &M::sha256), field("url", &M::url), field("modrinth_id", &M::modrinth_id));
+  static constexpr auto fields = std::make_tuple(required_field("name", &M::name), required_field("filename", &M::filename),
+                                                 field("sha256", &M::sha256), field("url", &M::url),
+                                                 field("modrinth_id", &M::modrinth_id));
 };
 
 template <>

@@ -130,8 +130,7 @@ std::string export_profile(const std::string& profile_id, const std::string& des
       if (!done) ignore_failure("the half-written pack is only a temporary file", [&] { fs::remove(path); });
     }
   } unfinished{temp};
-  int64_t now =
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  int64_t now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   util::ZipFileWriter zip(temp, now);
   zip.add_bytes(kProfileEntry, to_pretty(app::profile_to_json(profile)));
   zip.add_bytes(kModListEntry, write_modlist_json(mods));

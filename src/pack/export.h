@@ -26,8 +26,7 @@ std::set<std::string> match_modrinth(std::vector<ModEntry>& mods);
 // Adds the files and folders below `dir` as "instance/" + their path relative to
 // `instance`. Links are never followed (nor stored); `skip_file` (if set) is left out, and
 // so is the sync record directly in `instance`.
-void add_instance_dir_to_zip(util::ZipFileWriter& zip, const std::filesystem::path& instance,
-                             const std::filesystem::path& dir, const std::set<std::string>& left_out,
-                             const std::filesystem::path& skip_file);
+void add_instance_dir_to_zip(util::ZipFileWriter& zip, const std::filesystem::path& instance, const std::filesystem::path& dir,
+                             const std::set<std::string>& left_out, const std::filesystem::path& skip_file);
 
 }  // namespace quor::pack

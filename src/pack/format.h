@@ -84,9 +84,9 @@ struct quor::Record<quor::pack::ModEntry> {
   using M = quor::pack::ModEntry;
   static constexpr std::string_view name = "struct ModEntry";
   static M defaults() { return M{}; }
-  static constexpr auto fields =
-      std::make_tuple(required_field("filename", &M::filename), required_field("sha1", &M::sha1),
-                      required_field("size", &M::size), required_field("source", &M::source), field("url", &M::url));
+  static constexpr auto fields = std::make_tuple(required_field("filename", &M::filename), required_field("sha1", &M::sha1),
+                                                 required_field("size", &M::size), required_field("source", &M::source),
+                                                 field("url", &M::url));
 };
 
 // The modpack manifest's records; nested ones read through their own field lists.

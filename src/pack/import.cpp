@@ -93,8 +93,8 @@ void fetch_mod(const fs::path& mods, const std::string& file_name, const std::st
 
 // Everything of the CurseForge import up to the mod files: the new profile and its filled
 // instance folder. The folder is claimed by `instance`.
-app::Profile prepare_curseforge(base::EventSink& events, const fs::path& src, const CfManifest& m,
-                                NewInstance& instance, const ImportOptions& opts) {
+app::Profile prepare_curseforge(base::EventSink& events, const fs::path& src, const CfManifest& m, NewInstance& instance,
+                                const ImportOptions& opts) {
   auto [loader, loader_version] = split_loader_id(primary_loader_id(m));
   std::string name = trim(m.name);
   if (name.empty() && src.has_filename()) name = base::path_utf8(src.stem());
@@ -128,8 +128,8 @@ CfManifest read_manifest(std::string_view text) {
 }
 
 // `manifest` is the text of the pack's manifest, already read to tell the kind of pack.
-asio::awaitable<app::Profile> import_curseforge(std::shared_ptr<base::EventSink> events, fs::path src,
-                                                std::string manifest, ImportOptions opts) {
+asio::awaitable<app::Profile> import_curseforge(std::shared_ptr<base::EventSink> events, fs::path src, std::string manifest,
+                                                ImportOptions opts) {
   const std::string key = curseforge::configured_key();
   CfManifest m = read_manifest(manifest);
   NewInstance instance;
@@ -198,8 +198,7 @@ void emit_import_progress(base::EventSink& events, uint64_t current, uint64_t to
   p["current"] = current;
   p["detail"] = detail;
   p["total"] = total;
-  ignore_failure("progress is only shown; the import goes on without it",
-                 [&] { events.emit(kImportProgressEvent, p); });
+  ignore_failure("progress is only shown; the import goes on without it", [&] { events.emit(kImportProgressEvent, p); });
 }
 
 asio::awaitable<app::Profile> import_pack(std::shared_ptr<base::EventSink> events, std::string src, ImportOptions opts) {

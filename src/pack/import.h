@@ -24,8 +24,7 @@ struct ImportOptions {
 
 // A coroutine on the task pool: the CurseForge downloads back off on timers, not on a
 // sleeping thread. The archive work in between is plain blocking work of the pool.
-asio::awaitable<app::Profile> import_pack(std::shared_ptr<base::EventSink> events, std::string src,
-                                          ImportOptions opts = {});
+asio::awaitable<app::Profile> import_pack(std::shared_ptr<base::EventSink> events, std::string src, ImportOptions opts = {});
 
 // Sends "import://progress" {current, detail, total}; a failure to send is ignored.
 void emit_import_progress(base::EventSink& events, uint64_t current, uint64_t total, const std::string& detail);

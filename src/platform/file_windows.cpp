@@ -89,9 +89,7 @@ uint64_t File::regular_size(std::error_code& ec) const {
 
 void File::advise_sequential() {}  // given as FILE_FLAG_SEQUENTIAL_SCAN when opening
 
-std::error_code File::sync_handle() {
-  return ::FlushFileBuffers(handle_of(handle_)) ? std::error_code() : last_error();
-}
+std::error_code File::sync_handle() { return ::FlushFileBuffers(handle_of(handle_)) ? std::error_code() : last_error(); }
 
 std::error_code File::close_handle() {
   if (handle_ == kNone) return {};

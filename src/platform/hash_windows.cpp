@@ -36,8 +36,8 @@ Hash::Hash(HashKind kind) : impl_(std::make_unique<Impl>()) {
   // The provider gives out its own hash object memory (Windows 7 and later); failing here
   // means the system has no memory left for it.
   if (!ok(::BCryptOpenAlgorithmProvider(&impl_->alg, algorithm_of(kind), nullptr, 0)) ||
-      !ok(::BCryptGetProperty(impl_->alg, BCRYPT_HASH_LENGTH, reinterpret_cast<PUCHAR>(&impl_->size),
-                              sizeof impl_->size, &got, 0)) ||
+      !ok(::BCryptGetProperty(impl_->alg, BCRYPT_HASH_LENGTH, reinterpret_cast<PUCHAR>(&impl_->size), sizeof impl_->size,
+                              &got, 0)) ||
       !ok(::BCryptCreateHash(impl_->alg, &impl_->hash, nullptr, 0, nullptr, 0, 0)))
     throw std::bad_alloc();
 }

@@ -5,9 +5,7 @@
 namespace quor::platform {
 
 namespace {
-uint16_t u16(std::string_view b, size_t at) {
-  return uint16_t(uint8_t(b[at])) | uint16_t(uint8_t(b[at + 1])) << 8;
-}
+uint16_t u16(std::string_view b, size_t at) { return uint16_t(uint8_t(b[at])) | uint16_t(uint8_t(b[at + 1])) << 8; }
 uint32_t u32(std::string_view b, size_t at) { return uint32_t(u16(b, at)) | uint32_t(u16(b, at + 2)) << 16; }
 }  // namespace
 

@@ -77,8 +77,8 @@ std::vector<std::string> discord_ipc_endpoints() {
 
 std::unique_ptr<LocalStream> connect_first_local(const std::vector<std::string>& endpoints) {
   for (const auto& e : endpoints) {
-    HANDLE h = CreateFileW(widen(e).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_OVERLAPPED, nullptr);
+    HANDLE h = CreateFileW(widen(e).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED,
+                           nullptr);
     if (h != INVALID_HANDLE_VALUE) return std::make_unique<PipeStream>(h);
   }
   return nullptr;

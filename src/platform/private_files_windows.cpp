@@ -34,12 +34,10 @@ fs::path private_temp_dir(const std::string& name) {
   if (n == 0 || n > MAX_PATH) fail(GetLastError(), "GetTempPathW");
   // %TEMP% lies in the user's own profile, which other users cannot enter.
   fs::path dir = fs::path(std::wstring(buf, n)) / from_utf8(name);
-  if (!CreateDirectoryW(dir.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-    fail(GetLastError(), dir.string());
+  if (!CreateDirectoryW(dir.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) fail(GetLastError(), dir.string());
   DWORD attrs = GetFileAttributesW(dir.c_str());
   if (attrs == INVALID_FILE_ATTRIBUTES) fail(GetLastError(), dir.string());
-  if (!(attrs & FILE_ATTRIBUTE_DIRECTORY) || (attrs & FILE_ATTRIBUTE_REPARSE_POINT))
-    fail(ERROR_DIRECTORY, dir.string());
+  if (!(attrs & FILE_ATTRIBUTE_DIRECTORY) || (attrs & FILE_ATTRIBUTE_REPARSE_POINT)) fail(ERROR_DIRECTORY, dir.string());
   return dir;
 }
 

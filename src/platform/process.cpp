@@ -23,15 +23,13 @@ void drain_into(PipeReader& pipe, std::string& into, size_t keep) {
 }
 }  // namespace
 
-CapturedRun run_captured(const std::string& program, const std::vector<std::string>& args,
-                         std::chrono::milliseconds limit) {
+CapturedRun run_captured(const std::string& program, const std::vector<std::string>& args, std::chrono::milliseconds limit) {
   CaptureOptions o;
   o.limit = limit;
   return run_captured(program, args, o);
 }
 
-CapturedRun run_captured(const std::string& program, const std::vector<std::string>& args,
-                         const CaptureOptions& opts) {
+CapturedRun run_captured(const std::string& program, const std::vector<std::string>& args, const CaptureOptions& opts) {
   SpawnOptions o;
   o.program = program;
   o.args = args;

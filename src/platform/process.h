@@ -123,12 +123,10 @@ struct CaptureOptions {
 
 // Runs a short tool with empty standard input and both outputs captured. A run still going
 // after `limit` is killed and reported as timed out. Throws SpawnError.
-CapturedRun run_captured(const std::string& program, const std::vector<std::string>& args,
-                         std::chrono::milliseconds limit);
+CapturedRun run_captured(const std::string& program, const std::vector<std::string>& args, std::chrono::milliseconds limit);
 // The same with a working folder, an output bound and a cancel flag. A run that is timed out
 // or cancelled has its whole process tree ended. Throws SpawnError.
-CapturedRun run_captured(const std::string& program, const std::vector<std::string>& args,
-                         const CaptureOptions& opts);
+CapturedRun run_captured(const std::string& program, const std::vector<std::string>& args, const CaptureOptions& opts);
 
 // The same for a prepared start (working folder, environment); both outputs are piped.
 CapturedRun run_captured(SpawnOptions opts, std::chrono::milliseconds limit);

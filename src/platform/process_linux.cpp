@@ -204,8 +204,7 @@ std::unique_ptr<ChildProcess> spawn_process(const SpawnOptions& opts) {
     envp.push_back(nullptr);
   }
   pid_t pid = 0;
-  int rc = ::posix_spawnp(&pid, opts.program.c_str(), &sa.fa, &sa.at, argv.data(),
-                          envp.empty() ? environ : envp.data());
+  int rc = ::posix_spawnp(&pid, opts.program.c_str(), &sa.fa, &sa.at, argv.data(), envp.empty() ? environ : envp.data());
   if (rc != 0) throw SpawnError(rc == ENOENT || rc == ENOTDIR, rc, errno_text(rc));
   return std::make_unique<LinuxChild>(pid, std::move(out_r), std::move(err_r));
 }

@@ -233,8 +233,8 @@ std::unique_ptr<WinChild> spawn(const SpawnOptions& opts) {
   PROCESS_INFORMATION pi{};
   BOOL ok = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE,
                            CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
-                           env_block.empty() ? nullptr : env_block.data(),
-                           opts.cwd ? cwd.c_str() : nullptr, &si.StartupInfo, &pi);
+                           env_block.empty() ? nullptr : env_block.data(), opts.cwd ? cwd.c_str() : nullptr, &si.StartupInfo,
+                           &pi);
   DWORD err = ok ? 0 : GetLastError();
   DeleteProcThreadAttributeList(attrs);
   if (!ok) {
@@ -256,8 +256,8 @@ std::optional<std::string> env_utf8(const char* name) {
   n = GetEnvironmentVariableW(wname.c_str(), value.data(), n);
   value.resize(n);
   if (value.empty()) return std::string();
-  int len = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, value.data(), static_cast<int>(value.size()), nullptr,
-                                0, nullptr, nullptr);
+  int len = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, value.data(), static_cast<int>(value.size()), nullptr, 0,
+                                nullptr, nullptr);
   if (len <= 0) return std::nullopt;  // a lone surrogate: not valid Unicode
   return narrow(value);
 }

@@ -10,8 +10,7 @@ void* load_library_handle(const char* file) {
   // folder, so a stray DLL beside a user's file cannot be loaded in its place.
   // Library file names are plain ASCII, so widening byte by byte is exact.
   std::wstring wide(file, file + std::char_traits<char>::length(file));
-  HMODULE h = ::LoadLibraryExW(wide.c_str(), nullptr,
-                               LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+  HMODULE h = ::LoadLibraryExW(wide.c_str(), nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (!h) {
     throw std::runtime_error(std::string("cannot load ") + file + " (os error " + std::to_string(::GetLastError()) + ")");
   }

@@ -28,9 +28,9 @@ enum class OutputStream { Out, Err };
 
 // How a watched child ended.
 struct ChildEnd {
-  std::optional<int32_t> code;     // none when it ended by a signal or waiting failed
-  std::optional<int> signal;       // the signal that ended it, where the OS has them
-  std::error_code wait_error;      // set when waiting for the child failed
+  std::optional<int32_t> code;               // none when it ended by a signal or waiting failed
+  std::optional<int> signal;                 // the signal that ended it, where the OS has them
+  std::error_code wait_error;                // set when waiting for the child failed
   std::chrono::steady_clock::time_point at;  // when its end was seen
 };
 

@@ -138,9 +138,7 @@ void answer_json(httplib::Response& res, bool ok, const Json& value) {
   res.set_content(to_compact(body), "application/json");
 }
 
-std::string content_type_of(const std::string& path) {
-  return std::string(assets::content_type_for(path));
-}
+std::string content_type_of(const std::string& path) { return std::string(assets::content_type_for(path)); }
 
 // The page's files: from a folder when one is given (or no front end is embedded in this
 // build), else from the table embedded in the program.
@@ -171,8 +169,8 @@ int usage() {
 
 }  // namespace
 
-int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, std::shared_ptr<base::EventSink>,
-          int argc, char** argv) {
+int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, std::shared_ptr<base::EventSink>, int argc,
+          char** argv) {
   std::optional<fs::path> root;
   bool exit_with_stdin = false;
   for (int i = 0; i < argc; ++i) {
@@ -188,8 +186,7 @@ int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, std
   const bool embedded = !assets::is_placeholder();
   if (!root && !embedded) root = fs::path(build::kSourceDir) / "web" / "launcher" / "dist";
   if (root && !fs::is_regular_file(*root / "index.html")) {
-    std::fprintf(stderr, "quorctl serve: no launcher page in %s (build web/launcher first)\n",
-                 root->string().c_str());
+    std::fprintf(stderr, "quorctl serve: no launcher page in %s (build web/launcher first)\n", root->string().c_str());
     return 1;
   }
 

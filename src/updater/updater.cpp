@@ -114,7 +114,9 @@ bool is_newer(const Version& a, const Version& b) { return a > b; }
 
 const char* current_version() { return build::kVersion; }
 
-std::string manifest_url() { return base::endpoint_url("update", std::string(build::kUpdateBase) + "/download/version.json"); }
+std::string manifest_url() {
+  return base::endpoint_url("update", std::string(build::kUpdateBase) + "/download/version.json");
+}
 
 RemoteManifest parse_remote_manifest(std::string_view body) {
   try {
@@ -166,8 +168,7 @@ void install_update(const InstallHooks& hooks) {
   if (!is_newer(parse_version(m.version), parse_version(current_version())))
     throw AppError::other("Kein Update verfuegbar.");
   // Refused before the download: without a digest the file could not be trusted anyway.
-  if (!m.sha256 || m.sha256->empty())
-    throw AppError::other("Update-Manifest ohne SHA-256-Pruefsumme - Abbruch.");
+  if (!m.sha256 || m.sha256->empty()) throw AppError::other("Update-Manifest ohne SHA-256-Pruefsumme - Abbruch.");
 
   std::string bytes = get_secure(m.url);
   std::string got = util::sha256_hex(bytes);

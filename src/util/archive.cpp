@@ -32,7 +32,9 @@ AppError zip_error(archive* a, const char* fallback = "archive error") {
 // libarchive takes a path in the system's own form: wide characters on Windows, bytes
 // elsewhere; path::c_str() picks the matching call.
 [[maybe_unused]] int open_read_file(archive* a, const char* name) { return archive_read_open_filename(a, name, 1 << 16); }
-[[maybe_unused]] int open_read_file(archive* a, const wchar_t* name) { return archive_read_open_filename_w(a, name, 1 << 16); }
+[[maybe_unused]] int open_read_file(archive* a, const wchar_t* name) {
+  return archive_read_open_filename_w(a, name, 1 << 16);
+}
 
 // Opens a zip for reading through its central directory (entries whose local headers lie
 // about sizes, and the later compression methods, read only this way).
@@ -42,7 +44,8 @@ void open_zip(ReadGuard& g, const ZipSource& src) {
   int r = src.in_memory ? archive_read_open_memory(g.a, src.bytes.data(), src.bytes.size())
                         : open_read_file(g.a, src.path.c_str());
   if (r != ARCHIVE_OK) {
-    if (!src.in_memory && !fs::exists(src.path)) throw AppError::io(std::make_error_code(std::errc::no_such_file_or_directory));
+    if (!src.in_memory && !fs::exists(src.path))
+      throw AppError::io(std::make_error_code(std::errc::no_such_file_or_directory));
     throw zip_error(g.a);
   }
 }
@@ -87,16 +90,13 @@ std::string read_data(archive* a, archive_entry* e, const std::string& name, uin
   return out;
 }
 
-bool is_file(archive_entry* e) {
-  return archive_entry_filetype(e) == AE_IFREG && archive_entry_hardlink(e) == nullptr;
-}
+bool is_file(archive_entry* e) { return archive_entry_filetype(e) == AE_IFREG && archive_entry_hardlink(e) == nullptr; }
 
 // Links are never made on disk, and devices, pipes and sockets are nothing a pack holds.
 bool is_link_or_special(archive_entry* e) {
   auto type = archive_entry_filetype(e);
   return type == AE_IFLNK || archive_entry_hardlink(e) != nullptr || (type != AE_IFREG && type != AE_IFDIR);
 }
-
 
 std::string entry_name(archive_entry* e) {
   const char* n = archive_entry_pathname(e);
@@ -155,8 +155,10 @@ std::string zip_write_to_memory(const std::vector<ZipWriteEntry>& entries) {
   // A fixed time stamp (1980-01-01, the earliest a zip can hold) so equal input gives equal bytes.
   ZipEncoder zip([&out](std::string_view bytes) { out.append(bytes); }, 315532800);
   for (const auto& we : entries) {
-    if (!we.name.empty() && we.name.back() == '/') zip.add_dir(we.name, 0755);
-    else zip.add_bytes(we.name, we.data, we.mode);
+    if (!we.name.empty() && we.name.back() == '/')
+      zip.add_dir(we.name, 0755);
+    else
+      zip.add_bytes(we.name, we.data, we.mode);
   }
   zip.finish();
   return out;
@@ -185,8 +187,7 @@ AppError ratio_error(const ExtractOptions& opts, const char* verb) {
 }
 
 void write_entry_file(archive* a, archive_entry* e, const fs::path& target, const std::string& name, uint32_t perm,
-                      const ExtractOptions& opts, uint64_t& total, uint64_t most_by_ratio,
-                      bool hold_to_announced = false) {
+                      const ExtractOptions& opts, uint64_t& total, uint64_t most_by_ratio, bool hold_to_announced = false) {
   std::error_code ec;
   fs::create_directories(target.parent_path(), ec);
   if (ec) throw AppError::io(ec);

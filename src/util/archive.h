@@ -40,14 +40,13 @@ std::vector<ArchiveEntry> zip_list(const ZipSource& zip);
 
 // The content of the first entry with exactly this name, or nullopt when there is none.
 // An entry larger than `max_size` fails with Zip.
-std::optional<std::string> zip_read_entry(const ZipSource& zip, std::string_view name,
-                                          uint64_t max_size = 256ull << 20);
+std::optional<std::string> zip_read_entry(const ZipSource& zip, std::string_view name, uint64_t max_size = 256ull << 20);
 
 // (name, content) of every regular-file entry whose name `want` accepts, in archive order.
 // The sum of their sizes may not exceed `max_total`.
-std::vector<std::pair<std::string, std::string>> zip_read_entries(
-    const ZipSource& zip, const std::function<bool(const std::string& name)>& want,
-    uint64_t max_total = 1ull << 30);
+std::vector<std::pair<std::string, std::string>> zip_read_entries(const ZipSource& zip,
+                                                                  const std::function<bool(const std::string& name)>& want,
+                                                                  uint64_t max_total = 1ull << 30);
 
 struct ZipWriteEntry {
   std::string name;  // "/"-separated; a trailing "/" makes a folder entry

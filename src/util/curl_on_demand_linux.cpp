@@ -29,12 +29,9 @@ Fn real(const char* name) {
 template <typename R, typename Handle, typename Option>
 R forward_option(R (*fn)(Handle, Option, ...), Handle h, Option option, va_list ap) {
   switch (static_cast<long>(option) / 10000 * 10000) {
-    case CURLOPTTYPE_LONG:
-      return fn(h, option, va_arg(ap, long));
-    case CURLOPTTYPE_FUNCTIONPOINT:
-      return fn(h, option, va_arg(ap, void (*)()));
-    case CURLOPTTYPE_OFF_T:
-      return fn(h, option, va_arg(ap, curl_off_t));
+    case CURLOPTTYPE_LONG: return fn(h, option, va_arg(ap, long));
+    case CURLOPTTYPE_FUNCTIONPOINT: return fn(h, option, va_arg(ap, void (*)()));
+    case CURLOPTTYPE_OFF_T: return fn(h, option, va_arg(ap, curl_off_t));
     default:  // object, string, list and blob pointers
       return fn(h, option, va_arg(ap, void*));
   }
@@ -57,8 +54,8 @@ QUOR_SHARED_FORWARD(curl_library, CURLMcode, curl_multi_add_handle, (CURLM * m, 
 QUOR_SHARED_FORWARD(curl_library, CURLMcode, curl_multi_remove_handle, (CURLM * m, CURL* h), (m, h))
 QUOR_SHARED_FORWARD(curl_library, CURLMcode, curl_multi_perform, (CURLM * m, int* running), (m, running))
 QUOR_SHARED_FORWARD(curl_library, CURLMcode, curl_multi_poll,
-                  (CURLM * m, struct curl_waitfd* extra, unsigned int n, int timeout_ms, int* numfds),
-                  (m, extra, n, timeout_ms, numfds))
+                    (CURLM * m, struct curl_waitfd* extra, unsigned int n, int timeout_ms, int* numfds),
+                    (m, extra, n, timeout_ms, numfds))
 QUOR_SHARED_FORWARD(curl_library, CURLMsg*, curl_multi_info_read, (CURLM * m, int* left), (m, left))
 QUOR_SHARED_FORWARD(curl_library, const char*, curl_multi_strerror, (CURLMcode code), (code))
 QUOR_SHARED_FORWARD(curl_library, CURLSH*, curl_share_init, (), ())
@@ -67,9 +64,9 @@ QUOR_SHARED_FORWARD(curl_library, void, curl_slist_free_all, (struct curl_slist 
 QUOR_SHARED_FORWARD(curl_library, CURLU*, curl_url, (), ())
 QUOR_SHARED_FORWARD(curl_library, void, curl_url_cleanup, (CURLU * u), (u))
 QUOR_SHARED_FORWARD(curl_library, CURLUcode, curl_url_get, (CURLU * u, CURLUPart part, char** out, unsigned int flags),
-                  (u, part, out, flags))
+                    (u, part, out, flags))
 QUOR_SHARED_FORWARD(curl_library, CURLUcode, curl_url_set, (CURLU * u, CURLUPart part, const char* in, unsigned int flags),
-                  (u, part, in, flags))
+                    (u, part, in, flags))
 
 CURLcode curl_easy_setopt(CURL* h, CURLoption option, ...) {
   static const auto fn = real<decltype(&curl_easy_setopt)>("curl_easy_setopt");
@@ -98,16 +95,10 @@ CURLSHcode curl_share_setopt(CURLSH* s, CURLSHoption option, ...) {
   CURLSHcode rc;
   switch (option) {
     case CURLSHOPT_SHARE:
-    case CURLSHOPT_UNSHARE:
-      rc = fn(s, option, va_arg(ap, int));
-      break;
+    case CURLSHOPT_UNSHARE: rc = fn(s, option, va_arg(ap, int)); break;
     case CURLSHOPT_LOCKFUNC:
-    case CURLSHOPT_UNLOCKFUNC:
-      rc = fn(s, option, va_arg(ap, void (*)()));
-      break;
-    default:
-      rc = fn(s, option, va_arg(ap, void*));
-      break;
+    case CURLSHOPT_UNLOCKFUNC: rc = fn(s, option, va_arg(ap, void (*)())); break;
+    default: rc = fn(s, option, va_arg(ap, void*)); break;
   }
   va_end(ap);
   return rc;

@@ -114,8 +114,7 @@ std::string url_encode_component(std::string_view s);
 
 // POST helpers for the sign-in and service calls: they set the Content-Type and return the
 // response without a status check.
-HttpResponse http_post_form(const std::string& url,
-                            const std::vector<std::pair<std::string, std::string>>& fields,
+HttpResponse http_post_form(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
                             HttpHeaders headers = {});
 HttpResponse http_post_json(const std::string& url, std::string json_bytes, HttpHeaders headers = {});
 
@@ -148,8 +147,8 @@ struct StreamOptions {
 // and progress starts again from 0; the cancel flag also ends a wait between tries. On
 // failure the temporary file is removed, dest keeps what it held and the error is the last
 // try's.
-void download_file_streaming(const std::string& url, const std::filesystem::path& dest,
-                             const ExpectedDigest& expected, const StreamOptions& opts = {});
+void download_file_streaming(const std::string& url, const std::filesystem::path& dest, const ExpectedDigest& expected,
+                             const StreamOptions& opts = {});
 
 struct DownloadJob {
   std::string url;
@@ -172,8 +171,7 @@ struct DownloadJob {
 // cancelled and no temporary file is left. Each job writes its own unique temporary file and
 // renames it onto its dest when verified.
 void download_many(std::vector<DownloadJob> jobs, unsigned max_parallel = 64,
-                   const std::function<void(size_t index)>& on_done = {},
-                   const std::atomic<bool>* cancel = nullptr);
+                   const std::function<void(size_t index)>& on_done = {}, const std::atomic<bool>* cancel = nullptr);
 
 // GET into memory like http_get_bytes (same errors), with download_many's retries and pool.
 std::string fetch_bytes(const std::string& url);

@@ -71,8 +71,8 @@ std::optional<Outcome> failing_status(long status, const std::string& final_url,
   return status_outcome(status);
 }
 
-Outcome install_body(FileSink& sink, const fs::path& dest, const ExpectedDigest& expected,
-                     std::optional<DigestAlgo> algo, std::exception_ptr& error) {
+Outcome install_body(FileSink& sink, const fs::path& dest, const ExpectedDigest& expected, std::optional<DigestAlgo> algo,
+                     std::exception_ptr& error) {
   sink.close_file();
   if (algo) {
     std::string got = sink.digest();

@@ -232,17 +232,10 @@ struct Transfer {
     std::string kind;
     switch (code) {
       case CURLE_UNSUPPORTED_PROTOCOL:
-      case CURLE_URL_MALFORMAT:
-        kind = after_redirect ? "error following redirect" : "builder error";
-        break;
-      case CURLE_TOO_MANY_REDIRECTS:
-        kind = "error following redirect";
-        break;
-      case CURLE_BAD_CONTENT_ENCODING:
-        kind = "error decoding response body";
-        break;
-      default:
-        kind = final_begun || headers_done ? "request or response body error" : "error sending request";
+      case CURLE_URL_MALFORMAT: kind = after_redirect ? "error following redirect" : "builder error"; break;
+      case CURLE_TOO_MANY_REDIRECTS: kind = "error following redirect"; break;
+      case CURLE_BAD_CONTENT_ENCODING: kind = "error decoding response body"; break;
+      default: kind = final_begun || headers_done ? "request or response body error" : "error sending request";
     }
     throw AppError::http(with_url(kind, url, errbuf, code));
   }
@@ -376,7 +369,7 @@ std::optional<Outcome> failing_status(long status, const std::string& final_url,
 
 // Verifies a complete body against its digest and moves it onto dest. A body that does not
 // match is the attempt's error (the sink then removes its file); file failures throw.
-Outcome install_body(FileSink& sink, const fs::path& dest, const ExpectedDigest& expected,
-                     std::optional<DigestAlgo> algo, std::exception_ptr& error);
+Outcome install_body(FileSink& sink, const fs::path& dest, const ExpectedDigest& expected, std::optional<DigestAlgo> algo,
+                     std::exception_ptr& error);
 
 }  // namespace quor::util::http_internal

@@ -24,8 +24,8 @@ struct MultiJob {
   const DownloadJob* job = nullptr;
   std::string host;
   std::optional<DigestAlgo> algo;
-  std::unique_ptr<FileSink> file;    // a download into its destination
-  std::unique_ptr<MemorySink> mem;   // a fetch into memory (empty dest)
+  std::unique_ptr<FileSink> file;   // a download into its destination
+  std::unique_ptr<MemorySink> mem;  // a fetch into memory (empty dest)
   Transfer t;
   CURL* h = nullptr;
   Sink* sink() { return file ? static_cast<Sink*>(file.get()) : mem.get(); }

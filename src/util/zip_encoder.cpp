@@ -37,7 +37,6 @@ void le64(std::string& s, uint64_t v) {
 }
 uint32_t low32(uint64_t v) { return v >= kMax32 ? kMax32 : static_cast<uint32_t>(v); }
 
-
 // The extended time stamp field (modification time in Unix seconds), where it fits.
 void time_extra(std::string& extra, int64_t mtime) {
   if (mtime < 0 || mtime > 0x7FFFFFFF) return;
@@ -134,8 +133,10 @@ void ZipEncoder::deflate_piece(std::string_view in, bool last, std::string* whol
       r = deflate(&s, flush);
       if (r == Z_STREAM_ERROR) throw AppError::zip("deflate failed");
       const std::string_view produced(buf_.data(), buf_.size() - s.avail_out);
-      if (whole) whole->append(produced);
-      else put(produced);
+      if (whole)
+        whole->append(produced);
+      else
+        put(produced);
       open_.compressed += produced.size();
     } while (s.avail_out == 0 || (flush == Z_FINISH && r != Z_STREAM_END));
   } while (!in.empty());

@@ -111,10 +111,8 @@ ZipIndex ZipIndex::open(const fs::path& file, const ZipIndexLimits& limits) {
     if (u32(r64, 0) != kEnd64Sig) throw broken("zip64 end of central directory is missing");
     rec = {u64(r64, 32), u64(r64, 40), u64(r64, 48)};
   }
-  if (rec.count > limits.max_entries)
-    throw broken("central directory claims " + std::to_string(rec.count) + " entries");
-  if (rec.dir_size > limits.max_directory_bytes || rec.dir_size > z.file_size_ ||
-      rec.dir_offset > z.file_size_ - rec.dir_size)
+  if (rec.count > limits.max_entries) throw broken("central directory claims " + std::to_string(rec.count) + " entries");
+  if (rec.dir_size > limits.max_directory_bytes || rec.dir_size > z.file_size_ || rec.dir_offset > z.file_size_ - rec.dir_size)
     throw broken("central directory claims " + std::to_string(rec.dir_size) + " bytes at offset " +
                  std::to_string(rec.dir_offset) + " in a file of " + std::to_string(z.file_size_));
   if (rec.count * kDirFixed > rec.dir_size) throw broken("central directory is too small for its entry count");
@@ -148,8 +146,8 @@ std::optional<ZipIndex::Entry> ZipIndex::find(std::string_view name) const {
     e.compressed = u32(rec, 20);
     e.size = u32(rec, 24);
     e.local_offset = u32(rec, 42);
-    apply_zip64_extra(rec.substr(kDirFixed + name_len, u16(rec, 30)), e, e.size == 0xFFFFFFFF,
-                      e.compressed == 0xFFFFFFFF, e.local_offset == 0xFFFFFFFF);
+    apply_zip64_extra(rec.substr(kDirFixed + name_len, u16(rec, 30)), e, e.size == 0xFFFFFFFF, e.compressed == 0xFFFFFFFF,
+                      e.local_offset == 0xFFFFFFFF);
     return e;
   }
   return std::nullopt;
@@ -190,8 +188,10 @@ std::string ZipIndex::inflate_entry(const Entry& e, std::string_view name, uint6
     return raw;
   }
   std::string out(e.size, '\0');
-  if (!inflater_) inflater_ = std::make_shared<Inflater>();
-  else inflateReset(&inflater_->zs);
+  if (!inflater_)
+    inflater_ = std::make_shared<Inflater>();
+  else
+    inflateReset(&inflater_->zs);
   z_stream& zs = inflater_->zs;
   zs.next_in = reinterpret_cast<Bytef*>(raw.data());
   zs.avail_in = static_cast<uInt>(raw.size());

@@ -50,8 +50,8 @@ std::optional<std::string> lookup(std::string_view path) {
   if (!e) return std::nullopt;
   std::string out(e->raw_size, '\0');
   size_t out_size = out.size();
-  if (e->raw_size > 0 &&
-      BrotliDecoderDecompress(e->size, e->data, &out_size, reinterpret_cast<uint8_t*>(out.data())) != BROTLI_DECODER_RESULT_SUCCESS)
+  if (e->raw_size > 0 && BrotliDecoderDecompress(e->size, e->data, &out_size, reinterpret_cast<uint8_t*>(out.data())) !=
+                             BROTLI_DECODER_RESULT_SUCCESS)
     return std::nullopt;
   out.resize(out_size);
   return out;

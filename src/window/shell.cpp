@@ -122,7 +122,7 @@ class Outbox : public base::EventSink, public std::enable_shared_from_this<Outbo
 
  private:
   struct Item {
-    std::string script;            // events, when `answer` is empty
+    std::string script;  // events, when `answer` is empty
     std::function<void()> answer;
   };
 
@@ -221,7 +221,8 @@ class Shell {
         context_(std::move(context)),
         state_(std::make_shared<app::AppState>()),
         events_(std::make_shared<Outbox>()),
-        visibility_(std::make_shared<PlayVisibility>(state_->running, [](std::function<void()> fn) { gui::post(std::move(fn)); })),
+        visibility_(
+            std::make_shared<PlayVisibility>(state_->running, [](std::function<void()> fn) { gui::post(std::move(fn)); })),
         dispatcher_(commands(options, visibility_), state_, events_) {}
 
   void open() {
@@ -339,9 +340,7 @@ class Shell {
     if (call == "openDialog" || call == "saveDialog") {
       Json options = m.contains("options") ? m["options"] : Json::object();
       gui::show_file_dialog(window_.get(), dialog_spec(options, call == "saveDialog"),
-                            [reply](std::optional<std::string> path) {
-                              reply(ok_json(path ? Json(*path) : Json(nullptr)));
-                            });
+                            [reply](std::optional<std::string> path) { reply(ok_json(path ? Json(*path) : Json(nullptr))); });
       return;
     }
     reply(error_json("Unbekannter Shell-Aufruf: " + call));
@@ -359,8 +358,7 @@ class Shell {
 }  // namespace
 
 int run_app(const ShellOptions& options) {
-  ignore_failure("reads fall back to their defaults and writes report their own errors later",
-                 [] { base::ensure_dirs(); });
+  ignore_failure("reads fall back to their defaults and writes report their own errors later", [] { base::ensure_dirs(); });
   Context context = build_context_on_thread(options);
 
   std::string error;

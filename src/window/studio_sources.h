@@ -10,9 +10,9 @@
 namespace quor::window {
 
 struct StudioSource {
-  const char* key;      // the page's name for it
+  const char* key;        // the page's name for it
   base::Service service;  // the endpoints table's name
-  const char* origin;   // the real origin
+  const char* origin;     // the real origin
 };
 
 inline constexpr StudioSource kStudioSources[] = {

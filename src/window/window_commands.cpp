@@ -35,7 +35,9 @@ std::string image_mime_type(const fs::path& file) {
 }
 
 bool is_shown_image(std::string_view b) {
-  auto starts = [&](std::string_view magic, size_t at = 0) { return b.size() >= at + magic.size() && b.substr(at, magic.size()) == magic; };
+  auto starts = [&](std::string_view magic, size_t at = 0) {
+    return b.size() >= at + magic.size() && b.substr(at, magic.size()) == magic;
+  };
   if (starts("\x89PNG\r\n\x1a\n")) return true;
   if (starts("\xff\xd8\xff")) return true;
   if (starts("GIF87a") || starts("GIF89a")) return true;
@@ -103,8 +105,7 @@ void apply_accent_icon(platform::Window& window, std::string_view bytes, std::st
   // The temporary folder is the system's: a missing one is not made here.
   std::error_code ec;
   if (!fs::is_directory(file.parent_path(), ec)) return;
-  if (!succeeds("the icon stays as it is when its file cannot be written",
-                [&] { base::write_file_atomic(file, bytes); }))
+  if (!succeeds("the icon stays as it is when its file cannot be written", [&] { base::write_file_atomic(file, bytes); }))
     return;
   ignore_failure("the icon stays as it is", [&] { window.set_icons_from_file(file); });
 }

@@ -127,8 +127,7 @@ TEST(Bridge, OptionalNumberAndExtraKeys) {
 
 TEST(Bridge, BodyErrorsAreTheirDisplayText) {
   Registry r;
-  r.add("kill_instance", Mode::Sync,
-        [](Args&, Ctx&) -> Json { throw AppError::not_found("Keine laufende Instanz"); });
+  r.add("kill_instance", Mode::Sync, [](Args&, Ctx&) -> Json { throw AppError::not_found("Keine laufende Instanz"); });
   r.add("studio", Mode::Async, [](Args&, Ctx&) -> Json { throw std::runtime_error("Kein AI-Prozess aktiv"); });
   Dispatcher d(std::move(r), std::make_shared<AppState>(), std::make_shared<NullSink>());
   EXPECT_EQ(call(d, "kill_instance", Json::object()).value, Json("Nicht gefunden: Keine laufende Instanz"));
@@ -174,7 +173,8 @@ TEST(Bridge, DeferredCommandsAnswerFromTheirCoroutine) {
   EXPECT_EQ(call(d, "curseforge_search", Json{{"query", "fail"}}).value, Json("Nicht gefunden: fail"));
   auto bad = call(d, "curseforge_search", Json{{"query", 5}});
   EXPECT_FALSE(bad.ok);
-  EXPECT_EQ(bad.value, Json("invalid args `query` for command `curseforge_search`: invalid type: integer `5`, expected a string"));
+  EXPECT_EQ(bad.value,
+            Json("invalid args `query` for command `curseforge_search`: invalid type: integer `5`, expected a string"));
 }
 
 // Counts the naps that have begun, and keeps how many had begun when the first one ended.
@@ -192,9 +192,8 @@ asio::awaitable<Json> counted_nap(std::atomic<int>& begun, std::atomic<int>& beg
 TEST(Bridge, WaitingDeferredCommandsHoldNoThread) {
   std::atomic<int> begun{0}, begun_at_first_end{-1};
   Registry r;
-  r.add_deferred("wait", [&](Args&, Ctx&, Done done) {
-    answer_with(counted_nap(begun, begun_at_first_end), std::move(done));
-  });
+  r.add_deferred("wait",
+                 [&](Args&, Ctx&, Done done) { answer_with(counted_nap(begun, begun_at_first_end), std::move(done)); });
   Dispatcher d(std::move(r), std::make_shared<AppState>(), std::make_shared<NullSink>());
   std::mutex mu;
   std::condition_variable cv;
@@ -213,8 +212,7 @@ TEST(Bridge, WaitingDeferredCommandsHoldNoThread) {
 TEST(Bridge, ErrorKindsDisplay) {
   EXPECT_EQ(AppError::not_found("Profil abc").display(), "Nicht gefunden: Profil abc");
   EXPECT_EQ(AppError::other("nur Text").display(), "nur Text");
-  EXPECT_EQ(AppError::java_not_found().display(),
-            "Java nicht gefunden. Bitte in den Einstellungen einen Java-Pfad setzen.");
+  EXPECT_EQ(AppError::java_not_found().display(), "Java nicht gefunden. Bitte in den Einstellungen einen Java-Pfad setzen.");
   EXPECT_EQ(AppError::hash_mismatch("x").display(), "Hash-Verifikation fehlgeschlagen fuer x");
   EXPECT_EQ(AppError::keyring("d").display(), "Keyring-Fehler: d");
   EXPECT_EQ(AppError::auth("d").display(), "Authentifizierung fehlgeschlagen: d");

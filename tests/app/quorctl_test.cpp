@@ -42,8 +42,7 @@ TEST(Quorctl, ProfilesAndSettingsEndToEnd) {
 
   auto bad = run_quorctl(h, "set_config", R"({"cfg":{"ram_mb":"8"}})");
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.answer["error"],
-            "invalid args `cfg` for command `set_config`: invalid type: string \"8\", expected u32");
+  EXPECT_EQ(bad.answer["error"], "invalid args `cfg` for command `set_config`: invalid type: string \"8\", expected u32");
 
   EXPECT_EQ(run_quorctl(h, "").status, 2);
   EXPECT_EQ(run_quorctl(h, "get_config", "{not json").status, 2);
@@ -134,10 +133,11 @@ TEST(Quorctl, FieldUpdatesFromManyProcessesKeepEachOtherAndThePlayTime) {
   std::filesystem::create_directories(home.data());
   quor::testkit::spit(home.data() / "profiles.json", Json::array({saved}).dump(2));
 
-  const Json changes = {{"name", "Neue Welt"}, {"ram_mb", 6144},     {"icon", "star"},
-                        {"auto_sync", true},   {"loader", "quilt"},  {"server_address", "play.example"}};
+  const Json changes = {{"name", "Neue Welt"}, {"ram_mb", 6144},    {"icon", "star"},
+                        {"auto_sync", true},   {"loader", "quilt"}, {"server_address", "play.example"}};
   std::vector<std::string> args;
-  for (const auto& [key, value] : changes.items()) args.push_back(Json{{"profileId", id}, {"fields", {{key, value}}}}.dump());
+  for (const auto& [key, value] : changes.items())
+    args.push_back(Json{{"profileId", id}, {"fields", {{key, value}}}}.dump());
   for (const auto& r : quor::testkit::run_quorctl_together("update_profile_fields", args))
     EXPECT_TRUE(r.answer.contains("ok")) << r.answer.dump();
 

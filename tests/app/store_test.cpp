@@ -47,7 +47,7 @@ TEST(Settings, DefaultsWhenMissingOrInvalid) {
       {R"({"ram_mb": 1.5, "locale": "de"})", 4096, "en"},
       {R"({"locale": null})", 4096, "en"},
       {R"({"locale": "de", "locale": "de"})", 4096, "en"},  // duplicate key
-      {R"({"locale": "de"} x)", 4096, "en"},               // trailing text
+      {R"({"locale": "de"} x)", 4096, "en"},                // trailing text
       {R"({"locale": "de"}   )", 4096, "de"},
       {R"([])", 4096, "en"},
       {"", 4096, "en"},
@@ -154,7 +154,7 @@ TEST(Profiles, FolderNames) {
       {"Ärger/Test", "ÄrgerTest"},
       {"two\twords", "two words"},
       {"  .. spaced ..  ", "spaced"},
-      {"a\u00a0b", "a b"},          // no-break space is white space
+      {"a\u00a0b", "a b"},           // no-break space is white space
       {"日本 ß (1)", "日本 ß (1)"},  // letters of every script stay
       {"x:y\\z", "xyz"},
       {"Ⅻ²", "Ⅻ²"},  // letter-numbers and other numbers count as digits
@@ -299,8 +299,7 @@ TEST(Profiles, ConcurrentWritersLoseNothing) {
   std::vector<std::thread> ts;
   for (int i = 0; i < 8; ++i)
     ts.emplace_back([] {
-      for (int k = 0; k < 25; ++k)
-        update_profiles([](std::vector<Profile>& l) { l.at(0).play_seconds += 1; });
+      for (int k = 0; k < 25; ++k) update_profiles([](std::vector<Profile>& l) { l.at(0).play_seconds += 1; });
     });
   for (auto& t : ts) t.join();
   EXPECT_EQ(load_profiles().at(0).play_seconds, 200u);
@@ -334,8 +333,7 @@ TEST(Profiles, FieldUpdatesKeepWhatOthersStoredMeanwhile) {
       {"name only", {{"name", "Alpha Prime"}}, "Alpha Prime", "Alpha", Loader::Vanilla, 0},
       {"loader and memory", {{"loader", "fabric"}, {"ram_mb", 4096}}, "Alpha Prime", "Alpha", Loader::Fabric, 4096},
       {"nothing", Json::object(), "Alpha Prime", "Alpha", Loader::Fabric, 4096},
-      {"a folder that is no plain name keeps the stored one", {{"folder", "../x"}}, "Alpha Prime", "Alpha",
-       Loader::Fabric, 4096},
+      {"a folder that is no plain name keeps the stored one", {{"folder", "../x"}}, "Alpha Prime", "Alpha", Loader::Fabric, 4096},
       {"another profile's folder is numbered", {{"folder", "beta"}}, "Alpha Prime", "beta (1)", Loader::Fabric, 4096},
       {"the id is not a field to change", {{"id", "other"}, {"name", "A"}}, "A", "beta (1)", Loader::Fabric, 4096},
   };

@@ -151,15 +151,9 @@ TEST_F(AccountStore, ActiveUuidIsTrimmedAndUnquoted) {
     std::optional<std::string> want;
   };
   std::vector<Case> cases = {
-      {"  \"uuid-a\"\n", "uuid-a"},
-      {"uuid-a", "uuid-a"},
-      {"\xC2\xA0uuid-a\xE3\x80\x80", "uuid-a"},
-      {"\"\"a\"b\"\"", "a\"b"},
-      {"\" \"", " "},
-      {" \t\r\n ", std::nullopt},
-      {"\"\"\"", std::nullopt},
-      {"", std::nullopt},
-      {"\xFF", std::nullopt},
+      {"  \"uuid-a\"\n", "uuid-a"}, {"uuid-a", "uuid-a"}, {"\xC2\xA0uuid-a\xE3\x80\x80", "uuid-a"},
+      {"\"\"a\"b\"\"", "a\"b"},     {"\" \"", " "},       {" \t\r\n ", std::nullopt},
+      {"\"\"\"", std::nullopt},     {"", std::nullopt},   {"\xFF", std::nullopt},
   };
   for (const auto& c : cases) {
     write_active(c.text);
@@ -218,8 +212,9 @@ TEST_F(AccountStore, LinkedAccountFilesSaveWithoutWaitingForThemselves) {
 
   auto answered = std::make_shared<std::promise<Answer>>();
   auto future = answered->get_future();
-  std::thread([this, answered] { answered->set_value(bridge.call("set_active_account", {{"account", acc(kSteve)}})); })
-      .detach();
+  std::thread([this, answered] {
+    answered->set_value(bridge.call("set_active_account", {{"account", acc(kSteve)}}));
+  }).detach();
   ASSERT_EQ(future.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "set_active_account hangs";
   EXPECT_TRUE(future.get().ok);
   EXPECT_EQ(ok("list_accounts"), Json::array({acc(kAlex), acc(kSteve)}));
@@ -348,8 +343,8 @@ TEST_F(AccountStore, RemovalWaitsForTheCredentialStoreOffTheCallingThread) {
     const char* cmd;
     Json args, want;
   };
-  for (const auto& c : std::vector<Case>{{"remove_account", {{"uuid", kOnline.uuid}}, acc(kSteve)},
-                                         {"logout", Json::object(), nullptr}}) {
+  for (const auto& c :
+       std::vector<Case>{{"remove_account", {{"uuid", kOnline.uuid}}, acc(kSteve)}, {"logout", Json::object(), nullptr}}) {
     SCOPED_TRACE(c.cmd);
     auto gated = std::make_shared<GatedStore>();
     set_token_backend(gated);
@@ -413,8 +408,7 @@ TEST_F(AccountStore, LaunchAccountSource) {
 TEST(AccountQuorctl, ProcessesAddingTogetherKeepEveryAccount) {
   TempHome home;
   std::vector<std::string> args;
-  for (int i = 0; i < 20; ++i)
-    args.push_back(Json({{"account", acc(auth_offline("Player" + std::to_string(i)))}}).dump());
+  for (int i = 0; i < 20; ++i) args.push_back(Json({{"account", acc(auth_offline("Player" + std::to_string(i)))}}).dump());
   for (const auto& r : quor::testkit::run_quorctl_together("set_active_account", args))
     EXPECT_TRUE(r.answer.contains("ok")) << r.answer.dump();
   EXPECT_EQ(load_accounts().size(), 20u);
@@ -429,10 +423,7 @@ TEST_F(AccountStore, FailedWritesAreIoErrors) {
     const char* error;
   };
   const Case cases[] = {
-      {"active file cannot be replaced",
-       [&] {
-         fs::create_directories(active() / "x");
-       },
+      {"active file cannot be replaced", [&] { fs::create_directories(active() / "x"); },
        "IO-Fehler: Is a directory (os error 21)"},
       {"data folder is a file",
        [&] {

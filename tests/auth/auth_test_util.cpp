@@ -72,7 +72,8 @@ SessionRun run_in_private_session(const std::filesystem::path& dir, bool with_ke
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <listen>unix:tmpdir=)" << dir.string() << R"(</listen>
+  <listen>unix:tmpdir=)" << dir.string()
+                                  << R"(</listen>
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>

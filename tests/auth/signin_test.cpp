@@ -207,7 +207,7 @@ TEST_F(SignIn, UnreadableDeviceCodeAnswers) {
     std::string error;
   };
   std::vector<Case> cases = {
-      {"{" + full + R"("interval":5})", 200, decode_error(kDevicePath)},                       // no message
+      {"{" + full + R"("interval":5})", 200, decode_error(kDevicePath)},  // no message
       {"{" + full + R"("interval":5.0,"message":"m"})", 200, decode_error(kDevicePath)},
       {"{" + full + R"("interval":-5,"message":"m"})", 200, decode_error(kDevicePath)},
       {"{" + full + R"("interval":5e0,"message":"m"})", 200, decode_error(kDevicePath)},
@@ -215,8 +215,10 @@ TEST_F(SignIn, UnreadableDeviceCodeAnswers) {
       {"{" + full + R"("interval":"5","message":"m"})", 200, decode_error(kDevicePath)},
       {"<html>", 200, decode_error(kDevicePath)},
       // A 10 MB code would be shown to the player whole.
-      {R"({"user_code":")" + std::string(10'000'000, 'U') + R"(","verification_uri":"v","device_code":"d",)"
-       R"("expires_in":900,"interval":5,"message":"m"})", 200, decode_error(kDevicePath)},
+      {R"({"user_code":")" + std::string(10'000'000, 'U') +
+           R"(","verification_uri":"v","device_code":"d",)"
+           R"("expires_in":900,"interval":5,"message":"m"})",
+       200, decode_error(kDevicePath)},
       {"{}", 503, "HTTP-Fehler: HTTP status server error (503 Service Unavailable) for url (" + url(kDevicePath) + ")"},
   };
   for (const auto& c : cases) {
@@ -265,7 +267,8 @@ TEST_F(SignIn, PollAnswersByErrorCode) {
   EXPECT_EQ(std::count(seen.begin(), seen.end(), std::string(kXblPath)), 0);
 
   auto missing = bridge.call("auth_poll", Json::object());
-  EXPECT_EQ(missing.value, "invalid args `deviceCode` for command `auth_poll`: command auth_poll missing required key deviceCode");
+  EXPECT_EQ(missing.value,
+            "invalid args `deviceCode` for command `auth_poll`: command auth_poll missing required key deviceCode");
 }
 
 TEST_F(SignIn, TokenAnswerWithoutRefreshTokenStopsBeforeTheChain) {
@@ -285,7 +288,8 @@ TEST_F(SignIn, ChainFailuresAndRefusals) {
     return [=](FakeServer& s) { s.route(kXstsPath, FakeResponse::json(body, status)); };
   };
   const std::string both = R"({"XErr":2148916238,"Redirect":"x","Identity":"2148916233"})";
-  const std::string other = R"({"Identity":"0","XErr":2148916235,"Message":"","Redirect":"https://start.ui.xboxlive.com/CreateAccount"})";
+  const std::string other =
+      R"({"Identity":"0","XErr":2148916235,"Message":"","Redirect":"https://start.ui.xboxlive.com/CreateAccount"})";
   std::vector<Case> cases = {
       {"empty xui", [](FakeServer& s) { s.route(kXblPath, FakeResponse::json(xbl_answer("xbl-tok", "[]"))); },
        "Authentifizierung fehlgeschlagen: Kein UHS von Xbox", kXblPath},
@@ -299,8 +303,8 @@ TEST_F(SignIn, ChainFailuresAndRefusals) {
        "Authentifizierung fehlgeschlagen: Dieses Microsoft-Konto besitzt kein Xbox-Profil.", kXstsPath},
       {"under 18", xsts(401, R"({"XErr":2148916238})"),
        "Authentifizierung fehlgeschlagen: Konto unter 18 \u2014 muss einer Familie hinzugefuegt sein.", kXstsPath},
-      {"both codes", xsts(401, both),
-       "Authentifizierung fehlgeschlagen: Dieses Microsoft-Konto besitzt kein Xbox-Profil.", kXstsPath},
+      {"both codes", xsts(401, both), "Authentifizierung fehlgeschlagen: Dieses Microsoft-Konto besitzt kein Xbox-Profil.",
+       kXstsPath},
       {"empty refusal", xsts(401, ""), "Authentifizierung fehlgeschlagen: XSTS abgelehnt: ", kXstsPath},
       {"other refusal", xsts(401, other), "Authentifizierung fehlgeschlagen: XSTS abgelehnt: " + other, kXstsPath},
       {"3xx is a refusal", xsts(304, ""), "Authentifizierung fehlgeschlagen: XSTS abgelehnt: ", kXstsPath},
@@ -329,17 +333,16 @@ TEST_F(SignIn, ChainFailuresAndRefusals) {
            }(),
        kXstsPath},
       {"XSTS success without DisplayClaims",
-       [](FakeServer& s) { s.route(kXstsPath, FakeResponse::json(R"({"Token":"xsts-tok"})")); },
-       decode_error(kXstsPath), kXstsPath},
-      {"login answer without token",
-       [](FakeServer& s) { s.route(kLoginPath, FakeResponse::json(R"({"token":"mc-tok"})")); },
+       [](FakeServer& s) { s.route(kXstsPath, FakeResponse::json(R"({"Token":"xsts-tok"})")); }, decode_error(kXstsPath),
+       kXstsPath},
+      {"login answer without token", [](FakeServer& s) { s.route(kLoginPath, FakeResponse::json(R"({"token":"mc-tok"})")); },
        decode_error(kLoginPath), kLoginPath},
       {"login refused", [](FakeServer& s) { s.route(kLoginPath, FakeResponse::with_status(429, "mc-tok")); },
-       "HTTP-Fehler: HTTP status client error (429 Too Many Requests) for url (" + srv.url(kLoginPath) + ")",
-       kLoginPath},
+       "HTTP-Fehler: HTTP status client error (429 Too Many Requests) for url (" + srv.url(kLoginPath) + ")", kLoginPath},
       {"game not owned", [](FakeServer& s) { s.route(kProfilePath, FakeResponse::json(R"({"error":"NOT_FOUND"})", 404)); },
        "HTTP-Fehler: HTTP status client error (404 Not Found) for url (" + srv.url(kProfilePath) + ")", kProfilePath},
-      {"profile garbled", [](FakeServer& s) { s.route(kProfilePath, FakeResponse::json(R"({"id":"x","name":5,"t":"mc-tok"})")); },
+      {"profile garbled",
+       [](FakeServer& s) { s.route(kProfilePath, FakeResponse::json(R"({"id":"x","name":5,"t":"mc-tok"})")); },
        decode_error(kProfilePath), kProfilePath},
   };
   for (const auto& c : cases) {
@@ -377,9 +380,8 @@ TEST_F(SignIn, CredentialStoreFailures) {
 
 TEST_F(SignIn, CredentialsStayWithTheirHost) {
   FakeServer elsewhere;  // another port counts as another host
-  elsewhere.fallback([](const FakeRequest&) {
-    return FakeResponse::json(R"({"id":"0123456789abcdef0123456789abcdef","name":"Steve"})");
-  });
+  elsewhere.fallback(
+      [](const FakeRequest&) { return FakeResponse::json(R"({"id":"0123456789abcdef0123456789abcdef","name":"Steve"})"); });
 
   // A bearer token is dropped when the profile request is redirected away.
   srv.route(kProfilePath, FakeResponse::redirect(elsewhere.url(kProfilePath)));
@@ -390,8 +392,9 @@ TEST_F(SignIn, CredentialsStayWithTheirHost) {
   // A body that carries a token is never re-sent to where a redirect points.
   elsewhere.clear_log();
   srv.route(kXstsPath, FakeResponse::redirect(elsewhere.url(kXstsPath), 307));
-  EXPECT_EQ(error_text([] { finish_microsoft_login("msa-at", std::nullopt); }).rfind(
-                "Authentifizierung fehlgeschlagen: XSTS abgelehnt: ", 0),
+  EXPECT_EQ(error_text([] {
+              finish_microsoft_login("msa-at", std::nullopt);
+            }).rfind("Authentifizierung fehlgeschlagen: XSTS abgelehnt: ", 0),
             0u);
   srv.route(kTokenPath, FakeResponse::redirect(elsewhere.url(kTokenPath), 308));
   EXPECT_EQ(error_text([] { auth_poll("dc-secret"); }), "Authentifizierung fehlgeschlagen: unknown");
@@ -434,8 +437,9 @@ TEST(SignInQuorctl, DeviceCodeSignInThroughTheBinaryIntoARealKeyring) {
                       "' QUOR_CLIENT_ID=test-client\n" + q + "auth_request_device_code\n";
   for (int i = 0; i < 3; ++i) inner += q + "auth_poll '{\"deviceCode\":\"dc-123\"}'\n";
   inner += "echo \"MC=$(" + lookup + kMcKey + ")\"\necho \"RT=$(" + lookup + kRefreshKey + ")\"\n";
-  inner += q + "set_active_account '{\"account\":{\"uuid\":\"01234567-89ab-cdef-0123-456789abcdef\",\"name\":\"Steve\","
-               "\"xuid\":\"uhs1\",\"kind\":\"online\"}}'\n" +
+  inner += q +
+           "set_active_account '{\"account\":{\"uuid\":\"01234567-89ab-cdef-0123-456789abcdef\",\"name\":\"Steve\","
+           "\"xuid\":\"uhs1\",\"kind\":\"online\"}}'\n" +
            q + "logout\n";
   inner += "echo \"AFTER=$(" + lookup + kMcKey + ")$(" + lookup + kRefreshKey + ")\"\n";
   auto r = run_in_private_session(dir.path(), true, inner);

@@ -86,7 +86,10 @@ TEST_F(Social, SignInSendsTheStoredTokenAndAnswersTheSession) {
 }
 
 TEST_F(Social, RefusalsAndTheirTexts) {
-  struct Row { const char* answer; std::string want; };
+  struct Row {
+    const char* answer;
+    std::string want;
+  };
   const Row rows[] = {
       {R"({"token":""})", std::string(kPrefix) + "Login fehlgeschlagen"},
       {R"({"token":"","error":""})", kPrefix},
@@ -113,8 +116,9 @@ TEST_F(Social, InvalidTokenRenewsOnceThroughTheRefreshToken) {
   EXPECT_EQ(sign_in_tokens(), (std::vector<std::string>{"old-mc", "new-mc"}));
   const auto renewal = srv.requests()[1];
   EXPECT_EQ(renewal.path, kToken);
-  EXPECT_EQ(renewal.body, "grant_type=refresh_token&client_id=test-client&refresh_token=old-rt&"
-                          "scope=XboxLive.signin+offline_access");
+  EXPECT_EQ(renewal.body,
+            "grant_type=refresh_token&client_id=test-client&refresh_token=old-rt&"
+            "scope=XboxLive.signin+offline_access");
   EXPECT_EQ(credential_get(std::string("msa_refresh:") + kId).value_or(""), "new-rt");
 }
 
@@ -144,11 +148,16 @@ TEST_F(Social, RenewalFailures) {
 }
 
 TEST_F(Social, NeedsAnOnlineAccountWithAStoredToken) {
-  struct Row { std::optional<quor::Account> account; bool token; std::string want; };
+  struct Row {
+    std::optional<quor::Account> account;
+    bool token;
+    std::string want;
+  };
   const Row rows[] = {
       {std::nullopt, true, std::string(kPrefix) + "Kein Account eingeloggt."},
       {quor::Account{"u", "Alex", "", "offline"}, true, std::string(kPrefix) + "Freunde & Chat brauchen ein Microsoft-Konto."},
-      {quor::Account{kUuid, "Steve", "uhs1", "online"}, false, std::string(kPrefix) + "Kein Minecraft-Token \u2014 bitte neu anmelden."},
+      {quor::Account{kUuid, "Steve", "uhs1", "online"}, false,
+       std::string(kPrefix) + "Kein Minecraft-Token \u2014 bitte neu anmelden."},
   };
   for (const auto& row : rows) {
     bridge.state->set_active_account(row.account);

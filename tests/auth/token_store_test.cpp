@@ -26,7 +26,10 @@ TEST(TokenKeys, DashedAndCompactIds) {
            {"0123456789abcdef0123456789abcdef0", "0123456789abcdef0123456789abcdef0"},
            {"01234567-89ab-cdef-0123-456789abcdef", "01234567-89ab-cdef-0123-456789abcdef"},
            {"", ""},
-           {"\xC3\xBC" "23456789abcdef0123456789abcdef", "\xC3\xBC" "23456789abcdef0123456789abcdef"},
+           {"\xC3\xBC"
+            "23456789abcdef0123456789abcdef",
+            "\xC3\xBC"
+            "23456789abcdef0123456789abcdef"},
        }) {
     EXPECT_EQ(dashed_uuid(c.id), c.dashed) << c.id;
   }
@@ -66,7 +69,8 @@ TEST(TokenStore, LimitsAreCheckedBeforeTheStore) {
   struct Case {
     std::string key, value, text;
   };
-  const std::string too_long_value = "Keyring-Fehler: Attribute 'password encoded as UTF-16' is longer than platform limit of 2560 chars";
+  const std::string too_long_value =
+      "Keyring-Fehler: Attribute 'password encoded as UTF-16' is longer than platform limit of 2560 chars";
   std::vector<Case> cases = {
       {"k2", std::string(1281, 'a'), too_long_value},
       {"k2", astral + "a", too_long_value},
@@ -98,8 +102,9 @@ TEST(SecretService, StoresReadsAndDeletesInARealKeyring) {
     if (!have(t)) GTEST_SKIP() << t << " is not installed";
   quor::testkit::TempDir dir;
   auto r = run_in_private_session(dir.path(), true,
-                                  "'" + self_exe() + "' --gtest_also_run_disabled_tests "
-                                  "--gtest_filter='SecretServiceChild.DISABLED_RoundTrip'");
+                                  "'" + self_exe() +
+                                      "' --gtest_also_run_disabled_tests "
+                                      "--gtest_filter='SecretServiceChild.DISABLED_RoundTrip'");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("[  PASSED  ] 1 test"), std::string::npos) << r.out;
 }
@@ -109,8 +114,9 @@ TEST(SecretService, NoSecretServiceFailsWithTheKeyringText) {
     if (!have(t)) GTEST_SKIP() << t << " is not installed";
   quor::testkit::TempDir dir;
   auto r = run_in_private_session(dir.path(), false,
-                                  "'" + self_exe() + "' --gtest_also_run_disabled_tests "
-                                  "--gtest_filter='SecretServiceChild.DISABLED_NoService'");
+                                  "'" + self_exe() +
+                                      "' --gtest_also_run_disabled_tests "
+                                      "--gtest_filter='SecretServiceChild.DISABLED_NoService'");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("[  PASSED  ] 1 test"), std::string::npos) << r.out;
 }

@@ -54,9 +54,12 @@ TEST(Endpoints, ReadmeTableNamesExactlyTheServices) {
   std::set<std::string> documented;
   bool in_table = false;
   for (std::string line; std::getline(in, line);) {
-    if (line == "| name | real origin |") in_table = true;
-    else if (!in_table || line == "|---|---|") continue;
-    else if (line.rfind("| ", 0) != 0) break;
+    if (line == "| name | real origin |")
+      in_table = true;
+    else if (!in_table || line == "|---|---|")
+      continue;
+    else if (line.rfind("| ", 0) != 0)
+      break;
     else {
       std::string names = line.substr(2, line.find(" |", 2) - 2);
       for (size_t at = 0; at <= names.size();) {

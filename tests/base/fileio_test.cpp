@@ -57,10 +57,10 @@ TEST(SafePaths, Joins) {
     const char* rel;
     std::optional<fs::path> joined;
   } cases[] = {
-      {"a/b.jar", base / "a/b.jar"},  {"a\\b.jar", base / "a/b.jar"}, {"./a//b.jar", base / "a/b.jar"},
-      {"../x", std::nullopt},         {"a/../../x", std::nullopt},    {"/etc/passwd", std::nullopt},
-      {"C:/x", std::nullopt},         {"..\\x", std::nullopt},        {"", std::nullopt},
-      {".", std::nullopt},            {"con/x.ogg", std::nullopt},    {"a./b", std::nullopt},
+      {"a/b.jar", base / "a/b.jar"}, {"a\\b.jar", base / "a/b.jar"}, {"./a//b.jar", base / "a/b.jar"},
+      {"../x", std::nullopt},        {"a/../../x", std::nullopt},    {"/etc/passwd", std::nullopt},
+      {"C:/x", std::nullopt},        {"..\\x", std::nullopt},        {"", std::nullopt},
+      {".", std::nullopt},           {"con/x.ogg", std::nullopt},    {"a./b", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(safe_join(base, c.rel), c.joined) << c.rel;
 }

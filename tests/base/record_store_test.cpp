@@ -128,8 +128,8 @@ TEST(JsonStore, ALinkedFileKeepsItsOneLockWhileItIsReplaced) {
   EXPECT_EQ(store.load().size(), 3u);
   EXPECT_TRUE(fs::is_symlink(data / "things.json"));
   // One lock for every spelling of the file, link or not.
-  for (const fs::path& spelling : {data / "things.json", data / "." / "things.json", dir.path() / "data-link" / "things.json",
-                                   data / ".." / "data" / "things.json"})
+  for (const fs::path& spelling : {data / "things.json", data / "." / "things.json",
+                                   dir.path() / "data-link" / "things.json", data / ".." / "data" / "things.json"})
     EXPECT_EQ(&base::owned_file_lock(spelling), before) << spelling;
   EXPECT_NE(&base::owned_file_lock(data / "other.json"), before);
 }

@@ -34,14 +34,27 @@ std::string entry(const std::string& name) {
 
 TEST(CompanionJar, EntriesInTheirFixedOrderWithoutStubs) {
   const std::vector<std::string> want = {
-      "META-INF/", "com/", "com/quorsys/", "com/quorsys/quorsocial/", "com/quorsys/quorsocial/gui/",
-      "assets/", "assets/quorsocial/", "assets/quorsocial/lang/",
-      "META-INF/MANIFEST.MF", "META-INF/neoforge.mods.toml", "pack.mcmeta",
-      "assets/quorsocial/lang/en_us.json", "assets/quorsocial/lang/de_de.json",
-      "com/quorsys/quorsocial/QuorApi$Friend.class", "com/quorsys/quorsocial/QuorApi$Msg.class",
-      "com/quorsys/quorsocial/QuorApi.class", "com/quorsys/quorsocial/QuorConfig$Server.class",
-      "com/quorsys/quorsocial/QuorConfig.class", "com/quorsys/quorsocial/QuorPoller.class",
-      "com/quorsys/quorsocial/QuorSocial.class", "com/quorsys/quorsocial/gui/FriendsScreen.class",
+      "META-INF/",
+      "com/",
+      "com/quorsys/",
+      "com/quorsys/quorsocial/",
+      "com/quorsys/quorsocial/gui/",
+      "assets/",
+      "assets/quorsocial/",
+      "assets/quorsocial/lang/",
+      "META-INF/MANIFEST.MF",
+      "META-INF/neoforge.mods.toml",
+      "pack.mcmeta",
+      "assets/quorsocial/lang/en_us.json",
+      "assets/quorsocial/lang/de_de.json",
+      "com/quorsys/quorsocial/QuorApi$Friend.class",
+      "com/quorsys/quorsocial/QuorApi$Msg.class",
+      "com/quorsys/quorsocial/QuorApi.class",
+      "com/quorsys/quorsocial/QuorConfig$Server.class",
+      "com/quorsys/quorsocial/QuorConfig.class",
+      "com/quorsys/quorsocial/QuorPoller.class",
+      "com/quorsys/quorsocial/QuorSocial.class",
+      "com/quorsys/quorsocial/gui/FriendsScreen.class",
   };
   EXPECT_EQ(entry_names(), want);
 }
@@ -61,10 +74,9 @@ TEST(CompanionJar, ClassFilesTargetTheGamesJava) {
 TEST(CompanionJar, Metadata) {
   EXPECT_EQ(entry("META-INF/MANIFEST.MF"), "Manifest-Version: 1.0\r\n");
   const std::string toml = entry("META-INF/neoforge.mods.toml");
-  for (const char* line : {"modLoader=\"javafml\"", "loaderVersion=\"[4,)\"", "modId=\"quorsocial\"",
-                           "version=\"1.0.0\"", "displayName=\"QuorSocial\"", "authors=\"QuorSys\"",
-                           "displayTest=\"IGNORE_ALL_VERSION\"", "versionRange=\"[21.1.0,)\"",
-                           "versionRange=\"[1.21.1,1.22)\"",
+  for (const char* line : {"modLoader=\"javafml\"", "loaderVersion=\"[4,)\"", "modId=\"quorsocial\"", "version=\"1.0.0\"",
+                           "displayName=\"QuorSocial\"", "authors=\"QuorSys\"", "displayTest=\"IGNORE_ALL_VERSION\"",
+                           "versionRange=\"[21.1.0,)\"", "versionRange=\"[1.21.1,1.22)\"",
                            "# Client-seitige Mod: Server sollen nie wegen fehlender Mod kicken."})
     EXPECT_NE(toml.find(std::string(line) + "\n"), std::string::npos) << line;
   EXPECT_NE(entry("pack.mcmeta").find("\"pack_format\": 34"), std::string::npos);
@@ -73,10 +85,14 @@ TEST(CompanionJar, Metadata) {
 }
 
 TEST(CompanionPlacement, OnlyNeoForgeOnTheModsRelease) {
-  struct Row { app::Loader loader; const char* version; bool applies; };
-  const Row rows[] = {{app::Loader::NeoForge, "1.21.1", true}, {app::Loader::NeoForge, "1.21", false},
+  struct Row {
+    app::Loader loader;
+    const char* version;
+    bool applies;
+  };
+  const Row rows[] = {{app::Loader::NeoForge, "1.21.1", true},   {app::Loader::NeoForge, "1.21", false},
                       {app::Loader::NeoForge, "1.21.10", false}, {app::Loader::Forge, "1.21.1", false},
-                      {app::Loader::Fabric, "1.21.1", false}, {app::Loader::Vanilla, "1.21.1", false}};
+                      {app::Loader::Fabric, "1.21.1", false},    {app::Loader::Vanilla, "1.21.1", false}};
   for (const auto& r : rows) {
     app::Profile p;
     p.loader = r.loader;

@@ -19,9 +19,8 @@ TEST(CurseforgeLoaders, NumbersAndLabelsByExactName) {
     std::optional<int> type;
     std::optional<std::string> label;
   };
-  const Case cases[] = {{"forge", 1, "Forge"},   {"fabric", 4, "Fabric"}, {"quilt", 5, "Quilt"},
-                        {"neoforge", 6, "NeoForge"}, {"Forge", {}, {}},   {"vanilla", {}, {}},
-                        {"", {}, {}},            {"forge ", {}, {}}};
+  const Case cases[] = {{"forge", 1, "Forge"}, {"fabric", 4, "Fabric"}, {"quilt", 5, "Quilt"}, {"neoforge", 6, "NeoForge"},
+                        {"Forge", {}, {}},     {"vanilla", {}, {}},     {"", {}, {}},          {"forge ", {}, {}}};
   for (const auto& c : cases) {
     EXPECT_EQ(curseforge_loader_type(c.name), c.type) << c.name;
     EXPECT_EQ(curseforge_loader_label(c.name), c.label) << c.name;

@@ -51,8 +51,7 @@ class Install : public ::testing::Test {
   }
   std::string install(const std::string& project, const std::string& loader = "fabric",
                       const std::string& version = "1.20.1", std::string profile = "") {
-    return error_of(
-        [&] { answer = run(curseforge_install(profile.empty() ? id : profile, project, loader, version)); });
+    return error_of([&] { answer = run(curseforge_install(profile.empty() ? id : profile, project, loader, version)); });
   }
   void files(const std::string& project, const Json& list) { cf.answer("/mods/" + project + "/files", list); }
   testkit::TempHome home;

@@ -27,9 +27,9 @@ using testkit::listing;
 class Modpack : public ::testing::Test {
  protected:
   ModpackFetchResult fetch(std::vector<ModpackFile> files, std::string key = "k") {
-    return run(fetch_modpack_files(
-        key, std::move(files), mods,
-        [this](uint64_t c, uint64_t t, const std::string& d) { events.push_back({c, t, d}); }));
+    return run(fetch_modpack_files(key, std::move(files), mods, [this](uint64_t c, uint64_t t, const std::string& d) {
+      events.push_back({c, t, d});
+    }));
   }
   // A file the service describes with its address and SHA-1.
   void good(int64_t project, int64_t file, const std::string& name) {
@@ -122,7 +122,9 @@ TEST_F(Modpack, HostileFileNamesWriteNothing) {
 }
 
 TEST_F(Modpack, KeyIsNeededOnlyForFiles) {
-  EXPECT_EQ(testkit::error_of([&] { fetch({{1, 1, true}}, " \t"); }),
+  EXPECT_EQ(testkit::error_of([&] {
+              fetch({{1, 1, true}}, " \t");
+            }),
             "CurseForge-Modpack braucht einen CurseForge-API-Key (Einstellungen → CurseForge), um die Mods zu laden.");
   EXPECT_EQ(cf.api.request_count(), 0u);
   EXPECT_TRUE(events.empty());

@@ -16,10 +16,9 @@ TEST(CurseforgeQuorctl, SearchAndInstall) {
   fake::FakeCurseForge cf;
   // The mod list asks Modrinth about jars without an icon; the API fake answers that too.
   cf.api.route("/v2/version_files", FakeResponse::json("{}"));
-  testkit::spit(home.path() / "endpoints.json",
-                to_compact(Json{{"curseforge", cf.api.base_url()},
-                                {"curseforge-cdn", cf.cdn.base_url()},
-                                {"modrinth", cf.api.base_url()}}));
+  testkit::spit(home.path() / "endpoints.json", to_compact(Json{{"curseforge", cf.api.base_url()},
+                                                                {"curseforge-cdn", cf.cdn.base_url()},
+                                                                {"modrinth", cf.api.base_url()}}));
   const std::map<std::string, std::optional<std::string>> env{
       {"QUOR_ENDPOINTS_FILE", (home.path() / "endpoints.json").string()}};
   auto run = [&](const std::string& cmd, const Json& args) { return run_quorctl(home.path(), cmd, to_compact(args), env); };
@@ -43,14 +42,16 @@ TEST(CurseforgeQuorctl, SearchAndInstall) {
 
   cf.api.route("/v1/mods/search", FakeResponse::with_status(500));
   EXPECT_EQ(run("curseforge_search", search_args).answer,
-            Json({{"error", "CurseForge ist gerade gedrosselt (Rate-Limit) oder nicht erreichbar. Gleich erneut versuchen "
-                            "— oder die Projekt-ID (Zahl) von der CurseForge-Mod-Seite eingeben."}}));
+            Json({{"error",
+                   "CurseForge ist gerade gedrosselt (Rate-Limit) oder nicht erreichbar. Gleich erneut versuchen "
+                   "— oder die Projekt-ID (Zahl) von der CurseForge-Mod-Seite eingeben."}}));
 
   auto id = run("save_profile", {{"profile", {{"name", "CF"}, {"loader", "fabric"}}}}).answer["ok"]["id"].get<std::string>();
   auto jar = fake::jar_bytes("sodium");
   cf.answer("/mods/394468/files", Json::array({file_record(5, "sodium-fabric.jar", jar, {"1.20.1", "Fabric"}, "")}));
   cf.api.route("/v1/mods/394468/files/5/download-url", FakeResponse::json(to_compact(Json{{"data", cf.serve("s.jar", jar)}})));
-  auto installed = run("curseforge_install", {{"profileId", id}, {"projectId", "394468"}, {"loader", "fabric"}, {"gameVersion", "1.20.1"}});
+  auto installed = run("curseforge_install",
+                       {{"profileId", id}, {"projectId", "394468"}, {"loader", "fabric"}, {"gameVersion", "1.20.1"}});
   EXPECT_EQ(installed.answer, Json({{"ok", "sodium-fabric.jar"}}));
   auto list = run("list_mods", {{"profileId", id}});
   EXPECT_EQ(list.answer["ok"][0]["filename"], "sodium-fabric.jar");

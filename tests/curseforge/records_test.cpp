@@ -57,8 +57,7 @@ TEST(CurseforgeRecords, RejectedAnswers) {
   EXPECT_NE(read_error<CfFileOneResp>("{}").find("missing field `data`"), std::string::npos);
   EXPECT_NE(read_error<CfStrResp>(R"({"data":null})"), "");
   EXPECT_NE(read_error<CfStrResp>(R"({"data":5})"), "");
-  EXPECT_NE(read_error<CfFilesResp>(R"({"data":[{"id":1},{"fileName":"x"}]})").find("missing field `id`"),
-            std::string::npos);
+  EXPECT_NE(read_error<CfFilesResp>(R"({"data":[{"id":1},{"fileName":"x"}]})").find("missing field `id`"), std::string::npos);
 }
 
 TEST(CurseforgeRecords, ListsAndDataDefaults) {

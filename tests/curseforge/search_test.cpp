@@ -18,9 +18,10 @@ TEST(CurseforgeSearch, ProjectNumberIsTheLongestRunOfFourOrMore) {
     const char* query;
     std::optional<std::string> number;
   };
-  const Case cases[] = {{"jei 2024", "2024"},       {"1.20.1 sodium", std::nullopt}, {"12 345678 9999", "345678"},
-                        {"1234 5678", "1234"},      {"0123", "0123"},                {"123", std::nullopt},
-                        {"", std::nullopt},         {"mod-00001x", "00001"},          {"٣٣٣٣ 4444", "4444"}};
+  const Case cases[] = {
+      {"jei 2024", "2024"}, {"1.20.1 sodium", std::nullopt}, {"12 345678 9999", "345678"}, {"1234 5678", "1234"},
+      {"0123", "0123"},     {"123", std::nullopt},           {"", std::nullopt},           {"mod-00001x", "00001"},
+      {"٣٣٣٣ 4444", "4444"}};
   for (const auto& c : cases) EXPECT_EQ(project_number(c.query), c.number) << c.query;
 }
 
@@ -79,8 +80,8 @@ TEST_F(Search, DirectLookUpIgnoresLoaderAndVersion) {
 
 TEST_F(Search, DirectLookUpFailuresAreReported) {
   cf.api.route("/v1/mods/9999", FakeResponse::with_status(404));
-  EXPECT_EQ(search("9999"), "HTTP-Fehler: HTTP status client error (404 Not Found) for url (" +
-                                cf.api.url("/v1/mods/9999") + ")");
+  EXPECT_EQ(search("9999"),
+            "HTTP-Fehler: HTTP status client error (404 Not Found) for url (" + cf.api.url("/v1/mods/9999") + ")");
   EXPECT_EQ(cf.api.request_count(), 1u);
   cf.answer("/mods/8888", "text");
   EXPECT_NE(search("8888").find("expected struct CfMod"), std::string::npos);
@@ -112,10 +113,12 @@ TEST_F(Search, TextSearchSendsTheParametersInOrder) {
        "gameId=432&classId=6&searchFilter=just+enough&sortField=2&sortOrder=desc&pageSize=30&gameVersion=1.20.1&"
        "modLoaderType=1"},
       {"", "vanilla", "", "gameId=432&classId=6&searchFilter=&sortField=2&sortOrder=desc&pageSize=30"},
-      {"a&b=c", "neoforge", "", "gameId=432&classId=6&searchFilter=a%26b%3Dc&sortField=2&sortOrder=desc&pageSize=30&"
-                                 "modLoaderType=6"},
-      {"123 x", "Fabric", "1.21", "gameId=432&classId=6&searchFilter=123+x&sortField=2&sortOrder=desc&pageSize=30&"
-                                   "gameVersion=1.21"},
+      {"a&b=c", "neoforge", "",
+       "gameId=432&classId=6&searchFilter=a%26b%3Dc&sortField=2&sortOrder=desc&pageSize=30&"
+       "modLoaderType=6"},
+      {"123 x", "Fabric", "1.21",
+       "gameId=432&classId=6&searchFilter=123+x&sortField=2&sortOrder=desc&pageSize=30&"
+       "gameVersion=1.21"},
   };
   for (const auto& c : cases) {
     cf.api.clear_log();

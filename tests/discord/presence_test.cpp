@@ -206,8 +206,10 @@ TEST(DiscordRequest, StateImageAndStartRules) {
   cfg.discord_app_id = "1";
   cfg.discord_rpc = false;
   EXPECT_FALSE(discord::presence_wanted(cfg));
-  for (auto [l, label] : {std::pair{app::Loader::Vanilla, "Vanilla"}, {app::Loader::Fabric, "Fabric"},
-                          {app::Loader::Forge, "Forge"}, {app::Loader::Quilt, "Quilt"}})
+  for (auto [l, label] : {std::pair{app::Loader::Vanilla, "Vanilla"},
+                          {app::Loader::Fabric, "Fabric"},
+                          {app::Loader::Forge, "Forge"},
+                          {app::Loader::Quilt, "Quilt"}})
     EXPECT_STREQ(discord::loader_label(l), label);
 }
 

@@ -21,29 +21,25 @@ TEST(MergeVersionJson, OrderAndKeptKeys) {
     const char* want;
   };
   const Case cases[] = {
-      {"libraries: child first, then parent",
-       R"({"libraries":["p","q"]})", R"({"libraries":["a","b"]})", R"({"libraries":["a","b","p","q"]})"},
-      {"argument lists: parent first, then child",
-       R"({"arguments":{"game":["p","q"],"jvm":["j"]}})", R"({"arguments":{"game":["x"],"jvm":["k","l"]}})",
-       R"({"arguments":{"game":["p","q","x"],"jvm":["j","k","l"]}})"},
-      {"a child without jvm arguments leaves the parent's",
-       R"({"arguments":{"game":["p"],"jvm":["j"]}})", R"({"arguments":{"game":["x"]}})",
-       R"({"arguments":{"game":["p","x"],"jvm":["j"]}})"},
-      {"an empty child list leaves the parent's as it was",
-       R"({"arguments":{"game":["p","q"]}})", R"({"arguments":{"game":[]}})", R"({"arguments":{"game":["p","q"]}})"},
-      {"a parent without arguments gets the child's lists alone",
-       R"({"minecraftArguments":"--username x"})", R"({"arguments":{"game":["x"],"jvm":["k"]}})",
+      {"libraries: child first, then parent", R"({"libraries":["p","q"]})", R"({"libraries":["a","b"]})",
+       R"({"libraries":["a","b","p","q"]})"},
+      {"argument lists: parent first, then child", R"({"arguments":{"game":["p","q"],"jvm":["j"]}})",
+       R"({"arguments":{"game":["x"],"jvm":["k","l"]}})", R"({"arguments":{"game":["p","q","x"],"jvm":["j","k","l"]}})"},
+      {"a child without jvm arguments leaves the parent's", R"({"arguments":{"game":["p"],"jvm":["j"]}})",
+       R"({"arguments":{"game":["x"]}})", R"({"arguments":{"game":["p","x"],"jvm":["j"]}})"},
+      {"an empty child list leaves the parent's as it was", R"({"arguments":{"game":["p","q"]}})",
+       R"({"arguments":{"game":[]}})", R"({"arguments":{"game":["p","q"]}})"},
+      {"a parent without arguments gets the child's lists alone", R"({"minecraftArguments":"--username x"})",
+       R"({"arguments":{"game":["x"],"jvm":["k"]}})",
        R"({"minecraftArguments":"--username x","arguments":{"game":["x"],"jvm":["k"]}})"},
       {"the parent keeps id, type, assetIndex, downloads and inheritsFrom; the child's main class wins",
        R"({"id":"1.21.1","type":"release","assetIndex":{"id":"17"},"downloads":{"client":{"url":"c"}},"mainClass":"M"})",
        R"({"id":"fabric","type":"x","assetIndex":{"id":"0"},"downloads":{},"inheritsFrom":"1.20","mainClass":"K"})",
        R"({"id":"1.21.1","type":"release","assetIndex":{"id":"17"},"downloads":{"client":{"url":"c"}},"mainClass":"K"})"},
-      {"a main class of another type is copied as it is", R"({"mainClass":"M"})", R"({"mainClass":7})",
-       R"({"mainClass":7})"},
+      {"a main class of another type is copied as it is", R"({"mainClass":"M"})", R"({"mainClass":7})", R"({"mainClass":7})"},
       {"child libraries that are no list are dropped", R"({"libraries":["p"]})", R"({"libraries":{"a":1}})",
        R"({"libraries":["p"]})"},
-      {"a parent without libraries does not take the child's", R"({"id":"v"})", R"({"libraries":["a"]})",
-       R"({"id":"v"})"},
+      {"a parent without libraries does not take the child's", R"({"id":"v"})", R"({"libraries":["a"]})", R"({"id":"v"})"},
       {"a parent that is no object counts as an empty one", R"([1,2])", R"({"mainClass":"K","arguments":{"jvm":["k"]}})",
        R"({"mainClass":"K","arguments":{"jvm":["k"]}})"},
       {"parent arguments that are no object give way to the child's lists", R"({"arguments":"odd"})",
@@ -57,8 +53,8 @@ TEST(MergeVersionJson, OrderAndKeptKeys) {
 TEST(VersionToken, PlainTokensPassOthersFailAsInvalidPath) {
   for (const char* ok : {"0.16.9", "1.21.1", "52.0.40", "21.1.2-beta", "24w14a", "1.20.1-47.3.0"})
     EXPECT_EQ(error_of([&] { fabric::check_version_token(ok); }), "(no error)") << ok;
-  for (const std::string& bad : std::vector<std::string>{"", "../1", "..", "a/b", "a\\b", "C:x", "1.0?x=1", "1#2", "1%2e", "1 0", "1\n", std::string("1\0", 2),
-                          std::string("1\x7f")})
+  for (const std::string& bad : std::vector<std::string>{"", "../1", "..", "a/b", "a\\b", "C:x", "1.0?x=1", "1#2", "1%2e",
+                                                         "1 0", "1\n", std::string("1\0", 2), std::string("1\x7f")})
     EXPECT_EQ(error_of([&] { fabric::check_version_token(bad); }).rfind("Ungültiger Pfad: ", 0), 0u) << bad;
 }
 
@@ -82,8 +78,9 @@ struct FabricMeta : ::testing::Test {
                                             {"inheritsFrom", "1.18"},
                                             {"mainClass", "net.fabricmc.loader.impl.launch.knot.KnotClient"},
                                             {"arguments", {{"game", Json::array()}, {"jvm", {"-DFabricMcEmu= x "}}}},
-                                            {"libraries", {{{"name", std::string("net.fabricmc:fabric-loader:") + v},
-                                                            {"url", "https://maven.fabricmc.net/"}}}}}
+                                            {"libraries",
+                                             {{{"name", std::string("net.fabricmc:fabric-loader:") + v},
+                                               {"url", "https://maven.fabricmc.net/"}}}}}
                                            .dump()));
   }
   void TearDown() override { quor::base::set_endpoint_override("fabric-meta", ""); }
@@ -126,7 +123,8 @@ TEST_F(FabricMeta, ListKeepsTextVersionsInOrder) {
 }
 
 TEST_F(FabricMeta, GameVersionsKeepTextEntriesInOrder) {
-  svc.srv.route("/v2/versions/game", FakeResponse::json(R"([{"version":"1.21.1","stable":true},{"version":"24w14a","stable":false},
+  svc.srv.route("/v2/versions/game",
+                FakeResponse::json(R"([{"version":"1.21.1","stable":true},{"version":"24w14a","stable":false},
                                                              {"version":7},{"stable":true},"1.8.9",{"version":"1.14"}])"));
   EXPECT_EQ(fabric::list_fabric_game_versions(), Json::parse(R"(["1.21.1","24w14a","1.14"])"));
   svc.srv.route("/v2/versions/game", FakeResponse::json(R"({"error":"down"})"));

@@ -68,9 +68,9 @@ TEST_F(Installer, InstallsOnceAndMergesTheProfileOntoItsParent) {
   EXPECT_EQ(v["libraries"][0]["name"], "fakeloader:forge:1.0") << "the loader's libraries first";
   EXPECT_EQ(v["arguments"]["jvm"].back(), "-Dfake.loader=forge") << "the parent's arguments first";
   EXPECT_EQ(v["arguments"]["game"].back(), "forge");
-  EXPECT_EQ(sink.progress(), (std::vector<std::string>{
-                                 "prepare 0/1 Forge 45.0.1 wird installiert (offizieller Installer) …",
-                                 "prepare 0/1 Loader-Installer wird ausgeführt (kann einen Moment dauern) …"}));
+  EXPECT_EQ(sink.progress(),
+            (std::vector<std::string>{"prepare 0/1 Forge 45.0.1 wird installiert (offizieller Installer) …",
+                                      "prepare 0/1 Loader-Installer wird ausgeführt (kann einen Moment dauern) …"}));
   auto runs = installer_runs(home.data());
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0], "--installClient " + home.data().string()) << "run in the data folder";
@@ -97,7 +97,8 @@ TEST_F(Installer, AttemptsAndTheirLog) {
   const Case cases[] = {
       {"nonzero", {"--installClient"}, ""},
       {"second-flag", {"--installClient", "--install-client"}, ""},
-      {"nothing", {"--installClient", "--install-client"},
+      {"nothing",
+       {"--installClient", "--install-client"},
        header + "[--install-client] exit=1\ndoing nothing for --install-client\n\nno profile written\n"},
   };
   for (const auto& c : cases) {
@@ -137,11 +138,9 @@ TEST_F(Installer, ChecksumsDecideWhetherAnythingRuns) {
       {"no checksum published", FakeResponse::with_status(404),
        "HTTP-Fehler: HTTP status client error (404 Not Found) for url (" + url + ".sha1)"},
       {"an answer that is no checksum", FakeResponse::text("<html>not here</html>"),
-       "Hash-Verifikation fehlgeschlagen fuer " + cached.string() + " (keine gültige SHA-1-Prüfsumme unter " + url +
-           ".sha1)"},
+       "Hash-Verifikation fehlgeschlagen fuer " + cached.string() + " (keine gültige SHA-1-Prüfsumme unter " + url + ".sha1)"},
       {"a short checksum", FakeResponse::text(sha1(good).substr(0, 39)),
-       "Hash-Verifikation fehlgeschlagen fuer " + cached.string() + " (keine gültige SHA-1-Prüfsumme unter " + url +
-           ".sha1)"},
+       "Hash-Verifikation fehlgeschlagen fuer " + cached.string() + " (keine gültige SHA-1-Prüfsumme unter " + url + ".sha1)"},
   };
   // A server that sends no end of "checksum" is cut off at a small document's size.
   FakeResponse endless = FakeResponse::text(std::string(forge::kMaxChecksumBytes * 4, 'a'));

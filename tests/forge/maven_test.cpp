@@ -43,8 +43,11 @@ TEST(VersionChoice, ForgeAndNeoForge) {
   };
   using K = forge::Kind;
   const Case cases[] = {
-      {"forge: last of the game version, prefix removed", K::Forge, "1.21.1",
-       {"1.21.1-52.0.39", "1.21.1-52.0.40", "1.21.10-60.0.1", "1.21-51.0.33"}, "52.0.40"},
+      {"forge: last of the game version, prefix removed",
+       K::Forge,
+       "1.21.1",
+       {"1.21.1-52.0.39", "1.21.1-52.0.40", "1.21.10-60.0.1", "1.21-51.0.33"},
+       "52.0.40"},
       {"forge: none for the version", K::Forge, "1.21.2", {"1.21.1-52.0.40", "1.21.10-60.0.1"}, std::nullopt},
       {"neoforge: last stable of 21.1.", K::NeoForge, "1.21.1", {"21.1.1", "21.1.2-beta", "21.1.77", "21.10.3"}, "21.1.77"},
       {"neoforge: only betas, the last one", K::NeoForge, "1.21.1", {"21.1.1-beta", "21.1.2-beta"}, "21.1.2-beta"},

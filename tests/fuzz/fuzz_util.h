@@ -31,8 +31,7 @@ void refusals_allowed(F&& f) {
 // A folder of this process for targets whose reader takes a path; removed at exit.
 inline const std::filesystem::path& scratch_dir() {
   struct Dir {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("quor-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::path path = std::filesystem::temp_directory_path() / ("quor-fuzz-" + std::to_string(::getpid()));
     Dir() { std::filesystem::create_directories(path); }
     ~Dir() {
       std::error_code ec;  // a folder left in the temp folder is all a failure here costs

@@ -8,8 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quor;
   if (size == 0) return 0;
-  static const std::string_view names[] = {mods::kFabricJson, mods::kQuiltJson, mods::kForgeToml,
-                                           mods::kNeoForgeToml};
+  static const std::string_view names[] = {mods::kFabricJson, mods::kQuiltJson, mods::kForgeToml, mods::kNeoForgeToml};
   const std::string_view name = names[data[0] % 4];
   const std::string content(fuzz::bytes(data + 1, size - 1));
   const auto jar = fuzz::scratch_dir() / "mod.jar";

@@ -9,6 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& e : util::zip_list(zip))
       fuzz::refusals_allowed([&] { (void)util::zip_read_entry(zip, e.name, 1 << 20); });
   });
-  fuzz::refusals_allowed([&] { (void)util::zip_read_entries(zip, [](const std::string&) { return true; }, 4 << 20); });
+  fuzz::refusals_allowed([&] {
+    (void)util::zip_read_entries(
+        zip, [](const std::string&) { return true; }, 4 << 20);
+  });
   return 0;
 }

@@ -15,22 +15,21 @@ namespace quor::kilnai {
 namespace {
 
 using namespace std::chrono_literals;
-using testkit::RecordingSink;
 using testkit::ByteServer;
+using testkit::RecordingSink;
 
 std::string text_delta(const std::string& text) {
-  return R"(data: {"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":)" + Json(text).dump() +
-         "}}\n";
+  return R"(data: {"type":"content_block_delta","index":0,"delta":{"type":"text_delta","text":)" + Json(text).dump() + "}}\n";
 }
 
 // A typical answer: event lines, pings, a thinking delta, text deltas, [DONE] in between.
-const std::string kStream = "event: message_start\n"
-                            "data: {\"type\":\"message_start\"}\n\n"
-                            "event: ping\ndata: {\"type\": \"ping\"}\r\n\n" +
-                            std::string(R"(data: {"type":"content_block_delta","delta":{"type":"thinking_delta","thinking":"hm"}})") +
-                            "\n" + text_delta("Grüße ") + "data: [DONE]\n" + "data: not json\n" +
-                            text_delta("aus dem 🧱-Ofen") + text_delta("") + "data:" + text_delta("x").substr(6) +
-                            "  " + text_delta("!");
+const std::string kStream =
+    "event: message_start\n"
+    "data: {\"type\":\"message_start\"}\n\n"
+    "event: ping\ndata: {\"type\": \"ping\"}\r\n\n" +
+    std::string(R"(data: {"type":"content_block_delta","delta":{"type":"thinking_delta","thinking":"hm"}})") + "\n" +
+    text_delta("Grüße ") + "data: [DONE]\n" + "data: not json\n" + text_delta("aus dem 🧱-Ofen") + text_delta("") +
+    "data:" + text_delta("x").substr(6) + "  " + text_delta("!");
 
 std::vector<std::string> outputs_of(const RecordingSink& sink) {
   std::vector<std::string> out;
@@ -64,11 +63,14 @@ TEST(AiApiSse, InvalidUtf8IsReplacedAndAnErrorEventFailsTheStream) {
   auto sink = std::make_shared<RecordingSink>();
   AiEvents ev(sink, "r");
   SseReader r(ev);
-  r.feed("data: {\"type\":\"content_block_delta\",\"delta\":{\"text\":\"a\xff" "b\"}}\n");
+  r.feed(
+      "data: {\"type\":\"content_block_delta\",\"delta\":{\"text\":\"a\xff"
+      "b\"}}\n");
   r.feed("data: {\"type\":\"error\",\"error\":{\"type\":\"overloaded_error\",\"message\":\"Overloaded\"}}\n" +
          text_delta("after"));
   EXPECT_TRUE(r.failed());
-  EXPECT_EQ(sink->lines(), (std::vector<std::string>{"ai-output:\"a\xEF\xBF\xBD" "b\"",
+  EXPECT_EQ(sink->lines(), (std::vector<std::string>{"ai-output:\"a\xEF\xBF\xBD"
+                                                     "b\"",
                                                      R"(ai-error:"Stream Fehler: overloaded_error: Overloaded")"}));
 }
 
@@ -76,8 +78,8 @@ TEST(AiApiSse, AnEventNested300000DeepIsSkipped) {
   auto sink = std::make_shared<RecordingSink>();
   AiEvents ev(sink, "r");
   SseReader r(ev);
-  r.feed("data: {\"type\":\"content_block_delta\",\"delta\":" + std::string(300000, '[') + std::string(300000, ']') +
-         "}\n" + text_delta("after"));
+  r.feed("data: {\"type\":\"content_block_delta\",\"delta\":" + std::string(300000, '[') + std::string(300000, ']') + "}\n" +
+         text_delta("after"));
   EXPECT_EQ(outputs_of(*sink), (std::vector<std::string>{"after"}));
   EXPECT_FALSE(r.failed());
 }
@@ -186,8 +188,7 @@ TEST(AiApiHttp, ResetMidBodyIsAnIncompleteAnswer) {
   EXPECT_EQ(s.answer, "ok");
   ASSERT_EQ(s.events.size(), 3u);
   EXPECT_EQ(s.events[0], R"(ai-output:"Anfang")");
-  EXPECT_EQ(s.events[1].rfind(R"(ai-error:"Stream Fehler: request or response body error for url (http://127.0.0.1:)", 0),
-            0u)
+  EXPECT_EQ(s.events[1].rfind(R"(ai-error:"Stream Fehler: request or response body error for url (http://127.0.0.1:)", 0), 0u)
       << s.events[1];
   EXPECT_EQ(s.events[2], "ai-done:-1");
 }

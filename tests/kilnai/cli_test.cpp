@@ -108,10 +108,9 @@ TEST(AiCliProcess, ArgumentsPromptAndEventsOfOneAnswer) {
   const fs::path prompt = fake.tmp() / ("kilnworks-" + std::to_string(::getuid())) / "ai_system_prompt.txt";
   EXPECT_EQ(fake.args(),
             (std::vector<std::string>{"-p", "--system-prompt-file", prompt.string(), "--model", "opus", "--verbose",
-                                      "--output-format", "stream-json", "--include-partial-messages", "--max-turns",
-                                      "1", "--tools", "", "--", cli_user_message("Hallo", 1)}));
-  EXPECT_NE(fake.prompt_copy().find("Projekt: Test\n\nAntworte knapp und direkt; überlege nicht lange."),
-            std::string::npos);
+                                      "--output-format", "stream-json", "--include-partial-messages", "--max-turns", "1",
+                                      "--tools", "", "--", cli_user_message("Hallo", 1)}));
+  EXPECT_NE(fake.prompt_copy().find("Projekt: Test\n\nAntworte knapp und direkt; überlege nicht lange."), std::string::npos);
 
   auto evs = sink->events();
   for (auto& e : evs) EXPECT_EQ(e.request, "r1");
@@ -127,8 +126,17 @@ TEST(AiCliProcess, ArgumentsPromptAndEventsOfOneAnswer) {
 TEST(AiCliProcess, AMessageStartingWithADashIsNeverAnOption) {
   FakeClaude fake;
   const fs::path prompt = fake.tmp() / ("kilnworks-" + std::to_string(::getuid())) / "ai_system_prompt.txt";
-  const std::vector<std::string> options{"-p", "--system-prompt-file", prompt.string(), "--verbose", "--output-format",
-                                         "stream-json", "--include-partial-messages", "--max-turns", "1", "--tools", ""};
+  const std::vector<std::string> options{"-p",
+                                         "--system-prompt-file",
+                                         prompt.string(),
+                                         "--verbose",
+                                         "--output-format",
+                                         "stream-json",
+                                         "--include-partial-messages",
+                                         "--max-turns",
+                                         "1",
+                                         "--tools",
+                                         ""};
   for (std::string message : {"-", "--", "--dangerously-skip-permissions", "--tools=Bash", "--tools", "-p Hallo",
                               R"(--settings={"hooks":{"Stop":[]}})", "-- --model evil"}) {
     SCOPED_TRACE(message);

@@ -68,7 +68,8 @@ std::vector<std::string> FakeClaude::args() const {
   std::string raw = read_all(dir() / "args.bin");
   std::vector<std::string> out;
   size_t start = 0;
-  for (size_t z; (z = raw.find('\0', start)) != std::string::npos; start = z + 1) out.push_back(raw.substr(start, z - start));
+  for (size_t z; (z = raw.find('\0', start)) != std::string::npos; start = z + 1)
+    out.push_back(raw.substr(start, z - start));
   return out;
 }
 

@@ -61,8 +61,11 @@ TEST(AiPrompt, CliMessageNotesPicturesAndArgumentsKeepTheToolsOrder) {
   EXPECT_EQ(cli_user_message("Hi", 2),
             "Hi\n[Hinweis: Der User hat 2 Bild(er) angehängt. Im CLI-Modus ist Bildanalyse nicht möglich. Bitte den "
             "User, den API-Modus in den Einstellungen zu aktivieren oder das Bild zu beschreiben.]");
-  const std::vector<std::string> tail{"--verbose", "--output-format", "stream-json", "--include-partial-messages",
-                                      "--max-turns", "1", "--tools", "", "--", "m"};
+  const std::vector<std::string> tail{"--verbose",   "--output-format",
+                                      "stream-json", "--include-partial-messages",
+                                      "--max-turns", "1",
+                                      "--tools",     "",
+                                      "--",          "m"};
   auto plain = cli_arguments("m", "/p", std::string());
   std::vector<std::string> want{"-p", "--system-prompt-file", "/p"};
   want.insert(want.end(), tail.begin(), tail.end());

@@ -23,8 +23,7 @@ TEST(AiQuorctl, ToolAnswerStreamsAsEvents) {
   testkit::TempHome home;
   test::FakeClaude fake;
   fake.script({R"(o {"type":"stream_event","event":{"delta":{"type":"text_delta","text":"Hallo "}}})",
-               R"(o {"type":"stream_event","event":{"delta":{"type":"text_delta","text":"Modder"}}})", "e hinweis",
-               "x 0"});
+               R"(o {"type":"stream_event","event":{"delta":{"type":"text_delta","text":"Modder"}}})", "e hinweis", "x 0"});
   auto run = testkit::run_quorctl(home.path(), "send_ai_message",
                                   R"({"message":"Hi","context":"Ctx","history":null,"model":null,"effort":"high",)"
                                   R"("images":[],"requestId":"q1"})",

@@ -36,25 +36,40 @@ TEST(BuildFiles, GradleBuildHoldsTheStatements) {
     std::vector<std::string> build;
     std::vector<std::string> mods;
   } cases[] = {
-      {R"({"modId":"ruby_tools","name":"Ruby Tools"})", std::nullopt,
+      {R"({"modId":"ruby_tools","name":"Ruby Tools"})",
+       std::nullopt,
        {"classpath group: 'net.minecraftforge.gradle', name: 'ForgeGradle', version: '5.1.+', changing: true",
-        "id 'eclipse'", "id 'maven-publish'", "apply plugin: 'net.minecraftforge.gradle'",
-        "apply plugin: 'java-library'", "version = '1.0.0'", "group = 'net.kilnworks.ruby_tools'",
-        "archivesBaseName = 'ruby_tools'", "java.toolchain.languageVersion = JavaLanguageVersion.of(17)",
-        "mappings channel: 'official', version: '1.20.1'", "workingDirectory project.file('run')",
-        "property 'forge.logging.markers', 'REGISTRIES'", "property 'forge.logging.console.level', 'info'",
+        "id 'eclipse'",
+        "id 'maven-publish'",
+        "apply plugin: 'net.minecraftforge.gradle'",
+        "apply plugin: 'java-library'",
+        "version = '1.0.0'",
+        "group = 'net.kilnworks.ruby_tools'",
+        "archivesBaseName = 'ruby_tools'",
+        "java.toolchain.languageVersion = JavaLanguageVersion.of(17)",
+        "mappings channel: 'official', version: '1.20.1'",
+        "workingDirectory project.file('run')",
+        "property 'forge.logging.markers', 'REGISTRIES'",
+        "property 'forge.logging.console.level', 'info'",
         "jvmArgs '-Xmx4G', '-Xms1G', '-Doshi.os.windows.commandTimeout=5000', '-Doshi.util.wmi.timeout=5000', "
         "'-XX:+UseG1GC'",
-        "args '--username', 'KilnworksUser'", "args '--uuid', '12345678-1234-1234-1234-123456789012'",
-        "ruby_tools {", "source sourceSets.main", "workingDirectory project.file('run-server')",
-        "property 'forge.logging.console.level', 'debug'", "mavenCentral()",
+        "args '--username', 'KilnworksUser'",
+        "args '--uuid', '12345678-1234-1234-1234-123456789012'",
+        "ruby_tools {",
+        "source sourceSets.main",
+        "workingDirectory project.file('run-server')",
+        "property 'forge.logging.console.level', 'debug'",
+        "mavenCentral()",
         "minecraft 'net.minecraftforge:forge:1.20.1-47.2.0'",
         "tasks.withType(JavaCompile).configureEach { options.encoding = 'UTF-8' }",
-        "'Specification-Title': 'Ruby Tools',", "'Specification-Vendor': 'Kilnworks',",
-        "'Implementation-Title': project.name,", "'Implementation-Version': project.jar.archiveVersion,",
+        "'Specification-Title': 'Ruby Tools',",
+        "'Specification-Vendor': 'Kilnworks',",
+        "'Implementation-Title': project.name,",
+        "'Implementation-Version': project.jar.archiveVersion,",
         "'Implementation-Timestamp': new Date().format(\"yyyy-MM-dd'T'HH:mm:ssZ\")"},
        {"displayName=\"Ruby Tools\"", "versionRange=\"[47.2.0,)\"", "versionRange=\"[1.20.1,1.21)\""}},
-      {R"({"minecraftVersion":"1.21","blocks":[{"name":"a"},{"name":"b"}],"entities":[{}]})", 6,
+      {R"({"minecraftVersion":"1.21","blocks":[{"name":"a"},{"name":"b"}],"entities":[{}]})",
+       6,
        {"classpath group: 'net.minecraftforge.gradle', name: 'ForgeGradle', version: '6.0.+', changing: true",
         "java.toolchain.languageVersion = JavaLanguageVersion.of(21)", "mappings channel: 'official', version: '1.21'",
         "minecraft 'net.minecraftforge:forge:1.21-51.0.22'",
@@ -63,10 +78,12 @@ TEST(BuildFiles, GradleBuildHoldsTheStatements) {
        {"loaderVersion=\"[47,)\"", "versionRange=\"[51.0.0,)\"", "versionRange=\"[1.21,1.22)\"",
         "description='''A mod created with Kilnworks. 2 blocks, 0 items, 1 entities.'''"}},
       // A quote, an apostrophe or a backslash in the name never ends a string early.
-      {R"({"name":"Bob's \"Best\" \\ Mod"})", 0,
-       {"'Specification-Title': 'Bob\\'s \"Best\" \\\\ Mod',", "jvmArgs '-Xmx4G', '-Xms1G', "
-                                                                "'-Doshi.os.windows.commandTimeout=5000', "
-                                                                "'-Doshi.util.wmi.timeout=5000', '-XX:+UseG1GC'"},
+      {R"({"name":"Bob's \"Best\" \\ Mod"})",
+       0,
+       {"'Specification-Title': 'Bob\\'s \"Best\" \\\\ Mod',",
+        "jvmArgs '-Xmx4G', '-Xms1G', "
+        "'-Doshi.os.windows.commandTimeout=5000', "
+        "'-Doshi.util.wmi.timeout=5000', '-XX:+UseG1GC'"},
        {"displayName=\"Bob's \\\"Best\\\" \\\\ Mod\""}},
   };
   for (const auto& c : cases) {
@@ -84,9 +101,10 @@ TEST(BuildFiles, WrapperScriptAndProperties) {
   generate(tmp.path(), "{}");
   auto bat = slurp(tmp.path() / "gradlew.bat");
   EXPECT_EQ(bat.find('\r'), std::string::npos);
-  expect_lines(bat, {"@echo off", "setlocal", "echo Downloading Gradle Wrapper JAR...", "java -version >nul 2>&1",
-                     "echo Java not found! Please install Java 17+",
-                     "java -cp \"%GRADLE_WRAPPER_JAR%\" org.gradle.wrapper.GradleWrapperMain %*"},
+  expect_lines(bat,
+               {"@echo off", "setlocal", "echo Downloading Gradle Wrapper JAR...", "java -version >nul 2>&1",
+                "echo Java not found! Please install Java 17+",
+                "java -cp \"%GRADLE_WRAPPER_JAR%\" org.gradle.wrapper.GradleWrapperMain %*"},
                "gradlew.bat");
   EXPECT_NE(bat.find("/v7.6.0/gradle/wrapper/gradle-wrapper.jar"), std::string::npos);
   EXPECT_NE(bat.find("Invoke-WebRequest -UseBasicParsing"), std::string::npos);

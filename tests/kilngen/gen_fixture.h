@@ -22,8 +22,8 @@ inline std::set<std::string> files_below(const fs::path& root) {
 }
 
 inline quor::kilngen::GenerateSummary generate(const fs::path& dir, const std::string& doc,
-                                                 std::optional<uint32_t> ram = std::nullopt,
-                                                 std::optional<fs::path> overrides = std::nullopt) {
+                                               std::optional<uint32_t> ram = std::nullopt,
+                                               std::optional<fs::path> overrides = std::nullopt) {
   quor::kilngen::GenerateRequest req;
   req.project_path = dir;
   req.project_data = doc;

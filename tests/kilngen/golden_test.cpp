@@ -102,60 +102,62 @@ Golden blocks() {
   std::string doc = kGoldenBlocks;
   const std::string a = "src/main/resources/assets/gems/";
   const std::string d = "src/main/resources/data/gems/";
-  auto files = with(build_files("4"), a,
-                    {
-                        {"blockstates/ruby_ore.json", R"({"variants":{"": {"model":"gems:block/ruby_ore"} } })"},
-                        {"models/block/ruby_ore.json",
-                         R"({"parent":"minecraft:block/cube_all","textures":{"all":"gems:block/ruby_ore"} })"},
-                        {"models/item/ruby_ore.json", R"({"parent":"gems:block/ruby_ore"} )"},
-                        {"textures/block/ruby_ore.png", "RUBY"},
-                        {"blockstates/glass_pane.json", R"({"variants":{"": {"model":"gems:block/glass_pane"} } })"},
-                        {"models/block/glass_pane.json",
-                         R"({"parent":"minecraft:block/cube_all","textures":{"all":"gems:block/glass_pane"},"render_type":"minecraft:cutout" })"},
-                        {"models/item/glass_pane.json", R"({"parent":"gems:block/glass_pane"} )"},
-                        {"textures/block/glass_pane.png", kPlaceholder},
-                        {"blockstates/dice.json", R"({"variants":{"": {"model":"gems:block/dice"} } })"},
-                        {"models/block/dice.json",
-                         R"({"parent":"minecraft:block/cube","textures":{"up":"gems:block/dice_up","down":"gems:block/dice_down","north":"gems:block/dice_north","south":"gems:block/dice_south","east":"gems:block/dice_east","west":"gems:block/dice_west","particle":"gems:block/dice_north"}})"},
-                        {"models/item/dice.json", R"({"parent":"gems:block/dice"} )"},
-                        {"textures/block/dice_up.png", "UP"},
-                        {"textures/block/dice_down.png", kPlaceholder},
-                        {"textures/block/dice_north.png", kPlaceholder},
-                        {"textures/block/dice_south.png", kPlaceholder},
-                        {"textures/block/dice_east.png", kPlaceholder},
-                        {"textures/block/dice_west.png", kPlaceholder},
-                        {"blockstates/lamp.json", "{\n"
-                                                  "  \"variants\": {\n"
-                                                  "    \"facing=north,lit=false\": { \"model\": \"gems:block/lamp\" },\n"
-                                                  "    \"facing=north,lit=true\": { \"model\": \"gems:block/lamp\" },\n"
-                                                  "    \"facing=south,lit=false\": { \"model\": \"gems:block/lamp\" },\n"
-                                                  "    \"facing=south,lit=true\": { \"model\": \"gems:block/lamp_facing_south_lit_true\", \"y\": 90 }\n"
-                                                  "  }\n"
-                                                  "}"},
-                        {"models/block/lamp.json",
-                         R"({"parent":"minecraft:block/cube_all","textures":{"all":"gems:block/lamp"} })"},
-                        {"models/item/lamp.json", R"({"parent":"gems:block/lamp"} )"},
-                        {"textures/block/lamp.png", "LAMP"},
-                        {"models/block/lamp_facing_south_lit_true.json",
-                         R"({"parent":"minecraft:block/cube_all","textures":{"all":"gems:block/lamp_facing_south_lit_true"}})"},
-                        {"textures/block/lamp_facing_south_lit_true.png", "ON"},
-                        {"models/block/lamp_lit_true_facing_north.json",
-                         R"({"parent":"minecraft:block/cube","textures":{"up":"gems:block/lamp_lit_true_facing_north_up","down":"gems:block/lamp_lit_true_facing_north_down","north":"gems:block/lamp_lit_true_facing_north_north","south":"gems:block/lamp_lit_true_facing_north_south","east":"gems:block/lamp_lit_true_facing_north_east","west":"gems:block/lamp_lit_true_facing_north_west","particle":"gems:block/lamp_lit_true_facing_north_north"}})"},
-                        {"textures/block/lamp_lit_true_facing_north_up.png", "U"},
-                        {"blockstates/statue.json", R"({"variants":{"": {"model":"gems:block/statue"} } })"},
-                        {"models/block/statue.json", "{not json"},
-                        {"models/item/statue.json", R"({"parent":"gems:block/statue"} )"},
-                        {"textures/block/statue.png", kPlaceholder},
-                        {"lang/en_us.json", "{\n"
-                                            "  \"block.gems.ruby_ore\": \"Ruby Ore\",\n"
-                                            "  \"block.gems.glass_pane\": \"glass_pane\",\n"
-                                            "  \"block.gems.dice\": \"dice\",\n"
-                                            "  \"block.gems.lamp\": \"Lamp\",\n"
-                                            "  \"block.gems.statue\": \"statue\"\n"
-                                            "}"},
-                    });
-  files = with(files, d, {
-      {"worldgen/configured_feature/ruby_ore_ore.json", R"({
+  auto files = with(
+      build_files("4"), a,
+      {
+          {"blockstates/ruby_ore.json", R"({"variants":{"": {"model":"gems:block/ruby_ore"} } })"},
+          {"models/block/ruby_ore.json", R"({"parent":"minecraft:block/cube_all","textures":{"all":"gems:block/ruby_ore"} })"},
+          {"models/item/ruby_ore.json", R"({"parent":"gems:block/ruby_ore"} )"},
+          {"textures/block/ruby_ore.png", "RUBY"},
+          {"blockstates/glass_pane.json", R"({"variants":{"": {"model":"gems:block/glass_pane"} } })"},
+          {"models/block/glass_pane.json",
+           R"({"parent":"minecraft:block/cube_all","textures":{"all":"gems:block/glass_pane"},"render_type":"minecraft:cutout" })"},
+          {"models/item/glass_pane.json", R"({"parent":"gems:block/glass_pane"} )"},
+          {"textures/block/glass_pane.png", kPlaceholder},
+          {"blockstates/dice.json", R"({"variants":{"": {"model":"gems:block/dice"} } })"},
+          {"models/block/dice.json",
+           R"({"parent":"minecraft:block/cube","textures":{"up":"gems:block/dice_up","down":"gems:block/dice_down","north":"gems:block/dice_north","south":"gems:block/dice_south","east":"gems:block/dice_east","west":"gems:block/dice_west","particle":"gems:block/dice_north"}})"},
+          {"models/item/dice.json", R"({"parent":"gems:block/dice"} )"},
+          {"textures/block/dice_up.png", "UP"},
+          {"textures/block/dice_down.png", kPlaceholder},
+          {"textures/block/dice_north.png", kPlaceholder},
+          {"textures/block/dice_south.png", kPlaceholder},
+          {"textures/block/dice_east.png", kPlaceholder},
+          {"textures/block/dice_west.png", kPlaceholder},
+          {"blockstates/lamp.json",
+           "{\n"
+           "  \"variants\": {\n"
+           "    \"facing=north,lit=false\": { \"model\": \"gems:block/lamp\" },\n"
+           "    \"facing=north,lit=true\": { \"model\": \"gems:block/lamp\" },\n"
+           "    \"facing=south,lit=false\": { \"model\": \"gems:block/lamp\" },\n"
+           "    \"facing=south,lit=true\": { \"model\": \"gems:block/lamp_facing_south_lit_true\", \"y\": 90 }\n"
+           "  }\n"
+           "}"},
+          {"models/block/lamp.json", R"({"parent":"minecraft:block/cube_all","textures":{"all":"gems:block/lamp"} })"},
+          {"models/item/lamp.json", R"({"parent":"gems:block/lamp"} )"},
+          {"textures/block/lamp.png", "LAMP"},
+          {"models/block/lamp_facing_south_lit_true.json",
+           R"({"parent":"minecraft:block/cube_all","textures":{"all":"gems:block/lamp_facing_south_lit_true"}})"},
+          {"textures/block/lamp_facing_south_lit_true.png", "ON"},
+          {"models/block/lamp_lit_true_facing_north.json",
+           R"({"parent":"minecraft:block/cube","textures":{"up":"gems:block/lamp_lit_true_facing_north_up","down":"gems:block/lamp_lit_true_facing_north_down","north":"gems:block/lamp_lit_true_facing_north_north","south":"gems:block/lamp_lit_true_facing_north_south","east":"gems:block/lamp_lit_true_facing_north_east","west":"gems:block/lamp_lit_true_facing_north_west","particle":"gems:block/lamp_lit_true_facing_north_north"}})"},
+          {"textures/block/lamp_lit_true_facing_north_up.png", "U"},
+          {"blockstates/statue.json", R"({"variants":{"": {"model":"gems:block/statue"} } })"},
+          {"models/block/statue.json", "{not json"},
+          {"models/item/statue.json", R"({"parent":"gems:block/statue"} )"},
+          {"textures/block/statue.png", kPlaceholder},
+          {"lang/en_us.json",
+           "{\n"
+           "  \"block.gems.ruby_ore\": \"Ruby Ore\",\n"
+           "  \"block.gems.glass_pane\": \"glass_pane\",\n"
+           "  \"block.gems.dice\": \"dice\",\n"
+           "  \"block.gems.lamp\": \"Lamp\",\n"
+           "  \"block.gems.statue\": \"statue\"\n"
+           "}"},
+      });
+  files = with(files, d,
+               {
+                   {"worldgen/configured_feature/ruby_ore_ore.json", R"({
   "type": "minecraft:ore",
   "config": {
     "size": 8,
@@ -182,7 +184,7 @@ Golden blocks() {
     ]
   }
 })"},
-      {"worldgen/placed_feature/ruby_ore_ore.json", R"({
+                   {"worldgen/placed_feature/ruby_ore_ore.json", R"({
   "feature": "gems:ruby_ore_ore",
   "placement": [
     {
@@ -209,44 +211,44 @@ Golden blocks() {
     }
   ]
 })"},
-      {"forge/biome_modifier/ruby_ore_ore.json", R"({
+                   {"forge/biome_modifier/ruby_ore_ore.json", R"({
   "type": "forge:add_features",
   "biomes": "#minecraft:is_overworld",
   "features": "gems:ruby_ore_ore",
   "step": "underground_ores"
 })"},
-  });
+               });
   files["src/main/java/net/kilnworks/gems/Gems.java"] = kAny;
   return {"blocks", doc, files};
 }
 
 Golden items_entities_guis() {
   std::string doc = kGoldenItemsEntitiesGuis;
-  auto files = with(build_files("4"), "src/main/resources/assets/zoo/",
-                    {
-                        {"models/item/banana.json",
-                         R"({"parent":"minecraft:item/generated","textures":{"layer0":"zoo:item/banana"} })"},
-                        {"textures/item/banana.png", "BAN"},
-                        {"models/item/stick.json",
-                         R"({"parent":"minecraft:item/generated","textures":{"layer0":"zoo:item/stick"} })"},
-                        {"textures/item/stick.png", kPlaceholder},
-                        {"textures/entity/fire_golem.png", "GOL"},
-                        {"models/item/fire_golem_spawn_egg.json", R"({"parent": "minecraft:item/template_spawn_egg"})"},
-                        {"textures/entity/ghost.png", kPlaceholder},
-                        {"textures/gui/furnace_gui.png", "BAC"},
-                        {"textures/gui/progress_arrow.png", kArrow},
-                        {"lang/en_us.json", "{\n"
-                                            "  \"item.zoo.banana\": \"Banana \\\"Yellow\\\"\",\n"
-                                            "  \"item.zoo.stick\": \"stick\",\n"
-                                            "  \"entity.zoo.fire_golem\": \"Fire Golem\",\n"
-                                            "  \"item.zoo.fire_golem_spawn_egg\": \"Fire Golem Spawn Egg\",\n"
-                                            "  \"entity.zoo.ghost\": \"ghost\",\n"
-                                            "  \"container.zoo.furnace_gui\": \"Furnace\",\n"
-                                            "  \"container.zoo.plain\": \"plain\",\n"
-                                            "  \"itemGroup.zoo.zoo_tab\": \"Zoo\",\n"
-                                            "  \"itemGroup.zoo.custom_tab\": \"Custom Tab\"\n"
-                                            "}"},
-                    });
+  auto files = with(
+      build_files("4"), "src/main/resources/assets/zoo/",
+      {
+          {"models/item/banana.json", R"({"parent":"minecraft:item/generated","textures":{"layer0":"zoo:item/banana"} })"},
+          {"textures/item/banana.png", "BAN"},
+          {"models/item/stick.json", R"({"parent":"minecraft:item/generated","textures":{"layer0":"zoo:item/stick"} })"},
+          {"textures/item/stick.png", kPlaceholder},
+          {"textures/entity/fire_golem.png", "GOL"},
+          {"models/item/fire_golem_spawn_egg.json", R"({"parent": "minecraft:item/template_spawn_egg"})"},
+          {"textures/entity/ghost.png", kPlaceholder},
+          {"textures/gui/furnace_gui.png", "BAC"},
+          {"textures/gui/progress_arrow.png", kArrow},
+          {"lang/en_us.json",
+           "{\n"
+           "  \"item.zoo.banana\": \"Banana \\\"Yellow\\\"\",\n"
+           "  \"item.zoo.stick\": \"stick\",\n"
+           "  \"entity.zoo.fire_golem\": \"Fire Golem\",\n"
+           "  \"item.zoo.fire_golem_spawn_egg\": \"Fire Golem Spawn Egg\",\n"
+           "  \"entity.zoo.ghost\": \"ghost\",\n"
+           "  \"container.zoo.furnace_gui\": \"Furnace\",\n"
+           "  \"container.zoo.plain\": \"plain\",\n"
+           "  \"itemGroup.zoo.zoo_tab\": \"Zoo\",\n"
+           "  \"itemGroup.zoo.custom_tab\": \"Custom Tab\"\n"
+           "}"},
+      });
   for (const char* cls : {"Zoo", "ModMenuTypes", "FurnaceGuiMenu", "FurnaceGuiScreen", "PlainMenu", "PlainScreen"})
     files[std::string("src/main/java/net/kilnworks/zoo/") + cls + ".java"] = kAny;
   return {"items_entities_guis", doc, files};
@@ -254,32 +256,34 @@ Golden items_entities_guis() {
 
 Golden recipes_sounds() {
   std::string doc = kGoldenRecipesSounds;
-  auto files = with(build_files("4"), "src/main/resources/data/kit/recipes/",
-                    {
-                        {"planks_box.json",
-                         R"({"type":"minecraft:crafting_shaped","pattern":["AA","AA"],"key":{"A":{"item":"minecraft:oak_planks"}},"result":{"item":"kit:box","count":1}})"},
-                        {"mix.json",
-                         R"({"type":"minecraft:crafting_shapeless","ingredients":[{"item":"minecraft:sugar"},{"item":"minecraft:egg"}],"result":{"item":"kit:cake","count":2}})"},
-                        {"melt.json",
-                         R"({"type":"minecraft:smelting","ingredient":{"item":""},"result":"minecraft:iron_ingot","experience":0.1,"cookingtime":200})"},
-                        {"blast.json",
-                         R"({"type":"minecraft:blasting","ingredient":{"item":"kit:ore"},"result":"kit:ingot","experience":0.35,"cookingtime":100})"},
-                        {"smoke.json",
-                         R"({"type":"minecraft:smoking","ingredient":{"item":"a\"b"},"result":"kit:x","experience":1,"cookingtime":200})"},
-                    });
+  auto files = with(
+      build_files("4"), "src/main/resources/data/kit/recipes/",
+      {
+          {"planks_box.json",
+           R"({"type":"minecraft:crafting_shaped","pattern":["AA","AA"],"key":{"A":{"item":"minecraft:oak_planks"}},"result":{"item":"kit:box","count":1}})"},
+          {"mix.json",
+           R"({"type":"minecraft:crafting_shapeless","ingredients":[{"item":"minecraft:sugar"},{"item":"minecraft:egg"}],"result":{"item":"kit:cake","count":2}})"},
+          {"melt.json",
+           R"({"type":"minecraft:smelting","ingredient":{"item":""},"result":"minecraft:iron_ingot","experience":0.1,"cookingtime":200})"},
+          {"blast.json",
+           R"({"type":"minecraft:blasting","ingredient":{"item":"kit:ore"},"result":"kit:ingot","experience":0.35,"cookingtime":100})"},
+          {"smoke.json",
+           R"({"type":"minecraft:smoking","ingredient":{"item":"a\"b"},"result":"kit:x","experience":1,"cookingtime":200})"},
+      });
   files = with(files, "src/main/resources/assets/kit/",
                {
                    {"sounds/boom.ogg", "OggS"},
-                   {"sounds.json", "{\n"
-                                   "  \"boom\": {\n"
-                                   "    \"sounds\": [\"kit:boom\"],\n"
-                                   "    \"subtitle\": \"subtitles.kit.boom\"\n"
-                                   "  },\n"
-                                   "  \"silent\": {\n"
-                                   "    \"sounds\": [\"kit:silent\"],\n"
-                                   "    \"subtitle\": \"subtitles.kit.silent\"\n"
-                                   "  }\n"
-                                   "}"},
+                   {"sounds.json",
+                    "{\n"
+                    "  \"boom\": {\n"
+                    "    \"sounds\": [\"kit:boom\"],\n"
+                    "    \"subtitle\": \"subtitles.kit.boom\"\n"
+                    "  },\n"
+                    "  \"silent\": {\n"
+                    "    \"sounds\": [\"kit:silent\"],\n"
+                    "    \"subtitle\": \"subtitles.kit.silent\"\n"
+                    "  }\n"
+                    "}"},
                    {"lang/en_us.json", "{\n\n}"},
                });
   files["src/main/java/net/kilnworks/kit/Kit.java"] = kAny;

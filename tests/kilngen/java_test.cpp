@@ -25,16 +25,17 @@ std::vector<std::string> trimmed_lines(const std::string& text) {
 
 struct Expect {
   const char* doc;
-  const char* file;                 // below src/main/java/net/kilnworks/mo/
+  const char* file;                  // below src/main/java/net/kilnworks/mo/
   std::vector<std::string> present;  // whole lines; "~" marks a fragment of a line
-  std::vector<std::string> absent;  // substrings that must not occur
+  std::vector<std::string> absent;   // substrings that must not occur
 };
 
 }  // namespace
 
 TEST(GeneratedJava, StatementsPerFeature) {
   const Expect cases[] = {
-      {R"({"modId":"mo","blocks":[{"name":"Ruby Ore"}]})", "Mo.java",
+      {R"({"modId":"mo","blocks":[{"name":"Ruby Ore"}]})",
+       "Mo.java",
        {"public static final RegistryObject<Block> RUBY_ORE = BLOCKS.register(\"ruby_ore\", () -> new "
         "Block(Block.Properties.of().strength(2f, 6f)));",
         "public static final RegistryObject<Item> RUBY_ORE_ITEM = ITEMS.register(\"ruby_ore\", () -> new "
@@ -43,26 +44,29 @@ TEST(GeneratedJava, StatementsPerFeature) {
         "LOGGER.info(\"Kilnworks Mod loaded! Blocks: 1, Items: 0, Entities: 0\");"},
        {"class RubyOreBlock", "FurnaceFuelBurnTimeEvent", "ModMenuTypes", "ENTITIES"}},
       {R"({"modId":"mo","blocks":[{"name":"l","lightLevel":15,"transparent":true,"isOre":true,"hardness":1.5},
-                                {"name":"h","lightLevel":7.5}]})", "Mo.java",
+                                {"name":"h","lightLevel":7.5}]})",
+       "Mo.java",
        {"public static final RegistryObject<Block> L = BLOCKS.register(\"l\", () -> new "
         "Block(Block.Properties.of().strength(1.5f, 6f).lightLevel(s -> 15).noOcclusion().requiresCorrectToolForDrops()));",
         "public static final RegistryObject<Block> H = BLOCKS.register(\"h\", () -> new "
         "Block(Block.Properties.of().strength(2f, 6f)));"},
        {}},
       {R"({"modId":"mo","blocks":[{"name":"b","blockstateProperties":[{"name":"lit","type":"boolean","defaultValue":"true"},
-          {"name":"n","type":"int","values":[1,"x"]}],"onRightClick":"return InteractionResult.CONSUME;"}]})", "Mo.java",
+          {"name":"n","type":"int","values":[1,"x"]}],"onRightClick":"return InteractionResult.CONSUME;"}]})",
+       "Mo.java",
        {"public static final net.minecraft.world.level.block.state.properties.BooleanProperty LIT = "
         "net.minecraft.world.level.block.state.properties.BlockStateProperties.LIT;",
         "public static final net.minecraft.world.level.block.state.properties.IntegerProperty N = "
         "net.minecraft.world.level.block.state.properties.IntegerProperty.create(\"n\", 0, 1);",
-        "this.registerDefaultState(this.stateDefinition.any().setValue(LIT, true).setValue(N, 0));",
-        "builder.add(LIT, N);", "return InteractionResult.CONSUME;"},
+        "this.registerDefaultState(this.stateDefinition.any().setValue(LIT, true).setValue(N, 0));", "builder.add(LIT, N);",
+        "return InteractionResult.CONSUME;"},
        {"return InteractionResult.sidedSuccess"}},
       {R"({"modId":"mo","items":[{"name":"p","isTool":true,"toolType":"pickaxe","attackDamage":3.7,"attackSpeed":-2.8},
           {"name":"a","isTool":true,"toolType":"axe","attackDamage":3.7,"attackSpeed":-2.8},
           {"name":"t","isTool":true,"toolType":"none","burnTime":100},
           {"name":"w","isArmor":true,"isTool":true,"toolType":"sword","armorSlot":"feet","toolTier":"gold"},
-          {"name":"f","isFood":true,"foodEffects":[{}],"customTooltips":["a\"b\\c"]}]})", "Mo.java",
+          {"name":"f","isFood":true,"foodEffects":[{}],"customTooltips":["a\"b\\c"]}]})",
+       "Mo.java",
        {"public static final RegistryObject<Item> P = ITEMS.register(\"p\", () -> new PickaxeItem(Tiers.IRON, 3, -2.8f, "
         "new Item.Properties().stacksTo(64).rarity(Rarity.COMMON)));",
         "public static final RegistryObject<Item> A = ITEMS.register(\"a\", () -> new AxeItem(Tiers.IRON, 3.7f, -2.8f, new "
@@ -79,7 +83,8 @@ TEST(GeneratedJava, StatementsPerFeature) {
         "if (event.getItemStack().is(T.get())) event.setBurnTime(100);"},
        {}},
       {R"({"modId":"mo","items":[{"name":"g","creativeTab":"custom:gems"},{"name":"x","creativeTab":"custom:nothing"}],
-          "creativeTabs":[{"name":"gems"}],"customSounds":[{"name":"Boom"},{"name":"boom"}]})", "Mo.java",
+          "creativeTabs":[{"name":"gems"}],"customSounds":[{"name":"Boom"},{"name":"boom"}]})",
+       "Mo.java",
        {"public static final RegistryObject<CreativeModeTab> TAB_GEMS = CREATIVE_MODE_TABS.register(\"gems\", () -> "
         "CreativeModeTab.builder().title(Component.translatable(\"itemGroup.\" + MODID + \".gems\")).icon(() -> new "
         "ItemStack(G.get())).displayItems((params, output) -> {",
@@ -88,7 +93,8 @@ TEST(GeneratedJava, StatementsPerFeature) {
         "net.minecraft.sounds.SoundEvent.createVariableRangeEvent(new net.minecraft.resources.ResourceLocation(MODID, "
         "\"boom\")));"},
        {"output.accept(X.get());", "event.accept(X.get());"}},
-      {R"({"modId":"mo","entities":[{"name":"Fire Golem"}]})", "Mo.java",
+      {R"({"modId":"mo","entities":[{"name":"Fire Golem"}]})",
+       "Mo.java",
        {"public static final RegistryObject<EntityType<FireGolemEntity>> FIRE_GOLEM = ENTITIES.register(\"fire_golem\", () "
         "-> EntityType.Builder.of(FireGolemEntity::new, MobCategory.CREATURE).sized(0.8f, 0.8f).build(\"fire_golem\"));",
         "event.put(FIRE_GOLEM.get(), FireGolemEntity.createAttributes().build());",
@@ -131,7 +137,8 @@ TEST(GeneratedJava, StatementsPerFeature) {
         "0).addBox(1f, 2f, 3f, 4f, 5f, 6f), PartPose.offset(0f, 0f, 0f));",
         "return LayerDefinition.create(meshdefinition, 64, 64);"},
        {}},
-      {R"({"modId":"mo","entities":[{"name":"x","modelType":"custom","customModelJson":"not json"}]})", "Mo.java",
+      {R"({"modId":"mo","entities":[{"name":"x","modelType":"custom","customModelJson":"not json"}]})",
+       "Mo.java",
        {"event.registerEntityRenderer(X.get(), ctx -> new FlatEntityRenderer<>(ctx, \"x\"));"},
        {"registerLayers"}},
       {R"({"modId":"mo","blocks":[{"name":"furnace","blockEntity":{"hasTicker":true,"tickCode":"count++;"}}]})",
@@ -141,7 +148,8 @@ TEST(GeneratedJava, StatementsPerFeature) {
         "net.minecraft.world.level.block.state.BlockState state, FurnaceBlockEntity blockEntity) {",
         "count++;"},
        {"getInventory"}},
-      {R"({"modId":"mo","blocks":[{"name":"box","blockEntity":{"inventorySize":9}}]})", "ModBlockEntities.java",
+      {R"({"modId":"mo","blocks":[{"name":"box","blockEntity":{"inventorySize":9}}]})",
+       "ModBlockEntities.java",
        {"public static final RegistryObject<BlockEntityType<BoxBlockEntity>> BOX = BLOCK_ENTITIES.register(\"box\", () -> "
         "BlockEntityType.Builder.of(BoxBlockEntity::new, Mo.BOX.get()).build(null));",
         "BLOCK_ENTITIES.register(eventBus);"},
@@ -163,13 +171,15 @@ TEST(GeneratedJava, StatementsPerFeature) {
         "graphics.drawString(this.font, \"Label\", this.leftPos + 0, this.topPos + 0, 0x404040, false);",
         "this.imageWidth = 176;", "this.imageHeight = 166;"},
        {"PROGRESS_ARROW"}},
-      {R"({"modId":"mo","guiScreens":[{"name":"Menu"}]})", "ModMenuTypes.java",
+      {R"({"modId":"mo","guiScreens":[{"name":"Menu"}]})",
+       "ModMenuTypes.java",
        {"public static final RegistryObject<MenuType<MenuMenu>> MENU = MENUS.register(\"menu\", () -> "
         "IForgeMenuType.create(MenuMenu::new));",
         "public static final DeferredRegister<MenuType<?>> MENUS = DeferredRegister.create(ForgeRegistries.MENU_TYPES, "
         "Mo.MODID);"},
        {}},
-      {R"({"modId":"mo","guiScreens":[{"name":"Menu"}]})", "Mo.java",
+      {R"({"modId":"mo","guiScreens":[{"name":"Menu"}]})",
+       "Mo.java",
        {"MenuScreens.register(ModMenuTypes.MENU.get(), ScreenScreen::new);", "ModMenuTypes.register(modEventBus);",
         "event.enqueueWork(() -> {"},
        {}},
@@ -178,7 +188,8 @@ TEST(GeneratedJava, StatementsPerFeature) {
       {R"({"modId":"mo","blocks":[{"name":"b","lightLevel":99,"blockstateProperties":[
           {"name":"Lit","defaultValue":"maybe"},{"name":"My Prop","defaultValue":"TRUE"},
           {"name":"n","type":"int","values":[-5,9223372036854775807],"defaultValue":"99"},
-          {"name":"facing","type":"enum","defaultValue":"up"}]}]})", "Mo.java",
+          {"name":"facing","type":"enum","defaultValue":"up"}]}]})",
+       "Mo.java",
        {"~.lightLevel(s -> 15)",
         "this.registerDefaultState(this.stateDefinition.any().setValue(LIT, false).setValue(MY_PROP, true).setValue(N, "
         "99).setValue(FACING, net.minecraft.core.Direction.NORTH));",
@@ -189,7 +200,8 @@ TEST(GeneratedJava, StatementsPerFeature) {
        {}},
       {R"({"modId":"mo","items":[{"name":"r","stackSize":3000000000,"burnTime":99999999999,"durability":4294967296,
           "isFood":true,"foodHunger":3000000000,"foodEffects":[{"effectId":"poison","duration":3000000000,"amplifier":3000000000}]}],
-          "entities":[{"name":"e","health":3000000000}]})", "Mo.java",
+          "entities":[{"name":"e","health":3000000000}]})",
+       "Mo.java",
        {"~new Item.Properties().stacksTo(2147483647).rarity(Rarity.COMMON).durability(2147483647).food(new "
         "FoodProperties.Builder().nutrition(2147483647).saturationMod(0.3f).effect(() -> new "
         "MobEffectInstance(MobEffects.POISON, 2147483647, 2147483647), 1f).build())",
@@ -197,12 +209,14 @@ TEST(GeneratedJava, StatementsPerFeature) {
        {}},
       {R"({"modId":"mo","guiScreens":[{"name":"g","width":9223372036854775807,"elements":[
           {"type":"slot","x":9223372036854775807,"y":-9223372036854775808,"slotIndex":3000000000},
-          {"type":"player_inventory","y":9223372036854775807}]}]})", "GMenu.java",
+          {"type":"player_inventory","y":9223372036854775807}]}]})",
+       "GMenu.java",
        {"this.addSlot(new net.minecraft.world.inventory.Slot(container, 2147483647, 2147483647, -2147483647));",
         "this.addSlot(new net.minecraft.world.inventory.Slot(playerInv, col, 8 + 1 + col * 18, 2147483647));"},
        {}},
       // Renderers are client code: a class the dedicated server loads must not name them.
-      {R"({"modId":"mo","entities":[{"name":"e","modelType":"zombie"},{"name":"s","modelType":"skeleton"}]})", "Mo.java",
+      {R"({"modId":"mo","entities":[{"name":"e","modelType":"zombie"},{"name":"s","modelType":"skeleton"}]})",
+       "Mo.java",
        {"@Mod.EventBusSubscriber(modid = Mo.MODID, bus = Mod.EventBusSubscriber.Bus.MOD, value = "
         "net.minecraftforge.api.distmarker.Dist.CLIENT)",
         "public static class ClientModEvents {",
@@ -212,11 +226,13 @@ TEST(GeneratedJava, StatementsPerFeature) {
         "HumanoidModel<>(ctx.bakeLayer(ModelLayers.SKELETON)), 0.5f, \"s\"));"},
        {"ZombieModel<>", "SkeletonModel<>"}},
       // A block linked to a screen without slots has a block entity without an inventory.
-      {R"({"modId":"mo","blocks":[{"name":"t"}],"guiScreens":[{"name":"tg","linkedBlock":"t","elements":[]}]})", "Mo.java",
+      {R"({"modId":"mo","blocks":[{"name":"t"}],"guiScreens":[{"name":"tg","linkedBlock":"t","elements":[]}]})",
+       "Mo.java",
        {"net.minecraft.world.Container container = new net.minecraft.world.SimpleContainer(0);"},
        {"getInventory", "dropContents"}},
       {R"({"modId":"mo","items":[{"name":"g","creativeTab":"custom:My Tab"}],
-          "creativeTabs":[{"name":"My Tab","iconItem":"minecraft:not_an_item"},{"name":"b","iconItem":"mo:g"}]})", "Mo.java",
+          "creativeTabs":[{"name":"My Tab","iconItem":"minecraft:not_an_item"},{"name":"b","iconItem":"mo:g"}]})",
+       "Mo.java",
        {"public static final RegistryObject<CreativeModeTab> TAB_MY_TAB = CREATIVE_MODE_TABS.register(\"my_tab\", () -> "
         "CreativeModeTab.builder().title(Component.translatable(\"itemGroup.\" + MODID + \".my_tab\")).icon(() -> new "
         "ItemStack(ForgeRegistries.ITEMS.getValue(new net.minecraft.resources.ResourceLocation(\"minecraft\", "
@@ -230,7 +246,8 @@ TEST(GeneratedJava, StatementsPerFeature) {
         "graphics.drawString(this.font, this.playerInventoryTitle, this.inventoryLabelX, this.inventoryLabelY, 0x404040, "
         "false);"},
        {"this.title"}},
-      {R"({"modId":"mo","guiScreens":[{"name":"g","showPlayerInventory":false}]})", "GScreen.java",
+      {R"({"modId":"mo","guiScreens":[{"name":"g","showPlayerInventory":false}]})",
+       "GScreen.java",
        {"graphics.drawString(this.font, this.title, this.titleLabelX, this.titleLabelY, 0x404040, false);"},
        {"playerInventoryTitle"}},
   };
@@ -259,7 +276,8 @@ TEST(GeneratedJava, CustomClassesAndImports) {
     "customClasses":[{"name":"MathUtils","packageSuffix":"util.math","code":"package old;\n\npublic class MathUtils {}"},
                      {"name":"123 tool","packageSuffix":"...","code":"class _123tool {}"}]})");
   const auto java = tmp.path() / "src/main/java/net/kilnworks/mo";
-  EXPECT_EQ(slurp(java / "util/math/MathUtils.java"), "package net.kilnworks.mo.util.math;\n\n\npublic class MathUtils {}\n");
+  EXPECT_EQ(slurp(java / "util/math/MathUtils.java"),
+            "package net.kilnworks.mo.util.math;\n\n\npublic class MathUtils {}\n");
   EXPECT_EQ(slurp(java / "_123tool.java"), "package net.kilnworks.mo;\n\nclass _123tool {}\n");
   auto main = slurp(java / "Mo.java");
   EXPECT_NE(main.find("import java.util.List;\nimport java.util.Map;\n"), std::string::npos);

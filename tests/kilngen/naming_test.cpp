@@ -21,9 +21,13 @@ TEST(Naming, SanitizeIdentifier) {
       {"!!!", "item", "item"},
       {"", "gui", "gui"},
       {"3D Block", "block", "3d_block"},
-      {"a\xE2\x82\xAC" "b", "x", "a_b"},     // one multi-byte character gives one "_"
-      {"\xC4\xB0x", "x", "i_x"},          // "İ" lower-cases to "i" plus a combining dot
-      {"\xE2\x84\xAA" "elvin", "x", "kelvin"},  // the Kelvin sign lower-cases to ASCII "k"
+      {"a\xE2\x82\xAC"
+       "b",
+       "x", "a_b"},               // one multi-byte character gives one "_"
+      {"\xC4\xB0x", "x", "i_x"},  // "İ" lower-cases to "i" plus a combining dot
+      {"\xE2\x84\xAA"
+       "elvin",
+       "x", "kelvin"},  // the Kelvin sign lower-cases to ASCII "k"
       {"../../evil", "block", "evil"},
       {"C:\\win", "block", "c__win"},
   };
@@ -34,15 +38,23 @@ TEST(Naming, PascalCaseAndClassNames) {
   struct Case {
     const char* in;
     const char* out;
-  } pascal[] = {{"ruby_ore", "RubyOre"}, {"a__b", "AB"},     {"ruby2_ore", "Ruby2Ore"}, {"_", "X"},
-                {"", "X"},                {"2nd_try", "2ndTry"}, {"\xC3\x9F" "x", "SSx"}};
+  } pascal[] = {{"ruby_ore", "RubyOre"},
+                {"a__b", "AB"},
+                {"ruby2_ore", "Ruby2Ore"},
+                {"_", "X"},
+                {"", "X"},
+                {"2nd_try", "2ndTry"},
+                {"\xC3\x9F"
+                 "x",
+                 "SSx"}};
   for (const auto& c : pascal) EXPECT_EQ(to_pascal_case(c.in), c.out) << c.in;
 
   struct Cls {
     const char* in;
     const char* out;
-  } classes[] = {{"123 tool", "_123tool"}, {"my-helper class", "Myhelperclass"}, {"!!!", "CustomClass"},
-                 {"___", "X"},             {"MathUtils", "MathUtils"},           {"", "CustomClass"}};
+  } classes[] = {{"123 tool", "_123tool"},   {"my-helper class", "Myhelperclass"},
+                 {"!!!", "CustomClass"},     {"___", "X"},
+                 {"MathUtils", "MathUtils"}, {"", "CustomClass"}};
   for (const auto& c : classes) EXPECT_EQ(custom_class_name(c.in), c.out) << c.in;
 
   EXPECT_EQ(sanitized_segments("util..Net-Work", '.'), (std::vector<std::string>{"util", "net_work"}));
@@ -99,8 +111,10 @@ TEST(Naming, TextureDimensionsNeverZeroOrAbsurd) {
   struct Case {
     Json in;
     int64_t out;
-  } cases[] = {{Json(32), 32}, {Json(0), 64},         {Json(-16), 64},  {Json(1e9), 64},
-               {Json(1000000000), 64}, {Json(18446744073709551615ULL), 64}, {Json("32"), 64}, {Json(), 64}};
+  } cases[] = {{Json(32), 32},         {Json(0), 64},
+               {Json(-16), 64},        {Json(1e9), 64},
+               {Json(1000000000), 64}, {Json(18446744073709551615ULL), 64},
+               {Json("32"), 64},       {Json(), 64}};
   for (const auto& c : cases) EXPECT_EQ(texture_dimension(c.in, 64), c.out) << c.in.dump();
 }
 
@@ -114,16 +128,15 @@ TEST(Naming, BlockEntityTickKey) {
       {R"({"tick":"legacy();"})", "legacy();"},
       {R"({"hasTicker":true})", ""},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(block_entity_tick(read_lenient<BlockEntityDoc>(Json::parse(c.be))), c.tick) << c.be;
+  for (const auto& c : cases) EXPECT_EQ(block_entity_tick(read_lenient<BlockEntityDoc>(Json::parse(c.be))), c.tick) << c.be;
 }
 
 TEST(TextForms, NumbersAreShortestAndLocaleFree) {
   struct Case {
     double in;
     const char* out;
-  } cases[] = {{2.0, "2"}, {1.5, "1.5"}, {0.1, "0.1"}, {0.35, "0.35"}, {1e6, "1000000"}, {-2, "-2"},
-               {1e-7, "0.0000001"}, {-0.0, "0"}, {0.25, "0.25"}};
+  } cases[] = {{2.0, "2"}, {1.5, "1.5"},        {0.1, "0.1"}, {0.35, "0.35"}, {1e6, "1000000"},
+               {-2, "-2"}, {1e-7, "0.0000001"}, {-0.0, "0"},  {0.25, "0.25"}};
   for (const auto& c : cases) EXPECT_EQ(shortest_decimal(c.in), c.out) << c.in;
   EXPECT_EQ(fixed_decimal(0.6, 3), "0.600");
   EXPECT_EQ(fixed_decimal(-0.00001, 4), "0.0000");
@@ -156,11 +169,10 @@ TEST(Input, VersionTableAndDerivedNames) {
       {R"({"modId":"x"})", "x_mod", "XMod", "Kilnworks Mod", "1.20.1-47.2.0", 17},
       {R"({"modId":"3d new"})", "mod_3d_new", "Mod3dNew", "Kilnworks Mod", "1.20.1-47.2.0", 17},
       {R"({"modId":"a234567890123456789012345678901234567890123456789012345678901_3_x"})",
-       "a234567890123456789012345678901234567890123456789012345678901_3", "A2345678901234567890123456789012345678901234567890123456789013",
-       "Kilnworks Mod", "1.20.1-47.2.0", 17},
+       "a234567890123456789012345678901234567890123456789012345678901_3",
+       "A2345678901234567890123456789012345678901234567890123456789013", "Kilnworks Mod", "1.20.1-47.2.0", 17},
       {R"({"modId":"","id":"x"})", "kilnworks_default", "KilnworksDefault", "Kilnworks Mod", "1.20.1-47.2.0", 17},
-      {R"({"modId":"ruby_tools","minecraftVersion":"1.21"})", "ruby_tools", "RubyTools", "Kilnworks Mod",
-       "1.21-51.0.22", 21},
+      {R"({"modId":"ruby_tools","minecraftVersion":"1.21"})", "ruby_tools", "RubyTools", "Kilnworks Mod", "1.21-51.0.22", 21},
       {R"({"minecraftVersion":" 1.21"})", "kilnworks_default", "KilnworksDefault", "Kilnworks Mod", "1.20.1-47.2.0", 17},
       {R"({"minecraftVersion":"1.21.1"})", "kilnworks_default", "KilnworksDefault", "Kilnworks Mod", "1.20.1-47.2.0", 17},
       {R"({"minecraftVersion":"1.20.4","name":"N"})", "kilnworks_default", "KilnworksDefault", "N", "1.20.4-49.0.31", 17},

@@ -94,10 +94,10 @@ TEST(DataUrl, DecoderTable) {
       {"data:x,Q=Q=", std::string("A")},  // padding anywhere is dropped
       {"data:x,QU\r\nJ D", std::string("ABC")},
       {"data:x,QUJDR", std::string("ABC\x44", 4)},  // one trailing character still yields a byte
-      {"data:x,QU\tJD", std::nullopt},           // a tab is not skipped
-      {"data:x,QUJD-_", std::nullopt},           // URL-safe letters are outside the alphabet
-      {"data:x,QUJ\xC3\xA9", std::nullopt},      // non-ASCII
-      {"data:x,QUJD,QUJD", std::nullopt},         // only the first comma separates
+      {"data:x,QU\tJD", std::nullopt},              // a tab is not skipped
+      {"data:x,QUJD-_", std::nullopt},              // URL-safe letters are outside the alphabet
+      {"data:x,QUJ\xC3\xA9", std::nullopt},         // non-ASCII
+      {"data:x,QUJD,QUJD", std::nullopt},           // only the first comma separates
       {",////", std::string("\xFF\xFF\xFF", 3)},
       {"a,====", std::string()},
   };

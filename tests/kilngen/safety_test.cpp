@@ -48,10 +48,10 @@ TEST(Safety, HostileNamesStayInsideTheProject) {
   EXPECT_FALSE(fs::exists("/tmp/kiln_escape.png"));
   auto files = files_below(project);
   const std::string a = "src/main/resources/assets/escape/";
-  for (const char* f : {"blockstates/etc_passwd.json", "models/block/etc_passwd_.._..__x.json",
-                        "models/block/etc_passwd_a_b_.._.._.._.._.._.._tmp_kiln_escape.json",
-                        "models/block/etc_passwd_C__evil_1.json", "textures/item/abs_path.png",
-                        "textures/entity/win.png", "textures/gui/gui.png", "sounds/sound.ogg"})
+  for (const char* f :
+       {"blockstates/etc_passwd.json", "models/block/etc_passwd_.._..__x.json",
+        "models/block/etc_passwd_a_b_.._.._.._.._.._.._tmp_kiln_escape.json", "models/block/etc_passwd_C__evil_1.json",
+        "textures/item/abs_path.png", "textures/entity/win.png", "textures/gui/gui.png", "sounds/sound.ogg"})
     EXPECT_TRUE(files.count(a + f)) << f;
   EXPECT_TRUE(files.count("src/main/resources/data/escape/recipes/r.json"));
 }

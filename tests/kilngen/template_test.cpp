@@ -20,10 +20,10 @@ TEST(Template, MismatchedNamesAreErrors) {
     std::initializer_list<Slot> slots;
   };
   const Case cases[] = {
-      {"{{name}}", {}},                                  // placeholder without a value
-      {"{{name}}", {{"nmae", "x"}}},                     // misspelt: neither side matches
-      {"text", {{"unused", "x"}}},                       // value without a placeholder
-      {"{{name}", {{"name", "x"}}},                      // unclosed
+      {"{{name}}", {}},               // placeholder without a value
+      {"{{name}}", {{"nmae", "x"}}},  // misspelt: neither side matches
+      {"text", {{"unused", "x"}}},    // value without a placeholder
+      {"{{name}", {{"name", "x"}}},   // unclosed
   };
   for (const auto& c : cases) EXPECT_THROW(fill(c.tmpl, c.slots), std::logic_error) << c.tmpl;
 }

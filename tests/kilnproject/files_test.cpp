@@ -51,8 +51,9 @@ TEST_F(ProjectFiles, SaveAndLoadByPathKeepTheTextExactly) {
     fs::path file;
     std::string error;
   } cases[] = {
-      {data / "bad.kilnworks", "Ungültige Projektdatei: parse error at line 1, column 7: syntax error while parsing value - "
-                                     "unexpected '}'; expected '[', '{', or a literal"},
+      {data / "bad.kilnworks",
+       "Ungültige Projektdatei: parse error at line 1, column 7: syntax error while parsing value - "
+       "unexpected '}'; expected '[', '{', or a literal"},
       {data / "latin1.kilnworks", "Fehler beim Laden: stream did not contain valid UTF-8"},
       {data / "missing.kilnworks", "Fehler beim Laden: No such file or directory (os error 2)"},
   };
@@ -91,8 +92,7 @@ TEST_F(ProjectFiles, HostilePathsAreRefusedAndNothingIsWritten) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(error_of([&] { save_project_to_file(c.path, kDoc); }), "Fehler beim Speichern: " + c.de + ": " + c.path);
     EXPECT_EQ(error_of([&] { write_project_file(c.path, "x"); }), "Failed to write file: " + c.en + ": " + c.path);
-    EXPECT_EQ(error_of([&] { create_project_directory(c.path); }),
-              "Failed to create directory: " + c.en + ": " + c.path);
+    EXPECT_EQ(error_of([&] { create_project_directory(c.path); }), "Failed to create directory: " + c.en + ": " + c.path);
   }
   EXPECT_TRUE(fs::is_empty(outside.path()));
   EXPECT_FALSE(fs::exists(data.parent_path() / "x.kilnworks"));
@@ -146,9 +146,9 @@ TEST_F(ProjectFiles, LoadDialogReadsProjectFilesAndZipExports) {
 
   using testkit::FixEntry;
   const fs::path o = outside.path();
-  spit(o / "export.zip", testkit::make_zip({FixEntry::file("src/Main.java", "x"),
-                                            FixEntry::file("kilnworks-project.json", "{not json"),
-                                            FixEntry::file("kilnworks-project.json.bak", "{}")}));
+  spit(o / "export.zip",
+       testkit::make_zip({FixEntry::file("src/Main.java", "x"), FixEntry::file("kilnworks-project.json", "{not json"),
+                          FixEntry::file("kilnworks-project.json.bak", "{}")}));
   spit(o / "nested.zip", testkit::make_zip({FixEntry::file("export/kilnworks-project.json", kDoc)}));
   spit(o / "UPPER.ZIP", testkit::make_zip({FixEntry::file("kilnworks-project.json", kDoc)}));
   spit(o / "broken.zip", "PK not really");

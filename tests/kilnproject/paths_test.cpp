@@ -46,20 +46,22 @@ TEST(StudioPathRule, EveryCommandRefusesPathsOutsideTheStudioFolders) {
       Json args;
       std::string refused;  // the error text, or the message of a failed export
     } cases[] = {
-        {"save_project_to_file", {{"filePath", b + "/p.kilnworks"}, {"projectJson", "{}"}},
+        {"save_project_to_file",
+         {{"filePath", b + "/p.kilnworks"}, {"projectJson", "{}"}},
          "Fehler beim Speichern: " + de + b + "/p.kilnworks"},
         {"load_project_from_file", {{"filePath", b + "/config.json"}}, "Fehler beim Laden: " + de + b + "/config.json"},
         {"create_project_directory", {{"projectPath", b + "/new"}}, "Failed to create directory: " + en + b + "/new"},
-        {"write_project_file", {{"filePath", b + "/f.txt"}, {"content", "x"}},
-         "Failed to write file: " + en + b + "/f.txt"},
-        {"launch_minecraft", {{"projectPath", b}, {"gradleCommand", "gradlew.bat"}, {"projectData", "{}"}},
+        {"write_project_file", {{"filePath", b + "/f.txt"}, {"content", "x"}}, "Failed to write file: " + en + b + "/f.txt"},
+        {"launch_minecraft",
+         {{"projectPath", b}, {"gradleCommand", "gradlew.bat"}, {"projectData", "{}"}},
          "Failed to create directory: " + en + b},
-        {"execute_gradle_command", {{"projectPath", b}, {"command", "tasks"}, {"args", Json::array()}},
+        {"execute_gradle_command",
+         {{"projectPath", b}, {"command", "tasks"}, {"args", Json::array()}},
          "Failed to execute command: " + en + b},
         {"download_gradle_wrapper", {{"projectPath", b}}, "Failed to create wrapper directory: " + en + b},
-        {"export_project_as_jar", {{"projectPath", b}, {"outputPath", inside_jar}},
-         "Failed to execute build: " + en + b},
-        {"export_project_as_jar", {{"projectPath", studio_run_dir().string()}, {"outputPath", b + "/x.jar"}},
+        {"export_project_as_jar", {{"projectPath", b}, {"outputPath", inside_jar}}, "Failed to execute build: " + en + b},
+        {"export_project_as_jar",
+         {{"projectPath", studio_run_dir().string()}, {"outputPath", b + "/x.jar"}},
          "Failed to copy JAR: " + en + b + "/x.jar"},
     };
     for (const auto& c : cases) {

@@ -44,8 +44,7 @@ struct Fixture {
   std::optional<testkit::ScopedEnv> path;
   Fixture() {
     spit(project / "gradle/wrapper/gradle-wrapper.jar", "jar");
-    spit(bin / "java",
-         "#!/bin/sh\n[ \"$1\" = -version ] && exit 0\nshift 3\nexec sh \"$PWD/fake_gradle.sh\" \"$@\"\n");
+    spit(bin / "java", "#!/bin/sh\n[ \"$1\" = -version ] && exit 0\nshift 3\nexec sh \"$PWD/fake_gradle.sh\" \"$@\"\n");
     fs::permissions(bin / "java", fs::perms::owner_all);
     path.emplace("PATH", bin.string() + ":/usr/bin:/bin");
   }
@@ -69,8 +68,9 @@ bool wait_for(testkit::RecordingSink& sink, const std::string& name, size_t n = 
 
 TEST(DevRun, StreamsLinesAndExit) {
   Fixture f;
-  f.gradle("printf 'eins\\r\\nzwei\\n\\377kaputt\\n'\necho \"$*|$GRADLE_OPTS|$_JAVA_OPTIONS\"\necho fehler >&2\n"
-           "head -c 200000 /dev/zero | tr '\\0' a\nexit 3\n");
+  f.gradle(
+      "printf 'eins\\r\\nzwei\\n\\377kaputt\\n'\necho \"$*|$GRADLE_OPTS|$_JAVA_OPTIONS\"\necho fehler >&2\n"
+      "head -c 200000 /dev/zero | tr '\\0' a\nexit 3\n");
   auto sink = std::make_shared<testkit::RecordingSink>();
   auto answer = launch_minecraft(f.project.string(), kDoc, 8, sink);
   EXPECT_EQ(answer.rfind("Gradle gestartet (PID: ", 0), 0u) << answer;
@@ -87,8 +87,9 @@ TEST(DevRun, StreamsLinesAndExit) {
   EXPECT_EQ(out[0], "eins");
   EXPECT_EQ(out[1], "zwei");
   EXPECT_EQ(out[2], "\xEF\xBF\xBDkaputt");
-  EXPECT_EQ(out[3], "runClient --no-daemon|-Xmx8G|-Xmx8G -Doshi.os.windows.commandTimeout=5000 "
-                    "-Doshi.util.wmi.timeout=5000");
+  EXPECT_EQ(out[3],
+            "runClient --no-daemon|-Xmx8G|-Xmx8G -Doshi.os.windows.commandTimeout=5000 "
+            "-Doshi.util.wmi.timeout=5000");
   size_t burst = 0;
   for (auto& l : out) {
     EXPECT_LE(l.size(), kMaxGradleLine);
@@ -122,8 +123,8 @@ TEST(DevRun, SecondRunEndsFirstTreeAndStopEndsSecond) {
     if (order.empty() || order.back() != e.request) order.push_back(e.request);
   ASSERT_EQ(order.size(), 2u);
   EXPECT_NE(order[0], order[1]);
-  EXPECT_EQ(texts(ev, "gradle-exit"), (std::vector<std::string>{"Minecraft beendet (Exit: signal 9)",
-                                                                "Minecraft beendet (Exit: signal 9)"}));
+  EXPECT_EQ(texts(ev, "gradle-exit"),
+            (std::vector<std::string>{"Minecraft beendet (Exit: signal 9)", "Minecraft beendet (Exit: signal 9)"}));
 }
 
 // Closing the launcher ends the client's tree: the child (a forked copy of this test) exits
@@ -159,8 +160,8 @@ TEST(DevRun, HostilePathsAreRefused) {
   testkit::TempDir outside;
   auto sink = std::make_shared<testkit::RecordingSink>();
   for (const std::string& p : std::vector<std::string>{"", "relative/proj", "/tmp/a/../../etc", outside.path().string()}) {
-    EXPECT_EQ(testkit::error_of([&] { launch_minecraft(p, kDoc, std::nullopt, sink); }).rfind("Failed to create directory: ", 0),
-              0u) << p;
+    EXPECT_EQ(testkit::error_of([&] { launch_minecraft(p, kDoc, std::nullopt, sink); }).rfind("Failed to create directory: ", 0), 0u)
+        << p;
     EXPECT_EQ(testkit::error_of([&] { execute_gradle_command(p, "tasks", {}); }).rfind("Failed to execute command: ", 0), 0u)
         << p;
   }
@@ -187,12 +188,15 @@ TEST(GradleCommands, ExecuteAndExport) {
             "\u2705 Command succeeded:\ntasks --all\n\nwarn\n");
   f.gradle("echo out\necho \"\\377bad\" >&2\nexit 1\n");
   EXPECT_EQ(testkit::error_of([&] { execute_gradle_command(f.project.string(), "build", {}); }),
-            "\u274c Command failed:\nout\n\n\xEF\xBF\xBD" "bad\n");
+            "\u274c Command failed:\nout\n\n\xEF\xBF\xBD"
+            "bad\n");
 
   const fs::path out = f.home.data() / "Kilnworks" / "exports" / "out.jar";
   fs::create_directories(out.parent_path());
   auto r = export_project_as_jar(f.project.string(), out.string());
-  EXPECT_EQ(r["message"], "Build failed: \xEF\xBF\xBD" "bad\n");
+  EXPECT_EQ(r["message"],
+            "Build failed: \xEF\xBF\xBD"
+            "bad\n");
   EXPECT_EQ(r["success"], false);
   EXPECT_TRUE(r["path"].is_null());
 
@@ -202,8 +206,8 @@ TEST(GradleCommands, ExecuteAndExport) {
 
   f.gradle("mkdir -p build/libs\nprintf mod > build/libs/testmod-1.0.jar\nprintf x > build/libs/notes.JAR\n");
   r = export_project_as_jar(f.project.string(), out.string());
-  EXPECT_EQ(r, Json::parse(R"({"success":true,"message":"JAR built and exported successfully!","path":")" +
-                           out.string() + "\"}"));
+  EXPECT_EQ(r, Json::parse(R"({"success":true,"message":"JAR built and exported successfully!","path":")" + out.string() +
+                           "\"}"));
   std::ifstream in(out);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "mod");
 }
@@ -279,11 +283,14 @@ TEST(DevRun, OverrideFolderFromStudioSettings) {
 TEST(DevRunQuorctl, RunStreamsEventsAndExportCopiesJar) {
   Fixture f;
   const auto& home = f.home;
-  f.gradle("if [ \"$1\" = build ]; then mkdir -p build/libs && printf fake-mod > build/libs/gems-1.0.jar; exit 0; fi\n"
-           "echo \"> Task :$1\"\necho boom >&2\nexit 7\n");
+  f.gradle(
+      "if [ \"$1\" = build ]; then mkdir -p build/libs && printf fake-mod > build/libs/gems-1.0.jar; exit 0; fi\n"
+      "echo \"> Task :$1\"\necho boom >&2\nexit 7\n");
   const std::string doc = testkit::slurp(fs::path(QUOR_SOURCE_DIR) / "tests/kilnworks/fixtures/full_features.json");
-  Json args = {{"projectPath", f.project.string()}, {"gradleCommand", "gradlew.bat runClient"},
-               {"projectData", doc}, {"ramGb", 2}};
+  Json args = {{"projectPath", f.project.string()},
+               {"gradleCommand", "gradlew.bat runClient"},
+               {"projectData", doc},
+               {"ramGb", 2}};
   const std::map<std::string, std::optional<std::string>> env{{"PATH", f.bin.string() + ":/usr/bin:/bin"}};
   auto run = testkit::run_quorctl(home.path(), "launch_minecraft", to_compact(args), env);
   ASSERT_EQ(run.status, 0) << run.answer;

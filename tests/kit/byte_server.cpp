@@ -63,8 +63,7 @@ std::vector<std::string> ByteServer::requests() const {
 }
 
 std::string ByteServer::head(int status, const std::string& reason, const std::string& type) {
-  return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Type: " + type +
-         "\r\nConnection: close\r\n\r\n";
+  return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Type: " + type + "\r\nConnection: close\r\n\r\n";
 }
 
 void ByteServer::loop() {

@@ -191,8 +191,8 @@ struct FakeServer::Impl {
       in->seekg(0, std::ios::end);
       size_t size = static_cast<size_t>(in->tellg());
       res.set_content_provider(size, r.content_type,
-                               [in, buf = std::make_shared<std::vector<char>>(1 << 20)](
-                                   size_t offset, size_t length, httplib::DataSink& sink) {
+                               [in, buf = std::make_shared<std::vector<char>>(1 << 20)](size_t offset, size_t length,
+                                                                                        httplib::DataSink& sink) {
                                  in->seekg(static_cast<std::streamoff>(offset));
                                  in->read(buf->data(), static_cast<std::streamsize>(std::min(length, buf->size())));
                                  auto got = static_cast<size_t>(in->gcount());
@@ -310,8 +310,7 @@ void FakeServer::route_prefix(const std::string& prefix, FakeHandler h, const st
 void FakeServer::script(const std::string& path, std::vector<FakeResponse> seq, const std::string& method) {
   if (seq.empty()) throw std::invalid_argument("fake server: empty script");
   std::lock_guard lk(impl_->mu);
-  impl_->exact[path].push_back(
-      {method, nullptr, std::make_shared<std::deque<FakeResponse>>(seq.begin(), seq.end())});
+  impl_->exact[path].push_back({method, nullptr, std::make_shared<std::deque<FakeResponse>>(seq.begin(), seq.end())});
 }
 void FakeServer::fallback(FakeHandler h) {
   std::lock_guard lk(impl_->mu);

@@ -28,12 +28,12 @@ namespace quor::testkit {
 
 struct FakeRequest {
   std::string method;
-  std::string path;       // without the query, percent-decoded
-  std::string target;     // the request target as sent (path not decoded, query included)
-  std::string query;      // raw, without "?"
+  std::string path;                                          // without the query, percent-decoded
+  std::string target;                                        // the request target as sent (path not decoded, query included)
+  std::string query;                                         // raw, without "?"
   std::vector<std::pair<std::string, std::string>> headers;  // as received
   std::string body;
-  std::string remote;     // "addr:port" of the client side of the connection
+  std::string remote;  // "addr:port" of the client side of the connection
 
   // First header of that name, ASCII case ignored.
   std::optional<std::string> header(const std::string& name) const;
@@ -48,7 +48,7 @@ struct FakeResponse {
   std::string content_type = "application/octet-stream";
 
   // Fault switches.
-  std::chrono::milliseconds delay{0};     // wait before answering at all
+  std::chrono::milliseconds delay{0};  // wait before answering at all
   // Send only the first `stall_after` bytes of the body, then stop sending and hold the
   // connection open for `stall_for` (or until the server stops).
   std::optional<size_t> stall_after;

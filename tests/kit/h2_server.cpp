@@ -123,8 +123,8 @@ struct Conn {
       static_cast<Conn*>(self)->streams[f->hd.stream_id];
     return 0;
   }
-  static int on_header(nghttp2_session*, const nghttp2_frame* f, const uint8_t* name, size_t namelen,
-                       const uint8_t* value, size_t valuelen, uint8_t, void* self) {
+  static int on_header(nghttp2_session*, const nghttp2_frame* f, const uint8_t* name, size_t namelen, const uint8_t* value,
+                       size_t valuelen, uint8_t, void* self) {
     auto* c = static_cast<Conn*>(self);
     if (std::string_view(reinterpret_cast<const char*>(name), namelen) == ":path")
       c->streams[f->hd.stream_id].path.assign(reinterpret_cast<const char*>(value), valuelen);
@@ -229,8 +229,9 @@ struct Conn {
       if (!nghttp2_session_want_read(session) && !nghttp2_session_want_write(session)) break;
       int timeout = 100;
       if (!due.empty())
-        timeout = static_cast<int>(std::clamp<long>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(due.begin()->first - Clock::now()).count(), 0, 100));
+        timeout = static_cast<int>(
+            std::clamp<long>(std::chrono::duration_cast<std::chrono::milliseconds>(due.begin()->first - Clock::now()).count(),
+                             0, 100));
       pollfd p{fd, POLLIN, 0};
       if (SSL_pending(ssl) == 0 && ::poll(&p, 1, timeout) <= 0) continue;
       if (!read_some()) break;

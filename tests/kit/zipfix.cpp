@@ -28,7 +28,8 @@ la_ssize_t append_out(archive*, void* client, const void* buf, size_t n) {
 }
 
 [[noreturn]] void fail(archive* a, const char* what) {
-  std::string msg = std::string("zip fixture: ") + what + ": " + (a && archive_error_string(a) ? archive_error_string(a) : "?");
+  std::string msg = std::string("zip fixture: ") + what + ": " +
+                    (a && archive_error_string(a) ? archive_error_string(a) : "?");
   throw std::runtime_error(msg);
 }
 
@@ -199,9 +200,7 @@ std::string make_tar_gz(const std::vector<FixEntry>& entries) {
         archive_entry_set_filetype(ae, AE_IFREG);
         archive_entry_set_size(ae, static_cast<la_int64_t>(e.data.size()));
         break;
-      case FixEntry::Kind::Dir:
-        archive_entry_set_filetype(ae, AE_IFDIR);
-        break;
+      case FixEntry::Kind::Dir: archive_entry_set_filetype(ae, AE_IFDIR); break;
       case FixEntry::Kind::Symlink:
         archive_entry_set_filetype(ae, AE_IFLNK);
         archive_entry_set_symlink(ae, e.data.c_str());

@@ -11,9 +11,9 @@ enum class ZipMethod { Stored, Deflate, Bzip2, Lzma, Xz, Zstd };
 const char* zip_method_name(ZipMethod m);
 
 struct FixEntry {
-  std::string name;           // stored exactly as given ("../x", "/abs", "C:\\x", "a\\b")
-  std::string data;           // file content, or the link target for links
-  uint32_t mode = 0644;       // permission bits
+  std::string name;      // stored exactly as given ("../x", "/abs", "C:\\x", "a\\b")
+  std::string data;      // file content, or the link target for links
+  uint32_t mode = 0644;  // permission bits
   enum class Kind { File, Dir, Symlink, Hardlink } kind = Kind::File;
 
   static FixEntry file(std::string name, std::string data, uint32_t mode = 0644) {

@@ -54,8 +54,7 @@ std::string quote(const std::string& s) {
 
 using Env = std::map<std::string, std::optional<std::string>>;
 
-Run quorctl(const fs::path& home, const fs::path& endpoints, const std::string& cmd, const std::string& args,
-            Env env = {}) {
+Run quorctl(const fs::path& home, const fs::path& endpoints, const std::string& cmd, const std::string& args, Env env = {}) {
   env["QUOR_ENDPOINTS_FILE"] = endpoints.string();
   return Run{quor::testkit::run_quorctl(home, cmd, args, env)};
 }
@@ -108,14 +107,35 @@ TEST_F(EndToEnd, InstallsStartsAndWatchesTheGame) {
   const fs::path data = home.data();
   const fs::path instance = data / "instances" / "Fake";
   auto args = run.log("stdout");
-  std::vector<std::string> want = {
-      "arg:--username", "arg:Steve", "arg:--version", "arg:1.19.4", "arg:--gameDir", "arg:" + instance.string(),
-      "arg:--assetsDir", "arg:" + (data / "assets").string(), "arg:--assetIndex", "arg:fake-3", "arg:--uuid",
-      "arg:" + run.answer.dump(),  // replaced below
-      "arg:--accessToken", "arg:0", "arg:--userType", "arg:legacy", "arg:--versionType", "arg:release",
-      "arg:--exitCode", "arg:3", "arg:--sleepMs", "arg:1500", "arg:--quickPlayMultiplayer",
-      "arg:play.example.net:25565", "lib:fakelib ok", "prop:QuorLauncher/0.5.4", "natives:true",
-      "cwd:" + instance.string(), "crlf line"};
+  std::vector<std::string> want = {"arg:--username",
+                                   "arg:Steve",
+                                   "arg:--version",
+                                   "arg:1.19.4",
+                                   "arg:--gameDir",
+                                   "arg:" + instance.string(),
+                                   "arg:--assetsDir",
+                                   "arg:" + (data / "assets").string(),
+                                   "arg:--assetIndex",
+                                   "arg:fake-3",
+                                   "arg:--uuid",
+                                   "arg:" + run.answer.dump(),  // replaced below
+                                   "arg:--accessToken",
+                                   "arg:0",
+                                   "arg:--userType",
+                                   "arg:legacy",
+                                   "arg:--versionType",
+                                   "arg:release",
+                                   "arg:--exitCode",
+                                   "arg:3",
+                                   "arg:--sleepMs",
+                                   "arg:1500",
+                                   "arg:--quickPlayMultiplayer",
+                                   "arg:play.example.net:25565",
+                                   "lib:fakelib ok",
+                                   "prop:QuorLauncher/0.5.4",
+                                   "natives:true",
+                                   "cwd:" + instance.string(),
+                                   "crlf line"};
   ASSERT_EQ(args.size(), want.size()) << ::testing::PrintToString(args);
   want[11] = args[11];  // the offline uuid
   EXPECT_EQ(args[11].size(), 4u + 36u);
@@ -177,7 +197,10 @@ TEST_F(EndToEnd, FailuresAnswerTheirTextAndEmitNothing) {
   };
   const Case cases[] = {
       {"unknown profile", R"({"profileId":"nope"})", {}, "Nicht gefunden: Profil nope"},
-      {"missing argument", R"({})", {}, "invalid args `profileId` for command `launch`: command launch missing required key profileId"},
+      {"missing argument",
+       R"({})",
+       {},
+       "invalid args `profileId` for command `launch`: command launch missing required key profileId"},
   };
   for (const auto& c : cases) {
     auto run = quorctl(home.path(), endpoints, "launch", c.args, c.env);
@@ -296,9 +319,7 @@ TEST(LaunchInProcess, RegisteredHooksAreCalledInTheirPlaces) {
   };
   auto seen = std::make_shared<Seen>();
   struct Accounts : app::AccountSource {
-    std::optional<quor::Account> stored_active_account() override {
-      return quor::Account{"0123", "Stored", "", "offline"};
-    }
+    std::optional<quor::Account> stored_active_account() override { return quor::Account{"0123", "Stored", "", "offline"}; }
     std::string access_token(const quor::Account&) override { return "0"; }
   };
   auto hooks = std::make_shared<app::LaunchHooks>();
@@ -327,8 +348,8 @@ TEST(LaunchInProcess, RegisteredHooksAreCalledInTheirPlaces) {
   launch::launch("p-1", state, sink, hooks);
   EXPECT_EQ(quor::testkit::slurp(home.data() / "instances" / "Hooked" / "mods" / "extra.jar"), "bytes");
   for (int i = 0; i < 500 && seen->get().size() < 5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(seen->get(), (std::vector<std::string>{"step Hooked", "resolve Synced", "prepare Synced",
-                                                   "started Synced", "ended"}))
+  EXPECT_EQ(seen->get(),
+            (std::vector<std::string>{"step Hooked", "resolve Synced", "prepare Synced", "started Synced", "ended"}))
       << "the profile is read again after the steps; the account came from the source";
 }
 

@@ -128,7 +128,7 @@ TEST_P(Eras, StartsWithEveryPlaceholderFilled) {
   }
   if (raw_args.find("${game_assets}") != std::string::npos) {
     const fs::path folder = era.index_flags.contains("map_to_resources") ? instance / "resources"
-                                                                        : home.data() / "assets" / "virtual" / index_id;
+                                                                         : home.data() / "assets" / "virtual" / index_id;
     EXPECT_EQ(value_after(args, "--assetsDir"), folder.string());
     // Laid out by name, with the objects' bytes: sounds and languages are found.
     for (auto& [name, bytes] : named) EXPECT_EQ(quor::testkit::slurp(folder / name), bytes) << name;
@@ -139,17 +139,18 @@ TEST_P(Eras, StartsWithEveryPlaceholderFilled) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryEra, Eras,
-    ::testing::Values(Era{"1.5.2", {{"map_to_resources", true}}}, Era{"1.6.4", {{"virtual", true}}},
-                      Era{"1.7.2", {{"virtual", true}}}, Era{"1.7.10", Json::object()}, Era{"1.8.9", Json::object()},
-                      Era{"1.12.2", Json::object()}, Era{"1.13.2", Json::object()}, Era{"1.16.5", Json::object()},
-                      Era{"1.19.4", Json::object()}, Era{"1.20.4", Json::object()}, Era{"1.21.4", Json::object()}),
-    [](const ::testing::TestParamInfo<Era>& info) {
-      std::string name = "v" + info.param.id;
-      for (auto& c : name)
-        if (c == '.') c = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(EveryEra, Eras,
+                         ::testing::Values(Era{"1.5.2", {{"map_to_resources", true}}}, Era{"1.6.4", {{"virtual", true}}},
+                                           Era{"1.7.2", {{"virtual", true}}}, Era{"1.7.10", Json::object()},
+                                           Era{"1.8.9", Json::object()}, Era{"1.12.2", Json::object()},
+                                           Era{"1.13.2", Json::object()}, Era{"1.16.5", Json::object()},
+                                           Era{"1.19.4", Json::object()}, Era{"1.20.4", Json::object()},
+                                           Era{"1.21.4", Json::object()}),
+                         [](const ::testing::TestParamInfo<Era>& info) {
+                           std::string name = "v" + info.param.id;
+                           for (auto& c : name)
+                             if (c == '.') c = '_';
+                           return name;
+                         });
 
 }  // namespace

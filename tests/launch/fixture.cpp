@@ -120,14 +120,13 @@ fs::path compiled_classes() {
 GameJars build_jars() {
   const fs::path out = compiled_classes();
   GameJars j;
-  j.client_jar = quor::util::zip_write_to_memory(
-      {{"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\n\r\n"},
-       {"FakeGame.class", quor::testkit::slurp(out / "FakeGame.class")}});
+  j.client_jar = quor::util::zip_write_to_memory({{"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\n\r\n"},
+                                                  {"FakeGame.class", quor::testkit::slurp(out / "FakeGame.class")}});
   j.library_jar = quor::util::zip_write_to_memory(
       {{"fakelib/", ""}, {"fakelib/Helper.class", quor::testkit::slurp(out / "fakelib" / "Helper.class")}});
   j.natives_jar = quor::util::zip_write_to_memory({{"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\r\n\r\n"},
-                                                    {"linux/x64/", ""},
-                                                    {"linux/x64/libfakenative.so", "not really a library"}});
+                                                   {"linux/x64/", ""},
+                                                   {"linux/x64/libfakenative.so", "not really a library"}});
   return j;
 }
 
@@ -206,24 +205,21 @@ VersionService::VersionService() {
   description["assetIndex"]["url"] = base + "/indexes/fake-3.json";
   description["downloads"] = {{"client", {{"sha1", sha1(jars.client_jar)}, {"url", base + "/client/1.19.4.jar"}}}};
   Json libs = Json::array();
-  libs.push_back({{"name", "com.example:fakelib:1.0"},
-                  {"downloads", artifact("com/example/fakelib/1.0/fakelib-1.0.jar", "/lib/fakelib-1.0.jar",
-                                         jars.library_jar)}});
+  libs.push_back(
+      {{"name", "com.example:fakelib:1.0"},
+       {"downloads", artifact("com/example/fakelib/1.0/fakelib-1.0.jar", "/lib/fakelib-1.0.jar", jars.library_jar)}});
   libs.push_back({{"name", "com.example:macos-only:1.0"},
-                  {"downloads", artifact("com/example/macos-only/1.0/macos-only-1.0.jar", "/lib/macos-only.jar",
-                                         mac_lib)},
+                  {"downloads", artifact("com/example/macos-only/1.0/macos-only-1.0.jar", "/lib/macos-only.jar", mac_lib)},
                   {"rules", Json::parse(R"([{"action": "allow", "os": {"name": "osx"}}])")}});
   libs.push_back({{"name", "com.example:fakelib:0.9"},
-                  {"downloads", artifact("com/example/fakelib/0.9/fakelib-0.9.jar", "/lib/fakelib-0.9.jar",
-                                         old_lib)}});
-  libs.push_back(
-      {{"name", "com.example:fakenative:1.0"},
-       {"downloads",
-        {{"classifiers",
-          {{natives,
-            {{"path", "com/example/fakenative/1.0/fakenative-1.0-" + natives + ".jar"},
-             {"sha1", sha1(jars.natives_jar)},
-             {"url", base + "/lib/fakenative-natives.jar"}}}}}}}});
+                  {"downloads", artifact("com/example/fakelib/0.9/fakelib-0.9.jar", "/lib/fakelib-0.9.jar", old_lib)}});
+  libs.push_back({{"name", "com.example:fakenative:1.0"},
+                  {"downloads",
+                   {{"classifiers",
+                     {{natives,
+                       {{"path", "com/example/fakenative/1.0/fakenative-1.0-" + natives + ".jar"},
+                        {"sha1", sha1(jars.natives_jar)},
+                        {"url", base + "/lib/fakenative-natives.jar"}}}}}}}});
   description["libraries"] = libs;
   publish();
 }
@@ -255,8 +251,7 @@ void VersionService::write_endpoints_file(const fs::path& file) const {
   quor::testkit::spit(file, j.dump());
 }
 
-void serve_runtime(quor::testkit::FakeServer& srv, uint32_t major, const std::string& archive,
-                   const std::string& checksum) {
+void serve_runtime(quor::testkit::FakeServer& srv, uint32_t major, const std::string& archive, const std::string& checksum) {
   auto t = quor::launch::adoptium_target();
   const std::string m = std::to_string(major);
   Json assets = Json::array();

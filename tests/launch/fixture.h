@@ -75,8 +75,7 @@ struct VersionService {
 
 // Answers Adoptium's checksum and binary requests for `major` on this machine with the
 // archive and the published checksum given.
-void serve_runtime(quor::testkit::FakeServer& srv, uint32_t major, const std::string& archive,
-                   const std::string& checksum);
+void serve_runtime(quor::testkit::FakeServer& srv, uint32_t major, const std::string& archive, const std::string& checksum);
 
 // A JRE archive whose bin/java runs `script_body` (a /bin/sh script), under a top folder
 // named after the release, plus entries that try to leave the target folder.

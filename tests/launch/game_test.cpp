@@ -97,7 +97,9 @@ TEST(GameLogReader, LinesAsTheGameMeantThem) {
       {"every trailing CR goes, inner ones stay", {"a\r\r\n", "b\rc\n"}, false, {"a", "b\rc"}},
       {"split across reads", {"hal", "f li", "ne\nnext", "\n"}, false, {"half line", "next"}},
       {"last line without an end", {"done\nno end"}, false, {"done", "no end"}},
-      {"bad UTF-8 is replaced and reading goes on", {"\xff ok\n", "caf\xc3\n", "gr\xc3\xbc\xc3\x9f\n"}, false,
+      {"bad UTF-8 is replaced and reading goes on",
+       {"\xff ok\n", "caf\xc3\n", "gr\xc3\xbc\xc3\x9f\n"},
+       false,
        {"\xEF\xBF\xBD ok", "caf\xEF\xBF\xBD", "gr\xc3\xbc\xc3\x9f"}},
       {"a read error ends the stream", {"kept\npartial"}, true, {"kept", "partial"}},
       {"nothing at all", {}, false, {}},
@@ -107,7 +109,8 @@ TEST(GameLogReader, LinesAsTheGameMeantThem) {
     ChunkPipe pipe(c.chunks, c.fail_at_end);
     launch::game_log_reader(s, pipe, "stdout", 42);
     EXPECT_EQ(lines_of(s, "stdout"), c.lines) << c.what;
-    for (auto& p : s.named("minecraft://log")) EXPECT_EQ(p.dump(), Json({{"line", p["line"]}, {"pid", 42}, {"stream", "stdout"}}).dump());
+    for (auto& p : s.named("minecraft://log"))
+      EXPECT_EQ(p.dump(), Json({{"line", p["line"]}, {"pid", 42}, {"stream", "stdout"}}).dump());
   }
 }
 
@@ -226,10 +229,10 @@ TEST(CapturedRun, OutputCodeAndTimeLimit) {
   };
   using std::chrono::milliseconds;
   const Case cases[] = {
-      {"both streams and the code", "echo to-out; echo to-err >&2; exit 3", milliseconds(10000), 3, "to-out\n",
-       "to-err\n", false},
-      {"a tool that hangs is ended at the limit", "echo started >&2; exec sleep 30", milliseconds(300), std::nullopt,
-       "", "started\n", true},
+      {"both streams and the code", "echo to-out; echo to-err >&2; exit 3", milliseconds(10000), 3, "to-out\n", "to-err\n",
+       false},
+      {"a tool that hangs is ended at the limit", "echo started >&2; exec sleep 30", milliseconds(300), std::nullopt, "",
+       "started\n", true},
   };
   for (const auto& c : cases) {
     // A limit that did not hold would show as a run that was not timed out.

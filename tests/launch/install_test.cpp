@@ -110,9 +110,9 @@ TEST_F(InstallTest, VersionList) {
 TEST_F(InstallTest, LibrariesEventsClassPathAndNatives) {
   auto cp = launch::install_libraries(svc.description, sink);
   const std::string natives = std::string("natives-") + quor::platform::os_name();
-  EXPECT_EQ(sink.progress(), (std::vector<std::string>{"libraries 1/4 com.example:fakelib:1.0",
-                                                        "libraries 3/4 com.example:fakelib:0.9",
-                                                        "libraries 4/4 com.example:fakenative:1.0"}));
+  EXPECT_EQ(sink.progress(),
+            (std::vector<std::string>{"libraries 1/4 com.example:fakelib:1.0", "libraries 3/4 com.example:fakelib:0.9",
+                                      "libraries 4/4 com.example:fakenative:1.0"}));
   ASSERT_EQ(cp.size(), 1u) << "the denied library and the second version of fakelib stay off the class path";
   EXPECT_EQ(cp[0], base::libraries_dir() / "com/example/fakelib/1.0/fakelib-1.0.jar");
   EXPECT_EQ(files_below(base::libraries_dir()),
@@ -133,8 +133,8 @@ TEST_F(InstallTest, LibraryEntryShapes) {
   std::string lib_a = "jar a", lib_b = "jar b";
   svc.srv.route("/m2/org/x/b/2.0/b-2.0.jar", FakeResponse::bytes(lib_b));
   svc.srv.route("/m2/org/x/b/2.0/b-2.0.jar.sha1", FakeResponse::text(sha1(lib_b) + "  b-2.0.jar\n"));
-  svc.srv.route("/n1.jar", FakeResponse::bytes(quor::util::zip_write_to_memory(
-                              {{"v1/native.so", "first"}, {"META-INF/x.so", "meta"}})));
+  svc.srv.route("/n1.jar",
+                FakeResponse::bytes(quor::util::zip_write_to_memory({{"v1/native.so", "first"}, {"META-INF/x.so", "meta"}})));
   svc.srv.route("/n2.jar", FakeResponse::bytes(quor::util::zip_write_to_memory({{"deep/er/native.so", "second"}})));
   Json v = {{"libraries", Json::array()}};
   auto& libs = v["libraries"];
@@ -172,12 +172,15 @@ TEST_F(InstallTest, LibraryPathsStayInsideTheirFolder) {
     std::string error;
   };
   const Case cases[] = {
-      {"artifact path", {{"name", "a:b:1"}, {"downloads", {{"artifact", {{"path", "../../escape.jar"}, {"url", "x"}}}}}},
+      {"artifact path",
+       {{"name", "a:b:1"}, {"downloads", {{"artifact", {{"path", "../../escape.jar"}, {"url", "x"}}}}}},
        "Ungültiger Pfad: ../../escape.jar"},
-      {"absolute path", {{"name", "a:b:1"}, {"downloads", {{"artifact", {{"path", "/tmp/escape.jar"}, {"url", "x"}}}}}},
+      {"absolute path",
+       {{"name", "a:b:1"}, {"downloads", {{"artifact", {{"path", "/tmp/escape.jar"}, {"url", "x"}}}}}},
        "Ungültiger Pfad: /tmp/escape.jar"},
       {"name-made path", {{"name", "a:..:..:x"}, {"url", "http://127.0.0.1:1/"}}, "Ungültiger Pfad: a/../../..-..-x.jar"},
-      {"native jar", {{"name", "a:n:1"}, {"downloads", {{"classifiers", {{"natives", {{"path", "../n.jar"}, {"url", "x"}}}}}}}},
+      {"native jar",
+       {{"name", "a:n:1"}, {"downloads", {{"classifiers", {{"natives", {{"path", "../n.jar"}, {"url", "x"}}}}}}}},
        "Ungültiger Pfad: ../n.jar"},
   };
   for (const auto& c : cases) {
@@ -242,8 +245,8 @@ TEST_F(InstallTest, DigestMismatchAndStallLeaveNothing) {
   auto maven_dest = base::libraries_dir() / "x" / "lib" / "1" / "lib-1.jar";
   const Case cases[] = {
       {"digest", artifact(svc.srv.url("/wrong.jar"), std::string(40, 'a')),
-       "Hash-Verifikation fehlgeschlagen fuer " + dest.string() + " (erwartet " + std::string(40, 'a') +
-           ", erhalten " + sha1(wrong) + ")"},
+       "Hash-Verifikation fehlgeschlagen fuer " + dest.string() + " (erwartet " + std::string(40, 'a') + ", erhalten " +
+           sha1(wrong) + ")"},
       {"stall", artifact(svc.srv.url("/stall.jar"), ""),
        "HTTP-Fehler: request or response body error for url (" + svc.srv.url("/stall.jar") + ")"},
       {"refused", artifact("http://127.0.0.1:" + std::to_string(quor::testkit::closed_port()) + "/x.jar", ""),
@@ -251,8 +254,8 @@ TEST_F(InstallTest, DigestMismatchAndStallLeaveNothing) {
       {"empty published checksum", maven("/m2-empty"),
        "Hash-Verifikation fehlgeschlagen fuer " + maven_dest.string() + " (erwartet , erhalten " + sha1(wrong) + ")"},
       {"no published checksum", maven("/m2-nosum"),
-       "HTTP-Fehler: HTTP status client error (404 Not Found) for url (" +
-           svc.srv.url("/m2-nosum/x/lib/1/lib-1.jar.sha1") + ")"},
+       "HTTP-Fehler: HTTP status client error (404 Not Found) for url (" + svc.srv.url("/m2-nosum/x/lib/1/lib-1.jar.sha1") +
+           ")"},
   };
   for (const auto& c : cases) {
     Json v = {{"libraries", Json::array({c.entry})}};
@@ -268,12 +271,13 @@ TEST_F(InstallTest, AFileAnEarlierEntryFetchesIsTakenAsPresent) {
   // and asks the repository for nothing, not even a checksum.
   const std::string bytes = "shared";
   svc.srv.route("/shared.jar", FakeResponse::bytes(bytes));
-  Json v = {{"libraries",
-             Json::array({{{"name", "org.alias:shared:1"},
-                           {"downloads",
-                            {{"artifact", {{"path", "org/x/c/1/c-1.jar"}, {"url", svc.srv.url("/shared.jar")},
-                                           {"sha1", sha1(bytes)}}}}}},
-                          {{"name", "org.x:c:1"}, {"url", svc.srv.url("/m2")}}})}};
+  Json v = {
+      {"libraries",
+       Json::array(
+           {{{"name", "org.alias:shared:1"},
+             {"downloads",
+              {{"artifact", {{"path", "org/x/c/1/c-1.jar"}, {"url", svc.srv.url("/shared.jar")}, {"sha1", sha1(bytes)}}}}}},
+            {{"name", "org.x:c:1"}, {"url", svc.srv.url("/m2")}}})}};
   svc.srv.clear_log();
   auto cp = launch::install_libraries(v, sink);
   const auto file = base::libraries_dir() / "org/x/c/1/c-1.jar";
@@ -322,7 +326,8 @@ TEST_F(InstallTest, AssetsFromTheFixture) {
   EXPECT_EQ(sink.progress(), (std::vector<std::string>{"assets 3/3 Assets bereit"}));
   auto assets = base::assets_dir();
   EXPECT_EQ(quor::testkit::slurp(assets / "indexes" / "fake-3.json"), svc.asset_index.dump());
-  for (auto& [hash, body] : svc.objects) EXPECT_EQ(quor::testkit::slurp(assets / "objects" / hash.substr(0, 2) / hash), body);
+  for (auto& [hash, body] : svc.objects)
+    EXPECT_EQ(quor::testkit::slurp(assets / "objects" / hash.substr(0, 2) / hash), body);
 
   svc.srv.clear_log();
   launch::install_assets(svc.description, sink);
@@ -335,9 +340,9 @@ TEST_F(InstallTest, AssetEventsCountPresentObjectsToo) {
   {
     RecordingSink s;
     launch::install_assets(svc.description, s);
-    EXPECT_EQ(s.progress(), (std::vector<std::string>{"assets 50/120 Assets werden geladen …",
-                                                      "assets 100/120 Assets werden geladen …",
-                                                      "assets 120/120 Assets bereit"}));
+    EXPECT_EQ(s.progress(),
+              (std::vector<std::string>{"assets 50/120 Assets werden geladen …", "assets 100/120 Assets werden geladen …",
+                                        "assets 120/120 Assets bereit"}));
   }
   // Remove all but the first 60 (in name order): only the 100th download reports.
   auto objects = svc.asset_index["objects"];
@@ -350,8 +355,8 @@ TEST_F(InstallTest, AssetEventsCountPresentObjectsToo) {
   RecordingSink s;
   svc.srv.clear_log();
   launch::install_assets(svc.description, s);
-  EXPECT_EQ(s.progress(), (std::vector<std::string>{"assets 100/120 Assets werden geladen …",
-                                                    "assets 120/120 Assets bereit"}));
+  EXPECT_EQ(s.progress(),
+            (std::vector<std::string>{"assets 100/120 Assets werden geladen …", "assets 120/120 Assets bereit"}));
   EXPECT_EQ(svc.srv.request_count(), 60u);
 }
 
@@ -413,7 +418,11 @@ TEST_F(InstallTest, AssetIndexShapes) {
   std::string dup = "shared body";
   svc.objects[sha1(dup)] = dup;
   const Case cases[] = {
-      {"no id: legacy", {{"url", svc.srv.url("/idx/a.json")}}, Json::object(), {"assets 0/0 Assets bereit"}, "legacy",
+      {"no id: legacy",
+       {{"url", svc.srv.url("/idx/a.json")}},
+       Json::object(),
+       {"assets 0/0 Assets bereit"},
+       "legacy",
        "legacy.json"},
       {"short hashes are not counted",
        {{"id", "short"}, {"url", svc.srv.url("/idx/b.json")}},
@@ -461,12 +470,12 @@ TEST_F(InstallTest, AssetFailures) {
       {{{"id", "ok"}, {"url", svc.srv.url("/idx/h.json")}},
        {{"objects", {{"a", {{"hash", "../../../../evil"}}}}}},
        "Ungültiger Pfad: ../../../../evil"},
-      {{{"id", "ok2"}, {"url", svc.srv.url("/idx/h2.json")}}, {{"objects", {{"a", {{"hash", "..x"}}}}}},
+      {{{"id", "ok2"}, {"url", svc.srv.url("/idx/h2.json")}},
+       {{"objects", {{"a", {{"hash", "..x"}}}}}},
        "Ungültiger Pfad: ..x"},
   };
   for (const auto& c : cases) {
-    svc.srv.route(c.index_ref["url"].get<std::string>().substr(svc.srv.base_url().size()),
-                  FakeResponse::json(c.index.dump()));
+    svc.srv.route(c.index_ref["url"].get<std::string>().substr(svc.srv.base_url().size()), FakeResponse::json(c.index.dump()));
     EXPECT_EQ(error_of([&] { launch::install_assets({{"assetIndex", c.index_ref}}, sink); }), c.error);
   }
   EXPECT_FALSE(fs::exists(home.path() / "evil"));
@@ -516,7 +525,8 @@ TEST_F(InstallTest, BrokenAnswersAreRetriedWithoutChangingEventsOrTheFinalText) 
   svc.srv.route(path_of(hashes[40]), FakeResponse::with_status(503));
   RecordingSink failed;
   EXPECT_EQ(error_of([&] { launch::install_assets(svc.description, failed); }),
-            "HTTP-Fehler: HTTP status server error (503 Service Unavailable) for url (" + svc.srv.url(path_of(hashes[40])) + ")");
+            "HTTP-Fehler: HTTP status server error (503 Service Unavailable) for url (" + svc.srv.url(path_of(hashes[40])) +
+                ")");
   EXPECT_EQ(svc.srv.requests_to(path_of(hashes[40])).size(), 4u);
   EXPECT_EQ(failed.progress(), std::vector<std::string>{});
 }
@@ -532,13 +542,11 @@ TEST_F(InstallTest, ClientJar) {
   EXPECT_EQ(svc.srv.request_count(), 0u);
 
   EXPECT_EQ(error_of([] { launch::ensure_client_jar(Json::object(), "1.20"); }), "Kein client-Download");
-  EXPECT_EQ(error_of([] { launch::ensure_client_jar({{"downloads", {{"client", 1}}}}, "1.20"); }),
-            "Kein client-Download");
+  EXPECT_EQ(error_of([] { launch::ensure_client_jar({{"downloads", {{"client", 1}}}}, "1.20"); }), "Kein client-Download");
   Json bad = svc.description;
   bad["downloads"]["client"]["sha1"] = std::string(40, '0');
   auto err = error_of([&] { launch::ensure_client_jar(bad, "1.20"); });
-  EXPECT_EQ(err.rfind("Hash-Verifikation fehlgeschlagen fuer " + (base::versions_dir() / "1.20" / "1.20.jar").string(), 0),
-            0u)
+  EXPECT_EQ(err.rfind("Hash-Verifikation fehlgeschlagen fuer " + (base::versions_dir() / "1.20" / "1.20.jar").string(), 0), 0u)
       << err;
   EXPECT_FALSE(fs::exists(base::versions_dir() / "1.20" / "1.20.jar"));
 }

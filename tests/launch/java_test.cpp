@@ -90,8 +90,8 @@ TEST_F(JavaTest, ProbeReadsTheVersionFromStandardError) {
     uint32_t major;
   };
   const Case cases[] = {
-      {(tools.path() / "j21").string(), true, 21}, {"j8", true, 8}, {"quiet", false, 0},
-      {"stdout-only", false, 0}, {(tools.path() / "nope").string(), false, 0}, {"", false, 0},
+      {(tools.path() / "j21").string(), true, 21},  {"j8", true, 8}, {"quiet", false, 0}, {"stdout-only", false, 0},
+      {(tools.path() / "nope").string(), false, 0}, {"", false, 0},
   };
   for (const auto& c : cases) {
     auto v = launch::probe_java_version(c.java);
@@ -149,19 +149,25 @@ TEST_F(JavaTest, VersionCheckIsRememberedUntilTheExecutableChanges) {
   const Step steps[] = {
       {"first use probes", nullptr, 17, 1},
       {"unchanged: remembered", nullptr, 17, 1},
-      {"the link now leads elsewhere", [&] {
+      {"the link now leads elsewhere",
+       [&] {
          fs::remove(tools.path() / "java");
          fs::create_symlink(jdks.path() / "21" / "java", tools.path() / "java");
-       }, 21, 2},
+       },
+       21, 2},
       {"replaced in place, other size", [&] { java_that_counts(jdks.path() / "21" / "java", "21.0.20"); }, 21, 3},
-      {"same bytes, newer time", [&] {
+      {"same bytes, newer time",
+       [&] {
          auto p = jdks.path() / "21" / "java";
          fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(5));
-       }, 21, 4},
-      {"back to the first: its entry still stands", [&] {
+       },
+       21, 4},
+      {"back to the first: its entry still stands",
+       [&] {
          fs::remove(tools.path() / "java");
          fs::create_symlink(jdks.path() / "17" / "java", tools.path() / "java");
-       }, 17, 4},
+       },
+       17, 4},
   };
   for (const auto& st : steps) {
     if (st.change) st.change();
@@ -194,9 +200,9 @@ TEST_F(JavaTest, TooOldSystemJavaInstallsARuntime) {
   auto java = launch::find_or_install_java(21, quor::app::AppConfig{}, sink);
   auto root = launch::runtime_dir(21);
   EXPECT_EQ(java, (root / "jdk-test-jre" / "bin" / "java").string());
-  EXPECT_EQ(sink.progress(), (std::vector<std::string>{"java 0/1 Kein Java 21 gefunden – wird installiert …",
-                                                        "java 0/1 Java 21 wird heruntergeladen …",
-                                                        "java 0/1 Java 21 wird entpackt …"}));
+  EXPECT_EQ(sink.progress(),
+            (std::vector<std::string>{"java 0/1 Kein Java 21 gefunden – wird installiert …",
+                                      "java 0/1 Java 21 wird heruntergeladen …", "java 0/1 Java 21 wird entpackt …"}));
   auto v = launch::probe_java_version(java);
   EXPECT_TRUE(v.usable) << "the executable bit survived the unpacking";
   EXPECT_EQ(v.major, 21u);
@@ -249,8 +255,8 @@ TEST_F(JavaTest, InstallFailuresLeaveTheOldRuntimeAlone) {
   auto no_java = quor::testkit::make_tar_gz({quor::testkit::FixEntry::file("jre/README", "no java here")});
   const Case cases[] = {
       {"checksum differs", good, std::string(64, 'a'), nullptr,
-       "Hash-Verifikation fehlgeschlagen fuer " + root.string() + " (erwartet " + std::string(64, 'a') +
-           ", erhalten " + quor::util::sha256_hex(good) + ")"},
+       "Hash-Verifikation fehlgeschlagen fuer " + root.string() + " (erwartet " + std::string(64, 'a') + ", erhalten " +
+           quor::util::sha256_hex(good) + ")"},
       {"binary missing", good, quor::util::sha256_hex(good),
        [&] { svc.srv.route(bin_path(), FakeResponse::with_status(404)); },
        "HTTP-Fehler: HTTP status client error (404 Not Found) for url (" + svc.srv.url(bin_path()) + ")"},

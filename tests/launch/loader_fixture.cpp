@@ -158,8 +158,9 @@ void LoaderHost::serve_fabric(const std::vector<std::string>& loaders) {
 }
 
 void LoaderHost::serve_metadata(const std::string& path, const std::vector<std::string>& versions) {
-  std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<metadata>\n  <versioning>\n    <latest>x</latest>\n"
-                    "    <versions>\n";
+  std::string doc =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<metadata>\n  <versioning>\n    <latest>x</latest>\n"
+      "    <versions>\n";
   for (auto& v : versions) doc += "      <version>" + v + "</version>\n";
   doc += "    </versions>\n  </versioning>\n</metadata>\n";
   svc.srv.route(path, FakeResponse::text(doc));

@@ -29,9 +29,9 @@ const std::string& fake_loader_jar();
 // Every run appends "FLAG CWD" to ROOT/installer-runs.txt.
 struct InstallerSpec {
   std::string mode = "ok";
-  std::string folder;      // versions/<folder>/<folder>.json is written
-  Json profile;            // its content
-  std::string lib_path;    // where below ROOT/libraries the loader jar goes ("" for none)
+  std::string folder;    // versions/<folder>/<folder>.json is written
+  Json profile;          // its content
+  std::string lib_path;  // where below ROOT/libraries the loader jar goes ("" for none)
 };
 std::string fake_installer_jar(const InstallerSpec& spec);
 

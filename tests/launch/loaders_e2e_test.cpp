@@ -36,8 +36,11 @@ struct LoaderEndToEnd : ::testing::Test {
     return quor::testkit::run_quorctl(home.path(), cmd, args, Env{{"QUOR_ENDPOINTS_FILE", endpoints.string()}});
   }
   std::string profile(const std::string& loader, const std::string& loader_version) {
-    Json p = {{"name", loader + " world"}, {"minecraft_version", svc.version}, {"loader", loader},
-              {"loader_version", loader_version}, {"ram_mb", 256}};
+    Json p = {{"name", loader + " world"},
+              {"minecraft_version", svc.version},
+              {"loader", loader},
+              {"loader_version", loader_version},
+              {"ram_mb", 256}};
     auto saved = ctl("save_profile", Json({{"profile", p}}).dump());
     EXPECT_EQ(saved.status, 0) << saved.answer.dump();
     return saved.answer["ok"]["id"];
@@ -95,8 +98,8 @@ TEST_F(LoaderEndToEnd, FabricAndQuiltStartFromTheFabricLoaderProfile) {
     return p;
   };
   EXPECT_EQ(meta(paths()), meta(fabric_paths)) << "Quilt asks the Fabric service for the same documents";
-  EXPECT_EQ(meta(paths()), (std::vector<std::string>{"/v2/versions/loader/1.19.4",
-                                                      "/v2/versions/loader/1.19.4/0.16.9/profile/json"}));
+  EXPECT_EQ(meta(paths()),
+            (std::vector<std::string>{"/v2/versions/loader/1.19.4", "/v2/versions/loader/1.19.4/0.16.9/profile/json"}));
 
   const std::string pinned = profile("fabric", "0.16.8");
   svc.srv.clear_log();
@@ -110,8 +113,8 @@ TEST_F(LoaderEndToEnd, ForgeAndNeoForgeInstallOnceThenStart) {
     std::string loader, version, installer, id, lib;
   };
   const Case cases[] = {
-      {"forge", "45.0.1", "/net/minecraftforge/forge/1.19.4-45.0.1/forge-1.19.4-45.0.1-installer.jar",
-       "1.19.4-forge-45.0.1", "net/minecraftforge/forge/1.19.4-45.0.1/forge-1.19.4-45.0.1-client.jar"},
+      {"forge", "45.0.1", "/net/minecraftforge/forge/1.19.4-45.0.1/forge-1.19.4-45.0.1-installer.jar", "1.19.4-forge-45.0.1",
+       "net/minecraftforge/forge/1.19.4-45.0.1/forge-1.19.4-45.0.1-client.jar"},
       {"neoforge", "19.4.7", "/releases/net/neoforged/neoforge/19.4.7/neoforge-19.4.7-installer.jar", "neoforge-19.4.7",
        "net/neoforged/neoforge/19.4.7/neoforge-19.4.7-client.jar"},
   };

@@ -11,7 +11,6 @@
 #include "platform/os.h"
 #include "platform/process.h"
 
-
 using quor::Json;
 namespace launch = quor::launch;
 
@@ -33,23 +32,19 @@ TEST(RulesAllow, Table) {
       {"no rules", "", true},
       {"empty array", "[]", true},
       {"not an array", R"({"action":"disallow"})", true},
-      {"allow then disallow own os", R"([{"action":"allow"},{"action":"disallow","os":{"name":")" + own + R"("}}])",
-       false},
+      {"allow then disallow own os", R"([{"action":"allow"},{"action":"disallow","os":{"name":")" + own + R"("}}])", false},
       {"allow only other os", R"([{"action":"allow","os":{"name":")" + other + R"("}}])", false},
       {"allow own os", R"([{"action":"allow","os":{"name":")" + own + R"("}}])", true},
       {"features never apply", R"([{"action":"allow","features":{"is_demo_user":true}}])", false},
       {"disallow other os applies to nobody", R"([{"action":"disallow","os":{"name":")" + other + R"("}}])", false},
       {"os with only an arch", R"([{"action":"allow","os":{"arch":"x86"}}])", true},
-      {"os name of the wrong case", R"([{"action":"allow","os":{"name":")" + std::string(1, char(toupper(own[0]))) +
-                                        own.substr(1) + R"("}}])",
-       false},
+      {"os name of the wrong case",
+       R"([{"action":"allow","os":{"name":")" + std::string(1, char(toupper(own[0]))) + own.substr(1) + R"("}}])", false},
       {"non-object rule allows", R"([{"action":"disallow"}, 5])", true},
       {"action not a text allows", R"([{"action":1}])", true},
       {"unknown action denies", R"([{"action":"maybe"}])", false},
       {"os not an object still applies", R"([{"action":"allow","os":"x"}])", true},
-      {"last applying rule wins", R"([{"action":"disallow"},{"action":"allow","os":{"name":")" + other +
-                                      R"("}}])",
-       false},
+      {"last applying rule wins", R"([{"action":"disallow"},{"action":"allow","os":{"name":")" + other + R"("}}])", false},
   };
   for (const auto& c : cases) {
     Json rules;
@@ -80,9 +75,9 @@ TEST(LibraryCoordinates, PathAndKey) {
 
 TEST(RequiredJavaMajor, Table) {
   const std::pair<const char*, uint32_t> cases[] = {
-      {"1.21.1", 21}, {"1.20.5", 21}, {"1.20.4", 17}, {"1.20", 17},     {"1.18.2", 17},   {"1.17", 17},
-      {"1.16.5", 8},  {"1.8.9", 8},   {"24w14a", 21}, {"1.20-pre1", 21}, {"1.20.6-rc1", 21}, {"1.20.x", 17},
-      {"1. 19 .2", 17}, {"1.+18", 17}, {"1.20.99999999999", 17}, {"", 21},
+      {"1.21.1", 21},   {"1.20.5", 21}, {"1.20.4", 17},           {"1.20", 17},      {"1.18.2", 17},     {"1.17", 17},
+      {"1.16.5", 8},    {"1.8.9", 8},   {"24w14a", 21},           {"1.20-pre1", 21}, {"1.20.6-rc1", 21}, {"1.20.x", 17},
+      {"1. 19 .2", 17}, {"1.+18", 17},  {"1.20.99999999999", 17}, {"", 21},
   };
   for (auto& [v, major] : cases) EXPECT_EQ(launch::required_java_major(v), major) << v;
 }
@@ -159,8 +154,7 @@ TEST(Placeholders, EveryNameAndChaining) {
   // A value holding a later placeholder is replaced again, an earlier one is not.
   v.player_name = "${version_name}";
   v.access_token = "${auth_player_name}";
-  EXPECT_EQ(launch::substitute_placeholders("${auth_player_name} ${auth_access_token}", v),
-            "1.21.1 ${auth_player_name}");
+  EXPECT_EQ(launch::substitute_placeholders("${auth_player_name} ${auth_access_token}", v), "1.21.1 ${auth_player_name}");
 }
 
 TEST(Arguments, Memory) {
@@ -171,7 +165,7 @@ TEST(Arguments, Memory) {
   };
   const Case cases[] = {
       {0, 4096, "-Xmx4096M", "-Xms2048M"}, {800, 4096, "-Xmx800M", "-Xms512M"}, {1024, 0, "-Xmx1024M", "-Xms512M"},
-      {1025, 0, "-Xmx1025M", "-Xms512M"},  {1026, 0, "-Xmx1026M", "-Xms513M"}, {300, 4096, "-Xmx300M", "-Xms300M"},
+      {1025, 0, "-Xmx1025M", "-Xms512M"},  {1026, 0, "-Xmx1026M", "-Xms513M"},  {300, 4096, "-Xmx300M", "-Xms300M"},
   };
   for (const auto& c : cases) {
     quor::app::Profile p;
@@ -205,11 +199,23 @@ TEST(Arguments, ModernDescription) {
   p.auto_join = true;
   p.server_address = " mc.example.net:25565";
   auto args = launch::build_arguments(v, p, config(4096, "  -XX:+UseG1GC \t -Dx=${version_name}  "), values());
-  std::vector<std::string> want = {"-Xmx4096M", "-Xms2048M",       "-Djava.library.path=/n",
-                                   "-XX:+UseG1GC", "-Dx=${version_name}", "-Dlist=1.21.1", "-Dsecond",
-                                   "-Dempty-rules", "-cp",          "/l/a.jar:/v/c.jar", "net.example.Main",
-                                   "--username",  "Steve",          "--accessToken", "tok",
-                                   "--quickPlayMultiplayer", " mc.example.net:25565"};
+  std::vector<std::string> want = {"-Xmx4096M",
+                                   "-Xms2048M",
+                                   "-Djava.library.path=/n",
+                                   "-XX:+UseG1GC",
+                                   "-Dx=${version_name}",
+                                   "-Dlist=1.21.1",
+                                   "-Dsecond",
+                                   "-Dempty-rules",
+                                   "-cp",
+                                   "/l/a.jar:/v/c.jar",
+                                   "net.example.Main",
+                                   "--username",
+                                   "Steve",
+                                   "--accessToken",
+                                   "tok",
+                                   "--quickPlayMultiplayer",
+                                   " mc.example.net:25565"};
   EXPECT_EQ(args, want);
 }
 
@@ -218,8 +224,16 @@ TEST(Arguments, LegacyDescriptionAndFallbacks) {
   quor::app::Profile p;
   p.auto_join = true;  // but no address: nothing is added
   auto args = launch::build_arguments(v, p, config(2048), values());
-  std::vector<std::string> want = {"-Xmx2048M", "-Xms1024M", "-Djava.library.path=/n", "-cp", "/l/a.jar:/v/c.jar",
-                                   "net.minecraft.client.main.Main", "--username", "Steve", "--gameDir", "/g"};
+  std::vector<std::string> want = {"-Xmx2048M",
+                                   "-Xms1024M",
+                                   "-Djava.library.path=/n",
+                                   "-cp",
+                                   "/l/a.jar:/v/c.jar",
+                                   "net.minecraft.client.main.Main",
+                                   "--username",
+                                   "Steve",
+                                   "--gameDir",
+                                   "/g"};
   EXPECT_EQ(args, want);
 
   // An empty jvm array gives no class path at all.

@@ -39,8 +39,7 @@ TEST(ModrinthApi, SearchSendsTheFacetsText) {
     EXPECT_EQ(reqs[0].query.rfind("query=", 0), 0u);  // parameters in their fixed order
   }
   mr.srv.route("/v2/search", FakeResponse::json(R"({"hits":[{"project_id":"p"}],"total_hits":1})"));
-  EXPECT_EQ(error_of([] { search("", "", ""); }),
-            "HTTP-Fehler: error decoding response body: missing field `slug`");
+  EXPECT_EQ(error_of([] { search("", "", ""); }), "HTTP-Fehler: error decoding response body: missing field `slug`");
 }
 
 TEST(ModrinthApi, VersionsFiltersAndFailures) {

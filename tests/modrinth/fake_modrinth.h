@@ -16,7 +16,7 @@ namespace quor::modrinth::fake {
 
 struct File {
   std::string name;
-  std::string mod_id;            // written into the jar's fabric.mod.json
+  std::string mod_id;  // written into the jar's fabric.mod.json
   bool primary = false;
   // "sha512", "sha1", "both-sha1-wrong", "none", "bad", "empty-sha512-bad-sha1"
   std::string hashes = "sha512";
@@ -29,8 +29,8 @@ struct Dep {
 };
 
 inline std::string jar_bytes(const std::string& mod_id, const std::string& name) {
-  return testkit::make_zip({testkit::FixEntry::file(
-      "fabric.mod.json", R"({"id":")" + mod_id + R"(","name":")" + name + R"(","version":"1"})")});
+  return testkit::make_zip(
+      {testkit::FixEntry::file("fabric.mod.json", R"({"id":")" + mod_id + R"(","name":")" + name + R"(","version":"1"})")});
 }
 
 class FakeModrinth {
@@ -80,7 +80,10 @@ class FakeModrinth {
       h["sha1"] = std::string(40, 'b');
     }
     h["md5"] = "ignored";
-    return {{"url", srv.url("/files/" + f.name)}, {"filename", f.name}, {"hashes", h}, {"primary", f.primary},
+    return {{"url", srv.url("/files/" + f.name)},
+            {"filename", f.name},
+            {"hashes", h},
+            {"primary", f.primary},
             {"size", bytes.size()}};
   }
 

@@ -129,8 +129,8 @@ TEST_F(Install, ChainStopsAfterOneHundredDependencies) {
   for (int i = 0; i <= 101; ++i) {
     std::vector<Dep> deps;
     if (i < 101) deps.push_back({std::nullopt, "c" + std::to_string(i + 1)});
-    mr.version("c" + std::to_string(i), "chain" + std::to_string(i), {{"c" + std::to_string(i) + ".jar", "m" + std::to_string(i)}},
-               deps);
+    mr.version("c" + std::to_string(i), "chain" + std::to_string(i),
+               {{"c" + std::to_string(i) + ".jar", "m" + std::to_string(i)}}, deps);
   }
   EXPECT_EQ(modrinth_install_version(id, "c0"), "c0.jar (+100 Abhängigkeiten)");
   EXPECT_EQ(mr.count("/v2/version/c100"), 1u);

@@ -22,11 +22,11 @@ class ListMods : public ::testing::Test {
     testkit::spit(dir / "a.jar", known);
     testkit::spit(dir / "b.jar.disabled", known);  // same bytes, same hash
     testkit::spit(dir / "c.jar", fake::jar_bytes("c", "Unknown To Modrinth"));
-    testkit::spit(dir / "d.jar", testkit::make_zip({testkit::FixEntry::file(
-                                     "fabric.mod.json", R"({"id":"d","name":"With Icon","icon":"i.png"})"),
-                                                     testkit::FixEntry::file("i.png", "PNG")}));
-    mr.srv.route("/v2/version_files", FakeResponse::json(R"({")" + util::sha1_hex(known) +
-                                                         R"(":{"project_id":"P","id":"ignored"},"x":[]})"));
+    testkit::spit(dir / "d.jar", testkit::make_zip({testkit::FixEntry::file("fabric.mod.json",
+                                                                            R"({"id":"d","name":"With Icon","icon":"i.png"})"),
+                                                    testkit::FixEntry::file("i.png", "PNG")}));
+    mr.srv.route("/v2/version_files",
+                 FakeResponse::json(R"({")" + util::sha1_hex(known) + R"(":{"project_id":"P","id":"ignored"},"x":[]})"));
   }
   const mods::InstalledMod& mod(const std::vector<mods::InstalledMod>& l, const std::string& f) {
     for (const auto& m : l)
@@ -51,8 +51,7 @@ TEST_F(ListMods, KnownHashesGetTheProjectsIconAndSlug) {
   // The name stays the one from the metadata or, as here, the file name.
   EXPECT_EQ(mod(list, "a.jar").name, "a");
   EXPECT_EQ(mod(list, "b.jar.disabled").name, "b");
-  {
-  }
+  {}
   EXPECT_EQ(mod(list, "c.jar").icon, std::nullopt);
   EXPECT_EQ(mod(list, "c.jar").name, "Unknown To Modrinth");
   EXPECT_EQ(mod(list, "d.jar").sha1, "");

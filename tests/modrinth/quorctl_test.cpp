@@ -22,7 +22,8 @@ TEST(ModsQuorctl, InstallListToggleDelete) {
   auto run = [&](const std::string& cmd, const Json& args) { return run_quorctl(home.path(), cmd, to_compact(args), env); };
 
   auto id = run("save_profile", {{"profile", {{"name", "Mods"}, {"loader", "fabric"}}}}).answer["ok"]["id"].get<std::string>();
-  auto installed = run("modrinth_install", {{"profileId", id}, {"projectId", "sodium"}, {"loader", "fabric"}, {"gameVersion", "1.21.1"}});
+  auto installed = run("modrinth_install",
+                       {{"profileId", id}, {"projectId", "sodium"}, {"loader", "fabric"}, {"gameVersion", "1.21.1"}});
   EXPECT_EQ(installed.answer, Json({{"ok", "sodium.jar (+1 Abhängigkeit)"}}));
 
   auto list = run("list_mods", {{"profileId", id}}).answer["ok"];
@@ -64,9 +65,9 @@ TEST(ModsQuorctl, TwoProcessesInstallingOneModKeepOneCopy) {
   // The race shows in about one round in six without the shared lock.
   for (int round = 0; round < 12; ++round) {
     std::filesystem::remove_all(mods);
-    auto runs = testkit::run_quorctl_together(
-        "modrinth_install_version", {to_compact(Json{{"profileId", id}, {"versionId", "x2"}}),
-                                     to_compact(Json{{"profileId", id}, {"versionId", "x3"}})});
+    auto runs = testkit::run_quorctl_together("modrinth_install_version",
+                                              {to_compact(Json{{"profileId", id}, {"versionId", "x2"}}),
+                                               to_compact(Json{{"profileId", id}, {"versionId", "x3"}})});
     for (const auto& r : runs) EXPECT_TRUE(r.answer.contains("ok")) << r.answer.dump();
     auto files = testkit::listing(mods);
     ASSERT_EQ(files.size(), 1u) << "round " << round << ": " << ::testing::PrintToString(files);

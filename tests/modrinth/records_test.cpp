@@ -32,7 +32,10 @@ TEST(ModrinthRecords, VersionTypePassesThrough) {
   auto v = read_project_version(beta);
   EXPECT_EQ(v.version_type, "beta");
   EXPECT_NE(serialize_version_list({v}).find(R"("changelog":null,"version_type":"beta"})"), std::string::npos);
-  EXPECT_EQ(error_of([&] { read_project_version(R"({"id":"v","project_id":"p","name":"n","version_number":"1","files":[],"version_type":null})"); }),
+  EXPECT_EQ(error_of([&] {
+              read_project_version(
+                  R"({"id":"v","project_id":"p","name":"n","version_number":"1","files":[],"version_type":null})");
+            }),
             "invalid type: null, expected a string");
 }
 
@@ -46,15 +49,15 @@ TEST(ModrinthRecords, StrictReadingRules) {
     std::string body;
     const char* error;  // empty: reads
   } cases[] = {
-      {"no files", R"({"id":"v","project_id":"p","name":"n","version_number":"1"})",
-       "missing field `files`"},
+      {"no files", R"({"id":"v","project_id":"p","name":"n","version_number":"1"})", "missing field `files`"},
       {"primary missing", version_with_file(""), ""},
       {"primary null", version_with_file(R"(,"primary":null)"), "invalid type: null, expected a boolean"},
       {"size negative", version_with_file(R"(,"size":-1)"), "invalid value: integer `-1`, expected u64"},
       {"size fraction", version_with_file(R"(,"size":1.5)"), "invalid type: floating point `1.5`, expected u64"},
       {"size text", version_with_file(R"(,"size":"1")"), "invalid type: string \"1\", expected u64"},
       {"duplicate key", version_with_file(R"(,"url":"again")"), "duplicate field `url`"},
-      {"hashes not an object", R"({"id":"v","project_id":"p","name":"n","version_number":"1","files":[{"url":"u","filename":"f","hashes":[]}]})",
+      {"hashes not an object",
+       R"({"id":"v","project_id":"p","name":"n","version_number":"1","files":[{"url":"u","filename":"f","hashes":[]}]})",
        "invalid type: sequence, expected struct VersionFileHashes"},
       {"name null", R"({"id":"v","project_id":"p","name":null,"version_number":"1","files":[]})",
        "invalid type: null, expected a string"},
@@ -78,8 +81,12 @@ TEST(ModrinthRecords, SearchForm) {
             R"("description":"d","author":"a","downloads":5,"follows":2,"icon_url":null,"categories":["x"],"versions":[],)"
             R"("project_type":""}],"total_hits":9})");
   EXPECT_EQ(error_of([] { read_search_response(R"({"hits":[]})"); }), "missing field `total_hits`");
-  EXPECT_EQ(error_of([&] { read_search_response(std::string(R"({"total_hits":1,"hits":[{"project_id":"p","slug":"s","title":"t","description":"d","author":"a","downloads":5}]})")); }),
-            "missing field `follows`");
+  EXPECT_EQ(
+      error_of([&] {
+        read_search_response(std::string(
+            R"({"total_hits":1,"hits":[{"project_id":"p","slug":"s","title":"t","description":"d","author":"a","downloads":5}]})"));
+      }),
+      "missing field `follows`");
 }
 
 TEST(ModrinthRecords, HashLookUpAnswer) {

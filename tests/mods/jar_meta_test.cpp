@@ -83,14 +83,17 @@ TEST(JarMeta, SmallReaders) {
     return fabric_icon_path(&j);
   };
   EXPECT_EQ(icon(R"({"16": "s.png", "128": "l.png", "32": "m.png"})"), "l.png");
-  EXPECT_EQ(icon(R"({"x": "a.png", "0": "b.png"})"), "a.png");  // both read as 0: "x" sorts last
+  EXPECT_EQ(icon(R"({"x": "a.png", "0": "b.png"})"), "a.png");                // both read as 0: "x" sorts last
   EXPECT_EQ(icon(R"({"+64": "plus.png", "64": "plain.png"})"), "plain.png");  // equal sizes: last key in byte order
   EXPECT_EQ(icon(R"({"99999999999": "overflow.png", "1": "one.png"})"), "one.png");
   EXPECT_EQ(icon(R"({"128": 5})"), std::nullopt);
   EXPECT_EQ(icon(R"("assets/icon.png")"), "assets/icon.png");
   EXPECT_EQ(icon("[]"), std::nullopt);
 
-    EXPECT_EQ(utf8_lossy("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(utf8_lossy("a\xFF"
+                       "b"),
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 }  // namespace

@@ -18,11 +18,13 @@ TEST(JarModId, FromEachLoadersMetadataInOrder) {
       {"fabric", quor::testkit::make_zip({FixEntry::file("fabric.mod.json", R"({"id":"Sodium"})")}), "sodium"},
       {"quilt", quor::testkit::make_zip({FixEntry::file("quilt.mod.json", R"({"quilt_loader":{"id":"qm"}})")}), "qm"},
       {"empty fabric id falls to mods.toml",
-       quor::testkit::make_zip({FixEntry::file("fabric.mod.json", R"({"id":""})"),
-                                FixEntry::file("META-INF/mods.toml", "modLoader=\"javafml\"\n[[mods]]\n  modId = \"Example\"\n")}),
+       quor::testkit::make_zip(
+           {FixEntry::file("fabric.mod.json", R"({"id":""})"),
+            FixEntry::file("META-INF/mods.toml", "modLoader=\"javafml\"\n[[mods]]\n  modId = \"Example\"\n")}),
        "example"},
-      {"neoforge first", quor::testkit::make_zip({FixEntry::file("META-INF/mods.toml", "[[mods]]\nmodId=\"old\""),
-                                                  FixEntry::file("META-INF/neoforge.mods.toml", "[[mods]]\nmodId='neo'")}),
+      {"neoforge first",
+       quor::testkit::make_zip({FixEntry::file("META-INF/mods.toml", "[[mods]]\nmodId=\"old\""),
+                                FixEntry::file("META-INF/neoforge.mods.toml", "[[mods]]\nmodId='neo'")}),
        "neo"},
       {"broken json", quor::testkit::make_zip({FixEntry::file("fabric.mod.json", "{nope")}), std::nullopt},
       // A few kilobytes of jar that once cost hundreds of megabytes to read.

@@ -14,8 +14,7 @@ inline std::string fabric_json(const std::string& id, const std::string& name, c
 }
 
 inline std::string forge_toml(const std::string& id, const std::string& name) {
-  return "[[mods]] #mandatory\nmodId=\"" + id + "\" #mandatory\nversion=\"2.0\"\ndisplayName=\"" + name +
-         "\" #mandatory\n";
+  return "[[mods]] #mandatory\nmodId=\"" + id + "\" #mandatory\nversion=\"2.0\"\ndisplayName=\"" + name + "\" #mandatory\n";
 }
 
 inline std::string jar(const std::vector<testkit::FixEntry>& entries) { return testkit::make_zip(entries); }

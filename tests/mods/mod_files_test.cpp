@@ -37,11 +37,8 @@ TEST_F(ModFiles, EnableAndDisable) {
     bool enabled;
     const char* after;  // the folder's one file afterwards
   } cases[] = {
-      {"Foo.JAR", false, "Foo.JAR.disabled"},
-      {"Foo.jar.DISABLED", true, "Foo.jar"},
-      {"on.jar", true, "on.jar"},
-      {"off.jar.disabled", false, "off.jar.disabled"},
-      {"notes.txt", false, "notes.txt"},
+      {"Foo.JAR", false, "Foo.JAR.disabled"},          {"Foo.jar.DISABLED", true, "Foo.jar"}, {"on.jar", true, "on.jar"},
+      {"off.jar.disabled", false, "off.jar.disabled"}, {"notes.txt", false, "notes.txt"},
   };
   for (const auto& c : cases) {
     fs::remove_all(dir);
@@ -81,8 +78,9 @@ TEST_F(ModFiles, Delete) {
 }
 
 TEST_F(ModFiles, ModIdsAndOlderCopies) {
-  put(dir, "fallback.jar", jar({FixEntry::file("fabric.mod.json", R"({"id":""})"),
-                                FixEntry::file("META-INF/mods.toml", forge_toml("Example", "E"))}));
+  put(dir, "fallback.jar",
+      jar({FixEntry::file("fabric.mod.json", R"({"id":""})"),
+           FixEntry::file("META-INF/mods.toml", forge_toml("Example", "E"))}));
   EXPECT_EQ(read_jar_mod_id(dir / "fallback.jar"), "example");
   put(dir, "quilt.jar", jar({FixEntry::file("quilt.mod.json", R"({"quilt_loader":{"id":"QuiltMod"}})")}));
   EXPECT_EQ(read_jar_mod_id(dir / "quilt.jar"), "quiltmod");
@@ -99,8 +97,8 @@ TEST_F(ModFiles, ModIdsAndOlderCopies) {
   std::sort(removed.begin(), removed.end());
   EXPECT_EQ(removed, (std::vector<std::string>{"sodium-1.jar.disabled", "sodium-2.JAR"}));
   EXPECT_TRUE(remove_older_mod_copies(id, dir / "bare.jar").empty());
-  EXPECT_EQ(listing(dir), (std::vector<std::string>{"bare.jar", "fallback.jar", "other.jar", "quilt.jar", "sodium-3.jar",
-                                                    "sodium.txt"}));
+  EXPECT_EQ(listing(dir),
+            (std::vector<std::string>{"bare.jar", "fallback.jar", "other.jar", "quilt.jar", "sodium-3.jar", "sodium.txt"}));
 }
 
 }  // namespace

@@ -26,17 +26,20 @@ TEST(Scan, JarTable) {
   const std::string icon_max(kMaxIconBytes, 'i'), icon_over(kMaxIconBytes + 1, 'o');
   const std::string corrupt = "PK\x03\x04 this is no zip";
   put(mods, "fabric.jar",
-      jar({FixEntry::file("fabric.mod.json", fabric_json("FabMod", "Fab Mod",
-                                                         R"(,"authors":["a",{"name":"b"},3],"icon":{"16":"s.png","128":"assets/big.png"})")),
+      jar({FixEntry::file("fabric.mod.json",
+                          fabric_json("FabMod", "Fab Mod",
+                                      R"(,"authors":["a",{"name":"b"},3],"icon":{"16":"s.png","128":"assets/big.png"})")),
            FixEntry::file("assets/big.png", "PNGDATA")}));
-  put(mods, "quilt.jar", jar({FixEntry::file("quilt.mod.json", R"({"quilt_loader":{"id":"Q","version":"${version}",
+  put(mods, "quilt.jar",
+      jar({FixEntry::file("quilt.mod.json", R"({"quilt_loader":{"id":"Q","version":"${version}",
         "metadata":{"name":"Quilted","contributors":{"Zed":"Owner","Amy":"Dev"},"icon":"/i.gif"}}})"),
-                               FixEntry::file("i.gif", "GIF")}));
-  put(mods, "forge.jar", jar({FixEntry::file("META-INF/mods.toml", forge_toml("ForgeMod", "Forge Mod") +
-                                                                       "logoFile=\"logo.jpeg\" #optional\n"),
-                              FixEntry::file("logo.jpeg", icon_max)}));
-  put(mods, "neo.jar", jar({FixEntry::file("META-INF/neoforge.mods.toml", forge_toml("neo", "Neo") + "logoFile=\"big.svg\"\n"),
-                            FixEntry::file("big.svg", icon_over)}));
+           FixEntry::file("i.gif", "GIF")}));
+  put(mods, "forge.jar",
+      jar({FixEntry::file("META-INF/mods.toml", forge_toml("ForgeMod", "Forge Mod") + "logoFile=\"logo.jpeg\" #optional\n"),
+           FixEntry::file("logo.jpeg", icon_max)}));
+  put(mods, "neo.jar",
+      jar({FixEntry::file("META-INF/neoforge.mods.toml", forge_toml("neo", "Neo") + "logoFile=\"big.svg\"\n"),
+           FixEntry::file("big.svg", icon_over)}));
   put(mods, "Upper.JAR", jar({FixEntry::file("readme.txt", "no metadata")}));
   put(mods, "My Mod.jar.disabled", jar({FixEntry::file("fabric.mod.json", R"({"id":"my","name":"  "})")}));
   put(mods, "corrupt.jar", corrupt);
@@ -93,8 +96,8 @@ TEST(Scan, LoaderDecidesWhichMetadataWins) {
   testkit::TempDir dir;
   const std::string both = jar({FixEntry::file("fabric.mod.json", fabric_json("f", "From Fabric")),
                                 FixEntry::file("META-INF/mods.toml", forge_toml("t", "From Toml"))});
-  const std::string broken_json = jar({FixEntry::file("fabric.mod.json", "{not json"),
-                                       FixEntry::file("META-INF/mods.toml", forge_toml("t", "From Toml"))});
+  const std::string broken_json = jar(
+      {FixEntry::file("fabric.mod.json", "{not json"), FixEntry::file("META-INF/mods.toml", forge_toml("t", "From Toml"))});
   put(dir.path(), "both.jar", both);
   put(dir.path(), "broken.jar", broken_json);
   struct Case {
@@ -134,7 +137,8 @@ TEST(Scan, ProfileFolders) {
 
 TEST(Scan, SortIsStableOnLowerCasedNames) {
   std::vector<InstalledMod> list;
-  for (const char* n : {"beta", "Alpha", "alpha", "Ärger", "zeta"}) list.push_back(new_installed_mod(n, "", "", "", "unknown", {}, ""));
+  for (const char* n : {"beta", "Alpha", "alpha", "Ärger", "zeta"})
+    list.push_back(new_installed_mod(n, "", "", "", "unknown", {}, ""));
   sort_by_name(list);
   std::vector<std::string> names;
   for (const auto& m : list) names.push_back(m.name);

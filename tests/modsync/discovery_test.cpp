@@ -11,9 +11,9 @@
 #include "modsync/discovery.h"
 
 using namespace quor::modsync;
+using quor::testkit::error_of;
 using quor::testkit::FakeResponse;
 using quor::testkit::FakeServer;
-using quor::testkit::error_of;
 
 namespace {
 
@@ -107,9 +107,13 @@ TEST_F(Discovery, WebLocationsAfterAFailedProbeHttpsFirstThenHttp) {
   auto r = resolve_manifest("127.0.0.1:" + port);
   EXPECT_EQ(r.source, "web");
   EXPECT_EQ(r.url, "http://127.0.0.1/manifest.json");
-  const std::vector<std::string> seven = {"/quorlauncher/" + port + ".json", "/packs/" + port + "/manifest.json",
-                                          "/manifest-" + port + ".json", "/.well-known/quorlauncher.json",
-                                          "/quorlauncher.json", "/quorlauncher/manifest.json", "/manifest.json"};
+  const std::vector<std::string> seven = {"/quorlauncher/" + port + ".json",
+                                          "/packs/" + port + "/manifest.json",
+                                          "/manifest-" + port + ".json",
+                                          "/.well-known/quorlauncher.json",
+                                          "/quorlauncher.json",
+                                          "/quorlauncher/manifest.json",
+                                          "/manifest.json"};
   EXPECT_EQ(paths(https), seven);
   EXPECT_EQ(paths(http), seven);
 }
@@ -147,7 +151,8 @@ TEST_F(Discovery, SummaryFailures) {
       {" " + http.url("/page.html"),
        "No valid manifest found at  " + http.url("/page.html") +
            ". The server must run QuorSync or serve the file as JSON (e.g. https://<host>/manifest.json). "
-           "Nicht gefunden: No JSON response from " + http.url("/page.html")},
+           "Nicht gefunden: No JSON response from " +
+           http.url("/page.html")},
       {http.url("/bad.json"),
        "No valid manifest found at " + http.url("/bad.json") +
            ". The server must run QuorSync or serve the file as JSON (e.g. https://<host>/manifest.json). Manifest at " +

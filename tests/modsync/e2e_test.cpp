@@ -30,10 +30,12 @@ struct SyncEndToEnd : ::testing::Test {
   }
   std::string address() const { return "127.0.0.1:" + std::to_string(server.port()); }
   void publish(const Json& files) {
-    server.route("/quorsync/manifest",
-                 FakeResponse::json(Json({{"server_name", "Fake"}, {"pack_version", "3"}, {"minecraft", "1.19.4"},
-                                          {"loader", {{"type", "vanilla"}}}, {"files", files}})
-                                        .dump()));
+    server.route("/quorsync/manifest", FakeResponse::json(Json({{"server_name", "Fake"},
+                                                                {"pack_version", "3"},
+                                                                {"minecraft", "1.19.4"},
+                                                                {"loader", {{"type", "vanilla"}}},
+                                                                {"files", files}})
+                                                              .dump()));
   }
   Json file(const std::string& name, const std::string& bytes, const std::string& sha1) {
     server.route("/files/" + name, FakeResponse::bytes(bytes));
@@ -48,8 +50,12 @@ struct SyncEndToEnd : ::testing::Test {
     ASSERT_EQ(acc.status, 0) << acc.answer.dump();
     ASSERT_EQ(quorctl("set_active_account", {{"account", acc.answer["ok"]}}).status, 0);
     auto saved = quorctl("save_profile", {{"profile",
-                                           {{"name", "Synced"}, {"minecraft_version", "1.21.1"}, {"loader", "vanilla"},
-                                            {"ram_mb", 256}, {"auto_sync", true}, {"server_address", address()}}}});
+                                           {{"name", "Synced"},
+                                            {"minecraft_version", "1.21.1"},
+                                            {"loader", "vanilla"},
+                                            {"ram_mb", 256},
+                                            {"auto_sync", true},
+                                            {"server_address", address()}}}});
     ASSERT_EQ(saved.status, 0) << saved.answer.dump();
     profile_id = saved.answer["ok"]["id"];
   }
@@ -93,8 +99,7 @@ TEST_F(SyncEndToEnd, AutoSyncRunsBeforeTheLaunchAndAFailedSyncNeverStopsIt) {
   } cases[] = {
       {"a file with the wrong bytes",
        [&] {
-         publish(Json::array(
-             {file("a.jar", jar, quor::util::sha1_hex(jar)), file("b.jar", "b", quor::util::sha1_hex("x"))}));
+         publish(Json::array({file("a.jar", jar, quor::util::sha1_hex(jar)), file("b.jar", "b", quor::util::sha1_hex("x"))}));
        },
        "1 Mod(s) konnten nicht geladen werden: b.jar"},
       {"the server is down", [&] { server.stop(); }, "No valid manifest found at " + server.url("/quorsync/manifest")},
@@ -135,9 +140,8 @@ TEST_F(SyncEndToEnd, CommandsAnswerTheirRecords) {
 
   auto synced = quorctl("sync_server", {{"profileId", profile_id}, {"url", address()}});
   ASSERT_EQ(synced.status, 0) << synced.answer.dump();
-  EXPECT_EQ(synced.answer["ok"].dump(),
-            R"({"downloaded":1,"removed":0,"kept":0,"pack_version":"3","server_address":"",)"
-            R"("minecraft_version":"1.19.4","loader":"vanilla","loader_version":""})");
+  EXPECT_EQ(synced.answer["ok"].dump(), R"({"downloaded":1,"removed":0,"kept":0,"pack_version":"3","server_address":"",)"
+                                        R"("minecraft_version":"1.19.4","loader":"vanilla","loader_version":""})");
   EXPECT_EQ(synced.events.size(), 4u);
 
   auto missing = quorctl("sync_server", {{"profileId", profile_id}});

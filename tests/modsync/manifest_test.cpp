@@ -27,13 +27,12 @@ TEST(Manifest, SmallestDocumentReadsWithDefaultsAndIsWrittenWhole) {
 }
 
 TEST(Manifest, FullDocumentRoundTripsInFieldOrder) {
-  const std::string doc =
-      R"({"manifest_version":2,"server_name":"S","server_address":"s.example:25566","pack_version":"7",)"
-      R"("minecraft":"1.20.1","loader":{"type":"forge","version":"47.2.0"},"recommended_ram":4096,)"
-      R"("files":[{"path":"mods/a.jar","hashes":{"sha1":"AB","sha256":null,"sha512":null},"file_size":12,)"
-      R"("env":{"client":"required","server":null},"managed":false,"downloads":["http://x/a.jar"]},)"
-      R"({"path":"config/b.toml","hashes":null,"file_size":0,"env":null,"managed":true,"downloads":[]}],)"
-      R"("mods":[{"name":"B","filename":"b.jar","sha256":"","url":"","modrinth_id":null}]})";
+  const std::string doc = R"({"manifest_version":2,"server_name":"S","server_address":"s.example:25566","pack_version":"7",)"
+                          R"("minecraft":"1.20.1","loader":{"type":"forge","version":"47.2.0"},"recommended_ram":4096,)"
+                          R"("files":[{"path":"mods/a.jar","hashes":{"sha1":"AB","sha256":null,"sha512":null},"file_size":12,)"
+                          R"("env":{"client":"required","server":null},"managed":false,"downloads":["http://x/a.jar"]},)"
+                          R"({"path":"config/b.toml","hashes":null,"file_size":0,"env":null,"managed":true,"downloads":[]}],)"
+                          R"("mods":[{"name":"B","filename":"b.jar","sha256":"","url":"","modrinth_id":null}]})";
   EXPECT_EQ(write_manifest(read_manifest(doc)).dump(), doc);
 }
 
@@ -50,7 +49,8 @@ TEST(Manifest, BrokenRulesMakeTheWholeDocumentUnreadable) {
       {R"({"minecraft":"1","loader":{"type":"x"},"files":[{"hashes":null}]})", "missing field `path`"},
       {R"({"minecraft":"1","loader":{"type":"x"}} x)", ""},
       {R"({"minecraft":"1","minecraft":"1","loader":{"type":"x"}})", ""},
-      {R"({"minecraft":"../../x","loader":{"type":"x"}})", R"(string "../../x", expected a plain version name for `minecraft`)"},
+      {R"({"minecraft":"../../x","loader":{"type":"x"}})",
+       R"(string "../../x", expected a plain version name for `minecraft`)"},
       {R"({"minecraft":"","loader":{"type":"x"}})", "expected a plain version name"},
       {R"({"minecraft":"1","loader":{"type":"x","version":"a/b"}})", "for `loader.version`"},
   };
@@ -62,9 +62,8 @@ TEST(Manifest, BrokenRulesMakeTheWholeDocumentUnreadable) {
 }
 
 TEST(Manifest, UnknownKeysAndNullOptionalsAreAccepted) {
-  auto m = read_manifest(
-      R"({"minecraft":"1.21.1","loader":{"type":"quilt","x":1},"extra":[1,{"a":null}],)"
-      R"("files":[{"path":"mods/a.jar","hashes":null,"env":null,"unknown":true}]})");
+  auto m = read_manifest(R"({"minecraft":"1.21.1","loader":{"type":"quilt","x":1},"extra":[1,{"a":null}],)"
+                         R"("files":[{"path":"mods/a.jar","hashes":null,"env":null,"unknown":true}]})");
   ASSERT_EQ(m.files.size(), 1u);
   EXPECT_FALSE(m.files[0].hashes);
   EXPECT_FALSE(m.files[0].env);
@@ -72,9 +71,8 @@ TEST(Manifest, UnknownKeysAndNullOptionalsAreAccepted) {
 }
 
 TEST(Manifest, EntriesComeFromFilesOrElseFromTheShortForm) {
-  auto with_files = read_manifest(
-      R"({"minecraft":"1","loader":{"type":"x"},"files":[{"path":"mods/f.jar"}],)"
-      R"("mods":[{"name":"M","filename":"m.jar"}]})");
+  auto with_files = read_manifest(R"({"minecraft":"1","loader":{"type":"x"},"files":[{"path":"mods/f.jar"}],)"
+                                  R"("mods":[{"name":"M","filename":"m.jar"}]})");
   auto e = entries_to_sync(with_files);
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(e[0].path, "mods/f.jar");

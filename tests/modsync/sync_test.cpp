@@ -34,8 +34,8 @@ class Events : public base::EventSink {
  public:
   void emit(const std::string& name, const Json& p) override {
     std::lock_guard lk(mu_);
-    lines_.push_back(name + " " + p["stage"].get<std::string>() + " " + std::to_string(p["current"].get<int>()) +
-                     "/" + std::to_string(p["total"].get<int>()) + " " + p["detail"].get<std::string>());
+    lines_.push_back(name + " " + p["stage"].get<std::string>() + " " + std::to_string(p["current"].get<int>()) + "/" +
+                     std::to_string(p["total"].get<int>()) + " " + p["detail"].get<std::string>());
   }
   std::vector<std::string> take() {
     std::lock_guard lk(mu_);
@@ -53,8 +53,7 @@ std::string fabric_jar(const std::string& id, const std::string& extra = "") {
 }
 
 std::string ev(int cur, int total, const std::string& detail, const char* stage = "download") {
-  return std::string("modsync://progress ") + stage + " " + std::to_string(cur) + "/" + std::to_string(total) + " " +
-         detail;
+  return std::string("modsync://progress ") + stage + " " + std::to_string(cur) + "/" + std::to_string(total) + " " + detail;
 }
 
 struct Sync : ::testing::Test {
@@ -98,23 +97,26 @@ TEST_F(Sync, TwiceWithAChangedManifest) {
                     d = fabric_jar("modd");
   fs::create_directories(mods);
   spit(mods / "old-a.jar.disabled", fabric_jar("ModA", "old"));  // another copy of a wanted mod
-  spit(mods / "mine.jar", fabric_jar("mine"));                     // the player's own mod stays
-  Json files = Json::array({file("mods/a.jar", a), file("mods/b.jar", b1, "sha256"),
-                            file("mods/server-only.jar", "x")});
+  spit(mods / "mine.jar", fabric_jar("mine"));                   // the player's own mod stays
+  Json files = Json::array({file("mods/a.jar", a), file("mods/b.jar", b1, "sha256"), file("mods/server-only.jar", "x")});
   files[1]["hashes"]["sha256"] = quor::util::sha256_hex(b1);
   for (auto& c : files[1]["hashes"]["sha256"].get_ref<std::string&>()) c = static_cast<char>(std::toupper(c));
   files[2]["env"] = {{"client", "unsupported"}};
-  publish(Json({{"server_address", "play.example:25566"}, {"pack_version", "1"}, {"minecraft", "1.21.1"},
-                {"loader", {{"type", "Fabric"}, {"version", "0.16.5"}}}, {"files", files}})
+  publish(Json({{"server_address", "play.example:25566"},
+                {"pack_version", "1"},
+                {"minecraft", "1.21.1"},
+                {"loader", {{"type", "Fabric"}, {"version", "0.16.5"}}},
+                {"files", files}})
               .dump());
 
   SyncResult r = sync_profile_mods(events, "p1", url());
   EXPECT_EQ(write_sync_result(r).dump(),
             R"({"downloaded":2,"removed":1,"kept":0,"pack_version":"1","server_address":"play.example:25566",)"
             R"("minecraft_version":"1.21.1","loader":"Fabric","loader_version":"0.16.5"})");
-  EXPECT_EQ(events.take(), (std::vector<std::string>{
-                               ev(0, 1, "Manifest wird gesucht …", "fetch"), ev(0, 1, "Lokale Mods werden geprüft …", "hash"),
-                               ev(1, 2, "Lade a.jar …"), ev(2, 2, "Lade b.jar …"), ev(2, 2, "Sync abgeschlossen", "done")}));
+  EXPECT_EQ(events.take(),
+            (std::vector<std::string>{ev(0, 1, "Manifest wird gesucht …", "fetch"),
+                                      ev(0, 1, "Lokale Mods werden geprüft …", "hash"), ev(1, 2, "Lade a.jar …"),
+                                      ev(2, 2, "Lade b.jar …"), ev(2, 2, "Sync abgeschlossen", "done")}));
   EXPECT_EQ(mod_files(), (std::vector<std::string>{"a.jar", "b.jar", "mine.jar"}));
   EXPECT_EQ(slurp(instance / ".quorlauncher-sync.json"), R"({"managed":["a.jar","b.jar"]})");
   app::Profile p = profile();
@@ -128,16 +130,14 @@ TEST_F(Sync, TwiceWithAChangedManifest) {
   // Second manifest: a unchanged, b updated under a new name, d added; the loader changes
   // without a version of its own, so the old loader's version goes.
   Json files2 = Json::array({file("mods/a.jar", a), file("mods/b-2.jar", b2), file("mods/d.jar", d)});
-  publish(Json({{"pack_version", "2"}, {"minecraft", "1.21.1"}, {"loader", {{"type", "quilt"}}}, {"files", files2}})
-              .dump());
+  publish(Json({{"pack_version", "2"}, {"minecraft", "1.21.1"}, {"loader", {{"type", "quilt"}}}, {"files", files2}}).dump());
   r = sync_profile_mods(events, "p1", url());
-  EXPECT_EQ(write_sync_result(r).dump(),
-            R"({"downloaded":2,"removed":1,"kept":1,"pack_version":"2","server_address":"",)"
-            R"("minecraft_version":"1.21.1","loader":"quilt","loader_version":""})");
-  EXPECT_EQ(events.take(), (std::vector<std::string>{
-                               ev(0, 1, "Manifest wird gesucht …", "fetch"), ev(0, 1, "Lokale Mods werden geprüft …", "hash"),
-                               ev(1, 3, "a.jar aktuell"), ev(2, 3, "Lade b-2.jar …"), ev(3, 3, "Lade d.jar …"),
-                               ev(3, 3, "Sync abgeschlossen", "done")}));
+  EXPECT_EQ(write_sync_result(r).dump(), R"({"downloaded":2,"removed":1,"kept":1,"pack_version":"2","server_address":"",)"
+                                         R"("minecraft_version":"1.21.1","loader":"quilt","loader_version":""})");
+  EXPECT_EQ(events.take(), (std::vector<std::string>{ev(0, 1, "Manifest wird gesucht …", "fetch"),
+                                                     ev(0, 1, "Lokale Mods werden geprüft …", "hash"),
+                                                     ev(1, 3, "a.jar aktuell"), ev(2, 3, "Lade b-2.jar …"),
+                                                     ev(3, 3, "Lade d.jar …"), ev(3, 3, "Sync abgeschlossen", "done")}));
   EXPECT_EQ(mod_files(), (std::vector<std::string>{"a.jar", "b-2.jar", "d.jar", "mine.jar"}));
   EXPECT_EQ(slurp(mods / "b-2.jar"), b2);
   EXPECT_EQ(slurp(instance / ".quorlauncher-sync.json"), R"({"managed":["a.jar","b-2.jar","d.jar"]})");
@@ -156,10 +156,9 @@ TEST_F(Sync, EntriesThatFailKeepNothingAndAreNamedAfterEverythingElse) {
   empty_sha512["hashes"]["sha512"] = "";
   Json empty_sha512_bad = file("mods/h.jar", "h bytes");
   empty_sha512_bad["hashes"] = {{"sha512", ""}, {"sha1", quor::util::sha1_hex("not h")}};
-  Json files = Json::array({file("../evil.jar", "evil"), file("/abs/x.jar", "abs"), bad_digest,
-                            Json{{"path", "mods/f.jar"}}, file("config/x.toml", "cfg"), empty_sha512, empty_sha512_bad});
-  publish(Json({{"minecraft", "1.21.1"}, {"loader", {{"type", "forge"}, {"version", "47.2.0"}}}, {"files", files}})
-              .dump());
+  Json files = Json::array({file("../evil.jar", "evil"), file("/abs/x.jar", "abs"), bad_digest, Json{{"path", "mods/f.jar"}},
+                            file("config/x.toml", "cfg"), empty_sha512, empty_sha512_bad});
+  publish(Json({{"minecraft", "1.21.1"}, {"loader", {{"type", "forge"}, {"version", "47.2.0"}}}, {"files", files}}).dump());
 
   EXPECT_EQ(quor::testkit::error_of([&] { sync_profile_mods(events, "p1", url()); }),
             "6 Mod(s) konnten nicht geladen werden: evil.jar, x.jar, e.jar, f.jar, x.toml, h.jar");
@@ -174,8 +173,7 @@ TEST_F(Sync, EntriesThatFailKeepNothingAndAreNamedAfterEverythingElse) {
 
   // Once the folder exists a file elsewhere in the instance is written.
   fs::create_directories(instance / "config");
-  publish(Json({{"minecraft", "1.21.1"}, {"loader", {{"type", "forge"}}}, {"files", {file("config/x.toml", "cfg")}}})
-              .dump());
+  publish(Json({{"minecraft", "1.21.1"}, {"loader", {{"type", "forge"}}}, {"files", {file("config/x.toml", "cfg")}}}).dump());
   sync_profile_mods(events, "p1", url());
   EXPECT_EQ(slurp(instance / "config" / "x.toml"), "cfg");
 }
@@ -294,8 +292,7 @@ TEST_F(Sync, AnOversizedManifestIsRefusedWithItsSize) {
   endless.chunked = true;
   srv.route("/manifest.json", endless);
   std::string err = quor::testkit::error_of([&] { sync_profile_mods(events, "p1", url()); });
-  EXPECT_NE(err.find("HTTP-Fehler: response body too large for url (" + url() + "): more than 4194304 bytes"),
-            std::string::npos)
+  EXPECT_NE(err.find("HTTP-Fehler: response body too large for url (" + url() + "): more than 4194304 bytes"), std::string::npos)
       << err;
   EXPECT_FALSE(fs::exists(instance));
 }

@@ -42,11 +42,15 @@ class Export : public ::testing::Test {
   // Modrinth lists `bytes` as a version whose file (with another jar first) is `url`.
   void knows(const std::string& bytes, const std::string& url) {
     std::string sha1 = util::sha1_hex(bytes);
-    known[sha1] = {{"id", "v"}, {"project_id", "p"}, {"name", "n"}, {"version_number", "1"},
-                   {"files", Json::array({Json{{"url", "https://cdn/other.jar"}, {"filename", "other.jar"},
-                                               {"hashes", {{"sha1", std::string(40, '0')}}}, {"primary", true}},
-                                          Json{{"url", url}, {"filename", "x.jar"},
-                                               {"hashes", Json::object()}}})}};
+    known[sha1] = {{"id", "v"},
+                   {"project_id", "p"},
+                   {"name", "n"},
+                   {"version_number", "1"},
+                   {"files", Json::array({Json{{"url", "https://cdn/other.jar"},
+                                               {"filename", "other.jar"},
+                                               {"hashes", {{"sha1", std::string(40, '0')}}},
+                                               {"primary", true}},
+                                          Json{{"url", url}, {"filename", "x.jar"}, {"hashes", Json::object()}}})}};
     // Modrinth may answer in capitals; the match ignores case.
     std::string upper = sha1;
     for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -129,8 +133,7 @@ TEST_F(Export, WithoutInstanceOrModrinthStillWritesAPack) {
   base::set_endpoint_override("modrinth", "http://127.0.0.1:" + std::to_string(testkit::closed_port()));
   auto bare = util::zip_list(util::ZipSource::file(export_to("bare.zip")));
   ASSERT_EQ(bare.size(), 2u);
-  EXPECT_EQ(*util::zip_read_entry(util::ZipSource::file(home.path() / "bare.zip"), "modlist.json"),
-            "{\n  \"mods\": []\n}");
+  EXPECT_EQ(*util::zip_read_entry(util::ZipSource::file(home.path() / "bare.zip"), "modlist.json"), "{\n  \"mods\": []\n}");
 
   spit(instance / "mods" / "known.jar", "known-bytes");
   knows("known-bytes", "https://cdn/known.jar");

@@ -26,11 +26,11 @@ namespace quor::pack {
 namespace {
 
 namespace fs = std::filesystem;
+using curseforge::fake::set_key;
 using testing::craft_zip;
 using testing::CraftEntry;
 using testing::RecordingSink;
 using testing::tree;
-using curseforge::fake::set_key;
 using testkit::FakeResponse;
 using testkit::FixEntry;
 using testkit::slurp;
@@ -40,9 +40,9 @@ using testkit::spit;
 // and the few honest ones among them that must arrive (as "path" -> content).
 std::vector<FixEntry> hostile_entries(const std::string& prefix, const fs::path& outside) {
   std::vector<FixEntry> e;
-  for (std::string bad : {"../evil1.txt", "..\\evil2.txt", "/abs.txt", "\\abs2.txt", "C:/x.txt", "C:x.txt",
-                          "a/../../evil3.txt", "a\\..\\..\\evil4.txt", "./dot.txt", "nul.txt", "s.txt:stream",
-                          "trail.txt.", "..", "."})
+  for (std::string bad :
+       {"../evil1.txt", "..\\evil2.txt", "/abs.txt", "\\abs2.txt", "C:/x.txt", "C:x.txt", "a/../../evil3.txt",
+        "a\\..\\..\\evil4.txt", "./dot.txt", "nul.txt", "s.txt:stream", "trail.txt.", "..", "."})
     e.push_back(FixEntry::file(prefix + bad, "bad"));
   for (std::string bad : {"../evil5.txt", "/etc/evil6.txt", "C:/evil7.txt"}) e.push_back(FixEntry::file(bad, "bad"));
   e.push_back(FixEntry::symlink(prefix + "lnk", outside.string()));
@@ -53,10 +53,15 @@ std::vector<FixEntry> hostile_entries(const std::string& prefix, const fs::path&
   e.push_back(FixEntry::file(prefix + "sub\\win.txt", "backslash"));
   return e;
 }
-const std::map<std::string, std::string> kHostileArrivals = {
-    {"a", "<dir>"},   {"a/b.txt", "dot inside"}, {"lnk", "<dir>"},        {"lnk/through.txt", "in a real folder"},
-    {"mods", "<dir>"}, {"ok", "<dir>"},           {"ok/a.txt", "ok"},      {"sub", "<dir>"},
-    {"sub/win.txt", "backslash"}};
+const std::map<std::string, std::string> kHostileArrivals = {{"a", "<dir>"},
+                                                             {"a/b.txt", "dot inside"},
+                                                             {"lnk", "<dir>"},
+                                                             {"lnk/through.txt", "in a real folder"},
+                                                             {"mods", "<dir>"},
+                                                             {"ok", "<dir>"},
+                                                             {"ok/a.txt", "ok"},
+                                                             {"sub", "<dir>"},
+                                                             {"sub/win.txt", "backslash"}};
 
 class Import : public ::testing::Test {
  protected:
@@ -85,7 +90,7 @@ class Import : public ::testing::Test {
     auto t = tree(home.path());
     for (auto it = t.begin(); it != t.end();)
       it = it->first.starts_with(".quorlauncher/profiles.json") || it->first.starts_with("packs") ? t.erase(it)
-                                                                                                   : std::next(it);
+                                                                                                  : std::next(it);
     return t;
   }
 
@@ -163,15 +168,14 @@ TEST_F(Import, ZipBombsAreRefusedAndLeaveNothing) {
     uint64_t ratio_floor = 64ull << 20;
   } cases[] = {
       {"claims 10 GiB",
-       craft_zip({{"quorprofile.json", profile, profile.size()}, {"instance/a.txt", "ok", 2},
+       craft_zip({{"quorprofile.json", profile, profile.size()},
+                  {"instance/a.txt", "ok", 2},
                   {"instance/big.bin", std::string(1000, 'x'), 10ull << 30}}),
        200000},
       {"gives more than it claims",
-       craft_zip({{"quorprofile.json", profile, profile.size()}, {"instance/small.bin", std::string(1 << 20, 0), 10}}),
-       200000},
+       craft_zip({{"quorprofile.json", profile, profile.size()}, {"instance/small.bin", std::string(1 << 20, 0), 10}}), 200000},
       {"too many entries",
-       own_pack({FixEntry::file("instance/1", ""), FixEntry::file("instance/2", ""), FixEntry::file("instance/3", "")}),
-       4},
+       own_pack({FixEntry::file("instance/1", ""), FixEntry::file("instance/2", ""), FixEntry::file("instance/3", "")}), 4},
       {"curseforge overrides claim 10 GiB",
        craft_zip({{"manifest.json", manifest("[]"), manifest("[]").size()},
                   {"overrides/big.bin", std::string(1000, 'x'), 10ull << 30}}),
@@ -215,8 +219,9 @@ TEST_F(Import, AFailedImportRemovesItsInstanceAndLeavesOtherProfilesAlone) {
   set_key("  ");
   auto list_before = slurp(app::profiles_path());
   auto before = home_tree();
-  auto pack = write_pack("cf.zip", testkit::make_zip({FixEntry::file("manifest.json", manifest(R"([{"projectID":1,"fileID":2}])")),
-                                                      FixEntry::file("overrides/config/a.txt", "written first")}));
+  auto pack = write_pack("cf.zip",
+                         testkit::make_zip({FixEntry::file("manifest.json", manifest(R"([{"projectID":1,"fileID":2}])")),
+                                            FixEntry::file("overrides/config/a.txt", "written first")}));
   auto err = testkit::error_of([&] { run(pack); });
   EXPECT_EQ(err, "CurseForge-Modpack braucht einen CurseForge-API-Key (Einstellungen → CurseForge), um die Mods zu laden.");
   EXPECT_EQ(home_tree(), before);
@@ -232,8 +237,8 @@ TEST_F(Import, CurseForgeProgressCountsAndExistingFiles) {
   std::string files;
   for (int i = 1; i <= 10; ++i) {
     bool required = i != 7;
-    files += std::string(i > 1 ? "," : "") + R"({"projectID":1,"fileID":)" + std::to_string(i) +
-             R"(,"required":)" + (required ? "true" : "false") + "}";
+    files += std::string(i > 1 ? "," : "") + R"({"projectID":1,"fileID":)" + std::to_string(i) + R"(,"required":)" +
+             (required ? "true" : "false") + "}";
     std::string name = i == 2 ? "pre.jar" : "m" + std::to_string(i) + ".jar";  // pre.jar: brought by the overrides
     srv.route("/cdn/" + name, FakeResponse::bytes("jar " + name));
     std::string sha1 = i == 4 ? util::sha1_hex("jar " + name) : i == 9 ? std::string(40, '0') : "";
@@ -246,8 +251,8 @@ TEST_F(Import, CurseForgeProgressCountsAndExistingFiles) {
   std::vector<std::pair<std::string, std::string>> want{
       {"import://progress", R"({"current":0,"detail":"Konfiguration wird entpackt …","total":0})"}};
   for (int i = 1; i <= 10; ++i)
-    want.push_back({"import://progress", R"({"current":)" + std::to_string(i) + R"(,"detail":"Mod )" +
-                                             std::to_string(i) + R"(/10 …","total":10})"});
+    want.push_back({"import://progress", R"({"current":)" + std::to_string(i) + R"(,"detail":"Mod )" + std::to_string(i) +
+                                             R"(/10 …","total":10})"});
   want.push_back({"import://progress", R"j({"current":10,"detail":"Fertig (8 Mods, 2 übersprungen)","total":10})j"});
   EXPECT_EQ(sink->events(), want);
   auto lookups = srv.requests_to("/v1/mods/1/files/1");
@@ -275,17 +280,18 @@ TEST_F(Import, CurseForgeProgressCountsAndExistingFiles) {
 TEST_F(Import, DetectionNamingAndOverrideFolder) {
   // A modpack marker and no files: no key needed, named after the file.
   for (std::string name_key : {"", R"(,"name":"   ")"}) {
-    auto pack = write_pack("Cool Pack.zip", testkit::make_zip({FixEntry::file(
-                                                "manifest.json", R"({"manifestType":"minecraftModpack")" + name_key + "}")}));
+    auto pack = write_pack("Cool Pack.zip",
+                           testkit::make_zip(
+                               {FixEntry::file("manifest.json", R"({"manifestType":"minecraftModpack")" + name_key + "}")}));
     auto p = run(pack);
     EXPECT_EQ(p.name, "Cool Pack");
     EXPECT_EQ(p.loader, app::Loader::Vanilla);
     EXPECT_EQ(p.loader_version, "");
     EXPECT_EQ(sink->events().back().second, R"j({"current":0,"detail":"Fertig (0 Mods, 0 übersprungen)","total":0})j");
   }
-  auto p = run(write_pack("o.zip", testkit::make_zip({FixEntry::file("manifest.json", manifest("[]", R"(,"overrides":"config//")")),
-                                                      FixEntry::file("config/a.txt", "a"),
-                                                      FixEntry::file("overrides/b.txt", "b")})));
+  auto p = run(
+      write_pack("o.zip", testkit::make_zip({FixEntry::file("manifest.json", manifest("[]", R"(,"overrides":"config//")")),
+                                             FixEntry::file("config/a.txt", "a"), FixEntry::file("overrides/b.txt", "b")})));
   EXPECT_EQ(testing::names(tree(base::instances_dir() / p.folder)), (std::vector<std::string>{"a.txt", "mods"}));
 
   // Neither marker: an own pack, which lacks its profile record.
@@ -331,11 +337,11 @@ TEST_F(Import, OwnPackProfileFieldsModsAndSyncRecord) {
   EXPECT_EQ(p.folder, "Geteilt");
   fs::path dir = base::instances_dir() / p.folder;
   EXPECT_EQ(tree(dir), (std::map<std::string, std::string>{{"config", "<dir>"},
-                                                            {"config/.quorlauncher-sync.json", "kept"},
-                                                            {"mods", "<dir>"},
-                                                            {"mods/b.jar", "b"},
-                                                            {"mods/good.jar", "good"},
-                                                            {"mods/nohash.jar", "nohash"}}));
+                                                           {"config/.quorlauncher-sync.json", "kept"},
+                                                           {"mods", "<dir>"},
+                                                           {"mods/b.jar", "b"},
+                                                           {"mods/good.jar", "good"},
+                                                           {"mods/nohash.jar", "nohash"}}));
   EXPECT_EQ(srv.requests_to("/files/good.jar").size(), 1u);
   EXPECT_EQ(srv.requests_to("/files/huge.jar").size(), 1u) << "a file over the limit is not tried again";
 }
@@ -357,10 +363,11 @@ TEST_F(Import, ExportThenImportIntoAFreshDataFolderGivesTheSameInstance) {
   spit(src / "options.txt", "");
   fs::create_directories(src / "resourcepacks");
   srv.route("/files/known.jar", FakeResponse::bytes("known jar"));
-  srv.route("/v2/version_files", FakeResponse::json(R"({")" + util::sha1_hex("known jar") +
-                                                    R"(":{"id":"v","project_id":"p","name":"n","version_number":"1",)"
-                                                    R"("files":[{"url":")" + srv.url("/files/known.jar") +
-                                                    R"(","filename":"known.jar","hashes":{}}]}})"));
+  srv.route("/v2/version_files",
+            FakeResponse::json(R"({")" + util::sha1_hex("known jar") +
+                               R"(":{"id":"v","project_id":"p","name":"n","version_number":"1",)"
+                               R"("files":[{"url":")" +
+                               srv.url("/files/known.jar") + R"(","filename":"known.jar","hashes":{}}]}})"));
   fs::path pack = home.path() / "reise.quorpack";
   export_profile(p.id, pack.string());
 

@@ -25,10 +25,8 @@ TEST(PackQuorctl, ExportImportAndTheModpackProgressEvents) {
                                                       srv.url("/cdn/m.jar") + R"(","hashes":[]}})"));
   srv.route("/cdn/m.jar", FakeResponse::bytes("jar"));
   auto env_of = [&](const fs::path& home) {
-    spit(home / "endpoints.json",
-         R"({"modrinth":")" + srv.base_url() + R"(","curseforge":")" + srv.base_url() + R"("})");
-    return std::map<std::string, std::optional<std::string>>{
-        {"QUOR_ENDPOINTS_FILE", (home / "endpoints.json").string()}};
+    spit(home / "endpoints.json", R"({"modrinth":")" + srv.base_url() + R"(","curseforge":")" + srv.base_url() + R"("})");
+    return std::map<std::string, std::optional<std::string>>{{"QUOR_ENDPOINTS_FILE", (home / "endpoints.json").string()}};
   };
   auto run = [&](const fs::path& home, const std::string& cmd, const Json& args) {
     return run_quorctl(home, cmd, to_compact(args), env_of(home));
@@ -52,9 +50,10 @@ TEST(PackQuorctl, ExportImportAndTheModpackProgressEvents) {
 
   spit(b.data() / "config.json", R"({"curseforge_api_key":"k"})");
   fs::path modpack = b.path() / "modpack.zip";
-  spit(modpack, testkit::make_zip({FixEntry::file("manifest.json", R"({"manifestType":"minecraftModpack","name":"MP",)"
-                                                                    R"("files":[{"projectID":7,"fileID":70,"required":true}]})"),
-                                   FixEntry::file("overrides/config/c.txt", "c")}));
+  spit(modpack,
+       testkit::make_zip({FixEntry::file("manifest.json", R"({"manifestType":"minecraftModpack","name":"MP",)"
+                                                          R"("files":[{"projectID":7,"fileID":70,"required":true}]})"),
+                          FixEntry::file("overrides/config/c.txt", "c")}));
   auto cf = run(b.path(), "import_profile", {{"src", modpack.string()}});
   ASSERT_TRUE(cf.answer.contains("ok")) << cf.output;
   std::vector<std::string> events;

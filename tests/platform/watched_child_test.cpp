@@ -60,7 +60,8 @@ TEST(ReadLines, SplitsAtLineFeedsAcrossReads) {
   for (const auto& c : cases) {
     ChunkPipe pipe(c.chunks, c.fail_at_end);
     std::vector<std::string> got;
-    read_lines(pipe, [&](std::string_view l) { got.emplace_back(l); }, c.max_line);
+    read_lines(
+        pipe, [&](std::string_view l) { got.emplace_back(l); }, c.max_line);
     EXPECT_EQ(got, c.lines) << c.what;
   }
 }
@@ -92,8 +93,7 @@ std::shared_ptr<WatchedChild> watch_sh(const std::string& script, std::shared_pt
   };
   w.collected = [rec](const ChildEnd&) { rec->add("collected"); };
   w.ended = [rec](const ChildEnd& e) {
-    rec->add("ended:" + (e.code ? std::to_string(*e.code) : "none") +
-             (e.signal ? " signal " + std::to_string(*e.signal) : ""));
+    rec->add("ended:" + (e.code ? std::to_string(*e.code) : "none") + (e.signal ? " signal " + std::to_string(*e.signal) : ""));
   };
   w.reader_grace = grace;
   return WatchedChild::start(spawn_process(o), std::move(w));

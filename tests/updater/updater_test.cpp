@@ -69,10 +69,17 @@ TEST(Versions, ParseAndCompare) {
     updater::Version v;
   };
   const Case cases[] = {
-      {"v0.6.0", {0, 6, 0}},     {"1.2", {1, 2, 0}},          {"1.0.0-beta", {1, 0, 0}},
-      {"0.5.10", {0, 5, 10}},    {"V1.0.0", {0, 0, 0}},       {"  vv2.3.4.5\n", {2, 3, 4}},
-      {"", {0, 0, 0}},           {"x.7.y", {0, 7, 0}},        {"1..3", {1, 0, 3}},
-      {"18446744073709551615.1", {UINT64_MAX, 1, 0}},         {"18446744073709551616.1", {0, 1, 0}},
+      {"v0.6.0", {0, 6, 0}},
+      {"1.2", {1, 2, 0}},
+      {"1.0.0-beta", {1, 0, 0}},
+      {"0.5.10", {0, 5, 10}},
+      {"V1.0.0", {0, 0, 0}},
+      {"  vv2.3.4.5\n", {2, 3, 4}},
+      {"", {0, 0, 0}},
+      {"x.7.y", {0, 7, 0}},
+      {"1..3", {1, 0, 3}},
+      {"18446744073709551615.1", {UINT64_MAX, 1, 0}},
+      {"18446744073709551616.1", {0, 1, 0}},
   };
   for (const auto& c : cases) {
     auto v = updater::parse_version(c.text);
@@ -121,8 +128,7 @@ TEST(CheckUpdate, AnswersAgainstTheManifest) {
       {R"({"version":"v0.6.0","url":"u","notes":"Neu: Freunde"})",
        R"({"available":true,"current":"0.5.4","latest":"v0.6.0","notes":"Neu: Freunde"})"},
       {R"({"version":"0.5.4","url":"u"})", R"({"available":false,"current":"0.5.4","latest":"0.5.4","notes":""})"},
-      {R"({"version":"0.5.3","url":"u","notes":null})",
-       R"({"available":false,"current":"0.5.4","latest":"0.5.3","notes":""})"},
+      {R"({"version":"0.5.3","url":"u","notes":null})", R"({"available":false,"current":"0.5.4","latest":"0.5.3","notes":""})"},
       {R"({"version":"0.5.10","url":"u"})", R"({"available":true,"current":"0.5.4","latest":"0.5.10","notes":""})"},
       {R"({"version": 6, "url":"u"})", "JSON-Fehler: invalid type: integer `6`, expected a string"},
       {R"({"url":"u"})", "JSON-Fehler: missing field `version`"},
@@ -140,8 +146,7 @@ TEST(CheckUpdate, AnswersAgainstTheManifest) {
 
   up.srv.route("/download/version.json", FakeResponse::text("not found", 404));
   EXPECT_EQ(error_text([] { updater::check_update(); }),
-            "HTTP-Fehler: HTTP status client error (404 Not Found) for url (" +
-                up.srv.url("/download/version.json") + ")");
+            "HTTP-Fehler: HTTP status client error (404 Not Found) for url (" + up.srv.url("/download/version.json") + ")");
 }
 
 // The pieces of an install that runs against a fake executable in a temporary folder.
@@ -157,7 +162,9 @@ struct Install {
     hooks.executable_path = [this] { return exe; };
     hooks.exit_app = [this] { ++exits; };
   }
-  std::string run() { return error_text([this] { updater::install_update(hooks); }); }
+  std::string run() {
+    return error_text([this] { updater::install_update(hooks); });
+  }
 };
 
 TEST(InstallUpdate, RefusesAndLeavesTheLauncherAlone) {
@@ -180,8 +187,7 @@ TEST(InstallUpdate, RefusesAndLeavesTheLauncherAlone) {
        "Hash-Verifikation fehlgeschlagen fuer Update (erwartet " + wrong_sha + ", erhalten " + good_sha + ")"},
       {"digest of another length", "0.6.0", good, good_sha + "0", "",
        "Hash-Verifikation fehlgeschlagen fuer Update (erwartet " + good_sha + "0, erhalten " + good_sha + ")"},
-      {"one byte short of the floor", "0.6.0", small, upper(small_sha), "",
-       "Update-Datei unplausibel klein - Abbruch."},
+      {"one byte short of the floor", "0.6.0", small, upper(small_sha), "", "Update-Datei unplausibel klein - Abbruch."},
       {"plain http elsewhere", "0.6.0", good, good_sha, "http://0.0.0.0:9/file",
        "Update-Adresse ist nicht sicher (nur HTTPS erlaubt): http://0.0.0.0:9/file"},
       {"file missing", "0.6.0", good, good_sha, "/missing", "HTTP-Fehler: HTTP status client error (404 Not Found)*"},
@@ -212,7 +218,8 @@ TEST(InstallUpdate, ARedirectThatLeavesTlsIsRefusedBeforeItIsSent) {
   UpdateServer up;
   FakeServer elsewhere;
   elsewhere.route("/file", FakeResponse::bytes(good));
-  elsewhere.route("/download/version.json", FakeResponse::json(manifest("0.6.0", up.srv.url("/file"), util::sha256_hex(good))));
+  elsewhere.route("/download/version.json",
+                  FakeResponse::json(manifest("0.6.0", up.srv.url("/file"), util::sha256_hex(good))));
   // 0.0.0.0 reaches this machine but is no loopback name: it stands for a host elsewhere.
   const std::string away = "http://0.0.0.0:" + std::to_string(elsewhere.port());
   struct Case {
@@ -261,8 +268,7 @@ TEST(InstallUpdate, ExecutableFolderProblemsAreNamed) {
   in.hooks.executable_path = [&] { return in.exe; };
   spit(updater::new_exe_path(in.exe) / "blocker", "x");
   auto err = in.run();
-  EXPECT_TRUE(err.starts_with("Update konnte nicht gespeichert werden (" + updater::new_exe_path(in.exe).string() +
-                              "): "))
+  EXPECT_TRUE(err.starts_with("Update konnte nicht gespeichert werden (" + updater::new_exe_path(in.exe).string() + "): "))
       << err;
   EXPECT_EQ(slurp(in.exe), "old launcher");
   EXPECT_EQ(in.exits, 0);
@@ -399,7 +405,7 @@ TEST(UpdateCommands, EndToEndThroughQuorctl) {
   auto wrong = quorctl(home.path(), endpoints, "install_update");
   EXPECT_EQ(wrong.status, 1);
   EXPECT_EQ(wrong.answer["error"], "Hash-Verifikation fehlgeschlagen fuer Update (erwartet " + std::string(64, 'a') +
-                                     ", erhalten " + util::sha256_hex(file) + ")");
+                                       ", erhalten " + util::sha256_hex(file) + ")");
 
   srv.route("/download/version.json", FakeResponse::json("{\"version\":\"0.7.1\""));
   auto bad = quorctl(home.path(), endpoints, "check_update");

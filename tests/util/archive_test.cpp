@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 std::string sample_text() {
   std::string s;
   for (int i = 0; i < 2000; ++i) s += "line " + std::to_string(i) + " of a compressible text\n";
@@ -91,7 +90,10 @@ TEST(ZipRead, EntryOverTheLimitFails) {
   std::string zip = testkit::make_zip({FixEntry::file("big", std::string(5000, 'x'))});
   EXPECT_EQ(error_of([&] { zip_read_entry(ZipSource::memory(zip), "big", 4096); }),
             "ZIP-Fehler: entry big is larger than the allowed 4096 bytes");
-  EXPECT_EQ(error_of([&] { zip_read_entries(ZipSource::memory(zip), [](auto&) { return true; }, 100); }),
+  EXPECT_EQ(error_of([&] {
+              zip_read_entries(
+                  ZipSource::memory(zip), [](auto&) { return true; }, 100);
+            }),
             "ZIP-Fehler: entry big is larger than the allowed 100 bytes");
 }
 
@@ -134,8 +136,8 @@ TEST(ZipWrite, FixedOrderSameBytesAndReadableBack) {
   auto list = zip_list(ZipSource::memory(a));
   std::vector<std::string> names;
   for (auto& e : list) names.push_back(e.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"pack.json", "overrides/", "overrides/config/a.cfg", "run.sh",
-                                             "0-first-by-name.txt"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"pack.json", "overrides/", "overrides/config/a.cfg", "run.sh", "0-first-by-name.txt"}));
   EXPECT_EQ(zip_read_entry(ZipSource::memory(a), "overrides/config/a.cfg"), sample_text());
   EXPECT_EQ(list[3].mode & 0111, 0111u);
   EXPECT_LT(a.size(), sample_text().size() / 3);  // really deflated
@@ -171,9 +173,11 @@ TEST(ZipFileWriter, EntriesOfEveryShapeReadBack) {
   while (big.size() < 700000) big += sample_binary();
   testkit::spit(dir.path() / "empty", "");
   testkit::spit(dir.path() / "big", big);
-  const std::vector<std::pair<std::string, std::string>> want = {
-      {"whole-empty", ""}, {"whole-big", big}, {"streamed-empty", ""}, {"streamed-big", big},
-      {"Grüße/naïve.txt", sample_text()}};
+  const std::vector<std::pair<std::string, std::string>> want = {{"whole-empty", ""},
+                                                                 {"whole-big", big},
+                                                                 {"streamed-empty", ""},
+                                                                 {"streamed-big", big},
+                                                                 {"Grüße/naïve.txt", sample_text()}};
   {
     ZipFileWriter w(dir.path() / "shapes.zip", 1700000000);
     w.add_bytes("whole-empty", "");
@@ -231,8 +235,8 @@ TEST_P(SafeExtract, EscapesAndLinksAreSkippedExecBitsKept) {
   auto res = extract_archive_memory(bytes, dest);
 
   std::set<std::string> expected = {"ok/file.txt", "win/sub/f.txt", "dot/f.txt", "bin/java", "lib/modules", "up/evil7.txt"};
-  EXPECT_EQ(tree(dest), (std::set<std::string>{"ok/file.txt", "win/sub/f.txt", "dot/f.txt", "bin/java", "lib/modules",
-                                               "up/evil7.txt"}));
+  EXPECT_EQ(tree(dest),
+            (std::set<std::string>{"ok/file.txt", "win/sub/f.txt", "dot/f.txt", "bin/java", "lib/modules", "up/evil7.txt"}));
   EXPECT_EQ(std::set<std::string>(res.written.begin(), res.written.end()), expected);
   // Nothing appeared anywhere else.
   EXPECT_EQ(tree(dir.path()).size(), expected.size());
@@ -275,8 +279,8 @@ TEST(SafeExtractOnDisk, ExistingLinkInDestinationIsNotWrittenThrough) {
 
 TEST(SafeExtractOnDisk, LimitsStopTheExtractionAndRemoveTheHalfFile) {
   testkit::TempDir dir;
-  std::string zip = testkit::make_zip({FixEntry::file("a", std::string(600, 'a')), FixEntry::file("b", std::string(600, 'b')),
-                                       FixEntry::file("c", "c")});
+  std::string zip = testkit::make_zip(
+      {FixEntry::file("a", std::string(600, 'a')), FixEntry::file("b", std::string(600, 'b')), FixEntry::file("c", "c")});
   struct Case {
     ExtractOptions opts;
     std::string error;
@@ -294,7 +298,8 @@ TEST(SafeExtractOnDisk, LimitsStopTheExtractionAndRemoveTheHalfFile) {
       {per_file, "ZIP-Fehler: entry a is larger than the allowed 500 bytes", {}},
       {total, "ZIP-Fehler: archive content is larger than the allowed 1000 bytes", {"a"}},
       {count, "ZIP-Fehler: archive holds more than the allowed 2 entries", {"a", "b"}},
-      {ratio, "ZIP-Fehler: archive content is more than " + std::to_string(ratio.max_ratio) + " times the size of the archive",
+      {ratio,
+       "ZIP-Fehler: archive content is more than " + std::to_string(ratio.max_ratio) + " times the size of the archive",
        {"a"}},
   };
   int n = 0;
@@ -307,7 +312,8 @@ TEST(SafeExtractOnDisk, LimitsStopTheExtractionAndRemoveTheHalfFile) {
 
 TEST(SafeExtractOnDisk, MapNameStripsATopFolderAndFilters) {
   testkit::TempDir dir;
-  std::string tgz = testkit::make_tar_gz({FixEntry::dir("jdk-21.0.2+13-jre/"), FixEntry::file("jdk-21.0.2+13-jre/bin/java", "j", 0755),
+  std::string tgz = testkit::make_tar_gz({FixEntry::dir("jdk-21.0.2+13-jre/"),
+                                          FixEntry::file("jdk-21.0.2+13-jre/bin/java", "j", 0755),
                                           FixEntry::file("jdk-21.0.2+13-jre/release", "r"), FixEntry::file("stray", "s")});
   ExtractOptions opts;
   opts.map_name = [](const std::string& n) -> std::optional<std::string> {
@@ -326,10 +332,10 @@ TEST(CleanEntryName, Table) {
     std::optional<std::string> out;
   };
   const std::vector<Case> cases = {
-      {"a/b.txt", "a/b.txt"},     {"a\\b.txt", "a/b.txt"},  {"./a//b/", "a/b"},       {"..", std::nullopt},
-      {"a/../b", std::nullopt},   {"/etc/x", std::nullopt}, {"\\x", std::nullopt},    {"C:x", std::nullopt},
-      {"c:\\x", std::nullopt},    {"", std::nullopt},       {".", std::nullopt},      {"...", std::nullopt},
-      {"a/..b/c", "a/..b/c"},     {"..\\x", std::nullopt},  {"ab:c/d", std::nullopt},  {"x/nul.txt", std::nullopt},
+      {"a/b.txt", "a/b.txt"},   {"a\\b.txt", "a/b.txt"},  {"./a//b/", "a/b"},       {"..", std::nullopt},
+      {"a/../b", std::nullopt}, {"/etc/x", std::nullopt}, {"\\x", std::nullopt},    {"C:x", std::nullopt},
+      {"c:\\x", std::nullopt},  {"", std::nullopt},       {".", std::nullopt},      {"...", std::nullopt},
+      {"a/..b/c", "a/..b/c"},   {"..\\x", std::nullopt},  {"ab:c/d", std::nullopt}, {"x/nul.txt", std::nullopt},
       {"a /b", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(clean_entry_name(c.in), c.out) << c.in;

@@ -22,9 +22,11 @@ const std::vector<Vector> kVectors = {
     {DigestAlgo::Sha256, "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
     {DigestAlgo::Sha256, "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
     {DigestAlgo::Sha512, "",
-     "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a538327af927da3e"},
+     "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a53832"
+     "7af927da3e"},
     {DigestAlgo::Sha512, "abc",
-     "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f"},
+     "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac9"
+     "4fa54ca49f"},
     {DigestAlgo::Md5, "", "d41d8cd98f00b204e9800998ecf8427e"},
     {DigestAlgo::Md5, "abc", "900150983cd24fb0d6963f7d28e17f72"},
 };
@@ -86,7 +88,7 @@ TEST(Digest, ComparisonIgnoresAsciiCaseOnly) {
   const std::vector<Case> cases = {
       {"abcdef01", "ABCDEF01", true},
       {"abcdef01", "abcdef01", true},
-      {"abcdef01", "abcdef0", false},   // different length never matches
+      {"abcdef01", "abcdef0", false},  // different length never matches
       {"abcdef01", "abcdef012", false},
       {"abcdef01", "abcdef02", false},
       {"", "", true},

@@ -24,7 +24,6 @@ namespace {
 
 const std::string kBody = "the real file\n";
 
-
 // Every file below `dir` whose name holds "part" (left-over temporary files).
 std::vector<std::string> part_files(const fs::path& dir) {
   std::vector<std::string> out;
@@ -89,7 +88,7 @@ TEST_P(Download, DigestChecks) {
       {"sha256", sha256_hex(kBody), true},
       {"sha512", sha512_hex(kBody), true},
       {"md5", md5_hex(kBody), true},
-      {"sha512", "", true},  // an empty digest text means no check
+      {"sha512", "", true},                 // an empty digest text means no check
       {"sha1", sha1.substr(0, 39), false},  // a different length never matches
       {"sha1", sha1 + "0", false},
       {"sha256", sha1, false},
@@ -105,7 +104,8 @@ TEST_P(Download, DigestChecks) {
       EXPECT_EQ(testkit::slurp(dest), kBody);
     } else {
       std::string got = digest_hex(*digest_algo_from_name(c.algo), kBody);
-      EXPECT_EQ(err, "Hash-Verifikation fehlgeschlagen fuer " + dest.string() + " (erwartet " + c.hex + ", erhalten " + got + ")");
+      EXPECT_EQ(err,
+                "Hash-Verifikation fehlgeschlagen fuer " + dest.string() + " (erwartet " + c.hex + ", erhalten " + got + ")");
       EXPECT_FALSE(fs::exists(dest));
     }
   }
@@ -116,7 +116,8 @@ TEST_P(Download, UnknownAlgorithmIsRefusedBeforeAnyRequest) {
   for (std::string algo : {"SHA1", "crc32", "", "sha-256"}) {
     auto dest = dir.path() / "new" / "x.jar";
     std::string err = error_of([&] { get("/file", dest, std::make_pair(algo, std::string("abcd"))); });
-    EXPECT_EQ(err, "Hash-Verifikation fehlgeschlagen fuer " + dest.string() + " (unbekannter Hash-Algorithmus \"" + algo + "\")");
+    EXPECT_EQ(err,
+              "Hash-Verifikation fehlgeschlagen fuer " + dest.string() + " (unbekannter Hash-Algorithmus \"" + algo + "\")");
     EXPECT_FALSE(fs::exists(dest.parent_path()));
   }
   EXPECT_EQ(srv.request_count(), 0u);
@@ -230,7 +231,8 @@ TEST(DownloadStreaming, ProgressCountsToTheTotal) {
     monotonic = monotonic && done >= last;
     last = done;
   };
-  download_file_streaming(srv.url("/big"), dir.path() / "big.bin", std::make_pair(std::string("sha256"), sha256_hex(big)), opts);
+  download_file_streaming(srv.url("/big"), dir.path() / "big.bin", std::make_pair(std::string("sha256"), sha256_hex(big)),
+                          opts);
   EXPECT_TRUE(monotonic);
   EXPECT_EQ(last, big.size());
   EXPECT_EQ(fs::file_size(dir.path() / "big.bin"), big.size());
@@ -314,7 +316,8 @@ TEST(DownloadMany, ConcurrencyIsBounded) {
   });
   testkit::TempDir dir;
   std::vector<DownloadJob> jobs;
-  for (int i = 0; i < 24; ++i) jobs.push_back({srv.url("/job/" + std::to_string(i)), dir.path() / std::to_string(i), std::nullopt});
+  for (int i = 0; i < 24; ++i)
+    jobs.push_back({srv.url("/job/" + std::to_string(i)), dir.path() / std::to_string(i), std::nullopt});
   download_many(jobs, 3);
   EXPECT_EQ(peak.load(), 3);
   peak = 0;
@@ -353,5 +356,6 @@ TEST(BodyLimit, LongerBodiesFailWithTheLimitInTheText) {
     EXPECT_TRUE(part_files(dir.path()).empty());
     testkit::spit(dest, "old");
   }
-  EXPECT_EQ(body_too_large_text("http://h/m.json", 4), "response body too large for url (http://h/m.json): more than 4 bytes");
+  EXPECT_EQ(body_too_large_text("http://h/m.json", 4),
+            "response body too large for url (http://h/m.json): more than 4 bytes");
 }

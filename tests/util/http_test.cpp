@@ -20,7 +20,6 @@ using testkit::FakeServer;
 
 namespace {
 
-
 bool starts_with(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
 // Shortens the low-speed window so stalled servers fail within a second.

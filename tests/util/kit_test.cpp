@@ -14,7 +14,8 @@ TEST(FakeServerKit, ScriptsRoutesAndLog) {
   srv.script("/poll", {FakeResponse::json(R"({"error":"authorization_pending"})", 400),
                        FakeResponse::json(R"({"error":"authorization_pending"})", 400), FakeResponse::json(R"({"ok":1})")});
   srv.route_prefix("/v2/", [](const FakeRequest& r) { return FakeResponse::text("prefix " + r.path); });
-  srv.route_prefix("/v2/project/", [](const FakeRequest& r) { return FakeResponse::text("longer " + r.param("q").value_or("")); });
+  srv.route_prefix("/v2/project/",
+                   [](const FakeRequest& r) { return FakeResponse::text("longer " + r.param("q").value_or("")); });
   srv.route("/only-post", FakeResponse::text("posted"), "POST");
 
   std::vector<long> statuses;

@@ -68,18 +68,18 @@ TEST(Retries, TransientFailuresAreTriedAgainAndTheLastTextStays) {
       {"stalled once", {stalled(), ok()}, false, 2, ""},
       {"503 then fine", {busy(503, "0"), ok()}, false, 2, ""},
       {"429 twice then fine", {busy(429), busy(429), ok()}, false, 3, ""},
-      {"always 503", {busy(503)}, false, 4,
-       "HTTP-Fehler: HTTP status server error (503 Service Unavailable) for url (" + url + ")"},
+      {"always 503", {busy(503)}, false, 4, "HTTP-Fehler: HTTP status server error (503 Service Unavailable) for url (" + url + ")"},
       {"always dropped", {dropped()}, false, 4, "HTTP-Fehler: request or response body error for url (" + url + ")"},
-      {"404 is final", {busy(404)}, false, 1,
-       "HTTP-Fehler: HTTP status client error (404 Not Found) for url (" + url + ")"},
+      {"404 is final", {busy(404)}, false, 1, "HTTP-Fehler: HTTP status client error (404 Not Found) for url (" + url + ")"},
   };
   for (const auto& c : cases) {
     testkit::TempDir dir;
     srv.clear_log();
     srv.script("/obj", c.answers);
     const fs::path dest = dir.path() / "obj.bin";
-    std::string err = error_of([&] { download_many({DownloadJob{url, dest, std::make_pair(std::string("sha1"), sha1_hex(kBody))}}); });
+    std::string err = error_of([&] {
+      download_many({DownloadJob{url, dest, std::make_pair(std::string("sha1"), sha1_hex(kBody))}});
+    });
     if (c.error.empty()) {
       EXPECT_EQ(err, "") << c.what;
       EXPECT_EQ(testkit::slurp(dest), kBody) << c.what;
@@ -150,7 +150,7 @@ TEST(StreamedRetries, FollowTheRulesOfTheGroupAndLeaveDestWholeOrUntouched) {
     const char* what;
     std::vector<FakeResponse> answers;  // one per attempt, the last repeats
     size_t attempts;
-    std::string error;  // prefix; empty: the download succeeds
+    std::string error;            // prefix; empty: the download succeeds
     bool new_connection = false;  // the last try came on a connection of its own
     std::chrono::milliseconds at_least{0};
   };
@@ -161,7 +161,9 @@ TEST(StreamedRetries, FollowTheRulesOfTheGroupAndLeaveDestWholeOrUntouched) {
       {"always 500", {busy(500)}, 4, "HTTP-Fehler: HTTP status server error (500 Internal Server Error) for url (" + url + ")"},
       {"404 is final", {busy(404)}, 1, "HTTP-Fehler: HTTP status client error (404 Not Found) for url (" + url + ")"},
       {"bad copy once", {bad_copy, ok()}, 2, "", true},
-      {"always a bad copy", {bad_copy}, 2,
+      {"always a bad copy",
+       {bad_copy},
+       2,
        "Hash-Verifikation fehlgeschlagen fuer " + dest.string() + " (erwartet " + expected.second + ", erhalten " +
            sha1_hex("a bad copy") + ")",
        true},
@@ -253,8 +255,7 @@ struct InFlight {
 
 std::vector<DownloadJob> jobs_for(const FakeServer& srv, const fs::path& dir, int n) {
   std::vector<DownloadJob> jobs;
-  for (int i = 0; i < n; ++i)
-    jobs.push_back({srv.url("/o/" + std::to_string(i)), dir / std::to_string(i), std::nullopt});
+  for (int i = 0; i < n; ++i) jobs.push_back({srv.url("/o/" + std::to_string(i)), dir / std::to_string(i), std::nullopt});
   return jobs;
 }
 }  // namespace

@@ -29,10 +29,10 @@ class ZipIndexMethods : public ::testing::TestWithParam<ZipMethod> {};
 TEST_P(ZipIndexMethods, ReadsNamedEntriesOnly) {
   testkit::TempDir dir;
   const std::string toml = text_of(5000);
-  testkit::spit(dir.path() / "m.jar", testkit::make_zip({FixEntry::dir("META-INF/"),
-                                                          FixEntry::file("META-INF/mods.toml", toml),
-                                                          FixEntry::file("empty", "")},
-                                                         GetParam()));
+  testkit::spit(dir.path() / "m.jar",
+                testkit::make_zip({FixEntry::dir("META-INF/"), FixEntry::file("META-INF/mods.toml", toml),
+                                   FixEntry::file("empty", "")},
+                                  GetParam()));
   auto z = ZipIndex::open(dir.path() / "m.jar");
   EXPECT_EQ(z.entry_count(), 3u);
   EXPECT_EQ(z.read("META-INF/mods.toml", 1 << 20), toml);

@@ -64,12 +64,23 @@ TEST(PlayerFileNames, ExactNamesAndTheOptionsPattern) {
     bool player_file;
   };
   const Case cases[] = {
-      {"options.txt", true},           {"optionsof.txt", true},      {"optionsshaders.txt", true},
-      {"servers.dat", true},           {"servers.essential.dat", true}, {"hotbar.nbt", true},
-      {"sodium-options.json", true},   {"sodium-extra-options.json", true}, {"commandhistory.txt", true},
-      {"OPTIONS.TXT", false},          {"Options.txt", false},       {"options.txt.bak", false},
-      {"myoptions.txt", false},        {"servers.dat_old", false},   {"Servers.dat", false},
-      {"options.json", false},         {"launcher_profiles.json", false},
+      {"options.txt", true},
+      {"optionsof.txt", true},
+      {"optionsshaders.txt", true},
+      {"servers.dat", true},
+      {"servers.essential.dat", true},
+      {"hotbar.nbt", true},
+      {"sodium-options.json", true},
+      {"sodium-extra-options.json", true},
+      {"commandhistory.txt", true},
+      {"OPTIONS.TXT", false},
+      {"Options.txt", false},
+      {"options.txt.bak", false},
+      {"myoptions.txt", false},
+      {"servers.dat_old", false},
+      {"Servers.dat", false},
+      {"options.json", false},
+      {"launcher_profiles.json", false},
   };
   for (const auto& c : cases) EXPECT_EQ(vanilla::is_player_file_name(c.name), c.player_file) << c.name;
 }

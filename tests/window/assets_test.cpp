@@ -90,7 +90,8 @@ TEST(Assets, BuildStepKeysBothFrontEnds) {
     return testkit::slurp(out);
   };
   std::string table = embed(launcher);
-  for (const char* key : {"{\"/assets/index-a.js\"", "{\"/index.html\"", "{\"/kilnworks/assets/main.js\"", "{\"/kilnworks/index.html\""})
+  for (const char* key :
+       {"{\"/assets/index-a.js\"", "{\"/index.html\"", "{\"/kilnworks/assets/main.js\"", "{\"/kilnworks/index.html\""})
     EXPECT_NE(table.find(key), std::string::npos) << key;
   EXPECT_NE(table.find("kEntryCount = 4;"), std::string::npos);
   EXPECT_NE(table.find("kPlaceholder = false;"), std::string::npos);

@@ -49,9 +49,10 @@ Report run_window(const fs::path& home, const std::string& script, std::map<std:
   testkit::spit(script_file, script);
   env["HOME"] = home.string();
   env["QUOR_TEST_SCRIPT"] = script_file.string();
-  std::string cmd = "xvfb-run -a -s '-screen 0 1920x1080x24' sh -c '"
-                    "command -v openbox >/dev/null && { openbox >/dev/null 2>&1 & sleep 0.3; }; "
-                    "exec env";
+  std::string cmd =
+      "xvfb-run -a -s '-screen 0 1920x1080x24' sh -c '"
+      "command -v openbox >/dev/null && { openbox >/dev/null 2>&1 & sleep 0.3; }; "
+      "exec env";
   for (auto& [k, v] : env) cmd += " " + k + "=\"" + v + "\"";
   cmd += " \"" + std::string(QUOR_HARNESS) + "\"' 2>&1";
   Report r;
@@ -247,7 +248,8 @@ await new Promise(r => setTimeout(r, 800));
 out.stayed = location.href === before;
 return out;
 )JS";
-  for (auto [key, value] : {std::pair<std::string, std::string>{"__LISTED__", listed.base_url()}, {"__FOREIGN__", foreign.base_url()}})
+  for (auto [key, value] :
+       {std::pair<std::string, std::string>{"__LISTED__", listed.base_url()}, {"__FOREIGN__", foreign.base_url()}})
     for (size_t at; (at = script.find(key)) != std::string::npos;) script.replace(at, key.size(), value);
 
   Report r = run(script, {{"QUOR_ENDPOINTS_FILE", endpoints.string()}});
@@ -258,7 +260,9 @@ return out;
   EXPECT_EQ(out["ownStatus"], 200);
   EXPECT_EQ(out["ownType"], "text/html; charset=utf-8");
   std::string policy = out["policy"].is_string() ? out["policy"].get<std::string>() : "";
-  EXPECT_EQ(policy.rfind("default-src 'self'; img-src 'self' asset: https://asset.localhost https: data:; connect-src 'self' ", 0), 0u)
+  EXPECT_EQ(
+      policy.rfind("default-src 'self'; img-src 'self' asset: https://asset.localhost https: data:; connect-src 'self' ", 0),
+      0u)
       << policy;
   EXPECT_NE(policy.find(listed.base_url()), std::string::npos);
   EXPECT_EQ(out["missing"], 404);

@@ -59,11 +59,14 @@ long long monotonic_ns() {
 
 void after(int ms, std::function<void()> fn) {
   auto* holder = new std::function<void()>(std::move(fn));
-  g_timeout_add(guint(ms), [](gpointer p) -> gboolean {
-    std::unique_ptr<std::function<void()>> f(static_cast<std::function<void()>*>(p));
-    (*f)();
-    return G_SOURCE_REMOVE;
-  }, holder);
+  g_timeout_add(
+      guint(ms),
+      [](gpointer p) -> gboolean {
+        std::unique_ptr<std::function<void()>> f(static_cast<std::function<void()>*>(p));
+        (*f)();
+        return G_SOURCE_REMOVE;
+      },
+      holder);
 }
 
 void finish(platform::gui::WebWindow& w) {

@@ -31,8 +31,10 @@ struct Rig {
   std::shared_ptr<app::RunningInstances> running = std::make_shared<app::RunningInstances>();
   std::deque<std::function<void()>> queue;
   std::shared_ptr<RecordingWindow> window = std::make_shared<RecordingWindow>();
-  std::shared_ptr<window::PlayVisibility> vis =
-      std::make_shared<window::PlayVisibility>(running, [this](std::function<void()> fn) { queue.push_back(std::move(fn)); });
+  std::shared_ptr<window::PlayVisibility> vis = std::make_shared<window::PlayVisibility>(running,
+                                                                                         [this](std::function<void()> fn) {
+                                                                                           queue.push_back(std::move(fn));
+                                                                                         });
   app::GameObserver observer = vis->observer();
 
   Rig() { vis->attach(window); }
@@ -63,8 +65,21 @@ TEST(PlayVisibility, HidesWhilePlayingAndShowsWhenTheLastGameEnds) {
     std::function<void(Rig&)> steps;
     std::vector<std::string> calls;
   } cases[] = {
-      {"setting off", [](Rig& r) { r.start("a", false); r.run_window_thread(); r.end("a"); r.run_window_thread(); }, {}},
-      {"one game", [](Rig& r) { r.start("a", true); r.run_window_thread(); r.end("a"); r.run_window_thread(); },
+      {"setting off",
+       [](Rig& r) {
+         r.start("a", false);
+         r.run_window_thread();
+         r.end("a");
+         r.run_window_thread();
+       },
+       {}},
+      {"one game",
+       [](Rig& r) {
+         r.start("a", true);
+         r.run_window_thread();
+         r.end("a");
+         r.run_window_thread();
+       },
        {"hide", "show"}},
       {"the first of two games ends: still hidden",
        [](Rig& r) {
@@ -84,7 +99,13 @@ TEST(PlayVisibility, HidesWhilePlayingAndShowsWhenTheLastGameEnds) {
          r.run_window_thread();
        },
        {"hide"}},
-      {"a game that ended before the window hid it", [](Rig& r) { r.start("a", true); r.end("a"); r.run_window_thread(); }, {}},
+      {"a game that ended before the window hid it",
+       [](Rig& r) {
+         r.start("a", true);
+         r.end("a");
+         r.run_window_thread();
+       },
+       {}},
       // The end shows the window whatever the setting says by then: it was hidden for the game.
       {"setting switched off while hidden",
        [](Rig& r) {

@@ -90,7 +90,8 @@ TEST_F(SetupHook, MissingOldFolderStillNamesTheProfile) {
 }
 
 TEST_F(SetupHook, NamedProfilesLeaveTheFileUntouched) {
-  app::save_profiles({profile("44444444-4444-4444-8444-444444444444", "A", "A"), profile("55555555-5555-4555-8555-555555555555", "B", "B")});
+  app::save_profiles({profile("44444444-4444-4444-8444-444444444444", "A", "A"),
+                      profile("55555555-5555-4555-8555-555555555555", "B", "B")});
   auto before = testkit::slurp(app::profiles_path());
   auto mtime = fs::last_write_time(app::profiles_path());
   std::this_thread::sleep_for(std::chrono::milliseconds(20));

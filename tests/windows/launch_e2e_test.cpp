@@ -47,24 +47,24 @@ class VersionHost {
     port = srv.bind_to_any_port("127.0.0.1");
     base = "http://127.0.0.1:" + std::to_string(port);
     const std::string asset = "a sound";
-    Json description = {
-        {"id", "1.20.1"},
-        {"mainClass", "FakeGame"},
-        {"type", "release"},
-        {"arguments",
-         {{"jvm", {"-Djava.library.path=${natives_directory}", "-cp", "${classpath}"}},
-          {"game", {"--username", "${auth_player_name}", "--version", "${version_name}", "--gameDir",
-                    "${game_directory}", "--exitCode", "3"}}}},
-        {"assetIndex", {{"id", "fake-1"}, {"sha1", "ignored"}, {"size", 1}, {"url", base + "/indexes/fake-1.json"}}},
-        {"downloads", {{"client", {{"sha1", sha1_hex(client_jar)}, {"url", base + "/client.jar"}}}}},
-        {"libraries",
-         Json::array({{{"name", "com.example:fakelib:1.0"},
-                       {"downloads",
-                        {{"artifact",
-                          {{"path", "com/example/fakelib/1.0/fakelib-1.0.jar"},
-                           {"sha1", sha1_hex(library_jar)},
-                           {"size", library_jar.size()},
-                           {"url", base + "/lib.jar"}}}}}}})}};
+    Json description = {{"id", "1.20.1"},
+                        {"mainClass", "FakeGame"},
+                        {"type", "release"},
+                        {"arguments",
+                         {{"jvm", {"-Djava.library.path=${natives_directory}", "-cp", "${classpath}"}},
+                          {"game",
+                           {"--username", "${auth_player_name}", "--version", "${version_name}", "--gameDir",
+                            "${game_directory}", "--exitCode", "3"}}}},
+                        {"assetIndex",
+                         {{"id", "fake-1"}, {"sha1", "ignored"}, {"size", 1}, {"url", base + "/indexes/fake-1.json"}}},
+                        {"downloads", {{"client", {{"sha1", sha1_hex(client_jar)}, {"url", base + "/client.jar"}}}}},
+                        {"libraries", Json::array({{{"name", "com.example:fakelib:1.0"},
+                                                    {"downloads",
+                                                     {{"artifact",
+                                                       {{"path", "com/example/fakelib/1.0/fakelib-1.0.jar"},
+                                                        {"sha1", sha1_hex(library_jar)},
+                                                        {"size", library_jar.size()},
+                                                        {"url", base + "/lib.jar"}}}}}}})}};
     Json manifest = {{"latest", {{"release", "1.20.1"}}},
                      {"versions", Json::array({{{"id", "1.20.1"}, {"type", "release"}, {"url", base + "/v/1.20.1.json"}}})}};
     const std::string hash = sha1_hex(asset);

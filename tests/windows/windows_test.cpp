@@ -277,8 +277,8 @@ class FakeDiscordPipe {
   explicit FakeDiscordPipe(std::string answer) : answer_(std::move(answer)) {
     name_ = "\\\\.\\pipe\\quor-test-discord-" + std::to_string(platform::current_process_id());
     std::wstring w(name_.begin(), name_.end());
-    pipe_ = CreateNamedPipeW(w.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 65536,
-                             65536, 0, nullptr);
+    pipe_ = CreateNamedPipeW(w.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 65536, 65536,
+                             0, nullptr);
     thread_ = std::thread([this] { serve(); });
   }
   ~FakeDiscordPipe() {
@@ -330,8 +330,7 @@ TEST(WindowsDiscordPipe, HandshakeReadyAndActivityOverTheNamedPipe) {
 }
 
 TEST(WindowsDiscordPipe, NoListeningPipeGivesNoClient) {
-  EXPECT_EQ(platform::connect_first_local({"\\\\?\\pipe\\quor-no-such-pipe-1", "\\\\?\\pipe\\quor-no-such-pipe-2"}),
-            nullptr);
+  EXPECT_EQ(platform::connect_first_local({"\\\\?\\pipe\\quor-no-such-pipe-1", "\\\\?\\pipe\\quor-no-such-pipe-2"}), nullptr);
 }
 
 }  // namespace

@@ -37,7 +37,6 @@ int main(int argc, char** argv) {
     std::printf("[ WINE SKIP ] %s: %s\n", s.test, s.reason);
     negative += (negative.empty() ? "" : ":") + std::string(s.test);
   }
-  if (!negative.empty())
-    GTEST_FLAG_SET(filter, filter + (filter.find('-') == std::string::npos ? "-" : ":") + negative);
+  if (!negative.empty()) GTEST_FLAG_SET(filter, filter + (filter.find('-') == std::string::npos ? "-" : ":") + negative);
   return RUN_ALL_TESTS();
 }

@@ -105,7 +105,6 @@ struct FileDialogSpec {
 
 // Shows a native file dialog, modal to `parent` (may be null), and answers the chosen path
 // or none when the player cancels. Returns at once.
-void show_file_dialog(WebWindow* parent, const FileDialogSpec& spec,
-                      std::function<void(std::optional<std::string>)> done);
+void show_file_dialog(WebWindow* parent, const FileDialogSpec& spec, std::function<void(std::optional<std::string>)> done);
 
 }  // namespace quor::platform::gui

@@ -156,7 +156,8 @@ class GtkWebWindow final : public WebWindow {
   }
 
   void run_script(const std::string& js) override {
-    if (view_) webkit_web_view_evaluate_javascript(view_, js.c_str(), gssize(js.size()), nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (view_)
+      webkit_web_view_evaluate_javascript(view_, js.c_str(), gssize(js.size()), nullptr, nullptr, nullptr, nullptr, nullptr);
   }
 
   void start_drag() override {
@@ -185,7 +186,8 @@ class GtkWebWindow final : public WebWindow {
     webkit_web_view_call_async_javascript_function(
         view_, body.c_str(), gssize(body.size()), nullptr, nullptr, nullptr, nullptr,
         [](GObject* src, GAsyncResult* res, gpointer data) {
-          std::unique_ptr<std::function<void(bool, std::string)>> cb(static_cast<std::function<void(bool, std::string)>*>(data));
+          std::unique_ptr<std::function<void(bool, std::string)>> cb(
+              static_cast<std::function<void(bool, std::string)>*>(data));
           GError* err = nullptr;
           JSCValue* v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(src), res, &err);
           if (!v) {
@@ -231,9 +233,10 @@ class GtkWebWindow final : public WebWindow {
     if (spec_.dark) g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
 
     std::string data_dir = spec_.data_dir.string(), cache_dir = spec_.cache_dir.string();
-    WebKitWebsiteDataManager* data =
-        webkit_website_data_manager_new("base-data-directory", data_dir.empty() ? nullptr : data_dir.c_str(),
-                                        "base-cache-directory", cache_dir.empty() ? nullptr : cache_dir.c_str(), nullptr);
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory",
+                                                                     data_dir.empty() ? nullptr : data_dir.c_str(),
+                                                                     "base-cache-directory",
+                                                                     cache_dir.empty() ? nullptr : cache_dir.c_str(), nullptr);
     context_ = webkit_web_context_new_with_website_data_manager(data);
     g_object_unref(data);
     webkit_web_context_register_uri_scheme(context_, spec_.scheme.c_str(), &GtkWebWindow::on_scheme_request, this, nullptr);
@@ -338,7 +341,10 @@ class GtkWebWindow final : public WebWindow {
     g_bytes_unref(bytes);
     WebKitURISchemeResponse* resp = webkit_uri_scheme_response_new(stream, gint64(r.body.size()));
     g_object_unref(stream);
-    webkit_uri_scheme_response_set_status(resp, guint(r.status), r.status == 200 ? "OK" : r.status == 404 ? "Not Found" : nullptr);
+    webkit_uri_scheme_response_set_status(resp, guint(r.status),
+                                          r.status == 200   ? "OK"
+                                          : r.status == 404 ? "Not Found"
+                                                            : nullptr);
     webkit_uri_scheme_response_set_content_type(resp, r.content_type.c_str());
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     soup_message_headers_replace(headers, "Content-Type", r.content_type.c_str());
@@ -418,12 +424,12 @@ class GtkWebWindow final : public WebWindow {
   // navigation, reloading and downloads are not offered.
   static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer) {
     static const WebKitContextMenuAction kKeep[] = {
-        WEBKIT_CONTEXT_MENU_ACTION_COPY,       WEBKIT_CONTEXT_MENU_ACTION_CUT,
-        WEBKIT_CONTEXT_MENU_ACTION_PASTE,      WEBKIT_CONTEXT_MENU_ACTION_DELETE,
-        WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL, WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT,
-        WEBKIT_CONTEXT_MENU_ACTION_INPUT_METHODS, WEBKIT_CONTEXT_MENU_ACTION_UNICODE,
-        WEBKIT_CONTEXT_MENU_ACTION_SPELLING_GUESS,
-        WEBKIT_CONTEXT_MENU_ACTION_IGNORE_SPELLING, WEBKIT_CONTEXT_MENU_ACTION_LEARN_SPELLING,
+        WEBKIT_CONTEXT_MENU_ACTION_COPY,           WEBKIT_CONTEXT_MENU_ACTION_CUT,
+        WEBKIT_CONTEXT_MENU_ACTION_PASTE,          WEBKIT_CONTEXT_MENU_ACTION_DELETE,
+        WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL,     WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT,
+        WEBKIT_CONTEXT_MENU_ACTION_INPUT_METHODS,  WEBKIT_CONTEXT_MENU_ACTION_UNICODE,
+        WEBKIT_CONTEXT_MENU_ACTION_SPELLING_GUESS, WEBKIT_CONTEXT_MENU_ACTION_IGNORE_SPELLING,
+        WEBKIT_CONTEXT_MENU_ACTION_LEARN_SPELLING,
     };
     GList* items = g_list_copy(webkit_context_menu_get_items(menu));
     for (GList* l = items; l; l = l->next) {
@@ -507,7 +513,8 @@ class GtkWebWindow final : public WebWindow {
       gdk_window_set_cursor(gw, nullptr);
       return FALSE;
     }
-    static const char* names[] = {"nw-resize", "n-resize", "ne-resize", "w-resize", "e-resize", "sw-resize", "s-resize", "se-resize"};
+    static const char* names[] = {"nw-resize", "n-resize",  "ne-resize", "w-resize",
+                                  "e-resize",  "sw-resize", "s-resize",  "se-resize"};
     GdkCursor* c = gdk_cursor_new_from_name(gtk_widget_get_display(widget), names[int(*edge)]);
     gdk_window_set_cursor(gw, c);
     if (c) g_object_unref(c);

@@ -52,9 +52,7 @@ class Docs {
  private:
   int upto(int n) { return static_cast<int>(rng_() % static_cast<uint64_t>(n + 1)); }
   bool chance(int percent) { return static_cast<int>(rng_() % 100) < percent; }
-  std::string pick(std::initializer_list<const char*> list) {
-    return *(list.begin() + rng_() % list.size());
-  }
+  std::string pick(std::initializer_list<const char*> list) { return *(list.begin() + rng_() % list.size()); }
   Json number() {
     switch (upto(6)) {
       case 0: return 0;
@@ -69,8 +67,8 @@ class Docs {
   // Mostly fresh names; now and then one already given, so that clashes are met too.
   std::string name() {
     if (!names_.empty() && chance(1)) return names_[rng_() % names_.size()];
-    std::string n = pick({"Ruby Ore", "lamp", "Été", "9lives", "class", "new", "a-b", "gem", "Lit", "block", "item",
-                          "sword", "x y z", "idle", "boom", "MENU", "tab"});
+    std::string n = pick({"Ruby Ore", "lamp", "Été", "9lives", "class", "new", "a-b", "gem", "Lit", "block", "item", "sword",
+                          "x y z", "idle", "boom", "MENU", "tab"});
     n += chance(95) ? " " + std::to_string(counter_++) : "";
     names_.push_back(n);
     return n;
@@ -91,8 +89,8 @@ class Docs {
   }
 
   Json block() {
-    Json b = {{"name", name()}, {"hardness", number()}, {"resistance", number()}, {"lightLevel", number()},
-              {"transparent", chance(30)}, {"isOre", chance(20)}};
+    Json b = {{"name", name()},         {"hardness", number()},      {"resistance", number()},
+              {"lightLevel", number()}, {"transparent", chance(30)}, {"isOre", chance(20)}};
     if (chance(30)) b["onRightClick"] = pick({"player.heal(1f);", "return InteractionResult.PASS;", "level.getGameTime();"});
     if (chance(20)) b["onBreak"] = "level.getGameTime();";
     if (chance(40))
@@ -108,20 +106,14 @@ class Docs {
   }
 
   Json item(const Json& d) {
-    Json it = {{"name", name()},
-               {"stackSize", number()},
-               {"rarity", pick({"common", "rare", "bogus"})},
-               {"durability", number()},
-               {"attackDamage", number()},
-               {"attackSpeed", number()},
-               {"burnTime", number()},
-               {"hasGlint", chance(30)},
-               {"fireResistant", chance(20)}};
+    Json it = {{"name", name()},         {"stackSize", number()},    {"rarity", pick({"common", "rare", "bogus"})},
+               {"durability", number()}, {"attackDamage", number()}, {"attackSpeed", number()},
+               {"burnTime", number()},   {"hasGlint", chance(30)},   {"fireResistant", chance(20)}};
     if (chance(30)) {
       it["isFood"] = true;
       it["foodHunger"] = number();
-      it["foodEffects"] = Json::array({{{"effectId", pick({"poison", "bogus", "night_vision"})},
-                                        {"duration", number()}, {"amplifier", number()}}});
+      it["foodEffects"] = Json::array(
+          {{{"effectId", pick({"poison", "bogus", "night_vision"})}, {"duration", number()}, {"amplifier", number()}}});
     }
     if (chance(30)) it["isTool"] = true, it["toolType"] = pick({"pickaxe", "axe", "shovel", "hoe", "sword", "none"});
     if (chance(15)) it["isArmor"] = true, it["armorSlot"] = pick({"head", "legs", "feet", "chest"});
@@ -146,18 +138,18 @@ class Docs {
 
   Json entity(const Json& d) {
     Json e = {{"name", name()},
-              {"modelType", pick({"pig", "cow", "chicken", "spider", "skeleton", "zombie", "slime", "custom", "flat",
-                                  "dragon"})},
+              {"modelType",
+               pick({"pig", "cow", "chicken", "spider", "skeleton", "zombie", "slime", "custom", "flat", "dragon"})},
               {"health", number()},
               {"speed", number()},
               {"hostile", chance(40)}};
     if (e["modelType"] == "custom") {
       e["customModelJson"] = chance(10) ? std::string("not json") : model().dump();
       if (chance(60))
-        e["animationsJson"] =
-            Json{{"animations", Json::array({{{"name", pick({"idle", "walk", "Attack!", "1st"})}, {"loop", true}},
-                                              {{"name", pick({"run", "Idle 2", "layer location"})}}})}}
-                .dump();
+        e["animationsJson"] = Json{{"animations",
+                                    Json::array({{{"name", pick({"idle", "walk", "Attack!", "1st"})}, {"loop", true}},
+                                                 {{"name", pick({"run", "Idle 2", "layer location"})}}})}}
+                                  .dump();
     }
     Json sounds;
     std::vector<std::string> refs = {"entity.zombie.ambient", "Bad Sound!", "custom:nothing"};
@@ -233,8 +225,8 @@ int main(int argc, char** argv) {
   std::sort(docs.begin(), docs.end());
   for (const auto& p : docs) {
     auto over = fixtures / (p.stem().string() + ".overrides");
-    trees.push_back({"fixture_" + p.stem().string(), slurp(p),
-                     fs::is_directory(over) ? std::optional<fs::path>(over) : std::nullopt});
+    trees.push_back(
+        {"fixture_" + p.stem().string(), slurp(p), fs::is_directory(over) ? std::optional<fs::path>(over) : std::nullopt});
   }
   Docs random(seed);
   for (int i = 0; i < count; ++i) trees.push_back({"random_" + std::to_string(i), random.document(i).dump(), {}, true});
