@@ -23,13 +23,13 @@ quor_static_lib(QUOR::zstd NAMES zstd HEADER zstd.h)
 quor_static_lib(PkgConfig::BROTLI NAMES brotlienc-static brotlidec-static brotlicommon-static HEADER brotli/decode.h)
 quor_static_lib(CURL::libcurl NAMES curl nghttp2 HEADER curl/curl.h
   LINK "PkgConfig::BROTLI;QUOR::zstd;ZLIB::ZLIB;ws2_32;crypt32;secur32;bcrypt;iphlpapi;wldap32;normaliz;advapi32")
-quor_static_lib(PkgConfig::LIBARCHIVE NAMES archive_static HEADER archive.h LINK "QUOR::zstd;ZLIB::ZLIB;bcrypt;advapi32")
+quor_static_lib(PkgConfig::LIBARCHIVE NAMES archive_static lzma bz2 HEADER archive.h LINK "QUOR::zstd;ZLIB::ZLIB;bcrypt;advapi32")
 quor_static_lib(ICU::i18n NAMES sicuin HEADER unicode/uchar.h)
 quor_static_lib(ICU::uc NAMES sicuuc sicudt HEADER unicode/uchar.h)
 set_property(TARGET ICU::i18n APPEND PROPERTY INTERFACE_LINK_LIBRARIES ICU::uc)
-# zstd serves curl and libarchive, and a static link resolves left to right: it is also named
-# last on every link line, after whichever of the two came last.
-set(CMAKE_CXX_STANDARD_LIBRARIES "${QUOR_LIB_zstd} ${CMAKE_CXX_STANDARD_LIBRARIES}")
+# zstd and zlib serve curl and libarchive, and a static link resolves left to right: they are
+# also named last on every link line, after whichever of the two came last.
+set(CMAKE_CXX_STANDARD_LIBRARIES "${QUOR_LIB_zstd} ${ZLIB_LIBRARY} ${CMAKE_CXX_STANDARD_LIBRARIES}")
 set_property(TARGET CURL::libcurl APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS CURL_STATICLIB NGHTTP2_STATICLIB)
 set_property(TARGET PkgConfig::LIBARCHIVE APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS LIBARCHIVE_STATIC)
 set_property(TARGET ICU::uc APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS U_STATIC_IMPLEMENTATION)

@@ -15,6 +15,10 @@ CC=$HOST-gcc-posix
 CXX=$HOST-g++-posix
 JOBS=${QUOR_MINGW_JOBS:-$(nproc)}
 mkdir -p "$PREFIX/stamps" "$WORK"
+# One run at a time: a second one (the test command's Windows run while its background
+# refresh is still building) waits here, then finds the stamps current.
+exec 9>"$PREFIX/.lock"
+flock 9
 
 log() { printf '[mingw-deps] %s\n' "$*" >&2; }
 
@@ -61,10 +65,31 @@ build_brotli() {
   cmake_cross "$s" "$s/_win" -DBROTLI_DISABLE_TESTS=ON
 }
 
+# mingw has both clock_gettime (winpthread) and GetTickCount64; with both found, this version's
+# clock code takes GetTickCount64's branch for one half and clock_gettime's for the other,
+# leaving the fallback it calls undefined. GetTickCount64 is Windows' own monotonic clock.
 build_nghttp2() {
   local s; s=$(src_dir nghttp2)
   cmake_cross "$s" "$s/_win" -DENABLE_LIB_ONLY=ON -DENABLE_STATIC_LIB=ON -DENABLE_SHARED_LIB=OFF \
-    -DENABLE_DOC=OFF -DWITH_JEMALLOC=OFF
+    -DENABLE_DOC=OFF -DWITH_JEMALLOC=OFF -DHAVE_CLOCK_GETTIME=OFF
+}
+
+# liblzma, for libarchive's xz and lzma filters (and 7-Zip's LZMA).
+build_xz_utils() {
+  local s; s=$(src_dir xz-utils)
+  cmake_cross "$s" "$s/_win"
+}
+
+# bzip2 builds with a plain Makefile meant for the build machine; its library is seven files.
+build_bzip2() {
+  local s f; s=$(src_dir bzip2)
+  mkdir -p "$s/_win" "$PREFIX/lib" "$PREFIX/include"
+  for f in blocksort huffman crctable randtable compress decompress bzlib; do
+    $CC -O2 -D_FILE_OFFSET_BITS=64 -c "$s/$f.c" -o "$s/_win/$f.o"
+  done
+  rm -f "$PREFIX/lib/libbz2.a"
+  $HOST-ar rc "$PREFIX/lib/libbz2.a" "$s"/_win/*.o
+  install -m 644 "$s/bzlib.h" "$PREFIX/include/"
 }
 
 build_libarchive() {
@@ -72,8 +97,8 @@ build_libarchive() {
   # Its zlib calling-convention probe runs a program, which a cross build cannot (CMake
   # crashes on it); Debian's mingw zlib is built without ZLIB_WINAPI or ZLIB_DLL.
   perl -0pi -e 's/IF\(WIN32 AND NOT CYGWIN\)(\s*#\s*# Test if ZLIB_WINAPI)/IF(FALSE)$1/' "$s/CMakeLists.txt"
-  cmake_cross "$s" "$s/_win" -DENABLE_ZLIB=ON -DENABLE_ZSTD=ON -DENABLE_OPENSSL=OFF \
-    -DENABLE_MBEDTLS=OFF -DENABLE_NETTLE=OFF -DENABLE_LZMA=OFF -DENABLE_LZ4=OFF -DENABLE_BZip2=OFF \
+  cmake_cross "$s" "$s/_win" -DENABLE_ZLIB=ON -DENABLE_ZSTD=ON -DENABLE_LZMA=ON -DENABLE_BZip2=ON \
+    -DENABLE_OPENSSL=OFF -DENABLE_MBEDTLS=OFF -DENABLE_NETTLE=OFF -DENABLE_LZ4=OFF \
     -DENABLE_LIBXML2=OFF -DENABLE_EXPAT=OFF -DENABLE_LIBB2=OFF -DENABLE_ICONV=OFF -DENABLE_CNG=ON \
     -DENABLE_TAR=OFF -DENABLE_CPIO=OFF -DENABLE_CAT=OFF -DENABLE_TEST=OFF -DENABLE_ACL=OFF \
     -DENABLE_XATTR=OFF -DENABLE_WERROR=OFF
@@ -142,7 +167,7 @@ build_icu() {
 # One library: rebuilt when the version listed for its source package differs from the one
 # its stamp holds. The build's output goes to $WORK/<pkg>.log, shown when it fails.
 # A change to a library's recipe gets a mark here, so prefixes built with the old one rebuild it.
-declare -A RECIPE=([curl]=+nghttp2-static)
+declare -A RECIPE=([curl]=+nghttp2-static [nghttp2]=+tickcount [libarchive]=+xz-bzip2)
 build_one() {
   local pkg=$1 listed ver start
   listed=$(apt-cache showsrc "$pkg" | sed -n 's/^Version: //p' | sort -V | tail -1)
@@ -172,7 +197,7 @@ chain() {
     build_one "$pkg" || return 1
   done
 }
-chain libzstd brotli nghttp2 libarchive curl & a=$!
+chain libzstd brotli nghttp2 xz-utils bzip2 libarchive curl & a=$!
 chain icu & b=$!
 chain googletest cpp-httplib & c=$!
 failed=0
