@@ -1,10 +1,8 @@
 #include "base/fileio.h"
 
 #include <atomic>
-#include <fstream>
 #include <map>
 #include <random>
-#include <sstream>
 
 #include "base/error.h"
 #include "base/failure.h"
@@ -12,13 +10,18 @@
 
 namespace quor::base {
 
+// Through the platform's file rather than a stream: a stream's handle on Windows keeps others
+// from renaming over the file while it is open, so a reader would make a concurrent write of
+// the same owned file fail.
 std::optional<std::string> read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+  std::error_code ec;
+  platform::File in = platform::File::open_read(p, /*no_follow=*/false, ec);
+  if (ec) return std::nullopt;
+  std::string out;
+  char buf[1 << 16];
+  while (size_t n = in.read(buf, sizeof buf, ec)) out.append(buf, n);
+  if (ec) return std::nullopt;
+  return out;
 }
 
 namespace {

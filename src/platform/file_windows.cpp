@@ -1,7 +1,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/file.h"
 
@@ -97,10 +100,73 @@ std::error_code File::close_handle() {
   return ::CloseHandle(h) ? std::error_code() : last_error();
 }
 
+namespace {
+// A file some other program holds open without sharing its deletion (a virus scanner, an
+// indexer, an editor reading it) cannot be renamed over until that handle closes; these
+// are the errors that says. Such handles are short-lived, so the rename is tried again for a
+// while before the error is reported.
+bool held_by_another(DWORD err) {
+  return err == ERROR_SHARING_VIOLATION || err == ERROR_ACCESS_DENIED || err == ERROR_LOCK_VIOLATION;
+}
+
+// The rename information with flags (the system header declares it so only for newer targets).
+struct RenameInfoEx {
+  DWORD flags;
+  HANDLE root;
+  DWORD name_bytes;
+  WCHAR name[1];
+};
+constexpr DWORD kReplaceIfExists = 0x1, kPosixSemantics = 0x2;
+constexpr auto kRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);  // FileRenameInfoEx
+
+// With POSIX semantics the old file's name goes at once even while readers that share its
+// deletion (every handle this program opens) still have it open, as a rename does on Linux;
+// the classic rename refuses any open target. Windows before 10 1607 and file systems
+// without it answer that the call is not supported, and the classic rename is used.
+enum class PosixRename { Done, Failed, Unsupported };
+PosixRename posix_rename(const std::wstring& from, const std::wstring& to, DWORD& err) {
+  HANDLE h = ::CreateFileW(from.c_str(), DELETE | SYNCHRONIZE, kShare, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    err = ::GetLastError();
+    return PosixRename::Failed;
+  }
+  std::vector<char> buf(offsetof(RenameInfoEx, name) + (to.size() + 1) * sizeof(WCHAR));
+  auto* info = reinterpret_cast<RenameInfoEx*>(buf.data());
+  info->flags = kReplaceIfExists | kPosixSemantics;
+  info->root = nullptr;
+  info->name_bytes = static_cast<DWORD>(to.size() * sizeof(WCHAR));
+  std::copy(to.begin(), to.end(), info->name);
+  BOOL ok = ::SetFileInformationByHandle(h, kRenameInfoEx, info, static_cast<DWORD>(buf.size()));
+  err = ok ? 0 : ::GetLastError();
+  ::CloseHandle(h);
+  if (ok) return PosixRename::Done;
+  bool unsupported = err == ERROR_INVALID_PARAMETER || err == ERROR_NOT_SUPPORTED || err == ERROR_INVALID_FUNCTION ||
+                     err == ERROR_CALL_NOT_IMPLEMENTED;
+  return unsupported ? PosixRename::Unsupported : PosixRename::Failed;
+}
+}  // namespace
+
 std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
-  // Write-through: the rename is on disk when the call returns, as the content before it.
-  if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return {};
-  return last_error();
+  constexpr DWORD kMaxWaitMs = 2000;
+  const std::wstring target = std::filesystem::absolute(to).wstring();
+  bool posix = true;
+  DWORD waited = 0;
+  for (DWORD pause = 5;; pause = std::min<DWORD>(pause * 2, 250)) {
+    DWORD err = 0;
+    if (posix) {
+      PosixRename r = posix_rename(from.wstring(), target, err);
+      if (r == PosixRename::Done) return {};
+      posix = r != PosixRename::Unsupported;
+    }
+    if (!posix) {
+      // Write-through: the rename is on disk when the call returns, as the content before it.
+      if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return {};
+      err = ::GetLastError();
+    }
+    if (!held_by_another(err) || waited >= kMaxWaitMs) return {static_cast<int>(err), std::system_category()};
+    ::Sleep(pause);
+    waited += pause;
+  }
 }
 
 }  // namespace quor::platform

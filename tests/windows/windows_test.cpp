@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "base/fileio.h"
 #include "base/paths.h"
 #include "discord/ipc.h"
+#include "platform/file.h"
 #include "platform/file_lock.h"
 #include "platform/local_ipc.h"
 #include "platform/os.h"
@@ -196,13 +198,56 @@ TEST(WindowsOwnedFiles, TwoProcessesCountingUnderTheLockLoseNoUpdate) {
   EXPECT_EQ(names, (std::vector<std::string>{"counter.json", "counter.json.lock"}));
 }
 
-TEST(WindowsOwnedFiles, ReplacingAFileAnotherHandleHasOpenSucceeds) {
+// Replaces the file under a handle that `hold` opens (and may close meanwhile); whether the
+// new content landed. A failed replace leaves the old content and no temporary.
+bool replace_while_held(const std::function<void(const fs::path&)>& hold) {
   TempDir dir;
   const fs::path file = dir.path() / "profiles.json";
   quor::base::write_file_atomic(file, "old");
-  std::ifstream reader(file);  // a reader that has not finished (the page, an editor)
-  quor::base::write_file_atomic(file, "new");
-  EXPECT_EQ(slurp(file), "new");
+  hold(file);
+  bool replaced = true;
+  try {
+    quor::base::write_file_atomic(file, "new");
+  } catch (const quor::AppError&) {
+    replaced = false;
+  }
+  EXPECT_EQ(slurp(file), replaced ? "new" : "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << "a temporary was left";
+  return replaced;
+}
+
+// The launcher's own readers share deletion, so a page or a second instance reading an
+// owned file never stands in the way of its next write.
+TEST(WindowsOwnedFiles, ReplacingAFileItsOwnReaderHasOpen) {
+  platform::File reader;
+  EXPECT_TRUE(replace_while_held([&](const fs::path& file) {
+    std::error_code ec;
+    reader = platform::File::open_read(file, false, ec);
+    ASSERT_FALSE(ec) << ec.message();
+  }));
+}
+
+// Another program's handle that does not share deletion is waited out while it is
+// short-lived; one held on is reported instead of waited for without end.
+TEST(WindowsOwnedFiles, ReplacingAFileAnotherProgramHoldsOpen) {
+  for (bool brief : {true, false}) {
+    SCOPED_TRACE(brief ? "closed after 200 ms" : "held throughout");
+    HANDLE foreign = INVALID_HANDLE_VALUE;
+    std::thread closer;
+    bool replaced = replace_while_held([&](const fs::path& file) {
+      foreign = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                            nullptr);
+      ASSERT_NE(foreign, INVALID_HANDLE_VALUE);
+      if (brief)
+        closer = std::thread([&] {
+          std::this_thread::sleep_for(200ms);
+          CloseHandle(std::exchange(foreign, INVALID_HANDLE_VALUE));
+        });
+    });
+    if (closer.joinable()) closer.join();
+    if (foreign != INVALID_HANDLE_VALUE) CloseHandle(foreign);
+    EXPECT_EQ(replaced, brief);
+  }
 }
 
 // --- util: CNG digests and archives ---------------------------------------------------------
@@ -282,10 +327,14 @@ class FakeDiscordPipe {
     thread_ = std::thread([this] { serve(); });
   }
   ~FakeDiscordPipe() {
-    thread_.join();
+    finish();
     CloseHandle(pipe_);
   }
   const std::string& name() const { return name_; }
+  // Waits until the client has gone and everything it sent is read.
+  void finish() {
+    if (thread_.joinable()) thread_.join();
+  }
   std::string handshake;
   std::string rest;
 
@@ -322,6 +371,7 @@ TEST(WindowsDiscordPipe, HandshakeReadyAndActivityOverTheNamedPipe) {
     ASSERT_TRUE(client);
     client->set_activity({{"details", "Spielt Fabric"}}, 42);
   }
+  peer.finish();
   EXPECT_EQ(quor::Json::parse(peer.handshake), quor::Json({{"v", 1}, {"client_id", "12345"}}));
   auto sent = quor::Json::parse(peer.rest);
   EXPECT_EQ(sent["cmd"], "SET_ACTIVITY");
