@@ -41,7 +41,7 @@ std::string sample_binary() {
 std::set<std::string> tree(const fs::path& root) {
   std::set<std::string> out;
   for (auto& e : fs::recursive_directory_iterator(root))
-    if (!e.is_directory() || e.is_symlink()) out.insert(fs::relative(e.path(), root).string());
+    if (!e.is_directory() || e.is_symlink()) out.insert(fs::relative(e.path(), root).generic_string());
   return out;
 }
 
