@@ -84,12 +84,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (mode == "tree" && argc > 2) {
-    DWORD child = start_self(L"sleep 60000");
+    // Both sleep far longer than the test waits for them to end, so only the kill ends them.
+    DWORD child = start_self(L"sleep 300000");
     std::FILE* f = std::fopen(argv[2], "w");
     if (!f || !child) return 2;
     std::fprintf(f, "%lu", static_cast<unsigned long>(child));
     std::fclose(f);
-    sleep_ms(60000);
+    sleep_ms(300000);
     return 0;
   }
   if (mode == "console") {
