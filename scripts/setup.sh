@@ -37,22 +37,17 @@ if [ ${#need[@]} -gt 0 ]; then
   $SUDO apt-get install -y --no-install-recommends "${need[@]}"
 fi
 
-# The Windows build's libraries are cross-built from Debian's source packages (apt offers them
-# only with deb-src entries: the same archives as the machine's deb entries) into a prefix kept
-# between runs; scripts/mingw-deps.sh rebuilds a library only when its Debian version differs
-# from its stamp, so a machine that has them spends seconds here. Until the Windows build and
-# its Wine tests are part of the test command (scripts/test-windows.sh), this runs only when
-# asked for: QUOR_WINDOWS_DEPS=1 scripts/setup.sh.
-if [ "${QUOR_WINDOWS_DEPS:-0}" = 1 ]; then
-  if ! grep -rqsE '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-      sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $SUDO tee /etc/apt/sources.list.d/quor-deb-src.sources >/dev/null
-    else
-      sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $SUDO tee /etc/apt/sources.list.d/quor-deb-src.list >/dev/null
-    fi
-    $SUDO apt-get update
+# The Windows build's libraries are cross-built from Debian's source packages, which apt
+# offers only with deb-src entries: the same archives as the machine's deb entries. The
+# libraries themselves are built by scripts/test-windows.sh deps (the test command starts it
+# in the background), which rebuilds one only when its Debian version changes.
+if ! grep -rqsE '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $SUDO tee /etc/apt/sources.list.d/quor-deb-src.sources >/dev/null
+  else
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $SUDO tee /etc/apt/sources.list.d/quor-deb-src.list >/dev/null
   fi
-  $SUDO bash scripts/mingw-deps.sh
+  $SUDO apt-get update
 fi
 
 # An install is only redone when node_modules is missing or older than the lock file: npm ci
