@@ -336,8 +336,8 @@ WarmFigures bench_launch(int assets, int libraries, bool flood) {
     std::vector<double> cpu;
     for (int i = 0; i < 21; ++i) {
       const double t0 = thread_cpu_ms();
-      const std::string id = quor::launch::install_assets(version, sink);
-      quor::launch::lay_out_assets(id, home.data() / "instances" / "Bench");
+      const auto installed = quor::launch::install_assets(version, sink);
+      quor::launch::lay_out_assets(installed, home.data() / "instances" / "Bench");
       cpu.push_back(thread_cpu_ms() - t0);
     }
     std::sort(cpu.begin(), cpu.end());
