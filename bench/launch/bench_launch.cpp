@@ -336,8 +336,8 @@ WarmFigures bench_launch(int assets, int libraries, bool flood) {
     std::vector<double> cpu;
     for (int i = 0; i < 21; ++i) {
       const double t0 = thread_cpu_ms();
-      const std::string id = quor::launch::install_assets(version, sink);
-      quor::launch::lay_out_assets(id, home.data() / "instances" / "Bench");
+      const auto installed = quor::launch::install_assets(version, sink);
+      quor::launch::lay_out_assets(installed, home.data() / "instances" / "Bench");
       cpu.push_back(thread_cpu_ms() - t0);
     }
     std::sort(cpu.begin(), cpu.end());
@@ -384,8 +384,10 @@ WarmFigures bench_launch(int assets, int libraries, bool flood) {
   out.requests = requests;
   std::printf("warm launch, %d assets, %d libraries (median of 7 after the first, through quorctl):\n", assets, libraries + 4);
   std::printf("  first warm launch (full check)  %7.1f ms\n", out.first_warm);
-  std::printf("  command -> \"launched\"          %7.1f ms (target <= 60 at 4,000 assets), HTTP requests %zu (goal 0)\n",
-              out.launched, requests);
+  std::printf(
+      "  command -> \"launched\"          %7.1f ms, ratio to 60 ms %.2f (target <= 1 at 4,000 assets), HTTP requests %zu "
+      "(target 0)\n",
+      out.launched, out.launched / 60.0, requests);
   std::printf("  command -> first game line      %7.1f ms\n", out.first_line);
   std::printf("  java by hand -> first line      %7.1f ms   launcher/by hand %.2f\n", out.by_hand,
               out.first_line / out.by_hand);

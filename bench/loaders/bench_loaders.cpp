@@ -119,6 +119,6 @@ int main() {
   std::printf("60 libraries, 25 ms per answer, median of %d cold preparations\n", kRounds);
   std::printf("  vanilla description:        %8.1f ms\n", p);
   std::printf("  installed Forge profile:    %8.1f ms\n", f);
-  std::printf("  ratio Forge / vanilla:      %8.2f (bound 1.20)\n", f / p);
+  std::printf("  ratio Forge / vanilla:      %8.2f (target <= 1.20) %s\n", f / p, f / p <= 1.2 ? "ok" : "over");
   return f / p <= 1.2 ? 0 : 2;
 }

@@ -147,7 +147,9 @@ int main(int argc, char** argv) {
 
   if (count != 300) std::fprintf(stderr, "bench_mods: listed %zu of 300 jars\n", count);
   std::printf("zipinfo -1 + openssl dgst -sha1 (best of 3): %8.1f ms  (openssl alone %.1f ms)\n", tool_ms, sha_ms);
-  std::printf("list_mods, first:                  %8.1f ms  ratio %.2f (goal <= 1.5)\n", first_ms, first_ms / tool_ms);
+  const double ratio = first_ms / tool_ms;
+  std::printf("list_mods, first:                  %8.1f ms  ratio %.2f (target <= 1.5) %s\n", first_ms, ratio,
+              ratio <= 1.5 ? "ok" : "over");
   std::printf("list_mods, warm (best of 3):       %8.1f ms  ratio to first %.2f (no cache between calls)\n", warm_ms,
               warm_ms / first_ms);
   std::printf(

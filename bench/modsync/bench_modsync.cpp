@@ -81,6 +81,6 @@ int main(int argc, char** argv) {
   std::printf("300 files, %.1f MiB, all present (best of 5, warm cache)\n", total / 1048576.0);
   std::printf("  sync_profile_mods       %.3f s\n", sync);
   std::printf("  openssl dgst sha1+sha256 %.3f s\n", both);
-  std::printf("  ratio sync / tools      %.2f (goal <= 1.10)\n", sync / both);
+  std::printf("  ratio sync / tools      %.2f (target <= 1.10) %s\n", sync / both, sync / both <= 1.1 ? "ok" : "over");
   return 0;
 }

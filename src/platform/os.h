@@ -23,4 +23,12 @@ std::optional<uint64_t> available_memory_bytes();
 // layer get the default disposition back. No-op where the OS has no such signal.
 void ignore_broken_pipe();
 
+// Names the system's time zone in the environment (TZ) when nothing names it yet and the
+// system's zone is a link into the zone database. Without a name, every local-time conversion
+// looks at the zone file again: the archive library converts each zip entry's time, so a pack
+// of 70,000 files cost 140,000 file look-ups. Children inherit the name, which means the same
+// zone to them. Call at the start of the program, before any thread runs (it changes the
+// environment). No-op where the OS keeps its zone elsewhere.
+void name_time_zone();
+
 }  // namespace quor::platform

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "platform/os.h"
 
@@ -45,6 +47,17 @@ void ignore_broken_pipe() {
     return ::sigaction(SIGPIPE, &sa, nullptr) == 0;
   }();
   (void)once;
+}
+
+void name_time_zone() {
+  if (std::getenv("TZ")) return;
+  std::error_code ec;
+  const std::string target = std::filesystem::read_symlink("/etc/localtime", ec).string();
+  constexpr std::string_view kDatabase = "zoneinfo/";
+  const size_t at = target.find(kDatabase);
+  // A copied zone file has no name; the system's own look-up stays then.
+  if (ec || at == std::string::npos || at + kDatabase.size() >= target.size()) return;
+  ::setenv("TZ", target.substr(at + kDatabase.size()).c_str(), 0);
 }
 
 }  // namespace quor::platform

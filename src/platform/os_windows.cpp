@@ -55,4 +55,6 @@ std::optional<uint64_t> available_memory_bytes() {
 // Windows reports a closed socket or pipe as a failed write; there is no signal to ignore.
 void ignore_broken_pipe() {}
 
+void name_time_zone() {}
+
 }  // namespace quor::platform

@@ -12,6 +12,7 @@
 #include "base/fileio.h"
 #include "base/paths.h"
 #include "base/runtime.h"
+#include "platform/os.h"
 #include "platform/run_in_place.h"
 #include "platform/update_swap.h"
 #include "quorctl/usage.h"
@@ -43,6 +44,7 @@ class PrintSink : public base::EventSink {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::name_time_zone();
   bool wait = true;
   int i = 1;
   if (i < argc && std::strcmp(argv[i], "--no-wait") == 0) {

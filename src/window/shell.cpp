@@ -16,6 +16,7 @@
 #include "forge/install.h"
 #include "platform/file_dialog.h"
 #include "platform/opener.h"
+#include "platform/os.h"
 #include "window/assets.h"
 #include "window/play_visibility.h"
 #include "window/setup_hook.h"
@@ -358,6 +359,7 @@ class Shell {
 }  // namespace
 
 int run_app(const ShellOptions& options) {
+  platform::name_time_zone();
   ignore_failure("reads fall back to their defaults and writes report their own errors later", [] { base::ensure_dirs(); });
   Context context = build_context_on_thread(options);
 

@@ -10,6 +10,7 @@
 #include "kit/scoped.h"
 #include "kit/temp_home.h"
 #include "kit/zipfix.h"
+#include "platform/os.h"
 #include "util/zip_index.h"
 
 using namespace quor;
@@ -150,6 +151,9 @@ TEST(ZipWrite, FixedOrderSameBytesAndReadableBack) {
 // More entries than the classic end record can count need the Zip64 end record; readers
 // that trust the 16-bit count would otherwise see only a few of them.
 TEST(ZipFileWriter, ManyEntriesGetZip64RecordsAndReadBack) {
+  // As the programs do at their start: the reader converts every entry's time to local time,
+  // which without a named zone looks at the zone file once per entry.
+  platform::name_time_zone();
   testkit::TempDir dir;
   const size_t n = 70000;
   {
