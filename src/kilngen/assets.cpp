@@ -30,16 +30,6 @@ std::optional<std::string> decode_image(const std::string& url) {
 }
 
 // The image of a data URL, or the placeholder when it does not decode.
-std::string_view image_or_placeholder(const Json& v, std::string& storage) {
-  if (v.is_string()) {
-    if (auto bytes = decode_image(v.get_ref<const std::string&>())) {
-      storage = std::move(*bytes);
-      return storage;
-    }
-  }
-  return placeholder_png();
-}
-
 std::string_view image_or_placeholder(const std::optional<std::string>& url, std::string& storage) {
   if (url) {
     if (auto bytes = decode_image(*url)) {
@@ -252,19 +242,17 @@ void write_entity_assets(TreeWriter& w, const Project& p, RunState& run) {
   if (p.entities.empty()) return;
   w.make_dirs(p.assets_dir() + "/textures/entity", "Failed to create entity textures dir: ");
   std::string storage;
-  for (const auto* e : p.entities) {
-    const auto id = sanitize_identifier(text_or(*e, "name", "entity"), "entity");
-    const auto owner = owner_of("entity", *e, id);
-    w.write(p.assets_dir() + "/textures/entity/" + id + ".png", image_or_placeholder(member(*e, "textureUrl"), storage),
+  for (const auto& e : p.entities) {
+    const auto id = sanitize_identifier(e.name.value_or("entity"), "entity");
+    const auto owner = element_owner("entity", e.name, id);
+    w.write(p.assets_dir() + "/textures/entity/" + id + ".png", image_or_placeholder(e.texture_url, storage),
             "Failed to write entity texture: ", owner);
-    const auto& egg = member(*e, "spawnEgg");
-    const bool has_egg = !(egg.is_boolean() && !egg.get<bool>());
-    if (has_egg)
+    if (e.spawn_egg)
       w.write(p.assets_dir() + "/models/item/" + id + "_spawn_egg.json",
               "{\"parent\": \"minecraft:item/template_spawn_egg\"}", "Failed to write spawn egg model: ", owner);
-    const auto shown = text_or(*e, "displayName", id);
+    const auto shown = e.display_name.value_or(id);
     run.lang.emplace_back("entity." + p.mod_id + "." + id, shown);
-    if (has_egg) run.lang.emplace_back("item." + p.mod_id + "." + id + "_spawn_egg", shown + " Spawn Egg");
+    if (e.spawn_egg) run.lang.emplace_back("item." + p.mod_id + "." + id + "_spawn_egg", shown + " Spawn Egg");
   }
 }
 

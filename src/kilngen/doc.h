@@ -71,6 +71,15 @@ struct Lenient<double> {
     return true;
   }
 };
+// A number that counts only when it is there (a hitbox needs both of its sides).
+template <>
+struct Lenient<std::optional<double>> {
+  static bool read(const Json& v, std::optional<double>& out) {
+    if (!v.is_number()) return false;
+    out = v.get<double>();
+    return true;
+  }
+};
 // A count: a non-negative JSON integer.
 template <>
 struct Lenient<std::optional<uint64_t>> {
@@ -101,6 +110,18 @@ struct Lenient<std::vector<R>, std::void_t<decltype(Record<R>::fields)>> {
     out.clear();
     out.reserve(v.size());
     for (const auto& e : v) out.push_back(read_lenient<R>(e));
+    return true;
+  }
+};
+// A list of records whose non-object entries stay as gaps: where a model file's position in
+// a list gives a part its name, an entry that is not an object still takes its place.
+template <class R>
+struct Lenient<std::vector<std::optional<R>>, std::void_t<decltype(Record<R>::fields)>> {
+  static bool read(const Json& v, std::vector<std::optional<R>>& out) {
+    if (!v.is_array()) return false;
+    out.clear();
+    out.reserve(v.size());
+    for (const auto& e : v) out.push_back(e.is_object() ? std::optional<R>(read_lenient<R>(e)) : std::nullopt);
     return true;
   }
 };

@@ -78,12 +78,12 @@ struct Anim {
 };
 std::pair<std::string, std::vector<Anim>> entity_animation_code(const Json& doc);
 // Both claim their member names in `names` for `owner`.
-std::string bone_model(const Project& p, const Json& model, const Json& entity, const std::string& cls,
+std::string bone_model(const Project& p, const Json& model, const EntityDoc& entity, const std::string& cls,
                        const std::string& model_cls, const std::string& id, std::vector<Anim>& anims, JavaNames& names,
                        const std::string& owner);
 std::string element_model(const Project& p, const Json& model, const std::string& cls, const std::string& model_cls,
                           const std::string& id, JavaNames& names, const std::string& owner);
-std::optional<std::pair<double, double>> model_extent(const Json& entity);
+std::optional<std::pair<double, double>> model_extent(const EntityDoc& entity);
 
 // The imports the entity code adds to the main class.
 const std::vector<const char*>& entity_imports();

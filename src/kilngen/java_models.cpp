@@ -182,7 +182,7 @@ std::string layer_field(const std::string& main, const std::string& id) {
 
 }  // namespace
 
-std::string bone_model(const Project& p, const Json& model, const Json& entity, const std::string& cls,
+std::string bone_model(const Project& p, const Json& model, const EntityDoc& entity, const std::string& cls,
                        const std::string& model_cls, const std::string& id, std::vector<Anim>& anims, JavaNames& names,
                        const std::string& owner) {
   const auto tw = texture_dimension(member(model, "texWidth"), 64), th = texture_dimension(member(model, "texHeight"), 64);
@@ -191,7 +191,7 @@ std::string bone_model(const Project& p, const Json& model, const Json& entity, 
   for (const auto& bone : list_member(model, "bones"))
     if (bone.is_object()) entity_model_code(bone, "partdefinition", counter, parts, 0);
   std::string defs;
-  if (auto text = opt_text(entity, "animationsJson"); text && !text->empty()) {
+  if (const auto& text = entity.animations_json; text && !text->empty()) {
     Json doc = value_or_fallback<Json>("animation text that is not JSON: the model stands still", Json(),
                                        [&] { return parse_strict(*text); });
     std::tie(defs, anims) = entity_animation_code(doc);
@@ -321,8 +321,8 @@ std::string element_model(const Project& p, const Json& model, const std::string
 }
 
 // Width and height of the boxes of an element model, in pixels; none without boxes.
-std::optional<std::pair<double, double>> model_extent(const Json& entity) {
-  auto text = opt_text(entity, "customModelJson");
+std::optional<std::pair<double, double>> model_extent(const EntityDoc& entity) {
+  const auto& text = entity.custom_model_json;
   if (!text || text->empty()) return std::nullopt;
   Json m = value_or_fallback<Json>("a model that is not JSON has no extent: the type's default hitbox applies", Json(),
                                    [&] { return parse_strict(*text); });
