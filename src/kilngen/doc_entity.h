@@ -44,8 +44,8 @@ struct Record<kilngen::EntitySounds> {
   using T = kilngen::EntitySounds;
   static constexpr std::string_view name = "entity sounds";
   static T defaults() { return {}; }
-  static constexpr auto fields =
-      std::make_tuple(field("ambient", &T::ambient), field("hurt", &T::hurt), field("death", &T::death));
+  static constexpr auto fields = std::make_tuple(field("ambient", &T::ambient), field("hurt", &T::hurt),
+                                                 field("death", &T::death));
 };
 
 template <>
@@ -67,12 +67,12 @@ struct Record<kilngen::EntityDoc> {
       field("attackDamage", &T::attack_damage), field("armor", &T::armor), field("modelType", &T::model_type),
       field("hitboxWidth", &T::hitbox_width), field("hitboxHeight", &T::hitbox_height),
       field("customModelJson", &T::custom_model_json), field("animationsJson", &T::animations_json),
-      field("drops", &T::drops), field("sounds", &T::sounds), field("onSpawn", &T::on_spawn),
-      field("onDeath", &T::on_death), field("onTick", &T::on_tick), field("onHurt", &T::on_hurt),
-      field("customGoals", &T::custom_goals), field("customMethods", &T::custom_methods),
-      field("customImports", &T::custom_imports), field("fullJavaOverride", &T::full_java_override),
-      field("spawnEgg", &T::spawn_egg), field("spawnEggPrimaryColor", &T::egg_primary),
-      field("spawnEggSecondaryColor", &T::egg_secondary), field("aiGoals", &T::ai_goals));
+      field("drops", &T::drops), field("sounds", &T::sounds), field("onSpawn", &T::on_spawn), field("onDeath", &T::on_death),
+      field("onTick", &T::on_tick), field("onHurt", &T::on_hurt), field("customGoals", &T::custom_goals),
+      field("customMethods", &T::custom_methods), field("customImports", &T::custom_imports),
+      field("fullJavaOverride", &T::full_java_override), field("spawnEgg", &T::spawn_egg),
+      field("spawnEggPrimaryColor", &T::egg_primary), field("spawnEggSecondaryColor", &T::egg_secondary),
+      field("aiGoals", &T::ai_goals));
 };
 
 }  // namespace quor

@@ -156,6 +156,20 @@ constexpr std::string_view kEntityClass = R"T(
 {{drops}}{{sounds}}{{goals}}{{hooks}}{{custom_methods}}    }
 )T";
 
+// Following a parent takes an animal, and an animal must say what its young are: the
+// entity's own kind.
+constexpr std::string_view kAnimal = "net.minecraft.world.entity.animal.Animal";
+constexpr std::string_view kYoung = R"T(        @Override
+        public net.minecraft.world.entity.AgeableMob getBreedOffspring(net.minecraft.server.level.ServerLevel level, net.minecraft.world.entity.AgeableMob partner) {
+            return (net.minecraft.world.entity.AgeableMob) this.getType().create(level);
+        }
+)T";
+
+// The goal kinds of the studio's goal list whose goal takes only an animal.
+bool needs_animal(const EntityDoc& e) {
+  return std::any_of(e.ai_goals.begin(), e.ai_goals.end(), [](const GoalChoice& g) { return g.kind == "followParent"; });
+}
+
 constexpr std::string_view kStateField =
     R"T(        public final net.minecraft.world.entity.AnimationState {{state}}State = new net.minecraft.world.entity.AnimationState();
 )T";
@@ -271,10 +285,11 @@ std::string entity_class(const EntityDoc& e, const std::string& cls, const std::
     goals = fill(kGoals,
                  {{"hostile", e.hostile ? kHostileGoals : ""}, {"custom", indent_lines_terminated(e.custom_goals.code)}});
   const auto& extra = e.custom_methods.code;
+  const bool animal = needs_animal(e);
   return fill(kEntityClass, {{"cls", cls},
-                             {"base", "PathfinderMob"},
+                             {"base", animal ? kAnimal : "PathfinderMob"},
                              {"state_fields", state_fields},
-                             {"young", ""},
+                             {"young", animal ? kYoung : ""},
                              {"tick", tick},
                              {"health", double_literal(e.health)},
                              {"speed", double_literal(e.speed)},
