@@ -17,10 +17,6 @@ namespace {
 // document is broken and the file would only exhaust memory.
 constexpr size_t kMaxStateCombinations = 65536;
 
-std::string owner_of(const char* kind, const Json& element, const std::string& id) {
-  return element_owner(kind, element, id);
-}
-
 // The bytes of an image data URL; nothing when it does not decode or holds no bytes (a
 // 0-byte file is no image: the game would show its missing-texture pattern or fail to load).
 std::optional<std::string> decode_image(const std::string& url) {
@@ -258,18 +254,17 @@ void write_entity_assets(TreeWriter& w, const Project& p, RunState& run) {
 
 void write_gui_assets(TreeWriter& w, const Project& p, RunState& run) {
   bool arrow = false;
-  for (const auto* g : p.gui_screens) {
-    const auto id = sanitize_identifier(text_or(*g, "name", "gui"), "gui");
-    const auto bg = text_or(*g, "backgroundTexture", "");
-    if (!bg.empty()) {
+  for (const auto& g : p.gui_screens) {
+    const auto id = sanitize_identifier(g.name.value_or("gui"), "gui");
+    if (!g.background_texture.empty()) {
       w.make_dirs(p.assets_dir() + "/textures/gui", "Failed to create gui textures dir: ");
-      if (auto bytes = decode_image(bg))
+      if (auto bytes = decode_image(g.background_texture))
         w.write(p.assets_dir() + "/textures/gui/" + id + ".png", *bytes,
-                "Failed to write GUI texture: ", owner_of("GUI screen", *g, id));
+                "Failed to write GUI texture: ", element_owner("GUI screen", g.name, id));
     }
-    for (const auto* el : objects(*g, "elements"))
-      if (text_or(*el, "type", "") == "progress_bar") arrow = true;
-    run.lang.emplace_back("container." + p.mod_id + "." + id, text_or(*g, "displayName", id));
+    for (const auto& el : g.element_list())
+      if (el.type == "progress_bar") arrow = true;
+    run.lang.emplace_back("container." + p.mod_id + "." + id, g.display_name.value_or(id));
   }
   if (arrow) {
     w.make_dirs(p.assets_dir() + "/textures/gui", "Failed to create gui textures dir: ");

@@ -48,6 +48,26 @@ const std::optional<std::string>& FaceTextures::face(int i) const {
   return *faces[i];
 }
 
+bool Lenient<std::vector<std::optional<std::string>>>::read(const Json& v, std::vector<std::optional<std::string>>& out) {
+  if (!v.is_array()) return false;
+  out.clear();
+  for (const auto& e : v) out.push_back(e.is_string() ? std::optional<std::string>(e.get<std::string>()) : std::nullopt);
+  return true;
+}
+
+bool Lenient<std::map<std::string, std::string>>::read(const Json& v, std::map<std::string, std::string>& out) {
+  if (!v.is_object()) return false;
+  out.clear();
+  for (const auto& [k, e] : v.items())
+    if (e.is_string()) out.emplace(k, e.get<std::string>());
+  return true;
+}
+
+const std::vector<GuiElement>& GuiDoc::element_list() const {
+  static const std::vector<GuiElement> none;
+  return elements ? *elements : none;
+}
+
 std::string block_entity_tick(const BlockEntityDoc& be) {
   // The studio stores the statements under `tickCode`, switched on by `hasTicker`; a
   // document without the switch may still carry the short `tick` key.

@@ -165,12 +165,11 @@ Project read_project(const Json& doc, const std::optional<std::filesystem::path>
   for (const auto* b : objects(d, "blocks")) p.blocks.push_back(read_lenient<BlockDoc>(*b));
   for (const auto* it : objects(d, "items")) p.items.push_back(read_lenient<ItemDoc>(*it));
   for (const auto* e : objects(d, "entities")) p.entities.push_back(read_entity(*e, override_dir));
-  p.recipes = objects(d, "recipes");
-  p.gui_screens = objects(d, "guiScreens");
+  for (const auto* r : objects(d, "recipes")) p.recipes.push_back(read_lenient<RecipeDoc>(*r));
+  for (const auto* g : objects(d, "guiScreens")) p.gui_screens.push_back(read_lenient<GuiDoc>(*g));
   for (const auto* t : objects(d, "creativeTabs")) p.creative_tabs.push_back(read_lenient<TabDoc>(*t));
   for (const auto* s : objects(d, "customSounds")) p.custom_sounds.push_back(read_lenient<SoundDoc>(*s));
   for (const auto* c : objects(d, "customClasses")) p.custom_classes.push_back(read_lenient<CustomClassDoc>(*c));
-  p.gui_screens_raw = &member(d, "guiScreens");
   p.override_dir = override_dir;
   return p;
 }

@@ -64,11 +64,11 @@ struct Project {
   std::vector<BlockDoc> blocks;
   std::vector<ItemDoc> items;
   std::vector<EntityDoc> entities;  // with their override files merged in
-  std::vector<const Json*> recipes, gui_screens;
+  std::vector<RecipeDoc> recipes;
+  std::vector<GuiDoc> gui_screens;
   std::vector<TabDoc> creative_tabs;
   std::vector<SoundDoc> custom_sounds;
   std::vector<CustomClassDoc> custom_classes;
-  const Json* gui_screens_raw = nullptr;  // the array as stored, for slot counts
   std::optional<std::filesystem::path> override_dir;
 
   std::string java_dir() const { return "src/main/java/net/kilnworks/" + package.substr(14); }

@@ -38,7 +38,7 @@ struct BlockInfo {
   const BlockDoc* block = nullptr;
   std::string id, field, stem;  // ruby_ore, RUBY_ORE, RubyOre
   std::string tick;             // block-entity tick statements
-  const Json* linked_gui = nullptr;
+  const GuiDoc* linked_gui = nullptr;
   std::string gui_id;
   bool has_entity = false;
   int64_t inventory = 0;  // size of the block entity's container (0: none)
