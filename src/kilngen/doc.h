@@ -5,7 +5,7 @@
 // keeps the record's default, a non-object reads as {}, unknown keys are skipped. Nothing in
 // a document stops a run at this stage; what cannot be used falls back.
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -126,14 +126,29 @@ struct Lenient<std::vector<std::optional<R>>, std::void_t<decltype(Record<R>::fi
     return true;
   }
 };
-// A list of records that counts only when it is there: a screen without an element list is
-// not the same as one with an empty list.
-template <class R>
-struct Lenient<std::optional<std::vector<R>>, std::void_t<decltype(Record<R>::fields)>> {
-  static bool read(const Json& v, std::optional<std::vector<R>>& out) {
-    std::vector<R> list;
-    if (!Lenient<std::vector<R>>::read(v, list)) return false;
+// A list that counts only when it is there: a screen without an element list is not the
+// same as one with an empty list.
+template <class T>
+struct Lenient<std::optional<std::vector<T>>> {
+  static bool read(const Json& v, std::optional<std::vector<T>>& out) {
+    std::vector<T> list;
+    if (!Lenient<std::vector<T>>::read(v, list)) return false;
     out = std::move(list);
+    return true;
+  }
+};
+// The members of an object in the document's order, by name.
+template <class T>
+using Members = std::vector<std::pair<std::string, T>>;
+
+// An object whose members are records; members that are not objects are left out.
+template <class R>
+struct Lenient<Members<R>, std::void_t<decltype(Record<R>::fields)>> {
+  static bool read(const Json& v, Members<R>& out) {
+    if (!v.is_object()) return false;
+    out.clear();
+    for (const auto& [k, e] : v.items())
+      if (e.is_object()) out.emplace_back(k, read_lenient<R>(e));
     return true;
   }
 };
@@ -168,8 +183,8 @@ struct Lenient<std::vector<std::optional<std::string>>> {
 };
 // An object of texts: members that are not texts are left out.
 template <>
-struct Lenient<std::map<std::string, std::string>> {
-  static bool read(const Json& v, std::map<std::string, std::string>& out);
+struct Lenient<std::vector<std::pair<std::string, std::string>>> {
+  static bool read(const Json& v, std::vector<std::pair<std::string, std::string>>& out);
 };
 
 template <class R>
@@ -188,6 +203,14 @@ R read_lenient(const Json& j) {
       },
       Record<R>::fields);
   return r;
+}
+
+// A value of one of the field types read on its own, where its shape decides how it is used.
+template <class T>
+T read_lenient_value(const Json& v) {
+  T out{};
+  Lenient<T>::read(v, out);
+  return out;
 }
 
 // --- blocks ------------------------------------------------------------------------------
@@ -304,9 +327,9 @@ struct RecipeDoc {
   std::string type = "crafting_shaped", result;
   std::optional<uint64_t> result_count, cooking_time;
   double experience = 0.1;
-  std::vector<std::string> pattern;                     // the texts of "pattern"
-  std::map<std::string, std::string> key;               // letter -> item id
-  std::vector<std::optional<std::string>> ingredients;  // the first entry is the cooking input
+  std::vector<std::string> pattern;                      // the texts of "pattern"
+  std::vector<std::pair<std::string, std::string>> key;  // letter -> item id, in the document's order
+  std::vector<std::optional<std::string>> ingredients;   // the first entry is the cooking input
 };
 
 // The tick statements of a block entity as the studio stores them (`tickCode` while
