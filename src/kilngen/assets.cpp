@@ -17,10 +17,6 @@ namespace {
 // document is broken and the file would only exhaust memory.
 constexpr size_t kMaxStateCombinations = 65536;
 
-std::string owner_of(const char* kind, const Json& element, const std::string& id) {
-  return element_owner(kind, element, id);
-}
-
 // The bytes of an image data URL; nothing when it does not decode or holds no bytes (a
 // 0-byte file is no image: the game would show its missing-texture pattern or fail to load).
 std::optional<std::string> decode_image(const std::string& url) {
@@ -30,16 +26,6 @@ std::optional<std::string> decode_image(const std::string& url) {
 }
 
 // The image of a data URL, or the placeholder when it does not decode.
-std::string_view image_or_placeholder(const Json& v, std::string& storage) {
-  if (v.is_string()) {
-    if (auto bytes = decode_image(v.get_ref<const std::string&>())) {
-      storage = std::move(*bytes);
-      return storage;
-    }
-  }
-  return placeholder_png();
-}
-
 std::string_view image_or_placeholder(const std::optional<std::string>& url, std::string& storage) {
   if (url) {
     if (auto bytes = decode_image(*url)) {
@@ -252,36 +238,33 @@ void write_entity_assets(TreeWriter& w, const Project& p, RunState& run) {
   if (p.entities.empty()) return;
   w.make_dirs(p.assets_dir() + "/textures/entity", "Failed to create entity textures dir: ");
   std::string storage;
-  for (const auto* e : p.entities) {
-    const auto id = sanitize_identifier(text_or(*e, "name", "entity"), "entity");
-    const auto owner = owner_of("entity", *e, id);
-    w.write(p.assets_dir() + "/textures/entity/" + id + ".png", image_or_placeholder(member(*e, "textureUrl"), storage),
+  for (const auto& e : p.entities) {
+    const auto id = sanitize_identifier(e.name.value_or("entity"), "entity");
+    const auto owner = element_owner("entity", e.name, id);
+    w.write(p.assets_dir() + "/textures/entity/" + id + ".png", image_or_placeholder(e.texture_url, storage),
             "Failed to write entity texture: ", owner);
-    const auto& egg = member(*e, "spawnEgg");
-    const bool has_egg = !(egg.is_boolean() && !egg.get<bool>());
-    if (has_egg)
+    if (e.spawn_egg)
       w.write(p.assets_dir() + "/models/item/" + id + "_spawn_egg.json",
               "{\"parent\": \"minecraft:item/template_spawn_egg\"}", "Failed to write spawn egg model: ", owner);
-    const auto shown = text_or(*e, "displayName", id);
+    const auto shown = e.display_name.value_or(id);
     run.lang.emplace_back("entity." + p.mod_id + "." + id, shown);
-    if (has_egg) run.lang.emplace_back("item." + p.mod_id + "." + id + "_spawn_egg", shown + " Spawn Egg");
+    if (e.spawn_egg) run.lang.emplace_back("item." + p.mod_id + "." + id + "_spawn_egg", shown + " Spawn Egg");
   }
 }
 
 void write_gui_assets(TreeWriter& w, const Project& p, RunState& run) {
   bool arrow = false;
-  for (const auto* g : p.gui_screens) {
-    const auto id = sanitize_identifier(text_or(*g, "name", "gui"), "gui");
-    const auto bg = text_or(*g, "backgroundTexture", "");
-    if (!bg.empty()) {
+  for (const auto& g : p.gui_screens) {
+    const auto id = sanitize_identifier(g.name.value_or("gui"), "gui");
+    if (!g.background_texture.empty()) {
       w.make_dirs(p.assets_dir() + "/textures/gui", "Failed to create gui textures dir: ");
-      if (auto bytes = decode_image(bg))
+      if (auto bytes = decode_image(g.background_texture))
         w.write(p.assets_dir() + "/textures/gui/" + id + ".png", *bytes,
-                "Failed to write GUI texture: ", owner_of("GUI screen", *g, id));
+                "Failed to write GUI texture: ", element_owner("GUI screen", g.name, id));
     }
-    for (const auto* el : objects(*g, "elements"))
-      if (text_or(*el, "type", "") == "progress_bar") arrow = true;
-    run.lang.emplace_back("container." + p.mod_id + "." + id, text_or(*g, "displayName", id));
+    for (const auto& el : g.element_list())
+      if (el.type == "progress_bar") arrow = true;
+    run.lang.emplace_back("container." + p.mod_id + "." + id, g.display_name.value_or(id));
   }
   if (arrow) {
     w.make_dirs(p.assets_dir() + "/textures/gui", "Failed to create gui textures dir: ");

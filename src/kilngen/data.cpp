@@ -8,6 +8,7 @@
 #include "kilngen/naming.h"
 #include "kilngen/png.h"
 #include "kilngen/steps.h"
+#include "kilngen/template.h"
 #include "kilngen/text.h"
 
 namespace quor::kilngen {
@@ -72,58 +73,42 @@ namespace {
 
 std::string item_ref(const std::string& id) { return "{\"item\":" + json_string(id) + "}"; }
 
-std::string texts_as_items(const Json& list) {
-  std::string s = "[";
-  bool first = true;
-  if (list.is_array())
-    for (const auto& v : list) {
-      if (!v.is_string()) continue;
-      if (!first) s += ",";
-      first = false;
-      s += item_ref(v.get<std::string>());
-    }
-  return s + "]";
+// Recipe files are written compact, in the key order the game's own files use.
+constexpr std::string_view kShaped =
+    R"T({"type":"minecraft:crafting_shaped","pattern":[{{pattern}}],"key":{{key}},"result":{"item":{{result}},"count":{{count}}}})T";
+constexpr std::string_view kShapeless =
+    R"T({"type":"minecraft:crafting_shapeless","ingredients":[{{ingredients}}],"result":{"item":{{result}},"count":{{count}}}})T";
+constexpr std::string_view kCooking =
+    R"T({"type":"minecraft:{{type}}","ingredient":{{ingredient}},"result":{{result}},"experience":{{experience}},"cookingtime":{{time}}})T";
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string s;
+  for (const auto& part : parts) s += (s.empty() ? "" : ",") + part;
+  return s;
 }
 
-std::optional<std::string> recipe_text(const Json& r) {
-  const auto type = text_or(r, "type", "crafting_shaped");
-  const auto result = text_or(r, "result", "");
-  const auto result_count = std::to_string(count(r, "resultCount").value_or(1));
-  if (type == "crafting_shaped") {
-    std::string pattern = "[";
-    bool first = true;
-    const auto& pat = member(r, "pattern");
-    if (pat.is_array())
-      for (const auto& row : pat) {
-        if (!row.is_string()) continue;
-        if (!first) pattern += ",";
-        first = false;
-        pattern += json_string(row.get<std::string>());
-      }
-    pattern += "]";
-    std::string key = "{";
-    first = true;
-    const auto& k = member(r, "key");
-    if (k.is_object())
-      for (const auto& [letter, item] : k.items()) {
-        if (!item.is_string()) continue;
-        if (!first) key += ",";
-        first = false;
-        key += json_string(letter) + ":" + item_ref(item.get<std::string>());
-      }
-    key += "}";
-    return "{\"type\":\"minecraft:crafting_shaped\",\"pattern\":" + pattern + ",\"key\":" + key +
-           ",\"result\":{\"item\":" + json_string(result) + ",\"count\":" + result_count + "}}";
+std::optional<std::string> recipe_text(const RecipeDoc& r) {
+  const auto result = json_string(r.result);
+  const auto count = std::to_string(r.result_count.value_or(1));
+  if (r.type == "crafting_shaped") {
+    std::vector<std::string> rows, keys;
+    for (const auto& row : r.pattern) rows.push_back(json_string(row));
+    for (const auto& [letter, item] : r.key) keys.push_back(json_string(letter) + ":" + item_ref(item));
+    return fill(kShaped, {{"pattern", joined(rows)}, {"key", "{" + joined(keys) + "}"}, {"result", result}, {"count", count}});
   }
-  if (type == "crafting_shapeless")
-    return "{\"type\":\"minecraft:crafting_shapeless\",\"ingredients\":" + texts_as_items(member(r, "ingredients")) +
-           ",\"result\":{\"item\":" + json_string(result) + ",\"count\":" + result_count + "}}";
-  if (type == "smelting" || type == "blasting" || type == "smoking") {
-    const auto& ing = member(r, "ingredients");
-    std::string first_ing = ing.is_array() && !ing.empty() && ing[0].is_string() ? ing[0].get<std::string>() : "";
-    return "{\"type\":\"minecraft:" + type + "\",\"ingredient\":" + item_ref(first_ing) +
-           ",\"result\":" + json_string(result) + ",\"experience\":" + shortest_decimal(number_or(r, "experience", 0.1)) +
-           ",\"cookingtime\":" + std::to_string(count(r, "cookingTime").value_or(200)) + "}";
+  if (r.type == "crafting_shapeless") {
+    std::vector<std::string> items;
+    for (const auto& i : r.ingredients)
+      if (i) items.push_back(item_ref(*i));
+    return fill(kShapeless, {{"ingredients", joined(items)}, {"result", result}, {"count", count}});
+  }
+  if (r.type == "smelting" || r.type == "blasting" || r.type == "smoking") {
+    const std::string input = !r.ingredients.empty() && r.ingredients[0] ? *r.ingredients[0] : "";
+    return fill(kCooking, {{"type", r.type},
+                           {"ingredient", item_ref(input)},
+                           {"result", result},
+                           {"experience", shortest_decimal(r.experience)},
+                           {"time", std::to_string(r.cooking_time.value_or(200))}});
   }
   return std::nullopt;
 }
@@ -136,12 +121,12 @@ uint64_t ore_count(std::optional<uint64_t> v, uint64_t def) {
 }  // namespace
 
 void write_recipes(TreeWriter& w, const Project& p) {
-  for (const auto* r : p.recipes) {
-    auto text = recipe_text(*r);
+  for (const auto& r : p.recipes) {
+    auto text = recipe_text(r);
     if (!text) continue;
-    const auto id = sanitize_identifier(text_or(*r, "name", "recipe"), "recipe");
+    const auto id = sanitize_identifier(r.name.value_or("recipe"), "recipe");
     w.write(p.data_dir() + "/recipes/" + id + ".json", *text,
-            "Failed to write recipe: ", "recipe '" + text_or(*r, "name", id) + "'");
+            "Failed to write recipe: ", "recipe '" + r.name.value_or(id) + "'");
   }
 }
 

@@ -1,6 +1,9 @@
 #include "kilngen/doc.h"
+#include "kilngen/doc_entity.h"
 #include "util/text.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace quor::kilngen {
@@ -46,6 +49,40 @@ bool Lenient<std::vector<std::string>>::read(const Json& v, std::vector<std::str
 const std::optional<std::string>& FaceTextures::face(int i) const {
   const std::optional<std::string>* faces[] = {&up, &down, &north, &south, &east, &west};
   return *faces[i];
+}
+
+bool Lenient<std::vector<std::optional<std::string>>>::read(const Json& v, std::vector<std::optional<std::string>>& out) {
+  if (!v.is_array()) return false;
+  out.clear();
+  for (const auto& e : v) out.push_back(e.is_string() ? std::optional<std::string>(e.get<std::string>()) : std::nullopt);
+  return true;
+}
+
+bool Lenient<std::vector<std::pair<std::string, std::string>>>::read(const Json& v,
+                                                                     std::vector<std::pair<std::string, std::string>>& out) {
+  if (!v.is_object()) return false;
+  out.clear();
+  for (const auto& [k, e] : v.items())
+    if (e.is_string()) out.emplace_back(k, e.get<std::string>());
+  return true;
+}
+
+bool Lenient<Numbers>::read(const Json& v, Numbers& out) {
+  if (!v.is_array()) return false;
+  out.list = true;
+  out.entries.clear();
+  for (const auto& e : v) out.entries.push_back(e.is_number() ? std::optional<double>(e.get<double>()) : std::nullopt);
+  return true;
+}
+
+int64_t Numbers::whole_at(size_t i) const {
+  if (i >= entries.size() || !entries[i] || !std::isfinite(*entries[i])) return 0;
+  return static_cast<int64_t>(std::clamp(std::trunc(*entries[i]), -2147483648.0, 2147483647.0));
+}
+
+const std::vector<GuiElement>& GuiDoc::element_list() const {
+  static const std::vector<GuiElement> none;
+  return elements ? *elements : none;
 }
 
 std::string block_entity_tick(const BlockEntityDoc& be) {

@@ -5,6 +5,7 @@
 // keeps the record's default, a non-object reads as {}, unknown keys are skipped. Nothing in
 // a document stops a run at this stage; what cannot be used falls back.
 #include <cstdint>
+#include <utility>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -71,6 +72,15 @@ struct Lenient<double> {
     return true;
   }
 };
+// A number that counts only when it is there (a hitbox needs both of its sides).
+template <>
+struct Lenient<std::optional<double>> {
+  static bool read(const Json& v, std::optional<double>& out) {
+    if (!v.is_number()) return false;
+    out = v.get<double>();
+    return true;
+  }
+};
 // A count: a non-negative JSON integer.
 template <>
 struct Lenient<std::optional<uint64_t>> {
@@ -104,6 +114,44 @@ struct Lenient<std::vector<R>, std::void_t<decltype(Record<R>::fields)>> {
     return true;
   }
 };
+// A list of records whose non-object entries stay as gaps: where a model file's position in
+// a list gives a part its name, an entry that is not an object still takes its place.
+template <class R>
+struct Lenient<std::vector<std::optional<R>>, std::void_t<decltype(Record<R>::fields)>> {
+  static bool read(const Json& v, std::vector<std::optional<R>>& out) {
+    if (!v.is_array()) return false;
+    out.clear();
+    out.reserve(v.size());
+    for (const auto& e : v) out.push_back(e.is_object() ? std::optional<R>(read_lenient<R>(e)) : std::nullopt);
+    return true;
+  }
+};
+// A list that counts only when it is there: a screen without an element list is not the
+// same as one with an empty list.
+template <class T>
+struct Lenient<std::optional<std::vector<T>>> {
+  static bool read(const Json& v, std::optional<std::vector<T>>& out) {
+    std::vector<T> list;
+    if (!Lenient<std::vector<T>>::read(v, list)) return false;
+    out = std::move(list);
+    return true;
+  }
+};
+// The members of an object in the document's order, by name.
+template <class T>
+using Members = std::vector<std::pair<std::string, T>>;
+
+// An object whose members are records; members that are not objects are left out.
+template <class R>
+struct Lenient<Members<R>, std::void_t<decltype(Record<R>::fields)>> {
+  static bool read(const Json& v, Members<R>& out) {
+    if (!v.is_object()) return false;
+    out.clear();
+    for (const auto& [k, e] : v.items())
+      if (e.is_object()) out.emplace_back(k, read_lenient<R>(e));
+    return true;
+  }
+};
 // A nested record that is there only as an object.
 template <class R>
 struct Lenient<std::optional<R>, std::void_t<decltype(Record<R>::fields)>> {
@@ -128,6 +176,17 @@ struct Lenient<std::vector<std::string>> {
   static bool read(const Json& v, std::vector<std::string>& out);
 };
 
+// A list of texts that keeps its positions: an entry that is not a text is a gap.
+template <>
+struct Lenient<std::vector<std::optional<std::string>>> {
+  static bool read(const Json& v, std::vector<std::optional<std::string>>& out);
+};
+// An object of texts: members that are not texts are left out.
+template <>
+struct Lenient<std::vector<std::pair<std::string, std::string>>> {
+  static bool read(const Json& v, std::vector<std::pair<std::string, std::string>>& out);
+};
+
 template <class R>
 R read_lenient(const Json& j) {
   R r = Record<R>::defaults();
@@ -144,6 +203,14 @@ R read_lenient(const Json& j) {
       },
       Record<R>::fields);
   return r;
+}
+
+// A value of one of the field types read on its own, where its shape decides how it is used.
+template <class T>
+T read_lenient_value(const Json& v) {
+  T out{};
+  Lenient<T>::read(v, out);
+  return out;
 }
 
 // --- blocks ------------------------------------------------------------------------------
@@ -233,6 +300,36 @@ struct SoundDoc {
 struct CustomClassDoc {
   std::optional<std::string> name;
   std::string package_suffix, code;
+};
+
+// --- GUI screens --------------------------------------------------------------------------
+
+// One element of a screen; which keys count depends on its type.
+struct GuiElement {
+  std::string type;
+  std::optional<int64_t> x, y, slot_index, width, height;
+  std::string slot_type = "input", label_text = "Label", label_color = "#404040";
+};
+
+struct GuiDoc {
+  std::optional<std::string> name, display_name, linked_block;
+  std::optional<int64_t> width, height;
+  bool show_player_inventory = true;  // only JSON false hides it
+  std::string background_texture;
+  std::optional<std::vector<GuiElement>> elements;
+  const std::vector<GuiElement>& element_list() const;
+};
+
+// --- recipes -------------------------------------------------------------------------------
+
+struct RecipeDoc {
+  std::optional<std::string> name;
+  std::string type = "crafting_shaped", result;
+  std::optional<uint64_t> result_count, cooking_time;
+  double experience = 0.1;
+  std::vector<std::string> pattern;                      // the texts of "pattern"
+  std::vector<std::pair<std::string, std::string>> key;  // letter -> item id, in the document's order
+  std::vector<std::optional<std::string>> ingredients;   // the first entry is the cooking input
 };
 
 // The tick statements of a block entity as the studio stores them (`tickCode` while
@@ -343,6 +440,42 @@ struct Record<kilngen::CustomClassDoc> {
   static T defaults() { return {}; }
   static constexpr auto fields = std::make_tuple(field("name", &T::name), field("packageSuffix", &T::package_suffix),
                                                  field("code", &T::code));
+};
+
+template <>
+struct Record<kilngen::GuiElement> {
+  using T = kilngen::GuiElement;
+  static constexpr std::string_view name = "GUI element";
+  static T defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(field("type", &T::type), field("x", &T::x), field("y", &T::y),
+                                                 field("slotIndex", &T::slot_index), field("width", &T::width),
+                                                 field("height", &T::height), field("slotType", &T::slot_type),
+                                                 field("labelText", &T::label_text), field("labelColor", &T::label_color));
+};
+
+template <>
+struct Record<kilngen::GuiDoc> {
+  using T = kilngen::GuiDoc;
+  static constexpr std::string_view name = "GUI screen";
+  static T defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(field("name", &T::name), field("displayName", &T::display_name),
+                                                 field("linkedBlock", &T::linked_block), field("width", &T::width),
+                                                 field("height", &T::height),
+                                                 field("showPlayerInventory", &T::show_player_inventory),
+                                                 field("backgroundTexture", &T::background_texture),
+                                                 field("elements", &T::elements));
+};
+
+template <>
+struct Record<kilngen::RecipeDoc> {
+  using T = kilngen::RecipeDoc;
+  static constexpr std::string_view name = "recipe";
+  static T defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(field("name", &T::name), field("type", &T::type),
+                                                 field("result", &T::result), field("resultCount", &T::result_count),
+                                                 field("cookingTime", &T::cooking_time), field("experience", &T::experience),
+                                                 field("pattern", &T::pattern), field("key", &T::key),
+                                                 field("ingredients", &T::ingredients));
 };
 
 template <>

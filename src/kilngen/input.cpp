@@ -129,17 +129,18 @@ int64_t texture_dimension(const Json& v, int64_t def) {
 namespace {
 
 // entity_overrides/<id>.json: each top-level member replaces the entity's member.
-const Json* merge_entity_override(const Json& entity, const std::filesystem::path& dir, Project& p) {
-  auto id = sanitize_identifier(text_or(entity, "name", "entity"), "entity");
-  auto text = base::read_file(dir / "entity_overrides" / (id + ".json"));
-  if (!text) return &entity;
+EntityDoc read_entity(const Json& entity, const std::optional<std::filesystem::path>& dir) {
+  std::optional<std::string> text;
+  if (dir)
+    text = base::read_file(*dir / "entity_overrides" /
+                           (sanitize_identifier(text_or(entity, "name", "entity"), "entity") + ".json"));
+  if (!text) return read_lenient<EntityDoc>(entity);
   Json over = value_or_fallback<Json>("an override file that is not JSON is ignored: the entity stays as designed", Json(),
                                       [&] { return parse_strict(*text); });
-  if (!over.is_object()) return &entity;
+  if (!over.is_object()) return read_lenient<EntityDoc>(entity);
   Json merged = entity;
   for (auto& [k, v] : over.items()) merged[k] = v;
-  p.entity_storage.push_back(std::move(merged));
-  return &p.entity_storage.back();
+  return read_lenient<EntityDoc>(merged);
 }
 
 }  // namespace
@@ -163,16 +164,13 @@ Project read_project(const Json& doc, const std::optional<std::filesystem::path>
   p.target = &forge_target_for(p.minecraft_version);
   for (const auto* b : objects(d, "blocks")) p.blocks.push_back(read_lenient<BlockDoc>(*b));
   for (const auto* it : objects(d, "items")) p.items.push_back(read_lenient<ItemDoc>(*it));
-  p.entities = objects(d, "entities");
-  p.recipes = objects(d, "recipes");
-  p.gui_screens = objects(d, "guiScreens");
+  for (const auto* e : objects(d, "entities")) p.entities.push_back(read_entity(*e, override_dir));
+  for (const auto* r : objects(d, "recipes")) p.recipes.push_back(read_lenient<RecipeDoc>(*r));
+  for (const auto* g : objects(d, "guiScreens")) p.gui_screens.push_back(read_lenient<GuiDoc>(*g));
   for (const auto* t : objects(d, "creativeTabs")) p.creative_tabs.push_back(read_lenient<TabDoc>(*t));
   for (const auto* s : objects(d, "customSounds")) p.custom_sounds.push_back(read_lenient<SoundDoc>(*s));
   for (const auto* c : objects(d, "customClasses")) p.custom_classes.push_back(read_lenient<CustomClassDoc>(*c));
-  p.gui_screens_raw = &member(d, "guiScreens");
   p.override_dir = override_dir;
-  if (override_dir)
-    for (auto& e : p.entities) e = merge_entity_override(*e, *override_dir, p);
   return p;
 }
 

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <deque>
 #include <vector>
 
 #include "base/json.h"
 #include "kilngen/doc.h"
+#include "kilngen/doc_entity.h"
 
 namespace quor::kilngen {
 
@@ -63,13 +63,13 @@ struct Project {
 
   std::vector<BlockDoc> blocks;
   std::vector<ItemDoc> items;
-  std::vector<const Json*> entities, recipes, gui_screens;
+  std::vector<EntityDoc> entities;  // with their override files merged in
+  std::vector<RecipeDoc> recipes;
+  std::vector<GuiDoc> gui_screens;
   std::vector<TabDoc> creative_tabs;
   std::vector<SoundDoc> custom_sounds;
   std::vector<CustomClassDoc> custom_classes;
-  const Json* gui_screens_raw = nullptr;  // the array as stored, for slot counts
   std::optional<std::filesystem::path> override_dir;
-  std::deque<Json> entity_storage;  // entities changed by an override file
 
   std::string java_dir() const { return "src/main/java/net/kilnworks/" + package.substr(14); }
   std::string assets_dir() const { return "src/main/resources/assets/" + mod_id; }

@@ -38,7 +38,7 @@ struct BlockInfo {
   const BlockDoc* block = nullptr;
   std::string id, field, stem;  // ruby_ore, RUBY_ORE, RubyOre
   std::string tick;             // block-entity tick statements
-  const Json* linked_gui = nullptr;
+  const GuiDoc* linked_gui = nullptr;
   std::string gui_id;
   bool has_entity = false;
   int64_t inventory = 0;  // size of the block entity's container (0: none)
@@ -78,12 +78,12 @@ struct Anim {
 };
 std::pair<std::string, std::vector<Anim>> entity_animation_code(const Json& doc);
 // Both claim their member names in `names` for `owner`.
-std::string bone_model(const Project& p, const Json& model, const Json& entity, const std::string& cls,
+std::string bone_model(const Project& p, const Json& model, const EntityDoc& entity, const std::string& cls,
                        const std::string& model_cls, const std::string& id, std::vector<Anim>& anims, JavaNames& names,
                        const std::string& owner);
 std::string element_model(const Project& p, const Json& model, const std::string& cls, const std::string& model_cls,
                           const std::string& id, JavaNames& names, const std::string& owner);
-std::optional<std::pair<double, double>> model_extent(const Json& entity);
+std::optional<std::pair<double, double>> model_extent(const EntityDoc& entity);
 
 // The imports the entity code adds to the main class.
 const std::vector<const char*>& entity_imports();

@@ -56,13 +56,11 @@ std::vector<BlockInfo> block_infos(const Project& p) {
     bi.field = java_class_name(to_upper(bi.id));
     bi.stem = java_class_name(to_pascal_case(bi.id));
     bi.tick = b.block_entity ? block_entity_tick(*b.block_entity) : "";
-    for (const auto* g : p.gui_screens) {
-      const auto& name = member(*g, "name");
-      if (!name.is_string()) continue;  // a screen without a name links nothing
-      auto linked = opt_text(*g, "linkedBlock");
-      if (linked && sanitize_identifier(*linked, "block") == bi.id) {
-        bi.linked_gui = g;
-        bi.gui_id = sanitize_identifier(name.get_ref<const std::string&>(), "gui");
+    for (const auto& g : p.gui_screens) {
+      if (!g.name) continue;  // a screen without a name links nothing
+      if (g.linked_block && sanitize_identifier(*g.linked_block, "block") == bi.id) {
+        bi.linked_gui = &g;
+        bi.gui_id = sanitize_identifier(*g.name, "gui");
       }
     }
     auto inv = b.block_entity ? b.block_entity->inventory_size : std::nullopt;
@@ -70,7 +68,7 @@ std::vector<BlockInfo> block_infos(const Project& p) {
     if (inv && *inv > 0)
       bi.inventory = static_cast<int64_t>(std::min<uint64_t>(*inv, INT32_MAX));
     else if (bi.linked_gui)
-      bi.inventory = gui_slot_count_opt(*p.gui_screens_raw, bi.gui_id).value_or(0);
+      bi.inventory = gui_slot_count_opt(p.gui_screens, bi.gui_id).value_or(0);
     out.push_back(std::move(bi));
   }
   return out;
@@ -180,7 +178,7 @@ std::string open_screen_code(const Project& p, const BlockInfo& bi) {
   const std::string menu = java_class_name(to_pascal_case(bi.gui_id)) + "Menu";
   const Json& inv = bi.block->block_entity ? bi.block->block_entity->inventory_size_raw : Json();
   auto inv_json = json_integer(inv);
-  int64_t fallback = inv_json && inv.is_number_integer() ? *inv_json : gui_slot_count(*p.gui_screens_raw, bi.gui_id);
+  int64_t fallback = inv_json && inv.is_number_integer() ? *inv_json : gui_slot_count(p.gui_screens, bi.gui_id);
   const std::string spare = "new net.minecraft.world.SimpleContainer(" +
                             std::to_string(std::clamp<int64_t>(fallback, 0, INT32_MAX)) + ")";
   // A block entity without slots has no inventory to open: the screen gets an empty one.

@@ -10,6 +10,7 @@
 #include "kilngen/java_util.h"
 #include "kilngen/naming.h"
 #include "kilngen/steps.h"
+#include "kilngen/template.h"
 #include "kilngen/text.h"
 
 namespace quor::kilngen {
@@ -85,8 +86,7 @@ const Stock kStock[] = {
 };
 
 // Spawn-egg colour: "#" characters removed, up to 8 hex digits with an optional "+".
-std::string egg_colour(const Json& entity, const char* key, uint32_t def) {
-  auto text = text_or(entity, key, "");
+std::string egg_colour(const std::string& text, uint32_t def) {
   auto b = text.find_first_not_of('#');
   std::string hex = b == std::string::npos ? "" : text.substr(b);
   if (!hex.empty() && hex[0] == '+') hex.erase(0, 1);
@@ -140,174 +140,290 @@ std::string double_literal(double v) {
   return s;
 }
 
-std::string entity_class(const Json& e, const std::string& cls, const std::vector<Anim>& anims,
-                         const std::vector<SoundSource>& declared, JavaNames& names, const std::string& owner) {
-  std::string s = "\n    public static class " + cls + " extends PathfinderMob {\n";
-  for (const auto& a : anims)
-    if (!a.walk) {
-      names.field("class " + cls, a.state + "State", owner + " animation '" + a.name + "'");
-      s += "        public final net.minecraft.world.entity.AnimationState " + a.state +
-           "State = new net.minecraft.world.entity.AnimationState();\n";
-    }
-  s += "        public " + cls + "(EntityType<? extends PathfinderMob> type, Level level) {\n";
-  s += "            super(type, level);\n";
-  s += "        }\n";
-  std::string starts;
-  for (const auto& a : anims)
-    if (!a.walk)
-      starts += "            if (this.level().isClientSide()) this." + a.state + "State.startIfStopped(this.tickCount);\n";
-  const auto on_tick = snippet(e, "onTick");
-  if (!starts.empty() || !on_tick.empty()) {
-    s += "        @Override\n";
-    s += "        public void tick() {\n";
-    s += "            super.tick();\n";
-    if (!on_tick.empty()) s += indent_lines(on_tick, 12) + "\n";
-    s += starts;
-    s += "        }\n";
-  }
-  s += "        public static AttributeSupplier.Builder createAttributes() {\n";
-  s += "            return Mob.createMobAttributes()\n";
-  s += "                    .add(Attributes.MAX_HEALTH, " + double_literal(number_or(e, "health", 20)) + ")\n";
-  s += "                    .add(Attributes.MOVEMENT_SPEED, " + double_literal(number_or(e, "speed", 0.25)) + ")\n";
-  s += "                    .add(Attributes.ATTACK_DAMAGE, " + double_literal(number_or(e, "attackDamage", 2)) + ")\n";
-  s += "                    .add(Attributes.ARMOR, " + double_literal(number_or(e, "armor", 0)) + ");\n";
-  s += "        }\n";
-  std::string drops;
+// The entity class; each method is there only when the entity asks for it.
+constexpr std::string_view kEntityClass = R"T(
+    public static class {{cls}} extends {{base}} {
+{{state_fields}}        public {{cls}}(EntityType<? extends {{base}}> type, Level level) {
+            super(type, level);
+        }
+{{young}}{{tick}}        public static AttributeSupplier.Builder createAttributes() {
+            return Mob.createMobAttributes()
+                    .add(Attributes.MAX_HEALTH, {{health}})
+                    .add(Attributes.MOVEMENT_SPEED, {{speed}})
+                    .add(Attributes.ATTACK_DAMAGE, {{attack}})
+                    .add(Attributes.ARMOR, {{armor}});
+        }
+{{drops}}{{sounds}}{{goals}}{{hooks}}{{custom_methods}}    }
+)T";
+
+// Following a parent takes an animal, and an animal must say what its young are: the
+// entity's own kind.
+constexpr std::string_view kAnimal = "net.minecraft.world.entity.animal.Animal";
+constexpr std::string_view kYoung = R"T(        @Override
+        public net.minecraft.world.entity.AgeableMob getBreedOffspring(net.minecraft.server.level.ServerLevel level, net.minecraft.world.entity.AgeableMob partner) {
+            return (net.minecraft.world.entity.AgeableMob) this.getType().create(level);
+        }
+)T";
+
+// The goal kinds of the studio's goal list whose goal takes only an animal.
+bool needs_animal(const EntityDoc& e) {
+  return std::any_of(e.ai_goals.begin(), e.ai_goals.end(), [](const GoalChoice& g) { return g.kind == "followParent"; });
+}
+
+constexpr std::string_view kStateField =
+    R"T(        public final net.minecraft.world.entity.AnimationState {{state}}State = new net.minecraft.world.entity.AnimationState();
+)T";
+
+constexpr std::string_view kStartState = R"T(            if (this.level().isClientSide()) this.{{state}}State.startIfStopped(this.tickCount);
+)T";
+
+constexpr std::string_view kTick = R"T(        @Override
+        public void tick() {
+            super.tick();
+{{code}}{{starts}}        }
+)T";
+
+constexpr std::string_view kDrops = R"T(        @Override
+        protected void dropCustomDeathLoot(DamageSource source, int looting, boolean recentlyHit) {
+            super.dropCustomDeathLoot(source, looting, recentlyHit);
+{{lines}}        }
+)T";
+
+constexpr std::string_view kDrop =
+    R"T(            ItemStack {{var}} = new ItemStack(ForgeRegistries.ITEMS.getValue(new ResourceLocation({{ns}}, {{path}})));
+            if (!{{var}}.isEmpty()) this.spawnAtLocation({{var}});
+)T";
+
+constexpr std::string_view kSound = R"T(        @Override
+        protected net.minecraft.sounds.SoundEvent {{signature}} { return {{ref}}; }
+)T";
+
+constexpr std::string_view kGoals = R"T(        @Override
+        protected void registerGoals() {
+{{hostile}}{{custom}}        }
+)T";
+
+constexpr std::string_view kHostileGoals = R"T(            this.goalSelector.addGoal(0, new net.minecraft.world.entity.ai.goal.FloatGoal(this));
+            this.goalSelector.addGoal(2, new net.minecraft.world.entity.ai.goal.MeleeAttackGoal(this, 1.0, false));
+            this.goalSelector.addGoal(7, new net.minecraft.world.entity.ai.goal.WaterAvoidingRandomStrollGoal(this, 1.0));
+            this.goalSelector.addGoal(8, new net.minecraft.world.entity.ai.goal.LookAtPlayerGoal(this, net.minecraft.world.entity.player.Player.class, 8.0f));
+            this.targetSelector.addGoal(1, new net.minecraft.world.entity.ai.goal.target.NearestAttackableTargetGoal<>(this, net.minecraft.world.entity.player.Player.class, true));
+)T";
+
+constexpr std::string_view kHurt = R"T(        @Override
+        public boolean hurt(DamageSource source, float amount) {
+{{code}}
+            return super.hurt(source, amount);
+        }
+)T";
+
+constexpr std::string_view kSpawn = R"T(        @Override
+        public net.minecraft.world.entity.SpawnGroupData finalizeSpawn(net.minecraft.world.level.ServerLevelAccessor level, net.minecraft.world.DifficultyInstance difficulty, net.minecraft.world.entity.MobSpawnType reason, net.minecraft.world.entity.SpawnGroupData spawnData, net.minecraft.nbt.CompoundTag dataTag) {
+            net.minecraft.world.entity.SpawnGroupData result = super.finalizeSpawn(level, difficulty, reason, spawnData, dataTag);
+{{code}}
+            return result;
+        }
+)T";
+
+constexpr std::string_view kDie = R"T(        @Override
+        public void die(DamageSource source) {
+{{code}}
+            super.die(source);
+        }
+)T";
+
+std::string drop_lines(const EntityDoc& e) {
+  std::string lines;
   int k = 0;
-  for (const auto& d : list_member(e, "drops")) {
-    if (!d.is_string() || d.get_ref<const std::string&>().empty()) continue;
-    const auto& t = d.get_ref<const std::string&>();
+  for (const auto& t : e.drops) {
+    if (t.empty()) continue;
     auto colon = t.find(':');
     std::string ns = colon == std::string::npos ? "minecraft" : t.substr(0, colon);
     std::string path = colon == std::string::npos ? t : t.substr(colon + 1);
     if (auto second = path.find(':'); second != std::string::npos) path.erase(second);
-    const auto var = "drop" + std::to_string(k++);
-    drops += "            ItemStack " + var + " = new ItemStack(ForgeRegistries.ITEMS.getValue(new ResourceLocation(" +
-             lit(ns) + ", " + lit(path) + ")));\n";
-    drops += "            if (!" + var + ".isEmpty()) this.spawnAtLocation(" + var + ");\n";
+    lines += fill(kDrop, {{"var", "drop" + std::to_string(k++)}, {"ns", lit(ns)}, {"path", lit(path)}});
   }
-  if (!drops.empty()) {
-    s += "        @Override\n";
-    s += "        protected void dropCustomDeathLoot(DamageSource source, int looting, boolean recentlyHit) {\n";
-    s += "            super.dropCustomDeathLoot(source, looting, recentlyHit);\n";
-    s += drops;
-    s += "        }\n";
-  }
-  const auto& sounds = member(e, "sounds");
-  struct {
-    const char* key;
-    const char* sig;
-  } kinds[] = {{"ambient", "getAmbientSound()"}, {"hurt", "getHurtSound(DamageSource src)"}, {"death", "getDeathSound()"}};
-  for (const auto& kind : kinds) {
-    auto v = text_or(sounds, kind.key, "");
-    if (v.empty()) continue;
-    auto ref = sound_ref(v, declared);
+  return lines.empty() ? "" : fill(kDrops, {{"lines", lines}});
+}
+
+std::string sound_methods(const EntityDoc& e, const std::vector<SoundSource>& declared) {
+  const std::pair<const std::string*, const char*> kinds[] = {{&e.sounds.ambient, "getAmbientSound()"},
+                                                              {&e.sounds.hurt, "getHurtSound(DamageSource src)"},
+                                                              {&e.sounds.death, "getDeathSound()"}};
+  std::string s;
+  for (const auto& [name, signature] : kinds) {
+    if (name->empty()) continue;
+    auto ref = sound_ref(*name, declared);
     if (!ref) continue;  // the entity keeps the game's default sound
-    s += "        @Override\n";
-    s += std::string("        protected net.minecraft.sounds.SoundEvent ") + kind.sig + " { return " + *ref + "; }\n";
+    s += fill(kSound, {{"signature", signature}, {"ref", *ref}});
   }
-  const auto goals = snippet(e, "customGoals");
-  if (flag(e, "hostile") || !goals.empty()) {
-    s += "        @Override\n";
-    s += "        protected void registerGoals() {\n";
-    if (flag(e, "hostile")) {
-      const std::string g = "net.minecraft.world.entity.ai.goal.";
-      s += "            this.goalSelector.addGoal(0, new " + g + "FloatGoal(this));\n";
-      s += "            this.goalSelector.addGoal(2, new " + g + "MeleeAttackGoal(this, 1.0, false));\n";
-      s += "            this.goalSelector.addGoal(7, new " + g + "WaterAvoidingRandomStrollGoal(this, 1.0));\n";
-      s += "            this.goalSelector.addGoal(8, new " + g +
-           "LookAtPlayerGoal(this, net.minecraft.world.entity.player.Player.class, 8.0f));\n";
-      s += "            this.targetSelector.addGoal(1, new " + g +
-           "target.NearestAttackableTargetGoal<>(this, net.minecraft.world.entity.player.Player.class, true));\n";
-    }
-    s += indent_lines_terminated(goals);
-    s += "        }\n";
-  }
-  if (auto hurt = snippet(e, "onHurt"); !hurt.empty()) {
-    s += "        @Override\n";
-    s += "        public boolean hurt(DamageSource source, float amount) {\n";
-    s += indent_lines(hurt, 12) + "\n";
-    s += "            return super.hurt(source, amount);\n";
-    s += "        }\n";
-  }
-  if (auto spawn = snippet(e, "onSpawn"); !spawn.empty()) {
-    s += "        @Override\n";
-    s += "        public net.minecraft.world.entity.SpawnGroupData "
-         "finalizeSpawn(net.minecraft.world.level.ServerLevelAccessor "
-         "level, net.minecraft.world.DifficultyInstance difficulty, net.minecraft.world.entity.MobSpawnType reason, "
-         "net.minecraft.world.entity.SpawnGroupData spawnData, net.minecraft.nbt.CompoundTag dataTag) {\n";
-    s += "            net.minecraft.world.entity.SpawnGroupData result = super.finalizeSpawn(level, difficulty, reason, "
-         "spawnData, dataTag);\n";
-    s += indent_lines(spawn, 12) + "\n";
-    s += "            return result;\n";
-    s += "        }\n";
-  }
-  if (auto die = snippet(e, "onDeath"); !die.empty()) {
-    s += "        @Override\n";
-    s += "        public void die(DamageSource source) {\n";
-    s += indent_lines(die, 12) + "\n";
-    s += "            super.die(source);\n";
-    s += "        }\n";
-  }
-  if (auto extra = snippet(e, "customMethods"); !extra.empty()) s += "\n" + indent_lines(extra, 8) + "\n";
-  s += "    }\n";
   return s;
 }
 
-std::string renderer_classes(const Project& p) {
+std::string hook_methods(const EntityDoc& e) {
   std::string s;
-  s += "\n    @SuppressWarnings(\"unchecked\")\n";
-  s += "    public static class ModelEntityRenderer<T extends PathfinderMob> extends MobRenderer<T, EntityModel<T>> {\n";
-  s += "        private final ResourceLocation texture;\n";
-  s += "        public ModelEntityRenderer(EntityRendererProvider.Context context, EntityModel<T> model, float shadow, "
-       "String "
-       "name) {\n";
-  s += "            super(context, model, shadow);\n";
-  s += "            this.texture = new ResourceLocation(MODID, \"textures/entity/\" + name + \".png\");\n";
-  s += "        }\n";
-  s += "        @Override\n";
-  s += "        public ResourceLocation getTextureLocation(T entity) {\n";
-  s += "            return this.texture;\n";
-  s += "        }\n";
-  s += "    }\n";
-  s += "\n    public static class FlatEntityRenderer<T extends PathfinderMob> extends EntityRenderer<T> {\n";
-  s += "        private final ResourceLocation texture;\n";
-  s += "        public FlatEntityRenderer(EntityRendererProvider.Context context, String name) {\n";
-  s += "            super(context);\n";
-  s += "            this.texture = new ResourceLocation(MODID, \"textures/entity/\" + name + \".png\");\n";
-  s += "        }\n";
-  s += "        @Override\n";
-  s += "        public ResourceLocation getTextureLocation(T entity) {\n";
-  s += "            return this.texture;\n";
-  s += "        }\n";
-  s += "        @Override\n";
-  s += "        public void render(T entity, float yaw, float partialTicks, PoseStack poseStack, MultiBufferSource buffers, "
-       "int packedLight) {\n";
-  s += "            poseStack.pushPose();\n";
-  s += "            poseStack.translate(0.0, 0.4, 0.0);\n";
-  s += "            poseStack.mulPose(this.entityRenderDispatcher.cameraOrientation());\n";
-  s += "            poseStack.mulPose(Axis.YP.rotationDegrees(180.0f));\n";
-  s += "            float s = 0.8f;\n";
-  s += "            VertexConsumer vc = buffers.getBuffer(RenderType.entityCutoutNoCull(this.texture));\n";
-  s += "            Matrix4f pose = poseStack.last().pose();\n";
-  s += "            Matrix3f normal = poseStack.last().normal();\n";
-  s += "            vc.vertex(pose, -s / 2, -s / 2, 0).color(255, 255, 255, 255).uv(0, "
-       "1).overlayCoords(OverlayTexture.NO_OVERLAY)"
-       ".uv2(packedLight).normal(normal, 0, 1, 0).endVertex();\n";
-  s += "            vc.vertex(pose, s / 2, -s / 2, 0).color(255, 255, 255, 255).uv(1, "
-       "1).overlayCoords(OverlayTexture.NO_OVERLAY)"
-       ".uv2(packedLight).normal(normal, 0, 1, 0).endVertex();\n";
-  s += "            vc.vertex(pose, s / 2, s / 2, 0).color(255, 255, 255, 255).uv(1, "
-       "0).overlayCoords(OverlayTexture.NO_OVERLAY)"
-       ".uv2(packedLight).normal(normal, 0, 1, 0).endVertex();\n";
-  s += "            vc.vertex(pose, -s / 2, s / 2, 0).color(255, 255, 255, 255).uv(0, "
-       "0).overlayCoords(OverlayTexture.NO_OVERLAY)"
-       ".uv2(packedLight).normal(normal, 0, 1, 0).endVertex();\n";
-  s += "            poseStack.popPose();\n";
-  s += "            super.render(entity, yaw, partialTicks, poseStack, buffers, packedLight);\n";
-  s += "        }\n";
-  s += "    }\n";
+  if (!e.on_hurt.empty()) s += fill(kHurt, {{"code", indent_lines(e.on_hurt.code, 12)}});
+  if (!e.on_spawn.empty()) s += fill(kSpawn, {{"code", indent_lines(e.on_spawn.code, 12)}});
+  if (!e.on_death.empty()) s += fill(kDie, {{"code", indent_lines(e.on_death.code, 12)}});
   return s;
+}
+
+std::string entity_class(const EntityDoc& e, const std::string& cls, const std::vector<Anim>& anims,
+                         const std::vector<SoundSource>& declared, JavaNames& names, const std::string& owner) {
+  std::string state_fields, starts;
+  for (const auto& a : anims)
+    if (!a.walk) {
+      names.field("class " + cls, a.state + "State", owner + " animation '" + a.name + "'");
+      state_fields += fill(kStateField, {{"state", a.state}});
+      starts += fill(kStartState, {{"state", a.state}});
+    }
+  std::string tick;
+  if (!starts.empty() || !e.on_tick.empty())
+    tick = fill(kTick, {{"code", e.on_tick.empty() ? "" : indent_lines(e.on_tick.code, 12) + "\n"}, {"starts", starts}});
+  std::string goals;
+  if (e.hostile || !e.custom_goals.empty())
+    goals = fill(kGoals,
+                 {{"hostile", e.hostile ? kHostileGoals : ""}, {"custom", indent_lines_terminated(e.custom_goals.code)}});
+  const auto& extra = e.custom_methods.code;
+  const bool animal = needs_animal(e);
+  return fill(kEntityClass, {{"cls", cls},
+                             {"base", animal ? kAnimal : "PathfinderMob"},
+                             {"state_fields", state_fields},
+                             {"young", animal ? kYoung : ""},
+                             {"tick", tick},
+                             {"health", double_literal(e.health)},
+                             {"speed", double_literal(e.speed)},
+                             {"attack", double_literal(e.attack_damage)},
+                             {"armor", double_literal(e.armor)},
+                             {"drops", drop_lines(e)},
+                             {"sounds", sound_methods(e, declared)},
+                             {"goals", goals},
+                             {"hooks", hook_methods(e)},
+                             {"custom_methods", extra.empty() ? "" : "\n" + indent_lines(extra, 8) + "\n"}});
+}
+
+// The two renderers every entity uses one of: a model with the entity's texture, or the
+// texture as a flat sprite facing the camera.
+constexpr std::string_view kRenderers = R"T(
+    @SuppressWarnings("unchecked")
+    public static class ModelEntityRenderer<T extends PathfinderMob> extends MobRenderer<T, EntityModel<T>> {
+        private final ResourceLocation texture;
+        public ModelEntityRenderer(EntityRendererProvider.Context context, EntityModel<T> model, float shadow, String name) {
+            super(context, model, shadow);
+            this.texture = new ResourceLocation(MODID, "textures/entity/" + name + ".png");
+        }
+        @Override
+        public ResourceLocation getTextureLocation(T entity) {
+            return this.texture;
+        }
+    }
+
+    public static class FlatEntityRenderer<T extends PathfinderMob> extends EntityRenderer<T> {
+        private final ResourceLocation texture;
+        public FlatEntityRenderer(EntityRendererProvider.Context context, String name) {
+            super(context);
+            this.texture = new ResourceLocation(MODID, "textures/entity/" + name + ".png");
+        }
+        @Override
+        public ResourceLocation getTextureLocation(T entity) {
+            return this.texture;
+        }
+        @Override
+        public void render(T entity, float yaw, float partialTicks, PoseStack poseStack, MultiBufferSource buffers, int packedLight) {
+            poseStack.pushPose();
+            poseStack.translate(0.0, 0.4, 0.0);
+            poseStack.mulPose(this.entityRenderDispatcher.cameraOrientation());
+            poseStack.mulPose(Axis.YP.rotationDegrees(180.0f));
+            float s = 0.8f;
+            VertexConsumer vc = buffers.getBuffer(RenderType.entityCutoutNoCull(this.texture));
+            Matrix4f pose = poseStack.last().pose();
+            Matrix3f normal = poseStack.last().normal();
+            vc.vertex(pose, -s / 2, -s / 2, 0).color(255, 255, 255, 255).uv(0, 1).overlayCoords(OverlayTexture.NO_OVERLAY).uv2(packedLight).normal(normal, 0, 1, 0).endVertex();
+            vc.vertex(pose, s / 2, -s / 2, 0).color(255, 255, 255, 255).uv(1, 1).overlayCoords(OverlayTexture.NO_OVERLAY).uv2(packedLight).normal(normal, 0, 1, 0).endVertex();
+            vc.vertex(pose, s / 2, s / 2, 0).color(255, 255, 255, 255).uv(1, 0).overlayCoords(OverlayTexture.NO_OVERLAY).uv2(packedLight).normal(normal, 0, 1, 0).endVertex();
+            vc.vertex(pose, -s / 2, s / 2, 0).color(255, 255, 255, 255).uv(0, 0).overlayCoords(OverlayTexture.NO_OVERLAY).uv2(packedLight).normal(normal, 0, 1, 0).endVertex();
+            poseStack.popPose();
+            super.render(entity, yaw, partialTicks, poseStack, buffers, packedLight);
+        }
+    }
+)T";
+
+// Attributes are registered where a dedicated server sees them; renderers and model layers
+// name client classes, which a class a dedicated server loads must not, so they have a
+// subscriber of their own on the client only.
+constexpr std::string_view kEvents = R"T(
+    @Mod.EventBusSubscriber({{bus}})
+    public static class ModEvents {
+        @SubscribeEvent
+        public static void registerAttributes(EntityAttributeCreationEvent event) {
+{{attributes}}        }
+    }
+
+    @Mod.EventBusSubscriber({{bus}}, value = net.minecraftforge.api.distmarker.Dist.CLIENT)
+    public static class ClientModEvents {
+        @SubscribeEvent
+        public static void registerRenderers(EntityRenderersEvent.RegisterRenderers event) {
+{{renderers}}        }
+{{layers}}    }
+)T";
+
+constexpr std::string_view kLayers = R"T(        @SubscribeEvent
+        public static void registerLayers(EntityRenderersEvent.RegisterLayerDefinitions event) {
+{{lines}}        }
+)T";
+
+constexpr std::string_view kRegistration =
+    R"T(    public static final RegistryObject<EntityType<{{cls}}>> {{upper}} = ENTITIES.register({{id}}, () -> EntityType.Builder.of({{cls}}::new, {{category}}).sized({{width}}, {{height}}).build({{id}}));
+)T";
+
+constexpr std::string_view kAttributes = R"T(            event.put({{upper}}.get(), {{cls}}.createAttributes().build());
+)T";
+
+constexpr std::string_view kFlatRenderer =
+    R"T(            event.registerEntityRenderer({{upper}}.get(), ctx -> new FlatEntityRenderer<>(ctx, {{id}}));
+)T";
+
+constexpr std::string_view kStockRenderer =
+    R"T(            event.registerEntityRenderer({{upper}}.get(), ctx -> new ModelEntityRenderer<>(ctx, new {{model}}<>(ctx.bakeLayer(ModelLayers.{{layer}})), {{shadow}}, {{id}}));
+)T";
+
+constexpr std::string_view kModelRenderer = R"T(            event.registerEntityRenderer({{upper}}.get(), ctx -> {
+                ModelPart modelPart = ctx.bakeLayer({{model}}.LAYER_LOCATION);
+                return new ModelEntityRenderer<>(ctx, new {{model}}(modelPart), 0.5f, {{id}});
+            });
+)T";
+
+constexpr std::string_view kLayer = R"T(            event.registerLayerDefinition({{model}}.LAYER_LOCATION, {{model}}::createBodyLayer);
+)T";
+
+constexpr std::string_view kSpawnEgg =
+    R"T(    public static final RegistryObject<Item> {{upper}}_SPAWN_EGG = ITEMS.register({{egg_id}}, () -> new ForgeSpawnEggItem(() -> {{upper}}.get(), {{primary}}, {{secondary}}, new Item.Properties()));
+)T";
+
+constexpr std::string_view kEntityRegister =
+    R"T(    public static final DeferredRegister<EntityType<?>> ENTITIES = DeferredRegister.create(ForgeRegistries.ENTITY_TYPES, MODID);
+)T";
+
+// The hitbox: both explicit sides, else the boxes of a custom model, else the type's own.
+std::pair<std::string, std::string> hitbox(const EntityDoc& e, const Stock* stock) {
+  if (e.hitbox_width && e.hitbox_height) return {ff(*e.hitbox_width, 3), ff(*e.hitbox_height, 3)};
+  if (e.model_type == "custom")
+    if (auto ext = model_extent(e)) return {ff(ext->first, 3), ff(ext->second, 3)};
+  if (stock) return {stock->width, stock->height};
+  if (e.model_type == "flat") return {"0.8f", "0.8f"};
+  if (e.model_type == "custom") return {"0.8f", "1.5f"};
+  return {"1.0f", "1.0f"};
+}
+
+// The model of a custom entity: its override file, else its own text; nothing when that is
+// not JSON (the flat sprite stands in).
+std::optional<Json> custom_model(const Project& p, const EntityDoc& e, const std::string& id) {
+  std::optional<std::string> text = e.custom_model_json;
+  if (p.override_dir)
+    if (auto over = base::read_file(*p.override_dir / "model_overrides" / (id + ".json"))) text = over;
+  if (!text) return std::nullopt;
+  return value_or_fallback<std::optional<Json>>("a model that is not JSON: the flat sprite stands in for it", std::nullopt,
+                                                [&] { return std::optional<Json>(parse_strict(*text)); });
 }
 
 }  // namespace
@@ -320,110 +436,61 @@ void java_entities(const Project& p, MainParts& m) {
   m.has_entities = true;
   std::string fields, attributes, renderers, layers, classes;
   const auto declared = collect_sounds(p, p.override_dir, nullptr);
-  for (const auto* e : p.entities) {
-    const auto id = sanitize_identifier(text_or(*e, "name", "entity"), "entity");
+  for (const auto& e : p.entities) {
+    const auto id = sanitize_identifier(e.name.value_or("entity"), "entity");
     const auto cls = java_class_name(to_pascal_case(id)) + "Entity";
     const auto model_cls = cls + "Model";
     const auto upper = java_class_name(to_upper(id));
-    const auto owner = element_owner("entity", *e, id);
+    const auto owner = element_owner("entity", e.name, id);
     m.names.field("the main class", upper, owner);
     m.names.type(cls, owner);
-    const auto type = text_or(*e, "modelType", "flat");
     const Stock* stock = nullptr;
     for (const auto& st : kStock)
-      if (type == st.type) stock = &st;
-    std::string width = "1.0f", height = "1.0f";
-    if (stock) width = stock->width, height = stock->height;
-    if (type == "flat") width = "0.8f", height = "0.8f";
-    if (type == "custom") width = "0.8f", height = "1.5f";
-    const auto &hw = member(*e, "hitboxWidth"), &hh = member(*e, "hitboxHeight");
-    if (hw.is_number() && hh.is_number()) {
-      width = ff(hw.get<double>(), 3);
-      height = ff(hh.get<double>(), 3);
-    } else if (type == "custom") {
-      if (auto ext = model_extent(*e)) {
-        width = ff(ext->first, 3);
-        height = ff(ext->second, 3);
-      }
-    }
-    const auto category = flag(*e, "hostile") ? "MobCategory.MONSTER" : "MobCategory.CREATURE";
-    fields += "    public static final RegistryObject<EntityType<" + cls + ">> " + upper + " = ENTITIES.register(" +
-              lit(id) + ", () -> EntityType.Builder.of(" + cls + "::new, " + category + ").sized(" + width + ", " + height +
-              ").build(" + lit(id) + "));\n";
-    attributes += "            event.put(" + upper + ".get(), " + cls + ".createAttributes().build());\n";
-    const std::string flat = "            event.registerEntityRenderer(" + upper +
-                             ".get(), ctx -> new FlatEntityRenderer<>(ctx, " + lit(id) + "));\n";
+      if (e.model_type == st.type) stock = &st;
+    const auto [width, height] = hitbox(e, stock);
+    fields += fill(kRegistration, {{"cls", cls},
+                                   {"upper", upper},
+                                   {"id", lit(id)},
+                                   {"category", e.hostile ? "MobCategory.MONSTER" : "MobCategory.CREATURE"},
+                                   {"width", width},
+                                   {"height", height}});
+    attributes += fill(kAttributes, {{"upper", upper}, {"cls", cls}});
     std::vector<Anim> anims;
     std::string model_text;
+    std::optional<Json> model = e.model_type == "custom" ? custom_model(p, e, id) : std::nullopt;
     if (stock) {
-      renderers += "            event.registerEntityRenderer(" + upper +
-                   ".get(), ctx -> new ModelEntityRenderer<>(ctx, new " + stock->model + "<>(ctx.bakeLayer(ModelLayers." +
-                   stock->layer + ")), " + stock->shadow + ", " + lit(id) + "));\n";
-    } else if (type == "custom") {
-      std::optional<std::string> text = opt_text(*e, "customModelJson");
-      if (p.override_dir)
-        if (auto over = base::read_file(*p.override_dir / "model_overrides" / (id + ".json"))) text = over;
-      std::optional<Json> model;
-      if (text)
-        model = value_or_fallback<std::optional<Json>>("a model that is not JSON: the flat sprite stands in for it",
-                                                       std::nullopt, [&] { return std::optional<Json>(parse_strict(*text)); });
-      if (!model) {
-        renderers += flat;
-      } else {
-        m.names.type(model_cls, owner + " (its model)");
-        model_text = member(*model, "bones").is_array() ? bone_model(p, *model, *e, cls, model_cls, id, anims, m.names, owner)
-                                                        : element_model(p, *model, cls, model_cls, id, m.names, owner);
-        layers += "            event.registerLayerDefinition(" + model_cls + ".LAYER_LOCATION, " + model_cls +
-                  "::createBodyLayer);\n";
-        renderers += "            event.registerEntityRenderer(" + upper + ".get(), ctx -> {\n";
-        renderers += "                ModelPart modelPart = ctx.bakeLayer(" + model_cls + ".LAYER_LOCATION);\n";
-        renderers += "                return new ModelEntityRenderer<>(ctx, new " + model_cls + "(modelPart), 0.5f, " +
-                     lit(id) + ");\n";
-        renderers += "            });\n";
-      }
+      renderers += fill(
+          kStockRenderer,
+          {{"upper", upper}, {"model", stock->model}, {"layer", stock->layer}, {"shadow", stock->shadow}, {"id", lit(id)}});
+    } else if (model) {
+      m.names.type(model_cls, owner + " (its model)");
+      model_text = member(*model, "bones").is_array() ? bone_model(p, *model, e, cls, model_cls, id, anims, m.names, owner)
+                                                      : element_model(p, *model, cls, model_cls, id, m.names, owner);
+      layers += fill(kLayer, {{"model", model_cls}});
+      renderers += fill(kModelRenderer, {{"upper", upper}, {"model", model_cls}, {"id", lit(id)}});
     } else {
-      renderers += flat;
+      renderers += fill(kFlatRenderer, {{"upper", upper}, {"id", lit(id)}});
     }
     classes += model_text;
-    std::string override_text = snippet(*e, "fullJavaOverride");
+    std::string override_text = e.full_java_override.code;
     if (override_text.empty() && p.override_dir)
       if (auto over = base::read_file(*p.override_dir / "entity_java_overrides" / (id + ".java"))) override_text = *over;
-    classes += override_text.empty() ? entity_class(*e, cls, anims, declared, m.names, owner) : "\n" + override_text + "\n";
-    const auto& egg = member(*e, "spawnEgg");
-    if (!(egg.is_boolean() && !egg.get<bool>())) {
+    classes += override_text.empty() ? entity_class(e, cls, anims, declared, m.names, owner) : "\n" + override_text + "\n";
+    if (e.spawn_egg) {
       m.names.field("the main class", upper + "_SPAWN_EGG", owner + " (its spawn egg)");
-      m.spawn_egg_fields += "    public static final RegistryObject<Item> " + upper + "_SPAWN_EGG = ITEMS.register(" +
-                            lit(id + "_spawn_egg") + ", () -> new ForgeSpawnEggItem(() -> " + upper + ".get(), " +
-                            egg_colour(*e, "spawnEggPrimaryColor", 10494192) + ", " +
-                            egg_colour(*e, "spawnEggSecondaryColor", 3978097) + ", new Item.Properties()));\n";
+      m.spawn_egg_fields += fill(kSpawnEgg, {{"upper", upper},
+                                             {"egg_id", lit(id + "_spawn_egg")},
+                                             {"primary", egg_colour(e.egg_primary, 10494192)},
+                                             {"secondary", egg_colour(e.egg_secondary, 3978097)}});
     }
-    add_custom_imports(m.custom_imports, snippet(*e, "customImports"));
+    add_custom_imports(m.custom_imports, e.custom_imports.code);
   }
-  m.entity_section =
-      "    public static final DeferredRegister<EntityType<?>> ENTITIES = "
-      "DeferredRegister.create(ForgeRegistries.ENTITY_TYPES, MODID);\n" +
-      fields;
-  const std::string bus = "modid = " + p.main_class + ".MODID, bus = Mod.EventBusSubscriber.Bus.MOD";
-  std::string ev = "\n    @Mod.EventBusSubscriber(" + bus + ")\n";
-  ev += "    public static class ModEvents {\n";
-  ev += "        @SubscribeEvent\n";
-  ev += "        public static void registerAttributes(EntityAttributeCreationEvent event) {\n" + attributes + "        }\n";
-  ev += "    }\n";
-  // Renderers and model layers name client classes: a class a dedicated server loads (such
-  // as the one above) must not, so they have a subscriber of their own on the client only.
-  ev += "\n    @Mod.EventBusSubscriber(" + bus + ", value = net.minecraftforge.api.distmarker.Dist.CLIENT)\n";
-  ev += "    public static class ClientModEvents {\n";
-  ev += "        @SubscribeEvent\n";
-  ev += "        public static void registerRenderers(EntityRenderersEvent.RegisterRenderers event) {\n" + renderers +
-        "        }\n";
-  if (!layers.empty()) {
-    ev += "        @SubscribeEvent\n";
-    ev += "        public static void registerLayers(EntityRenderersEvent.RegisterLayerDefinitions event) {\n" + layers +
-          "        }\n";
-  }
-  ev += "    }\n";
-  m.entity_events = ev;
-  m.entity_classes = classes + renderer_classes(p);
+  m.entity_section = std::string(kEntityRegister) + fields;
+  m.entity_events = fill(kEvents, {{"bus", "modid = " + p.main_class + ".MODID, bus = Mod.EventBusSubscriber.Bus.MOD"},
+                                   {"attributes", attributes},
+                                   {"renderers", renderers},
+                                   {"layers", layers.empty() ? "" : fill(kLayers, {{"lines", layers}})}});
+  m.entity_classes = classes + std::string(kRenderers);
 }
 
 }  // namespace quor::kilngen

@@ -4,6 +4,7 @@
 
 #include "kilngen/java.h"
 #include "kilngen/naming.h"
+#include "kilngen/template.h"
 #include "kilngen/text.h"
 
 namespace quor::kilngen {
@@ -12,7 +13,7 @@ namespace {
 
 // A whole number of a screen or element, kept inside Java's int range: the sums the
 // generator forms from it stay far inside int64, and every literal it writes is an int.
-int64_t int_or(const Json& obj, const char* key, int64_t def) { return clamp_int(whole(obj, key).value_or(def)); }
+int64_t int_or(const std::optional<int64_t>& v, int64_t def) { return clamp_int(v.value_or(def)); }
 std::string n(int64_t v) { return std::to_string(clamp_int(v)); }
 
 // "#ff0000" -> "FF0000", "#00ff00" -> "FF00"; unreadable -> "404040".
@@ -36,252 +37,345 @@ std::string label_colour(const std::string& text) {
   return buf;
 }
 
-std::string header(const std::string& package, std::initializer_list<const char*> imports) {
-  std::string s = "package " + package + ";\n\n";
-  for (const char* i : imports) s += std::string("import ") + i + ";\n";
-  return s + "\n";
-}
-
 struct Gui {
-  const Json* g;
+  const GuiDoc* g;
   std::string id, menu, screen, field;
 };
 
-std::string menu_class(const Project& p, const Gui& gui) {
-  const auto& g = *gui.g;
-  const int64_t height = int_or(g, "height", 166);
-  std::string slots;
-  int64_t slot_count = 0;
-  const Json* inv_el = nullptr;
-  for (const auto* el : objects(g, "elements")) {
-    const auto type = text_or(*el, "type", "");
-    if (type == "player_inventory" && !inv_el) inv_el = el;
-    if (type != "slot") continue;
-    ++slot_count;
-    const auto idx = n(int_or(*el, "slotIndex", 0));
-    const auto x = n(int_or(*el, "x", 0) + 1), y = n(int_or(*el, "y", 0) + 1);
-    if (text_or(*el, "slotType", "input") == "output")
-      slots += "        this.addSlot(new net.minecraft.world.inventory.FurnaceResultSlot(playerInv.player, container, " +
-               idx + ", " + x + ", " + y + "));\n";
-    else
-      slots += "        this.addSlot(new net.minecraft.world.inventory.Slot(container, " + idx + ", " + x + ", " + y +
-               "));\n";
-  }
-  const auto& show = member(g, "showPlayerInventory");
-  if (!(show.is_boolean() && !show.get<bool>())) {
-    const int64_t x = inv_el ? int_or(*inv_el, "x", 8) : 8;
-    const int64_t y = inv_el ? int_or(*inv_el, "y", height - 82) : height - 82;
-    slots += "        for (int row = 0; row < 3; ++row) {\n";
-    slots += "            for (int col = 0; col < 9; ++col) {\n";
-    slots += "                this.addSlot(new net.minecraft.world.inventory.Slot(playerInv, col + row * 9 + 9, " + n(x) +
-             " + 1 + col * 18, " + n(y) + " + 1 + row * 18));\n";
-    slots += "            }\n";
-    slots += "        }\n";
-    slots += "        for (int col = 0; col < 9; ++col) {\n";
-    slots += "            this.addSlot(new net.minecraft.world.inventory.Slot(playerInv, col, " + n(x) +
-             " + 1 + col * 18, " + n(y + 59) + "));\n";
-    slots += "        }\n";
-  }
-  // The container of a screen opened without its block: the linked block's inventory size.
-  int64_t size = slot_count;
-  if (auto linked = opt_text(g, "linkedBlock"))
+constexpr std::string_view kMenuClass = R"T(package {{package}};
+
+import net.minecraft.world.entity.player.Inventory;
+import net.minecraft.world.entity.player.Player;
+import net.minecraft.world.inventory.AbstractContainerMenu;
+import net.minecraft.world.inventory.ContainerLevelAccess;
+import net.minecraft.world.SimpleContainer;
+import net.minecraft.world.item.ItemStack;
+import net.minecraft.network.FriendlyByteBuf;
+
+public class {{menu}} extends AbstractContainerMenu {
+    private final net.minecraft.world.Container container;
+
+    public {{menu}}(int containerId, Inventory playerInv, FriendlyByteBuf buf) {
+        this(containerId, playerInv, new SimpleContainer({{size}}));
+    }
+
+    public {{menu}}(int containerId, Inventory playerInv, net.minecraft.world.Container container) {
+        super(ModMenuTypes.{{field}}.get(), containerId);
+        this.container = container;
+        container.startOpen(playerInv.player);
+{{slots}}    }
+
+    @Override
+    public ItemStack quickMoveStack(Player player, int index) {
+        return ItemStack.EMPTY;
+    }
+
+    @Override
+    public boolean stillValid(Player player) {
+        return this.container.stillValid(player);
+    }
+
+    @Override
+    public void removed(Player player) {
+        super.removed(player);
+        this.container.stopOpen(player);
+    }
+}
+)T";
+
+constexpr std::string_view kSlot = R"T(        this.addSlot(new net.minecraft.world.inventory.Slot(container, {{index}}, {{x}}, {{y}}));
+)T";
+
+constexpr std::string_view kOutputSlot =
+    R"T(        this.addSlot(new net.minecraft.world.inventory.FurnaceResultSlot(playerInv.player, container, {{index}}, {{x}}, {{y}}));
+)T";
+
+constexpr std::string_view kPlayerSlots = R"T(        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 9; ++col) {
+                this.addSlot(new net.minecraft.world.inventory.Slot(playerInv, col + row * 9 + 9, {{x}} + 1 + col * 18, {{y}} + 1 + row * 18));
+            }
+        }
+        for (int col = 0; col < 9; ++col) {
+            this.addSlot(new net.minecraft.world.inventory.Slot(playerInv, col, {{x}} + 1 + col * 18, {{hotbar_y}}));
+        }
+)T";
+
+// The container of a screen opened without its block: the linked block's inventory size,
+// else one place per slot of the screen.
+int64_t default_container_size(const Project& p, const GuiDoc& g, int64_t slot_count) {
+  if (g.linked_block)
     for (const auto& b : p.blocks)
-      if (b.name == *linked) {
+      if (b.name == *g.linked_block) {
         const Json& inv = b.block_entity ? b.block_entity->inventory_size_raw : Json();
-        if (inv.is_number_integer()) size = std::max<int64_t>(0, clamp_int(json_integer(inv).value_or(0)));
+        if (inv.is_number_integer()) return std::max<int64_t>(0, clamp_int(json_integer(inv).value_or(0)));
         break;
       }
-  std::string s = header(p.package,
-                         {"net.minecraft.world.entity.player.Inventory", "net.minecraft.world.entity.player.Player",
-                          "net.minecraft.world.inventory.AbstractContainerMenu",
-                          "net.minecraft.world.inventory.ContainerLevelAccess", "net.minecraft.world.SimpleContainer",
-                          "net.minecraft.world.item.ItemStack", "net.minecraft.network.FriendlyByteBuf"});
-  s += "public class " + gui.menu + " extends AbstractContainerMenu {\n";
-  s += "    private final net.minecraft.world.Container container;\n\n";
-  s += "    public " + gui.menu + "(int containerId, Inventory playerInv, FriendlyByteBuf buf) {\n";
-  s += "        this(containerId, playerInv, new SimpleContainer(" + n(size) + "));\n";
-  s += "    }\n\n";
-  s += "    public " + gui.menu + "(int containerId, Inventory playerInv, net.minecraft.world.Container container) {\n";
-  s += "        super(ModMenuTypes." + gui.field + ".get(), containerId);\n";
-  s += "        this.container = container;\n";
-  s += "        container.startOpen(playerInv.player);\n";
-  s += slots;
-  s += "    }\n\n";
-  s += "    @Override\n";
-  s += "    public ItemStack quickMoveStack(Player player, int index) {\n";
-  s += "        return ItemStack.EMPTY;\n";
-  s += "    }\n\n";
-  s += "    @Override\n";
-  s += "    public boolean stillValid(Player player) {\n";
-  s += "        return this.container.stillValid(player);\n";
-  s += "    }\n\n";
-  s += "    @Override\n";
-  s += "    public void removed(Player player) {\n";
-  s += "        super.removed(player);\n";
-  s += "        this.container.stopOpen(player);\n";
-  s += "    }\n";
-  s += "}\n";
+  return slot_count;
+}
+
+std::string menu_class(const Project& p, const Gui& gui) {
+  const auto& g = *gui.g;
+  const int64_t height = int_or(g.height, 166);
+  std::string slots;
+  int64_t slot_count = 0;
+  const GuiElement* inv_el = nullptr;
+  for (const auto& el : g.element_list()) {
+    if (el.type == "player_inventory" && !inv_el) inv_el = &el;
+    if (el.type != "slot") continue;
+    ++slot_count;
+    slots += fill(el.slot_type == "output" ? kOutputSlot : kSlot,
+                  {{"index", n(int_or(el.slot_index, 0))}, {"x", n(int_or(el.x, 0) + 1)}, {"y", n(int_or(el.y, 0) + 1)}});
+  }
+  if (g.show_player_inventory) {
+    const int64_t x = inv_el ? int_or(inv_el->x, 8) : 8;
+    const int64_t y = inv_el ? int_or(inv_el->y, height - 82) : height - 82;
+    slots += fill(kPlayerSlots, {{"x", n(x)}, {"y", n(y)}, {"hotbar_y", n(y + 59)}});
+  }
+  return fill(kMenuClass, {{"package", p.package},
+                           {"menu", gui.menu},
+                           {"size", n(default_container_size(p, g, slot_count))},
+                           {"field", gui.field},
+                           {"slots", slots}});
+}
+
+constexpr std::string_view kScreenClass = R"T(package {{package}};
+
+import net.minecraft.client.gui.GuiGraphics;
+import net.minecraft.client.gui.screens.inventory.AbstractContainerScreen;
+import net.minecraft.network.chat.Component;
+import net.minecraft.resources.ResourceLocation;
+import net.minecraft.world.entity.player.Inventory;
+
+public class {{screen}} extends AbstractContainerScreen<{{menu}}> {
+{{image_field}}    public {{screen}}({{menu}} menu, Inventory inv, Component title) {
+        super(menu, inv, title);
+        this.imageWidth = {{width}};
+        this.imageHeight = {{height}};
+        this.inventoryLabelY = this.imageHeight - 94;
+    }
+
+{{draw_methods}}    @Override
+    protected void renderBg(GuiGraphics graphics, float partialTick, int mouseX, int mouseY) {
+{{background}}    }
+
+{{render_labels}}    @Override
+    public void render(GuiGraphics graphics, int mouseX, int mouseY, float partialTick) {
+        this.renderBackground(graphics);
+        super.render(graphics, mouseX, mouseY, partialTick);
+        this.renderTooltip(graphics, mouseX, mouseY);
+{{labels}}    }
+}
+)T";
+
+constexpr std::string_view kImageField =
+    R"T(    private static final ResourceLocation {{field}} = new ResourceLocation({{main}}.MODID, "textures/gui/{{file}}.png");
+
+)T";
+
+// A screen without a background image draws its panel, slots and tanks itself.
+constexpr std::string_view kDrawMethods = R"T(    private void drawSlot(GuiGraphics g, int sx, int sy) {
+        g.fill(sx, sy, sx + 17, sy + 1, 0xFF373737);
+        g.fill(sx, sy, sx + 1, sy + 17, 0xFF373737);
+        g.fill(sx + 1, sy + 17, sx + 18, sy + 18, 0xFFFFFFFF);
+        g.fill(sx + 17, sy + 1, sx + 18, sy + 18, 0xFFFFFFFF);
+        g.fill(sx + 1, sy + 1, sx + 17, sy + 17, 0xFF8B8B8B);
+    }
+
+    private void drawFluidTank(GuiGraphics g, int tx, int ty, int tw, int th) {
+        g.fill(tx, ty, tx + tw, ty + th, 0xFF373737);
+        g.fill(tx + 1, ty + 1, tx + tw - 1, ty + th - 1, 0xFF2A2A2A);
+        for (int i = 1; i <= 3; ++i) {
+            int ly = ty + th - th * i / 4;
+            g.fill(tx + 1, ly, tx + tw - 1, ly + 1, 0xFF3A3A3A);
+        }
+    }
+
+)T";
+
+constexpr std::string_view kTexturedBackground = R"T(        int x = (this.width - this.imageWidth) / 2;
+        int y = (this.height - this.imageHeight) / 2;
+        graphics.blit(TEXTURE, x, y, 0, 0, this.imageWidth, this.imageHeight);
+)T";
+
+constexpr std::string_view kDrawnBackground = R"T(        int x = this.leftPos;
+        int y = this.topPos;
+        int w = this.imageWidth;
+        int h = this.imageHeight;
+        graphics.fill(x, y, x + w, y + h, 0xFFC6C6C6);
+        graphics.fill(x, y, x + w, y + 1, 0xFFFFFFFF);
+        graphics.fill(x, y, x + 1, y + h, 0xFFFFFFFF);
+        graphics.fill(x, y + h - 1, x + w, y + h, 0xFF555555);
+        graphics.fill(x + w - 1, y, x + w, y + h, 0xFF555555);
+{{draws}})T";
+
+// The layouts place their own caption where the game draws the title: with labels of its
+// own the screen leaves the title out, and without the player's inventory its caption.
+constexpr std::string_view kRenderLabels = R"T(    @Override
+    protected void renderLabels(GuiGraphics graphics, int mouseX, int mouseY) {
+{{title}}{{inventory}}    }
+
+)T";
+
+constexpr std::string_view kTitle = R"T(        graphics.drawString(this.font, this.title, this.titleLabelX, this.titleLabelY, 0x404040, false);
+)T";
+
+constexpr std::string_view kInventoryCaption =
+    R"T(        graphics.drawString(this.font, this.playerInventoryTitle, this.inventoryLabelX, this.inventoryLabelY, 0x404040, false);
+)T";
+
+constexpr std::string_view kLabel =
+    R"T(        graphics.drawString(this.font, "{{text}}", this.leftPos + {{x}}, this.topPos + {{y}}, 0x{{colour}}, false);
+)T";
+
+constexpr std::string_view kDrawSlot = R"T(        drawSlot(graphics, x + {{x}}, y + {{y}});
+)T";
+
+constexpr std::string_view kDrawTank = R"T(        drawFluidTank(graphics, x + {{x}}, y + {{y}}, {{w}}, {{h}});
+)T";
+
+constexpr std::string_view kDrawArrow = R"T(        graphics.blit(PROGRESS_ARROW, x + {{x}}, y + {{y}}, 0, 0, {{w}}, {{h}}, {{w}}, {{h}});
+)T";
+
+// The 27 inventory and 9 hot-bar slot frames of a player inventory drawn at (x, y).
+std::string player_inventory_frames(int64_t x, int64_t y) {
+  std::string s;
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 9; ++col)
+      s += fill(kDrawSlot, {{"x", n(x) + " + " + n(col) + " * 18"}, {"y", n(y) + " + " + n(row) + " * 18"}});
+  for (int col = 0; col < 9; ++col) s += fill(kDrawSlot, {{"x", n(x) + " + " + n(col) + " * 18"}, {"y", n(y + 58)}});
   return s;
 }
 
 std::string screen_class(const Project& p, const Gui& gui) {
   const auto& g = *gui.g;
-  const bool textured = !text_or(g, "backgroundTexture", "").empty();
+  const bool textured = !g.background_texture.empty();
   std::string labels, draws, arrows;
-  for (const auto* el : objects(g, "elements")) {
-    const auto type = text_or(*el, "type", "");
-    const int64_t x = int_or(*el, "x", 0), y = int_or(*el, "y", 0);
-    if (type == "label") {
-      labels += "        graphics.drawString(this.font, \"" + java_string_content(text_or(*el, "labelText", "Label")) +
-                "\", this.leftPos + " + n(x) + ", this.topPos + " + n(y) + ", 0x" +
-                label_colour(text_or(*el, "labelColor", "#404040")) + ", false);\n";
-    } else if (type == "slot") {
-      draws += "        drawSlot(graphics, x + " + n(x) + ", y + " + n(y) + ");\n";
-    } else if (type == "fluid_tank") {
-      draws += "        drawFluidTank(graphics, x + " + n(x) + ", y + " + n(y) + ", " + n(int_or(*el, "width", 18)) + ", " +
-               n(int_or(*el, "height", 52)) + ");\n";
-    } else if (type == "player_inventory") {
-      const int64_t px = int_or(*el, "x", 8), py = int_or(*el, "y", 84);
-      for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 9; ++col)
-          draws += "        drawSlot(graphics, x + " + n(px) + " + " + n(col) + " * 18, y + " + n(py) + " + " + n(row) +
-                   " * 18);\n";
-      for (int col = 0; col < 9; ++col)
-        draws += "        drawSlot(graphics, x + " + n(px) + " + " + n(col) + " * 18, y + " + n(py + 58) + ");\n";
-    } else if (type == "progress_bar") {
-      const auto w = n(int_or(*el, "width", 22)), h = n(int_or(*el, "height", 15));
-      arrows += "        graphics.blit(PROGRESS_ARROW, x + " + n(x) + ", y + " + n(y) + ", 0, 0, " + w + ", " + h + ", " +
-                w + ", " + h + ");\n";
+  for (const auto& el : g.element_list()) {
+    const int64_t x = int_or(el.x, 0), y = int_or(el.y, 0);
+    if (el.type == "label") {
+      labels += fill(kLabel, {{"text", java_string_content(el.label_text)},
+                              {"x", n(x)},
+                              {"y", n(y)},
+                              {"colour", label_colour(el.label_color)}});
+    } else if (el.type == "slot") {
+      draws += fill(kDrawSlot, {{"x", n(x)}, {"y", n(y)}});
+    } else if (el.type == "fluid_tank") {
+      draws += fill(kDrawTank, {{"x", n(x)}, {"y", n(y)}, {"w", n(int_or(el.width, 18))}, {"h", n(int_or(el.height, 52))}});
+    } else if (el.type == "player_inventory") {
+      draws += player_inventory_frames(int_or(el.x, 8), int_or(el.y, 84));
+    } else if (el.type == "progress_bar") {
+      arrows += fill(kDrawArrow, {{"x", n(x)}, {"y", n(y)}, {"w", n(int_or(el.width, 22))}, {"h", n(int_or(el.height, 15))}});
     }
   }
-  std::string s = header(p.package, {"net.minecraft.client.gui.GuiGraphics",
-                                     "net.minecraft.client.gui.screens.inventory.AbstractContainerScreen",
-                                     "net.minecraft.network.chat.Component", "net.minecraft.resources.ResourceLocation",
-                                     "net.minecraft.world.entity.player.Inventory"});
-  s += "public class " + gui.screen + " extends AbstractContainerScreen<" + gui.menu + "> {\n";
+  std::string image_field;
   if (textured)
-    s += "    private static final ResourceLocation TEXTURE = new ResourceLocation(" + p.main_class +
-         ".MODID, \"textures/gui/" + gui.id + ".png\");\n\n";
+    image_field = fill(kImageField, {{"field", "TEXTURE"}, {"main", p.main_class}, {"file", gui.id}});
   else if (!arrows.empty())
-    s += "    private static final ResourceLocation PROGRESS_ARROW = new ResourceLocation(" + p.main_class +
-         ".MODID, \"textures/gui/progress_arrow.png\");\n\n";
-  s += "    public " + gui.screen + "(" + gui.menu + " menu, Inventory inv, Component title) {\n";
-  s += "        super(menu, inv, title);\n";
-  s += "        this.imageWidth = " + n(int_or(g, "width", 176)) + ";\n";
-  s += "        this.imageHeight = " + n(int_or(g, "height", 166)) + ";\n";
-  s += "        this.inventoryLabelY = this.imageHeight - 94;\n";
-  s += "    }\n\n";
-  if (!textured) {
-    s += "    private void drawSlot(GuiGraphics g, int sx, int sy) {\n";
-    s += "        g.fill(sx, sy, sx + 17, sy + 1, 0xFF373737);\n";
-    s += "        g.fill(sx, sy, sx + 1, sy + 17, 0xFF373737);\n";
-    s += "        g.fill(sx + 1, sy + 17, sx + 18, sy + 18, 0xFFFFFFFF);\n";
-    s += "        g.fill(sx + 17, sy + 1, sx + 18, sy + 18, 0xFFFFFFFF);\n";
-    s += "        g.fill(sx + 1, sy + 1, sx + 17, sy + 17, 0xFF8B8B8B);\n";
-    s += "    }\n\n";
-    s += "    private void drawFluidTank(GuiGraphics g, int tx, int ty, int tw, int th) {\n";
-    s += "        g.fill(tx, ty, tx + tw, ty + th, 0xFF373737);\n";
-    s += "        g.fill(tx + 1, ty + 1, tx + tw - 1, ty + th - 1, 0xFF2A2A2A);\n";
-    s += "        for (int i = 1; i <= 3; ++i) {\n";
-    s += "            int ly = ty + th - th * i / 4;\n";
-    s += "            g.fill(tx + 1, ly, tx + tw - 1, ly + 1, 0xFF3A3A3A);\n";
-    s += "        }\n";
-    s += "    }\n\n";
-  }
-  s += "    @Override\n";
-  s += "    protected void renderBg(GuiGraphics graphics, float partialTick, int mouseX, int mouseY) {\n";
-  if (textured) {
-    s += "        int x = (this.width - this.imageWidth) / 2;\n";
-    s += "        int y = (this.height - this.imageHeight) / 2;\n";
-    s += "        graphics.blit(TEXTURE, x, y, 0, 0, this.imageWidth, this.imageHeight);\n";
-  } else {
-    s += "        int x = this.leftPos;\n";
-    s += "        int y = this.topPos;\n";
-    s += "        int w = this.imageWidth;\n";
-    s += "        int h = this.imageHeight;\n";
-    s += "        graphics.fill(x, y, x + w, y + h, 0xFFC6C6C6);\n";
-    s += "        graphics.fill(x, y, x + w, y + 1, 0xFFFFFFFF);\n";
-    s += "        graphics.fill(x, y, x + 1, y + h, 0xFFFFFFFF);\n";
-    s += "        graphics.fill(x, y + h - 1, x + w, y + h, 0xFF555555);\n";
-    s += "        graphics.fill(x + w - 1, y, x + w, y + h, 0xFF555555);\n";
-    s += draws + arrows;
-  }
-  s += "    }\n\n";
-  // The layouts place their own caption where the game draws the title: with labels of its
-  // own the screen leaves the title out, and without the player's inventory its caption.
-  const auto& show = member(g, "showPlayerInventory");
-  const bool inventory = !(show.is_boolean() && !show.get<bool>());
-  if (!labels.empty() || !inventory) {
-    s += "    @Override\n";
-    s += "    protected void renderLabels(GuiGraphics graphics, int mouseX, int mouseY) {\n";
-    if (labels.empty())
-      s += "        graphics.drawString(this.font, this.title, this.titleLabelX, this.titleLabelY, 0x404040, false);\n";
-    if (inventory)
-      s += "        graphics.drawString(this.font, this.playerInventoryTitle, this.inventoryLabelX, this.inventoryLabelY, "
-           "0x404040, false);\n";
-    s += "    }\n\n";
-  }
-  s += "    @Override\n";
-  s += "    public void render(GuiGraphics graphics, int mouseX, int mouseY, float partialTick) {\n";
-  s += "        this.renderBackground(graphics);\n";
-  s += "        super.render(graphics, mouseX, mouseY, partialTick);\n";
-  s += "        this.renderTooltip(graphics, mouseX, mouseY);\n";
-  s += labels;
-  s += "    }\n";
-  s += "}\n";
-  return s;
+    image_field = fill(kImageField, {{"field", "PROGRESS_ARROW"}, {"main", p.main_class}, {"file", "progress_arrow"}});
+  std::string render_labels;
+  if (!labels.empty() || !g.show_player_inventory)
+    render_labels = fill(kRenderLabels, {{"title", labels.empty() ? kTitle : ""},
+                                         {"inventory", g.show_player_inventory ? kInventoryCaption : ""}});
+  return fill(kScreenClass, {{"package", p.package},
+                             {"screen", gui.screen},
+                             {"menu", gui.menu},
+                             {"image_field", image_field},
+                             {"width", n(int_or(g.width, 176))},
+                             {"height", n(int_or(g.height, 166))},
+                             {"draw_methods", textured ? "" : kDrawMethods},
+                             {"background", textured ? std::string(kTexturedBackground)
+                                                     : fill(kDrawnBackground, {{"draws", draws + arrows}})},
+                             {"render_labels", render_labels},
+                             {"labels", labels}});
 }
+
+constexpr std::string_view kBlockEntityClass = R"T(package {{package}};
+
+import net.minecraft.core.BlockPos;
+import net.minecraft.world.level.block.entity.BlockEntity;
+import net.minecraft.world.level.block.entity.BlockEntityType;
+import net.minecraft.world.level.block.state.BlockState;
+
+public class {{cls}} extends BlockEntity {
+    public {{cls}}(BlockPos pos, BlockState state) {
+        super(ModBlockEntities.{{field}}.get(), pos, state);
+    }
+{{inventory}}{{tick}}}
+)T";
+
+constexpr std::string_view kInventory = R"T(
+    private final net.minecraft.world.SimpleContainer inventory = new net.minecraft.world.SimpleContainer({{size}}) {
+        @Override
+        public void setChanged() {
+            super.setChanged();
+            {{cls}}.this.setChanged();
+        }
+    };
+
+    public net.minecraft.world.SimpleContainer getInventory() {
+        return inventory;
+    }
+
+    @Override
+    protected void saveAdditional(net.minecraft.nbt.CompoundTag tag) {
+        super.saveAdditional(tag);
+        // SimpleContainer has no public getItems() in MC 1.20.1; bridge via NonNullList.
+        net.minecraft.core.NonNullList<net.minecraft.world.item.ItemStack> items = net.minecraft.core.NonNullList.withSize(inventory.getContainerSize(), net.minecraft.world.item.ItemStack.EMPTY);
+        for (int i = 0; i < inventory.getContainerSize(); i++) items.set(i, inventory.getItem(i));
+        net.minecraft.world.ContainerHelper.saveAllItems(tag, items);
+    }
+
+    @Override
+    public void load(net.minecraft.nbt.CompoundTag tag) {
+        super.load(tag);
+        net.minecraft.core.NonNullList<net.minecraft.world.item.ItemStack> items = net.minecraft.core.NonNullList.withSize(inventory.getContainerSize(), net.minecraft.world.item.ItemStack.EMPTY);
+        net.minecraft.world.ContainerHelper.loadAllItems(tag, items);
+        for (int i = 0; i < items.size(); i++) inventory.setItem(i, items.get(i));
+    }
+)T";
+
+constexpr std::string_view kBlockEntityTick = R"T(
+    public static void tick(net.minecraft.world.level.Level level, net.minecraft.core.BlockPos pos, net.minecraft.world.level.block.state.BlockState state, {{cls}} blockEntity) {
+{{code}}
+    }
+)T";
 
 std::string block_entity_class(const Project& p, const BlockInfo& bi) {
   const std::string cls = bi.stem + "BlockEntity";
-  std::string s = header(p.package, {"net.minecraft.core.BlockPos", "net.minecraft.world.level.block.entity.BlockEntity",
-                                     "net.minecraft.world.level.block.entity.BlockEntityType",
-                                     "net.minecraft.world.level.block.state.BlockState"});
-  s += "public class " + cls + " extends BlockEntity {\n";
-  s += "    public " + cls + "(BlockPos pos, BlockState state) {\n";
-  s += "        super(ModBlockEntities." + bi.field + ".get(), pos, state);\n";
-  s += "    }\n";
-  if (bi.inventory > 0) {
-    const std::string list = "net.minecraft.core.NonNullList<net.minecraft.world.item.ItemStack>";
-    const std::string make =
-        "net.minecraft.core.NonNullList.withSize(inventory.getContainerSize(), net.minecraft.world.item.ItemStack.EMPTY)";
-    s += "\n    private final net.minecraft.world.SimpleContainer inventory = new net.minecraft.world.SimpleContainer(" +
-         n(bi.inventory) + ") {\n";
-    s += "        @Override\n";
-    s += "        public void setChanged() {\n";
-    s += "            super.setChanged();\n";
-    s += "            " + cls + ".this.setChanged();\n";
-    s += "        }\n";
-    s += "    };\n\n";
-    s += "    public net.minecraft.world.SimpleContainer getInventory() {\n";
-    s += "        return inventory;\n";
-    s += "    }\n\n";
-    s += "    @Override\n";
-    s += "    protected void saveAdditional(net.minecraft.nbt.CompoundTag tag) {\n";
-    s += "        super.saveAdditional(tag);\n";
-    s += "        // SimpleContainer has no public getItems() in MC 1.20.1; bridge via NonNullList.\n";
-    s += "        " + list + " items = " + make + ";\n";
-    s += "        for (int i = 0; i < inventory.getContainerSize(); i++) items.set(i, inventory.getItem(i));\n";
-    s += "        net.minecraft.world.ContainerHelper.saveAllItems(tag, items);\n";
-    s += "    }\n\n";
-    s += "    @Override\n";
-    s += "    public void load(net.minecraft.nbt.CompoundTag tag) {\n";
-    s += "        super.load(tag);\n";
-    s += "        " + list + " items = " + make + ";\n";
-    s += "        net.minecraft.world.ContainerHelper.loadAllItems(tag, items);\n";
-    s += "        for (int i = 0; i < items.size(); i++) inventory.setItem(i, items.get(i));\n";
-    s += "    }\n";
-  }
-  if (!bi.tick.empty()) {
-    s += "\n    public static void tick(net.minecraft.world.level.Level level, net.minecraft.core.BlockPos pos, "
-         "net.minecraft.world.level.block.state.BlockState state, " +
-         cls + " blockEntity) {\n";
-    s += indent_lines(bi.tick, 8) + "\n";
-    s += "    }\n";
-  }
-  s += "}\n";
-  return s;
+  return fill(kBlockEntityClass,
+              {{"package", p.package},
+               {"cls", cls},
+               {"field", bi.field},
+               {"inventory", bi.inventory > 0 ? fill(kInventory, {{"size", n(bi.inventory)}, {"cls", cls}}) : ""},
+               {"tick", bi.tick.empty() ? "" : fill(kBlockEntityTick, {{"cls", cls}, {"code", indent_lines(bi.tick, 8)}})}});
 }
+
+// The two registers the menus and block entities are declared in.
+constexpr std::string_view kRegisterClass = R"T(package {{package}};
+
+{{imports}}import net.minecraftforge.eventbus.api.IEventBus;
+import net.minecraftforge.registries.DeferredRegister;
+import net.minecraftforge.registries.ForgeRegistries;
+import net.minecraftforge.registries.RegistryObject;
+
+public class {{cls}} {
+    public static final DeferredRegister<{{type}}<?>> {{register}} = DeferredRegister.create(ForgeRegistries.{{registry}}, {{main}}.MODID);
+
+
+{{entries}}
+    public static void register(IEventBus eventBus) {
+        {{register}}.register(eventBus);
+    }
+}
+)T";
+
+constexpr std::string_view kMenuType =
+    R"T(    public static final RegistryObject<MenuType<{{menu}}>> {{field}} = MENUS.register("{{id}}", () -> IForgeMenuType.create({{menu}}::new));
+)T";
+
+constexpr std::string_view kBlockEntityType =
+    R"T(    public static final RegistryObject<BlockEntityType<{{cls}}>> {{field}} = BLOCK_ENTITIES.register("{{id}}", () -> BlockEntityType.Builder.of({{cls}}::new, {{main}}.{{field}}.get()).build(null));
+)T";
 
 }  // namespace
 
@@ -291,38 +385,35 @@ void java_guis_and_block_entities(const Project& p, const std::vector<BlockInfo>
   if (!p.gui_screens.empty()) {
     m.names.field("class ModMenuTypes", "MENUS", JavaNames::kGenerated);
     std::string types;
-    for (const auto* g : p.gui_screens) {
+    for (const auto& g : p.gui_screens) {
       Gui gui;
-      gui.g = g;
-      gui.id = sanitize_identifier(text_or(*g, "name", "gui"), "gui");
+      gui.g = &g;
+      gui.id = sanitize_identifier(g.name.value_or("gui"), "gui");
       gui.menu = java_class_name(to_pascal_case(gui.id)) + "Menu";
       gui.screen = gui.menu;
       for (size_t pos; (pos = gui.screen.find("Menu")) != std::string::npos;) gui.screen.replace(pos, 4, "Screen");
       gui.field = java_class_name(to_upper(gui.id));
-      const auto owner = element_owner("GUI screen", *g, gui.id);
+      const auto owner = element_owner("GUI screen", g.name, gui.id);
       m.names.type(gui.menu, owner);
       m.names.type(gui.screen, owner + " (its screen)");
       m.names.field("class ModMenuTypes", gui.field, owner);
-      types += "    public static final RegistryObject<MenuType<" + gui.menu + ">> " + gui.field + " = MENUS.register(\"" +
-               gui.id + "\", () -> IForgeMenuType.create(" + gui.menu + "::new));\n";
+      types += fill(kMenuType, {{"menu", gui.menu}, {"field", gui.field}, {"id", gui.id}});
       m.client_setup_lines.push_back("MenuScreens.register(ModMenuTypes." + gui.field + ".get(), " + gui.screen + "::new);");
       menus.push_back({dir + gui.menu + ".java", menu_class(p, gui), "Failed to write " + gui.menu + ": "});
       screens.push_back({dir + gui.screen + ".java", screen_class(p, gui), "Failed to write " + gui.screen + ": "});
     }
-    std::string s = header(p.package,
-                           {"net.minecraft.world.inventory.MenuType", "net.minecraftforge.common.extensions.IForgeMenuType",
-                            "net.minecraftforge.eventbus.api.IEventBus", "net.minecraftforge.registries.DeferredRegister",
-                            "net.minecraftforge.registries.ForgeRegistries", "net.minecraftforge.registries.RegistryObject"});
-    s += "public class ModMenuTypes {\n";
-    s += "    public static final DeferredRegister<MenuType<?>> MENUS = "
-         "DeferredRegister.create(ForgeRegistries.MENU_TYPES, " +
-         p.main_class + ".MODID);\n\n\n";
-    s += types;
-    s += "\n    public static void register(IEventBus eventBus) {\n";
-    s += "        MENUS.register(eventBus);\n";
-    s += "    }\n";
-    s += "}\n";
-    out.before_main.push_back({dir + "ModMenuTypes.java", s, "Failed to write ModMenuTypes: "});
+    out.before_main.push_back({dir + "ModMenuTypes.java",
+                               fill(kRegisterClass, {{"package", p.package},
+                                                     {"imports",
+                                                      "import net.minecraft.world.inventory.MenuType;\n"
+                                                      "import net.minecraftforge.common.extensions.IForgeMenuType;\n"},
+                                                     {"cls", "ModMenuTypes"},
+                                                     {"type", "MenuType"},
+                                                     {"register", "MENUS"},
+                                                     {"registry", "MENU_TYPES"},
+                                                     {"main", p.main_class},
+                                                     {"entries", types}}),
+                               "Failed to write ModMenuTypes: "});
     m.imports_extra +=
         "import net.minecraft.world.inventory.MenuType;\n"
         "import net.minecraftforge.common.extensions.IForgeMenuType;\n"
@@ -339,26 +430,21 @@ void java_guis_and_block_entities(const Project& p, const std::vector<BlockInfo>
     m.names.type(cls, owner);
     m.names.field("class ModBlockEntities", bi.field, owner);
     entities.push_back({dir + cls + ".java", block_entity_class(p, bi), "Failed to write " + cls + ": "});
-    registrations += "    public static final RegistryObject<BlockEntityType<" + cls + ">> " + bi.field +
-                     " = BLOCK_ENTITIES.register(\"" + bi.id + "\", () -> BlockEntityType.Builder.of(" + cls + "::new, " +
-                     p.main_class + "." + bi.field + ".get()).build(null));\n";
+    registrations += fill(kBlockEntityType, {{"cls", cls}, {"field", bi.field}, {"id", bi.id}, {"main", p.main_class}});
   }
   for (auto& f : entities) out.after_main.push_back(std::move(f));
   if (!registrations.empty()) {
-    std::string s = header(p.package,
-                           {"net.minecraft.world.level.block.entity.BlockEntityType",
-                            "net.minecraftforge.eventbus.api.IEventBus", "net.minecraftforge.registries.DeferredRegister",
-                            "net.minecraftforge.registries.ForgeRegistries", "net.minecraftforge.registries.RegistryObject"});
-    s += "public class ModBlockEntities {\n";
-    s += "    public static final DeferredRegister<BlockEntityType<?>> BLOCK_ENTITIES = "
-         "DeferredRegister.create(ForgeRegistries.BLOCK_ENTITY_TYPES, " +
-         p.main_class + ".MODID);\n\n\n";
-    s += registrations;
-    s += "\n    public static void register(IEventBus eventBus) {\n";
-    s += "        BLOCK_ENTITIES.register(eventBus);\n";
-    s += "    }\n";
-    s += "}\n";
-    out.after_main.push_back({dir + "ModBlockEntities.java", s, "Failed to write ModBlockEntities: "});
+    out.after_main.push_back(
+        {dir + "ModBlockEntities.java",
+         fill(kRegisterClass, {{"package", p.package},
+                               {"imports", "import net.minecraft.world.level.block.entity.BlockEntityType;\n"},
+                               {"cls", "ModBlockEntities"},
+                               {"type", "BlockEntityType"},
+                               {"register", "BLOCK_ENTITIES"},
+                               {"registry", "BLOCK_ENTITY_TYPES"},
+                               {"main", p.main_class},
+                               {"entries", registrations}}),
+         "Failed to write ModBlockEntities: "});
     m.imports_extra += "import net.minecraft.world.level.block.entity.BlockEntityType;\n";
     m.has_block_entities = true;
   }

@@ -276,29 +276,17 @@ std::optional<int64_t> json_integer(const Json& v) {
   return std::nullopt;
 }
 
-bool is_slot(const Json& element) {
-  if (!element.is_object()) return false;
-  auto it = element.find("type");
-  return it != element.end() && it->is_string() && it->get_ref<const std::string&>() == "slot";
-}
-
-std::optional<int64_t> gui_slot_count_opt(const Json& gui_screens, std::string_view gui_name) {
-  if (!gui_screens.is_array()) return std::nullopt;
+std::optional<int64_t> gui_slot_count_opt(const std::vector<GuiDoc>& gui_screens, std::string_view gui_name) {
   for (const auto& screen : gui_screens) {
-    if (!screen.is_object()) continue;
-    auto n = screen.find("name");
-    if (n == screen.end() || !n->is_string() || n->get_ref<const std::string&>() != gui_name) continue;
-    auto els = screen.find("elements");
-    if (els == screen.end() || !els->is_array()) return std::nullopt;
-    int64_t count = 0;
-    for (const auto& e : *els)
-      if (is_slot(e)) ++count;
-    return count;
+    if (screen.name != gui_name) continue;
+    if (!screen.elements) return std::nullopt;
+    return std::count_if(screen.elements->begin(), screen.elements->end(),
+                         [](const GuiElement& e) { return e.type == "slot"; });
   }
   return std::nullopt;
 }
 
-int64_t gui_slot_count(const Json& gui_screens, std::string_view gui_name) {
+int64_t gui_slot_count(const std::vector<GuiDoc>& gui_screens, std::string_view gui_name) {
   return gui_slot_count_opt(gui_screens, gui_name).value_or(27);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "kilngen/doc.h"
 
 namespace quor::kilngen {
 
@@ -66,11 +67,10 @@ std::string strip_package_line(std::string_view code);
 // optional sign.
 std::optional<int64_t> json_integer(const Json& v);
 
-bool is_slot(const Json& element);
 // Number of "slot" elements of the first screen named `gui_name`; 27 when there is no such
 // screen or it has no element list. The second form gives nothing instead of 27.
-int64_t gui_slot_count(const Json& gui_screens, std::string_view gui_name);
-std::optional<int64_t> gui_slot_count_opt(const Json& gui_screens, std::string_view gui_name);
+int64_t gui_slot_count(const std::vector<GuiDoc>& gui_screens, std::string_view gui_name);
+std::optional<int64_t> gui_slot_count_opt(const std::vector<GuiDoc>& gui_screens, std::string_view gui_name);
 
 bool in_custom_tab(std::string_view tab_name, const Json& creative_tab_ref);
 bool in_custom_tab(std::string_view tab_name, const std::optional<std::string>& creative_tab_ref);

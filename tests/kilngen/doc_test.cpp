@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kilngen/doc.h"
+#include "kilngen/doc_entity.h"
 
 using namespace quor::kilngen;
 using quor::Json;
@@ -41,4 +42,30 @@ TEST(DocRecords, ListsAndNestedRecordsReadEntryByEntry) {
   EXPECT_EQ(b.variants[0].face_textures->face(0), "data:a");
   EXPECT_FALSE(b.variants[0].face_textures->face(1));
   EXPECT_EQ(b.variants[0].rotation_y, 90u);
+}
+
+TEST(DocRecords, ListsKeepWhatTheirUseNeeds) {
+  // The cooking input is the first entry itself, so a non-text there is a gap, not skipped.
+  const auto r = read_lenient<RecipeDoc>(Json::parse(
+      R"({"ingredients": [3, "minecraft:egg"], "key": {"B": "minecraft:stick", "C": 5, "A": "x"}, "pattern": ["AA", 1]})"));
+  ASSERT_EQ(r.ingredients.size(), 2u);
+  EXPECT_FALSE(r.ingredients[0]);
+  EXPECT_EQ(r.ingredients[1], "minecraft:egg");
+  // The key's letters stay in the document's order.
+  EXPECT_EQ(r.key, (std::vector<std::pair<std::string, std::string>>{{"B", "minecraft:stick"}, {"A", "x"}}));
+  EXPECT_EQ(r.pattern, std::vector<std::string>{"AA"});
+
+  // A screen without an element list differs from one with an empty list.
+  EXPECT_FALSE(read_lenient<GuiDoc>(Json::parse(R"({"elements": "slot"})")).elements);
+  EXPECT_TRUE(read_lenient<GuiDoc>(Json::parse(R"({"elements": []})")).elements);
+  EXPECT_TRUE(read_lenient<GuiDoc>(Json::parse(R"({"showPlayerInventory": 0})")).show_player_inventory);
+
+  const auto e = read_lenient<EntityDoc>(Json::parse(
+      R"({"hitboxWidth": 0.6, "hitboxHeight": "2", "spawnEgg": 0, "aiGoals": ["followParent", {"kind": "panic"}]})"));
+  EXPECT_EQ(e.hitbox_width, 0.6);
+  EXPECT_FALSE(e.hitbox_height);
+  EXPECT_TRUE(e.spawn_egg);  // only JSON false leaves the egg out
+  ASSERT_EQ(e.ai_goals.size(), 2u);
+  EXPECT_EQ(e.ai_goals[0].kind, "");
+  EXPECT_EQ(e.ai_goals[1].kind, "panic");
 }

@@ -137,6 +137,23 @@ TEST(GeneratedJava, StatementsPerFeature) {
         "0).addBox(1f, 2f, 3f, 4f, 5f, 6f), PartPose.offset(0f, 0f, 0f));",
         "return LayerDefinition.create(meshdefinition, 64, 64);"},
        {}},
+      // Following a parent takes an animal, which must make young of its own kind; other goals
+      // keep the plain mob.
+      {R"({"modId":"mo","entities":[{"name":"calf","aiGoals":[{"kind":"panic"},{"kind":"followParent"}],
+          "customGoals":"this.goalSelector.addGoal(5, new net.minecraft.world.entity.ai.goal.FollowParentGoal(this, 1.1));"}]})",
+       "Mo.java",
+       {"public static class CalfEntity extends net.minecraft.world.entity.animal.Animal {",
+        "public CalfEntity(EntityType<? extends net.minecraft.world.entity.animal.Animal> type, Level level) {",
+        "public net.minecraft.world.entity.AgeableMob getBreedOffspring(net.minecraft.server.level.ServerLevel level, "
+        "net.minecraft.world.entity.AgeableMob partner) {",
+        "return (net.minecraft.world.entity.AgeableMob) this.getType().create(level);",
+        "this.goalSelector.addGoal(5, new net.minecraft.world.entity.ai.goal.FollowParentGoal(this, 1.1));"},
+       {"extends PathfinderMob {"}},
+      {R"({"modId":"mo","entities":[{"name":"fox","aiGoals":[{"kind":"tempt"},"followParent",{"kind":"FollowParent"}]}]})",
+       "Mo.java",
+       {"public static class FoxEntity extends PathfinderMob {",
+        "public FoxEntity(EntityType<? extends PathfinderMob> type, Level level) {"},
+       {"Animal", "getBreedOffspring"}},
       {R"({"modId":"mo","entities":[{"name":"x","modelType":"custom","customModelJson":"not json"}]})",
        "Mo.java",
        {"event.registerEntityRenderer(X.get(), ctx -> new FlatEntityRenderer<>(ctx, \"x\"));"},

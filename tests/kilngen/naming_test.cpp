@@ -95,8 +95,10 @@ TEST(Naming, SharedReaders) {
   };
   for (const auto& c : cases) EXPECT_EQ(json_integer(c.in), c.out) << c.in.dump();
 
-  Json guis = Json::parse(R"([{"name":"a","elements":[{"type":"slot"},{"type":"label"},{"type":"slot"}]},
-                               {"name":"b","elements":[]}, {"name":"c"}, 7])");
+  std::vector<GuiDoc> guis;
+  Lenient<std::vector<GuiDoc>>::read(Json::parse(R"([{"name":"a","elements":[{"type":"slot"},{"type":"label"},{"type":"slot"}]},
+                               {"name":"b","elements":[]}, {"name":"c"}, 7])"),
+                                     guis);
   EXPECT_EQ(gui_slot_count(guis, "a"), 2);
   EXPECT_EQ(gui_slot_count(guis, "b"), 0);
   EXPECT_EQ(gui_slot_count(guis, "unknown"), 27);

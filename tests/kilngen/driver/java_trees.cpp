@@ -28,7 +28,8 @@ namespace {
 
 // Random documents: the names, numbers and links a studio document can hold, including
 // the awkward ones (odd characters, clashing words, numbers beyond Java's int, links to
-// nothing). Hand-written code only comes from snippets known to compile.
+// nothing). Hand-written code only comes from snippets known to compile; every goal of the
+// entity editor's list is chosen now and then.
 class Docs {
  public:
   explicit Docs(uint64_t seed) : rng_(seed) {}
@@ -136,6 +137,46 @@ class Docs {
                                       {{"name", pick({"head", "class", "1 arm"})}, {"rotation", {45, 0, 0}}}})}};
   }
 
+  // The goal list of the entity editor: each kind as saving compiles it into `customGoals`.
+  void goals(Json& e) {
+    static const std::pair<const char*, const char*> kKinds[] = {
+        {"float", "this.goalSelector.addGoal(0, new net.minecraft.world.entity.ai.goal.FloatGoal(this));"},
+        {"randomStroll",
+         "this.goalSelector.addGoal(6, new net.minecraft.world.entity.ai.goal.WaterAvoidingRandomStrollGoal(this, 1));"},
+        {"lookAtPlayer",
+         "this.goalSelector.addGoal(7, new net.minecraft.world.entity.ai.goal.LookAtPlayerGoal(this, "
+         "net.minecraft.world.entity.player.Player.class, 8f));"},
+        {"randomLook", "this.goalSelector.addGoal(8, new net.minecraft.world.entity.ai.goal.RandomLookAroundGoal(this));"},
+        {"meleeAttack",
+         "this.goalSelector.addGoal(2, new net.minecraft.world.entity.ai.goal.MeleeAttackGoal(this, 1.2, false));"},
+        {"panic", "this.goalSelector.addGoal(1, new net.minecraft.world.entity.ai.goal.PanicGoal(this, 1.5));"},
+        {"avoidPlayer",
+         "this.goalSelector.addGoal(3, new net.minecraft.world.entity.ai.goal.AvoidEntityGoal<>(this, "
+         "net.minecraft.world.entity.player.Player.class, 8f, 1, 1.4));"},
+        {"tempt",
+         "this.goalSelector.addGoal(4, new net.minecraft.world.entity.ai.goal.TemptGoal(this, 1.1, "
+         "net.minecraft.world.item.crafting.Ingredient.of(net.minecraft.world.item.Items.WHEAT), false));"},
+        {"followParent",
+         "this.goalSelector.addGoal(5, new net.minecraft.world.entity.ai.goal.FollowParentGoal(this, 1.1));"},
+        {"leapAtTarget",
+         "this.goalSelector.addGoal(4, new net.minecraft.world.entity.ai.goal.LeapAtTargetGoal(this, 0.4f));"},
+        {"targetPlayer",
+         "this.targetSelector.addGoal(1, new net.minecraft.world.entity.ai.goal.target.NearestAttackableTargetGoal<>(this, "
+         "net.minecraft.world.entity.player.Player.class, true));"},
+        {"hurtByTarget",
+         "this.targetSelector.addGoal(2, new net.minecraft.world.entity.ai.goal.target.HurtByTargetGoal(this));"},
+    };
+    Json chosen = Json::array();
+    std::string code;
+    for (const auto& [kind, line] : kKinds) {
+      if (!chance(40)) continue;
+      chosen.push_back({{"kind", kind}});
+      code += (code.empty() ? "" : "\n") + std::string(line);
+    }
+    e["aiGoals"] = chosen;
+    e["customGoals"] = code;
+  }
+
   Json entity(const Json& d) {
     Json e = {{"name", name()},
               {"modelType",
@@ -159,6 +200,7 @@ class Docs {
     if (!sounds.is_null()) e["sounds"] = sounds;
     if (chance(30)) e["drops"] = Json::array({"minecraft:bone", "diamond", ""});
     if (chance(20)) e["onTick"] = "this.heal(0.1f);";
+    if (chance(60)) goals(e);
     if (chance(20)) e["spawnEgg"] = false;
     if (chance(20)) e["spawnEggPrimaryColor"] = pick({"#FFFFFFFF", "#zz", "#00ff00"});
     return e;
