@@ -17,7 +17,7 @@ mkdir -p build
 # case label of that name), so this works before, and while, the script grows them.
 windows_step() {
   [ "${QUOR_WINDOWS:-1}" != 0 ] && [ -x scripts/test-windows.sh ] &&
-    grep -Eq "(^|[[:space:](|])$1[|)]" scripts/test-windows.sh
+    grep -Eq "(^|[[:space:](|])[\"']?$1[\"']?[|)]" scripts/test-windows.sh
 }
 # The cross-built libraries need nothing of the host build: they build at a low priority from
 # the start, beside everything else.
