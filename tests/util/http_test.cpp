@@ -24,9 +24,10 @@ namespace {
 bool starts_with(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
 // Shortens the low-speed window so stalled servers fail within seconds. It stays wide enough
-// for a fake server on a loaded machine to send its headers in time.
+// for a fake server on a loaded machine to send its headers in time (four seconds were not,
+// under ThreadSanitizer at a load of 50 on 8 cores).
 struct ShortStallWindow {
-  static constexpr int kSeconds = 4;
+  static constexpr int kSeconds = 10;
   ShortStallWindow() { ::setenv("QUOR_HTTP_STALL_SECS", std::to_string(kSeconds).c_str(), 1); }
   ~ShortStallWindow() { ::unsetenv("QUOR_HTTP_STALL_SECS"); }
 };
