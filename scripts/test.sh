@@ -1,28 +1,44 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs every test (C++ and front-end), and runs the
-# C++ unit tests again in instrumented builds: AddressSanitizer + UndefinedBehaviorSanitizer
-# (build-asan, which also runs every fuzz target for a bounded time) and, on request,
-# ThreadSanitizer (build-tsan). Any failing test, crash, leak or sanitizer report fails the run.
-# QUOR_SANITIZERS=0 leaves the instrumented runs out (a quicker check while developing).
+# Sets up the machine, builds everything and runs every test (C++ and front-end), runs the C++
+# unit tests again in two instrumented builds: AddressSanitizer + UndefinedBehaviorSanitizer
+# (build-asan, which also runs every fuzz target for a bounded time) and ThreadSanitizer
+# (build-tsan), and runs the Windows build's tests under Wine (scripts/test-windows.sh).
+# Any failing test, crash, leak or sanitizer report fails the run.
+# QUOR_SANITIZERS=0 leaves the instrumented runs out and QUOR_WINDOWS=0 the Windows set (a
+# quicker check while developing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
+mkdir -p build
+
+# The Windows set (scripts/test-windows.sh): "deps" makes its cross-built libraries and "run"
+# builds it and runs its tests under Wine.
+windows_step() { [ "${QUOR_WINDOWS:-1}" != 0 ]; }
+# The cross-built libraries need nothing of the host build: they build at a low priority from
+# the start, beside everything else.
+windeps=
+if windows_step deps; then
+  nice -n 10 scripts/test-windows.sh deps >build/windows-deps.log 2>&1 &
+  windeps=$!
+fi
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 
 # The instrumented builds compile with clang (libFuzzer comes with it), -O1 and line tables
 # only, which keeps the sanitizers' reports readable and their builds short. They build at a
 # low priority while the plain tests run (most of which wait on browsers, servers and children
-# rather than compute), one tree at a time; their tests run once the plain tests are done, so
-# the timing-sensitive browser and window tests never share the machine with them. Each run's
-# whole output goes to build-<run>/run.log; the summaries are shown at the end.
-# QUOR_SANITIZERS chooses the runs: "asan" (the default), "tsan", "asan,tsan" (or 1) for both,
-# 0 for none. ThreadSanitizer joins the default once its run is clean over every module.
-case "${QUOR_SANITIZERS:-asan}" in
+# rather than compute), one tree after the other so their compilers never hold the memory of
+# two; their tests run once the plain tests are done, so the timing-sensitive browser and
+# window tests never share the machine with them. Each run's whole output goes to
+# build-<run>/run.log; the summaries are shown at the end.
+# QUOR_SANITIZERS chooses the runs: "asan,tsan" (the default, or 1), "asan" or "tsan" alone,
+# 0 for none.
+case "${QUOR_SANITIZERS:-1}" in
   0) runs=() ;;
   1) runs=(asan tsan) ;;
-  *) IFS=', ' read -ra runs <<<"${QUOR_SANITIZERS:-asan}" ;;
+  *) IFS=', ' read -ra runs <<<"$QUOR_SANITIZERS" ;;
 esac
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -40,28 +56,64 @@ configure() {
     "${opts[@]}" >"$dir/run.log" 2>&1 || { cat "$dir/run.log"; return 1; }
 }
 build() { nice -n 10 cmake --build "build-$1" -j"$jobs" >>"build-$1/run.log" 2>&1; }
-run_tests() { ctest --test-dir "build-$1" --output-on-failure -j"$jobs" --timeout 900 >>"build-$1/run.log" 2>&1; }
-for run in "${runs[@]}"; do configure "$run"; done
-if [ ${#runs[@]} -gt 0 ]; then
-  ( for run in "${runs[@]}"; do build "$run" || exit 1; done ) &
-  instrumented=$!
-fi
+# A ThreadSanitizer run is several times slower than a plain one; its time limit says so.
+run_tests() {
+  local limit=900
+  [ "$1" = tsan ] && limit=1800
+  ctest --test-dir "build-$1" --output-on-failure -j"$jobs" --timeout $limit >>"build-$1/run.log" 2>&1
+}
+declare -A builder
+previous=
+for run in "${runs[@]}"; do
+  configure "$run"
+  # Each tree waits for the one before it to finish building (whatever its outcome).
+  (
+    if [ -n "$previous" ]; then while kill -0 "$previous" 2>/dev/null; do sleep 5; done; fi
+    build "$run"
+  ) &
+  builder[$run]=$!
+  previous=$!
+done
 
 status=0
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600 || status=1
-if [ ${#runs[@]} -gt 0 ]; then
-  if wait "$instrumented"; then
-    for run in "${runs[@]}"; do run_tests "$run" || status=1; done
+
+# After the plain tests, the Windows set and the instrumented tests share the machine: none of
+# them has a tight time limit, and each tree's tests start as soon as it is built.
+winrun=
+if [ -n "$windeps" ] && ! wait "$windeps"; then
+  echo "=== scripts/test-windows.sh deps failed (build/windows-deps.log):"
+  cat build/windows-deps.log
+  status=1
+elif windows_step run; then
+  scripts/test-windows.sh run >build/windows-run.log 2>&1 &
+  winrun=$!
+fi
+declare -A tester
+for run in "${runs[@]}"; do
+  if wait "${builder[$run]}"; then
+    run_tests "$run" &
+    tester[$run]=$!
   else
     status=1
   fi
-  for run in "${runs[@]}"; do
-    echo "=== build-$run (whole output in build-$run/run.log)"
-    if grep -q "^100% tests passed" "build-$run/run.log"; then
-      sed -n '/tests passed/,$p' "build-$run/run.log"
-    else
-      cat "build-$run/run.log"
-    fi
-  done
+done
+for run in "${runs[@]}"; do
+  if [ -n "${tester[$run]:-}" ]; then wait "${tester[$run]}" || status=1; fi
+  echo "=== build-$run (whole output in build-$run/run.log)"
+  if grep -q "^100% tests passed" "build-$run/run.log"; then
+    sed -n '/tests passed/,$p' "build-$run/run.log"
+  else
+    cat "build-$run/run.log"
+  fi
+done
+if [ -n "$winrun" ]; then
+  echo "=== scripts/test-windows.sh run (whole output in build/windows-run.log)"
+  if wait "$winrun"; then
+    tail -n 5 build/windows-run.log
+  else
+    cat build/windows-run.log
+    status=1
+  fi
 fi
 exit $status

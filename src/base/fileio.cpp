@@ -78,12 +78,15 @@ fs::path lock_key(const fs::path& p) {
   return ec ? abs : dir / abs.filename();
 }
 
+// The registry lives as long as the process and is never destroyed: threads the launcher
+// does not join (exit watchers, detached pool work) may still be releasing a lock while the
+// process's static objects are torn down at exit.
 FileLock& lock_for(const fs::path& p, bool across_processes) {
-  static std::mutex guard;
-  static std::map<std::pair<fs::path, bool>, std::unique_ptr<FileLock>> locks;
+  static auto* guard = new std::mutex;
+  static auto* locks = new std::map<std::pair<fs::path, bool>, std::unique_ptr<FileLock>>;
   fs::path key = lock_key(p);
-  std::lock_guard lk(guard);
-  auto& slot = locks[{key, across_processes}];
+  std::lock_guard lk(*guard);
+  auto& slot = (*locks)[{key, across_processes}];
   if (!slot) slot = std::make_unique<FileLock>(key, across_processes);
   return *slot;
 }

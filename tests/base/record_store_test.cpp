@@ -117,13 +117,20 @@ TEST(JsonStore, ALinkedFileKeepsItsOneLockWhileItIsReplaced) {
 
   std::promise<void> done;
   auto finished = done.get_future();
-  std::thread([&store, &done] {
-    std::lock_guard lk(store.lock());
-    store.update([](std::vector<Thing>& list) { list.push_back(Thing{"b"}); });
-    store.update([](std::vector<Thing>& list) { list.push_back(Thing{"c"}); });
+  std::thread saver([&store, &done] {
+    {
+      std::lock_guard lk(store.lock());
+      store.update([](std::vector<Thing>& list) { list.push_back(Thing{"b"}); });
+      store.update([](std::vector<Thing>& list) { list.push_back(Thing{"c"}); });
+    }
     done.set_value();
-  }).detach();
-  ASSERT_EQ(finished.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the nested save waits for itself";
+  });
+  // A saver stuck on itself can never be joined; it is left behind so the failure is reported.
+  if (finished.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    saver.detach();
+    FAIL() << "the nested save waits for itself";
+  }
+  saver.join();
 
   EXPECT_EQ(store.load().size(), 3u);
   EXPECT_TRUE(fs::is_symlink(data / "things.json"));

@@ -250,7 +250,9 @@ FakeServer::FakeServer() : impl_(std::make_unique<Impl>()) {
   auto& svr = impl_->svr;
   svr.new_task_queue = [] { return new httplib::ThreadPool(32); };
   svr.set_keep_alive_max_count(1000000);
-  svr.set_keep_alive_timeout(5);
+  // Idle connections stay open as long as a client keeps them: a test that counts connections
+  // must not see a reconnect because a loaded machine left one idle for a few seconds.
+  svr.set_keep_alive_timeout(30);
   svr.set_tcp_nodelay(true);
   svr.set_read_timeout(30);
   svr.set_write_timeout(30);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <future>
 #include <set>
 #include <thread>
 
@@ -22,9 +23,12 @@ namespace {
 
 bool starts_with(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
-// Shortens the low-speed window so stalled servers fail within a second.
+// Shortens the low-speed window so stalled servers fail within seconds. It stays wide enough
+// for a fake server on a loaded machine to send its headers in time (four seconds were not,
+// under ThreadSanitizer at a load of 50 on 8 cores).
 struct ShortStallWindow {
-  ShortStallWindow() { ::setenv("QUOR_HTTP_STALL_SECS", "1", 1); }
+  static constexpr int kSeconds = 10;
+  ShortStallWindow() { ::setenv("QUOR_HTTP_STALL_SECS", std::to_string(kSeconds).c_str(), 1); }
   ~ShortStallWindow() { ::unsetenv("QUOR_HTTP_STALL_SECS"); }
 };
 
@@ -153,7 +157,7 @@ TEST(HttpGet, TransportFailuresAreHttpErrorsWithTheUrl) {
   cut.truncate_after = 100;
   srv.route("/cut", cut);
   FakeResponse slow_start = FakeResponse::bytes("late");
-  slow_start.delay = std::chrono::milliseconds(3000);
+  slow_start.delay = std::chrono::seconds(2 * ShortStallWindow::kSeconds);
   srv.route("/late", slow_start);
 
   struct Case {
@@ -169,10 +173,13 @@ TEST(HttpGet, TransportFailuresAreHttpErrorsWithTheUrl) {
       {srv.url("/cut"), "request or response body error"},
   };
   // Each ends by its own limit with its own text; one that hung would hold the test until
-  // ctest's time-out.
-  for (const auto& c : cases) {
-    std::string err = error_of([&] { http_get_bytes(c.url); });
-    EXPECT_TRUE(starts_with(err, "HTTP-Fehler: " + c.prefix + " for url (" + c.url + "): ")) << err;
+  // ctest's time-out. They run at once, so the test waits for the stall window about once.
+  std::vector<std::future<std::string>> errors;
+  for (const auto& c : cases)
+    errors.push_back(std::async(std::launch::async, [&c] { return error_of([&] { http_get_bytes(c.url); }); }));
+  for (size_t i = 0; i < cases.size(); ++i) {
+    std::string err = errors[i].get();
+    EXPECT_TRUE(starts_with(err, "HTTP-Fehler: " + cases[i].prefix + " for url (" + cases[i].url + "): ")) << err;
   }
 }
 

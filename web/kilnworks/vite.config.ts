@@ -17,5 +17,7 @@ export default defineConfig({
     chunkSizeWarningLimit: 600,
   },
   server: { port: 1421, strictPort: true },
-  test: { environment: 'node', include: ['src/**/*.test.ts'] },
+  // Some exporter tests build whole trees; a machine busy with other builds may take several
+  // times the default five seconds for one.
+  test: { environment: 'node', include: ['src/**/*.test.ts'], testTimeout: 60_000 },
 });
