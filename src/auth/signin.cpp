@@ -10,6 +10,7 @@
 #include "auth/account_store.h"
 #include "base/failure.h"
 #include "platform/process.h"
+#include "util/text.h"
 
 namespace quor::auth {
 
@@ -146,8 +147,7 @@ XblAnswer read_xbl(const Json& j) {
 std::string body_text(const util::HttpResponse& resp) {
   std::string charset = "utf-8";
   if (auto ct = resp.header("Content-Type")) {
-    std::string lower = *ct;
-    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lower = util::lower_ascii(*ct);
     auto pos = lower.find("charset=");
     if (pos != std::string::npos) {
       std::string cs = ct->substr(pos + 8);

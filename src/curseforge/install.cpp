@@ -5,27 +5,19 @@
 #include "mods/mod_files.h"
 #include "mods/scan.h"
 #include "base/safe_name.h"
+#include "util/text.h"
 
 namespace quor::curseforge {
 namespace fs = std::filesystem;
 
 namespace {
 
-bool ascii_iequal(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 bool fits(const CfFile& f, std::string_view game_version, const std::optional<std::string>& label) {
   bool version_ok = game_version.empty();
   bool loader_ok = !label;
   for (const auto& v : f.gameVersions) {
     if (v == game_version) version_ok = true;
-    if (label && ascii_iequal(v, *label)) loader_ok = true;
+    if (label && util::equal_ignoring_ascii_case(v, *label)) loader_ok = true;
   }
   return version_ok && loader_ok;
 }

@@ -10,6 +10,7 @@
 #include "launch/common.h"
 #include "platform/local_ipc.h"
 #include "platform/process.h"
+#include "util/text.h"
 
 namespace quor::discord {
 
@@ -51,14 +52,14 @@ PresenceTransport& presence_transport_for_tests() {
 }
 
 bool presence_wanted(const app::AppConfig& cfg) {
-  return cfg.discord_rpc && !launch::trim_unicode(cfg.discord_app_id).empty();
+  return cfg.discord_rpc && !util::trim_unicode(cfg.discord_app_id).empty();
 }
 
 const char* loader_label(app::Loader l) { return app::loader_info(l).label; }
 
 PresenceRequest presence_request(const app::Profile& p, const app::AppConfig& cfg, int64_t start) {
   PresenceRequest r;
-  r.app_id = std::string(launch::trim_unicode(cfg.discord_app_id));
+  r.app_id = std::string(util::trim_unicode(cfg.discord_app_id));
   r.details = p.name;
   r.state = cfg.discord_show_ip && !p.server_address.empty()
                 ? p.server_address

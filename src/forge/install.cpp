@@ -59,7 +59,7 @@ bool profile_present(const std::string& id, const std::string& hint, Kind kind) 
 std::string published_sha1(const std::string& installer_url, const fs::path& jar) {
   const std::string url = installer_url + ".sha1";
   const std::string body = util::http_get_bytes(url, kMaxChecksumBytes);
-  std::string sha1(launch::trim_unicode(body).substr(0, 40));
+  std::string sha1(util::trim_unicode(body).substr(0, 40));
   bool hex = sha1.size() == 40;
   for (char c : sha1) hex = hex && std::isxdigit(static_cast<unsigned char>(c));
   if (!hex) throw AppError::hash_mismatch(launch::path_text(jar) + " (keine gültige SHA-1-Prüfsumme unter " + url + ")");
@@ -120,7 +120,7 @@ fs::path find_installed_loader_profile(const std::string& id, const std::string&
   if (ec) throw missing;
   // An entry that cannot be read ends the listing, as if nothing further were there.
   for (; !ec && it != end; it.increment(ec)) {
-    const std::string name = launch::utf8_lossy(launch::path_text(it->path().filename()));
+    const std::string name = util::utf8_lossy(launch::path_text(it->path().filename()));
     const bool accepted = name == id || (!hint.empty() && name.find(hint) != std::string::npos && names_kind(name, kind));
     if (!accepted) continue;
     fs::path leaf = it->path().filename();
@@ -133,7 +133,7 @@ fs::path find_installed_loader_profile(const std::string& id, const std::string&
 
 std::string installer_log_entry(const std::string& flag, const platform::CapturedRun& run) {
   const std::string code = run.code ? std::to_string(*run.code) : "-1";
-  return "[" + flag + "] exit=" + code + "\n" + launch::utf8_lossy(run.out) + "\n" + launch::utf8_lossy(run.err);
+  return "[" + flag + "] exit=" + code + "\n" + util::utf8_lossy(run.out) + "\n" + util::utf8_lossy(run.err);
 }
 
 std::string installer_failure_text(const std::string& log) {

@@ -7,14 +7,13 @@
 #include "fabric/merge.h"
 #include "launch/common.h"
 #include "util/http.h"
+#include "util/text.h"
 
 namespace quor::forge {
 
 namespace {
 const char* kForgeMaven = "https://maven.minecraftforge.net";
 const char* kNeoForgeMaven = "https://maven.neoforged.net";
-
-bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 }  // namespace
 
 Kind kind_of(app::Loader loader) {
@@ -26,7 +25,7 @@ Kind kind_of(app::Loader loader) {
 const char* label(Kind kind) { return kind == Kind::Forge ? "Forge" : "NeoForge"; }
 
 std::vector<std::string> parse_maven_versions(std::string_view document) {
-  const std::string text = launch::utf8_lossy(document);
+  const std::string text = util::utf8_lossy(document);
   const std::string_view open = "<version>", close = "</version>";
   std::vector<std::string> out;
   size_t at = text.find(open);
@@ -36,7 +35,7 @@ std::vector<std::string> parse_maven_versions(std::string_view document) {
     std::string_view piece = std::string_view(text).substr(start,
                                                            next == std::string::npos ? std::string::npos : next - start);
     if (auto end = piece.find(close); end != std::string_view::npos)
-      out.emplace_back(launch::trim_unicode(piece.substr(0, end)));
+      out.emplace_back(util::trim_unicode(piece.substr(0, end)));
     at = next;
   }
   return out;
@@ -46,7 +45,7 @@ std::optional<std::string> pick_forge_version(const std::string& mc, const std::
   const std::string prefix = mc + "-";
   std::optional<std::string> last;
   for (const auto& v : versions)
-    if (starts_with(v, prefix)) last = v.substr(prefix.size());
+    if (v.starts_with(prefix)) last = v.substr(prefix.size());
   return last;
 }
 
@@ -56,7 +55,7 @@ std::optional<std::string> pick_neoforge_version(const std::string& mc, const st
   const std::string prefix = piece(1) + "." + piece(2) + ".";
   std::optional<std::string> last, last_stable;
   for (const auto& v : versions) {
-    if (!starts_with(v, prefix)) continue;
+    if (!v.starts_with(prefix)) continue;
     last = v;
     if (v.find('-') == std::string::npos) last_stable = v;
   }

@@ -59,9 +59,7 @@ bool header_safe(const std::string& v) {
 
 bool is_anthropic(const std::optional<std::string>& provider) {
   if (!provider || provider->empty()) return true;
-  std::string p = *provider;
-  std::transform(p.begin(), p.end(), p.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return p == "anthropic";
+  return util::lower_ascii(*provider) == "anthropic";
 }
 
 // The end of a stream that the reader decided (an error event), not the transport.

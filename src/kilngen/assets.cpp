@@ -8,6 +8,7 @@
 #include "kilngen/png.h"
 #include "kilngen/steps.h"
 #include "kilngen/text.h"
+#include "util/text.h"
 
 namespace quor::kilngen {
 
@@ -20,7 +21,7 @@ constexpr size_t kMaxStateCombinations = 65536;
 // The bytes of an image data URL; nothing when it does not decode or holds no bytes (a
 // 0-byte file is no image: the game would show its missing-texture pattern or fail to load).
 std::optional<std::string> decode_image(const std::string& url) {
-  auto bytes = decode_data_url(url);
+  auto bytes = util::decode_data_url(url);
   if (bytes && bytes->empty()) return std::nullopt;
   return bytes;
 }

@@ -6,10 +6,10 @@
 
 #include "base/json.h"
 #include "kilngen/naming.h"
-#include "kilngen/png.h"
 #include "kilngen/steps.h"
 #include "kilngen/template.h"
 #include "kilngen/text.h"
+#include "util/text.h"
 
 namespace quor::kilngen {
 
@@ -55,7 +55,7 @@ void write_sounds(TreeWriter& w, const Project& p, RunState& run) {
     if (!s.override_file.empty()) {
       w.make_dirs(dir, "Failed to create sounds dir: ");
       w.copy_in(s.override_file, dir + "/" + s.id + ".ogg", "Failed to copy sound file: ", owner);
-    } else if (auto bytes = decode_data_url(s.data_url)) {
+    } else if (auto bytes = util::decode_data_url(s.data_url)) {
       w.make_dirs(dir, "Failed to create sounds dir: ");
       w.write(dir + "/" + s.id + ".ogg", *bytes, "Failed to write sound file: ", owner);
     }

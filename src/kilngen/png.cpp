@@ -3,23 +3,11 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
 #include <stdexcept>
 
 namespace quor::kilngen {
 
 namespace {
-
-constexpr std::array<int8_t, 256> make_alphabet() {
-  std::array<int8_t, 256> t{};
-  for (auto& v : t) v = -1;
-  const char* a = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(a[i])] = static_cast<int8_t>(i);
-  // Characters the decoder skips wherever they stand.
-  for (char c : {'\n', '\r', ' ', '='}) t[static_cast<unsigned char>(c)] = -2;
-  return t;
-}
-constexpr auto kAlphabet = make_alphabet();
 
 void put_u32(std::string& out, uint32_t v) {
   out += static_cast<char>(v >> 24);
@@ -93,42 +81,6 @@ std::string build_arrow() {
 }
 
 }  // namespace
-
-std::optional<std::string> decode_data_url(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  auto comma = text.find(',');
-  if (comma == std::string_view::npos) return std::nullopt;
-  auto payload = text.substr(comma + 1);
-  std::string out;
-  out.reserve(payload.size() / 4 * 3 + 3);
-  uint32_t acc = 0;
-  int have = 0;
-  for (unsigned char c : payload) {
-    int v = kAlphabet[c];
-    if (v == -2) continue;
-    if (v < 0) return std::nullopt;
-    acc = (acc << 6) | static_cast<uint32_t>(v);
-    if (++have == 4) {
-      out += static_cast<char>(acc >> 16);
-      out += static_cast<char>(acc >> 8);
-      out += static_cast<char>(acc);
-      acc = 0;
-      have = 0;
-    }
-  }
-  // A short last group: 3 characters carry 2 bytes, 2 carry 1, and a lone character its
-  // six bits followed by two zero bits.
-  if (have == 3) {
-    acc <<= 6;
-    out += static_cast<char>(acc >> 16);
-    out += static_cast<char>(acc >> 8);
-  } else if (have == 2) {
-    out += static_cast<char>(acc >> 4);
-  } else if (have == 1) {
-    out += static_cast<char>(acc << 2);
-  }
-  return out;
-}
 
 void write_png_chunk(std::string& out, std::string_view type, std::string_view data) {
   put_u32(out, static_cast<uint32_t>(data.size()));

@@ -7,7 +7,6 @@
 #include "base/fileio.h"
 #include "base/json.h"
 #include "util/text.h"
-#include "kilngen/png.h"
 #include "kilnproject/paths.h"
 #include "platform/file_dialog.h"
 #include "platform/files.h"
@@ -138,7 +137,7 @@ std::string save_project_dialog(const std::string& project_json) {
 }
 
 std::string save_export_dialog(const std::string& file_name, const std::string& data_url) {
-  auto bytes = kilngen::decode_data_url(data_url);
+  auto bytes = util::decode_data_url(data_url);
   if (!bytes || bytes->empty()) fail("Ungültige Exportdaten");
   platform::FileDialogRequest r;
   r.save = true;

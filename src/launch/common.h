@@ -1,5 +1,4 @@
 #pragma once
-#include "util/text.h"
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -27,9 +26,6 @@ bool path_present(const std::filesystem::path& p);
 
 // A path as it goes onto the command line and into placeholders.
 std::string path_text(const std::filesystem::path& p);
-
-using util::trim_unicode;
-using util::utf8_lossy;
 
 // Every piece between the separators, empty ones included ("a::b" -> a, "", b).
 std::vector<std::string_view> split_at(std::string_view s, char sep);

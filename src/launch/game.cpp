@@ -9,6 +9,7 @@
 #include "base/runtime.h"
 #include "launch/common.h"
 #include "platform/watched_child.h"
+#include "util/text.h"
 
 namespace quor::launch {
 
@@ -54,7 +55,7 @@ namespace {
 void forward_game_line(base::EventSink& events, std::string_view raw, const std::string& stream, uint32_t pid) {
   while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
   ignore_failure("a page that cannot take a log line must not stop the reader",
-                 [&] { events.emit("minecraft://log", game_log_payload(utf8_lossy(raw), stream, pid)); });
+                 [&] { events.emit("minecraft://log", game_log_payload(util::utf8_lossy(raw), stream, pid)); });
 }
 }  // namespace
 

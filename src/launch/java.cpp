@@ -22,6 +22,7 @@
 #include "util/archive.h"
 #include "util/digest.h"
 #include "util/http.h"
+#include "util/text.h"
 
 namespace quor::launch {
 
@@ -70,7 +71,7 @@ uint32_t required_java_major(std::string_view version) {
   auto pieces = split_at(version, '.');
   uint32_t minor = 21;
   if (pieces.size() >= 2)
-    if (auto m = parse_u32(trim_unicode(pieces[1]))) minor = *m;
+    if (auto m = parse_u32(util::trim_unicode(pieces[1]))) minor = *m;
   if (minor >= 21) return 21;
   if (minor == 20) {
     if (pieces.size() < 3) return 17;
@@ -122,11 +123,11 @@ JavaVersion parse_java_version_output(std::string_view err_text) {
   auto q2 = rest.find('"');
   std::string_view version = q2 == std::string_view::npos ? rest : rest.substr(0, q2);
   auto pieces = split_at(version, '.');
-  auto major = parse_u32(trim_unicode(pieces[0]));
+  auto major = parse_u32(util::trim_unicode(pieces[0]));
   if (!major) return {};
   if (*major == 1) {
     if (pieces.size() < 2) return {};
-    major = parse_u32(trim_unicode(pieces[1]));
+    major = parse_u32(util::trim_unicode(pieces[1]));
     if (!major) return {};
   }
   return {true, *major};

@@ -8,6 +8,7 @@
 #include "base/runtime.h"
 #include "mods/jar_meta.h"
 #include "modrinth/api.h"
+#include "util/text.h"
 
 namespace quor::modrinth {
 

@@ -1,5 +1,4 @@
 #pragma once
-#include "util/text.h"
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,8 +49,6 @@ std::optional<std::string> author_name(const Json& value);
 
 // A Fabric icon: a path, or an object from sizes to paths (the largest size wins).
 std::optional<std::string> fabric_icon_path(const Json* value);
-
-using util::utf8_lossy;
 
 // A JSON document in the lenient sense of mod metadata (any value; a later duplicate key
 // wins); none when it does not parse.

@@ -12,6 +12,7 @@
 #include "mods/scan.h"
 #include "platform/files.h"
 #include "base/safe_name.h"
+#include "util/text.h"
 #include "util/zip_index.h"
 
 namespace quor::mods {
@@ -79,7 +80,7 @@ std::optional<std::string> read_jar_mod_id(const fs::path& jar_path) {
   };
   auto toml_id = [&](std::string_view entry) -> std::string {
     auto bytes = read_jar_entry(*jar, entry);
-    return bytes ? parse_mods_toml(utf8_lossy(*bytes)).mod_id : std::string();
+    return bytes ? parse_mods_toml(util::utf8_lossy(*bytes)).mod_id : std::string();
   };
   for (const auto& id : {json_id(kFabricJson, false), json_id(kQuiltJson, true), toml_id(kNeoForgeToml), toml_id(kForgeToml)})
     if (!id.empty()) return util::lower_unicode(id);

@@ -13,6 +13,7 @@
 #include "base/runtime.h"
 #include "mods/jar_meta.h"
 #include "util/digest.h"
+#include "util/text.h"
 #include "util/zip_index.h"
 
 namespace quor::mods {
@@ -78,7 +79,7 @@ std::optional<InstalledMod> try_kind(const util::ZipIndex& jar, const std::strin
   }
   auto bytes = read_jar_entry(jar, kind == "forge" ? kForgeToml : kNeoForgeToml);
   if (!bytes) return std::nullopt;
-  auto t = parse_mods_toml(utf8_lossy(*bytes));
+  auto t = parse_mods_toml(util::utf8_lossy(*bytes));
   return new_installed_mod(t.display_name, t.version, t.authors, t.description, kind,
                            t.logo_file ? jar_icon_data_uri(jar, *t.logo_file) : std::nullopt, t.mod_id);
 }

@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "base/failure.h"
 #include "util/http.h"
+#include "util/text.h"
 
 namespace quor::modsync {
 
@@ -23,7 +24,9 @@ bool all_ascii_digits(std::string_view s) {
   return true;
 }
 
-std::string host_part(std::string_view trimmed) { return std::string(trim_unicode(trimmed.substr(0, trimmed.find('/')))); }
+std::string host_part(std::string_view trimmed) {
+  return std::string(util::trim_unicode(trimmed.substr(0, trimmed.find('/'))));
+}
 
 // Sets the flag when the time is up, so the transfer polling it ends.
 class Deadline {
@@ -97,7 +100,7 @@ std::string url_origin(const std::string& url) {
 }
 
 bool is_http_url(std::string_view text) {
-  std::string t(trim_unicode(text));
+  std::string t(util::trim_unicode(text));
   return (t.starts_with("http://") && t.size() > 6) || t.starts_with("https://");
 }
 
@@ -109,7 +112,7 @@ std::optional<ProbeTarget> probe_target(std::string_view trimmed_input) {
   ProbeTarget t{hp, 25565};
   auto colon = hp.rfind(':');
   if (colon != std::string::npos && all_ascii_digits(std::string_view(hp).substr(colon + 1))) {
-    t.host = trim_unicode(std::string_view(hp).substr(0, colon));
+    t.host = util::trim_unicode(std::string_view(hp).substr(0, colon));
     unsigned long long v = 0;
     bool fits = true;
     for (char c : hp.substr(colon + 1)) {
@@ -131,7 +134,7 @@ std::vector<std::string> web_candidates(std::string_view trimmed_input) {
   auto colon = host.rfind(':');
   if (colon != std::string::npos && all_ascii_digits(std::string_view(host).substr(colon + 1))) {
     port = host.substr(colon + 1);
-    host = trim_unicode(std::string_view(host).substr(0, colon));
+    host = util::trim_unicode(std::string_view(host).substr(0, colon));
   }
   std::vector<std::string> out;
   if (host.empty()) return out;
@@ -155,7 +158,7 @@ ServerManifest manifest_from_body(const std::string& url, std::string_view body)
   std::string_view rest = text;
   static constexpr std::string_view kBom = "\xEF\xBB\xBF";
   while (rest.starts_with(kBom)) rest.remove_prefix(kBom.size());
-  std::string trimmed(trim_unicode(rest));
+  std::string trimmed(util::trim_unicode(rest));
   if (trimmed.empty() || trimmed.front() != '{') throw AppError::not_found("No JSON response from " + url);
   try {
     return read_manifest(trimmed);
@@ -165,7 +168,7 @@ ServerManifest manifest_from_body(const std::string& url, std::string_view body)
 }
 
 ResolvedManifest resolve_manifest(const std::string& input) {
-  const std::string trimmed(trim_unicode(input));
+  const std::string trimmed(util::trim_unicode(input));
   std::optional<ProbeTarget> probe;
   std::vector<std::string> candidates;
   if (is_http_url(trimmed)) {

@@ -8,7 +8,6 @@
 #include "base/endpoints.h"
 #include "base/json.h"
 #include "modsync/manifest.h"
-#include "util/text.h"
 
 // Finding a server's manifest from what a player typed: a manifest URL, or a game server's
 // address, which is asked first through the QuorSync plugin on the game port and then on a
@@ -28,8 +27,6 @@ bool is_http_url(std::string_view text);
 
 // "scheme://host[:port]" of a URL.
 std::string url_origin(const std::string& url);
-
-using util::trim_unicode;
 
 struct ProbeTarget {
   std::string host;

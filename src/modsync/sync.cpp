@@ -91,17 +91,11 @@ util::ExpectedDigest verification_digest(const ManifestFile& f) {
 // download host delays a launch once, not once per file.
 using DeadOrigins = std::map<std::string, std::string>;
 
-bool same_name_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 // The player's worlds are never the server's to change: no entry is written into "saves"
 // (in any letter case, since Windows ignores it), nor through a folder of the instance
 // that leads there.
 bool inside_saves(const fs::path& instance, const std::string& rel, const fs::path& dest) {
-  if (same_name_ignoring_case(std::string_view(rel).substr(0, rel.find('/')), "saves")) return true;
+  if (util::equal_ignoring_ascii_case(std::string_view(rel).substr(0, rel.find('/')), "saves")) return true;
   std::error_code ec;
   const fs::path saves = fs::weakly_canonical(instance / "saves", ec);
   if (ec) return false;
@@ -180,9 +174,8 @@ uint32_t remove_other_copies(const fs::path& mods, const std::vector<std::string
   return removed;
 }
 
-app::Loader loader_kind(std::string type) {
-  for (auto& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return app::loader_from_name(type).value_or(app::Loader::Vanilla);
+app::Loader loader_kind(const std::string& type) {
+  return app::loader_from_name(util::lower_ascii(type)).value_or(app::Loader::Vanilla);
 }
 
 void update_profile(const std::string& id, const ServerManifest& m, const std::string& url) {

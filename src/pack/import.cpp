@@ -10,6 +10,7 @@
 #include "pack/format.h"
 #include "util/http.h"
 #include "base/safe_name.h"
+#include "util/text.h"
 
 namespace quor::pack {
 
@@ -63,13 +64,6 @@ std::optional<std::string> read_entry(const fs::path& src, const char* name) {
   return util::zip_read_entry(util::ZipSource::file(src), name, kMaxRecordSize);
 }
 
-std::string trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r\n\f\v");
-  if (b == std::string::npos) return {};
-  size_t e = s.find_last_not_of(" \t\r\n\f\v");
-  return s.substr(b, e - b + 1);
-}
-
 void append_profile(const app::Profile& p) {
   app::update_profiles([&](std::vector<app::Profile>& list) { list.push_back(p); });
 }
@@ -96,7 +90,7 @@ void fetch_mod(const fs::path& mods, const std::string& file_name, const std::st
 app::Profile prepare_curseforge(base::EventSink& events, const fs::path& src, const CfManifest& m, NewInstance& instance,
                                 const ImportOptions& opts) {
   auto [loader, loader_version] = split_loader_id(primary_loader_id(m));
-  std::string name = trim(m.name);
+  std::string name(util::trim_ascii(m.name));
   if (name.empty() && src.has_filename()) name = base::path_utf8(src.stem());
   if (name.empty()) name = kDefaultCfPackName;
 

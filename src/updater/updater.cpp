@@ -82,10 +82,8 @@ fs::path sibling(const fs::path& exe, const char* infix) {
 }  // namespace
 
 Version parse_version(std::string_view text) {
-  const char* ws = " \t\n\r\f\v";
-  auto b = text.find_first_not_of(ws);
-  if (b == std::string_view::npos) return {};
-  text = text.substr(b, text.find_last_not_of(ws) - b + 1);
+  text = util::trim_ascii(text);
+  if (text.empty()) return {};
   while (text.starts_with('v')) text.remove_prefix(1);
 
   uint64_t parts[3] = {0, 0, 0};

@@ -165,7 +165,7 @@ struct SlistGuard {
 
 bool has_header(const HttpHeaders& hs, std::string_view name) {
   for (auto& [k, v] : hs)
-    if (ieq(k, name)) return true;
+    if (equal_ignoring_ascii_case(k, name)) return true;
   return false;
 }
 
@@ -177,15 +177,6 @@ long env_long(const char* name, long fallback, long least) {
   char* end = nullptr;
   long n = std::strtol(v, &end, 10);
   return (end && *end == '\0' && n >= least) ? n : fallback;
-}
-
-bool ieq(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (std::tolower(x) != std::tolower(y)) return false;
-  }
-  return true;
 }
 
 CURL* take_handle(std::vector<CURL*>& idle) {
@@ -326,13 +317,16 @@ HttpResponse perform(const HttpRequest& req, Sink& sink, Attempt* attempt) {
         if (method != "HEAD") method = "GET";
         if (body) {
           body.reset();
-          std::erase_if(headers, [](auto& kv) { return ieq(kv.first, "content-type") || ieq(kv.first, "content-length"); });
+          std::erase_if(headers, [](auto& kv) {
+            return equal_ignoring_ascii_case(kv.first, "content-type") ||
+                   equal_ignoring_ascii_case(kv.first, "content-length");
+          });
         }
       }
       if (origin_of(next_url) != first_origin && !req.credential_headers.empty()) {
         std::erase_if(headers, [&](auto& kv) {
           return std::any_of(req.credential_headers.begin(), req.credential_headers.end(),
-                             [&](const std::string& n) { return ieq(n, kv.first); });
+                             [&](const std::string& n) { return equal_ignoring_ascii_case(n, kv.first); });
         });
       }
       url = std::move(next_url);
@@ -364,7 +358,7 @@ void set_ca_file(const std::string& path) {
 
 std::optional<std::string> HttpResponse::header(std::string_view name) const {
   for (auto& [k, v] : headers)
-    if (ieq(k, name)) return v;
+    if (equal_ignoring_ascii_case(k, name)) return v;
   return std::nullopt;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/file.h"
 #include "util/digest.h"
 #include "util/http.h"
+#include "util/text.h"
 
 namespace quor::util::http_internal {
 namespace fs = std::filesystem;
@@ -25,7 +26,6 @@ constexpr long kMaxRedirects = 10;
 
 // A whole number from the environment, at least `least`; anything else gives the fallback.
 long env_long(const char* name, long fallback, long least = 1);
-bool ieq(std::string_view a, std::string_view b);
 
 // A transfer handle for the next request: the last of `idle` (taken out of it and reset, its
 // connections kept), or a new one. The caller holds whatever lock guards `idle`.
@@ -138,7 +138,7 @@ struct Transfer {
     if (!follow || !(status == 300 || status == 301 || status == 302 || status == 303 || status == 307 || status == 308))
       return false;
     for (auto& [k, v] : headers)
-      if (ieq(k, "location")) return true;
+      if (equal_ignoring_ascii_case(k, "location")) return true;
     return false;
   }
 

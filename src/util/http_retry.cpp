@@ -3,6 +3,7 @@
 
 #include "base/clock.h"
 #include "util/http_internal.h"
+#include "util/text.h"
 
 // When one object is tried again: which failures another try may mend, how long to wait
 // first (the server's Retry-After honoured) and the wait itself on the core's clock.
@@ -26,7 +27,7 @@ Outcome status_outcome(long status) { return status >= 500 || status == 429 ? Ou
 
 std::optional<Ms> retry_after(const HttpHeaders& headers) {
   for (auto& [k, v] : headers) {
-    if (!ieq(k, "retry-after")) continue;
+    if (!equal_ignoring_ascii_case(k, "retry-after")) continue;
     char* end = nullptr;
     long s = std::strtol(v.c_str(), &end, 10);
     if (end == v.c_str() || s < 0) return std::nullopt;

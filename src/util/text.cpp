@@ -5,6 +5,10 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 namespace quor::util {
 
 std::string_view trim_ascii(std::string_view s) {
@@ -44,6 +48,12 @@ std::string lower_ascii(std::string_view s) {
   for (auto& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
+}
+
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 std::string lower_unicode(std::string_view s) {
@@ -92,8 +102,24 @@ std::string utf8_lossy(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Each byte's six-bit value, -1 for a character outside the alphabet and -2 for one the
+// decoder skips.
+constexpr std::array<int8_t, 256> make_alphabet() {
+  std::array<int8_t, 256> t{};
+  for (auto& v : t) v = -1;
+  for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kDigits[i])] = static_cast<int8_t>(i);
+  for (char c : {'\n', '\r', ' ', '='}) t[static_cast<unsigned char>(c)] = -2;
+  return t;
+}
+constexpr auto kAlphabet = make_alphabet();
+
+}  // namespace
+
 std::string base64(std::string_view bytes) {
-  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   out.reserve(4 * ((bytes.size() + 2) / 3));
   const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
@@ -108,6 +134,42 @@ std::string base64(std::string_view bytes) {
     out += kDigits[(v >> 12) & 63];
     out += rest == 2 ? kDigits[(v >> 6) & 63] : '=';
     out += '=';
+  }
+  return out;
+}
+
+std::optional<std::string> decode_data_url(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  auto comma = text.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  auto payload = text.substr(comma + 1);
+  std::string out;
+  out.reserve(payload.size() / 4 * 3 + 3);
+  uint32_t acc = 0;
+  int have = 0;
+  for (unsigned char c : payload) {
+    int v = kAlphabet[c];
+    if (v == -2) continue;
+    if (v < 0) return std::nullopt;
+    acc = (acc << 6) | static_cast<uint32_t>(v);
+    if (++have == 4) {
+      out += static_cast<char>(acc >> 16);
+      out += static_cast<char>(acc >> 8);
+      out += static_cast<char>(acc);
+      acc = 0;
+      have = 0;
+    }
+  }
+  // A short last group: 3 characters carry 2 bytes, 2 carry 1, and a lone character its
+  // six bits followed by two zero bits.
+  if (have == 3) {
+    acc <<= 6;
+    out += static_cast<char>(acc >> 16);
+    out += static_cast<char>(acc >> 8);
+  } else if (have == 2) {
+    out += static_cast<char>(acc >> 4);
+  } else if (have == 1) {
+    out += static_cast<char>(acc << 2);
   }
   return out;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ std::string_view trim_unicode(std::string_view s);
 
 // "A".."Z" lowered; every other byte unchanged.
 std::string lower_ascii(std::string_view s);
+// Equal once "A".."Z" are lowered in both: names that protocols and file systems compare
+// without case (header names, loader labels, "saves").
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
 // Unicode's locale-independent lower case of UTF-8 text.
 std::string lower_unicode(std::string_view s);
 
@@ -30,5 +34,11 @@ std::string utf8_lossy(std::string_view bytes);
 
 // Standard base64 (RFC 4648 alphabet, "=" padding, no line breaks), as data URIs carry it.
 std::string base64(std::string_view bytes);
+
+// The bytes of a base64 data URL: the payload after the first ",". Line feeds, carriage
+// returns, blanks and "=" are dropped wherever they stand, as pasted and hand-edited
+// documents carry them; any other character outside the standard alphabet makes the result
+// nothing. A tail of 1 to 3 characters still yields bytes.
+std::optional<std::string> decode_data_url(std::string_view text);
 
 }  // namespace quor::util

@@ -11,6 +11,7 @@
 #include "base/paths.h"
 #include "forge/install.h"
 #include "launch/common.h"
+#include "util/text.h"
 
 using namespace launchtest;
 using quor::testkit::FakeResponse;
@@ -115,7 +116,7 @@ TEST_F(Installer, ALongNonAsciiLogIsCutToItsFirst1600Characters) {
   std::string err = install_error();
   ASSERT_EQ(err.rfind(header + "[--install-client] exit=1\nGrößenänderung", 0), 0u) << err.substr(0, 200);
   std::string shown = err.substr(header.size());
-  EXPECT_EQ(quor::launch::utf8_lossy(shown), shown) << "valid UTF-8";
+  EXPECT_EQ(quor::util::utf8_lossy(shown), shown) << "valid UTF-8";
   size_t chars = 0;
   for (unsigned char c : shown) chars += (c & 0xC0) != 0x80;
   EXPECT_EQ(chars, 1600u);

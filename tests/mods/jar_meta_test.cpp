@@ -1,4 +1,5 @@
 #include "mods/jar_meta.h"
+#include "util/text.h"
 
 #include <gtest/gtest.h>
 
@@ -90,8 +91,8 @@ TEST(JarMeta, SmallReaders) {
   EXPECT_EQ(icon(R"("assets/icon.png")"), "assets/icon.png");
   EXPECT_EQ(icon("[]"), std::nullopt);
 
-  EXPECT_EQ(utf8_lossy("a\xFF"
-                       "b"),
+  EXPECT_EQ(util::utf8_lossy("a\xFF"
+                             "b"),
             "a\xEF\xBF\xBD"
             "b");
 }

@@ -9,6 +9,7 @@
 #include "../kit/temp_home.h"
 #include "base/endpoints.h"
 #include "modsync/discovery.h"
+#include "util/text.h"
 
 using namespace quor::modsync;
 using quor::testkit::error_of;
@@ -64,7 +65,7 @@ TEST(DiscoveryRules, UrlTestAndProbeTargets) {
       {":25565", ""},
   };
   for (const auto& c : cases) {
-    auto t = probe_target(trim_unicode(c.input));
+    auto t = probe_target(quor::util::trim_unicode(c.input));
     EXPECT_EQ(t ? t->url() : "", c.probe) << c.input;
   }
 }

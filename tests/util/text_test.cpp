@@ -33,6 +33,33 @@ TEST(TextHelpers, TrimAndLowerKeepTheirOwnKindOfCharacters) {
   EXPECT_EQ(trim_unicode(" \xff x \xC2"), "\xff x \xC2");
   EXPECT_EQ(lower_ascii("ÄRGER Mod.JAR"), "Ärger mod.jar");
   EXPECT_EQ(lower_unicode("ÄRGER Mod"), "ärger mod");
+  EXPECT_TRUE(equal_ignoring_ascii_case("Content-Type", "content-TYPE"));
+  EXPECT_FALSE(equal_ignoring_ascii_case("Ärger", "ärger"));
+  EXPECT_FALSE(equal_ignoring_ascii_case("saves", "saves2"));
+}
+
+TEST(Base64, DataUrlDecoderToleratesWhatDocumentsCarry) {
+  struct Case {
+    const char* in;
+    std::optional<std::string> out;
+  } cases[] = {
+      {"", std::nullopt},
+      {"QUJD", std::nullopt},  // no comma: nothing
+      {"data:image/png;base64,", std::string()},
+      {"data:image/png;base64,QUJD", std::string("ABC")},
+      {"data:x,QUI=", std::string("AB")},
+      {"data:x,QQ==", std::string("A")},
+      {"data:x,Q=Q=", std::string("A")},  // padding anywhere is dropped
+      {"data:x,QU\r\nJ D", std::string("ABC")},
+      {"data:x,QUJDR", std::string("ABC\x44", 4)},  // one trailing character still yields a byte
+      {"data:x,QU\tJD", std::nullopt},              // a tab is not skipped
+      {"data:x,QUJD-_", std::nullopt},              // URL-safe letters are outside the alphabet
+      {"data:x,QUJ\xC3\xA9", std::nullopt},         // non-ASCII
+      {"data:x,QUJD,QUJD", std::nullopt},           // only the first comma separates
+      {",////", std::string("\xFF\xFF\xFF", 3)},
+      {"a,====", std::string()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decode_data_url(c.in), c.out) << c.in;
 }
 
 TEST(TextHelpers, Utf8CheckAndPieces) {
