@@ -122,7 +122,7 @@ std::string command_not_found_text(std::string_view name) { return "Command " + 
 namespace {
 // What a command that failed answers with. AppError::what() is its display text; studio
 // commands throw their own plain text.
-Json failure_answer(std::exception_ptr e) {
+Json failure_answer(const std::exception_ptr& e) {
   try {
     std::rethrow_exception(e);
   } catch (const std::exception& x) {
@@ -169,7 +169,7 @@ bool Dispatcher::invoke(const std::string& name, std::optional<Json> args, std::
 }
 
 void answer_with(asio::awaitable<Json> work, Done done) {
-  base::spawn_coroutine<Json>(std::move(work), [done = std::move(done)](std::exception_ptr e, Json value) {
+  base::spawn_coroutine<Json>(std::move(work), [done = std::move(done)](const std::exception_ptr& e, const Json& value) {
     if (e)
       done(false, failure_answer(e));
     else

@@ -132,7 +132,7 @@ std::string cut_folder_base(const std::string& base) {
     // The last boundary before limit + 1, which may be limit itself. (Asking about limit
     // would round an offset inside a surrogate pair down first and lose a character.)
     cut = chars->preceding(limit + 1);
-    if (cut == icu::BreakIterator::DONE || cut <= 0) cut = limit;
+    if (cut <= 0) cut = limit;  // icu::BreakIterator::DONE is -1
   }
   // Without the iterator (or a single giant cluster) the cut still keeps surrogate pairs whole.
   if (cut == limit && U16_IS_LEAD(u.charAt(cut - 1))) --cut;

@@ -110,7 +110,7 @@ void delete_profile(const std::string& id);
 std::string new_uuid_v4();
 // RFC 3339 UTC, the zero offset written "+00:00", fraction only when not zero.
 std::string now_rfc3339();
-std::string format_rfc3339(int64_t unix_seconds, uint32_t nanos);
+std::string format_rfc3339(int64_t secs, uint32_t nanos);
 
 }  // namespace quor::app
 

@@ -37,7 +37,7 @@ bool is_loopback_http(const std::string& url) {
   // "http://127.0.0.1:80@elsewhere/" sends to elsewhere: user info in the address is refused.
   if (rest.substr(0, rest.find_first_of("/?#")).find('@') != std::string::npos) return false;
   std::string host;
-  if (rest.rfind("[::1]", 0) == 0) {
+  if (rest.starts_with("[::1]")) {
     host = "[::1]";
   } else {
     host = rest.substr(0, rest.find_first_of(":/?#"));
@@ -64,7 +64,7 @@ bool is_loopback_http(const std::string& url) {
 // the service has been pointed at it on purpose.
 std::string secure_url(base::Service service, const std::string& real_base, const std::string& path) {
   std::string url = base::endpoint_url(service, real_base + path);
-  if (url.rfind("https://", 0) == 0) return url;
+  if (url.starts_with("https://")) return url;
   if (base::endpoint_overridden(service) && is_loopback_http(url)) return url;
   throw AppError::http("builder error for url (" + url + "): credentials are only sent over https");
 }
@@ -203,7 +203,7 @@ std::string resolve_client_id() {
 
 DeviceCodeInfo auth_request_device_code() {
   std::string id = resolve_client_id();
-  if (id.size() >= 8 && id.compare(0, 8, "00000000") == 0)
+  if (id.starts_with("00000000"))
     throw AppError::auth("Keine Azure Client-ID gesetzt. Bitte QUOR_CLIENT_ID setzen (siehe README).");
   auto resp = post_form(secure_url("ms-login", kLoginBase, "/consumers/oauth2/v2.0/devicecode"),
                         {{"client_id", id}, {"scope", kScope}}, false);

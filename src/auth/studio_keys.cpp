@@ -23,9 +23,9 @@ std::string studio_key_entry(std::string_view provider) {
 
 std::string load_studio_key(std::string_view provider) { return credential_get(studio_key_entry(provider)).value_or(""); }
 
-void store_studio_key(std::string_view provider, const std::string& key) {
+void store_studio_key(std::string_view provider, const std::string& secret) {
   std::string entry = studio_key_entry(provider);
-  if (!key.empty()) return credential_set(entry, key);
+  if (!secret.empty()) return credential_set(entry, secret);
   if (credential_get(entry)) credential_delete(entry);
 }
 

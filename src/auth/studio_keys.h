@@ -17,6 +17,6 @@ std::string studio_key_entry(std::string_view provider);
 std::string load_studio_key(std::string_view provider);
 
 // Stores the key; an empty key removes the entry (a missing entry is no failure).
-void store_studio_key(std::string_view provider, const std::string& key);
+void store_studio_key(std::string_view provider, const std::string& secret);
 
 }  // namespace quor::auth

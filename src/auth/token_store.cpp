@@ -155,7 +155,7 @@ std::shared_ptr<MemoryTokenBackend::Impl> MemoryTokenBackend::make_impl() { retu
 void MemoryTokenBackend::set(const std::string& key, const std::string& secret) {
   std::lock_guard lk(impl_->mu);
   if (impl_->fail) throw AppError::keyring(*impl_->fail);
-  if (impl_->fail_set_prefix && key.rfind(*impl_->fail_set_prefix, 0) == 0)
+  if (impl_->fail_set_prefix && key.starts_with(*impl_->fail_set_prefix))
     throw AppError::keyring("Platform secure storage failure: write refused");
   impl_->entries[key] = secret;
 }

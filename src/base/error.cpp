@@ -18,7 +18,7 @@ const char* prefix(AppError::Kind k) {
     case AppError::Kind::Auth: return "Authentifizierung fehlgeschlagen: ";
     case AppError::Kind::HashMismatch: return "Hash-Verifikation fehlgeschlagen fuer ";
     case AppError::Kind::NotFound: return "Nicht gefunden: ";
-    case AppError::Kind::JavaNotFound: return "";
+    case AppError::Kind::JavaNotFound:
     case AppError::Kind::Other: return "";
   }
   return "";

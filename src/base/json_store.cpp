@@ -6,7 +6,7 @@ namespace quor::base {
 
 std::string_view without_bom(std::string_view text) {
   constexpr std::string_view bom = "\xEF\xBB\xBF";
-  if (text.substr(0, bom.size()) == bom) text.remove_prefix(bom.size());
+  if (text.starts_with(bom)) text.remove_prefix(bom.size());
   return text;
 }
 

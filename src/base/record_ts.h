@@ -46,7 +46,7 @@ template <class R>
 std::string ts_record_name() {
   std::string_view n = Record<R>::name;
   constexpr std::string_view prefix = "struct ";
-  if (n.substr(0, prefix.size()) == prefix) n.remove_prefix(prefix.size());
+  if (n.starts_with(prefix)) n.remove_prefix(prefix.size());
   return std::string(n);
 }
 

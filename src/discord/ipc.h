@@ -16,6 +16,9 @@ enum Opcode : uint32_t { kHandshake = 0, kFrame = 1, kClose = 2 };
 
 std::string encode_frame(uint32_t opcode, const Json& payload);
 
+// The implicit members only move and copy a Json, which the exception check follows into the
+// JSON library's own code and cannot prove safe.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct Frame {
   uint32_t opcode = 0;
   Json payload;

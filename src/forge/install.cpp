@@ -32,7 +32,7 @@ constexpr std::string_view kStub = R"({"profiles":{},"settings":{},"version":3})
 fs::path expected_profile(const std::string& id) { return base::versions_dir() / id / (id + ".json"); }
 
 bool names_kind(std::string_view name, Kind kind) {
-  const bool neo = name.rfind("neoforge", 0) == 0;
+  const bool neo = name.starts_with("neoforge");
   if (kind == Kind::NeoForge) return neo;
   return !neo && util::lower_ascii(name).find("forge") != std::string::npos;
 }
@@ -114,10 +114,10 @@ void stop_installers() {
 }
 
 fs::path find_installed_loader_profile(const std::string& id, const std::string& hint, Kind kind) {
-  const AppError missing = AppError::not_found("Installiertes Loader-Profil " + id + " nicht gefunden");
+  auto missing = [&] { return AppError::not_found("Installiertes Loader-Profil " + id + " nicht gefunden"); };
   std::error_code ec;
   fs::directory_iterator it(base::versions_dir(), ec), end;
-  if (ec) throw missing;
+  if (ec) throw missing();
   // An entry that cannot be read ends the listing, as if nothing further were there.
   for (; !ec && it != end; it.increment(ec)) {
     const std::string name = util::utf8_lossy(launch::path_text(it->path().filename()));
@@ -125,10 +125,10 @@ fs::path find_installed_loader_profile(const std::string& id, const std::string&
     if (!accepted) continue;
     fs::path leaf = it->path().filename();
     leaf += ".json";
-    const fs::path candidate = it->path() / leaf;
+    fs::path candidate = it->path() / leaf;
     if (launch::path_present(candidate)) return candidate;
   }
-  throw missing;
+  throw missing();
 }
 
 std::string installer_log_entry(const std::string& flag, const platform::CapturedRun& run) {

@@ -96,24 +96,24 @@ std::string metadata_url(Kind kind) {
                             std::string(kNeoForgeMaven) + "/releases/net/neoforged/neoforge/maven-metadata.xml");
 }
 
-std::string installer_url(Kind kind, const std::string& mc, const std::string& v) {
-  fabric::check_version_token(v);
+std::string installer_url(Kind kind, const std::string& mc, const std::string& loader_version) {
+  fabric::check_version_token(loader_version);
   if (kind == Kind::Forge) {
     fabric::check_version_token(mc);
-    return base::endpoint_url("forge-maven", std::string(kForgeMaven) + "/net/minecraftforge/forge/" + mc + "-" + v +
-                                                 "/forge-" + mc + "-" + v + "-installer.jar");
+    return base::endpoint_url("forge-maven", std::string(kForgeMaven) + "/net/minecraftforge/forge/" + mc + "-" +
+                                                 loader_version + "/forge-" + mc + "-" + loader_version + "-installer.jar");
   }
-  return base::endpoint_url("neoforge-maven", std::string(kNeoForgeMaven) + "/releases/net/neoforged/neoforge/" + v +
-                                                  "/neoforge-" + v + "-installer.jar");
+  return base::endpoint_url("neoforge-maven", std::string(kNeoForgeMaven) + "/releases/net/neoforged/neoforge/" +
+                                                  loader_version + "/neoforge-" + loader_version + "-installer.jar");
 }
 
-std::string profile_id(Kind kind, const std::string& mc, const std::string& v) {
-  fabric::check_version_token(v);
+std::string profile_id(Kind kind, const std::string& mc, const std::string& loader_version) {
+  fabric::check_version_token(loader_version);
   if (kind == Kind::Forge) {
     fabric::check_version_token(mc);
-    return mc + "-forge-" + v;
+    return mc + "-forge-" + loader_version;
   }
-  return "neoforge-" + v;
+  return "neoforge-" + loader_version;
 }
 
 std::string choose_version(Kind kind, const std::string& mc, const std::string& loader_version) {

@@ -61,7 +61,7 @@ void end_run(AiRun& run) {
 }
 
 // Starts the tool's readers and exit watcher and tracks the run.
-std::shared_ptr<AiRun> watch_tool(std::unique_ptr<platform::ChildProcess> child, std::shared_ptr<AiEvents> events) {
+std::shared_ptr<AiRun> watch_tool(std::unique_ptr<platform::ChildProcess> child, const std::shared_ptr<AiEvents>& events) {
   auto run = std::make_shared<AiRun>();
   run->events = events;
   auto reader = std::make_shared<StreamJsonReader>(*events);

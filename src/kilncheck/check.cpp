@@ -67,7 +67,7 @@ std::optional<std::string> gradle_version_of(std::string_view stdout_bytes) {
   while (!all.empty()) {
     size_t nl = all.find('\n');
     std::string_view line = without_cr(all.substr(0, nl));
-    if (line.rfind("Gradle ", 0) == 0) {
+    if (line.starts_with("Gradle ")) {
       std::string_view rest = line.substr(7);
       return std::string(rest.substr(0, rest.find(' ')));
     }

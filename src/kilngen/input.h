@@ -25,7 +25,7 @@ struct ForgeTarget {
 };
 
 // Exact, case-sensitive look-up; every unknown version gets the 1.20.1 row.
-const ForgeTarget& forge_target_for(std::string_view minecraft_version);
+const ForgeTarget& forge_target_for(std::string_view v);
 
 // --- tolerant value readers (a key of the wrong JSON type counts as missing) ---------
 const Json& member(const Json& obj, const char* key);  // a null value when absent

@@ -86,7 +86,7 @@ std::optional<uint32_t> end_dev_client() {
   return run->child->pid();
 }
 
-void track_dev_client(std::unique_ptr<platform::ChildProcess> child, std::shared_ptr<base::EventSink> sink) {
+void track_dev_client(std::unique_ptr<platform::ChildProcess> child, const std::shared_ptr<base::EventSink>& sink) {
   static std::once_flag at_exit;
   std::call_once(at_exit, [] { std::atexit(end_at_exit); });
   std::lock_guard lk(slot().mu);

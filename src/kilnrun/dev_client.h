@@ -28,7 +28,7 @@ std::optional<uint32_t> end_dev_client();
 
 // Tracks `child` (already started) and starts its two output readers and its exit watcher.
 // Every event of this client carries the request id "gradle-<generation>".
-void track_dev_client(std::unique_ptr<platform::ChildProcess> child, std::shared_ptr<base::EventSink> sink);
+void track_dev_client(std::unique_ptr<platform::ChildProcess> child, const std::shared_ptr<base::EventSink>& sink);
 
 // Test hook: the process id in the slot.
 std::optional<uint32_t> tracked_dev_client();

@@ -135,14 +135,14 @@ void place_object(const fs::path& object, const fs::path& target, bool link) {
 }  // namespace
 
 fs::path lay_out_assets(const InstalledAssets& installed, const fs::path& instance) {
-  const fs::path assets = base::assets_dir();
+  fs::path assets = base::assets_dir();
   if (!installed.virtual_layout && !installed.map_to_resources) return assets;
   const std::string& index_id = installed.index_id;
   if (!base::is_safe_file_name(index_id + ".json")) throw unsafe_path(index_id);
   const Json index = parse_document(read_file_or_throw(assets / "indexes" / (index_id + ".json")));
   const bool to_resources = installed.map_to_resources;
 
-  const fs::path folder = to_resources ? instance / "resources" : assets / "virtual" / index_id;
+  fs::path folder = to_resources ? instance / "resources" : assets / "virtual" / index_id;
   const Json* objects = member(index, "objects");
   if (objects && objects->is_object())
     for (auto it = objects->begin(); it != objects->end(); ++it) {

@@ -71,7 +71,7 @@ void add_play_time(const std::string& profile_id, uint64_t seconds) {
 }
 
 void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<base::EventSink> events,
-                std::shared_ptr<app::RunningInstances> running, const std::string& profile_id,
+                const std::shared_ptr<app::RunningInstances>& running, const std::string& profile_id,
                 std::vector<app::GameObserver> observers) {
   const uint32_t pid = child->pid();
   const auto start = std::chrono::steady_clock::now();

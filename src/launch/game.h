@@ -38,7 +38,7 @@ void add_play_time(const std::string& profile_id, uint64_t seconds);
 // the game from `running` (unless a later launch of the profile replaced it), tells the
 // observers when no game is left, adds the play time and emits "minecraft://exit".
 void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<base::EventSink> events,
-                std::shared_ptr<app::RunningInstances> running, const std::string& profile_id,
+                const std::shared_ptr<app::RunningInstances>& running, const std::string& profile_id,
                 std::vector<app::GameObserver> observers = {});
 
 // Command bodies.

@@ -91,9 +91,9 @@ void place_mod_jar(const fs::path& instance, std::string_view file_name, std::st
   });
 }
 
-uint32_t launch_profile(std::shared_ptr<base::EventSink> events, std::shared_ptr<app::AppState> state,
+uint32_t launch_profile(const std::shared_ptr<base::EventSink>& events, const std::shared_ptr<app::AppState>& state,
                         const app::Profile& profile, const Account& account,
-                        std::shared_ptr<const app::LaunchHooks> hooks_ptr) {
+                        const std::shared_ptr<const app::LaunchHooks>& hooks_ptr) {
   const app::LaunchHooks& hooks = hooks_or_none(hooks_ptr);
   // Version, libraries, assets and client jar share the connections and what was learnt of
   // each server.
@@ -161,7 +161,7 @@ uint32_t launch(const std::string& profile_id, std::shared_ptr<app::AppState> st
   std::optional<Account> account = state->get_active_account();
   if (!account && hooks.account_source()) account = hooks.account_source()->stored_active_account();
   if (!account) throw AppError::auth("Kein Account eingeloggt.");
-  return launch_profile(std::move(events), std::move(state), profile, *account, std::move(hooks_ptr));
+  return launch_profile(events, state, profile, *account, hooks_ptr);
 }
 
 }  // namespace quor::launch

@@ -26,9 +26,9 @@ uint32_t launch(const std::string& profile_id, std::shared_ptr<app::AppState> st
 // The launch sequence for a resolved profile and account: Java, version (a loader's from
 // its registered resolver), libraries, assets, client jar, instance folder and its
 // preparers, arguments, process, observers. Emits "launch://progress".
-uint32_t launch_profile(std::shared_ptr<base::EventSink> events, std::shared_ptr<app::AppState> state,
+uint32_t launch_profile(const std::shared_ptr<base::EventSink>& events, const std::shared_ptr<app::AppState>& state,
                         const app::Profile& profile, const Account& account,
-                        std::shared_ptr<const app::LaunchHooks> hooks = nullptr);
+                        const std::shared_ptr<const app::LaunchHooks>& hooks = nullptr);
 
 // For instance preparers: writes `bytes` as <instance>/mods/<file_name> unless a byte-equal
 // copy is there already. Every failure is ignored (the game starts without the file).

@@ -163,7 +163,7 @@ fs::path download_to_staging(const std::string& url, const util::ExpectedDigest&
     fs::remove(staged, ec);  // normally absent already; never leave a stray copy behind
     // The player knows the mod by its file name, not by the staging name.
     std::string staged_text = base::path_utf8(staged);
-    if (e.kind() == AppError::Kind::HashMismatch && e.detail().rfind(staged_text, 0) == 0)
+    if (e.kind() == AppError::Kind::HashMismatch && e.detail().starts_with(staged_text))
       throw AppError::hash_mismatch(base::path_utf8(target) + e.detail().substr(staged_text.size()));
     throw;
   } catch (...) {

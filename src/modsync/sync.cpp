@@ -132,7 +132,7 @@ bool download_entry(const ManifestFile& f, const fs::path& instance, const std::
       return true;
     } catch (const AppError& e) {
       last_error = e.display();
-      if (e.kind() == AppError::Kind::Http && e.detail().rfind("error sending request", 0) == 0)
+      if (e.kind() == AppError::Kind::Http && e.detail().starts_with("error sending request"))
         dead[url_origin(url)] = e.display();
     } catch (const std::exception& e) {
       last_error = e.what();

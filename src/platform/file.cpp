@@ -19,12 +19,12 @@ File& File::operator=(File&& other) noexcept {
 
 File::~File() { close_handle(); }
 
-std::error_code File::write_through(const char* p, size_t size) {
+std::error_code File::write_through(const char* data, size_t size) {
   while (size > 0) {
-    Io r = write_some(p, size);
+    Io r = write_some(data, size);
     if (r.interrupted) continue;
     if (r.ec) return r.ec;
-    p += r.done;
+    data += r.done;
     size -= r.done;
   }
   return {};

@@ -129,10 +129,10 @@ CapturedRun run_captured(const std::string& program, const std::vector<std::stri
 CapturedRun run_captured(const std::string& program, const std::vector<std::string>& args, const CaptureOptions& opts);
 
 // The same for a prepared start (working folder, environment); both outputs are piped.
-CapturedRun run_captured(SpawnOptions opts, std::chrono::milliseconds limit);
+CapturedRun run_captured(SpawnOptions o, std::chrono::milliseconds limit);
 // The whole form: a prepared start with the capture's bound, limit and cancel flag (the
-// start's own working folder counts; `capture.cwd` is for the forms above).
-CapturedRun run_captured(SpawnOptions opts, const CaptureOptions& capture);
+// start's own working folder counts; `opts.cwd` is for the forms above).
+CapturedRun run_captured(SpawnOptions o, const CaptureOptions& opts);
 
 // This process's own id.
 uint32_t current_pid();

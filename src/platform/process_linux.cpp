@@ -138,7 +138,7 @@ std::vector<std::string> merged_environment(const std::vector<std::pair<std::str
     std::string_view entry(*e);
     bool replaced = false;
     for (auto& [k, v] : add)
-      if (entry.size() > k.size() && entry.substr(0, k.size()) == k && entry[k.size()] == '=') replaced = true;
+      if (entry.size() > k.size() && entry.starts_with(k) && entry[k.size()] == '=') replaced = true;
     if (!replaced) env.emplace_back(entry);
   }
   for (auto& [k, v] : add) env.push_back(k + "=" + v);
@@ -193,6 +193,7 @@ std::unique_ptr<ChildProcess> spawn_process(const SpawnOptions& opts) {
   store.push_back(opts.program);
   for (auto& a : opts.args) store.push_back(a);
   std::vector<char*> argv;
+  argv.reserve(store.size() + 1);
   for (auto& s : store) argv.push_back(s.data());
   argv.push_back(nullptr);
 

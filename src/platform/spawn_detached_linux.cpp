@@ -16,6 +16,7 @@ namespace quor::platform {
 int spawn_detached(std::vector<std::string> args, bool search_path, bool quiet) {
   if (args.empty()) return EINVAL;
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t fa;

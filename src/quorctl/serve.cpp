@@ -125,7 +125,7 @@ std::optional<std::string> cookie_value(const httplib::Request& req, const std::
     std::string part = cookies.substr(pos, end - pos);
     size_t start = part.find_first_not_of(' ');
     if (start != std::string::npos) part = part.substr(start);
-    if (part.rfind(name + "=", 0) == 0) return part.substr(name.size() + 1);
+    if (part.starts_with(name + "=")) return part.substr(name.size() + 1);
     pos = end + 1;
   }
   return std::nullopt;
@@ -169,8 +169,8 @@ int usage() {
 
 }  // namespace
 
-int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, std::shared_ptr<base::EventSink>, int argc,
-          char** argv) {
+int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, const std::shared_ptr<base::EventSink>&,
+          int argc, char** argv) {
   std::optional<fs::path> root;
   bool exit_with_stdin = false;
   for (int i = 0; i < argc; ++i) {
@@ -202,7 +202,7 @@ int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, std
   // Events of the commands go to the page's event streams, not to standard output, which
   // carries only the address line.
   auto events = std::make_shared<Broadcast>();
-  app::Dispatcher core(dispatcher.registry(), state, events);
+  app::Dispatcher core(dispatcher.registry(), std::move(state), events);
   std::mutex window_thread;  // sync commands run one at a time, as on the window's thread
 
   const std::string token = random_token();
@@ -222,7 +222,7 @@ int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, std
       res.set_content("wrong host", "text/plain");
       return httplib::Server::HandlerResponse::Handled;
     }
-    const bool bridge = req.path.rfind("/__quor/", 0) == 0;
+    const bool bridge = req.path.starts_with("/__quor/");
     bool allowed = false;
     if (bridge) {
       if (req.has_header("Origin") && req.get_header_value("Origin") != origin) {
@@ -324,7 +324,7 @@ int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, std
     }
     res.set_header("Content-Security-Policy", assets::content_security_policy());
     res.set_header("Cache-Control", "no-store");
-    res.set_content(std::move(*body), content_type_of(req.path.back() == '/' ? req.path + "index.html" : req.path));
+    res.set_content(*body, content_type_of(req.path.back() == '/' ? req.path + "index.html" : req.path));
   });
 
   auto stop = [&] {

@@ -27,10 +27,10 @@ QUOR_SHARED_FORWARD(archive_library, int, archive_read_support_filter_zstd, (str
 QUOR_SHARED_FORWARD(archive_library, int, archive_read_support_format_gnutar, (struct archive * a), (a))
 QUOR_SHARED_FORWARD(archive_library, int, archive_read_support_format_tar, (struct archive * a), (a))
 QUOR_SHARED_FORWARD(archive_library, int, archive_read_support_format_zip_seekable, (struct archive * a), (a))
-QUOR_SHARED_FORWARD(archive_library, int, archive_read_open_filename, (struct archive * a, const char* name, size_t block),
-                    (a, name, block))
+QUOR_SHARED_FORWARD(archive_library, int, archive_read_open_filename,
+                    (struct archive * a, const char* _filename, size_t _block_size), (a, _filename, _block_size))
 QUOR_SHARED_FORWARD(archive_library, int, archive_read_open_filename_w,
-                    (struct archive * a, const wchar_t* name, size_t block), (a, name, block))
+                    (struct archive * a, const wchar_t* _filename, size_t _block_size), (a, _filename, _block_size))
 QUOR_SHARED_FORWARD(archive_library, int, archive_read_open_memory, (struct archive * a, const void* buf, size_t size),
                     (a, buf, size))
 QUOR_SHARED_FORWARD(archive_library, int, archive_read_next_header, (struct archive * a, struct archive_entry** entry),

@@ -28,6 +28,8 @@ Fn real(const char* name) {
 // and passed on.
 template <typename R, typename Handle, typename Option>
 R forward_option(R (*fn)(Handle, Option, ...), Handle h, Option option, va_list ap) {
+  // The branches differ only in the type va_arg reads, which the clone check does not see.
+  // NOLINTNEXTLINE(bugprone-branch-clone)
   switch (static_cast<long>(option) / 10000 * 10000) {
     case CURLOPTTYPE_LONG: return fn(h, option, va_arg(ap, long));
     case CURLOPTTYPE_FUNCTIONPOINT: return fn(h, option, va_arg(ap, void (*)()));
@@ -44,29 +46,33 @@ extern "C" {
 QUOR_SHARED_FORWARD(curl_library, CURLcode, curl_global_init, (long flags), (flags))
 QUOR_SHARED_FORWARD(curl_library, void, curl_free, (void* p), (p))
 QUOR_SHARED_FORWARD(curl_library, CURL*, curl_easy_init, (), ())
-QUOR_SHARED_FORWARD(curl_library, void, curl_easy_cleanup, (CURL * h), (h))
-QUOR_SHARED_FORWARD(curl_library, void, curl_easy_reset, (CURL * h), (h))
-QUOR_SHARED_FORWARD(curl_library, CURLcode, curl_easy_perform, (CURL * h), (h))
+QUOR_SHARED_FORWARD(curl_library, void, curl_easy_cleanup, (CURL * curl), (curl))
+QUOR_SHARED_FORWARD(curl_library, void, curl_easy_reset, (CURL * curl), (curl))
+QUOR_SHARED_FORWARD(curl_library, CURLcode, curl_easy_perform, (CURL * curl), (curl))
 QUOR_SHARED_FORWARD(curl_library, const char*, curl_easy_strerror, (CURLcode code), (code))
 QUOR_SHARED_FORWARD(curl_library, CURLM*, curl_multi_init, (), ())
 QUOR_SHARED_FORWARD(curl_library, CURLMcode, curl_multi_cleanup, (CURLM * m), (m))
-QUOR_SHARED_FORWARD(curl_library, CURLMcode, curl_multi_add_handle, (CURLM * m, CURL* h), (m, h))
-QUOR_SHARED_FORWARD(curl_library, CURLMcode, curl_multi_remove_handle, (CURLM * m, CURL* h), (m, h))
+QUOR_SHARED_FORWARD(curl_library, CURLMcode, curl_multi_add_handle, (CURLM * multi_handle, CURL* curl_handle),
+                    (multi_handle, curl_handle))
+QUOR_SHARED_FORWARD(curl_library, CURLMcode, curl_multi_remove_handle, (CURLM * multi_handle, CURL* curl_handle),
+                    (multi_handle, curl_handle))
 QUOR_SHARED_FORWARD(curl_library, CURLMcode, curl_multi_perform, (CURLM * m, int* running), (m, running))
 QUOR_SHARED_FORWARD(curl_library, CURLMcode, curl_multi_poll,
-                    (CURLM * m, struct curl_waitfd* extra, unsigned int n, int timeout_ms, int* numfds),
-                    (m, extra, n, timeout_ms, numfds))
-QUOR_SHARED_FORWARD(curl_library, CURLMsg*, curl_multi_info_read, (CURLM * m, int* left), (m, left))
+                    (CURLM * multi_handle, struct curl_waitfd* extra_fds, unsigned int extra_nfds, int timeout_ms, int* ret),
+                    (multi_handle, extra_fds, extra_nfds, timeout_ms, ret))
+QUOR_SHARED_FORWARD(curl_library, CURLMsg*, curl_multi_info_read, (CURLM * multi_handle, int* msgs_in_queue),
+                    (multi_handle, msgs_in_queue))
 QUOR_SHARED_FORWARD(curl_library, const char*, curl_multi_strerror, (CURLMcode code), (code))
 QUOR_SHARED_FORWARD(curl_library, CURLSH*, curl_share_init, (), ())
-QUOR_SHARED_FORWARD(curl_library, struct curl_slist*, curl_slist_append, (struct curl_slist * list, const char* s), (list, s))
+QUOR_SHARED_FORWARD(curl_library, struct curl_slist*, curl_slist_append, (struct curl_slist * list, const char* data),
+                    (list, data))
 QUOR_SHARED_FORWARD(curl_library, void, curl_slist_free_all, (struct curl_slist * list), (list))
 QUOR_SHARED_FORWARD(curl_library, CURLU*, curl_url, (), ())
-QUOR_SHARED_FORWARD(curl_library, void, curl_url_cleanup, (CURLU * u), (u))
-QUOR_SHARED_FORWARD(curl_library, CURLUcode, curl_url_get, (CURLU * u, CURLUPart part, char** out, unsigned int flags),
-                    (u, part, out, flags))
-QUOR_SHARED_FORWARD(curl_library, CURLUcode, curl_url_set, (CURLU * u, CURLUPart part, const char* in, unsigned int flags),
-                    (u, part, in, flags))
+QUOR_SHARED_FORWARD(curl_library, void, curl_url_cleanup, (CURLU * handle), (handle))
+QUOR_SHARED_FORWARD(curl_library, CURLUcode, curl_url_get, (CURLU * handle, CURLUPart what, char** part, unsigned int flags),
+                    (handle, what, part, flags))
+QUOR_SHARED_FORWARD(curl_library, CURLUcode, curl_url_set,
+                    (CURLU * handle, CURLUPart what, const char* part, unsigned int flags), (handle, what, part, flags))
 
 CURLcode curl_easy_setopt(CURL* h, CURLoption option, ...) {
   static const auto fn = real<decltype(&curl_easy_setopt)>("curl_easy_setopt");
@@ -93,6 +99,8 @@ CURLSHcode curl_share_setopt(CURLSH* s, CURLSHoption option, ...) {
   va_list ap;
   va_start(ap, option);
   CURLSHcode rc;
+  // The branches differ only in the type va_arg reads, which the clone check does not see.
+  // NOLINTNEXTLINE(bugprone-branch-clone)
   switch (option) {
     case CURLSHOPT_SHARE:
     case CURLSHOPT_UNSHARE: rc = fn(s, option, va_arg(ap, int)); break;

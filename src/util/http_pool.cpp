@@ -102,7 +102,7 @@ class DownloadPool {
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
     // Over TLS, wait for a connection that may turn out to multiplex (HTTP/2) rather than open
     // a new one per transfer; plain HTTP/1.1 gains nothing from waiting.
-    if (j->job->url.rfind("https:", 0) == 0) curl_easy_setopt(h, CURLOPT_PIPEWAIT, 1L);
+    if (j->job->url.starts_with("https:")) curl_easy_setopt(h, CURLOPT_PIPEWAIT, 1L);
     if (fresh) curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(h, CURLOPT_PRIVATE, j.get());
     hosts_[j->host].running++;

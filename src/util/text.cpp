@@ -108,10 +108,10 @@ constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz
 
 // Each byte's six-bit value, -1 for a character outside the alphabet and -2 for one the
 // decoder skips.
-constexpr std::array<int8_t, 256> make_alphabet() {
-  std::array<int8_t, 256> t{};
+constexpr std::array<int, 256> make_alphabet() {
+  std::array<int, 256> t{};
   for (auto& v : t) v = -1;
-  for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kDigits[i])] = static_cast<int8_t>(i);
+  for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kDigits[i])] = i;
   for (char c : {'\n', '\r', ' ', '='}) t[static_cast<unsigned char>(c)] = -2;
   return t;
 }

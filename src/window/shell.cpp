@@ -229,8 +229,8 @@ class Shell {
   void open() {
     auto spec = context_.window;
     spec.serve = [this](std::string_view path) { return serve(path); };
-    spec.on_message = [this](std::string message, std::function<void(std::string)> reply) {
-      on_message(std::move(message), std::move(reply));
+    spec.on_message = [this](const std::string& message, std::function<void(std::string)> reply) {
+      on_message(message, std::move(reply));
     };
     spec.on_new_window = [](const std::string& url) {
       if (platform::is_browser_url(url)) platform::open_url(url);

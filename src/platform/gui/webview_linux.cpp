@@ -374,7 +374,7 @@ class GtkWebWindow final : public WebWindow {
     g_free(text);
     webkit_script_message_reply_ref(reply);
     g_object_ref(ctx);
-    self->spec_.on_message(std::move(message), [reply, ctx](std::string json) {
+    self->spec_.on_message(std::move(message), [reply, ctx](const std::string& json) {
       JSCValue* v = jsc_value_new_from_json(ctx, json.c_str());
       if (!v) v = jsc_value_new_null(ctx);
       webkit_script_message_reply_return_value(reply, v);
