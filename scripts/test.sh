@@ -79,13 +79,11 @@ status=0
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600 || status=1
 
 # After the plain tests, the Windows set and the instrumented tests share the machine: none of
-# them has a tight time limit, and each tree's tests start as soon as it is built.
+# them has a tight time limit, and each tree's tests start as soon as it is built. The Windows
+# run takes the libraries' prefix lock, so it waits for a deps build still going on its own
+# while the instrumented tests already run.
 winrun=
-if [ -n "$windeps" ] && ! wait "$windeps"; then
-  echo "=== scripts/test-windows.sh deps failed (build/windows-deps.log):"
-  cat build/windows-deps.log
-  status=1
-elif windows_step run; then
+if windows_step run; then
   scripts/test-windows.sh run >build/windows-run.log 2>&1 &
   winrun=$!
 fi
@@ -107,6 +105,11 @@ for run in "${runs[@]}"; do
     cat "build-$run/run.log"
   fi
 done
+if [ -n "$windeps" ] && ! wait "$windeps"; then
+  echo "=== scripts/test-windows.sh deps failed (build/windows-deps.log):"
+  cat build/windows-deps.log
+  status=1
+fi
 if [ -n "$winrun" ]; then
   echo "=== scripts/test-windows.sh run (whole output in build/windows-run.log)"
   if wait "$winrun"; then
