@@ -21,29 +21,39 @@ std::string strip_nlohmann_prefix(const std::string& what) {
   return what;
 }
 
+// Where a scan over raw JSON text stands towards string literals, so that brackets, commas
+// and quotes inside a string are not taken for structure.
+struct InString {
+  bool open = false, escaped = false;
+  // One character while `open`: an escape is stepped over, the closing quote ends the string.
+  void take(char c) {
+    if (escaped)
+      escaped = false;
+    else if (c == '\\')
+      escaped = true;
+    else if (c == '"')
+      open = false;
+  }
+};
+
 // "parse error at line L, column C: nesting deeper than 512 levels": the position is that of
 // the bracket that went one level too deep, counted as the reader counts (lines from 1,
 // columns in bytes from 1).
 std::string too_deep_text(std::string_view text) {
   size_t depth = 0, line = 1, col = 0;
-  bool in_string = false, escaped = false;
+  InString str;
   for (char c : text) {
     ++col;
     if (c == '\n') {
       ++line;
       col = 0;
     }
-    if (in_string) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        in_string = false;
+    if (str.open) {
+      str.take(c);
       continue;
     }
     if (c == '"')
-      in_string = true;
+      str.open = true;
     else if (c == '[' || c == '{') {
       if (++depth > kMaxJsonDepth) break;
     } else if (c == ']' || c == '}') {
@@ -74,15 +84,10 @@ std::vector<uint32_t> container_sizes(std::string_view text) {
     if (open.back().element) ++sizes[open.back().at];
     open.back().element = false;
   };
-  bool in_string = false, escaped = false;
+  InString str;
   for (char c : text) {
-    if (in_string) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        in_string = false;
+    if (str.open) {
+      str.take(c);
       continue;
     }
     if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
@@ -94,7 +99,7 @@ std::vector<uint32_t> container_sizes(std::string_view text) {
     }
     if (!open.empty() && (!open.back().object || c == ':')) open.back().element = true;
     if (c == '"') {
-      in_string = true;
+      str.open = true;
     } else if (c == '[' || c == '{') {
       if (open.size() >= kMaxJsonDepth) break;  // refused while reading; no hints needed
       open.push_back({sizes.size(), c == '{', false});
