@@ -9,29 +9,13 @@
 
 #include "platform/os_error.h"
 #include "platform/process.h"
-#include "platform/windows_args.h"
+#include "platform/windows_text.h"
 
 namespace quor::platform {
 
 char classpath_separator() { return ';'; }
 
 namespace {
-
-std::wstring widen(const std::string& s) {
-  if (s.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
-  return out;
-}
-
-std::string narrow(const std::wstring& s) {
-  if (s.empty()) return {};
-  int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr, nullptr);
-  return out;
-}
 
 std::string error_text(DWORD err) {
   wchar_t* buf = nullptr;
@@ -45,26 +29,6 @@ std::string error_text(DWORD err) {
 }
 
 }  // namespace
-
-std::wstring quote_arg(const std::wstring& s) {
-  std::wstring out = L"\"";
-  size_t backslashes = 0;
-  for (wchar_t c : s) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    if (c == L'"')
-      out.append(backslashes * 2 + 1, L'\\');
-    else
-      out.append(backslashes, L'\\');
-    backslashes = 0;
-    out.push_back(c);
-  }
-  out.append(backslashes * 2, L'\\');
-  out.push_back(L'"');
-  return out;
-}
 
 namespace {
 
@@ -255,11 +219,7 @@ std::optional<std::string> env_utf8(const char* name) {
   std::wstring value(n, L'\0');
   n = GetEnvironmentVariableW(wname.c_str(), value.data(), n);
   value.resize(n);
-  if (value.empty()) return std::string();
-  int len = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, value.data(), static_cast<int>(value.size()), nullptr, 0,
-                                nullptr, nullptr);
-  if (len <= 0) return std::nullopt;  // a lone surrogate: not valid Unicode
-  return narrow(value);
+  return narrow_exact(value);  // nullopt for a lone surrogate: not valid Unicode
 }
 
 std::unique_ptr<ChildProcess> spawn_process(const SpawnOptions& opts) { return spawn(opts); }

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "platform/run_in_place.h"
-#include "platform/windows_args.h"
+#include "platform/windows_text.h"
 
 namespace quor::platform {
 

@@ -90,8 +90,7 @@ void store_secret(const SecretEntry& entry, const std::string& secret, const Sec
 std::optional<std::string> load_secret(const SecretEntry& entry) {
   const SecretSchema schema = schema_for(entry);
   GError* err = nullptr;
-  gchar* pw = api().lookup(&schema, nullptr, &err, "service", entry.service.c_str(), "username", entry.key.c_str(),
-                           nullptr);
+  gchar* pw = api().lookup(&schema, nullptr, &err, "service", entry.service.c_str(), "username", entry.key.c_str(), nullptr);
   if (err) {
     if (pw) api().free_password(pw);
     throw_gerror(err);
@@ -105,8 +104,8 @@ std::optional<std::string> load_secret(const SecretEntry& entry) {
 bool remove_secret(const SecretEntry& entry) {
   const SecretSchema schema = schema_for(entry);
   GError* err = nullptr;
-  gboolean removed = api().clear(&schema, nullptr, &err, "service", entry.service.c_str(), "username",
-                                 entry.key.c_str(), nullptr);
+  gboolean removed = api().clear(&schema, nullptr, &err, "service", entry.service.c_str(), "username", entry.key.c_str(),
+                                 nullptr);
   if (err) throw_gerror(err);
   return removed;
 }

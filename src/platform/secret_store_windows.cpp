@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/secret_store.h"
+#include "platform/windows_text.h"
 
 namespace quor::platform {
 
@@ -16,18 +17,15 @@ namespace {
 
 using Kind = SecretStoreError::Kind;
 
-std::wstring widen(const std::string& s) {
-  if (s.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  if (n <= 0) throw SecretStoreError(Kind::Failure, "Attribute text is invalid: not valid UTF-8");
-  std::wstring out(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()), out.data(), n);
-  return out;
+std::wstring widen_or_throw(const std::string& s) {
+  auto w = widen_exact(s);
+  if (!w) throw SecretStoreError(Kind::Failure, "Attribute text is invalid: not valid UTF-8");
+  return *w;
 }
 
 // Entries written by earlier installations are only found again when the target name is
 // formed exactly like this.
-std::wstring target_name(const SecretEntry& entry) { return widen(entry.key + "." + entry.service); }
+std::wstring target_name(const SecretEntry& entry) { return widen_or_throw(entry.key + "." + entry.service); }
 
 std::string code_text(DWORD code) {
   switch (code) {
@@ -49,23 +47,16 @@ std::string code_text(DWORD code) {
 // The blob holds UTF-16 as written by store_secret; nullopt when it is not.
 std::optional<std::string> narrow_blob(const std::vector<BYTE>& bytes) {
   if (bytes.size() % 2 != 0) return std::nullopt;
-  const auto* w = reinterpret_cast<const wchar_t*>(bytes.data());
-  int wn = static_cast<int>(bytes.size() / 2);
-  if (wn == 0) return std::string();
-  int n = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, w, wn, nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return std::nullopt;
-  std::string s(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, w, wn, s.data(), n, nullptr, nullptr);
-  return s;
+  return narrow_exact(std::wstring_view(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2));
 }
 
 }  // namespace
 
 void store_secret(const SecretEntry& entry, const std::string& secret, const SecretDisplay& shown) {
   std::wstring target = target_name(entry);
-  std::wstring user = widen(entry.key);
-  std::wstring comment = widen(shown.comment);
-  std::wstring blob = widen(secret);
+  std::wstring user = widen_or_throw(entry.key);
+  std::wstring comment = widen_or_throw(shown.comment);
+  std::wstring blob = widen_or_throw(secret);
 
   CREDENTIALW cred{};
   cred.Flags = 0;

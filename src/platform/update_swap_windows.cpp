@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/update_swap.h"
+#include "platform/windows_text.h"
 
 namespace quor::platform {
 namespace fs = std::filesystem;
@@ -31,10 +32,9 @@ bool update_swap_uses_script() { return true; }
 // cmd reads batch files in the console's OEM code page; a path written as UTF-8 would
 // not name the files of a user whose folder holds non-ASCII letters.
 std::string encode_update_script(const std::string& utf8_text) {
-  int wn = MultiByteToWideChar(CP_UTF8, 0, utf8_text.data(), static_cast<int>(utf8_text.size()), nullptr, 0);
-  if (wn <= 0) return utf8_text;
-  std::wstring w(wn, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8_text.data(), static_cast<int>(utf8_text.size()), w.data(), wn);
+  const std::wstring w = widen(utf8_text);
+  const int wn = static_cast<int>(w.size());
+  if (wn == 0) return utf8_text;
   int n = WideCharToMultiByte(CP_OEMCP, 0, w.data(), wn, nullptr, 0, nullptr, nullptr);
   if (n <= 0) return utf8_text;
   std::string out(n, '\0');

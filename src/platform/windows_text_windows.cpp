@@ -1,0 +1,55 @@
+#include <windows.h>
+
+#include "platform/windows_text.h"
+
+namespace quor::platform {
+
+namespace {
+
+// One conversion each way; `flags` makes invalid input fail instead of being replaced.
+std::optional<std::wstring> to_utf16(std::string_view s, DWORD flags) {
+  if (s.empty()) return std::wstring();
+  const int n = MultiByteToWideChar(CP_UTF8, flags, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  if (n <= 0) return std::nullopt;
+  std::wstring out(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, flags, s.data(), static_cast<int>(s.size()), out.data(), n);
+  return out;
+}
+
+std::optional<std::string> to_utf8(std::wstring_view s, DWORD flags) {
+  if (s.empty()) return std::string();
+  const int n = WideCharToMultiByte(CP_UTF8, flags, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return std::nullopt;
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, flags, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+}  // namespace
+
+std::wstring widen(std::string_view s) { return to_utf16(s, 0).value_or(std::wstring()); }
+std::optional<std::wstring> widen_exact(std::string_view s) { return to_utf16(s, MB_ERR_INVALID_CHARS); }
+std::string narrow(std::wstring_view s) { return to_utf8(s, 0).value_or(std::string()); }
+std::optional<std::string> narrow_exact(std::wstring_view s) { return to_utf8(s, WC_ERR_INVALID_CHARS); }
+
+std::wstring quote_arg(const std::wstring& s) {
+  std::wstring out = L"\"";
+  size_t backslashes = 0;
+  for (wchar_t c : s) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == L'"')
+      out.append(backslashes * 2 + 1, L'\\');
+    else
+      out.append(backslashes, L'\\');
+    backslashes = 0;
+    out.push_back(c);
+  }
+  out.append(backslashes * 2, L'\\');
+  out.push_back(L'"');
+  return out;
+}
+
+}  // namespace quor::platform
