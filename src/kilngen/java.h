@@ -78,7 +78,7 @@ struct Anim {
 };
 std::pair<std::string, std::vector<Anim>> entity_animation_code(const Json& doc);
 // Both claim their member names in `names` for `owner`.
-std::string bone_model(const Project& p, const Json& model, const EntityDoc& entity, const std::string& cls,
+std::string bone_model(const Project& p, const BoneModelDoc& doc, const EntityDoc& entity, const std::string& cls,
                        const std::string& model_cls, const std::string& id, std::vector<Anim>& anims, JavaNames& names,
                        const std::string& owner);
 std::string element_model(const Project& p, const Json& model, const std::string& cls, const std::string& model_cls,

@@ -2,7 +2,7 @@
 // lists) and their keyframe animations.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 #include <tuple>
 
 #include "base/failure.h"
@@ -84,27 +84,14 @@ std::string list_channels(const std::vector<std::optional<ChannelDoc>>& channels
 std::string keyed_channels(const Members<BoneTracks>& bones) {
   std::string s;
   for (const auto& [bone, tracks] : bones) {
-    for (const auto& [key, frames] : {std::pair{"rotation", &tracks.rotation}, std::pair{"position", &tracks.position},
-                                      std::pair{"scale", &tracks.scale}}) {
-      if (!frames->is_array() && !frames->is_object()) continue;
+    for (const auto& [key, track] : {std::pair{"rotation", &tracks.rotation}, std::pair{"position", &tracks.position},
+                                     std::pair{"scale", &tracks.scale}}) {
+      if (!track->given) continue;
       const char* target;
       const char* fn = target_fn(key, &target);
       std::string lines;
-      if (frames->is_array()) {
-        lines = keyframe(0, read_lenient_value<Numbers>(*frames), fn, false);
-      } else {
-        for (const auto& [time, frame] : frames->items()) {
-          char* end = nullptr;
-          double t = std::strtod(time.c_str(), &end);
-          if (end == time.c_str() || !std::isfinite(t)) continue;  // not a time: skipped
-          if (frame.is_object()) {
-            const auto kf = read_lenient<KeyedFrame>(frame);
-            lines += keyframe(t, kf.vector, fn, is_catmull(kf.lerp_mode));
-          } else {
-            lines += keyframe(t, read_lenient_value<Numbers>(frame), fn, false);
-          }
-        }
-      }
+      if (track->held) lines = keyframe(0, *track->held, fn, false);
+      for (const auto& [t, kf] : track->frames) lines += keyframe(t, kf.vector, fn, is_catmull(kf.lerp_mode));
       s += fill(kChannel, {{"bone", lit(bone)}, {"target", target}, {"keyframes", lines}});
     }
   }
@@ -116,22 +103,7 @@ std::string keyed_channels(const Members<BoneTracks>& bones) {
 std::pair<std::string, std::vector<Anim>> entity_animation_code(const Json& doc) {
   std::string defs;
   std::vector<Anim> list;
-  std::vector<std::pair<std::string, AnimationDoc>> entries;
-  const auto& anims = member(doc, "animations");
-  if (anims.is_array()) {
-    for (const auto& a : anims)
-      if (a.is_object()) {
-        auto an = read_lenient<AnimationDoc>(a);
-        entries.emplace_back(an.name.value_or("anim"), std::move(an));
-      }
-  } else if (anims.is_object()) {
-    for (const auto& [k, a] : anims.items())
-      if (a.is_object()) {
-        auto an = read_lenient<AnimationDoc>(a);
-        entries.emplace_back(an.name.value_or(k), std::move(an));
-      }
-  }
-  for (const auto& [name, a] : entries) {
+  for (const auto& [name, a] : read_lenient<AnimationFileDoc>(doc).animations.entries) {
     Anim an;
     an.name = name;
     an.state = java_class_name(state_name(name));  // a field name: never a leading digit
@@ -217,14 +189,14 @@ constexpr std::string_view kAnimate = R"T(            this.animate(entity.{{stat
 
 }  // namespace
 
-std::string bone_model(const Project& p, const Json& model, const EntityDoc& entity, const std::string& cls,
+std::string bone_model(const Project& p, const BoneModelDoc& doc, const EntityDoc& entity, const std::string& cls,
                        const std::string& model_cls, const std::string& id, std::vector<Anim>& anims, JavaNames& names,
                        const std::string& owner) {
-  const auto doc = read_lenient<BoneModelDoc>(model);
   std::string parts;
   int counter = 0;
-  for (const auto& bone : doc.bones)
-    if (bone) entity_model_code(*bone, "partdefinition", counter, parts, 0);
+  if (doc.bones)
+    for (const auto& bone : *doc.bones)
+      if (bone) entity_model_code(*bone, "partdefinition", counter, parts, 0);
   std::string defs;
   if (const auto& text = entity.animations_json; text && !text->empty()) {
     Json anim_doc = value_or_fallback<Json>("animation text that is not JSON: the model stands still", Json(),
@@ -252,11 +224,8 @@ std::string bone_model(const Project& p, const Json& model, const EntityDoc& ent
 namespace {
 
 std::pair<int64_t, int64_t> element_texture_size(const ElementModelDoc& model) {
-  const Json* src = &model.resolution;
-  if (!src->is_object() && !src->is_array()) src = &model.texture_size;
-  const Json& w = src->is_object() ? member(*src, "width") : (src->is_array() && !src->empty() ? (*src)[0] : Json());
-  const Json& h = src->is_object() ? member(*src, "height") : (src->is_array() && src->size() > 1 ? (*src)[1] : Json());
-  return {texture_dimension(w, 64), texture_dimension(h, 64)};
+  const auto& size = model.resolution.given ? model.resolution : model.texture_size;
+  return {texture_dimension(size.width, 64), texture_dimension(size.height, 64)};
 }
 
 constexpr std::string_view kElementModel = R"T(
@@ -361,7 +330,8 @@ std::optional<std::pair<double, double>> model_extent(const EntityDoc& entity) {
   if (!text || text->empty()) return std::nullopt;
   Json m = value_or_fallback<Json>("a model that is not JSON has no extent: the type's default hitbox applies", Json(),
                                    [&] { return parse_strict(*text); });
-  double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  double lo[3] = {kInf, kInf, kInf}, hi[3] = {-kInf, -kInf, -kInf};
   bool any = false;
   for (const auto& el : read_lenient<ElementModelDoc>(m).elements) {
     if (!el || !el->from.list || !el->to.list) continue;
