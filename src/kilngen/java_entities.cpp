@@ -432,7 +432,7 @@ const std::vector<const char*>& entity_imports() { return kImports; }
 
 void java_entities(const Project& p, MainParts& m) {
   if (p.entities.empty()) return;
-  for (const char* i : kImports) m.imports_extra += std::string("import ") + i + ";\n";
+  for (const char* i : kImports) m.imports_extra += java_import(i);
   m.has_entities = true;
   std::string fields, attributes, renderers, layers, classes;
   const auto declared = collect_sounds(p, p.override_dir, nullptr);

@@ -60,7 +60,7 @@ constexpr std::string_view kImport = R"T(import {{name}};
 template <class Names>
 std::string imports(const Names& names) {
   std::string s;
-  for (const char* n : names) s += fill(kImport, {{"name", n}});
+  for (const char* n : names) s += java_import(n);
   return s;
 }
 
@@ -119,6 +119,8 @@ constexpr std::string_view kSound =
 )T";
 
 }  // namespace
+
+std::string java_import(std::string_view name) { return fill(kImport, {{"name", name}}); }
 
 void java_tabs_and_sounds(const Project& p, MainParts& m, const std::optional<std::filesystem::path>& override_dir) {
   if (!p.creative_tabs.empty()) {
@@ -241,7 +243,7 @@ std::string main_register_calls(const MainParts& m) {
 
 std::string main_imports(const MainParts& m) {
   std::string s = imports(kMainImports);
-  if (m.fuel_import) s += fill(kImport, {{"name", "net.minecraftforge.event.furnace.FurnaceFuelBurnTimeEvent"}});
+  if (m.fuel_import) s += java_import("net.minecraftforge.event.furnace.FurnaceFuelBurnTimeEvent");
   return s + imports(kForgeImports) + m.imports_extra + m.custom_imports;
 }
 
