@@ -116,24 +116,36 @@ std::string whole_int(double v) {
 // A count as a Java int literal: what the int field holds at most.
 std::string java_int(uint64_t v) { return std::to_string(clamp_int(v)); }
 
+constexpr std::string_view kFood =
+    "new FoodProperties.Builder().nutrition({{hunger}}).saturationMod({{saturation}}){{always}}{{fast}}{{effects}}.build()";
+
+constexpr std::string_view kFoodEffect =
+    ".effect(() -> new MobEffectInstance({{effect}}, {{duration}}, {{amplifier}}), {{probability}})";
+
 std::string food_text(const ItemDoc& it) {
-  std::string s = "new FoodProperties.Builder().nutrition(" + java_int(it.food_hunger.value_or(4)) + ").saturationMod(" +
-                  float_literal(it.food_saturation) + ")";
-  if (it.food_always_edible) s += ".alwaysEat()";
-  if (it.food_fast) s += ".fast()";
+  std::string effects;
   for (const auto& fe : it.food_effects)
-    s += ".effect(() -> new MobEffectInstance(" + effect(fe.effect_id) + ", " + java_int(fe.duration.value_or(200)) + ", " +
-         java_int(fe.amplifier.value_or(0)) + "), " + float_literal(fe.probability) + ")";
-  return s + ".build()";
+    effects += fill(kFoodEffect, {{"effect", effect(fe.effect_id)},
+                                  {"duration", java_int(fe.duration.value_or(200))},
+                                  {"amplifier", java_int(fe.amplifier.value_or(0))},
+                                  {"probability", float_literal(fe.probability)}});
+  return fill(kFood, {{"hunger", java_int(it.food_hunger.value_or(4))},
+                      {"saturation", float_literal(it.food_saturation)},
+                      {"always", it.food_always_edible ? ".alwaysEat()" : ""},
+                      {"fast", it.food_fast ? ".fast()" : ""},
+                      {"effects", effects}});
 }
 
+constexpr std::string_view kItemProperties =
+    "new Item.Properties().stacksTo({{stack}}).rarity({{rarity}}){{durability}}{{fire_resistant}}{{food}}";
+
 std::string properties_text(const ItemDoc& it) {
-  std::string s = "new Item.Properties().stacksTo(" + java_int(it.stack_size.value_or(64)) + ").rarity(" +
-                  rarity(it.rarity) + ")";
-  if (auto d = it.durability; d && *d != 0) s += ".durability(" + java_int(*d) + ")";
-  if (it.fire_resistant) s += ".fireResistant()";
-  if (it.is_food) s += ".food(" + food_text(it) + ")";
-  return s;
+  const auto d = it.durability;
+  return fill(kItemProperties, {{"stack", java_int(it.stack_size.value_or(64))},
+                                {"rarity", rarity(it.rarity)},
+                                {"durability", d && *d != 0 ? ".durability(" + java_int(*d) + ")" : ""},
+                                {"fire_resistant", it.fire_resistant ? ".fireResistant()" : ""},
+                                {"food", it.is_food ? ".food(" + food_text(it) + ")" : ""}});
 }
 
 std::vector<std::string> tooltips(const ItemDoc& it) {

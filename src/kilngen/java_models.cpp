@@ -124,15 +124,33 @@ namespace {
 constexpr std::string_view kBonePart = R"T(            PartDefinition {{var}} = {{parent}}.addOrReplaceChild({{name}}, {{cubes}}, {{pose}});
 )T";
 
-std::string part_pose(double x, double y, double z, double rx, double ry, double rz) {
-  return rx != 0 || ry != 0 || rz != 0 ? "PartPose.offsetAndRotation(" + f(x) + ", " + f(y) + ", " + f(z) + ", " + f(rx) +
-                                             ", " + f(ry) + ", " + f(rz) + ")"
-                                       : "PartPose.offset(" + f(x) + ", " + f(y) + ", " + f(z) + ")";
+constexpr std::string_view kOffset = "PartPose.offset({{x}}, {{y}}, {{z}})";
+constexpr std::string_view kOffsetAndRotation = "PartPose.offsetAndRotation({{x}}, {{y}}, {{z}}, {{rx}}, {{ry}}, {{rz}})";
+
+// A part's pose; the rotation only when there is one.
+std::string pose_text(const std::string& x, const std::string& y, const std::string& z, bool rotated, const std::string& rx,
+                      const std::string& ry, const std::string& rz) {
+  if (!rotated) return fill(kOffset, {{"x", x}, {"y", y}, {"z", z}});
+  return fill(kOffsetAndRotation, {{"x", x}, {"y", y}, {"z", z}, {"rx", rx}, {"ry", ry}, {"rz", rz}});
 }
 
-std::string deformation(const std::optional<double>& inflate) {
-  return inflate && *inflate != 0 ? ", new CubeDeformation(" + f(*inflate) + ")" : "";
+std::string part_pose(double x, double y, double z, double rx, double ry, double rz) {
+  return pose_text(f(x), f(y), f(z), rx != 0 || ry != 0 || rz != 0, f(rx), f(ry), f(rz));
 }
+
+constexpr std::string_view kAddBox = "addBox({{x}}, {{y}}, {{z}}, {{w}}, {{h}}, {{d}}{{deformation}})";
+
+std::string add_box(double x, double y, double z, double w, double h, double d, const std::optional<double>& inflate) {
+  return fill(kAddBox, {{"x", f(x)},
+                        {"y", f(y)},
+                        {"z", f(z)},
+                        {"w", f(w)},
+                        {"h", f(h)},
+                        {"d", f(d)},
+                        {"deformation", inflate && *inflate != 0 ? ", new CubeDeformation(" + f(*inflate) + ")" : ""}});
+}
+
+constexpr std::string_view kBoneCube = ".texOffs({{u}}, {{v}}).{{box}}";
 
 void entity_model_code(const Bone& bone, const std::string& parent, int& counter, std::string& out, int depth) {
   if (depth > kMaxBoneDepth) return;
@@ -140,9 +158,12 @@ void entity_model_code(const Bone& bone, const std::string& parent, int& counter
   std::string cubes = "CubeListBuilder.create()";
   for (const auto& c : bone.cubes) {
     if (!c) continue;
-    cubes += ".texOffs(" + std::to_string(c->tex_offs.whole_at(0)) + ", " + std::to_string(c->tex_offs.whole_at(1)) + ")";
-    cubes += ".addBox(" + f(c->origin.at(0, 0)) + ", " + f(c->origin.at(1, 0)) + ", " + f(c->origin.at(2, 0)) + ", " +
-             f(c->size.at(0, 0)) + ", " + f(c->size.at(1, 0)) + ", " + f(c->size.at(2, 0)) + deformation(c->inflate) + ")";
+    const auto& o = c->origin;
+    const auto& sz = c->size;
+    cubes += fill(kBoneCube,
+                  {{"u", std::to_string(c->tex_offs.whole_at(0))},
+                   {"v", std::to_string(c->tex_offs.whole_at(1))},
+                   {"box", add_box(o.at(0, 0), o.at(1, 0), o.at(2, 0), sz.at(0, 0), sz.at(1, 0), sz.at(2, 0), c->inflate)}});
   }
   const auto& pp = bone.pose;
   out += fill(kBonePart, {{"var", var},
@@ -288,17 +309,14 @@ std::string element_model(const Project& p, const Json& model, const std::string
     double fx = el.from.at(0, 0), fy = el.from.at(1, 0), fz = el.from.at(2, 0);
     double tx = el.to.at(0, 16), ty = el.to.at(1, 16), tz = el.to.at(2, 16);
     double ox = el.origin.at(0, 0), oy = el.origin.at(1, 0), oz = el.origin.at(2, 0);
-    std::string box = "addBox(" + f(ox - tx) + ", " + f(oy - ty) + ", " + f(fz - oz) + ", " + f(tx - fx) + ", " +
-                      f(ty - fy) + ", " + f(tz - fz) + deformation(el.inflate) + ")";
+    const std::string box = add_box(ox - tx, oy - ty, fz - oz, tx - fx, ty - fy, tz - fz, el.inflate);
     int64_t u = el.uv.list ? el.uv.whole_at(0) : (i * 8) % tw;
     int64_t v = el.uv.list ? el.uv.whole_at(1) : ((i / 8) * 8) % th;
     const double kPi = 3.14159265358979323846;
     double xr = -el.rotation.at(0, 0) * kPi / 180, yr = -el.rotation.at(1, 0) * kPi / 180,
            zr = el.rotation.at(2, 0) * kPi / 180;
-    std::string pivot = f(-ox) + ", " + f(24 - oy) + ", " + f(oz);
-    std::string pose = xr != 0 || yr != 0 || zr != 0 ? "PartPose.offsetAndRotation(" + pivot + ", " + ff(xr, 4) + ", " +
-                                                           ff(yr, 4) + ", " + ff(zr, 4) + ")"
-                                                     : "PartPose.offset(" + pivot + ")";
+    const std::string pose = pose_text(f(-ox), f(24 - oy), f(oz), xr != 0 || yr != 0 || zr != 0, ff(xr, 4), ff(yr, 4),
+                                       ff(zr, 4));
     fields += fill(kElementPart, {{"name", name}});
     ctor += fill(kElementCtor, {{"name", name}});
     parts += fill(kElementDefinition,
