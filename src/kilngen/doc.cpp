@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace quor::kilngen {
@@ -78,6 +79,61 @@ bool Lenient<Numbers>::read(const Json& v, Numbers& out) {
 int64_t Numbers::whole_at(size_t i) const {
   if (i >= entries.size() || !entries[i] || !std::isfinite(*entries[i])) return 0;
   return static_cast<int64_t>(std::clamp(std::trunc(*entries[i]), -2147483648.0, 2147483647.0));
+}
+
+bool Lenient<TextureSize>::read(const Json& v, TextureSize& out) {
+  static const Json none;
+  if (v.is_object()) {
+    auto w = v.find("width"), h = v.find("height");
+    out = {true, w == v.end() ? none : *w, h == v.end() ? none : *h};
+    return true;
+  }
+  if (!v.is_array()) return false;
+  out = {true, !v.empty() ? v[0] : none, v.size() > 1 ? v[1] : none};
+  return true;
+}
+
+bool Lenient<Track>::read(const Json& v, Track& out) {
+  if (v.is_array()) {
+    out = {};
+    out.held = read_lenient_value<Numbers>(v);
+    out.given = true;
+    return true;
+  }
+  if (!v.is_object()) return false;
+  out = {};
+  out.given = true;
+  for (const auto& [time, frame] : v.items()) {
+    char* end = nullptr;
+    const double t = std::strtod(time.c_str(), &end);
+    if (end == time.c_str() || !std::isfinite(t)) continue;  // not a time
+    KeyedFrame kf;
+    if (frame.is_object())
+      kf = read_lenient<KeyedFrame>(frame);
+    else
+      kf.vector = read_lenient_value<Numbers>(frame);
+    out.frames.emplace_back(t, std::move(kf));
+  }
+  return true;
+}
+
+bool Lenient<NamedAnimations>::read(const Json& v, NamedAnimations& out) {
+  if (!v.is_array() && !v.is_object()) return false;
+  out.entries.clear();
+  if (v.is_array()) {
+    for (const auto& a : v)
+      if (a.is_object()) {
+        auto an = read_lenient<AnimationDoc>(a);
+        out.entries.emplace_back(an.name.value_or("anim"), std::move(an));
+      }
+    return true;
+  }
+  for (const auto& [k, a] : v.items())
+    if (a.is_object()) {
+      auto an = read_lenient<AnimationDoc>(a);
+      out.entries.emplace_back(an.name.value_or(k), std::move(an));
+    }
+  return true;
 }
 
 const std::vector<GuiElement>& GuiDoc::element_list() const {

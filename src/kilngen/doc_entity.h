@@ -69,9 +69,10 @@ struct Bone {
   Json children;
 };
 
+// A model is a bone model when it has a list of bones, an element model otherwise.
 struct BoneModelDoc {
   Json tex_width, tex_height;  // texture_dimension decides what counts
-  std::vector<std::optional<Bone>> bones;
+  std::optional<std::vector<std::optional<Bone>>> bones;
 };
 
 struct ModelElement {
@@ -80,8 +81,20 @@ struct ModelElement {
   std::optional<double> inflate;
 };
 
+// The size of a model's texture, given as {"width", "height"} or as [width, height]. The two
+// values stay as stored (texture_dimension decides what counts); a value of another shape is
+// not given at all.
+struct TextureSize {
+  bool given = false;
+  Json width, height;
+};
+template <>
+struct Lenient<TextureSize> {
+  static bool read(const Json& v, TextureSize& out);
+};
+
 struct ElementModelDoc {
-  Json resolution, texture_size;  // an object {width, height} or a list [width, height]
+  TextureSize resolution, texture_size;  // the first one given counts
   std::vector<std::optional<ModelElement>> elements;
 };
 
@@ -102,10 +115,22 @@ struct KeyedFrame {
   std::string lerp_mode;
 };
 
-// The tracks of one bone in the keyed form: each a vector, or an object from time text to
-// a vector or a KeyedFrame.
+// One track of a bone in the keyed form: a vector held for the whole animation, or frames
+// by time, from an object whose keys are the times as text and whose values are a vector or
+// a KeyedFrame. A key that is not a finite number is no frame; a frame given as a bare
+// vector has no lerp mode.
+struct Track {
+  std::optional<Numbers> held;
+  std::vector<std::pair<double, KeyedFrame>> frames;
+  bool given = false;  // a vector or an object at all
+};
+template <>
+struct Lenient<Track> {
+  static bool read(const Json& v, Track& out);
+};
+
 struct BoneTracks {
-  Json rotation, position, scale;
+  Track rotation, position, scale;
 };
 
 struct AnimationDoc {
@@ -114,6 +139,21 @@ struct AnimationDoc {
   bool loop = false;
   std::optional<std::vector<std::optional<ChannelDoc>>> channels;  // the list form
   Members<BoneTracks> bones;                                       // the keyed form
+};
+
+// The animations of an animation file with their names: a list of animations that name
+// themselves ("anim" when one does not), or an object from name to animation whose own
+// name, when it has one, wins over the key. Entries that are not objects are left out.
+struct NamedAnimations {
+  Members<AnimationDoc> entries;
+};
+template <>
+struct Lenient<NamedAnimations> {
+  static bool read(const Json& v, NamedAnimations& out);
+};
+
+struct AnimationFileDoc {
+  NamedAnimations animations;
 };
 
 }  // namespace quor::kilngen
@@ -217,6 +257,14 @@ struct Record<kilngen::AnimationDoc> {
   static constexpr auto fields = std::make_tuple(field("name", &T::name), field("length", &T::length),
                                                  field("animation_length", &T::animation_length), field("loop", &T::loop),
                                                  field("channels", &T::channels), field("bones", &T::bones));
+};
+
+template <>
+struct Record<kilngen::AnimationFileDoc> {
+  using T = kilngen::AnimationFileDoc;
+  static constexpr std::string_view name = "animation file";
+  static T defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(field("animations", &T::animations));
 };
 
 template <>

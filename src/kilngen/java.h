@@ -62,6 +62,8 @@ std::vector<BlockInfo> block_infos(const Project& p);
 void add_custom_imports(std::string& collected, const std::string& lines);
 // True when a snippet's last statement line is already a return.
 bool ends_with_return(std::string_view code);
+// The import line of a generated class.
+std::string java_import(std::string_view name);
 // A class or field name made from an id: "_" in front when it would start with a digit.
 std::string java_class_name(std::string name);
 // A Java identifier from a name: identifier characters only, "_" in front of a digit,
@@ -78,7 +80,7 @@ struct Anim {
 };
 std::pair<std::string, std::vector<Anim>> entity_animation_code(const Json& doc);
 // Both claim their member names in `names` for `owner`.
-std::string bone_model(const Project& p, const Json& model, const EntityDoc& entity, const std::string& cls,
+std::string bone_model(const Project& p, const BoneModelDoc& doc, const EntityDoc& entity, const std::string& cls,
                        const std::string& model_cls, const std::string& id, std::vector<Anim>& anims, JavaNames& names,
                        const std::string& owner);
 std::string element_model(const Project& p, const Json& model, const std::string& cls, const std::string& model_cls,

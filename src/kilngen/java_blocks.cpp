@@ -10,12 +10,6 @@
 
 namespace quor::kilngen {
 
-namespace {
-
-constexpr const char* kProps = "net.minecraft.world.level.block.state.properties.";
-
-}  // namespace
-
 std::string java_class_name(std::string name) {
   if (!name.empty() && name[0] >= '0' && name[0] <= '9') name.insert(name.begin(), '_');
   return name;
@@ -98,51 +92,67 @@ std::pair<int64_t, int64_t> int_range(const BlockProperty& prop) {
   return {lo, hi};
 }
 
+constexpr std::string_view kPropertyDeclaration =
+    "public static final net.minecraft.world.level.block.state.properties.{{type}} {{constant}} = "
+    "net.minecraft.world.level.block.state.properties.{{value}};";
+
+constexpr std::string_view kSetValue = ".setValue({{constant}}, {{value}})";
+
+StateProp make_prop(std::string name, std::string constant, std::string_view type, std::string_view value,
+                    std::string_view initial) {
+  StateProp sp;
+  sp.declaration = fill(kPropertyDeclaration, {{"type", type}, {"constant", constant}, {"value", value}});
+  sp.default_call = fill(kSetValue, {{"constant", constant}, {"value", initial}});
+  sp.name = std::move(name);
+  sp.constant = std::move(constant);
+  return sp;
+}
+
 std::optional<StateProp> state_prop(const BlockProperty& prop) {
   // The game takes only [a-z0-9_] in a property name; the blockstate file uses the same name.
   const auto& raw = prop.name;
   const auto& type = prop.type;
-  StateProp sp;
-  sp.name = property_name(raw);
-  sp.constant = java_identifier(to_upper(sp.name), "PROPERTY");
+  std::string name = property_name(raw);
+  std::string constant = java_identifier(to_upper(name), "PROPERTY");
   static const char* kStock[] = {"lit", "open", "powered", "enabled", "triggered", "waterlogged"};
   if (type == "boolean") {
-    bool stock = std::find(std::begin(kStock), std::end(kStock), sp.name) != std::end(kStock);
-    sp.declaration = "public static final " + std::string(kProps) + "BooleanProperty " + sp.constant + " = " + kProps +
-                     (stock ? "BlockStateProperties." + sp.constant : "BooleanProperty.create(\"" + sp.name + "\")") + ";";
+    const bool stock = std::find(std::begin(kStock), std::end(kStock), name) != std::end(kStock);
     const bool on = to_upper(prop.default_text.value_or("false")) == "TRUE";
-    sp.default_call = ".setValue(" + sp.constant + ", " + (on ? "true" : "false") + ")";
-    return sp;
+    const std::string value = stock ? "BlockStateProperties." + constant : "BooleanProperty.create(\"" + name + "\")";
+    return make_prop(std::move(name), std::move(constant), "BooleanProperty", value, on ? "true" : "false");
   }
   if (type == "int") {
     auto [lo, hi] = int_range(prop);
-    sp.declaration = "public static final " + std::string(kProps) + "IntegerProperty " + sp.constant + " = " + kProps +
-                     "IntegerProperty.create(\"" + sp.name + "\", " + std::to_string(lo) + ", " + std::to_string(hi) + ");";
+    const std::string value = "IntegerProperty.create(\"" + name + "\", " + std::to_string(lo) + ", " + std::to_string(hi) +
+                              ")";
     // A default outside the range (or none) would stop the game when the block registers.
     auto def = json_integer(prop.default_value);
-    sp.default_call = ".setValue(" + sp.constant + ", " + std::to_string(def ? std::clamp(*def, lo, hi) : lo) + ")";
-    return sp;
+    return make_prop(std::move(name), std::move(constant), "IntegerProperty", value,
+                     std::to_string(def ? std::clamp(*def, lo, hi) : lo));
   }
   if (type == "enum" && raw == "facing") {
-    sp.facing = true;
-    sp.declaration = "public static final " + std::string(kProps) + "DirectionProperty " + sp.constant + " = " + kProps +
-                     "BlockStateProperties.HORIZONTAL_FACING;";
     auto def = to_upper(prop.default_text.value_or("north"));
     if (def != "NORTH" && def != "SOUTH" && def != "EAST" && def != "WEST") def = "NORTH";  // horizontal only
-    sp.default_call = ".setValue(" + sp.constant + ", net.minecraft.core.Direction." + def + ")";
+    auto sp = make_prop(std::move(name), std::move(constant), "DirectionProperty", "BlockStateProperties.HORIZONTAL_FACING",
+                        "net.minecraft.core.Direction." + def);
+    sp.facing = true;
     return sp;
   }
   return std::nullopt;
 }
 
+constexpr std::string_view kBlockProperties =
+    "Block.Properties.of().strength({{hardness}}, {{resistance}}){{light}}{{no_occlusion}}{{needs_tool}}";
+
 std::string properties_text(const BlockDoc& b) {
-  std::string s = "Block.Properties.of().strength(" + float_literal(b.hardness) + ", " + float_literal(b.resistance) + ")";
   // Light levels run from 0 to 15; more would index past the game's light tables.
-  if (auto light = b.light_level; light && *light != 0)
-    s += ".lightLevel(s -> " + std::to_string(std::min<uint64_t>(*light, 15)) + ")";
-  if (b.transparent) s += ".noOcclusion()";
-  if (b.requires_tool || b.is_ore) s += ".requiresCorrectToolForDrops()";
-  return s;
+  const auto light = b.light_level;
+  return fill(kBlockProperties,
+              {{"hardness", float_literal(b.hardness)},
+               {"resistance", float_literal(b.resistance)},
+               {"light", light && *light != 0 ? ".lightLevel(s -> " + std::to_string(std::min<uint64_t>(*light, 15)) + ")" : ""},
+               {"no_occlusion", b.transparent ? ".noOcclusion()" : ""},
+               {"needs_tool", b.requires_tool || b.is_ore ? ".requiresCorrectToolForDrops()" : ""}});
 }
 
 bool needs_class(const BlockInfo& bi) {
@@ -215,74 +225,127 @@ constexpr std::string_view kTicker = R"T(        @Override
         }
 )T";
 
-std::string block_class(const Project& p, const BlockInfo& bi, JavaNames& names) {
-  const auto& b = *bi.block;
-  const std::string cls = bi.stem + "Block";
-  const std::string be_class = bi.stem + "BlockEntity";
-  std::string s = "    public static class " + cls + " extends " +
-                  (bi.has_entity ? "net.minecraft.world.level.block.BaseEntityBlock" : "Block") + " {\n";
+constexpr std::string_view kBlockClass = R"T(
+    public static class {{cls}} extends {{base}} {
+{{declarations}}{{constructor}}{{placement}}{{use}}{{on_break}}{{entity}}{{ticker}}{{drop_contents}}{{custom_methods}}    }
+)T";
+
+constexpr std::string_view kDeclaration = R"T(        {{declaration}}
+)T";
+
+constexpr std::string_view kPlainConstructor = R"T(        public {{cls}}(Block.Properties props) { super(props); }
+)T";
+
+// A block with state properties starts in their defaults and declares them to the game.
+constexpr std::string_view kStateConstructor = R"T(        public {{cls}}(Block.Properties props) {
+            super(props);
+            this.registerDefaultState(this.stateDefinition.any(){{defaults}});
+        }
+        @Override
+        protected void createBlockStateDefinition(net.minecraft.world.level.block.state.StateDefinition.Builder<Block, BlockState> builder) {
+            builder.add({{constants}});
+        }
+)T";
+
+// A block that faces a way is placed looking at the player.
+constexpr std::string_view kFacingPlacement = R"T(        @Override
+        public BlockState getStateForPlacement(net.minecraft.world.item.context.BlockPlaceContext context) {
+            return this.defaultBlockState().setValue({{constant}}, context.getHorizontalDirection().getOpposite());
+        }
+)T";
+
+constexpr std::string_view kUse = R"T(        @Override
+        public InteractionResult use(BlockState state, Level level, BlockPos pos, Player player, InteractionHand hand, net.minecraft.world.phys.BlockHitResult hit) {
+{{body}}        }
+)T";
+
+constexpr std::string_view kSnippet = R"T({{code}}
+)T";
+
+constexpr std::string_view kUseSucceeds = R"T(            return InteractionResult.sidedSuccess(level.isClientSide);
+)T";
+
+constexpr std::string_view kCustomMethods = R"T(
+{{code}}
+
+)T";
+
+// The state properties a block declares, each claimed as a field name of its class.
+std::vector<StateProp> state_props(const BlockDoc& b, const std::string& cls, const std::string& owner, JavaNames& names) {
   std::vector<StateProp> props;
-  const std::string owner = element_owner("block", b.name, bi.id);
   for (const auto& pr : b.properties)
     if (auto sp = state_prop(pr)) {
       names.field("class " + cls, sp->constant, owner + " property '" + pr.name + "'");
       props.push_back(*sp);
     }
-  const bool with_props = !b.properties.empty();
-  for (const auto& sp : props) s += "        " + sp.declaration + "\n";
-  if (!props.empty()) s += "\n";
-  if (with_props) {
-    std::string chain;
-    for (const auto& sp : props) chain += sp.default_call;
-    s += "        public " + cls + "(Block.Properties props) {\n";
-    s += "            super(props);\n";
-    s += "            this.registerDefaultState(this.stateDefinition.any()" + chain + ");\n";
-    s += "        }\n";
-    std::string names;
-    for (const auto& sp : props) names += (names.empty() ? "" : ", ") + sp.constant;
-    s += "        @Override\n";
-    s += "        protected void createBlockStateDefinition(net.minecraft.world.level.block.state.StateDefinition.Builder<"
-         "Block, BlockState> builder) {\n";
-    s += "            builder.add(" + names + ");\n";
-    s += "        }\n";
-  } else {
-    s += "        public " + cls + "(Block.Properties props) { super(props); }\n";
-  }
-  for (const auto& sp : props)
-    if (sp.facing) {
-      s += "        @Override\n";
-      s += "        public BlockState getStateForPlacement(net.minecraft.world.item.context.BlockPlaceContext context) {\n";
-      s += "            return this.defaultBlockState().setValue(" + sp.constant +
-           ", context.getHorizontalDirection().getOpposite());\n";
-      s += "        }\n";
-      break;
-    }
-  const auto& right_click = b.on_right_click.code;
-  if (!right_click.empty() || bi.linked_gui) {
-    s += "        @Override\n";
-    s += "        public InteractionResult use(BlockState state, Level level, BlockPos pos, Player player, "
-         "InteractionHand hand, net.minecraft.world.phys.BlockHitResult hit) {\n";
-    if (bi.linked_gui) {
-      if (!right_click.empty()) {
-        auto kept = indent_lines(drop_result_returns(right_click), 12);
-        if (!kept.empty()) s += kept + "\n";
-      }
-      s += open_screen_code(p, bi);
-    } else {
-      s += indent_lines(right_click, 12) + "\n";
-      if (!ends_with_return(right_click)) s += "            return InteractionResult.sidedSuccess(level.isClientSide);\n";
-    }
-    s += "        }\n";
-  }
-  const auto& on_break = b.on_break.code;
-  if (!on_break.empty()) s += fill(kOnRemove, {{"code", indent_lines(on_break, 16)}});
-  if (bi.has_entity) s += fill(kEntityBlock, {{"be_class", be_class}});
-  if (!bi.tick.empty()) s += fill(kTicker, {{"be_class", be_class}});
-  if (on_break.empty() && bi.inventory > 0) s += fill(kOnRemove, {{"code", fill(kDropContents, {{"be_class", be_class}})}});
-  if (const auto& extra = b.custom_methods.code; !extra.empty()) s += "\n" + indent_lines(extra, 8) + "\n\n";
-  s += "    }\n";
-  return s;
+  return props;
 }
+
+std::string constructor_code(const BlockDoc& b, const std::string& cls, const std::vector<StateProp>& props) {
+  if (b.properties.empty()) return fill(kPlainConstructor, {{"cls", cls}});
+  std::string defaults, constants;
+  for (const auto& sp : props) {
+    defaults += sp.default_call;
+    constants += (constants.empty() ? "" : ", ") + sp.constant;
+  }
+  return fill(kStateConstructor, {{"cls", cls}, {"defaults", defaults}, {"constants", constants}});
+}
+
+std::string placement_code(const std::vector<StateProp>& props) {
+  for (const auto& sp : props)
+    if (sp.facing) return fill(kFacingPlacement, {{"constant", sp.constant}});
+  return {};
+}
+
+// What a right click does: the user's statements, and the linked screen opened after them
+// (whose own return ends the method); without a screen the click succeeds unless the
+// statements already return.
+std::string use_code(const Project& p, const BlockInfo& bi) {
+  const auto& right_click = bi.block->on_right_click.code;
+  if (right_click.empty() && !bi.linked_gui) return {};
+  std::string body;
+  if (bi.linked_gui) {
+    if (!right_click.empty())
+      if (auto kept = indent_lines(drop_result_returns(right_click), 12); !kept.empty())
+        body = fill(kSnippet, {{"code", kept}});
+    body += open_screen_code(p, bi);
+  } else {
+    body = fill(kSnippet, {{"code", indent_lines(right_click, 12)}});
+    if (!ends_with_return(right_click)) body += kUseSucceeds;
+  }
+  return fill(kUse, {{"body", body}});
+}
+
+std::string block_class(const Project& p, const BlockInfo& bi, JavaNames& names) {
+  const auto& b = *bi.block;
+  const std::string cls = bi.stem + "Block";
+  const std::string be_class = bi.stem + "BlockEntity";
+  const auto props = state_props(b, cls, element_owner("block", b.name, bi.id), names);
+  std::string declarations;
+  for (const auto& sp : props) declarations += fill(kDeclaration, {{"declaration", sp.declaration}});
+  if (!props.empty()) declarations += "\n";
+  const auto& on_break = b.on_break.code;
+  const auto& extra = b.custom_methods.code;
+  return fill(kBlockClass,
+              {{"cls", cls},
+               {"base", bi.has_entity ? "net.minecraft.world.level.block.BaseEntityBlock" : "Block"},
+               {"declarations", declarations},
+               {"constructor", constructor_code(b, cls, props)},
+               {"placement", placement_code(props)},
+               {"use", use_code(p, bi)},
+               {"on_break", on_break.empty() ? "" : fill(kOnRemove, {{"code", indent_lines(on_break, 16)}})},
+               {"entity", bi.has_entity ? fill(kEntityBlock, {{"be_class", be_class}}) : ""},
+               {"ticker", bi.tick.empty() ? "" : fill(kTicker, {{"be_class", be_class}})},
+               {"drop_contents", on_break.empty() && bi.inventory > 0
+                                     ? fill(kOnRemove, {{"code", fill(kDropContents, {{"be_class", be_class}})}})
+                                     : ""},
+               {"custom_methods", extra.empty() ? "" : fill(kCustomMethods, {{"code", indent_lines(extra, 8)}})}});
+}
+
+constexpr std::string_view kBlockFields =
+    R"T(    public static final RegistryObject<Block> {{field}} = BLOCKS.register("{{id}}", () -> new {{block}}({{properties}}));
+    public static final RegistryObject<Item> {{field}}_ITEM = ITEMS.register("{{id}}", () -> new BlockItem({{field}}.get(), new Item.Properties()));
+)T";
 
 }  // namespace
 
@@ -294,17 +357,15 @@ void java_blocks(const Project& p, const std::vector<BlockInfo>& infos, MainPart
     const std::string owner = element_owner("block", b.name, bi.id);
     m.names.field("the main class", bi.field, owner);
     m.names.field("the main class", bi.field + "_ITEM", owner + " (its block item)");
-    if (needs_class(bi)) {
+    const bool own_class = needs_class(bi);
+    if (own_class) {
       m.names.type(bi.stem + "Block", owner);
-      m.block_fields += "    public static final RegistryObject<Block> " + bi.field + " = BLOCKS.register(\"" + id +
-                        "\", () -> new " + bi.stem + "Block(" + props + "));\n";
-      m.block_classes += "\n" + block_class(p, bi, m.names);
-    } else {
-      m.block_fields += "    public static final RegistryObject<Block> " + bi.field + " = BLOCKS.register(\"" + id +
-                        "\", () -> new Block(" + props + "));\n";
+      m.block_classes += block_class(p, bi, m.names);
     }
-    m.block_fields += "    public static final RegistryObject<Item> " + bi.field + "_ITEM = ITEMS.register(\"" + id +
-                      "\", () -> new BlockItem(" + bi.field + ".get(), new Item.Properties()));\n";
+    m.block_fields += fill(kBlockFields, {{"field", bi.field},
+                                          {"id", id},
+                                          {"block", own_class ? bi.stem + "Block" : "Block"},
+                                          {"properties", props}});
     add_custom_imports(m.custom_imports, b.custom_imports.code);
   }
 }

@@ -432,7 +432,7 @@ const std::vector<const char*>& entity_imports() { return kImports; }
 
 void java_entities(const Project& p, MainParts& m) {
   if (p.entities.empty()) return;
-  for (const char* i : kImports) m.imports_extra += std::string("import ") + i + ";\n";
+  for (const char* i : kImports) m.imports_extra += java_import(i);
   m.has_entities = true;
   std::string fields, attributes, renderers, layers, classes;
   const auto declared = collect_sounds(p, p.override_dir, nullptr);
@@ -464,8 +464,9 @@ void java_entities(const Project& p, MainParts& m) {
           {{"upper", upper}, {"model", stock->model}, {"layer", stock->layer}, {"shadow", stock->shadow}, {"id", lit(id)}});
     } else if (model) {
       m.names.type(model_cls, owner + " (its model)");
-      model_text = member(*model, "bones").is_array() ? bone_model(p, *model, e, cls, model_cls, id, anims, m.names, owner)
-                                                      : element_model(p, *model, cls, model_cls, id, m.names, owner);
+      const auto bones = read_lenient<BoneModelDoc>(*model);
+      model_text = bones.bones ? bone_model(p, bones, e, cls, model_cls, id, anims, m.names, owner)
+                               : element_model(p, *model, cls, model_cls, id, m.names, owner);
       layers += fill(kLayer, {{"model", model_cls}});
       renderers += fill(kModelRenderer, {{"upper", upper}, {"model", model_cls}, {"id", lit(id)}});
     } else {

@@ -445,7 +445,7 @@ void java_guis_and_block_entities(const Project& p, const std::vector<BlockInfo>
                                {"main", p.main_class},
                                {"entries", registrations}}),
          "Failed to write ModBlockEntities: "});
-    m.imports_extra += "import net.minecraft.world.level.block.entity.BlockEntityType;\n";
+    m.imports_extra += java_import("net.minecraft.world.level.block.entity.BlockEntityType");
     m.has_block_entities = true;
   }
   for (auto& f : menus) out.after_main.push_back(std::move(f));

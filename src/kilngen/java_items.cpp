@@ -116,24 +116,36 @@ std::string whole_int(double v) {
 // A count as a Java int literal: what the int field holds at most.
 std::string java_int(uint64_t v) { return std::to_string(clamp_int(v)); }
 
+constexpr std::string_view kFood =
+    "new FoodProperties.Builder().nutrition({{hunger}}).saturationMod({{saturation}}){{always}}{{fast}}{{effects}}.build()";
+
+constexpr std::string_view kFoodEffect =
+    ".effect(() -> new MobEffectInstance({{effect}}, {{duration}}, {{amplifier}}), {{probability}})";
+
 std::string food_text(const ItemDoc& it) {
-  std::string s = "new FoodProperties.Builder().nutrition(" + java_int(it.food_hunger.value_or(4)) + ").saturationMod(" +
-                  float_literal(it.food_saturation) + ")";
-  if (it.food_always_edible) s += ".alwaysEat()";
-  if (it.food_fast) s += ".fast()";
+  std::string effects;
   for (const auto& fe : it.food_effects)
-    s += ".effect(() -> new MobEffectInstance(" + effect(fe.effect_id) + ", " + java_int(fe.duration.value_or(200)) + ", " +
-         java_int(fe.amplifier.value_or(0)) + "), " + float_literal(fe.probability) + ")";
-  return s + ".build()";
+    effects += fill(kFoodEffect, {{"effect", effect(fe.effect_id)},
+                                  {"duration", java_int(fe.duration.value_or(200))},
+                                  {"amplifier", java_int(fe.amplifier.value_or(0))},
+                                  {"probability", float_literal(fe.probability)}});
+  return fill(kFood, {{"hunger", java_int(it.food_hunger.value_or(4))},
+                      {"saturation", float_literal(it.food_saturation)},
+                      {"always", it.food_always_edible ? ".alwaysEat()" : ""},
+                      {"fast", it.food_fast ? ".fast()" : ""},
+                      {"effects", effects}});
 }
 
+constexpr std::string_view kItemProperties =
+    "new Item.Properties().stacksTo({{stack}}).rarity({{rarity}}){{durability}}{{fire_resistant}}{{food}}";
+
 std::string properties_text(const ItemDoc& it) {
-  std::string s = "new Item.Properties().stacksTo(" + java_int(it.stack_size.value_or(64)) + ").rarity(" +
-                  rarity(it.rarity) + ")";
-  if (auto d = it.durability; d && *d != 0) s += ".durability(" + java_int(*d) + ")";
-  if (it.fire_resistant) s += ".fireResistant()";
-  if (it.is_food) s += ".food(" + food_text(it) + ")";
-  return s;
+  const auto d = it.durability;
+  return fill(kItemProperties, {{"stack", java_int(it.stack_size.value_or(64))},
+                                {"rarity", rarity(it.rarity)},
+                                {"durability", d && *d != 0 ? ".durability(" + java_int(*d) + ")" : ""},
+                                {"fire_resistant", it.fire_resistant ? ".fireResistant()" : ""},
+                                {"food", it.is_food ? ".food(" + food_text(it) + ")" : ""}});
 }
 
 std::vector<std::string> tooltips(const ItemDoc& it) {
@@ -157,7 +169,8 @@ bool needs_class(const ItemDoc& it) {
 
 // The nested class of an item with behaviour; each method is there only when the item
 // asks for it.
-constexpr std::string_view kItemClass = R"T(    public static class {{cls}} extends Item {
+constexpr std::string_view kItemClass = R"T(
+    public static class {{cls}} extends Item {
         public {{cls}}(Item.Properties props) { super(props); }
 {{methods}}{{custom_methods}}    }
 )T";
@@ -189,21 +202,29 @@ constexpr std::string_view kAttack = R"T(        @Override
         }
 )T";
 
+constexpr std::string_view kTooltip = R"T(            tips.add(Component.literal("{{text}}"));
+)T";
+
+constexpr std::string_view kUseSucceeds = R"T(            return InteractionResultHolder.sidedSuccess(stack, level.isClientSide);
+)T";
+
+constexpr std::string_view kCustomMethods = R"T(
+{{code}}
+
+)T";
+
 std::string item_methods(const ItemDoc& it) {
   std::string s;
   if (it.has_glint) s += kGlint;
   if (auto tips = tooltips(it); !tips.empty()) {
     std::string lines;
-    for (const auto& t : tips) lines += "            tips.add(Component.literal(\"" + java_string_content(t) + "\"));\n";
+    for (const auto& t : tips) lines += fill(kTooltip, {{"text", java_string_content(t)}});
     s += fill(kTooltips, {{"lines", lines}});
   }
   const bool anim = use_animation_applies(it);
   if (anim) s += fill(kUseAnimation, {{"duration", java_int(*it.use_duration)}, {"animation", use_anim(it.use_animation)}});
   if (const auto& rc = it.on_right_click.code; !rc.empty() && !anim) {
-    const char* result = ends_with_return(rc)
-                             ? ""
-                             : "            return InteractionResultHolder.sidedSuccess(stack, level.isClientSide);\n";
-    s += fill(kRightClick, {{"code", indent_lines(rc, 12)}, {"result", result}});
+    s += fill(kRightClick, {{"code", indent_lines(rc, 12)}, {"result", ends_with_return(rc) ? "" : kUseSucceeds}});
   }
   if (const auto& atk = it.on_attack.code; !atk.empty()) s += fill(kAttack, {{"code", indent_lines(atk, 12)}});
   return s;
@@ -213,7 +234,47 @@ std::string item_class(const ItemDoc& it, const std::string& cls) {
   const auto& extra = it.custom_methods.code;
   return fill(kItemClass, {{"cls", cls},
                            {"methods", item_methods(it)},
-                           {"custom_methods", extra.empty() ? "" : "\n" + indent_lines(extra, 8) + "\n\n"}});
+                           {"custom_methods", extra.empty() ? "" : fill(kCustomMethods, {{"code", indent_lines(extra, 8)}})}});
+}
+
+constexpr std::string_view kItemField =
+    R"T(    public static final RegistryObject<Item> {{field}} = ITEMS.register("{{id}}", () -> new {{construct}});
+)T";
+
+constexpr std::string_view kFuelCheck = R"T(        if (event.getItemStack().is({{field}}.get())) event.setBurnTime({{ticks}});
+)T";
+
+constexpr std::string_view kVanillaTab = R"T(        if (event.getTabKey() == {{tab}}) {
+{{accepts}}        }
+)T";
+
+constexpr std::string_view kTabAccept = R"T(            event.accept({{field}}.get());
+)T";
+
+// How an item is constructed: armour, a tool of its tier, its own class or a plain item.
+std::string item_construct(const ItemDoc& it, const std::string& id, const std::string& owner, MainParts& m) {
+  const auto props = properties_text(it);
+  if (it.is_armor)
+    return "ArmorItem(" + armor_material(it.tool_tier) + ", " + armor_type(it.armor_slot) + ", " + props + ")";
+  if (is_tool(it)) {
+    const auto& type = it.tool_type;
+    const std::map<std::string, std::string> classes = {{"pickaxe", "PickaxeItem"},
+                                                        {"axe", "AxeItem"},
+                                                        {"shovel", "ShovelItem"},
+                                                        {"hoe", "HoeItem"}};
+    const auto cls = lookup(classes, type, "SwordItem");
+    const double dmg = it.attack_damage;
+    const bool decimal = type == "axe" || type == "shovel";
+    return cls + "(" + tier(it.tool_tier) + ", " + (decimal ? float_literal(dmg) : whole_int(dmg)) + ", " +
+           float_literal(it.attack_speed) + ", " + props + ")";
+  }
+  if (needs_class(it)) {
+    const auto cls = java_class_name(to_pascal_case(id)) + "Item";
+    m.names.type(cls, owner);
+    m.item_classes += item_class(it, cls);
+    return cls + "(" + props + ")";
+  }
+  return "Item(" + props + ")";
 }
 
 }  // namespace
@@ -226,47 +287,24 @@ void java_items(const Project& p, MainParts& m) {
     const auto field = java_class_name(to_upper(id));
     const auto owner = element_owner("item", it.name, id);
     m.names.field("the main class", field, owner);
-    const auto props = properties_text(it);
-    const std::string head = "    public static final RegistryObject<Item> " + field + " = ITEMS.register(\"" +
-                             java_string_content(id) + "\", () -> new ";
-    if (it.is_armor) {
-      const auto& t = it.tool_tier;
-      m.item_fields += head + "ArmorItem(" + armor_material(t) + ", " + armor_type(it.armor_slot) + ", " + props + "));\n";
-    } else if (is_tool(it)) {
-      const auto& type = it.tool_type;
-      const std::map<std::string, std::string> classes = {{"pickaxe", "PickaxeItem"},
-                                                          {"axe", "AxeItem"},
-                                                          {"shovel", "ShovelItem"},
-                                                          {"hoe", "HoeItem"}};
-      const auto cls = lookup(classes, type, "SwordItem");
-      const double dmg = it.attack_damage;
-      const bool decimal = type == "axe" || type == "shovel";
-      m.item_fields += head + cls + "(" + tier(it.tool_tier) + ", " + (decimal ? float_literal(dmg) : whole_int(dmg)) +
-                       ", " + float_literal(it.attack_speed) + ", " + props + "));\n";
-    } else if (needs_class(it)) {
-      const auto cls = java_class_name(to_pascal_case(id)) + "Item";
-      m.names.type(cls, owner);
-      m.item_fields += head + cls + "(" + props + "));\n";
-      m.item_classes += "\n" + item_class(it, cls);
-    } else {
-      m.item_fields += head + "Item(" + props + "));\n";
-    }
+    m.item_fields += fill(kItemField,
+                          {{"field", field}, {"id", java_string_content(id)}, {"construct", item_construct(it, id, owner, m)}});
     const auto tab = it.creative_tab.value_or("ingredients");
-    if (tab.rfind("custom:", 0) != 0) {
+    if (!tab.starts_with("custom:")) {
       auto found = std::find_if(tabs.begin(), tabs.end(), [&](auto& e) { return e.first == tab; });
       if (found == tabs.end()) found = tabs.insert(tabs.end(), {tab, {}});
       found->second.push_back(field);
     }
     if (auto burn = it.burn_time; burn && *burn > 0) {
       m.fuel_import = true;
-      m.fuel += "        if (event.getItemStack().is(" + field + ".get())) event.setBurnTime(" + java_int(*burn) + ");\n";
+      m.fuel += fill(kFuelCheck, {{"field", field}, {"ticks", java_int(*burn)}});
     }
     add_custom_imports(m.custom_imports, it.custom_imports.code);
   }
   for (const auto& [tab, fields] : tabs) {
-    m.creative += "        if (event.getTabKey() == " + vanilla_tab(tab) + ") {\n";
-    for (const auto& f : fields) m.creative += "            event.accept(" + f + ".get());\n";
-    m.creative += "        }\n";
+    std::string accepts;
+    for (const auto& f : fields) accepts += fill(kTabAccept, {{"field", f}});
+    m.creative += fill(kVanillaTab, {{"tab", vanilla_tab(tab)}, {"accepts", accepts}});
   }
 }
 

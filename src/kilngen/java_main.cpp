@@ -54,9 +54,13 @@ const char* const kForgeImports[] = {"net.minecraftforge.common.MinecraftForge",
                                      "org.slf4j.Logger",
                                      "org.slf4j.LoggerFactory"};
 
-std::string imports(std::initializer_list<const char*> names) {
+constexpr std::string_view kImport = R"T(import {{name}};
+)T";
+
+template <class Names>
+std::string imports(const Names& names) {
   std::string s;
-  for (const char* n : names) s += std::string("import ") + n + ";\n";
+  for (const char* n : names) s += java_import(n);
   return s;
 }
 
@@ -70,9 +74,12 @@ bool resource_path_chars(std::string_view s) {
 // The icon of a custom tab. An item of this mod is its field; any other item is looked up by
 // its registry name, so a name the game does not know gives an empty icon instead of code
 // that cannot compile.
+constexpr std::string_view kDiamond = "net.minecraft.world.item.Items.DIAMOND";
+constexpr std::string_view kItemByName =
+    R"T(ForgeRegistries.ITEMS.getValue(new net.minecraft.resources.ResourceLocation("{{namespace}}", "{{path}}")))T";
+
 std::string tab_icon(const Project& p, const TabDoc& tab, const std::vector<std::string>& fields) {
   const auto& icon = tab.icon_item;
-  const std::string diamond = "net.minecraft.world.item.Items.DIAMOND";
   if (!icon.empty()) {
     auto first = icon.find(':'), last = icon.rfind(':');
     std::string ns = first == std::string::npos ? p.mod_id : icon.substr(0, first);
@@ -84,20 +91,40 @@ std::string tab_icon(const Project& p, const TabDoc& tab, const std::vector<std:
         if (sanitize_identifier(b.name.value_or("block"), "block") == path)
           return java_class_name(to_upper(path)) + "_ITEM.get()";
     }
-    if (!resource_path_chars(ns) || !resource_path_chars(path)) return diamond;
-    return "ForgeRegistries.ITEMS.getValue(new net.minecraft.resources.ResourceLocation(\"" + ns + "\", \"" + path + "\"))";
+    if (!resource_path_chars(ns) || !resource_path_chars(path)) return std::string(kDiamond);
+    return fill(kItemByName, {{"namespace", ns}, {"path", path}});
   }
   if (!fields.empty()) return fields.front() + ".get()";
-  return diamond;
+  return std::string(kDiamond);
 }
+
+constexpr std::string_view kTabRegister =
+    R"T(    public static final DeferredRegister<CreativeModeTab> CREATIVE_MODE_TABS = DeferredRegister.create(net.minecraft.core.registries.Registries.CREATIVE_MODE_TAB, MODID);
+)T";
+
+constexpr std::string_view kTab =
+    R"T(    public static final RegistryObject<CreativeModeTab> {{field}} = CREATIVE_MODE_TABS.register("{{id}}", () -> CreativeModeTab.builder().title(Component.translatable("itemGroup." + MODID + ".{{id}}")).icon(() -> new ItemStack({{icon}})).displayItems((params, output) -> {
+{{accepts}}    }).build());
+)T";
+
+constexpr std::string_view kTabAccept = R"T(        output.accept({{field}}.get());
+)T";
+
+constexpr std::string_view kSoundRegister =
+    R"T(    public static final DeferredRegister<net.minecraft.sounds.SoundEvent> SOUND_EVENTS = DeferredRegister.create(ForgeRegistries.SOUND_EVENTS, MODID);
+)T";
+
+constexpr std::string_view kSound =
+    R"T(    public static final RegistryObject<net.minecraft.sounds.SoundEvent> {{field}} = SOUND_EVENTS.register("{{id}}", () -> net.minecraft.sounds.SoundEvent.createVariableRangeEvent(new net.minecraft.resources.ResourceLocation(MODID, "{{id}}")));
+)T";
 
 }  // namespace
 
+std::string java_import(std::string_view name) { return fill(kImport, {{"name", name}}); }
+
 void java_tabs_and_sounds(const Project& p, MainParts& m, const std::optional<std::filesystem::path>& override_dir) {
   if (!p.creative_tabs.empty()) {
-    m.tab_section +=
-        "    public static final DeferredRegister<CreativeModeTab> CREATIVE_MODE_TABS = "
-        "DeferredRegister.create(net.minecraft.core.registries.Registries.CREATIVE_MODE_TAB, MODID);\n";
+    m.tab_section += kTabRegister;
     for (const auto& t : p.creative_tabs) {
       const auto& name = t.name;
       // Items find their tab by the name as typed; the game wants a plain registry name.
@@ -105,30 +132,23 @@ void java_tabs_and_sounds(const Project& p, MainParts& m, const std::optional<st
       const auto field = "TAB_" + to_upper(id);
       m.names.field("the main class", field, "creative tab '" + name + "'");
       std::vector<std::string> fields;
+      std::string accepts;
       for (const auto& it : p.items)
-        if (in_custom_tab(name, it.creative_tab))
+        if (in_custom_tab(name, it.creative_tab)) {
           fields.push_back(java_class_name(to_upper(sanitize_identifier(it.name.value_or("item"), "item"))));
-      m.tab_section += "    public static final RegistryObject<CreativeModeTab> " + field +
-                       " = CREATIVE_MODE_TABS.register(\"" + id +
-                       "\", () -> CreativeModeTab.builder().title(Component.translatable(\"itemGroup.\" + MODID + \"." + id +
-                       "\")).icon(() -> new ItemStack(" + tab_icon(p, t, fields) + ")).displayItems((params, output) -> {\n";
-      for (const auto& f : fields) m.tab_section += "        output.accept(" + f + ".get());\n";
-      m.tab_section += "    }).build());\n";
+          accepts += fill(kTabAccept, {{"field", fields.back()}});
+        }
+      m.tab_section += fill(kTab, {{"field", field}, {"id", id}, {"icon", tab_icon(p, t, fields)}, {"accepts", accepts}});
     }
     m.has_tabs = true;
   }
   auto sounds = collect_sounds(p, override_dir, nullptr);
   if (!sounds.empty()) {
-    m.sound_section +=
-        "    public static final DeferredRegister<net.minecraft.sounds.SoundEvent> SOUND_EVENTS = "
-        "DeferredRegister.create(ForgeRegistries.SOUND_EVENTS, MODID);\n";
+    m.sound_section += kSoundRegister;
     for (const auto& s : sounds) {
-      m.names.field("the main class", java_class_name(to_upper(s.id)), "sound '" + s.id + "'");
-      m.sound_section += "    public static final RegistryObject<net.minecraft.sounds.SoundEvent> " +
-                         java_class_name(to_upper(s.id)) + " = SOUND_EVENTS.register(\"" + s.id +
-                         "\", () -> net.minecraft.sounds.SoundEvent.createVariableRangeEvent(new "
-                         "net.minecraft.resources.ResourceLocation(MODID, \"" +
-                         s.id + "\")));\n";
+      const auto field = java_class_name(to_upper(s.id));
+      m.names.field("the main class", field, "sound '" + s.id + "'");
+      m.sound_section += fill(kSound, {{"field", field}, {"id", s.id}});
     }
   }
 }
@@ -196,36 +216,49 @@ constexpr std::string_view kFuelHandler = R"T(
 
 // The main class's registers and lines that only a document with sounds, tabs, menus, block
 // entities or entities has.
+constexpr std::string_view kSection = R"T(
+{{section}})T";
+
 std::string main_registers(const MainParts& m) {
   std::string s;
-  if (!m.sound_section.empty()) s += "\n" + m.sound_section;
-  if (!m.entity_section.empty()) s += "\n" + m.entity_section;
+  for (const auto* section : {&m.sound_section, &m.entity_section})
+    if (!section->empty()) s += fill(kSection, {{"section", *section}});
   return s;
 }
 
+constexpr std::string_view kRegisterCall = R"T(        {{register}}.register(modEventBus);
+)T";
+
 std::string main_register_calls(const MainParts& m) {
+  const std::pair<bool, const char*> registers[] = {{!m.sound_section.empty(), "SOUND_EVENTS"},
+                                                    {m.has_tabs, "CREATIVE_MODE_TABS"},
+                                                    {m.has_menus, "ModMenuTypes"},
+                                                    {m.has_block_entities, "ModBlockEntities"},
+                                                    {m.has_entities, "ENTITIES"}};
   std::string s;
-  if (!m.sound_section.empty()) s += "        SOUND_EVENTS.register(modEventBus);\n";
-  if (m.has_tabs) s += "        CREATIVE_MODE_TABS.register(modEventBus);\n";
-  if (m.has_menus) s += "        ModMenuTypes.register(modEventBus);\n";
-  if (m.has_block_entities) s += "        ModBlockEntities.register(modEventBus);\n";
-  if (m.has_entities) s += "        ENTITIES.register(modEventBus);\n";
+  for (const auto& [used, name] : registers)
+    if (used) s += fill(kRegisterCall, {{"register", name}});
   return s;
 }
 
 std::string main_imports(const MainParts& m) {
-  std::string s;
-  for (const char* i : kMainImports) s += std::string("import ") + i + ";\n";
-  if (m.fuel_import) s += imports({"net.minecraftforge.event.furnace.FurnaceFuelBurnTimeEvent"});
-  for (const char* i : kForgeImports) s += std::string("import ") + i + ";\n";
-  return s + m.imports_extra + m.custom_imports;
+  std::string s = imports(kMainImports);
+  if (m.fuel_import) s += java_import("net.minecraftforge.event.furnace.FurnaceFuelBurnTimeEvent");
+  return s + imports(kForgeImports) + m.imports_extra + m.custom_imports;
 }
+
+constexpr std::string_view kClientWork = R"T(        event.enqueueWork(() -> {
+{{lines}}        });
+)T";
+
+constexpr std::string_view kClientLine = R"T(            {{line}}
+)T";
 
 std::string client_setup(const MainParts& m) {
   if (m.client_setup_lines.empty()) return {};
-  std::string s = "        event.enqueueWork(() -> {\n";
-  for (const auto& l : m.client_setup_lines) s += "            " + l + "\n";
-  return s + "        });\n";
+  std::string lines;
+  for (const auto& l : m.client_setup_lines) lines += fill(kClientLine, {{"line", l}});
+  return fill(kClientWork, {{"lines", lines}});
 }
 
 }  // namespace
@@ -238,7 +271,7 @@ std::string java_main_class(const Project& p, const MainParts& m) {
                            {"registers", main_registers(m)},
                            {"block_fields", m.block_fields},
                            {"item_fields", m.item_fields + m.spawn_egg_fields},
-                           {"tab_section", m.tab_section.empty() ? "" : "\n" + m.tab_section},
+                           {"tab_section", m.tab_section.empty() ? "" : fill(kSection, {{"section", m.tab_section}})},
                            {"register_calls", main_register_calls(m)},
                            {"name", java_string_content(p.display_name)},
                            {"blocks", std::to_string(p.blocks.size())},
@@ -308,6 +341,15 @@ JavaOutput build_java(const Project& p, const std::optional<std::filesystem::pat
   return out;
 }
 
+namespace {
+
+constexpr std::string_view kCustomClass = R"T(package {{package}};
+
+{{code}}
+)T";
+
+}  // namespace
+
 void write_custom_classes(TreeWriter& w, const Project& p) {
   for (const auto& c : p.custom_classes) {
     const auto cls = custom_class_name(c.name.value_or("CustomClass"));
@@ -318,7 +360,7 @@ void write_custom_classes(TreeWriter& w, const Project& p) {
       dir += "/" + java_package_segment(sgm);
     }
     w.make_dirs(dir, "Failed to create custom class dir: ");
-    std::string text = "package " + package + ";\n\n" + strip_package_line(c.code) + "\n";
+    const auto text = fill(kCustomClass, {{"package", package}, {"code", strip_package_line(c.code)}});
     w.write(dir + "/" + cls + ".java", text, "Failed to write custom class " + cls + ": ", "custom class '" + cls + "'");
   }
 }

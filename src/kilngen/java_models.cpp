@@ -2,7 +2,7 @@
 // lists) and their keyframe animations.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 #include <tuple>
 
 #include "base/failure.h"
@@ -84,27 +84,14 @@ std::string list_channels(const std::vector<std::optional<ChannelDoc>>& channels
 std::string keyed_channels(const Members<BoneTracks>& bones) {
   std::string s;
   for (const auto& [bone, tracks] : bones) {
-    for (const auto& [key, frames] : {std::pair{"rotation", &tracks.rotation}, std::pair{"position", &tracks.position},
-                                      std::pair{"scale", &tracks.scale}}) {
-      if (!frames->is_array() && !frames->is_object()) continue;
+    for (const auto& [key, track] : {std::pair{"rotation", &tracks.rotation}, std::pair{"position", &tracks.position},
+                                     std::pair{"scale", &tracks.scale}}) {
+      if (!track->given) continue;
       const char* target;
       const char* fn = target_fn(key, &target);
       std::string lines;
-      if (frames->is_array()) {
-        lines = keyframe(0, read_lenient_value<Numbers>(*frames), fn, false);
-      } else {
-        for (const auto& [time, frame] : frames->items()) {
-          char* end = nullptr;
-          double t = std::strtod(time.c_str(), &end);
-          if (end == time.c_str() || !std::isfinite(t)) continue;  // not a time: skipped
-          if (frame.is_object()) {
-            const auto kf = read_lenient<KeyedFrame>(frame);
-            lines += keyframe(t, kf.vector, fn, is_catmull(kf.lerp_mode));
-          } else {
-            lines += keyframe(t, read_lenient_value<Numbers>(frame), fn, false);
-          }
-        }
-      }
+      if (track->held) lines = keyframe(0, *track->held, fn, false);
+      for (const auto& [t, kf] : track->frames) lines += keyframe(t, kf.vector, fn, is_catmull(kf.lerp_mode));
       s += fill(kChannel, {{"bone", lit(bone)}, {"target", target}, {"keyframes", lines}});
     }
   }
@@ -116,22 +103,7 @@ std::string keyed_channels(const Members<BoneTracks>& bones) {
 std::pair<std::string, std::vector<Anim>> entity_animation_code(const Json& doc) {
   std::string defs;
   std::vector<Anim> list;
-  std::vector<std::pair<std::string, AnimationDoc>> entries;
-  const auto& anims = member(doc, "animations");
-  if (anims.is_array()) {
-    for (const auto& a : anims)
-      if (a.is_object()) {
-        auto an = read_lenient<AnimationDoc>(a);
-        entries.emplace_back(an.name.value_or("anim"), std::move(an));
-      }
-  } else if (anims.is_object()) {
-    for (const auto& [k, a] : anims.items())
-      if (a.is_object()) {
-        auto an = read_lenient<AnimationDoc>(a);
-        entries.emplace_back(an.name.value_or(k), std::move(an));
-      }
-  }
-  for (const auto& [name, a] : entries) {
+  for (const auto& [name, a] : read_lenient<AnimationFileDoc>(doc).animations.entries) {
     Anim an;
     an.name = name;
     an.state = java_class_name(state_name(name));  // a field name: never a leading digit
@@ -152,15 +124,33 @@ namespace {
 constexpr std::string_view kBonePart = R"T(            PartDefinition {{var}} = {{parent}}.addOrReplaceChild({{name}}, {{cubes}}, {{pose}});
 )T";
 
-std::string part_pose(double x, double y, double z, double rx, double ry, double rz) {
-  return rx != 0 || ry != 0 || rz != 0 ? "PartPose.offsetAndRotation(" + f(x) + ", " + f(y) + ", " + f(z) + ", " + f(rx) +
-                                             ", " + f(ry) + ", " + f(rz) + ")"
-                                       : "PartPose.offset(" + f(x) + ", " + f(y) + ", " + f(z) + ")";
+constexpr std::string_view kOffset = "PartPose.offset({{x}}, {{y}}, {{z}})";
+constexpr std::string_view kOffsetAndRotation = "PartPose.offsetAndRotation({{x}}, {{y}}, {{z}}, {{rx}}, {{ry}}, {{rz}})";
+
+// A part's pose; the rotation only when there is one.
+std::string pose_text(const std::string& x, const std::string& y, const std::string& z, bool rotated, const std::string& rx,
+                      const std::string& ry, const std::string& rz) {
+  if (!rotated) return fill(kOffset, {{"x", x}, {"y", y}, {"z", z}});
+  return fill(kOffsetAndRotation, {{"x", x}, {"y", y}, {"z", z}, {"rx", rx}, {"ry", ry}, {"rz", rz}});
 }
 
-std::string deformation(const std::optional<double>& inflate) {
-  return inflate && *inflate != 0 ? ", new CubeDeformation(" + f(*inflate) + ")" : "";
+std::string part_pose(double x, double y, double z, double rx, double ry, double rz) {
+  return pose_text(f(x), f(y), f(z), rx != 0 || ry != 0 || rz != 0, f(rx), f(ry), f(rz));
 }
+
+constexpr std::string_view kAddBox = "addBox({{x}}, {{y}}, {{z}}, {{w}}, {{h}}, {{d}}{{deformation}})";
+
+std::string add_box(double x, double y, double z, double w, double h, double d, const std::optional<double>& inflate) {
+  return fill(kAddBox, {{"x", f(x)},
+                        {"y", f(y)},
+                        {"z", f(z)},
+                        {"w", f(w)},
+                        {"h", f(h)},
+                        {"d", f(d)},
+                        {"deformation", inflate && *inflate != 0 ? ", new CubeDeformation(" + f(*inflate) + ")" : ""}});
+}
+
+constexpr std::string_view kBoneCube = ".texOffs({{u}}, {{v}}).{{box}}";
 
 void entity_model_code(const Bone& bone, const std::string& parent, int& counter, std::string& out, int depth) {
   if (depth > kMaxBoneDepth) return;
@@ -168,9 +158,12 @@ void entity_model_code(const Bone& bone, const std::string& parent, int& counter
   std::string cubes = "CubeListBuilder.create()";
   for (const auto& c : bone.cubes) {
     if (!c) continue;
-    cubes += ".texOffs(" + std::to_string(c->tex_offs.whole_at(0)) + ", " + std::to_string(c->tex_offs.whole_at(1)) + ")";
-    cubes += ".addBox(" + f(c->origin.at(0, 0)) + ", " + f(c->origin.at(1, 0)) + ", " + f(c->origin.at(2, 0)) + ", " +
-             f(c->size.at(0, 0)) + ", " + f(c->size.at(1, 0)) + ", " + f(c->size.at(2, 0)) + deformation(c->inflate) + ")";
+    const auto& o = c->origin;
+    const auto& sz = c->size;
+    cubes += fill(kBoneCube,
+                  {{"u", std::to_string(c->tex_offs.whole_at(0))},
+                   {"v", std::to_string(c->tex_offs.whole_at(1))},
+                   {"box", add_box(o.at(0, 0), o.at(1, 0), o.at(2, 0), sz.at(0, 0), sz.at(1, 0), sz.at(2, 0), c->inflate)}});
   }
   const auto& pp = bone.pose;
   out += fill(kBonePart, {{"var", var},
@@ -217,14 +210,14 @@ constexpr std::string_view kAnimate = R"T(            this.animate(entity.{{stat
 
 }  // namespace
 
-std::string bone_model(const Project& p, const Json& model, const EntityDoc& entity, const std::string& cls,
+std::string bone_model(const Project& p, const BoneModelDoc& doc, const EntityDoc& entity, const std::string& cls,
                        const std::string& model_cls, const std::string& id, std::vector<Anim>& anims, JavaNames& names,
                        const std::string& owner) {
-  const auto doc = read_lenient<BoneModelDoc>(model);
   std::string parts;
   int counter = 0;
-  for (const auto& bone : doc.bones)
-    if (bone) entity_model_code(*bone, "partdefinition", counter, parts, 0);
+  if (doc.bones)
+    for (const auto& bone : *doc.bones)
+      if (bone) entity_model_code(*bone, "partdefinition", counter, parts, 0);
   std::string defs;
   if (const auto& text = entity.animations_json; text && !text->empty()) {
     Json anim_doc = value_or_fallback<Json>("animation text that is not JSON: the model stands still", Json(),
@@ -252,11 +245,8 @@ std::string bone_model(const Project& p, const Json& model, const EntityDoc& ent
 namespace {
 
 std::pair<int64_t, int64_t> element_texture_size(const ElementModelDoc& model) {
-  const Json* src = &model.resolution;
-  if (!src->is_object() && !src->is_array()) src = &model.texture_size;
-  const Json& w = src->is_object() ? member(*src, "width") : (src->is_array() && !src->empty() ? (*src)[0] : Json());
-  const Json& h = src->is_object() ? member(*src, "height") : (src->is_array() && src->size() > 1 ? (*src)[1] : Json());
-  return {texture_dimension(w, 64), texture_dimension(h, 64)};
+  const auto& size = model.resolution.given ? model.resolution : model.texture_size;
+  return {texture_dimension(size.width, 64), texture_dimension(size.height, 64)};
 }
 
 constexpr std::string_view kElementModel = R"T(
@@ -319,17 +309,14 @@ std::string element_model(const Project& p, const Json& model, const std::string
     double fx = el.from.at(0, 0), fy = el.from.at(1, 0), fz = el.from.at(2, 0);
     double tx = el.to.at(0, 16), ty = el.to.at(1, 16), tz = el.to.at(2, 16);
     double ox = el.origin.at(0, 0), oy = el.origin.at(1, 0), oz = el.origin.at(2, 0);
-    std::string box = "addBox(" + f(ox - tx) + ", " + f(oy - ty) + ", " + f(fz - oz) + ", " + f(tx - fx) + ", " +
-                      f(ty - fy) + ", " + f(tz - fz) + deformation(el.inflate) + ")";
+    const std::string box = add_box(ox - tx, oy - ty, fz - oz, tx - fx, ty - fy, tz - fz, el.inflate);
     int64_t u = el.uv.list ? el.uv.whole_at(0) : (i * 8) % tw;
     int64_t v = el.uv.list ? el.uv.whole_at(1) : ((i / 8) * 8) % th;
     const double kPi = 3.14159265358979323846;
     double xr = -el.rotation.at(0, 0) * kPi / 180, yr = -el.rotation.at(1, 0) * kPi / 180,
            zr = el.rotation.at(2, 0) * kPi / 180;
-    std::string pivot = f(-ox) + ", " + f(24 - oy) + ", " + f(oz);
-    std::string pose = xr != 0 || yr != 0 || zr != 0 ? "PartPose.offsetAndRotation(" + pivot + ", " + ff(xr, 4) + ", " +
-                                                           ff(yr, 4) + ", " + ff(zr, 4) + ")"
-                                                     : "PartPose.offset(" + pivot + ")";
+    const std::string pose = pose_text(f(-ox), f(24 - oy), f(oz), xr != 0 || yr != 0 || zr != 0, ff(xr, 4), ff(yr, 4),
+                                       ff(zr, 4));
     fields += fill(kElementPart, {{"name", name}});
     ctor += fill(kElementCtor, {{"name", name}});
     parts += fill(kElementDefinition,
@@ -361,7 +348,8 @@ std::optional<std::pair<double, double>> model_extent(const EntityDoc& entity) {
   if (!text || text->empty()) return std::nullopt;
   Json m = value_or_fallback<Json>("a model that is not JSON has no extent: the type's default hitbox applies", Json(),
                                    [&] { return parse_strict(*text); });
-  double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  double lo[3] = {kInf, kInf, kInf}, hi[3] = {-kInf, -kInf, -kInf};
   bool any = false;
   for (const auto& el : read_lenient<ElementModelDoc>(m).elements) {
     if (!el || !el->from.list || !el->to.list) continue;

@@ -47,8 +47,6 @@ std::string upper_first(std::string_view part) {
   return utf8_of(head) + std::string(part.substr(len));
 }
 
-bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-
 }  // namespace
 
 std::string sanitize_identifier(std::string_view text, std::string_view fallback) {
@@ -212,7 +210,7 @@ std::string drop_result_returns(std::string_view code) {
   bool first = true;
   for (auto line : snippet_lines(code)) {
     auto t = util::trim_ascii(line);
-    if (starts_with(t, "return InteractionResult") || starts_with(t, "return net.minecraft")) continue;
+    if (t.starts_with("return InteractionResult") || t.starts_with("return net.minecraft")) continue;
     if (!first) out += '\n';
     first = false;
     out += line;
@@ -227,7 +225,7 @@ std::string strip_package_line(std::string_view code) {
   if (i < lines.size()) {
     auto l = lines[i];
     auto b = l.find_first_not_of(" \t\f\v");
-    if (b != std::string_view::npos && starts_with(l.substr(b), "package ")) ++i;
+    if (b != std::string_view::npos && l.substr(b).starts_with("package ")) ++i;
   }
   std::string out;
   for (size_t k = i; k < lines.size(); ++k) {
@@ -297,7 +295,7 @@ bool in_custom_tab(std::string_view tab_name, const Json& ref) {
 bool in_custom_tab(std::string_view tab_name, const std::optional<std::string>& ref) {
   if (!ref) return false;
   const auto& s = *ref;
-  return s.size() == tab_name.size() + 7 && starts_with(s, "custom:") && std::string_view(s).substr(7) == tab_name;
+  return s.size() == tab_name.size() + 7 && s.starts_with("custom:") && std::string_view(s).substr(7) == tab_name;
 }
 
 std::string custom_tab_name(std::string_view reference) {

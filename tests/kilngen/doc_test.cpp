@@ -69,3 +69,60 @@ TEST(DocRecords, ListsKeepWhatTheirUseNeeds) {
   EXPECT_EQ(e.ai_goals[0].kind, "");
   EXPECT_EQ(e.ai_goals[1].kind, "panic");
 }
+
+// Model files give some values in either of two shapes; anything else is as if absent, so
+// the next source or the default applies.
+TEST(DocRecords, ModelValuesInEitherShape) {
+  struct SizeCase {
+    const char* json;
+    bool given;
+    Json width, height;
+  };
+  const SizeCase sizes[] = {
+      {R"({"width": 32, "height": 16})", true, 32, 16},
+      {R"([32, 16])", true, 32, 16},
+      {R"({"height": "16"})", true, nullptr, "16"},
+      {R"([32])", true, 32, nullptr},
+      {R"([])", true, nullptr, nullptr},
+      {R"("32x16")", false, nullptr, nullptr},
+      {R"(32)", false, nullptr, nullptr},
+  };
+  for (const auto& c : sizes) {
+    const auto s = read_lenient_value<TextureSize>(Json::parse(c.json));
+    EXPECT_EQ(s.given, c.given) << c.json;
+    EXPECT_EQ(s.width, c.width) << c.json;
+    EXPECT_EQ(s.height, c.height) << c.json;
+  }
+
+  // A track is one held vector, or frames by time whose keys that are no finite number drop out.
+  const auto held = read_lenient_value<Track>(Json::parse(R"([1, "x", 3])"));
+  ASSERT_TRUE(held.given && held.held);
+  EXPECT_EQ(held.held->at(1, 7), 7);
+  EXPECT_EQ(held.held->at(2, 0), 3);
+  const auto timed = read_lenient_value<Track>(
+      Json::parse(R"({"0.5": {"vector": [1, 2, 3], "lerp_mode": "catmullrom"}, "x": [9], "1e999": [9], "2": [4], "3": 5})"));
+  EXPECT_FALSE(timed.held);
+  ASSERT_EQ(timed.frames.size(), 3u);
+  EXPECT_EQ(timed.frames[0].first, 0.5);
+  EXPECT_EQ(timed.frames[0].second.lerp_mode, "catmullrom");
+  EXPECT_EQ(timed.frames[1].first, 2);
+  EXPECT_EQ(timed.frames[1].second.vector.at(0, 0), 4);
+  EXPECT_EQ(timed.frames[1].second.lerp_mode, "");
+  EXPECT_FALSE(timed.frames[2].second.vector.list);  // a frame that is no vector stands at the defaults
+  EXPECT_FALSE(read_lenient_value<Track>(Json::parse(R"("rotate")")).given);
+
+  // Animations are a list that names itself or an object keyed by name.
+  auto names = [](const char* json) {
+    std::vector<std::string> out;
+    for (const auto& [name, a] : read_lenient<AnimationFileDoc>(Json::parse(json)).animations.entries) out.push_back(name);
+    return out;
+  };
+  EXPECT_EQ(names(R"({"animations": [{"name": "walk"}, 5, {}]})"), (std::vector<std::string>{"walk", "anim"}));
+  EXPECT_EQ(names(R"({"animations": {"idle": {}, "k": {"name": "own"}, "z": 5}})"),
+            (std::vector<std::string>{"idle", "own"}));
+  EXPECT_TRUE(names(R"({"animations": "walk"})").empty());
+
+  // A model is a bone model only with a list of bones.
+  EXPECT_TRUE(read_lenient<BoneModelDoc>(Json::parse(R"({"bones": []})")).bones);
+  EXPECT_FALSE(read_lenient<BoneModelDoc>(Json::parse(R"({"bones": {}})")).bones);
+}
