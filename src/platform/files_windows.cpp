@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/windows_args.h"
 
 namespace quor::platform {
 
@@ -12,29 +13,6 @@ std::optional<std::filesystem::path> standard_game_dir() {
   if (!appdata) return std::nullopt;
   return std::filesystem::path(appdata) / L".minecraft";
 }
-
-namespace {
-// Quotes one argument by the rules CommandLineToArgvW reads back.
-std::wstring quote_arg(const std::wstring& s) {
-  std::wstring out = L"\"";
-  size_t backslashes = 0;
-  for (wchar_t c : s) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    if (c == L'"')
-      out.append(backslashes * 2 + 1, L'\\');
-    else
-      out.append(backslashes, L'\\');
-    backslashes = 0;
-    out.push_back(c);
-  }
-  out.append(backslashes * 2, L'\\');
-  out.push_back(L'"');
-  return out;
-}
-}  // namespace
 
 std::error_code rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) {
   // Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists.

@@ -3,18 +3,11 @@
 #include <system_error>
 
 #include "platform/local_ipc.h"
+#include "platform/wide_text.h"
 
 namespace quor::platform {
 
 namespace {
-
-std::wstring widen(const std::string& s) {
-  if (s.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
-  return out;
-}
 
 // Overlapped I/O on the pipe, so every read and write can give up after its time-out.
 class PipeStream : public LocalStream {

@@ -9,6 +9,7 @@
 
 #include "platform/os_error.h"
 #include "platform/process.h"
+#include "platform/wide_text.h"
 #include "platform/windows_args.h"
 
 namespace quor::platform {
@@ -16,14 +17,6 @@ namespace quor::platform {
 char classpath_separator() { return ';'; }
 
 namespace {
-
-std::wstring widen(const std::string& s) {
-  if (s.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
-  return out;
-}
 
 std::string narrow(const std::wstring& s) {
   if (s.empty()) return {};
