@@ -8,7 +8,11 @@
 #         that --fix would change.
 # tidy:   clang-tidy (.clang-tidy) over every source file of src/, in parallel, with the build's
 #         compile_commands.json (BUILD_DIR, default build/); the build must have run first, since
-#         some headers are generated. Fails on any finding.
+#         some headers are generated. Fails on any finding. A file is checked again only when
+#         its preprocessed text (every header included), its compile command or the
+#         configuration changed since its last clean check (scripts/tidy-cached.py; the keys
+#         live in TIDY_CACHE, default BUILD_DIR/lint-tidy-cache), so a rerun costs little more
+#         than running the preprocessor over src/.
 # web:    each front end's own type check (`npm run check`: svelte-check with the package's
 #         tsconfig.json) over web/shared, web/launcher and web/kilnworks. The test command runs
 #         the same checks as the web_*_check entries, so the lint label leaves this step out.
@@ -20,7 +24,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 JOBS=${JOBS:-$(nproc)}
 CLANG_FORMAT=${CLANG_FORMAT:-$(command -v clang-format-14 || command -v clang-format)}
 CLANG_TIDY=${CLANG_TIDY:-$(command -v clang-tidy-14 || command -v clang-tidy)}
-RUN_CLANG_TIDY=${RUN_CLANG_TIDY:-$(command -v run-clang-tidy-14 || command -v run-clang-tidy)}
+TIDY_CACHE=${TIDY_CACHE:-$BUILD_DIR/lint-tidy-cache}
 
 # Tracked files only: build folders, node_modules and generated sources stay out.
 cxx_files() {
@@ -41,19 +45,7 @@ run_tidy() {
     echo "lint: $BUILD_DIR/compile_commands.json is missing: configure and build first" >&2
     return 1
   fi
-  local out
-  out=$(mktemp)
-  # run-clang-tidy exits non-zero only when clang-tidy itself fails; a finding is a warning
-  # in its output (.clang-tidy turns every enabled check into an error, so both count).
-  local rc=0
-  "$RUN_CLANG_TIDY" -clang-tidy-binary "$CLANG_TIDY" -p "$BUILD_DIR" -j "$JOBS" -quiet \
-    "$PWD/src/" >"$out" 2>&1 || rc=$?
-  if [ $rc -ne 0 ] || grep -qE '(warning|error): .*\[[a-z0-9.,-]+\]$' "$out"; then
-    grep -E '(warning|error): ' "$out" | sed 's/\x1b\[[0-9;]*m//g' | sort -u >&2 || cat "$out" >&2
-    rm -f "$out"
-    return 1
-  fi
-  rm -f "$out"
+  python3 scripts/tidy-cached.py "$BUILD_DIR" src "$JOBS" "$CLANG_TIDY" "$TIDY_CACHE"
 }
 
 run_web() {

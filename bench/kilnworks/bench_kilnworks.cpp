@@ -19,32 +19,13 @@
 
 #include "base/json.h"
 #include "kilngen/generator.h"
+#include "util/text.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using quor::Json;
 
 namespace {
-
-std::string base64(const std::string& in) {
-  static const char* a = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((in.size() + 2) / 3 * 4);
-  size_t i = 0;
-  for (; i + 2 < in.size(); i += 3) {
-    uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8) | uint8_t(in[i + 2]);
-    for (int s = 18; s >= 0; s -= 6) out += a[(v >> s) & 63];
-  }
-  if (i < in.size()) {
-    uint32_t v = uint8_t(in[i]) << 16;
-    if (i + 1 < in.size()) v |= uint8_t(in[i + 1]) << 8;
-    out += a[(v >> 18) & 63];
-    out += a[(v >> 12) & 63];
-    out += i + 1 < in.size() ? a[(v >> 6) & 63] : '=';
-    out += '=';
-  }
-  return out;
-}
 
 std::string random_bytes(std::mt19937_64& rng, size_t n) {
   std::string s(n, '\0');
@@ -53,7 +34,7 @@ std::string random_bytes(std::mt19937_64& rng, size_t n) {
 }
 
 std::string data_url(std::mt19937_64& rng, const char* type, size_t raw) {
-  return std::string("data:") + type + ";base64," + base64(random_bytes(rng, raw));
+  return std::string("data:") + type + ";base64," + quor::util::base64(random_bytes(rng, raw));
 }
 
 std::string make_document() {

@@ -8,13 +8,8 @@
 # With NPM as well, the typed table (commands.ts beside the file) is then type-checked against
 # the list, which fails naming each command the core registers but the table does not type and
 # each one the table types but the core does not register.
-execute_process(COMMAND ${EMULATOR} ${CORE} --list RESULT_VARIABLE rc OUTPUT_VARIABLE listed ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "${CORE} --list failed (${rc}): ${err}")
-endif()
-string(REPLACE "\r" "" listed "${listed}")
-string(REGEX REPLACE "\n$" "" listed "${listed}")
-string(REPLACE "\n" ";" names "${listed}")
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/command_list.cmake)
+quor_command_names(names)
 
 set(text "// Generated from the core's command registry (quorctl-core --list); do not edit.\n")
 string(APPEND text "// After adding, renaming or removing a command: cmake --build build --target commands_ts\n")
@@ -22,9 +17,6 @@ string(APPEND text "// commands.ts fails the type check while its table and this
 string(APPEND text "/** Every command name the core registers, in byte order. */\n")
 string(APPEND text "export type RegisteredCommand =")
 foreach(n ${names})
-  if(NOT n MATCHES "^[A-Za-z0-9_]+$")
-    message(FATAL_ERROR "unexpected command name: ${n}")
-  endif()
   string(APPEND text "\n  | '${n}'")
 endforeach()
 string(APPEND text ";\n")

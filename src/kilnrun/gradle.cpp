@@ -74,7 +74,7 @@ void generate_into(const fs::path& project, const std::string& project_data, std
 }  // namespace
 
 std::string launch_minecraft(const std::string& project_path, const std::string& project_data,
-                             std::optional<uint32_t> ram_gb, std::shared_ptr<base::EventSink> sink) {
+                             std::optional<uint32_t> ram_gb, const std::shared_ptr<base::EventSink>& sink) {
   // The run writes a whole tree, deletes build/classes and executes the script it wrote.
   kilnproject::require_studio_path(project_path, kilnproject::Lang::English, "Failed to create directory: ");
   const fs::path project = base::utf8_path(project_path);

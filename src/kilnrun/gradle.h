@@ -16,7 +16,7 @@ namespace quor::kilnrun {
 // Generates the project into `project_path` and starts its development client (tracked by
 // dev_client.h). "Gradle gestartet (PID: N)".
 std::string launch_minecraft(const std::string& project_path, const std::string& project_data,
-                             std::optional<uint32_t> ram_gb, std::shared_ptr<base::EventSink> sink);
+                             std::optional<uint32_t> ram_gb, const std::shared_ptr<base::EventSink>& sink);
 // "Minecraft gestoppt (PID: N)" or "Kein Minecraft-Prozess aktiv".
 std::string stop_minecraft();
 Json execute_gradle_command(const std::string& project_path, const std::string& command, const std::vector<std::string>& args);

@@ -104,7 +104,7 @@ InstalledAssets install_assets(const VersionJson& v, base::EventSink& events) {
 
   const bool fetched = !jobs.empty();
   run_steps(steps, std::move(jobs));
-  const InstalledAssets installed{id, flag(index, "virtual"), flag(index, "map_to_resources")};
+  InstalledAssets installed{id, flag(index, "virtual"), flag(index, "map_to_resources")};
   // Only a check that found everything in place is remembered: downloads change the folders'
   // times, and the next launch's check then confirms them.
   if (!fetched && before && before->settled) {

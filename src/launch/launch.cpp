@@ -148,8 +148,8 @@ uint32_t launch_profile(const std::shared_ptr<base::EventSink>& events, const st
   return pid;
 }
 
-uint32_t launch(const std::string& profile_id, std::shared_ptr<app::AppState> state, std::shared_ptr<base::EventSink> events,
-                std::shared_ptr<const app::LaunchHooks> hooks_ptr) {
+uint32_t launch(const std::string& profile_id, const std::shared_ptr<app::AppState>& state,
+                const std::shared_ptr<base::EventSink>& events, const std::shared_ptr<const app::LaunchHooks>& hooks_ptr) {
   const app::LaunchHooks& hooks = hooks_or_none(hooks_ptr);
   app::Profile profile = app::find_profile(profile_id);
   LaunchSlot slot(*state->running, profile_id);

@@ -20,8 +20,9 @@ inline constexpr const char* kAlreadyRunning = "Dieses Profil läuft bereits. Be
 // active account and starts the game. Answers the process id. Without hooks (null) no
 // step, preparer, loader or observer is registered and no stored account is read. Refused
 // with kAlreadyRunning while a game of the profile runs or is being started.
-uint32_t launch(const std::string& profile_id, std::shared_ptr<app::AppState> state, std::shared_ptr<base::EventSink> events,
-                std::shared_ptr<const app::LaunchHooks> hooks = nullptr);
+uint32_t launch(const std::string& profile_id, const std::shared_ptr<app::AppState>& state,
+                const std::shared_ptr<base::EventSink>& events,
+                const std::shared_ptr<const app::LaunchHooks>& hooks = nullptr);
 
 // The launch sequence for a resolved profile and account: Java, version (a loader's from
 // its registered resolver), libraries, assets, client jar, instance folder and its

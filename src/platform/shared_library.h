@@ -39,8 +39,8 @@ Fn shared_function(const SharedLibrary& lib, const char* name) {
 // first call it looks the real function up in `LIBRARY()` (a function returning the open
 // SharedLibrary) and from then on forwards ARGS to it. For C functions with fixed parameters;
 // the declaration of NAME must be in scope.
-#define QUOR_SHARED_FORWARD(LIBRARY, RET, NAME, PARAMS, ARGS)                                    \
-  RET NAME PARAMS {                                                                              \
-    static const auto fn = ::quor::platform::shared_function<decltype(&NAME)>(LIBRARY(), #NAME); \
-    return fn ARGS;                                                                              \
+#define QUOR_SHARED_FORWARD(LIBRARY, RET, NAME, PARAMS, ARGS)                                      \
+  RET NAME PARAMS {                                                                                \
+    static const auto fn = ::quor::platform::shared_function<decltype(&(NAME))>(LIBRARY(), #NAME); \
+    return fn ARGS;                                                                                \
   }

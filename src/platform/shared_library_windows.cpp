@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 #include <string>
+#include <system_error>
+
+#include "platform/os_error.h"
 
 namespace quor::platform {
 
@@ -12,7 +15,9 @@ void* load_library_handle(const char* file) {
   std::wstring wide(file, file + std::char_traits<char>::length(file));
   HMODULE h = ::LoadLibraryExW(wide.c_str(), nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (!h) {
-    throw std::runtime_error(std::string("cannot load ") + file + " (os error " + std::to_string(::GetLastError()) + ")");
+    const int err = static_cast<int>(::GetLastError());
+    throw std::runtime_error(std::string("cannot load ") + file + ": " +
+                             os_error_text(std::system_category().message(err), err));
   }
   return h;
 }

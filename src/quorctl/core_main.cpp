@@ -41,9 +41,7 @@ class PrintSink : public base::EventSink {
   std::mutex mu_;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   platform::name_time_zone();
   bool wait = true;
   int i = 1;
@@ -124,4 +122,17 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   std::_Exit(ok ? 0 : 1);  // detached watcher threads must not hold the process open
+}
+
+}  // namespace
+
+// A failure outside any command (the data folder cannot be made, the time zone cannot be
+// named) ends the run with its text rather than with the runtime's bare abort.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quorctl: %s\n", e.what());
+    return 1;
+  }
 }

@@ -28,9 +28,9 @@ Fn real(const char* name) {
 // and passed on.
 template <typename R, typename Handle, typename Option>
 R forward_option(R (*fn)(Handle, Option, ...), Handle h, Option option, va_list ap) {
-  // The branches differ only in the type va_arg reads, which the clone check does not see.
-  // NOLINTNEXTLINE(bugprone-branch-clone)
   switch (static_cast<long>(option) / 10000 * 10000) {
+    // The branches differ only in the type va_arg reads, which the clone check does not see.
+    // NOLINTNEXTLINE(bugprone-branch-clone)
     case CURLOPTTYPE_LONG: return fn(h, option, va_arg(ap, long));
     case CURLOPTTYPE_FUNCTIONPOINT: return fn(h, option, va_arg(ap, void (*)()));
     case CURLOPTTYPE_OFF_T: return fn(h, option, va_arg(ap, curl_off_t));
@@ -99,9 +99,9 @@ CURLSHcode curl_share_setopt(CURLSH* s, CURLSHoption option, ...) {
   va_list ap;
   va_start(ap, option);
   CURLSHcode rc;
-  // The branches differ only in the type va_arg reads, which the clone check does not see.
-  // NOLINTNEXTLINE(bugprone-branch-clone)
   switch (option) {
+    // The branches differ only in the type va_arg reads, which the clone check does not see.
+    // NOLINTNEXTLINE(bugprone-branch-clone)
     case CURLSHOPT_SHARE:
     case CURLSHOPT_UNSHARE: rc = fn(s, option, va_arg(ap, int)); break;
     case CURLSHOPT_LOCKFUNC:
