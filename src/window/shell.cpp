@@ -242,11 +242,12 @@ class Shell {
     window_ = gui::WebWindow::create(std::move(spec));
     events_->attach(window_);
     visibility_->attach(window_);
-    // The hook runs once the loop is ready and before the page exists, so it precedes the
-    // first command.
+    // The load only asks the web view to start; its web process starts and fetches the page
+    // while the hook runs. The page's messages arrive through this same loop, so the hook,
+    // finished before this task returns, still precedes the first command.
     gui::post([this] {
-      setup_app(*state_, window_.get());
       window_->load(options_.start_path);
+      setup_app(*state_, window_.get());
     });
   }
 
