@@ -237,6 +237,12 @@ class Shell {
     };
     spec.on_closed = [] { gui::quit(); };
     spec.on_load_finished = [this] {
+      // The window's icons are decoration: loading the icon theme and decoding the emblem
+      // would hold up the page's first requests on this thread, so they follow the page.
+      if (!icons_set_ && window_) {
+        icons_set_ = true;
+        set_window_icons(*window_);
+      }
       if (options_.on_page_loaded && window_) options_.on_page_loaded(*window_);
     };
     window_ = gui::WebWindow::create(std::move(spec));
@@ -247,7 +253,7 @@ class Shell {
     // finished before this task returns, still precedes the first command.
     gui::post([this] {
       window_->load(options_.start_path);
-      setup_app(*state_, window_.get());
+      setup_app(*state_, nullptr);
     });
   }
 
@@ -355,6 +361,7 @@ class Shell {
   std::shared_ptr<PlayVisibility> visibility_;
   app::Dispatcher dispatcher_;
   std::shared_ptr<gui::WebWindow> window_;
+  bool icons_set_ = false;
 };
 
 }  // namespace
