@@ -150,6 +150,7 @@ def main():
     home = tempfile.mkdtemp(prefix="quor-bench-")
     try:
         time.sleep(1.0)
+        print(f"machine load at the start   : {' '.join(f'{x:.1f}' for x in os.getloadavg())} on {os.cpu_count()} cores")
         env = dict(os.environ, DISPLAY=display, HOME=home)
         page = os.path.join(HERE, "static.html")
         ma = mb = None
@@ -162,11 +163,15 @@ def main():
                 bare_ms.append(timed([bare, page], env, r"loaded_ns (\d+)"))
                 app_ms.append(timed([app_test], dict(env, QUOR_TEST_FIRST_REPLY="1"), r'"first_reply_ns":(\d+)'))
             mb, ma = statistics.median(bare_ms), statistics.median(app_ms)
+            # Each launcher run follows a bare run; on a shared machine the load moves between
+            # pairs more than within one, so the median of the pairs' ratios is the steadier figure.
+            paired = statistics.median(a / b for a, b in zip(app_ms, bare_ms))
             print(f"bare WebKitGTK static page : median {mb:8.1f} ms  runs {[round(x) for x in bare_ms]}")
             print(f"launcher first invoke      : median {ma:8.1f} ms  runs {[round(x) for x in app_ms]}")
-            print(f"ratio                      : {ma / mb:.2f} (target <= 1.15)")
+            print(f"ratio                      : {ma / mb:.2f} of the medians, {paired:.2f} median of the pairs "
+                  f"(target <= 1.15)")
         # Start-up times under a loaded machine spread widely; the load says how far to trust them.
-        print(f"machine load (1, 5, 15 min) : {' '.join(f'{x:.1f}' for x in os.getloadavg())} on {os.cpu_count()} cores")
+        print(f"machine load (1, 5, 15 min): {' '.join(f'{x:.1f}' for x in os.getloadavg())} on {os.cpu_count()} cores")
 
         idle = {}
         for label, cmd in (("launcher", [app]), ("bare WebKitGTK", [bare, page, "--stay"])):
