@@ -11,7 +11,10 @@ proportional set (PSS, shared pages divided among their users) of the launcher a
 child processes (the web view's processes) a few seconds after its web process started,
 beside the bare program's, as medians of --idle-runs readings, and their ratios (the target is at most 1.1).
 
-    bench/window/bench.py [--build BUILD_DIR] [--runs N] [--idle-runs N]
+Each idle reading is also broken down per process (UI, web and network process): RSS, PSS
+split into anonymous, file-backed and shared memory, and the thread count.
+
+    bench/window/bench.py [--build BUILD_DIR] [--runs N (0: memory only)] [--idle-runs N]
 """
 import argparse
 import os
@@ -42,8 +45,26 @@ def timed(cmd, env, pattern):
     return (int(m.group(1)) - t0) / 1e6
 
 
-def tree_memory_kib(pid):
-    """(RSS, PSS, process names) of the process and all its descendants."""
+ROLLUP_FIELDS = ("Rss", "Pss", "Pss_Anon", "Pss_File", "Pss_Shmem", "Anonymous")
+
+
+def process_memory_kib(pid):
+    """(name, {smaps_rollup field: kB, "Threads": n}) of one process, or None once it is gone."""
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            name = re.search(r"Name:\s+(\S+)", f.read()).group(1)
+        with open(f"/proc/{pid}/smaps_rollup") as f:
+            rollup = f.read()
+        threads = len(os.listdir(f"/proc/{pid}/task"))
+    except (OSError, AttributeError):
+        return None
+    fields = {k: int(m.group(1)) if (m := re.search(rf"^{k}:\s+(\d+)", rollup, re.M)) else 0 for k in ROLLUP_FIELDS}
+    fields["Threads"] = threads
+    return name, fields
+
+
+def tree_processes(pid):
+    """[(name, fields)] of the process and all its descendants."""
     children = {}
     for p in os.listdir("/proc"):
         if not p.isdigit():
@@ -54,20 +75,19 @@ def tree_memory_kib(pid):
             children.setdefault(ppid, []).append(int(p))
         except (OSError, IndexError, ValueError):
             pass
-    rss, pss, stack, names = 0, 0, [pid], []
+    out, stack = [], [pid]
     while stack:
         p = stack.pop()
-        try:
-            with open(f"/proc/{p}/status") as f:
-                status = f.read()
-            rss += int(re.search(r"VmRSS:\s+(\d+)", status).group(1))
-            names.append(re.search(r"Name:\s+(\S+)", status).group(1))
-            with open(f"/proc/{p}/smaps_rollup") as f:
-                pss += int(re.search(r"^Pss:\s+(\d+)", f.read(), re.M).group(1))
-        except (OSError, AttributeError):
-            pass
+        if (m := process_memory_kib(p)) is not None:
+            out.append(m)
         stack.extend(children.get(p, []))
-    return rss, pss, names
+    return out
+
+
+def tree_memory_kib(pid):
+    """(RSS, PSS, per-process readings) of the process and all its descendants."""
+    procs = tree_processes(pid)
+    return sum(f["Rss"] for _, f in procs), sum(f["Pss"] for _, f in procs), procs
 
 
 def idle_memory(cmd, env, settle):
@@ -75,19 +95,36 @@ def idle_memory(cmd, env, settle):
     wait from the start could read a program whose page is not there yet."""
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     deadline = time.monotonic() + 120
-    while "WebKitWebProces" not in tree_memory_kib(proc.pid)[2]:
+    while "WebKitWebProces" not in (name for name, _ in tree_processes(proc.pid)):
         if time.monotonic() > deadline or proc.poll() is not None:
             raise SystemExit(f"{cmd[0]} started no web process")
         time.sleep(0.2)
     time.sleep(settle)
-    rss, pss, names = tree_memory_kib(proc.pid)
+    reading = tree_memory_kib(proc.pid)
     proc.terminate()
     try:
         proc.wait(timeout=10)
     except subprocess.TimeoutExpired:
         proc.kill()
         proc.wait()
-    return rss, pss, names
+    return reading
+
+
+def print_breakdown(label, runs):
+    """Per process (by name), the medians over the runs of its rollup fields, in MiB: where a
+    difference between the two programs lives (UI, web or network process; anonymous memory
+    such as heaps, stacks and backing stores vs file-backed library and font pages)."""
+    by_name = {}
+    for _, _, procs in runs:
+        for name, fields in procs:
+            by_name.setdefault(name, []).append(fields)
+    for name in sorted(by_name):
+        readings = by_name[name]
+        med = {k: statistics.median(r[k] for r in readings) for k in (*ROLLUP_FIELDS, "Threads")}
+        print(f"  {label[:8]:<8} {name[:16]:<16}: RSS {med['Rss'] / 1024:6.1f}  PSS {med['Pss'] / 1024:6.1f} "
+              f"(anon {med['Pss_Anon'] / 1024:6.1f}, file {med['Pss_File'] / 1024:5.1f}, "
+              f"shmem {med['Pss_Shmem'] / 1024:5.1f})  anon RSS {med['Anonymous'] / 1024:6.1f}  "
+              f"threads {med['Threads']:.0f}")
 
 
 def main():
@@ -113,21 +150,28 @@ def main():
     home = tempfile.mkdtemp(prefix="quor-bench-")
     try:
         time.sleep(1.0)
+        print(f"machine load at the start   : {' '.join(f'{x:.1f}' for x in os.getloadavg())} on {os.cpu_count()} cores")
         env = dict(os.environ, DISPLAY=display, HOME=home)
         page = os.path.join(HERE, "static.html")
-        # One warm-up each so both start from the same file-system cache.
-        timed([bare, page], env, r"loaded_ns (\d+)")
-        timed([app_test], dict(env, QUOR_TEST_FIRST_REPLY="1"), r'"first_reply_ns":(\d+)')
-        bare_ms, app_ms = [], []
-        for _ in range(args.runs):
-            bare_ms.append(timed([bare, page], env, r"loaded_ns (\d+)"))
-            app_ms.append(timed([app_test], dict(env, QUOR_TEST_FIRST_REPLY="1"), r'"first_reply_ns":(\d+)'))
-        mb, ma = statistics.median(bare_ms), statistics.median(app_ms)
+        ma = mb = None
+        if args.runs > 0:
+            # One warm-up each so both start from the same file-system cache.
+            timed([bare, page], env, r"loaded_ns (\d+)")
+            timed([app_test], dict(env, QUOR_TEST_FIRST_REPLY="1"), r'"first_reply_ns":(\d+)')
+            bare_ms, app_ms = [], []
+            for _ in range(args.runs):
+                bare_ms.append(timed([bare, page], env, r"loaded_ns (\d+)"))
+                app_ms.append(timed([app_test], dict(env, QUOR_TEST_FIRST_REPLY="1"), r'"first_reply_ns":(\d+)'))
+            mb, ma = statistics.median(bare_ms), statistics.median(app_ms)
+            # Each launcher run follows a bare run; on a shared machine the load moves between
+            # pairs more than within one, so the median of the pairs' ratios is the steadier figure.
+            paired = statistics.median(a / b for a, b in zip(app_ms, bare_ms))
+            print(f"bare WebKitGTK static page : median {mb:8.1f} ms  runs {[round(x) for x in bare_ms]}")
+            print(f"launcher first invoke      : median {ma:8.1f} ms  runs {[round(x) for x in app_ms]}")
+            print(f"ratio                      : {ma / mb:.2f} of the medians, {paired:.2f} median of the pairs "
+                  f"(target <= 1.15)")
         # Start-up times under a loaded machine spread widely; the load says how far to trust them.
-        print(f"machine load (1, 5, 15 min) : {' '.join(f'{x:.1f}' for x in os.getloadavg())} on {os.cpu_count()} cores")
-        print(f"bare WebKitGTK static page : median {mb:8.1f} ms  runs {[round(x) for x in bare_ms]}")
-        print(f"launcher first invoke      : median {ma:8.1f} ms  runs {[round(x) for x in app_ms]}")
-        print(f"ratio                      : {ma / mb:.2f} (target <= 1.15)")
+        print(f"machine load (1, 5, 15 min): {' '.join(f'{x:.1f}' for x in os.getloadavg())} on {os.cpu_count()} cores")
 
         idle = {}
         for label, cmd in (("launcher", [app]), ("bare WebKitGTK", [bare, page, "--stay"])):
@@ -135,11 +179,13 @@ def main():
             rss = statistics.median(r[0] for r in runs)
             pss = statistics.median(r[1] for r in runs)
             print(f"idle {label:<21}: RSS {rss / 1024:6.1f} MiB  PSS {pss / 1024:6.1f} MiB  "
-                  f"RSS runs {[round(r[0] / 1024) for r in runs]}  ({', '.join(sorted(runs[0][2]))})")
+                  f"RSS runs {[round(r[0] / 1024) for r in runs]}")
+            print_breakdown(label, runs)
             idle[label] = (rss, pss)
         l, b = idle["launcher"], idle["bare WebKitGTK"]
         print(f"idle ratio                 : RSS {l[0] / b[0]:.2f}  PSS {l[1] / b[1]:.2f} (target <= 1.10)")
-        return 0 if ma <= 1.15 * mb and l[0] <= 1.1 * b[0] else 1
+        startup_ok = ma is None or ma <= 1.15 * mb
+        return 0 if startup_ok and l[0] <= 1.1 * b[0] else 1
     finally:
         xvfb.terminate()
         xvfb.wait()

@@ -70,6 +70,14 @@ void migrate_instance_folders() {
   });
 }
 
+void set_window_icons(platform::Window& main) {
+  ignore_failure("the window opens without its program icons", [&] { main.set_program_icons(); });
+  const bool green = value_or_fallback("unreadable settings give the default emblem", false,
+                                       [] { return accent_is_green(app::load_config().accent); });
+  auto emblem = accent_emblem(green);
+  apply_accent_icon(main, emblem.bytes, emblem.name);
+}
+
 void setup_app(app::AppState& state, platform::Window* main, const SetupSteps& steps) {
   try {
     std::thread(steps.cleanup_after_update ? steps.cleanup_after_update : [] {}).detach();
@@ -82,13 +90,7 @@ void setup_app(app::AppState& state, platform::Window* main, const SetupSteps& s
   base::remove_stale_temp_files(base::app_root());
   migrate_instance_folders();
 
-  if (main) {
-    ignore_failure("the window opens without its program icons", [&] { main->set_program_icons(); });
-    const bool green = value_or_fallback("unreadable settings give the default emblem", false,
-                                         [] { return accent_is_green(app::load_config().accent); });
-    auto emblem = accent_emblem(green);
-    apply_accent_icon(*main, emblem.bytes, emblem.name);
-  }
+  if (main) set_window_icons(*main);
 
   ignore_failure("the page asks for the account again when none is loaded", [&] {
     if (steps.load_active_account) {

@@ -25,9 +25,11 @@ SetupSteps default_setup_steps();
 // Never fails.
 void migrate_instance_folders();
 
+// Sets the icons of `main` from the program's icon and then the accent emblem. Never fails.
+void set_window_icons(platform::Window& main);
+
 // Starts the update clean-up, migrates the instance folders, sets the icons of `main`
-// (when there is a main window) from the program's icon and then the accent emblem, and
-// loads the active account into `state`. Never fails; only a thread that cannot be
+// (when there is a main window; set_window_icons) and loads the active account into `state`. Never fails; only a thread that cannot be
 // started ends the process ("failed to spawn thread").
 void setup_app(app::AppState& state, platform::Window* main, const SetupSteps& steps = default_setup_steps());
 

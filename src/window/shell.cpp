@@ -237,16 +237,23 @@ class Shell {
     };
     spec.on_closed = [] { gui::quit(); };
     spec.on_load_finished = [this] {
+      // The window's icons are decoration: loading the icon theme and decoding the emblem
+      // would hold up the page's first requests on this thread, so they follow the page.
+      if (!icons_set_ && window_) {
+        icons_set_ = true;
+        set_window_icons(*window_);
+      }
       if (options_.on_page_loaded && window_) options_.on_page_loaded(*window_);
     };
     window_ = gui::WebWindow::create(std::move(spec));
     events_->attach(window_);
     visibility_->attach(window_);
-    // The hook runs once the loop is ready and before the page exists, so it precedes the
-    // first command.
+    // The load only asks the web view to start; its web process starts and fetches the page
+    // while the hook runs. The page's messages arrive through this same loop, so the hook,
+    // finished before this task returns, still precedes the first command.
     gui::post([this] {
-      setup_app(*state_, window_.get());
       window_->load(options_.start_path);
+      setup_app(*state_, nullptr);
     });
   }
 
@@ -354,6 +361,7 @@ class Shell {
   std::shared_ptr<PlayVisibility> visibility_;
   app::Dispatcher dispatcher_;
   std::shared_ptr<gui::WebWindow> window_;
+  bool icons_set_ = false;
 };
 
 }  // namespace
