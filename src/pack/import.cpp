@@ -11,6 +11,7 @@
 #include "util/http.h"
 #include "base/safe_name.h"
 #include "util/text.h"
+#include "util/zip_index.h"
 
 namespace quor::pack {
 
@@ -60,8 +61,10 @@ class NewInstance {
   bool kept_ = false;
 };
 
-std::optional<std::string> read_entry(const fs::path& src, const char* name) {
-  return util::zip_read_entry(util::ZipSource::file(src), name, kMaxRecordSize);
+// Found through the central directory alone: the general archive reader would walk the
+// local header of every entry before it, tens of thousands in a large pack.
+std::optional<std::string> read_entry(const util::ZipIndex& pack, const char* name) {
+  return pack.read(name, kMaxRecordSize);
 }
 
 void append_profile(const app::Profile& p) {
@@ -141,7 +144,8 @@ asio::awaitable<app::Profile> import_curseforge(std::shared_ptr<base::EventSink>
 }
 
 app::Profile import_own(const fs::path& src, const ImportOptions& opts) {
-  auto text = read_entry(src, kProfileEntry);
+  const util::ZipIndex pack = util::ZipIndex::open(src);
+  auto text = read_entry(pack, kProfileEntry);
   if (!text) throw AppError::zip(std::string("file not found in archive: ") + kProfileEntry);
   app::Profile p;
   try {
@@ -151,7 +155,7 @@ app::Profile import_own(const fs::path& src, const ImportOptions& opts) {
   }
   auto modlist_text = value_or_fallback<std::optional<std::string>>(
       "a pack without a readable mod list simply downloads no mods", std::nullopt,
-      [&] { return read_entry(src, kModListEntry); });
+      [&] { return read_entry(pack, kModListEntry); });
 
   auto list = app::load_profiles();
   p.id = app::new_uuid_v4();
@@ -200,7 +204,7 @@ asio::awaitable<app::Profile> import_pack(std::shared_ptr<base::EventSink> event
   refuse_unless_regular_file(path);
   auto manifest = value_or_fallback<std::optional<std::string>>(
       "a file that is no readable zip with a manifest is tried as the launcher's own pack", std::nullopt,
-      [&] { return read_entry(path, kCfManifestEntry); });
+      [&] { return read_entry(util::ZipIndex::open(path), kCfManifestEntry); });
   if (manifest && looks_like_cf_manifest(*manifest))
     co_return co_await import_curseforge(events, path, std::move(*manifest), opts);
   co_return import_own(path, opts);

@@ -7,14 +7,32 @@
 namespace quor::platform {
 
 namespace {
+// Each algorithm is looked up in the library's providers once: starting a hash with the
+// built-in description repeats that lookup (a locked search) on every hash, which shows
+// when thousands of small downloads are each verified. Kept for the process's life.
+const EVP_MD* fetched(const char* name, const EVP_MD* built_in) {
+  const EVP_MD* md = EVP_MD_fetch(nullptr, name, nullptr);
+  return md ? md : built_in;
+}
+
 const EVP_MD* md_of(HashKind k) {
   switch (k) {
-    case HashKind::Sha1: return EVP_sha1();
-    case HashKind::Sha256: return EVP_sha256();
-    case HashKind::Sha512: return EVP_sha512();
-    case HashKind::Md5: return EVP_md5();
+    case HashKind::Sha1: {
+      static const EVP_MD* const md = fetched("SHA1", EVP_sha1());
+      return md;
+    }
+    case HashKind::Sha256: break;
+    case HashKind::Sha512: {
+      static const EVP_MD* const md = fetched("SHA512", EVP_sha512());
+      return md;
+    }
+    case HashKind::Md5: {
+      static const EVP_MD* const md = fetched("MD5", EVP_md5());
+      return md;
+    }
   }
-  return EVP_sha256();
+  static const EVP_MD* const sha256 = fetched("SHA256", EVP_sha256());
+  return sha256;
 }
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "base/safe_name.h"
 #include "platform/file.h"
 #include "util/zip_encoder.h"
+#include "util/zip_index.h"
 
 namespace quor::util {
 namespace fs = std::filesystem;
@@ -186,16 +187,45 @@ AppError ratio_error(const ExtractOptions& opts, const char* verb) {
                        " times the size of the archive");
 }
 
-void write_entry_file(archive* a, archive_entry* e, const fs::path& target, const std::string& name, uint32_t perm,
-                      const ExtractOptions& opts, uint64_t& total, uint64_t most_by_ratio, bool hold_to_announced = false) {
+// What one extraction carries from entry to entry.
+struct Unpacking {
+  uint64_t total = 0;  // content bytes written so far
+  // The folder the last file went into: archives list a folder's files together, so most
+  // entries need no look at their folder at all.
+  fs::path made_folder;
+};
+
+void make_folder_of(const fs::path& target, Unpacking& run) {
+  fs::path folder = target.parent_path();
+  if (!run.made_folder.empty() && folder == run.made_folder) return;
   std::error_code ec;
-  fs::create_directories(target.parent_path(), ec);
+  fs::create_directories(folder, ec);
   if (ec) throw AppError::io(ec);
-  // Never write through something that is already there as a link (or replace it in place):
-  // the entry gets a fresh file of its own.
-  if (fs::is_symlink(fs::symlink_status(target, ec))) fs::remove(target, ec);
-  platform::File file = platform::File::create(target, {.executable = (perm & 0111) != 0, .no_follow = true}, ec);
-  if (ec) throw AppError::io(ec);
+  run.made_folder = std::move(folder);
+}
+
+// Never writes through something that is already there as a link (or replaces it in
+// place): the entry gets a fresh file of its own. The link is looked for only when the
+// create refused, which it does for a link at the path.
+platform::File create_entry_file(const fs::path& target, uint32_t perm) {
+  const platform::File::CreateOptions how{.executable = (perm & 0111) != 0, .no_follow = true};
+  std::error_code ec;
+  platform::File file = platform::File::create(target, how, ec);
+  if (ec) {
+    std::error_code lec;
+    if (!fs::is_symlink(fs::symlink_status(target, lec))) throw AppError::io(ec);
+    fs::remove(target, lec);
+    file = platform::File::create(target, how, ec);
+    if (ec) throw AppError::io(ec);
+  }
+  return file;
+}
+
+void write_entry_file(archive* a, archive_entry* e, const fs::path& target, const std::string& name, uint32_t perm,
+                      const ExtractOptions& opts, Unpacking& run, uint64_t most_by_ratio, bool hold_to_announced = false) {
+  make_folder_of(target, run);
+  platform::File file = create_entry_file(target, perm);
+  uint64_t& total = run.total;
   uint64_t size = 0;
   auto fail = [&](AppError err) {
     file = platform::File();  // closed unfinished; the partial file goes next
@@ -231,7 +261,8 @@ ExtractResult extract_from(ReadGuard& g, const fs::path& dest, const ExtractOpti
   fs::create_directories(dest, ec);
   if (ec) throw AppError::io(ec);
   ExtractResult res;
-  uint64_t total = 0, count = 0;
+  Unpacking run;
+  uint64_t count = 0;
   archive_entry* e = nullptr;
   while (next_header(g.a, &e) == ARCHIVE_OK) {
     if (++count > opts.max_entries) throw too_many_entries(opts.max_entries);
@@ -256,7 +287,7 @@ ExtractResult extract_from(ReadGuard& g, const fs::path& dest, const ExtractOpti
       if (ec) throw AppError::io(ec);
       continue;
     }
-    write_entry_file(g.a, e, target, *clean, archive_entry_perm(e), opts, total, most_by_ratio);
+    write_entry_file(g.a, e, target, *clean, archive_entry_perm(e), opts, run, most_by_ratio);
     res.written.push_back(*clean);
   }
   return res;
@@ -378,19 +409,20 @@ bool entry_is_dir(archive_entry* e, std::string_view name) {
 
 // Entry count and announced sizes against the limits, before anything is written: a bomb
 // that says what it is fails at once.
+// Read from the central directory alone: walking the entries through the archive reader
+// would cost a local header read and a time conversion per entry, once more than unpacking.
+// Every entry but a folder counts (a link's few bytes too, though it is never written).
 void check_limits(const fs::path& zip, std::string_view prefix, const ExtractOptions& opts, uint64_t most_by_ratio) {
-  ReadGuard g;
-  open_zip(g, ZipSource::file(zip));
-  uint64_t count = 0, total = 0;
-  archive_entry* e = nullptr;
-  while (next_header(g.a, &e) == ARCHIVE_OK) {
-    if (++count > opts.max_entries) throw too_many_entries(opts.max_entries);
-    std::string name = entry_name(e);
-    if (!name.starts_with(prefix) || !is_file(e) || !archive_entry_size_is_set(e)) continue;
-    uint64_t size = static_cast<uint64_t>(archive_entry_size(e));
+  const ZipIndex index = ZipIndex::open(zip);
+  if (index.entry_count() > opts.max_entries) throw too_many_entries(opts.max_entries);
+  uint64_t total = 0;
+  for (size_t i = 0; i < index.entry_count(); ++i) {
+    const std::string_view name = index.name_at(i);
+    if (!name.starts_with(prefix) || name.ends_with('/')) continue;
+    const uint64_t size = index.entry_at(i).size;
     if (size > opts.max_entry_size)
-      throw AppError::zip("entry " + name + " announces " + std::to_string(size) + " bytes, more than the allowed " +
-                          std::to_string(opts.max_entry_size));
+      throw AppError::zip("entry " + std::string(name) + " announces " + std::to_string(size) +
+                          " bytes, more than the allowed " + std::to_string(opts.max_entry_size));
     total += size;
     if (total > opts.max_total_size)
       throw AppError::zip("archive content would be larger than the allowed " + std::to_string(opts.max_total_size) +
@@ -410,7 +442,7 @@ ExtractResult extract_zip_folder(const fs::path& zip, std::string_view prefix, c
   ReadGuard g;
   open_zip(g, ZipSource::file(zip));
   ExtractResult res;
-  uint64_t total = 0;
+  Unpacking run;
   std::error_code ec;
   archive_entry* e = nullptr;
   while (next_header(g.a, &e) == ARCHIVE_OK) {
@@ -427,7 +459,7 @@ ExtractResult extract_zip_folder(const fs::path& zip, std::string_view prefix, c
       if (ec) throw AppError::io(ec);
       continue;
     }
-    write_entry_file(g.a, e, target, *rel, 0644, opts, total, most_by_ratio, true);
+    write_entry_file(g.a, e, target, *rel, 0644, opts, run, most_by_ratio, true);
     res.written.push_back(*rel);
   }
   return res;

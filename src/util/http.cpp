@@ -78,7 +78,7 @@ class Client {
   }
 
   // The options every transfer of the launcher carries.
-  void setup(CURL* h, char* errbuf) const {
+  void setup(CURL* h, char* errbuf, long receive_buffer) const {
     curl_easy_setopt(h, CURLOPT_USERAGENT, user_agent_.c_str());
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -89,7 +89,7 @@ class Client {
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, env_long("QUOR_HTTP_STALL_SECS", kDefaultStallSecs));
     curl_easy_setopt(h, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);  // a proxy's tunnel answer is not the answer
-    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 512L * 1024L);
+    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, receive_buffer);
     curl_easy_setopt(h, CURLOPT_SHARE, share_);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
     errbuf[0] = '\0';
@@ -193,7 +193,7 @@ CURL* take_handle(std::vector<CURL*>& idle) {
 
 void ensure_client() { client(); }
 
-void setup_handle(CURL* h, char* errbuf) { client().setup(h, errbuf); }
+void setup_handle(CURL* h, char* errbuf, long receive_buffer) { client().setup(h, errbuf, receive_buffer); }
 
 AppError cancelled_error() { return AppError::other("Abgebrochen"); }
 
@@ -255,7 +255,7 @@ HttpResponse perform(const HttpRequest& req, Sink& sink, Attempt* attempt) {
     t.sink = &sink;
     t.follow = req.follow_redirects;
     t.cancel = req.cancel;
-    client().setup(h, t.errbuf);
+    client().setup(h, t.errbuf, kLargeReceiveBuffer);
     if (req.stall_secs > 0) curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, req.stall_secs);
     t.install(h);
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());

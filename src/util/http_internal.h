@@ -36,8 +36,13 @@ CURL* take_handle(std::vector<CURL*>& idle);
 // Builds the process's client on first use (its DNS and TLS caches must exist before a
 // handle is set up).
 void ensure_client();
+// Receive buffers: a large one for single downloads of any size, a small one for the pool's
+// mostly small objects. Each transfer sets its size once: libcurl reallocates the buffer on
+// every change, and a detour through the large size cost a fresh 512 KiB block per object.
+constexpr long kLargeReceiveBuffer = 512L * 1024L;
+constexpr long kSmallReceiveBuffer = 64L * 1024L;
 // The options every transfer of the launcher carries, on a fresh or reset handle.
-void setup_handle(CURL* h, char* errbuf);
+void setup_handle(CURL* h, char* errbuf, long receive_buffer);
 
 // ---- errors (http.cpp) ------------------------------------------------------------------
 

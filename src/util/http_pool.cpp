@@ -92,10 +92,9 @@ class DownloadPool {
     j->t = Transfer{};
     j->t.sink = j->sink();
     j->t.follow = true;
-    setup_handle(h, j->t.errbuf);
     // Mostly small objects: the large receive buffer of a single big download would cost
     // more to set up per transfer than the object itself.
-    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 64L * 1024L);
+    setup_handle(h, j->t.errbuf, kSmallReceiveBuffer);
     j->t.install(h);
     curl_easy_setopt(h, CURLOPT_URL, j->job->url.c_str());
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);

@@ -135,21 +135,28 @@ ZipIndex ZipIndex::open(const fs::path& file, const ZipIndexLimits& limits) {
   return z;
 }
 
+std::string_view ZipIndex::name_at(size_t i) const {
+  std::string_view rec(dir_.data() + offsets_[i], dir_.size() - offsets_[i]);
+  return rec.substr(kDirFixed, u16(rec, 28));
+}
+
+ZipIndex::Entry ZipIndex::entry_at(size_t i) const {
+  std::string_view rec(dir_.data() + offsets_[i], dir_.size() - offsets_[i]);
+  const uint16_t name_len = u16(rec, 28);
+  Entry e;
+  e.flags = u16(rec, 8);
+  e.method = u16(rec, 10);
+  e.compressed = u32(rec, 20);
+  e.size = u32(rec, 24);
+  e.local_offset = u32(rec, 42);
+  apply_zip64_extra(rec.substr(kDirFixed + name_len, u16(rec, 30)), e, e.size == 0xFFFFFFFF, e.compressed == 0xFFFFFFFF,
+                    e.local_offset == 0xFFFFFFFF);
+  return e;
+}
+
 std::optional<ZipIndex::Entry> ZipIndex::find(std::string_view name) const {
-  for (uint32_t at : offsets_) {
-    std::string_view rec(dir_.data() + at, dir_.size() - at);
-    uint16_t name_len = u16(rec, 28);
-    if (name_len != name.size() || rec.substr(kDirFixed, name_len) != name) continue;
-    Entry e;
-    e.flags = u16(rec, 8);
-    e.method = u16(rec, 10);
-    e.compressed = u32(rec, 20);
-    e.size = u32(rec, 24);
-    e.local_offset = u32(rec, 42);
-    apply_zip64_extra(rec.substr(kDirFixed + name_len, u16(rec, 30)), e, e.size == 0xFFFFFFFF, e.compressed == 0xFFFFFFFF,
-                      e.local_offset == 0xFFFFFFFF);
-    return e;
-  }
+  for (size_t i = 0; i < offsets_.size(); ++i)
+    if (name_at(i) == name) return entry_at(i);
   return std::nullopt;
 }
 

@@ -44,6 +44,9 @@ class ZipIndex {
   std::optional<std::string> read(std::string_view name, uint64_t max_size) const;
 
   size_t entry_count() const { return offsets_.size(); }
+  // The name and the record of the entry at `i` (directory order, i < entry_count()).
+  std::string_view name_at(size_t i) const;
+  Entry entry_at(size_t i) const;
   // Bytes read from the file so far (end record, directory, local headers, entry data).
   uint64_t bytes_read() const { return bytes_read_; }
 
