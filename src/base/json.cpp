@@ -1,6 +1,8 @@
 #include "base/json.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -112,80 +114,131 @@ std::vector<uint32_t> container_sizes(std::string_view text) {
 // An object's members, in the ordered map's own vector (filled without its linear search).
 using Members = Json::object_t::Container;
 
-// Finds a member by name among the members read so far: a scan while the object is small,
-// an open-addressing table once it is not. Each slot keeps the name's hash beside the
-// member's position, so a probe rarely has to look at a member and growing never does:
-// reading stays linear and touches little memory per key.
-class KeyIndex {
- public:
-  // Sizes the table for an object of `members` names, so it never grows.
-  void reserve(size_t members) {
-    if (members < kScan) return;
-    size_t size = kFirstSize;
-    while (size < members * 2) size *= 2;
-    want_ = size;
+// A name that came again in an object where that is an error: the count of names read
+// before it in the whole document (its place in the text) and the name.
+struct Repeat {
+  size_t at = 0;
+  std::string name;
+};
+
+// A member's name hash beside the member's position.
+struct Entry {
+  uint32_t hash = 0;
+  uint32_t pos = 0;
+};
+
+// Orders entries by hash, keeping equal hashes in their order: a radix sort, four passes of
+// one byte each, every pass reading and writing memory in order. `scratch` is reused.
+void sort_by_hash(std::vector<Entry>& v, std::vector<Entry>& scratch) {
+  std::array<std::array<size_t, 256>, 4> counts{};
+  for (const Entry& e : v)
+    for (size_t d = 0; d < 4; ++d) ++counts[d][(e.hash >> (8 * d)) & 0xff];
+  scratch.resize(v.size());
+  for (size_t d = 0; d < 4; ++d) {
+    auto& c = counts[d];
+    if (c[(v[0].hash >> (8 * d)) & 0xff] == v.size()) continue;  // one digit for all: nothing moves
+    size_t sum = 0;
+    for (size_t& n : c) sum += std::exchange(n, sum);
+    for (const Entry& e : v) scratch[c[(e.hash >> (8 * d)) & 0xff]++] = e;
+    v.swap(scratch);
   }
-  // The position of an earlier member with the name of members[i], or i itself (then recorded).
-  size_t add(const Members& m, size_t i) {
+}
+
+// Finds names given twice among an object's members. The first few members are compared at
+// once, as they come. Past those, each name's hash is noted in reading order and the names
+// are compared when the object ends (or the reading stops), by sorting the hashes. A hash
+// table probed per key did this in linear time too, but at 200,000 keys nearly every probe
+// missed the cache while at 20,000 the table stayed in it, so large objects cost far more
+// per key than small ones; the sort walks memory in order.
+class NameCheck {
+ public:
+  // `members`: how many the object will hold (a hint); `places`: note each name's place in the
+  // document, for objects where a repeat is an error.
+  void reserve(size_t members, bool places) {
+    places_ = places;
+    if (members <= kScan) return;
+    entries_.reserve(members);
+    if (places_) at_.reserve(members - kScan);
+  }
+  // The position of an earlier member with the name of m[i] if that is known now, else i.
+  // `at` is the name's place in the document.
+  size_t add(const Members& m, size_t i, size_t at) {
     if (i < kScan) {
       for (size_t j = 0; j < i; ++j)
         if (m[j].first == m[i].first) return j;
       return i;
     }
-    if (slots_.empty()) {
-      slots_.assign(std::max(kFirstSize, want_), Slot{});
-      for (size_t j = 0; j < i; ++j) place(m, j, hash(m[j].first));
-    } else if ((i + 1) * 2 > slots_.size()) {
-      grow();
-    }
-    return place(m, i, hash(m[i].first));
+    if (entries_.empty())
+      for (size_t j = 0; j < i; ++j) entries_.push_back({hash(m[j].first), static_cast<uint32_t>(j)});
+    entries_.push_back({hash(m[i].first), static_cast<uint32_t>(i)});
+    if (places_) at_.push_back(at);
+    return i;
+  }
+  // The first member (in reading order) whose name an earlier member of the object has.
+  std::optional<Repeat> first_repeat(const Members& m, std::vector<Entry>& scratch) {
+    size_t first = SIZE_MAX;
+    for_each_repeat(m, scratch, [&](size_t, size_t later) { first = std::min(first, later); });
+    if (first == SIZE_MAX) return std::nullopt;
+    return Repeat{at_[first - kScan], m[first].first};
+  }
+  // Keeps one member per name: the last value given, in the place of the first.
+  void merge_repeats(Members& m, std::vector<Entry>& scratch) {
+    std::vector<bool> drop;
+    for_each_repeat(m, scratch, [&](size_t earlier, size_t later) {
+      drop.resize(m.size());
+      drop[later] = true;
+      m[earlier].second = std::move(m[later].second);
+    });
+    if (drop.empty()) return;
+    // Names are const in the members, so the kept ones move into a new vector.
+    Members kept;
+    kept.reserve(m.size());
+    for (size_t i = 0; i < m.size(); ++i)
+      if (!drop[i]) kept.emplace_back(m[i].first, std::move(m[i].second));
+    m.swap(kept);
   }
 
  private:
-  static constexpr size_t kScan = 16, kFirstSize = 64;
-  struct Slot {
-    uint32_t pos = 0;  // member position + 1; 0 = free
-    uint32_t hash = 0;
-  };
+  static constexpr size_t kScan = 16;
 
   static uint32_t hash(const std::string& k) {
     const size_t h = std::hash<std::string_view>{}(k);
     return static_cast<uint32_t>(h ^ (h >> 32));
   }
 
-  size_t place(const Members& m, size_t i, uint32_t h) {
-    const size_t mask = slots_.size() - 1;
-    for (size_t s = h & mask;; s = (s + 1) & mask) {
-      Slot& slot = slots_[s];
-      if (slot.pos == 0) {
-        slot = Slot{static_cast<uint32_t>(i + 1), h};
-        return i;
+  // Calls f(first, later) for every member whose name a member before it has, `first`
+  // being that name's first member; within one name in reading order.
+  template <class F>
+  void for_each_repeat(const Members& m, std::vector<Entry>& scratch, F f) {
+    if (entries_.size() < 2) return;
+    sort_by_hash(entries_, scratch);
+    std::vector<uint32_t> names;  // first members of the distinct names in one run of a hash
+    for (size_t a = 0, b = 0; a < entries_.size(); a = b) {
+      for (b = a + 1; b < entries_.size() && entries_[b].hash == entries_[a].hash;) ++b;
+      if (b - a == 1) continue;
+      names.clear();
+      for (size_t k = a; k < b; ++k) {
+        const uint32_t pos = entries_[k].pos;
+        auto same = std::find_if(names.begin(), names.end(), [&](uint32_t n) { return m[n].first == m[pos].first; });
+        if (same == names.end())
+          names.push_back(pos);
+        else
+          f(*same, pos);
       }
-      if (slot.hash == h && m[slot.pos - 1].first == m[i].first) return slot.pos - 1;
-    }
-  }
-  // Twice the size; the entries move by their kept hashes (all distinct names by now).
-  void grow() {
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
-    const size_t mask = slots_.size() - 1;
-    for (const Slot& e : old) {
-      if (e.pos == 0) continue;
-      size_t s = e.hash & mask;
-      while (slots_[s].pos != 0) s = (s + 1) & mask;
-      slots_[s] = e;
     }
   }
 
-  std::vector<Slot> slots_;
-  size_t want_ = 0;
+  bool places_ = false;
+  std::vector<Entry> entries_;  // one per member once the object outgrew the scan
+  std::vector<size_t> at_;      // the places of members kScan and on, when noted
 };
 
 // Builds the value from the reader's events. Unlike the library's own builder it
 //  - stops at kMaxJsonDepth, so no deep tree is ever made (copying one recurses per level),
-//  - finds a repeated key through a hash table per open object and appends new keys to the
-//    ordered map directly, instead of its search through every earlier key: reading n keys
-//    stays linear.
+//  - appends keys to the ordered map directly, instead of its search through every earlier
+//    key, and finds repeated names through NameCheck: reading n keys stays linear.
+// A repeated name that is an error is reported as the reader met it: the first one in the
+// text, and before any syntax error or nesting error that comes after it.
 class Builder : public nlohmann::json_sax<Json> {
  public:
   // A name given twice is allowed in objects opened at most `duplicates_to_depth` deep (0:
@@ -209,34 +262,58 @@ class Builder : public nlohmann::json_sax<Json> {
     return true;
   }
   bool end_object() override {
+    Frame& f = stack_.back();
+    if (f.strict)
+      keep_earlier(f.names.first_repeat(members(f), scratch_));
+    else
+      f.names.merge_repeats(members(f), scratch_);
     stack_.pop_back();
     return true;
   }
 
   bool key(string_t& k) override {
     Frame& f = stack_.back();
-    auto& members = static_cast<Members&>(f.value->get_ref<Json::object_t&>());
-    members.emplace_back(std::move(k), Json());
-    const size_t at = members.size() - 1;
-    f.slot = f.keys.add(members, at);
-    if (f.slot == at) return true;
-    std::string name = members.back().first;
-    members.pop_back();
-    if (stack_.size() > duplicates_to_depth_) throw DuplicateKey{std::move(name)};
+    Members& m = members(f);
+    m.emplace_back(std::move(k), Json());
+    const size_t at = m.size() - 1;
+    const size_t earlier = f.names.add(m, at, keys_read_++);
+    f.slot = at;
+    if (earlier == at) return true;
+    if (f.strict) {
+      keep_earlier(Repeat{keys_read_ - 1, m.back().first});
+      stop_at_repeat();
+    }
     // A later value for the same name replaces the earlier one where it stands.
+    m.pop_back();
+    f.slot = earlier;
     return true;
   }
 
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    stop_at_repeat();
     throw JsonError(strip_nlohmann_prefix(ex.what()));
+  }
+
+  // Reports a repeated name that is an error, if the text had one.
+  void stop_at_repeat() {
+    for (Frame& f : stack_)
+      if (f.strict) keep_earlier(f.names.first_repeat(members(f), scratch_));
+    if (first_repeat_) throw DuplicateKey{std::move(first_repeat_->name)};
   }
 
  private:
   struct Frame {
     Json* value;  // the array or object being read
-    KeyIndex keys;
-    size_t slot = 0;  // the member the next value fills
+    NameCheck names;
+    bool strict = false;  // an object where a repeated name is an error
+    size_t slot = 0;      // the member the next value fills
   };
+
+  static Members& members(Frame& f) { return static_cast<Members&>(f.value->get_ref<Json::object_t&>()); }
+
+  void keep_earlier(std::optional<Repeat> r) {
+    if (r && (!first_repeat_ || r->at < first_repeat_->at)) first_repeat_ = std::move(r);
+  }
 
   // Where the next value goes: the open array's end, the open object's current member, or
   // the result itself. Nothing is added to a container while a value inside it is open, so
@@ -252,7 +329,7 @@ class Builder : public nlohmann::json_sax<Json> {
       items.push_back(std::move(v));
       return &items.back();
     }
-    Json& slot = static_cast<Members&>(f.value->get_ref<Json::object_t&>())[f.slot].second;
+    Json& slot = members(f)[f.slot].second;
     slot = std::move(v);
     return &slot;
   }
@@ -261,17 +338,22 @@ class Builder : public nlohmann::json_sax<Json> {
     return true;
   }
   bool open(Json empty) {
-    if (stack_.size() >= kMaxJsonDepth) throw TooDeep{};
+    if (stack_.size() >= kMaxJsonDepth) {
+      stop_at_repeat();
+      throw TooDeep{};
+    }
     Json* at = place(std::move(empty));
     stack_.emplace_back();
-    stack_.back().value = at;
+    Frame& f = stack_.back();
+    f.value = at;
     const size_t n = opened_ < sizes_.size() ? sizes_[opened_] : 0;
     ++opened_;
     if (at->is_array()) {
       at->get_ref<Json::array_t&>().reserve(n);
     } else {
-      static_cast<Members&>(at->get_ref<Json::object_t&>()).reserve(n);
-      stack_.back().keys.reserve(n);
+      f.strict = stack_.size() > duplicates_to_depth_;
+      members(f).reserve(n);
+      f.names.reserve(n, f.strict);
     }
     return true;
   }
@@ -279,6 +361,9 @@ class Builder : public nlohmann::json_sax<Json> {
   size_t duplicates_to_depth_;
   std::vector<uint32_t> sizes_;  // container_sizes() of the text
   size_t opened_ = 0;            // containers opened so far
+  size_t keys_read_ = 0;         // names read so far, in the whole document
+  std::optional<Repeat> first_repeat_;
+  std::vector<Entry> scratch_;  // the hash sort's second buffer
   std::vector<Frame> stack_;
 };
 
@@ -287,6 +372,7 @@ Json parse_with(std::string_view text, size_t duplicates_to_depth) {
   try {
     Json::sax_parse(text.begin(), text.end(), &b, nlohmann::detail::input_format_t::json, /*strict=*/true,
                     /*ignore_comments=*/false);
+    b.stop_at_repeat();
   } catch (const DuplicateKey& d) {
     throw JsonError("duplicate field `" + d.key + "`");
   } catch (const TooDeep&) {

@@ -86,6 +86,53 @@ TEST(JsonReader, KeepsOrderTypesAndTheReadersErrors) {
             "byte; last read: '\"\xff'");
 }
 
+// Objects past a few members have their names compared when they end (or the reading stops),
+// not as each name comes; what is reported and read must not depend on that.
+TEST(JsonReader, RepeatsInLargeObjectsReportedAsMet) {
+  // An object of 40 names k0..k39 and then `more` (a comma and more members, or anything).
+  auto large = [](const std::string& more) {
+    std::string s = many_keys(40);
+    s.pop_back();
+    return s + more;
+  };
+  const std::string deep = nested(600, "[", "]");
+  struct Case {
+    const char* what;
+    Json (*parse)(std::string_view);
+    std::string text;
+    std::string result;  // the error, or the value written compactly
+  };
+  const std::vector<Case> cases = {
+      {"the first repeat in the text", &parse_strict, large(R"(,"k20":0,"k3":0})"), "duplicate field `k20`"},
+      {"a repeat before a syntax error", &parse_strict, large(R"(,"k5":1,"x":})"), "duplicate field `k5`"},
+      {"a repeat before nesting too deep", &parse_strict, large(R"(,"k7":0,"d":)" + deep + "}"), "duplicate field `k7`"},
+      {"the outer repeat first", &parse_strict, large(R"(,"k1":0,"in":)" + large(R"(,"k2":0})") + "}"),
+       "duplicate field `k1`"},
+      {"the inner repeat first", &parse_strict, large(R"(,"in":)" + large(R"(,"k2":0})") + R"(,"k1":0})"),
+       "duplicate field `k2`"},
+      {"before one in a small object", &parse_strict, large(R"(,"k1":0,"in":{"a":1,"a":2}})"), "duplicate field `k1`"},
+      {"after one in a small object", &parse_strict, R"({"in":{"a":1,"a":2},"x":)" + large(R"(,"k1":0})") + "}",
+       "duplicate field `a`"},
+      {"inside a lenient outermost object", &parse_lenient_outermost, large(R"(,"k0":1,"in":)" + large(R"(,"k2":0})") + "}"),
+       "duplicate field `k2`"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(error_of(c.parse, c.text), c.result) << c.what;
+
+  // Lenient: the last value in the first one's place, the other members in their order.
+  const Json j = parse_lenient(large(R"(,"k3":"x","k39":[1],"k3":"y","k40":2})"));
+  ASSERT_EQ(j.size(), 41u);
+  EXPECT_EQ(j["k3"], "y");
+  EXPECT_EQ(j["k39"], Json::array({1}));
+  EXPECT_EQ(j.begin().key(), "k0");
+  EXPECT_EQ(std::next(j.begin(), 3).key(), "k3");
+  EXPECT_EQ(std::next(j.begin(), 40).key(), "k40");
+  // Many repeats of one name in a large object.
+  std::string many = large("");
+  for (int i = 0; i < 5000; ++i) many += R"(,"k1":)" + std::to_string(i);
+  EXPECT_EQ(parse_lenient(many + "}")["k1"], 4999);
+  EXPECT_EQ(error_of(&parse_strict, many + "}"), "duplicate field `k1`");
+}
+
 // Before, each new key searched the keys before it (200,000 keys took half a minute); the
 // duplicate check now looks keys up, which must still catch a repeat far from its first use.
 // The reader's speed is the benchmark's business (bench/json/run.sh), not a test's.

@@ -15,6 +15,7 @@
 #include "fixture.h"
 #include "launch/assets.h"
 #include "launch/libraries.h"
+#include "launch/steps.h"
 #include "launch/versions.h"
 #include "platform/os.h"
 #include "util/archive.h"
@@ -63,6 +64,18 @@ TEST_F(InstallTest, DescriptionIsFetchedOnceAndKeptByteForByte) {
   svc.srv.route("/mc/game/version_manifest_v2.json", FakeResponse::with_status(500));
   EXPECT_EQ(launch::fetch_version_json("1.19.4")["mainClass"], "FakeGame");
   EXPECT_EQ(svc.srv.request_count(), 0u);
+}
+
+// A launch opens its download session at its first transfer; the stages after it reuse the
+// connection (a warm launch, which fetches nothing, never opens one).
+TEST_F(InstallTest, StagesOfALaunchShareConnectionsFromTheFirstTransferOn) {
+  {
+    launch::LaunchDownloads downloads;
+    const auto v = launch::fetch_version_json("1.19.4");
+    launch::ensure_client_jar(v, "1.19.4");
+  }
+  EXPECT_EQ(svc.srv.request_count(), 3u);
+  EXPECT_EQ(svc.srv.connections(), 1u);
 }
 
 TEST_F(InstallTest, DescriptionFailures) {
