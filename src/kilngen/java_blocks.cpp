@@ -157,8 +157,8 @@ std::string properties_text(const BlockDoc& b) {
 
 bool needs_class(const BlockInfo& bi) {
   const auto& b = *bi.block;
-  auto inv = b.block_entity ? b.block_entity->inventory_size : std::nullopt;
-  return !b.on_right_click.empty() || !b.on_break.empty() || !bi.tick.empty() || bi.linked_gui || (inv && *inv > 0) ||
+  const bool has_inventory = b.block_entity && b.block_entity->inventory_size.value_or(0) > 0;
+  return !b.on_right_click.empty() || !b.on_break.empty() || !bi.tick.empty() || bi.linked_gui || has_inventory ||
          !b.properties.empty() || !b.custom_methods.empty();
 }
 

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -51,15 +52,6 @@ void write_bytes(std::ostream& o, const std::string& name, const std::string& by
   }
   if (bytes.empty()) o << "0";
   o << "\n};\n";
-}
-
-std::string quoted(const std::string& s) {
-  std::string q = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') q += '\\';
-    q += c;
-  }
-  return q + "\"";
 }
 
 // Written only when the file changes, so an unchanged front end does not relink anything.
@@ -114,7 +106,7 @@ int assets(const fs::path& out, const std::vector<std::string>& specs) {
   for (size_t i = 0; i < items.size(); ++i) write_bytes(o, "k" + std::to_string(i), compress(items[i].raw));
   o << "\nconst Entry kEntries[] = {\n";
   for (size_t i = 0; i < items.size(); ++i)
-    o << "  {" << quoted(items[i].key) << ", k" << i << ", sizeof(k" << i << "), " << items[i].raw.size() << "},\n";
+    o << "  {" << std::quoted(items[i].key) << ", k" << i << ", sizeof(k" << i << "), " << items[i].raw.size() << "},\n";
   if (items.empty()) o << "  {\"\", nullptr, 0, 0},\n";
   o << "};\nconst size_t kEntryCount = " << items.size() << ";\n"
     << "const bool kPlaceholder = " << (placeholder ? "true" : "false") << ";\n}  // namespace quor::assets::detail\n";

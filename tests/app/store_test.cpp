@@ -370,7 +370,9 @@ TEST(Profiles, FieldUpdatesKeepWhatOthersStoredMeanwhile) {
       check_profile_fields(r.fields);
       ADD_FAILURE() << "accepted";
     } catch (const JsonError& e) {
-      if (!r.error.empty()) EXPECT_EQ(e.what(), r.error);
+      if (!r.error.empty()) {
+        EXPECT_EQ(e.what(), r.error);
+      }
     }
     EXPECT_THROW(update_profile_fields("a", r.fields), JsonError);
   }

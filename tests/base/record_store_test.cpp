@@ -22,8 +22,8 @@ namespace {
 struct Thing {
   std::string id;
   uint32_t size = 7;
-  std::optional<std::string> note;
-  std::vector<std::string> tags;
+  std::optional<std::string> note{};
+  std::vector<std::string> tags{};
 };
 }  // namespace
 
@@ -73,7 +73,7 @@ TEST(JsonStore, BomKeepAsideAndLockedUpdates) {
   auto store = base::record_list_store<Thing>([file] { return file; });
 
   EXPECT_TRUE(store.load().empty()) << "a missing file reads as empty";
-  store.save({Thing{"a"}});
+  store.save({Thing{.id = "a"}});
   EXPECT_EQ(store.load().at(0).id, "a") << "the folder is created";
 
   spit(file, "\xEF\xBB\xBF" + slurp(file));
@@ -82,7 +82,7 @@ TEST(JsonStore, BomKeepAsideAndLockedUpdates) {
   spit(file, "[{\"id\": 1}]");
   EXPECT_TRUE(store.load().empty()) << "invalid content reads as empty";
   EXPECT_THROW(store.read(), JsonError);
-  store.update([](std::vector<Thing>& list) { list.push_back(Thing{"b"}); });
+  store.update([](std::vector<Thing>& list) { list.push_back(Thing{.id = "b"}); });
   EXPECT_EQ(slurp(fs::path(file.string() + ".bad")), "[{\"id\": 1}]") << "kept aside before it is replaced";
   EXPECT_EQ(store.load().at(0).id, "b");
 
@@ -120,8 +120,8 @@ TEST(JsonStore, ALinkedFileKeepsItsOneLockWhileItIsReplaced) {
   std::thread saver([&store, &done] {
     {
       std::lock_guard lk(store.lock());
-      store.update([](std::vector<Thing>& list) { list.push_back(Thing{"b"}); });
-      store.update([](std::vector<Thing>& list) { list.push_back(Thing{"c"}); });
+      store.update([](std::vector<Thing>& list) { list.push_back(Thing{.id = "b"}); });
+      store.update([](std::vector<Thing>& list) { list.push_back(Thing{.id = "c"}); });
     }
     done.set_value();
   });
@@ -160,14 +160,14 @@ TEST(JsonStore, SavingThroughALinkReplacesItsTarget) {
     return out;
   };
 
-  store.update([](std::vector<Thing>& list) { list.push_back(Thing{"b"}); });
+  store.update([](std::vector<Thing>& list) { list.push_back(Thing{.id = "b"}); });
   EXPECT_EQ(fs::read_symlink(data / "things.json"), dotfiles / "current.json");
   EXPECT_EQ(fs::read_symlink(dotfiles / "current.json"), "things.json");
   ASSERT_EQ(store.load().size(), 2u);
   EXPECT_NE(slurp(dotfiles / "things.json").find("\"b\""), std::string::npos);
 
   spit(dotfiles / "things.json", "not json");
-  store.save({Thing{"c"}});
+  store.save({Thing{.id = "c"}});
   EXPECT_EQ(slurp(dotfiles / "things.json.bad"), "not json") << "kept aside beside the target";
   EXPECT_EQ(store.load().at(0).id, "c");
   EXPECT_TRUE(fs::is_symlink(data / "things.json"));

@@ -47,7 +47,9 @@ TEST(SafeName, FileAndModNames) {
     EXPECT_EQ(is_safe_file_name(c.name), c.file_ok) << '"' << c.name << '"';
     std::string err = testkit::error_of([&] { check_mod_file_name("/m", c.name); });
     EXPECT_EQ(err.empty(), c.mod_ok) << '"' << c.name << '"';
-    if (!c.mod_ok) EXPECT_EQ(err, "Nicht gefunden: Ungültiger Dateiname");
+    if (!c.mod_ok) {
+      EXPECT_EQ(err, "Nicht gefunden: Ungültiger Dateiname");
+    }
   }
   EXPECT_EQ(check_mod_file_name("/m", "a.jar"), std::filesystem::path("/m/a.jar"));
 }

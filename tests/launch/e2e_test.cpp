@@ -328,10 +328,12 @@ TEST(LaunchInProcess, RegisteredHooksAreCalledInTheirPlaces) {
     seen->add("resolve " + pr.name);
     return launch::fetch_version_json(pr.minecraft_version);
   });
-  hooks->add_pre_launch_step({"rename", [seen](const app::Profile& pr, base::EventSink&) {
+  hooks->add_pre_launch_step({"rename",
+                              [seen](const app::Profile& pr, base::EventSink&) {
                                 seen->add("step " + pr.name);
                                 app::update_profiles([](std::vector<app::Profile>& l) { l[0].name = "Synced"; });
-                              }});
+                              },
+                              ""});
   auto only_fabric = [](const app::Profile& pr) { return pr.loader == app::Loader::Fabric; };
   auto never = [](const app::Profile&) { return false; };
   hooks->add_instance_preparer({"jar", only_fabric, [seen](const app::Profile& pr, const fs::path& dir) {

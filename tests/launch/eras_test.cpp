@@ -120,8 +120,12 @@ TEST_P(Eras, StartsWithEveryPlaceholderFilled) {
   for (const auto& a : args) EXPECT_EQ(a.find("${"), std::string::npos) << a;
 
   const fs::path instance = home.data() / "instances" / "Era";
-  if (raw_args.find("${user_properties}") != std::string::npos) EXPECT_EQ(value_after(args, "--userProperties"), "{}");
-  if (raw_args.find("--session ${auth_session}") != std::string::npos) EXPECT_EQ(value_after(args, "--session"), "-");
+  if (raw_args.find("${user_properties}") != std::string::npos) {
+    EXPECT_EQ(value_after(args, "--userProperties"), "{}");
+  }
+  if (raw_args.find("--session ${auth_session}") != std::string::npos) {
+    EXPECT_EQ(value_after(args, "--session"), "-");
+  }
   if (raw_args.rfind("${auth_player_name} ${auth_session}", 0) == 0) {
     EXPECT_EQ(args.at(0), "Alex");
     EXPECT_EQ(args.at(1), "-");

@@ -143,6 +143,8 @@ TEST_F(LoaderEndToEnd, ForgeAndNeoForgeInstallOnceThenStart) {
                             {"arg:--exitCode", "arg:3", "arg:--sleepMs", "arg:1500", "arg:--loaderGame", "arg:" + c.loader});
     EXPECT_EQ(installer_runs(home.data()).size(), before + 2) << c.loader << ": no installer on the second launch";
     EXPECT_EQ(again.progress[1], "libraries 1/5 fakeloader:" + c.loader + ":1.0");
-    if (c.loader == "forge") EXPECT_EQ(svc.srv.request_count(), 0u) << "a set version that is installed asks nothing";
+    if (c.loader == "forge") {
+      EXPECT_EQ(svc.srv.request_count(), 0u) << "a set version that is installed asks nothing";
+    }
   }
 }

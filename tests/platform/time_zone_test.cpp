@@ -34,7 +34,9 @@ TEST(TimeZone, NamingKeepsLocalTimesAndLeavesAGivenZoneAlone) {
   const auto system = local_offsets();
   name_time_zone();
   std::error_code ec;
-  if (std::filesystem::is_symlink("/etc/localtime", ec)) EXPECT_NE(std::getenv("TZ"), nullptr);
+  if (std::filesystem::is_symlink("/etc/localtime", ec)) {
+    EXPECT_NE(std::getenv("TZ"), nullptr);
+  }
   EXPECT_EQ(local_offsets(), system);
 
   ::setenv("TZ", "Pacific/Chatham", 1);
