@@ -2,18 +2,6 @@
 
 namespace quor::launch {
 
-namespace {
-thread_local LaunchDownloads* t_launch_downloads = nullptr;
-}  // namespace
-
-LaunchDownloads::LaunchDownloads() : outer_(t_launch_downloads) { t_launch_downloads = this; }
-
-LaunchDownloads::~LaunchDownloads() { t_launch_downloads = outer_; }
-
-void open_launch_downloads() {
-  if (t_launch_downloads && !t_launch_downloads->session_) t_launch_downloads->session_.emplace();
-}
-
 void run_steps(std::vector<Step>& steps, std::vector<util::DownloadJob> jobs, unsigned max_parallel) {
   size_t done = 0, cur = 0;
   bool begun = false;
@@ -32,7 +20,6 @@ void run_steps(std::vector<Step>& steps, std::vector<util::DownloadJob> jobs, un
     }
   };
   advance();
-  if (!jobs.empty()) open_launch_downloads();
   // A step failing inside on_done ends download_many, which drops the transfers still
   // running and their temporary files.
   util::download_many(std::move(jobs), max_parallel, [&](size_t i) {

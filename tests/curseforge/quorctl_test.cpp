@@ -56,8 +56,11 @@ TEST(CurseforgeQuorctl, SearchAndInstall) {
   auto list = run("list_mods", {{"profileId", id}});
   EXPECT_EQ(list.answer["ok"][0]["filename"], "sodium-fabric.jar");
   EXPECT_FALSE(cf.cdn.requests().at(0).header("x-api-key")) << "the key goes to the API only";
-  for (const auto& r : cf.api.requests())
-    if (r.path.rfind("/v1/", 0) == 0) EXPECT_EQ(r.header("x-api-key"), "secret") << r.path;
+  for (const auto& r : cf.api.requests()) {
+    if (r.path.rfind("/v1/", 0) == 0) {
+      EXPECT_EQ(r.header("x-api-key"), "secret") << r.path;
+    }
+  }
 }
 
 }  // namespace
