@@ -52,7 +52,6 @@ InstalledAssets install_assets(const VersionJson& v, base::EventSink& events) {
       }
     index = parse_document(read_file_or_throw(index_file));
   } else {
-    open_launch_downloads();
     std::string body = util::fetch_bytes(url);
     index = parse_document(body);
     std::error_code ec;

@@ -12,7 +12,6 @@
 #include "launch/java.h"
 #include "launch/libraries.h"
 #include "launch/progress.h"
-#include "launch/steps.h"
 #include "util/http.h"
 
 namespace quor::launch {
@@ -28,10 +27,7 @@ const app::LaunchHooks& hooks_or_none(const std::shared_ptr<const app::LaunchHoo
 
 VersionJson resolve_version(const app::Profile& profile, const app::LaunchHooks& hooks, base::EventSink& events) {
   if (profile.loader == app::Loader::Vanilla) return fetch_version_json(profile.minecraft_version);
-  if (auto* resolve = hooks.version_resolver(profile.loader)) {
-    open_launch_downloads();  // a loader's resolver fetches through the launch's session
-    return (*resolve)(profile, events);
-  }
+  if (auto* resolve = hooks.version_resolver(profile.loader)) return (*resolve)(profile, events);
   throw AppError::other(std::string("Mod-Loader ") + app::loader_name(profile.loader) + " wird noch nicht unterstützt");
 }
 
@@ -101,7 +97,7 @@ uint32_t launch_profile(const std::shared_ptr<base::EventSink>& events, const st
   const app::LaunchHooks& hooks = hooks_or_none(hooks_ptr);
   // Version, libraries, assets and client jar share the connections and what was learnt of
   // each server.
-  LaunchDownloads downloads;
+  util::DownloadSession downloads;
   base::ensure_dirs();
   const app::AppConfig cfg = app::load_config();
 

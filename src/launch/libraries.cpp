@@ -151,7 +151,6 @@ std::vector<fs::path> install_libraries(const VersionJson& v, base::EventSink& e
             std::string url = base + "/" + rel;
             // The repository's checksum sits beside the file. An empty one matches no file:
             // the file is fetched at this entry's turn and refused without being written.
-            open_launch_downloads();
             std::string sha1 = std::string(util::trim_unicode(util::fetch_bytes(url + ".sha1").substr(0, 40)));
             if (sha1.empty()) {
               step.complete = [url, t = *target] {
@@ -205,7 +204,6 @@ fs::path ensure_client_jar(const VersionJson& v, const std::string& mc_version) 
   const Json* client = downloads ? member(*downloads, "client") : nullptr;
   if (!client || !client->is_object()) throw AppError::other("Kein client-Download");
   const std::string* url = text_member(*client, "url");
-  open_launch_downloads();
   util::fetch_file(url ? *url : "", jar, sha1_of(*client));
   return jar;
 }

@@ -5,7 +5,6 @@
 #include "base/fileio.h"
 #include "base/paths.h"
 #include "launch/common.h"
-#include "launch/steps.h"
 #include "util/http.h"
 
 namespace quor::launch {
@@ -27,7 +26,6 @@ VersionJson fetch_version_json(const std::string& id) {
     return parse_document(read_file_or_throw(cache));
   }
 
-  open_launch_downloads();
   Json manifest = parse_document(util::fetch_bytes(version_manifest_url()));
   const Json* versions = member(manifest, "versions");
   const std::string* url = nullptr;

@@ -180,7 +180,9 @@ void fetch_file(const std::string& url, const std::filesystem::path& dest, const
 
 // While alive, download_many, fetch_bytes and fetch_file on this thread share one transfer
 // group: its connections and what it learnt of each host outlive a single call (the stages
-// of one launch). Nested sessions use the outer one's group.
+// of one launch). Nested sessions use the outer one's group. The group (and with it the HTTP
+// library and everything it loads) is made at the session's first transfer, so a session
+// that never goes to the network, such as a warm launch, costs nothing.
 class DownloadSession {
  public:
   DownloadSession();

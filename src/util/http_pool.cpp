@@ -136,6 +136,8 @@ class DownloadPool {
 };
 
 thread_local DownloadPool* t_current_pool = nullptr;
+// The outermost open session's slot for its group, filled at the session's first transfer.
+thread_local std::shared_ptr<void>* t_session_slot = nullptr;
 
 // Verifies and installs a finished attempt. The error is the one a sequential download would
 // have thrown; the outcome says whether trying again may help.
@@ -307,6 +309,11 @@ unsigned parallel_bound(unsigned requested) {
 template <typename Fn>
 void with_pool(Fn&& fn) {
   ensure_client();  // the shared caches must exist before the first handle is set up
+  if (!t_current_pool && t_session_slot) {
+    auto pool = std::make_shared<DownloadPool>();
+    t_current_pool = pool.get();
+    *t_session_slot = std::move(pool);
+  }
   if (t_current_pool) return fn(*t_current_pool);
   DownloadPool pool;
   fn(pool);
@@ -314,15 +321,13 @@ void with_pool(Fn&& fn) {
 }  // namespace
 
 DownloadSession::DownloadSession() {
-  if (t_current_pool) return;
-  ensure_client();
-  auto pool = std::make_shared<DownloadPool>();
-  t_current_pool = pool.get();
-  pool_ = std::move(pool);
+  if (!t_session_slot) t_session_slot = &pool_;
 }
 
 DownloadSession::~DownloadSession() {
-  if (pool_ && t_current_pool == pool_.get()) t_current_pool = nullptr;
+  if (t_session_slot != &pool_) return;
+  t_session_slot = nullptr;
+  t_current_pool = nullptr;
 }
 
 void download_many(std::vector<DownloadJob> jobs, unsigned max_parallel, const std::function<void(size_t)>& on_done,

@@ -66,11 +66,11 @@ TEST_F(InstallTest, DescriptionIsFetchedOnceAndKeptByteForByte) {
   EXPECT_EQ(svc.srv.request_count(), 0u);
 }
 
-// A launch opens its download session at its first transfer; the stages after it reuse the
-// connection (a warm launch, which fetches nothing, never opens one).
+// A launch's download session makes its transfer group at its first transfer; the stages after
+// it reuse the connection (a warm launch, which fetches nothing, never makes one).
 TEST_F(InstallTest, StagesOfALaunchShareConnectionsFromTheFirstTransferOn) {
   {
-    launch::LaunchDownloads downloads;
+    quor::util::DownloadSession downloads;
     const auto v = launch::fetch_version_json("1.19.4");
     launch::ensure_client_jar(v, "1.19.4");
   }
