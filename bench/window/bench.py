@@ -14,7 +14,7 @@ beside the bare program's, as medians of --idle-runs readings, and their ratios 
 Each idle reading is also broken down per process (UI, web and network process): RSS, PSS
 split into anonymous, file-backed and shared memory, and the thread count.
 
-    bench/window/bench.py [--build BUILD_DIR] [--runs N (0: memory only)] [--idle-runs N]
+    bench/window/bench.py [--build BUILD_DIR] [--runs N (0: memory only)] [--idle-runs N (0: start-up only)]
 """
 import argparse
 import os
@@ -173,6 +173,9 @@ def main():
         # Start-up times under a loaded machine spread widely; the load says how far to trust them.
         print(f"machine load (1, 5, 15 min): {' '.join(f'{x:.1f}' for x in os.getloadavg())} on {os.cpu_count()} cores")
 
+        startup_ok = ma is None or ma <= 1.15 * mb
+        if args.idle_runs <= 0:
+            return 0 if startup_ok else 1
         idle = {}
         for label, cmd in (("launcher", [app]), ("bare WebKitGTK", [bare, page, "--stay"])):
             runs = [idle_memory(cmd, env, 8.0) for _ in range(args.idle_runs)]
@@ -184,7 +187,6 @@ def main():
             idle[label] = (rss, pss)
         l, b = idle["launcher"], idle["bare WebKitGTK"]
         print(f"idle ratio                 : RSS {l[0] / b[0]:.2f}  PSS {l[1] / b[1]:.2f} (target <= 1.10)")
-        startup_ok = ma is None or ma <= 1.15 * mb
         return 0 if startup_ok and l[0] <= 1.1 * b[0] else 1
     finally:
         xvfb.terminate()
