@@ -8,7 +8,7 @@
 #include "base/error.h"
 #include "base/fileio.h"
 #include "base/paths.h"
-#include "launch/asset_record.h"
+#include "launch/verified_record.h"
 #include "launch/common.h"
 #include "launch/progress.h"
 #include "launch/steps.h"

@@ -10,6 +10,7 @@
 #include "launch/common.h"
 #include "launch/progress.h"
 #include "launch/steps.h"
+#include "launch/verified_record.h"
 #include "platform/os.h"
 #include "platform/process.h"
 #include "util/archive.h"
@@ -82,21 +83,29 @@ std::string library_key(std::string_view name) {
 
 fs::path natives_dir() { return base::app_root() / "natives-tmp"; }
 
-void unpack_natives(const fs::path& jar, const fs::path& natives) {
+std::vector<std::string> unpack_natives(const fs::path& jar, const fs::path& natives) {
   std::string bytes = read_file_or_throw(jar);
   auto entries = util::zip_read_entries(util::ZipSource::memory(bytes), [](const std::string& name) {
     return name.rfind("META-INF/", 0) != 0 && (name.empty() || name.back() != '/');
   });
+  std::vector<std::string> leaves;
   for (auto& [name, data] : entries) {
     std::string leaf = name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
     // Only a plain file name lands in the folder: "..", drive or backslash tricks do not.
     if (!base::is_safe_file_name(leaf)) continue;
+    leaves.push_back(leaf);
     // Replaced by rename, never rewritten in place: a running game may have it mapped. An
     // equal file is left as it is, so a warm launch writes nothing.
     fs::path target = natives / leaf;
     if (auto have = base::read_file(target); have && *have == data) continue;
     base::write_file_atomic(target, data);
   }
+  return leaves;
+}
+
+void ensure_natives(const fs::path& jar, const fs::path& natives) {
+  if (natives_still_unpacked(jar, natives)) return;
+  remember_unpacked_natives(jar, natives, unpack_natives(jar, natives));
 }
 
 std::vector<fs::path> install_libraries(const VersionJson& v, base::EventSink& events) {
@@ -180,7 +189,7 @@ std::vector<fs::path> install_libraries(const VersionJson& v, base::EventSink& e
           auto before = step.complete;
           step.complete = [before, jar = *jar, natives] {
             if (before) before();
-            unpack_natives(jar, natives);
+            ensure_natives(jar, natives);
           };
         }
       }

@@ -27,8 +27,12 @@ std::filesystem::path natives_dir();
 // class-path list (first of each key, in description order). Emits "libraries" events.
 std::vector<std::filesystem::path> install_libraries(const VersionJson& v, base::EventSink& events);
 
-// Every file of a native jar except META-INF and folders, flattened into `natives`.
-void unpack_natives(const std::filesystem::path& jar, const std::filesystem::path& natives);
+// Every file of a native jar except META-INF and folders, flattened into `natives`; answers the
+// file names it is made of there.
+std::vector<std::string> unpack_natives(const std::filesystem::path& jar, const std::filesystem::path& natives);
+
+// unpack_natives, unless the record of its last run still matches the jar and those files.
+void ensure_natives(const std::filesystem::path& jar, const std::filesystem::path& natives);
 
 // <versions>/<mc>/<mc>.jar, downloaded when missing.
 std::filesystem::path ensure_client_jar(const VersionJson& v, const std::string& mc_version);

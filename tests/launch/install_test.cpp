@@ -317,6 +317,58 @@ TEST_F(InstallTest, NativesUnpackFlatWithoutMetaInfOrFolders) {
   EXPECT_EQ(error_of([&] { launch::unpack_natives(tmp.path() / "bad.jar", out); }).rfind("ZIP-Fehler: ", 0), 0u);
 }
 
+// A jar unpacked once, with every time settled, is remembered; later launches neither open it
+// nor read what it unpacked, until the jar or one of those files changes.
+TEST(NativesRecord, UnpackedAgainOnlyAfterAChange) {
+  using quor::testkit::slurp;
+  using quor::testkit::spit;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& jar, const fs::path& out)> change;
+    bool unpacked;  // by the launch after the change
+  };
+  const auto hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  auto make_jar = [](const fs::path& jar, std::vector<quor::util::ZipWriteEntry> extra) {
+    std::vector<quor::util::ZipWriteEntry> entries = {{"a.so", "aaaa"}, {"lib/b.so", "bb"}};
+    entries.insert(entries.end(), extra.begin(), extra.end());
+    spit(jar, quor::util::zip_write_to_memory(entries));
+  };
+  const Case cases[] = {
+      {"nothing changed", [](auto&, auto&) {}, false},
+      {"an unpacked file removed", [](auto&, const fs::path& out) { fs::remove(out / "b.so"); }, true},
+      {"an unpacked file replaced by another version's", [](auto&, const fs::path& out) { spit(out / "b.so", "other"); }, true},
+      {"the jar replaced",
+       [&](const fs::path& jar, auto&) {
+         make_jar(jar, {{"c.so", "c"}});
+       },
+       true},
+      {"the record unreadable",
+       [](auto&, const fs::path& out) {
+         for (const auto& f : fs::directory_iterator(out / ".checked")) spit(f.path(), "{");
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    quor::testkit::TempDir tmp;
+    const fs::path jar = tmp.path() / "n.jar", out = tmp.path() / "natives";
+    fs::create_directories(out);
+    make_jar(jar, {});
+    launch::ensure_natives(jar, out);
+    // Times of this very moment are never trusted (a change may fall in the same step).
+    EXPECT_FALSE(fs::exists(out / ".checked")) << c.what;
+    for (const fs::path& p : {jar, out / "a.so", out / "b.so"}) fs::last_write_time(p, hour_ago);
+    launch::ensure_natives(jar, out);
+    ASSERT_TRUE(fs::exists(out / ".checked")) << c.what;
+    c.change(jar, out);
+    // Same size and time: only an unpack that reads the file again puts the jar's bytes back.
+    spit(out / "a.so", "AAAA");
+    fs::last_write_time(out / "a.so", hour_ago);
+    launch::ensure_natives(jar, out);
+    EXPECT_EQ(slurp(out / "a.so"), c.unpacked ? "aaaa" : "AAAA") << c.what;
+    EXPECT_EQ(slurp(out / "b.so"), "bb") << c.what;
+  }
+}
+
 // ---- assets -------------------------------------------------------------------------
 
 namespace {
