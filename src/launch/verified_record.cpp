@@ -31,9 +31,8 @@ class Fnv {
   void mix(const void* data, size_t n) {
     for (size_t i = 0; i < n; ++i) h_ = (h_ ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
   }
-  void mix_name(const std::string& name) {
-    mix(name.data(), name.size() + 1);
-  }  // with its terminator, so names cannot run together
+  // With its terminator, so names cannot run together.
+  void mix_name(const std::string& name) { mix(name.data(), name.size() + 1); }
   template <class T>
   void mix_value(const T& v) {
     mix(&v, sizeof v);
