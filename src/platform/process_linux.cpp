@@ -11,8 +11,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -221,26 +222,39 @@ SpawnOptions script_run(const std::filesystem::path& script, std::vector<std::st
 }
 
 namespace {
+// A /proc file's text, or nullopt once its process is gone: a process that exits while its
+// file is read makes the read fail (ESRCH), and the stream library would throw from there.
+std::optional<std::string> proc_text(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string out;
+  char buf[512];
+  ssize_t r = 0;
+  while ((r = ::read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(r));
+  ::close(fd);
+  if (r < 0) return std::nullopt;
+  return out;
+}
+
 // Parent process id of every process, from /proc/<pid>/stat (the field after the command
-// name, which may itself hold blanks and brackets).
+// name, which may itself hold blanks and brackets). Processes that end meanwhile are left out.
 std::multimap<pid_t, pid_t> children_by_parent() {
   std::multimap<pid_t, pid_t> out;
-  DIR* d = ::opendir("/proc");
+  std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir("/proc"), &::closedir);
   if (!d) return out;
-  while (dirent* e = ::readdir(d)) {
+  while (dirent* e = ::readdir(d.get())) {
     char* end = nullptr;
     long pid = std::strtol(e->d_name, &end, 10);
     if (!end || *end || pid <= 0) continue;
-    std::ifstream in(std::string("/proc/") + e->d_name + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto close = stat.rfind(')');
+    const auto stat = proc_text(std::string("/proc/") + e->d_name + "/stat");
+    if (!stat) continue;
+    auto close = stat->rfind(')');
     if (close == std::string::npos) continue;
-    std::istringstream rest(stat.substr(close + 1));
+    std::istringstream rest(stat->substr(close + 1));
     std::string state;
     long ppid = 0;
     if (rest >> state >> ppid) out.emplace(static_cast<pid_t>(ppid), static_cast<pid_t>(pid));
   }
-  ::closedir(d);
   return out;
 }
 }  // namespace
