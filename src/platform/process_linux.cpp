@@ -18,6 +18,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/file.h"
 #include "platform/os_error.h"
 #include "platform/process.h"
 
@@ -225,14 +226,13 @@ namespace {
 // A /proc file's text, or nullopt once its process is gone: a process that exits while its
 // file is read makes the read fail (ESRCH), and the stream library would throw from there.
 std::optional<std::string> proc_text(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  std::error_code ec;
+  File f = File::open_read(path, false, ec);
+  if (ec) return std::nullopt;
   std::string out;
   char buf[512];
-  ssize_t r = 0;
-  while ((r = ::read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(r));
-  ::close(fd);
-  if (r < 0) return std::nullopt;
+  while (const size_t n = f.read(buf, sizeof buf, ec)) out.append(buf, n);
+  if (ec) return std::nullopt;
   return out;
 }
 
