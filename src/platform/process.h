@@ -97,7 +97,9 @@ std::unique_ptr<ChildProcess> spawn_process(const SpawnOptions& opts);
 
 // Ends the process with this id together with every process it started (its group and its
 // descendants on Linux, "taskkill /T /F" on Windows), forcibly. A process that is already
-// gone is no error. Throws std::system_error when the kill cannot be carried out at all.
+// gone is no error. On Linux it returns once the processes it found are gone (waiting a few
+// seconds at most), so nothing of the tree still holds files when the caller goes on. Throws
+// std::system_error when the kill cannot be carried out at all.
 void kill_process_tree(uint32_t pid);
 
 struct CapturedRun {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 #include "platform/file.h"
 #include "platform/os_error.h"
@@ -236,8 +238,25 @@ std::optional<std::string> proc_text(const std::string& path) {
   return out;
 }
 
-// Parent process id of every process, from /proc/<pid>/stat (the field after the command
-// name, which may itself hold blanks and brackets). Processes that end meanwhile are left out.
+// State letter and parent process id of a process, from /proc/<pid>/stat (the fields after
+// the command name, which may itself hold blanks and brackets); nullopt once it is gone.
+struct ProcStat {
+  char state = 0;
+  pid_t parent = 0;
+};
+std::optional<ProcStat> proc_stat(const std::string& pid) {
+  const auto stat = proc_text("/proc/" + pid + "/stat");
+  if (!stat) return std::nullopt;
+  auto close = stat->rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream rest(stat->substr(close + 1));
+  std::string state;
+  long ppid = 0;
+  if (!(rest >> state >> ppid) || state.empty()) return std::nullopt;
+  return ProcStat{state[0], static_cast<pid_t>(ppid)};
+}
+
+// Parent process id of every process. Processes that end meanwhile are left out.
 std::multimap<pid_t, pid_t> children_by_parent() {
   std::multimap<pid_t, pid_t> out;
   std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir("/proc"), &::closedir);
@@ -246,16 +265,30 @@ std::multimap<pid_t, pid_t> children_by_parent() {
     char* end = nullptr;
     long pid = std::strtol(e->d_name, &end, 10);
     if (!end || *end || pid <= 0) continue;
-    const auto stat = proc_text(std::string("/proc/") + e->d_name + "/stat");
-    if (!stat) continue;
-    auto close = stat->rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(stat->substr(close + 1));
-    std::string state;
-    long ppid = 0;
-    if (rest >> state >> ppid) out.emplace(static_cast<pid_t>(ppid), static_cast<pid_t>(pid));
+    if (auto st = proc_stat(e->d_name)) out.emplace(st->parent, static_cast<pid_t>(pid));
   }
   return out;
+}
+
+// How long a kill waits for the processes it found to be gone. SIGKILL only marks a process;
+// it ends when next scheduled, so on a busy machine it can still hold files (a build's lock,
+// a world's session lock) for a moment after kill() returned, and a run started at once would
+// meet them.
+constexpr auto kKillSettle = std::chrono::seconds(3);
+
+// Waits until each process is gone or a zombie (it holds nothing any more), or the time is up;
+// a process stuck in an uninterruptible wait is then left to end on its own.
+void wait_gone(const std::set<pid_t>& pids) {
+  const auto until = std::chrono::steady_clock::now() + kKillSettle;
+  for (pid_t p : pids) {
+    const std::string id = std::to_string(p);
+    for (;;) {
+      auto st = proc_stat(id);
+      if (!st || st->state == 'Z' || st->state == 'X') break;
+      if (std::chrono::steady_clock::now() >= until) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
 }
 }  // namespace
 
@@ -278,6 +311,7 @@ void kill_process_tree(uint32_t pid) {
   if (::kill(root, SIGKILL) != 0 && errno != ESRCH && errno != EPERM)
     throw std::system_error(errno, std::generic_category(), "kill");
   for (pid_t p : tree) ::kill(p, SIGKILL);
+  wait_gone(tree);
 }
 
 uint32_t current_pid() { return static_cast<uint32_t>(::getpid()); }

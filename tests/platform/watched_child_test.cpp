@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "platform/watched_child.h"
@@ -122,14 +125,30 @@ TEST(WatchedChild, AHelperHoldingTheOutputDelaysTheEndOnlyForTheGraceAndItsLines
   EXPECT_EQ(ev, (std::vector<std::string>{"out:first", "collected", "ended:0"}));
 }
 
-TEST(WatchedChild, KillEndsTheTreeAndAfterTheEndTouchesNothing) {
+// Whether the process is still there and not yet a zombie (a zombie holds nothing).
+bool running(const std::string& pid) {
+  std::ifstream in("/proc/" + pid + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+TEST(WatchedChild, KillEndsTheTreeBeforeItReturnsAndAfterTheEndTouchesNothing) {
   auto rec = std::make_shared<Record>();
-  auto child = watch_sh("echo up; sleep 60 & wait", rec);
+  // Helpers in the child's group and helpers in sessions of their own (found by parentage).
+  auto child = watch_sh(
+      "for i in 1 2 3 4 5 6; do sleep 60 & p=\"$p $!\"; setsid sleep 60 & p=\"$p $!\"; done; echo $p; wait", rec);
   {
     std::unique_lock lk(rec->mu);
     ASSERT_TRUE(rec->cv.wait_for(lk, 30s, [&] { return !rec->events.empty(); }));
   }
+  std::istringstream line(rec->snapshot().front().substr(4));
+  std::vector<std::string> helpers{std::istream_iterator<std::string>(line), std::istream_iterator<std::string>()};
+  ASSERT_EQ(helpers.size(), 12u);
   child->kill_tree();
+  // Checked at once: a kill only marks a process, and a caller that goes on (a new run in the
+  // same folder) must not meet a helper that still holds its files.
+  for (const auto& h : helpers) EXPECT_FALSE(running(h)) << h;
   ASSERT_TRUE(child->wait_ended(60s));
   EXPECT_EQ(rec->snapshot().back(), "ended:none signal 9");
   // Collected: its id may now name another process, so a late kill is no kill at all.
