@@ -122,7 +122,11 @@ TEST(WatchedChild, AHelperHoldingTheOutputDelaysTheEndOnlyForTheGraceAndItsLines
   ASSERT_TRUE(child->wait_ended(60s));
   std::this_thread::sleep_for(3s);
   auto ev = rec->snapshot();
-  EXPECT_EQ(ev, (std::vector<std::string>{"out:first", "collected", "ended:0"}));
+  ASSERT_FALSE(ev.empty());
+  EXPECT_EQ(ev.back(), "ended:0");
+  // Collecting the process races its readers; only the end waits for them.
+  std::sort(ev.begin(), ev.end());
+  EXPECT_EQ(ev, (std::vector<std::string>{"collected", "ended:0", "out:first"}));
 }
 
 // Whether the process is still there and not yet a zombie (a zombie holds nothing).

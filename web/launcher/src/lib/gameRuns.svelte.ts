@@ -136,6 +136,8 @@ export class GameRun {
 
   clearConsole(): void {
     this.buffer.clear();
+    // The buffer tells its listeners on the next frame; the tab's dot goes with the status now.
+    this.consoleHasError = false;
     this.exitCode = null;
     this.crash = null;
   }

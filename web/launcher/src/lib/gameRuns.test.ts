@@ -82,6 +82,19 @@ describe('game events', () => {
     expect(texts(runs, 'b')).toEqual([]);
   });
 
+  it('clearing the console takes the red dot away with the status, before the next frame', () => {
+    runs.launchBegun('a');
+    runs.launchEnded('a', 10);
+    emit('minecraft://log', log('java.lang.IllegalStateException: boom', 10));
+    emit('minecraft://exit', { code: 0, pid: 10 });
+    const run = runs.of('a');
+    run.buffer.flush();
+    expect(run.errorDot).toBe(true);
+    run.clearConsole();
+    expect(run.exitCode).toBeNull();
+    expect(run.errorDot).toBe(false);
+  });
+
   it.each([
     ['exit 1 within the first seconds, after the answer', 1, 'after', 1000, true],
     ['exit 1 before the answer', 1, 'before', 0, true],
