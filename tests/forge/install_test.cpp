@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "../kit/process.h"
 #include "../kit/temp_home.h"
 #include "../launch/loader_fixture.h"
 #include "base/fileio.h"
@@ -224,11 +225,8 @@ namespace {
 bool process_alive(const fs::path& pid_file) {
   auto text = quor::base::read_file(pid_file);
   if (!text || text->empty()) return false;
-  pid_t pid = static_cast<pid_t>(std::stol(*text));
   // A killed child of the (ended) installer is reaped by init; until then it is a zombie.
-  std::string stat = quor::base::read_file("/proc/" + std::to_string(pid) + "/stat").value_or("");
-  auto close = stat.rfind(')');
-  return close != std::string::npos && stat.size() > close + 2 && stat[close + 2] != 'Z';
+  return quor::testkit::process_running(std::stol(*text));
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "fake_claude.h"
 #include "kilnai/cli.h"
 #include "kilnai/prompt.h"
+#include "kit/process.h"
 #include "kit/scoped.h"
 
 namespace quor::kilnai {
@@ -212,8 +213,8 @@ TEST(AiCliProcess, StopEndsTheWholeTreeAndItsLastEventComesFirst) {
 
   EXPECT_EQ(stop_ai_message(), "AI Prozess gestoppt (PID: " + std::to_string(tool) + ")");
   EXPECT_EQ(sink->lines(), (std::vector<std::string>{R"(ai-output:"old")", "ai-done:-1"}));
-  EXPECT_FALSE(test::process_alive(tool));
-  EXPECT_FALSE(test::process_alive(child));
+  EXPECT_FALSE(testkit::process_running(tool));
+  EXPECT_FALSE(testkit::process_running(child));
   EXPECT_EQ(stop_ai_message(), "Kein AI-Prozess aktiv");
 }
 
@@ -227,7 +228,7 @@ TEST(AiCliProcess, ANewRequestEndsTheOldOneAndNeverReceivesItsTail) {
   const int first = fake.pid().value();
   fake.script({"o " + delta("new"), "x 0"});
   send_ai_message(request("new"), sink);
-  EXPECT_FALSE(test::process_alive(first));
+  EXPECT_FALSE(testkit::process_running(first));
   ASSERT_TRUE(sink->wait_done(2));
   std::this_thread::sleep_for(400ms);  // where a tail would come if the old answer went on
   EXPECT_EQ(sink->lines("new"), (std::vector<std::string>{R"(ai-output:"new")", "ai-done:0"}));

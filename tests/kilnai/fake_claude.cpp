@@ -77,12 +77,4 @@ std::string FakeClaude::prompt_copy() const { return read_all(dir() / "prompt_co
 std::optional<int> FakeClaude::pid() const { return read_int(dir() / "pid"); }
 std::optional<int> FakeClaude::child_pid() const { return read_int(dir() / "child_pid"); }
 
-bool process_alive(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto close = stat.rfind(')');
-  if (close == std::string::npos || close + 2 >= stat.size()) return false;
-  return stat[close + 2] != 'Z';
-}
-
 }  // namespace quor::kilnai::test

@@ -34,7 +34,4 @@ class FakeClaude {
   std::optional<testkit::ScopedEnv> path_, tmpdir_;
 };
 
-// True while a process with this id exists (a zombie counts as gone).
-bool process_alive(int pid);
-
 }  // namespace quor::kilnai::test

@@ -9,6 +9,7 @@
 
 #include "kilnrun/dev_client.h"
 #include "kilnrun/gradle.h"
+#include "kit/process.h"
 #include "kit/recording_sink.h"
 #include "kit/scoped.h"
 #include "kit/temp_home.h"
@@ -24,13 +25,6 @@ const char* kDoc = R"({"modName":"Test Mod","modId":"testmod","blocks":[],"items
 void spit(const fs::path& p, const std::string& s) {
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << s;
-}
-
-bool alive(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto close = stat.rfind(')');
-  return close != std::string::npos && stat.size() > close + 2 && stat[close + 2] != 'Z';
 }
 
 // A project folder where the page puts generated projects, with the wrapper jar already in
@@ -106,15 +100,15 @@ TEST(DevRun, SecondRunEndsFirstTreeAndStopEndsSecond) {
   launch_minecraft(f.project.string(), kDoc, std::nullopt, sink);
   ASSERT_TRUE(wait_for(*sink, "gradle-output"));
   int child1 = std::stoi(texts(sink->events(), "gradle-output")[0].substr(6));
-  EXPECT_TRUE(alive(child1));
+  EXPECT_TRUE(testkit::process_running(child1));
   launch_minecraft(f.project.string(), kDoc, std::nullopt, sink);
-  EXPECT_FALSE(alive(child1));  // ended before the second answer
+  EXPECT_FALSE(testkit::process_running(child1));  // ended before the second answer
   ASSERT_TRUE(wait_for(*sink, "gradle-output", 2));
   int child2 = std::stoi(texts(sink->events(), "gradle-output")[1].substr(6));
   auto pid = tracked_dev_client();
   ASSERT_TRUE(pid);
   EXPECT_EQ(stop_minecraft(), "Minecraft gestoppt (PID: " + std::to_string(*pid) + ")");
-  EXPECT_FALSE(alive(child2));
+  EXPECT_FALSE(testkit::process_running(child2));
   EXPECT_EQ(stop_minecraft(), "Kein Minecraft-Prozess aktiv");
   auto ev = sink->events();
   // Every event of the first run comes before every event of the second.
@@ -145,8 +139,8 @@ TEST(DevRun, LauncherExitEndsTheTree) {
   std::ifstream in(pid_file);
   int child = 0;
   ASSERT_TRUE(in >> child);
-  for (int i = 0; i < 600 && alive(child); ++i) std::this_thread::sleep_for(50ms);
-  EXPECT_FALSE(alive(child));
+  for (int i = 0; i < 600 && testkit::process_running(child); ++i) std::this_thread::sleep_for(50ms);
+  EXPECT_FALSE(testkit::process_running(child));
 }
 
 TEST(DevRun, ExitStatusTexts) {

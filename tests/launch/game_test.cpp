@@ -8,6 +8,7 @@
 #include <limits>
 #include <thread>
 
+#include "../kit/process.h"
 #include "../kit/temp_home.h"
 #include "base/error.h"
 #include "base/paths.h"
@@ -73,13 +74,6 @@ app::Profile profile(const std::string& id, uint64_t seconds = 0) {
 
 std::shared_ptr<quor::platform::ChildProcess> start_sh(const std::string& script, const fs::path& cwd) {
   return launch::spawn_game("/bin/sh", {"-c", script}, cwd);
-}
-
-// Running, as opposed to gone or a zombie nobody has reaped yet.
-bool alive(pid_t pid) {
-  std::string stat = quor::testkit::slurp("/proc/" + std::to_string(pid) + "/stat");
-  auto close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z' && stat[close + 2] != 'X';
 }
 
 }  // namespace
@@ -203,8 +197,9 @@ TEST_F(WatchTest, KillInstanceEndsTheWholeTree) {
   EXPECT_FALSE(launch::is_running(st, "p1"));
   EXPECT_TRUE(launch::list_running(st).empty());
   ASSERT_TRUE(wait_exit(*sink, pid));
-  for (int i = 0; i < 2000 && alive(helper); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_FALSE(alive(helper)) << "the helper the game started ended with it";
+  for (int i = 0; i < 2000 && quor::testkit::process_running(helper); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(quor::testkit::process_running(helper)) << "the helper the game started ended with it";
 }
 
 TEST_F(WatchTest, PlayTimeSaturatesAndTouchesNoOtherFile) {

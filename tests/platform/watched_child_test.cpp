@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <sstream>
 #include <thread>
 
+#include "kit/process.h"
 #include "platform/watched_child.h"
 
 namespace quor::platform {
@@ -129,14 +129,6 @@ TEST(WatchedChild, AHelperHoldingTheOutputDelaysTheEndOnlyForTheGraceAndItsLines
   EXPECT_EQ(ev, (std::vector<std::string>{"collected", "ended:0", "out:first"}));
 }
 
-// Whether the process is still there and not yet a zombie (a zombie holds nothing).
-bool running(const std::string& pid) {
-  std::ifstream in("/proc/" + pid + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
-}
-
 TEST(WatchedChild, KillEndsTheTreeBeforeItReturnsAndAfterTheEndTouchesNothing) {
   auto rec = std::make_shared<Record>();
   // Helpers in the child's group and helpers in sessions of their own (found by parentage).
@@ -152,7 +144,7 @@ TEST(WatchedChild, KillEndsTheTreeBeforeItReturnsAndAfterTheEndTouchesNothing) {
   child->kill_tree();
   // Checked at once: a kill only marks a process, and a caller that goes on (a new run in the
   // same folder) must not meet a helper that still holds its files.
-  for (const auto& h : helpers) EXPECT_FALSE(running(h)) << h;
+  for (const auto& h : helpers) EXPECT_FALSE(testkit::process_running(std::stol(h))) << h;
   ASSERT_TRUE(child->wait_ended(60s));
   EXPECT_EQ(rec->snapshot().back(), "ended:none signal 9");
   // Collected: its id may now name another process, so a late kill is no kill at all.
