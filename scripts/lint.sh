@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The code's formatter and linters.
 #
-#   scripts/lint.sh --fix            format every C++ file in place (.clang-format)
+#   scripts/lint.sh --fix            format every C++ file (.clang-format) and every web source
+#                                    file (Prettier) in place
 #   scripts/lint.sh [STEP...]        check; STEP is format, tidy or web (all three when none given)
 #
 # format: clang-format over the C++ of src/, tests/, bench/ and companion/; fails on any file
@@ -13,9 +14,10 @@
 #         configuration changed since its last clean check (scripts/tidy-cached.py; the keys
 #         live in TIDY_CACHE, default BUILD_DIR/lint-tidy-cache), so a rerun costs little more
 #         than running the preprocessor over src/.
-# web:    each front end's own type check (`npm run check`: svelte-check with the package's
-#         tsconfig.json) over web/shared, web/launcher and web/kilnworks. The test command runs
-#         the same checks as the web_*_check entries, so the lint label leaves this step out.
+# web:    Prettier over web/shared, web/launcher and web/kilnworks (web/.prettierrc.json; fails on
+#         any file `scripts/lint.sh --fix` would change), then each front end's own type check
+#         (`npm run check`: svelte-check with the package's tsconfig.json). The test command runs
+#         the same checks as the web_format and web_*_check entries.
 # JOBS (default: number of cores) sets the parallel clang-format and clang-tidy processes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,6 +52,12 @@ run_tidy() {
 
 run_web() {
   local d rc=0
+  if [ ! -x web/node_modules/.bin/prettier ]; then
+    echo "lint: web has no node_modules (scripts/setup.sh installs them)" >&2
+    rc=1
+  else
+    (cd web && npm run --silent format:check) || rc=1
+  fi
   for d in web/shared web/launcher web/kilnworks; do
     if [ ! -x "$d/node_modules/.bin/svelte-check" ]; then
       echo "lint: $d has no node_modules (scripts/setup.sh installs them)" >&2
@@ -63,6 +71,7 @@ run_web() {
 
 if [ "${1:-}" = --fix ]; then
   run_format fix
+  (cd web && npm run --silent format)
   exit 0
 fi
 

@@ -57,7 +57,7 @@ needs_install() {
   [ -f "$lock" ] || lock=$d/package.json
   [ ! -d "$d/node_modules" ] || [ "$lock" -nt "$d/node_modules" ]
 }
-for d in web/shared web/launcher web/kilnworks tests/web; do
+for d in web web/shared web/launcher web/kilnworks tests/web; do
   [ -f "$d/package.json" ] || continue
   needs_install "$d" || continue
   if [ -f "$d/package-lock.json" ]; then (cd "$d" && npm ci --no-audit --no-fund)
