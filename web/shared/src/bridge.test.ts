@@ -35,7 +35,14 @@ describe('webkit transport', () => {
   });
 
   it('rejects with a plain string when posting throws', async () => {
-    const t = webkitTransport({ postMessage: async () => { throw new Error('gone'); } }, new EventTarget());
+    const t = webkitTransport(
+      {
+        postMessage: async () => {
+          throw new Error('gone');
+        },
+      },
+      new EventTarget(),
+    );
     await expect(t.invoke('x', {})).rejects.toBe('gone');
   });
 
@@ -57,9 +64,17 @@ describe('webkit transport', () => {
     const { t, target } = make(() => ({ ok: null }));
     const got: unknown[] = [];
     await t.listen('ai-output', (e) => got.push([e.payload, e.request]));
-    for (const detail of [{ event: 'ai-output', payload: 'a', request: 'r1' }, { event: 'ai-output', payload: 'b' }, { event: 'ai-output', payload: 'c', request: 7 }])
+    for (const detail of [
+      { event: 'ai-output', payload: 'a', request: 'r1' },
+      { event: 'ai-output', payload: 'b' },
+      { event: 'ai-output', payload: 'c', request: 7 },
+    ])
       target.dispatchEvent(new CustomEvent('quor:event', { detail }));
-    expect(got).toEqual([['a', 'r1'], ['b', undefined], ['c', undefined]]);
+    expect(got).toEqual([
+      ['a', 'r1'],
+      ['b', undefined],
+      ['c', undefined],
+    ]);
   });
 
   it('sends shell calls with the call name and fields', async () => {
@@ -112,8 +127,14 @@ describe('module functions', () => {
 // message handler that records what it was sent.
 function fakeWindow(answer?: (m: { cmd?: string }) => unknown) {
   const posted: unknown[] = [];
-  const w = Object.assign(new EventTarget(), { posted } as { posted: unknown[]; webkit?: unknown; top?: unknown; window?: unknown });
-  if (answer) w.webkit = { messageHandlers: { quor: { postMessage: async (m: { cmd?: string }) => (posted.push(m), answer(m)) } } };
+  const w = Object.assign(new EventTarget(), { posted } as {
+    posted: unknown[];
+    webkit?: unknown;
+    top?: unknown;
+    window?: unknown;
+  });
+  if (answer)
+    w.webkit = { messageHandlers: { quor: { postMessage: async (m: { cmd?: string }) => (posted.push(m), answer(m)) } } };
   w.window = w;
   return w;
 }
@@ -147,14 +168,27 @@ describe('frame transport', () => {
   });
 
   it("prefers its own window's handler to the top window's", async () => {
-    const own = framed(fakeWindow(() => ({ ok: 'own' })), fakeWindow(() => ({ ok: 'top' })));
+    const own = framed(
+      fakeWindow(() => ({ ok: 'own' })),
+      fakeWindow(() => ({ ok: 'top' })),
+    );
     await expect(frameTransport(own)!.invoke('greet', {})).resolves.toBe('own');
   });
 
   it('treats a top window it may not read as absent', async () => {
-    const foreign = new Proxy({}, { get: () => { throw new DOMException('blocked', 'SecurityError'); } });
+    const foreign = new Proxy(
+      {},
+      {
+        get: () => {
+          throw new DOMException('blocked', 'SecurityError');
+        },
+      },
+    );
     expect(frameTransport(framed(fakeWindow(), foreign))).toBeNull();
-    const own = framed(fakeWindow(() => ({ ok: 'own' })), foreign);
+    const own = framed(
+      fakeWindow(() => ({ ok: 'own' })),
+      foreign,
+    );
     const t = frameTransport(own)!;
     const seen: unknown[] = [];
     await t.listen('gradle-exit', (e) => seen.push(e.payload));

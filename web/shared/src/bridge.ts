@@ -174,7 +174,10 @@ export function isDesktop(): boolean {
   return appWindow() !== null;
 }
 
-export function webkitTransport(handler: WebKitHandler, target: EventTarget = globalThis as unknown as EventTarget): Transport {
+export function webkitTransport(
+  handler: WebKitHandler,
+  target: EventTarget = globalThis as unknown as EventTarget,
+): Transport {
   const listeners = new Listeners();
   target.addEventListener('quor:event', (e: Event) => listeners.deliver((e as CustomEvent).detail));
   const post = async (message: Record<string, unknown>) => {

@@ -103,10 +103,7 @@ export interface Commands {
   create_project_directory: Cmd<{ projectPath: string }, string>;
   write_project_file: Cmd<{ filePath: string; content: string }, string>;
   execute_gradle_command: Cmd<{ projectPath: string; command: string; args: string[] }, string>;
-  launch_minecraft: Cmd<
-    { projectPath: string; gradleCommand: string; projectData: string; ramGb?: number | null },
-    string
-  >;
+  launch_minecraft: Cmd<{ projectPath: string; gradleCommand: string; projectData: string; ramGb?: number | null }, string>;
   stop_minecraft: Cmd<None, string>;
   download_gradle_wrapper: Cmd<{ projectPath: string }, string>;
   export_project_as_jar: Cmd<{ projectPath: string; outputPath: string; projectData?: string }, JarExportResult>;

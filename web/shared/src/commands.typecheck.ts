@@ -21,7 +21,12 @@ export async function typecheck(): Promise<void> {
   const keys = await invoke('kilnworks_load_api_keys');
   await invoke('kilnworks_store_api_key', { provider: 'openrouter', key: 'k' });
   await invoke('send_ai_message_api', {
-    apiKey: 'k', model: 'm', provider: 'anthropic', message: 'hi', context: '{}', requestId: 'r1',
+    apiKey: 'k',
+    model: 'm',
+    provider: 'anthropic',
+    message: 'hi',
+    context: '{}',
+    requestId: 'r1',
   });
   void [first, pid, env.dataDir.length, keys.openrouterKey.length];
 

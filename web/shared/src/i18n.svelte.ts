@@ -19,8 +19,7 @@ export function fill(text: string, params?: TextParams): string {
   });
 }
 
-const own = (dict: Dictionary, key: string) =>
-  Object.prototype.hasOwnProperty.call(dict, key) ? dict[key] : undefined;
+const own = (dict: Dictionary, key: string) => (Object.prototype.hasOwnProperty.call(dict, key) ? dict[key] : undefined);
 
 /**
  * The text function of one language: its own entry, else the English one, else the key, so a

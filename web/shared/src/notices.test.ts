@@ -15,7 +15,10 @@ describe('toast', () => {
     vi.advanceTimersByTime(1000);
     const b = toast('second', 'error');
     expect(b).toBe(a + 1);
-    expect(toasts.list.map((x) => [x.text, x.kind])).toEqual([['first', 'info'], ['second', 'error']]);
+    expect(toasts.list.map((x) => [x.text, x.kind])).toEqual([
+      ['first', 'info'],
+      ['second', 'error'],
+    ]);
     vi.advanceTimersByTime(TOAST_MS - 1000 - 1);
     expect(toasts.list).toHaveLength(2);
     vi.advanceTimersByTime(1);
@@ -61,7 +64,11 @@ describe('askConfirm', () => {
   });
 
   it('a three-way question answers which button; a plain question never offers the third', async () => {
-    for (const [answer, want] of [[true, 'confirm'], ['other', 'other'], [false, 'cancel']] as const) {
+    for (const [answer, want] of [
+      [true, 'confirm'],
+      ['other', 'other'],
+      [false, 'cancel'],
+    ] as const) {
       const p = askChoice({ title: 'leave?', otherText: 'Discard' });
       expect(confirmation.request?.otherText).toBe('Discard');
       settleConfirm(answer);
@@ -86,7 +93,14 @@ describe('attempt', () => {
   it.each([
     ['a core text', () => Promise.reject('Nicht gefunden: Profil p'), undefined, 'Nicht gefunden: Profil p'],
     ['an Error', () => Promise.reject(new Error('gone')), undefined, 'gone'],
-    ['a throw before any await', () => { throw 'sofort'; }, undefined, 'sofort'],
+    [
+      'a throw before any await',
+      () => {
+        throw 'sofort';
+      },
+      undefined,
+      'sofort',
+    ],
     ['a wrapped text', () => Promise.reject('404'), (t: string) => `No manifest: ${t}`, 'No manifest: 404'],
   ] as const)('shows %s as one error toast and answers FAILED', async (_name, work, message, shown) => {
     const before = errors().length;
@@ -111,7 +125,10 @@ describe('readableError', () => {
       'HTTP-Fehler: HTTP status server error (500 Internal Server Error) for url (http://127.0.0.1:4100/v2/search?query=so%20dium&facets=%5B%5B%22project_type%3Amod%22%5D%5D)',
       'HTTP-Fehler: HTTP status server error (500 Internal Server Error) for url (http://127.0.0.1:4100/v2/search)',
     ],
-    ['Nicht gefunden: https://cdn.example/mods/M%C3%BChle%20Mod.jar#x', 'Nicht gefunden: https://cdn.example/mods/Mühle Mod.jar'],
+    [
+      'Nicht gefunden: https://cdn.example/mods/M%C3%BChle%20Mod.jar#x',
+      'Nicht gefunden: https://cdn.example/mods/Mühle Mod.jar',
+    ],
     ['a broken escape stays: https://x.example/a%E0%A4', 'a broken escape stays: https://x.example/a%E0%A4'],
     ['Keine laufende Instanz', 'Keine laufende Instanz'],
   ])('%s', (text, want) => expect(readableError(text)).toBe(want));

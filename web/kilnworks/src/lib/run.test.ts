@@ -46,16 +46,27 @@ describe('runner', () => {
     const seen: [number, string][] = [];
     const echoes: string[] = [];
     await f.runner.start(project, 99, (p, t, echo) => (seen.push([p, t]), echo && echoes.push(t)));
-    expect(f.calls[0]).toEqual(['launch_minecraft', {
-      projectPath: 'C:\\Users\\a\\.quorlauncher\\Kilnworks\\temp\\ruby_mod', gradleCommand: 'gradlew.bat', projectData: JSON.stringify(project), ramGb: 16,
-    }]);
+    expect(f.calls[0]).toEqual([
+      'launch_minecraft',
+      {
+        projectPath: 'C:\\Users\\a\\.quorlauncher\\Kilnworks\\temp\\ruby_mod',
+        gradleCommand: 'gradlew.bat',
+        projectData: JSON.stringify(project),
+        ramGb: 16,
+      },
+    ]);
     await expect(f.runner.start(project, 4, () => {})).rejects.toBe(ALREADY_RUNNING);
     f.handlers.get('gradle-output')!('BUILD SUCCESSFUL');
     f.handlers.get('gradle-output')!('Mod x loaded!');
     f.handlers.get('gradle-exit')!('Process finished, exit code: 0');
     expect(seen).toEqual([
-      [10, 'Erstelle Mod-Projekt...'], [20, 'Generiere Mod-Dateien...'], [30, 'Starte Gradle Build...'], [50, 'PID 42'],
-      [80, 'Build erfolgreich! Minecraft startet...'], [95, 'Mod x loaded!'], [100, 'Process finished, exit code: 0'],
+      [10, 'Erstelle Mod-Projekt...'],
+      [20, 'Generiere Mod-Dateien...'],
+      [30, 'Starte Gradle Build...'],
+      [50, 'PID 42'],
+      [80, 'Build erfolgreich! Minecraft startet...'],
+      [95, 'Mod x loaded!'],
+      [100, 'Process finished, exit code: 0'],
     ]);
     expect([f.runner.running, f.handlers.size]).toEqual([false, 0]);
     // What Gradle said is marked, so the run log (which follows Gradle itself) shows each line once.
@@ -73,6 +84,8 @@ describe('runner', () => {
 
 it('the assistant fix message carries the last faulty lines, else the last five', () => {
   const log = ['a', 'b', 'error: x', 'c', 'Exception in y', 'd'];
-  expect(aiFixMessage(log)).toBe('Build/Run-Fehler beheben:\n```\nerror: x\nException in y\n```\nBitte analysiere den Fehler und behebe ihn mit den passenden Actions.');
+  expect(aiFixMessage(log)).toBe(
+    'Build/Run-Fehler beheben:\n```\nerror: x\nException in y\n```\nBitte analysiere den Fehler und behebe ihn mit den passenden Actions.',
+  );
   expect(aiFixMessage(['1', '2', '3', '4', '5', '6']).split('\n').slice(2, 7)).toEqual(['2', '3', '4', '5', '6']);
 });

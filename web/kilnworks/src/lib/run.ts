@@ -7,7 +7,9 @@ export const ALREADY_RUNNING = 'Minecraft läuft bereits! Bitte erst beenden.';
 
 /** The run folder's last segment: no document can point the run anywhere else. */
 export function runFolderName(modId: string): string {
-  const name = String(modId ?? '').toLowerCase().replace(/[^a-z0-9_]/g, '_');
+  const name = String(modId ?? '')
+    .toLowerCase()
+    .replace(/[^a-z0-9_]/g, '_');
   return name || 'kilnworks_mod';
 }
 
@@ -112,7 +114,13 @@ const FAULT = /error|Error|FAILED|Exception/;
 export function aiFixMessage(log: string[]): string {
   const faults = log.filter((l) => FAULT.test(l)).slice(-10);
   const lines = faults.length ? faults : log.slice(-5);
-  return ['Build/Run-Fehler beheben:', '```', ...lines, '```', 'Bitte analysiere den Fehler und behebe ihn mit den passenden Actions.'].join('\n');
+  return [
+    'Build/Run-Fehler beheben:',
+    '```',
+    ...lines,
+    '```',
+    'Bitte analysiere den Fehler und behebe ihn mit den passenden Actions.',
+  ].join('\n');
 }
 
 /** Whether a line or exit payload seen by the dialog means the run failed. */

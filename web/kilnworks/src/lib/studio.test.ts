@@ -19,9 +19,17 @@ describe('saving the open project through the app', () => {
   const store = { currentProject: newProject({ name: 'Gems', modId: 'gems', author: 'A' }) } as StudioStore;
 
   it.each([
-    ['a chosen file is named', { ok: '/home/alex/gems.kilnworks' }, [['success', 'Projekt gespeichert: /home/alex/gems.kilnworks']]],
+    [
+      'a chosen file is named',
+      { ok: '/home/alex/gems.kilnworks' },
+      [['success', 'Projekt gespeichert: /home/alex/gems.kilnworks']],
+    ],
     ['a cancelled dialog says nothing', { ok: '' }, []],
-    ['a failure is shown with the core text', { error: 'Zugriff verweigert' }, [['error', 'Fehler beim Speichern: Zugriff verweigert']]],
+    [
+      'a failure is shown with the core text',
+      { error: 'Zugriff verweigert' },
+      [['error', 'Fehler beim Speichern: Zugriff verweigert']],
+    ],
   ])('%s', async (_name, reply, shown) => {
     const sent: unknown[] = [];
     g.webkit = { messageHandlers: { quor: { postMessage: async (m: unknown) => (sent.push(m), reply) } } };
@@ -30,6 +38,8 @@ describe('saving the open project through the app', () => {
     const before = toasts.list.length;
     await saveProjectToFile(store);
     expect(toasts.list.slice(before).map((t) => [t.kind, t.text])).toEqual(shown);
-    expect(sent).toEqual([{ cmd: 'save_project_dialog', args: { projectJson: JSON.stringify(store.currentProject, null, 2) } }]);
+    expect(sent).toEqual([
+      { cmd: 'save_project_dialog', args: { projectJson: JSON.stringify(store.currentProject, null, 2) } },
+    ]);
   });
 });

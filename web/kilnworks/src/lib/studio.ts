@@ -122,4 +122,7 @@ export function germanDate(iso: string | undefined): string {
   return `${two(d.getDate())}.${two(d.getMonth() + 1)}.${d.getFullYear()}`;
 }
 
-export const initials = (modId: string) => String(modId ?? '').slice(0, 2).toUpperCase();
+export const initials = (modId: string) =>
+  String(modId ?? '')
+    .slice(0, 2)
+    .toUpperCase();

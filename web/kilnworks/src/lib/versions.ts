@@ -20,20 +20,124 @@ export interface VersionInfo {
   supportedLoaders: ModLoader[];
 }
 
-type Row = [string, string, string, string, string, string, string, string, string, number, VersionInfo['status'], ModLoader[]];
+type Row = [
+  string,
+  string,
+  string,
+  string,
+  string,
+  string,
+  string,
+  string,
+  string,
+  number,
+  VersionInfo['status'],
+  ModLoader[],
+];
 const FALLBACK_ROWS: Row[] = [
-  ['1.20.1', '1.20.1 (Stable)', '1.20.1-47.2.0', '1.20.1-47.1.106', '0.15.11', '0.92.2+1.20.1', '1.20.1+build.10', '5.1.+', '1.4-SNAPSHOT', 17, 'stable', ['forge', 'neoforge', 'fabric']],
+  [
+    '1.20.1',
+    '1.20.1 (Stable)',
+    '1.20.1-47.2.0',
+    '1.20.1-47.1.106',
+    '0.15.11',
+    '0.92.2+1.20.1',
+    '1.20.1+build.10',
+    '5.1.+',
+    '1.4-SNAPSHOT',
+    17,
+    'stable',
+    ['forge', 'neoforge', 'fabric'],
+  ],
   ['1.21.1', '1.21.1 (NeoForge)', '', '21.1.241', '', '', '', '', '', 21, 'stable', ['neoforge']],
-  ['1.20.4', '1.20.4 (Latest)', '1.20.4-49.0.31', '', '0.15.11', '0.97.0+1.20.4', '1.20.4+build.3', '6.0.+', '1.5-SNAPSHOT', 17, 'latest', ['forge', 'fabric']],
-  ['1.19.4', '1.19.4 (Legacy)', '1.19.4-45.2.0', '', '0.15.11', '0.87.2+1.19.4', '1.19.4+build.2', '5.1.+', '1.4-SNAPSHOT', 17, 'stable', ['forge', 'fabric']],
-  ['1.21', '1.21 (Beta)', '1.21-51.0.22', '', '0.16.0', '0.100.4+1.21', '1.21+build.9', '6.0.+', '1.7-SNAPSHOT', 21, 'beta', ['forge', 'fabric']],
-  ['1.18.2', '1.18.2 (Legacy)', '1.18.2-40.2.0', '', '0.15.11', '0.77.0+1.18.2', '1.18.2+build.4', '5.1.+', '1.4-SNAPSHOT', 17, 'legacy', ['forge', 'fabric']],
-  ['1.16.5', '1.16.5 (Legacy)', '1.16.5-36.2.39', '', '0.15.11', '0.42.0+1.16', '1.16.5+build.10', '3.+', '0.12-SNAPSHOT', 8, 'legacy', ['forge', 'fabric']],
+  [
+    '1.20.4',
+    '1.20.4 (Latest)',
+    '1.20.4-49.0.31',
+    '',
+    '0.15.11',
+    '0.97.0+1.20.4',
+    '1.20.4+build.3',
+    '6.0.+',
+    '1.5-SNAPSHOT',
+    17,
+    'latest',
+    ['forge', 'fabric'],
+  ],
+  [
+    '1.19.4',
+    '1.19.4 (Legacy)',
+    '1.19.4-45.2.0',
+    '',
+    '0.15.11',
+    '0.87.2+1.19.4',
+    '1.19.4+build.2',
+    '5.1.+',
+    '1.4-SNAPSHOT',
+    17,
+    'stable',
+    ['forge', 'fabric'],
+  ],
+  [
+    '1.21',
+    '1.21 (Beta)',
+    '1.21-51.0.22',
+    '',
+    '0.16.0',
+    '0.100.4+1.21',
+    '1.21+build.9',
+    '6.0.+',
+    '1.7-SNAPSHOT',
+    21,
+    'beta',
+    ['forge', 'fabric'],
+  ],
+  [
+    '1.18.2',
+    '1.18.2 (Legacy)',
+    '1.18.2-40.2.0',
+    '',
+    '0.15.11',
+    '0.77.0+1.18.2',
+    '1.18.2+build.4',
+    '5.1.+',
+    '1.4-SNAPSHOT',
+    17,
+    'legacy',
+    ['forge', 'fabric'],
+  ],
+  [
+    '1.16.5',
+    '1.16.5 (Legacy)',
+    '1.16.5-36.2.39',
+    '',
+    '0.15.11',
+    '0.42.0+1.16',
+    '1.16.5+build.10',
+    '3.+',
+    '0.12-SNAPSHOT',
+    8,
+    'legacy',
+    ['forge', 'fabric'],
+  ],
   ['1.12.2', '1.12.2 (Legacy)', '1.12.2-14.23.5.2860', '', '', '', '', '3.+', '', 8, 'legacy', ['forge']],
   ['1.7.10', '1.7.10 (Legacy)', '1.7.10-10.13.4.1614', '', '', '', '', '3.+', '', 8, 'legacy', ['forge']],
 ];
 
-function fromRow([id, name, forge, neoforge, fabric, fabricApi, yarn, fg, loom, javaVersion, status, loaders]: Row): VersionInfo {
+function fromRow([
+  id,
+  name,
+  forge,
+  neoforge,
+  fabric,
+  fabricApi,
+  yarn,
+  fg,
+  loom,
+  javaVersion,
+  status,
+  loaders,
+]: Row): VersionInfo {
   const v: VersionInfo = { id, name, minecraft: id, mappings: id, javaVersion, status, supportedLoaders: loaders };
   const set = (k: keyof VersionInfo, val: string) => {
     if (val) (v as unknown as Record<string, unknown>)[k] = val;
@@ -99,21 +203,29 @@ function forgeBuilds(promotions: unknown): Map<string, string> {
 }
 
 function fabricLoader(loaders: unknown): string {
-  const stable = Array.isArray(loaders) ? loaders.find((l) => isObj(l) && l.stable === true && typeof l.version === 'string') : undefined;
+  const stable = Array.isArray(loaders)
+    ? loaders.find((l) => isObj(l) && l.stable === true && typeof l.version === 'string')
+    : undefined;
   return stable ? (stable.version as string) : '0.15.11';
 }
 
 function fabricApis(versions: unknown): Map<string, string> {
   const out = new Map<string, string>();
   for (const v of Array.isArray(versions) ? versions : []) {
-    if (!isObj(v) || !Array.isArray(v.loaders) || !v.loaders.includes('fabric') || typeof v.version_number !== 'string') continue;
+    if (!isObj(v) || !Array.isArray(v.loaders) || !v.loaders.includes('fabric') || typeof v.version_number !== 'string')
+      continue;
     for (const g of Array.isArray(v.game_versions) ? v.game_versions : [])
       if (typeof g === 'string' && !out.has(g)) out.set(g, v.version_number);
   }
   return out;
 }
 
-const STATUS_LABEL: Record<VersionInfo['status'], string> = { latest: 'Aktuell', beta: 'Beta', legacy: 'Legacy', stable: 'Stabil' };
+const STATUS_LABEL: Record<VersionInfo['status'], string> = {
+  latest: 'Aktuell',
+  beta: 'Beta',
+  legacy: 'Legacy',
+  stable: 'Stabil',
+};
 export const statusLabel = (s: VersionInfo['status']) => STATUS_LABEL[s];
 
 /** The catalogue from the four answers; a failed source is undefined. */
@@ -157,7 +269,17 @@ export function buildCatalogue(manifest: unknown, promotions: unknown, loaders: 
     }
     if (neoforge) v.neoforge = neoforge;
     if (api !== undefined) v.fabricApi = api;
-    if (fabric) v.loomVersion = m >= 21 ? '1.7-SNAPSHOT' : m >= 20 ? '1.5-SNAPSHOT' : m >= 18 ? '1.4-SNAPSHOT' : m >= 16 ? '0.12-SNAPSHOT' : '0.10-SNAPSHOT';
+    if (fabric)
+      v.loomVersion =
+        m >= 21
+          ? '1.7-SNAPSHOT'
+          : m >= 20
+            ? '1.5-SNAPSHOT'
+            : m >= 18
+              ? '1.4-SNAPSHOT'
+              : m >= 16
+                ? '0.12-SNAPSHOT'
+                : '0.10-SNAPSHOT';
     out.push(v);
   }
   return out;
@@ -174,8 +296,14 @@ function cached(deps: CatalogueDeps): VersionInfo[] | null {
   try {
     const c: unknown = JSON.parse(deps.storage.getItem(CACHE_KEY) ?? 'null');
     const now = (deps.now ?? Date.now)();
-    if (isObj(c) && c.cacheVersion === CACHE_VERSION && typeof c.timestamp === 'number' && now - c.timestamp < DAY_MS &&
-        Array.isArray(c.versions) && c.versions.length > 0)
+    if (
+      isObj(c) &&
+      c.cacheVersion === CACHE_VERSION &&
+      typeof c.timestamp === 'number' &&
+      now - c.timestamp < DAY_MS &&
+      Array.isArray(c.versions) &&
+      c.versions.length > 0
+    )
       return c.versions as VersionInfo[];
   } catch {
     /* an unreadable cache is rebuilt */
@@ -198,7 +326,10 @@ export async function loadCatalogue(deps: CatalogueDeps): Promise<VersionInfo[]>
     const list = buildCatalogue(...answers);
     if (!list.length) throw new Error('no versions');
     try {
-      deps.storage.setItem(CACHE_KEY, JSON.stringify({ versions: list, timestamp: (deps.now ?? Date.now)(), cacheVersion: CACHE_VERSION }));
+      deps.storage.setItem(
+        CACHE_KEY,
+        JSON.stringify({ versions: list, timestamp: (deps.now ?? Date.now)(), cacheVersion: CACHE_VERSION }),
+      );
     } catch {
       /* a full storage only costs the next dialog another fetch */
     }
@@ -209,4 +340,5 @@ export async function loadCatalogue(deps: CatalogueDeps): Promise<VersionInfo[]>
   }
 }
 
-export const rowsFor = (list: readonly VersionInfo[], loader: ModLoader) => list.filter((v) => v.supportedLoaders.includes(loader));
+export const rowsFor = (list: readonly VersionInfo[], loader: ModLoader) =>
+  list.filter((v) => v.supportedLoaders.includes(loader));

@@ -85,7 +85,9 @@ describe('poll chain', () => {
   });
 
   it('gives up on a poll that never answers and tries again later', async () => {
-    const r = rig((_u, init) => new Promise((_, reject) => init.signal!.addEventListener('abort', () => reject(new Error('aborted')))));
+    const r = rig(
+      (_u, init) => new Promise((_, reject) => init.signal!.addEventListener('abort', () => reject(new Error('aborted')))),
+    );
     r.f.startPolling(steve);
     await vi.advanceTimersByTimeAsync(10_000);
     expect(r.f.tokenCached()).toBe(false);
@@ -122,7 +124,9 @@ describe('poll chain', () => {
 
   it('drops an overlapping poll answer older than one already applied', async () => {
     const held: ((r: Response) => void)[] = [];
-    const r = rig((url) => (url.includes('since=0') ? new Promise<Response>((res) => held.push(res)) : json(200, pollBody())));
+    const r = rig((url) =>
+      url.includes('since=0') ? new Promise<Response>((res) => held.push(res)) : json(200, pollBody()),
+    );
     r.f.startPolling(steve);
     await vi.advanceTimersByTimeAsync(0);
     r.f.pollNow();
@@ -156,14 +160,17 @@ describe('poll chain', () => {
   it('announces foreign messages except in the open conversation and marks that one read', async () => {
     const r = rig((url) =>
       url.includes('poll.php')
-        ? json(200, pollBody({
-            conversations: [{ id: 1, other: { uuid: 'a' }, last_id: 5, last_read_id: 2 }],
-            messages: [
-              { id: 4, conv_id: 1, sender_name: 'A', body: 'x'.repeat(100) },
-              { id: 5, conv_id: 2, sender_name: 'B', body: 'hi' },
-              { id: 3, conv_id: 2, sender_name: 'me', body: 'mine', mine: true },
-            ],
-          }))
+        ? json(
+            200,
+            pollBody({
+              conversations: [{ id: 1, other: { uuid: 'a' }, last_id: 5, last_read_id: 2 }],
+              messages: [
+                { id: 4, conv_id: 1, sender_name: 'A', body: 'x'.repeat(100) },
+                { id: 5, conv_id: 2, sender_name: 'B', body: 'hi' },
+                { id: 3, conv_id: 2, sender_name: 'me', body: 'mine', mine: true },
+              ],
+            }),
+          )
         : json(200, { ok: true }),
     );
     r.f.viewShown = true;
@@ -211,23 +218,41 @@ describe('authenticated request', () => {
 
   it('sends JSON only with a body', async () => {
     const calls: RequestInit[] = [];
-    const deps = { base: async () => 'http://s', token: async () => 't', fetch: async (_u: string, i: RequestInit) => (calls.push(i), new Response('not json')) };
+    const deps = {
+      base: async () => 'http://s',
+      token: async () => 't',
+      fetch: async (_u: string, i: RequestInit) => (calls.push(i), new Response('not json')),
+    };
     expect(await socialRequest(deps, 'a')).toEqual({});
     await socialRequest(deps, 'b', 'POST', { name: 'x' });
-    expect(calls.map((c) => [(c.headers as any)['Content-Type'], c.body])).toEqual([[undefined, undefined], ['application/json', '{"name":"x"}']]);
+    expect(calls.map((c) => [(c.headers as any)['Content-Type'], c.body])).toEqual([
+      [undefined, undefined],
+      ['application/json', '{"name":"x"}'],
+    ]);
   });
 });
 
 describe('helpers', () => {
   it('merges without duplicates, ascending by id', () => {
-    const a = mergeMessages({}, [{ id: 5, conv_id: 1 }, { id: 2, conv_id: 1 }]);
-    const b = mergeMessages(a, [{ id: 2, conv_id: 1 }, { id: 3, conv_id: 1 }]);
+    const a = mergeMessages({}, [
+      { id: 5, conv_id: 1 },
+      { id: 2, conv_id: 1 },
+    ]);
+    const b = mergeMessages(a, [
+      { id: 2, conv_id: 1 },
+      { id: 3, conv_id: 1 },
+    ]);
     expect(b['1'].map((m) => m.id)).toEqual([2, 3, 5]);
     expect(mergeMessages(a, [])).toBe(a);
   });
 
   it('counts unread per conversation, never below 0', () => {
-    expect(unreadOf([{ id: 1, last_id: 5, last_read_id: 2 }, { id: 2, last_id: 1, last_read_id: 4 }])).toBe(3);
+    expect(
+      unreadOf([
+        { id: 1, last_id: 5, last_read_id: 2 },
+        { id: 2, last_id: 1, last_read_id: 4 },
+      ]),
+    ).toBe(3);
   });
 
   it('backs off from 3 s to at most 60 s', () => {

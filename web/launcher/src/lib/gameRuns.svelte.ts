@@ -42,7 +42,9 @@ export class GameRun {
   /** …and how many of them a profile page has answered. */
   consoleShown = 0;
   /** A failed launch, a failed exit, a crash or an error line in the output: the console tab's red dot. */
-  errorDot = $derived((this.exitCode !== null && this.exitCode !== 0) || this.consoleHasError || !!this.failure || !!this.crash);
+  errorDot = $derived(
+    (this.exitCode !== null && this.exitCode !== 0) || this.consoleHasError || !!this.failure || !!this.crash,
+  );
   readonly buffer = new ConsoleBuffer();
   private shownFailure = 0;
   // The launch that started the game answered at this time and put up this success toast.
@@ -164,7 +166,10 @@ export class GameRuns {
   of(profileId: string): GameRun {
     let run = this.runs.get(profileId);
     if (!run) {
-      run = new GameRun(profileId, (id) => (this.consoleRequest = { profileId: id, seq: (this.consoleRequest?.seq ?? 0) + 1 }));
+      run = new GameRun(
+        profileId,
+        (id) => (this.consoleRequest = { profileId: id, seq: (this.consoleRequest?.seq ?? 0) + 1 }),
+      );
       this.runs.set(profileId, run);
     }
     return run;

@@ -63,7 +63,12 @@ describe('installs', () => {
     core.take('modrinth_install').resolve('sodium.jar');
     await settle();
     expect(installs.view('a').projects).toEqual({});
-    expect(installs.view('a').bar).toMatchObject({ label: { key: 'mods.installedLabel' }, current: 1, total: 1, done: true });
+    expect(installs.view('a').bar).toMatchObject({
+      label: { key: 'mods.installedLabel' },
+      current: 1,
+      total: 1,
+      done: true,
+    });
     expect(after).toHaveBeenCalledTimes(1);
     await vi.advanceTimersByTimeAsync(BAR_LINGER_MS);
     expect(installs.view('a').bar).toEqual(IDLE_BAR);
@@ -92,13 +97,21 @@ describe('installs', () => {
     for (let i = 0; i < 7; i++) {
       await settle();
       const next = core.pending.filter((p) => p.cmd === 'modrinth_install')[i];
-      expect(installs.view('a').bar).toMatchObject({ current: i, total: 7, label: { params: { slug: next.args.projectId, i: i + 1, n: 7 } } });
+      expect(installs.view('a').bar).toMatchObject({
+        current: i,
+        total: 7,
+        label: { params: { slug: next.args.projectId, i: i + 1, n: 7 } },
+      });
       if (i === 2 || i === 5) next.reject('HTTP-Fehler: 404');
       else next.resolve(`${next.args.projectId}.jar`);
     }
     await settle();
     expect(core.calls('modrinth_install')).toHaveLength(7);
-    expect(installs.view('a').bar).toMatchObject({ label: { key: 'mods.perfDone', params: { ok: 5, n: 7 } }, current: 7, done: true });
+    expect(installs.view('a').bar).toMatchObject({
+      label: { key: 'mods.perfDone', params: { ok: 5, n: 7 } },
+      current: 7,
+      done: true,
+    });
     expect(installs.view('a').perfRunning).toBe(false);
     expect(after).toHaveBeenCalledTimes(1);
   });

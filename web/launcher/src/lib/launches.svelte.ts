@@ -139,7 +139,10 @@ export class Launches {
 
   private lingerThenFinish(id: string): void {
     if (this.timers.has(id)) return;
-    this.timers.set(id, setTimeout(() => this.finish(id), LAUNCHED_LINGER_MS));
+    this.timers.set(
+      id,
+      setTimeout(() => this.finish(id), LAUNCHED_LINGER_MS),
+    );
   }
 }
 

@@ -66,10 +66,20 @@ describe('manifest and result texts', () => {
     [{}, 0],
   ])('%j counts %i files', (m, want) => expect(manifestFileCount(m as never)).toBe(want));
 
-  const base = { downloaded: 1, removed: 0, kept: 2, minecraft_version: '1.21.1', loader: 'fabric', loader_version: '0.16.0' };
+  const base = {
+    downloaded: 1,
+    removed: 0,
+    kept: 2,
+    minecraft_version: '1.21.1',
+    loader: 'fabric',
+    loader_version: '0.16.0',
+  };
   it.each([
     [{ ...base, pack_version: '7', server_address: '' }, 'Pack 7 · MC 1.21.1 · fabric 0.16.0'],
-    [{ ...base, pack_version: '', server_address: 'play.x:25565' }, 'Pack — · MC 1.21.1 · fabric 0.16.0 · sync.connectsTo{"addr":"play.x:25565"}'],
+    [
+      { ...base, pack_version: '', server_address: 'play.x:25565' },
+      'Pack — · MC 1.21.1 · fabric 0.16.0 · sync.connectsTo{"addr":"play.x:25565"}',
+    ],
   ])('%j reads %s', (r, want) => expect(syncResultLine(r, t)).toBe(want));
 });
 

@@ -3,7 +3,15 @@ import type { InstalledMod, ServerManifest, SyncResult } from '@quor/shared';
 import type { Translate } from './profileView';
 
 /** The performance set, installed in this order. */
-export const PERF_PACK = ['sodium', 'lithium', 'ferrite-core', 'starlight', 'entityculling', 'immediatelyfast', 'modernfix'] as const;
+export const PERF_PACK = [
+  'sodium',
+  'lithium',
+  'ferrite-core',
+  'starlight',
+  'entityculling',
+  'immediatelyfast',
+  'modernfix',
+] as const;
 
 /** How long a finished install keeps its bar on screen. */
 export const BAR_LINGER_MS = 1600;

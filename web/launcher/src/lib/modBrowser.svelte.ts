@@ -13,9 +13,7 @@ import type { Profile } from './types';
 export class ModBrowser {
   query = $state('');
   /** The profile last opened or launched while it still exists, else the first one. */
-  targetId = $state(
-    profiles.list.find((p) => p.id === profiles.activeId)?.id ?? profiles.list[0]?.id ?? '',
-  );
+  targetId = $state(profiles.list.find((p) => p.id === profiles.activeId)?.id ?? profiles.list[0]?.id ?? '');
   results = $state.raw<SearchHit[]>([]);
   searching = $state(false);
   searched = $state(false);

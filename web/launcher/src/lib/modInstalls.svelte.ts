@@ -73,10 +73,12 @@ export class ModInstalls {
     const p = this.of(target.id);
     if (p.projects[projectId]) return;
     p.mark('projects', projectId, true);
-    if (withBar) p.bar = { active: true, label: { key: 'mods.installingLabel', params: { title } }, current: 0, total: 1, done: false };
+    if (withBar)
+      p.bar = { active: true, label: { key: 'mods.installingLabel', params: { title } }, current: 0, total: 1, done: false };
     try {
       const file = await api.modrinthInstall(target.id, projectId, installLoader(target.loader), target.minecraft_version);
-      if (withBar) p.bar = { active: true, label: { key: 'mods.installedLabel', params: { title } }, current: 1, total: 1, done: true };
+      if (withBar)
+        p.bar = { active: true, label: { key: 'mods.installedLabel', params: { title } }, current: 1, total: 1, done: true };
       toast(t('toast.installedInto', { file, profile: target.name }), 'success');
       after();
     } catch (e) {
@@ -114,7 +116,13 @@ export class ModInstalls {
     let ok = 0;
     for (const [index, slug] of PERF_PACK.entries()) {
       const i = index + 1;
-      p.bar = { active: true, label: { key: 'mods.perfInstalling', params: { slug, i, n } }, current: i - 1, total: n, done: false };
+      p.bar = {
+        active: true,
+        label: { key: 'mods.perfInstalling', params: { slug, i, n } },
+        current: i - 1,
+        total: n,
+        done: false,
+      };
       try {
         await api.modrinthInstall(target.id, slug, installLoader(target.loader), target.minecraft_version);
         ok++;

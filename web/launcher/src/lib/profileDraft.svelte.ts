@@ -37,7 +37,13 @@ function servedBy(loader: string): Promise<Set<string> | null> {
 }
 
 // A new profile starts with the record defaults for everything the editor has no field for.
-const NEW_PROFILE_BASE: Partial<Profile> = { last_pack_version: '', icon: 'grass', created_at: '', last_played: '', play_seconds: 0 };
+const NEW_PROFILE_BASE: Partial<Profile> = {
+  last_pack_version: '',
+  icon: 'grass',
+  created_at: '',
+  last_played: '',
+  play_seconds: 0,
+};
 
 export class ProfileDraft {
   readonly isNew: boolean;
@@ -63,7 +69,9 @@ export class ProfileDraft {
   /** The game versions the chosen loader serves; null while unknown (vanilla, no answer). */
   servedVersions = $state.raw<Set<string> | null>(null);
   /** The version choice: only what the loader serves, once that is known. */
-  offeredVersions = $derived(this.servedVersions ? this.versions.filter((v) => this.servedVersions!.has(v.id)) : this.versions);
+  offeredVersions = $derived(
+    this.servedVersions ? this.versions.filter((v) => this.servedVersions!.has(v.id)) : this.versions,
+  );
   /** The chosen loader is known not to exist for the chosen game version. */
   loaderNotServed = $derived(!!this.servedVersions && !this.servedVersions.has(this.mcVersion));
 

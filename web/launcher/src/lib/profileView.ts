@@ -104,9 +104,7 @@ export type SortDir = 'asc' | 'desc';
 export function visibleMods(mods: InstalledMod[], filter: string, key: SortKey, dir: SortDir): InstalledMod[] {
   const f = filter.trim().toLowerCase();
   const kept = f
-    ? mods.filter((m) =>
-        [m.name, m.filename, m.authors].some((v) => (v ?? '').toLowerCase().includes(f)),
-      )
+    ? mods.filter((m) => [m.name, m.filename, m.authors].some((v) => (v ?? '').toLowerCase().includes(f)))
     : [...mods];
   const byName = (a: InstalledMod, b: InstalledMod) =>
     (a.name ?? '').toLowerCase().localeCompare((b.name ?? '').toLowerCase());

@@ -26,7 +26,6 @@ export function pollDelayMs(interval: unknown): number {
   return s * 1000;
 }
 
-
 /**
  * The sign-in panel's state and its Microsoft and offline flows, apart from the view so that
  * the poll timing can be tested with fake timers.

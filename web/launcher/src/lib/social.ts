@@ -66,7 +66,12 @@ async function readJson(res: Response): Promise<Record<string, any>> {
 }
 
 /** One request with a time limit; the abort shows as an error naming the time-out. */
-export async function timedFetch(fetchFn: FetchFn, url: string, init: RequestInit, ms = REQUEST_TIMEOUT_MS): Promise<Response> {
+export async function timedFetch(
+  fetchFn: FetchFn,
+  url: string,
+  init: RequestInit,
+  ms = REQUEST_TIMEOUT_MS,
+): Promise<Response> {
   const ctl = new AbortController();
   const timer = setTimeout(() => ctl.abort(), ms);
   try {

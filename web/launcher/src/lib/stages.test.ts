@@ -7,14 +7,44 @@ describe('stage texts', () => {
   afterEach(() => setLocale('en'));
 
   it.each([
-    ['en', launchStageText, { stage: 'assets', current: 50, total: 3200, detail: 'Assets werden geladen …' }, 'Loading assets … (50/3200)'],
-    ['de', launchStageText, { stage: 'assets', current: 50, total: 3200, detail: 'Assets werden geladen …' }, 'Assets werden geladen … (50/3200)'],
-    ['en', launchStageText, { stage: 'java', current: 0, total: 1, detail: 'Java 21 wird heruntergeladen …' }, 'Setting up Java …'],
-    ['en', launchStageText, { stage: 'starting', current: 1, total: 1, detail: 'Minecraft wird gestartet …' }, 'Starting Minecraft …'],
+    [
+      'en',
+      launchStageText,
+      { stage: 'assets', current: 50, total: 3200, detail: 'Assets werden geladen …' },
+      'Loading assets … (50/3200)',
+    ],
+    [
+      'de',
+      launchStageText,
+      { stage: 'assets', current: 50, total: 3200, detail: 'Assets werden geladen …' },
+      'Assets werden geladen … (50/3200)',
+    ],
+    [
+      'en',
+      launchStageText,
+      { stage: 'java', current: 0, total: 1, detail: 'Java 21 wird heruntergeladen …' },
+      'Setting up Java …',
+    ],
+    [
+      'en',
+      launchStageText,
+      { stage: 'starting', current: 1, total: 1, detail: 'Minecraft wird gestartet …' },
+      'Starting Minecraft …',
+    ],
     ['en', syncStageText, { stage: 'download', current: 2, total: 3, detail: 'Lade x.jar …' }, 'Updating mods … (2/3)'],
-    ['de', syncStageText, { stage: 'hash', current: 0, total: 1, detail: 'Lokale Mods werden geprüft …' }, 'Mods im Profil werden geprüft …'],
+    [
+      'de',
+      syncStageText,
+      { stage: 'hash', current: 0, total: 1, detail: 'Lokale Mods werden geprüft …' },
+      'Mods im Profil werden geprüft …',
+    ],
     // A stage the page does not know, and a launch stage in a sync event, keep the core's line.
-    ['en', launchStageText, { stage: 'unpacking', current: 0, total: 1, detail: 'Natives werden entpackt …' }, 'Natives werden entpackt …'],
+    [
+      'en',
+      launchStageText,
+      { stage: 'unpacking', current: 0, total: 1, detail: 'Natives werden entpackt …' },
+      'Natives werden entpackt …',
+    ],
     ['en', syncStageText, { stage: 'assets', current: 0, total: 1, detail: 'Zeile' }, 'Zeile'],
     ['en', launchStageText, { stage: 'toString', detail: 'kein Schlüssel' }, 'kein Schlüssel'],
     ['en', launchStageText, null, ''],

@@ -21,7 +21,12 @@ const row16 = Array(16).fill('#ff0000');
 describe('actions', () => {
   // type, data, what the project then shows (null: not applied)
   const CASES: [ActionType, ActionData, ((p: StudioProject) => unknown) | null, unknown][] = [
-    ['add_block', { name: 'ruby' }, (p) => p.blocks[1] && [p.blocks[1].displayName, p.blocks[1].hardness, p.blocks[1].resistance], ['ruby', 3, 3]],
+    [
+      'add_block',
+      { name: 'ruby' },
+      (p) => p.blocks[1] && [p.blocks[1].displayName, p.blocks[1].hardness, p.blocks[1].resistance],
+      ['ruby', 3, 3],
+    ],
     ['add_block', {}, (p) => p.blocks[1].displayName, 'New Block'],
     ['add_item', { name: 'x', stackSize: '16' }, (p) => p.items[1].stackSize, 16],
     ['remove_item', { name: 'nothing' }, null, null],
@@ -34,15 +39,35 @@ describe('actions', () => {
     ['remove_block', { name: 'ore' }, (p) => p.blocks.length, 0],
     ['add_advancement', { displayName: 'no name' }, null, null],
     ['set_gui', { name: 'missing', width: 10 }, null, null],
-    ['set_texture', { target: 'ore:lit=true', pixels: [row16] }, (p) => p.blocks[0].blockstateVariants[0].condition, 'lit=true'],
+    [
+      'set_texture',
+      { target: 'ore:lit=true', pixels: [row16] },
+      (p) => p.blocks[0].blockstateVariants[0].condition,
+      'lit=true',
+    ],
     ['set_texture', { target: 'nope:lit=true', pixels: [row16] }, null, null],
     ['set_texture', { target: 'gem', targetType: 'item', pixels: [['#zz']] }, null, null],
     ['set_texture', { target: 'gem', targetType: 'sound', pixels: [row16] }, null, null],
-    ['assign_texture', { textureName: 'Stein', target: 'gem', targetType: 'item' }, (p) => p.items[0].textureUrl, 'data:image/png;base64,AAAA'],
+    [
+      'assign_texture',
+      { textureName: 'Stein', target: 'gem', targetType: 'item' },
+      (p) => p.items[0].textureUrl,
+      'data:image/png;base64,AAAA',
+    ],
     ['assign_texture', { textureName: 'Fehlt', target: 'gem', targetType: 'item' }, null, null],
-    ['set_code', { target: 'gem', targetType: 'item', onAttack: 'hit();', onBreak: 'ignored' }, (p) => [p.items[0].onAttack, 'onBreak' in p.items[0]], ['hit();', false]],
+    [
+      'set_code',
+      { target: 'gem', targetType: 'item', onAttack: 'hit();', onBreak: 'ignored' },
+      (p) => [p.items[0].onAttack, 'onBreak' in p.items[0]],
+      ['hit();', false],
+    ],
     ['set_code', { target: 'gem', targetType: 'item' }, null, null],
-    ['add_custom_class', { name: 'Util', code: 'new' }, (p) => p.customClasses.map((c) => [c.id, c.code]), [['keep', 'new']]],
+    [
+      'add_custom_class',
+      { name: 'Util', code: 'new' },
+      (p) => p.customClasses.map((c) => [c.id, c.code]),
+      [['keep', 'new']],
+    ],
     ['add_custom_class', { name: 'Other' }, null, null],
   ];
 

@@ -208,12 +208,17 @@ export class Chat {
     const details = await this.applyAll(actions, gen);
     if (gen !== this.generation) return;
     const shown = actions.filter((a) => a.type !== 'read_element');
-    this.patchLast({ content: display, ...(shown.length ? { actions: shown } : {}), ...(questions.length ? { planQuestions: questions } : {}) });
+    this.patchLast({
+      content: display,
+      ...(shown.length ? { actions: shown } : {}),
+      ...(questions.length ? { planQuestions: questions } : {}),
+    });
     this.end();
     const wait = this.deps.wait ?? ((ms) => new Promise<void>((r) => setTimeout(r, ms)));
     if (details.length) {
       await wait(300);
-      if (gen === this.generation) this.sendHidden(['[System: Element-Details]', details.join('\n\n'), '', FOLLOW_UP_END].join('\n'));
+      if (gen === this.generation)
+        this.sendHidden(['[System: Element-Details]', details.join('\n\n'), '', FOLLOW_UP_END].join('\n'));
       return;
     }
     this.deps.chime?.();

@@ -55,7 +55,13 @@ function harness(opts: { fail?: string } = {}) {
     }
   };
   return {
-    store, chat, calls, emit, settle, waits, decide,
+    store,
+    chat,
+    calls,
+    emit,
+    settle,
+    waits,
+    decide,
     setConsent: (f: (ok: boolean) => boolean) => (consent = f),
     messages: () => chat.messages(project.id),
   };
@@ -84,7 +90,8 @@ function rng(seed: number) {
   };
 }
 
-const shape = (p: StudioProject) => JSON.parse(JSON.stringify({ ...p, lastModified: '', createdAt: '' }, (k, v) => (k === 'id' ? undefined : v)));
+const shape = (p: StudioProject) =>
+  JSON.parse(JSON.stringify({ ...p, lastModified: '', createdAt: '' }, (k, v) => (k === 'id' ? undefined : v)));
 
 describe('answers', () => {
   it('a canned answer split at random points always gives the same project, text and questions', async () => {
@@ -98,7 +105,9 @@ describe('answers', () => {
     expect(last.planQuestions).toEqual([{ question: 'Welche Farbe?', options: ['Rot', 'Blau'] }]);
     for (let seed = 1; seed <= 60; seed++) {
       const r = rng(seed);
-      const cuts = [...new Set(Array.from({ length: 1 + Math.floor(r() * 12) }, () => Math.floor(r() * CANNED.length)))].sort((a, b) => a - b);
+      const cuts = [
+        ...new Set(Array.from({ length: 1 + Math.floor(r() * 12) }, () => Math.floor(r() * CANNED.length))),
+      ].sort((a, b) => a - b);
       const chunks = [0, ...cuts].map((c, i, all) => CANNED.slice(c, all[i + 1] ?? CANNED.length)).filter(Boolean);
       const h = harness();
       h.chat.submit('bitte');
@@ -147,8 +156,24 @@ describe('answers', () => {
 
   it.each([
     ['a failing call', { fail: 'CLI fehlt' }, [], 'Fehler: CLI fehlt'],
-    ['errors without text', {}, [['ai-error', 'kaputt'], ['ai-error', 'ganz']], 'Fehler: kaputt\nganz'],
-    ['errors after text', {}, [['ai-output', 'Antwort'], ['ai-error', 'egal']], 'Antwort'],
+    [
+      'errors without text',
+      {},
+      [
+        ['ai-error', 'kaputt'],
+        ['ai-error', 'ganz'],
+      ],
+      'Fehler: kaputt\nganz',
+    ],
+    [
+      'errors after text',
+      {},
+      [
+        ['ai-output', 'Antwort'],
+        ['ai-error', 'egal'],
+      ],
+      'Antwort',
+    ],
   ] as const)('%s', async (_name, opts, events, content) => {
     const h = harness(opts);
     h.chat.submit('eins');
@@ -168,9 +193,15 @@ describe('answers', () => {
     await h.settle();
     const hidden = h.messages().at(-2)! as AiMessage;
     expect(hidden.hidden).toBe(true);
-    expect(hidden.content).toBe(`[System: Element-Details]\nBlock "nope" nicht gefunden.\n\nSound "x" nicht gefunden.\n\n${FOLLOW_UP_END}`);
+    expect(hidden.content).toBe(
+      `[System: Element-Details]\nBlock "nope" nicht gefunden.\n\nSound "x" nicht gefunden.\n\n${FOLLOW_UP_END}`,
+    );
     expect(h.calls.at(-1)!.args.message).toBe(hidden.content);
-    expect(JSON.parse(h.calls.at(-1)!.args.history as string).map((m: { content: string }) => m.content)).toEqual(['bitte', 'Moment.', hidden.content]);
+    expect(JSON.parse(h.calls.at(-1)!.args.history as string).map((m: { content: string }) => m.content)).toEqual([
+      'bitte',
+      'Moment.',
+      hidden.content,
+    ]);
   });
 
   it.each([
@@ -216,7 +247,9 @@ describe('answers', () => {
     const after = shape(h.store.currentProject);
     expect(after.blocks).toEqual(before.blocks);
     expect(after.customClasses).toEqual([]);
-    expect(after.items.map((i: { name: string; customMethods: string }) => [i.name, i.customMethods])).toEqual([['gem', '']]);
+    expect(after.items.map((i: { name: string; customMethods: string }) => [i.name, i.customMethods])).toEqual([
+      ['gem', ''],
+    ]);
     const actions = h.messages().at(-1)!.actions!;
     expect(actions.map((a) => [a.type, a.applied, !!a.declined])).toEqual([
       ['add_block', false, true],

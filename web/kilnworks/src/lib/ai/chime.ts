@@ -5,7 +5,10 @@ export function chime(): void {
   try {
     context ??= new AudioContext();
     const t0 = context.currentTime;
-    for (const [freq, start] of [[660, 0], [880, 0.12]] as const) {
+    for (const [freq, start] of [
+      [660, 0],
+      [880, 0.12],
+    ] as const) {
       const osc = context.createOscillator();
       const gain = context.createGain();
       osc.type = 'sine';

@@ -3,26 +3,56 @@ import { CODE_FIELDS, type StudioProject } from '../project/types';
 
 type El = Record<string, unknown>;
 const kv = (pairs: [string, unknown][]) => '  ' + pairs.map(([k, v]) => `${k}=${v}`).join(', ');
-const code = (el: El, keys: readonly string[]) => keys.filter((k) => typeof el[k] === 'string' && el[k] !== '').map((k) => `  ${k}:\n${el[k]}`);
+const code = (el: El, keys: readonly string[]) =>
+  keys.filter((k) => typeof el[k] === 'string' && el[k] !== '').map((k) => `  ${k}:\n${el[k]}`);
 const list = (v: unknown) => `[${(Array.isArray(v) ? v : []).join(',')}]`;
 const head = (kind: string, el: El) => `${kind}: ${el.name} ("${el.displayName ?? ''}")`;
 
 function block(b: El): string[] {
-  const lines = [head('Block', b), kv([['hardness', b.hardness], ['resistance', b.resistance], ['lightLevel', b.lightLevel], ['sound', b.sound]]), kv([['transparent', !!b.transparent], ['requiresToolToBreak', !!b.requiresToolToBreak]])];
+  const lines = [
+    head('Block', b),
+    kv([
+      ['hardness', b.hardness],
+      ['resistance', b.resistance],
+      ['lightLevel', b.lightLevel],
+      ['sound', b.sound],
+    ]),
+    kv([
+      ['transparent', !!b.transparent],
+      ['requiresToolToBreak', !!b.requiresToolToBreak],
+    ]),
+  ];
   if (b.isOre) lines.push(`  isOre=true, oreProperties: ${JSON.stringify(b.oreProperties ?? {})}`);
   const be = b.blockEntity as El | undefined;
-  if (be) lines.push(`  blockEntity: ${kv([['inventorySize', be.inventorySize], ['hasTicker', !!be.hasTicker], ['tickCode', be.tickCode || '(leer)']]).trim()}`);
+  if (be)
+    lines.push(
+      `  blockEntity: ${kv([
+        ['inventorySize', be.inventorySize],
+        ['hasTicker', !!be.hasTicker],
+        ['tickCode', be.tickCode || '(leer)'],
+      ]).trim()}`,
+    );
   const props = Array.isArray(b.blockstateProperties) ? b.blockstateProperties : [];
   if (props.length) lines.push(`  blockstateProperties: ${JSON.stringify(props)}`);
   const vs = Array.isArray(b.blockstateVariants) ? (b.blockstateVariants as El[]) : [];
-  if (vs.length) lines.push(`  blockstateVariants: ${JSON.stringify(vs.map((v) => ({ condition: v.condition, hasTexture: !!v.textureUrl, rotationY: v.rotationY })))}`);
+  if (vs.length)
+    lines.push(
+      `  blockstateVariants: ${JSON.stringify(vs.map((v) => ({ condition: v.condition, hasTexture: !!v.textureUrl, rotationY: v.rotationY })))}`,
+    );
   lines.push(kv([['creativeTab', b.creativeTab]]), ...code(b, CODE_FIELDS.block));
   if (b.textureUrl) lines.push('  [hat Textur]');
   return lines;
 }
 
 function item(i: El): string[] {
-  const lines = [head('Item', i), kv([['stackSize', i.stackSize], ['rarity', i.rarity], ['durability', i.durability]])];
+  const lines = [
+    head('Item', i),
+    kv([
+      ['stackSize', i.stackSize],
+      ['rarity', i.rarity],
+      ['durability', i.durability],
+    ]),
+  ];
   if (i.isTool) lines.push(`  isTool=true, toolType=${i.toolType}, toolTier=${i.toolTier}`);
   if (i.isArmor) lines.push(`  isArmor=true, armorSlot=${i.armorSlot}`);
   if (i.isFood) lines.push(`  isFood=true, hunger=${i.foodHunger}, saturation=${i.foodSaturation}`);
@@ -32,9 +62,20 @@ function item(i: El): string[] {
 function entity(e: El): string[] {
   return [
     head('Entity', e),
-    kv([['health', e.health], ['speed', e.speed], ['attackDamage', e.attackDamage], ['armor', e.armor]]),
-    kv([['hostile', !!e.hostile], ['entityType', e.entityType]]),
-    kv([['drops', list(e.drops)], ['biomes', list(e.spawnBiomes)]]),
+    kv([
+      ['health', e.health],
+      ['speed', e.speed],
+      ['attackDamage', e.attackDamage],
+      ['armor', e.armor],
+    ]),
+    kv([
+      ['hostile', !!e.hostile],
+      ['entityType', e.entityType],
+    ]),
+    kv([
+      ['drops', list(e.drops)],
+      ['biomes', list(e.spawnBiomes)],
+    ]),
     ...code(e, CODE_FIELDS.entity),
   ];
 }
@@ -43,7 +84,11 @@ function gui(g: El): string[] {
   const els = Array.isArray(g.elements) ? (g.elements as El[]) : [];
   return [
     head('GUI', g),
-    kv([['type', g.type], ['size', `${g.width}x${g.height}`], ['playerInv', g.showPlayerInventory !== false]]),
+    kv([
+      ['type', g.type],
+      ['size', `${g.width}x${g.height}`],
+      ['playerInv', g.showPlayerInventory !== false],
+    ]),
     kv([['linkedBlock', g.linkedBlock ?? '']]),
     `  Elemente (${els.length}):`,
     ...els.map((e) => {
@@ -69,18 +114,42 @@ function advancement(a: El): string[] {
   if (a.criteriaEntity) criteria += ` entity=${a.criteriaEntity}`;
   return [
     head('Advancement', a),
-    kv([['description', `"${a.description ?? ''}"`], ['icon', a.icon], ['frame', a.frame]]),
-    kv([['criteria', criteria], ['parent', a.parent ?? '']]),
-    kv([['announce', a.announceToChat !== false], ['toast', a.showToast !== false], ['hidden', !!a.hidden], ['xp', a.rewardExperience ?? 0]]),
+    kv([
+      ['description', `"${a.description ?? ''}"`],
+      ['icon', a.icon],
+      ['frame', a.frame],
+    ]),
+    kv([
+      ['criteria', criteria],
+      ['parent', a.parent ?? ''],
+    ]),
+    kv([
+      ['announce', a.announceToChat !== false],
+      ['toast', a.showToast !== false],
+      ['hidden', !!a.hidden],
+      ['xp', a.rewardExperience ?? 0],
+    ]),
   ];
 }
 
 function enchantment(e: El): string[] {
   return [
     head('Enchantment', e),
-    kv([['maxLevel', e.maxLevel], ['rarity', e.rarity], ['target', e.target]]),
-    kv([['treasure', !!e.isTreasure], ['curse', !!e.isCurse], ['tradeable', e.isTradeable !== false], ['discoverable', e.isDiscoverable !== false]]),
-    kv([['incompatible', list(e.incompatible)], ['effect', `"${e.effectDescription ?? ''}"`]]),
+    kv([
+      ['maxLevel', e.maxLevel],
+      ['rarity', e.rarity],
+      ['target', e.target],
+    ]),
+    kv([
+      ['treasure', !!e.isTreasure],
+      ['curse', !!e.isCurse],
+      ['tradeable', e.isTradeable !== false],
+      ['discoverable', e.isDiscoverable !== false],
+    ]),
+    kv([
+      ['incompatible', list(e.incompatible)],
+      ['effect', `"${e.effectDescription ?? ''}"`],
+    ]),
   ];
 }
 
@@ -112,7 +181,11 @@ const KINDS: Record<string, [keyof StudioProject, string, (el: El) => string[]]>
   advancement: ['advancements', 'Advancement', advancement],
   enchantment: ['enchantments', 'Enchantment', enchantment],
   loot_table: ['lootTables', 'Loot Table', lootTable],
-  creative_tab: ['creativeTabs', 'Creative Tab', (t) => [`Creative Tab: ${t.name} ("${t.displayName ?? ''}"), icon=${t.iconItem ?? ''}`]],
+  creative_tab: [
+    'creativeTabs',
+    'Creative Tab',
+    (t) => [`Creative Tab: ${t.name} ("${t.displayName ?? ''}"), icon=${t.iconItem ?? ''}`],
+  ],
   sound: ['customSounds', 'Sound', (s) => [`Sound: ${s.name} ("${s.displayName ?? ''}"), hasData=${!!s.oggDataUrl}`]],
 };
 

@@ -29,7 +29,8 @@ export function inline(text: string): Inline[] {
     if (m.index! > at) out.push({ kind: 'text', text: text.slice(at, m.index) });
     if (m[1] !== undefined) out.push({ kind: 'bold', text: m[1] });
     else if (m[2] !== undefined) out.push({ kind: 'code', text: m[2] });
-    else if (m[3] !== undefined) out.push(webUrl(m[4]) ? { kind: 'link', text: m[3], url: m[4] } : { kind: 'text', text: m[3] });
+    else if (m[3] !== undefined)
+      out.push(webUrl(m[4]) ? { kind: 'link', text: m[3], url: m[4] } : { kind: 'text', text: m[3] });
     else out.push({ kind: 'em', text: m[5] });
     at = m.index! + m[0].length;
   }

@@ -108,7 +108,11 @@ function blocks(text: string): Block[] {
       data = null; // a broken object drops only its own action
     }
     const ok = data !== null && typeof data === 'object' && !Array.isArray(data);
-    out.push({ start, end, action: ok ? { type: m[1], label: labelOf(m[1], data as ActionData), data: data as ActionData, applied: false } : null });
+    out.push({
+      start,
+      end,
+      action: ok ? { type: m[1], label: labelOf(m[1], data as ActionData), data: data as ActionData, applied: false } : null,
+    });
   }
   return out.filter((b, i) => i === 0 || b.start >= out[i - 1].end);
 }
@@ -120,7 +124,13 @@ export function planQuestions(text: string): PlanQuestion[] {
   for (const line of text.split('\n')) {
     const m = PLAN_LINE.exec(line);
     if (!m) continue;
-    out.push({ question: m[1].trim(), options: m[2].split('|').map((o) => o.trim()).filter(Boolean) });
+    out.push({
+      question: m[1].trim(),
+      options: m[2]
+        .split('|')
+        .map((o) => o.trim())
+        .filter(Boolean),
+    });
   }
   return out;
 }

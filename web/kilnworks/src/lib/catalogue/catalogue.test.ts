@@ -19,7 +19,11 @@ describe('vanilla catalogue', () => {
     expect([VANILLA_ITEM_IDS.length, new Set(VANILLA_ITEM_IDS).size]).toEqual([174, 174]);
     const labels = VanillaCatalogue.map((e) => e.label);
     expect(labels).toEqual([...labels].sort());
-    expect(VanillaCatalogue.find((e) => e.id === 'minecraft:golden_hoe')).toEqual({ id: 'minecraft:golden_hoe', label: 'golden hoe', category: 'item' });
+    expect(VanillaCatalogue.find((e) => e.id === 'minecraft:golden_hoe')).toEqual({
+      id: 'minecraft:golden_hoe',
+      label: 'golden hoe',
+      category: 'item',
+    });
   });
 });
 
@@ -41,7 +45,10 @@ describe('item picker options', () => {
   it('shows at most 50 options, project ones labelled by display name or name', () => {
     const list = pickerList(project(), '');
     expect(list.shown).toHaveLength(50);
-    expect(list.shown.slice(0, 2).map((o) => [o.label, o.group, o.texture])).toEqual([['Rubinerz', 'Projekt', PNG], ['ruby', 'Projekt', undefined]]);
+    expect(list.shown.slice(0, 2).map((o) => [o.label, o.group, o.texture])).toEqual([
+      ['Rubinerz', 'Projekt', PNG],
+      ['ruby', 'Projekt', undefined],
+    ]);
   });
 
   it('finds a chosen id picture among the project elements by the name after ":"', () => {
@@ -54,9 +61,18 @@ describe('vanilla texture lookup', () => {
   it('tries item then block folder per candidate, caches hits and remembers misses', async () => {
     const asked: string[] = [];
     const have = new Set(['B/block/furnace_front.png']);
-    const lookup = createTextureLookup(async () => 'B', async (url) => (asked.push(url), have.has(url) ? new Blob(['x']) : null), async () => PNG);
+    const lookup = createTextureLookup(
+      async () => 'B',
+      async (url) => (asked.push(url), have.has(url) ? new Blob(['x']) : null),
+      async () => PNG,
+    );
     expect(await lookup('minecraft:furnace')).toBe(PNG);
-    expect(asked).toEqual(['B/item/furnace.png', 'B/block/furnace.png', 'B/item/furnace_front.png', 'B/block/furnace_front.png']);
+    expect(asked).toEqual([
+      'B/item/furnace.png',
+      'B/block/furnace.png',
+      'B/item/furnace_front.png',
+      'B/block/furnace_front.png',
+    ]);
     expect(await lookup('minecraft:furnace')).toBe(PNG);
     expect(await lookup('minecraft:nope')).toBeNull();
     expect(await lookup('minecraft:nope')).toBeNull();

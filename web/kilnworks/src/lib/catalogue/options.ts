@@ -52,4 +52,5 @@ export function projectTexture(p: StudioProject | null | undefined, id: string):
 }
 
 /** Only pictures the studio itself keeps are shown: a document never makes the page load from elsewhere. */
-export const safeImage = (url: string | null | undefined) => (url && url.startsWith('data:image/png;base64,') ? url : undefined);
+export const safeImage = (url: string | null | undefined) =>
+  url && url.startsWith('data:image/png;base64,') ? url : undefined;

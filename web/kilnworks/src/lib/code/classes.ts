@@ -21,7 +21,13 @@ export const classTemplate = (loader: CodeLoader) =>
     '}',
   ].join('\n');
 
-export const newCustomClass = (loader: CodeLoader): CustomClass => ({ id: newId(), name: 'NewClass', packageSuffix: '', code: classTemplate(loader), description: '' });
+export const newCustomClass = (loader: CodeLoader): CustomClass => ({
+  id: newId(),
+  name: 'NewClass',
+  packageSuffix: '',
+  code: classTemplate(loader),
+  description: '',
+});
 
 /** Classes compiled from procedures are rewritten from them; the Code tab lists every class. */
 export const isProcedureClass = (c: CustomClass) => String(c.id).startsWith('proc_');

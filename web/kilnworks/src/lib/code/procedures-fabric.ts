@@ -22,7 +22,9 @@ const REGISTER: Record<string, string[]> = {
     '    return net.minecraft.util.TypedActionResult.pass(player.getStackInHand(hand));',
     '});',
   ],
-  blockBreak: [`${FAPI}event.player.PlayerBlockBreakEvents.AFTER.register((world, player, pos, state, blockEntity) -> run(player, world, pos, player));`],
+  blockBreak: [
+    `${FAPI}event.player.PlayerBlockBreakEvents.AFTER.register((world, player, pos, state, blockEntity) -> run(player, world, pos, player));`,
+  ],
   entityHurt: [
     `${FAPI}entity.event.v1.ServerLivingEntityEvents.ALLOW_DAMAGE.register((entity, source, amount) -> {`,
     `    run(entity instanceof ${PLAYER} p ? p : null, entity.getWorld(), entity.getBlockPos(), entity);`,
@@ -33,7 +35,9 @@ const REGISTER: Record<string, string[]> = {
     `${FAPI}entity.event.v1.ServerLivingEntityEvents.AFTER_DEATH.register((entity, source) ->`,
     `    run(entity instanceof ${PLAYER} p ? p : null, entity.getWorld(), entity.getBlockPos(), entity));`,
   ],
-  playerJoin: [`${FAPI}networking.v1.ServerPlayConnectionEvents.JOIN.register((handler, sender, server) -> run(handler.player, handler.player.getWorld(), handler.player.getBlockPos(), handler.player));`],
+  playerJoin: [
+    `${FAPI}networking.v1.ServerPlayConnectionEvents.JOIN.register((handler, sender, server) -> run(handler.player, handler.player.getWorld(), handler.player.getBlockPos(), handler.player));`,
+  ],
   playerTick: [
     `${FAPI}event.lifecycle.v1.ServerTickEvents.END_SERVER_TICK.register(server -> {`,
     '    for (net.minecraft.server.network.ServerPlayerEntity player : server.getPlayerManager().getPlayerList())',
@@ -51,12 +55,25 @@ const CLASSES: [string, string][] = [
   ['net.minecraft.sounds.SoundEvents.', 'net.minecraft.sound.SoundEvents.'],
 ];
 export const YARN_EFFECTS: Record<string, string> = {
-  MOVEMENT_SPEED: 'SPEED', MOVEMENT_SLOWDOWN: 'SLOWNESS', DIG_SPEED: 'HASTE', DIG_SLOWDOWN: 'MINING_FATIGUE', DAMAGE_BOOST: 'STRENGTH',
-  HEAL: 'INSTANT_HEALTH', HARM: 'INSTANT_DAMAGE', JUMP: 'JUMP_BOOST', CONFUSION: 'NAUSEA', DAMAGE_RESISTANCE: 'RESISTANCE',
+  MOVEMENT_SPEED: 'SPEED',
+  MOVEMENT_SLOWDOWN: 'SLOWNESS',
+  DIG_SPEED: 'HASTE',
+  DIG_SLOWDOWN: 'MINING_FATIGUE',
+  DAMAGE_BOOST: 'STRENGTH',
+  HEAL: 'INSTANT_HEALTH',
+  HARM: 'INSTANT_DAMAGE',
+  JUMP: 'JUMP_BOOST',
+  CONFUSION: 'NAUSEA',
+  DAMAGE_RESISTANCE: 'RESISTANCE',
 };
 const YARN_SOUNDS: Record<string, string> = {
-  EXPERIENCE_ORB_PICKUP: 'ENTITY_EXPERIENCE_ORB_PICKUP', PLAYER_LEVELUP: 'ENTITY_PLAYER_LEVELUP', GENERIC_EXPLODE: 'ENTITY_GENERIC_EXPLODE',
-  ANVIL_LAND: 'BLOCK_ANVIL_LAND', NOTE_BLOCK_PLING: 'BLOCK_NOTE_BLOCK_PLING', ITEM_PICKUP: 'ENTITY_ITEM_PICKUP', LIGHTNING_BOLT_THUNDER: 'ENTITY_LIGHTNING_BOLT_THUNDER',
+  EXPERIENCE_ORB_PICKUP: 'ENTITY_EXPERIENCE_ORB_PICKUP',
+  PLAYER_LEVELUP: 'ENTITY_PLAYER_LEVELUP',
+  GENERIC_EXPLODE: 'ENTITY_GENERIC_EXPLODE',
+  ANVIL_LAND: 'BLOCK_ANVIL_LAND',
+  NOTE_BLOCK_PLING: 'BLOCK_NOTE_BLOCK_PLING',
+  ITEM_PICKUP: 'ENTITY_ITEM_PICKUP',
+  LIGHTNING_BOLT_THUNDER: 'ENTITY_LIGHTNING_BOLT_THUNDER',
 };
 
 /** A reference to a game constant in yarn names; anything else is kept as typed. */
@@ -64,7 +81,11 @@ export function yarnRef(ref: string): string {
   for (const [mojang, yarn] of CLASSES) {
     if (!ref.startsWith(mojang)) continue;
     const name = ref.slice(mojang.length);
-    const renamed = mojang.includes('MobEffects') ? YARN_EFFECTS[name] : mojang.includes('SoundEvents') ? YARN_SOUNDS[name] : undefined;
+    const renamed = mojang.includes('MobEffects')
+      ? YARN_EFFECTS[name]
+      : mojang.includes('SoundEvents')
+        ? YARN_SOUNDS[name]
+        : undefined;
     return yarn + (renamed ?? name);
   }
   return ref;
@@ -72,8 +93,12 @@ export function yarnRef(ref: string): string {
 
 const ACTIONS: Record<string, (p: Params) => string[]> = {
   chat: (p) => [`if (player != null) player.sendMessage(net.minecraft.text.Text.literal("${p.text('text')}"));`],
-  give: (p) => [`if (player != null) player.getInventory().insertStack(new net.minecraft.item.ItemStack(${yarnRef(p.raw('item'))}, ${p.int('count', 1)}));`],
-  sound: (p) => [`level.playSound(null, pos, ${yarnRef(p.raw('sound'))}, net.minecraft.sound.SoundCategory.PLAYERS, 1.0f, 1.0f);`],
+  give: (p) => [
+    `if (player != null) player.getInventory().insertStack(new net.minecraft.item.ItemStack(${yarnRef(p.raw('item'))}, ${p.int('count', 1)}));`,
+  ],
+  sound: (p) => [
+    `level.playSound(null, pos, ${yarnRef(p.raw('sound'))}, net.minecraft.sound.SoundCategory.PLAYERS, 1.0f, 1.0f);`,
+  ],
   lightning: () => [
     '{',
     '    net.minecraft.entity.LightningEntity bolt = net.minecraft.entity.EntityType.LIGHTNING_BOLT.create(level);',
@@ -87,7 +112,9 @@ const ACTIONS: Record<string, (p: Params) => string[]> = {
   effect: (p) => [
     `if (entity instanceof ${LIVING} living) living.addStatusEffect(new net.minecraft.entity.effect.StatusEffectInstance(${yarnRef(p.raw('effect'))}, ${p.int('seconds', 1, 20)}, ${p.int('amplifier', 0)}));`,
   ],
-  explode: (p) => [`level.createExplosion(null, pos.getX() + 0.5, pos.getY() + 0.5, pos.getZ() + 0.5, ${p.float('power')}, net.minecraft.world.World.ExplosionSourceType.NONE);`],
+  explode: (p) => [
+    `level.createExplosion(null, pos.getX() + 0.5, pos.getY() + 0.5, pos.getZ() + 0.5, ${p.float('power')}, net.minecraft.world.World.ExplosionSourceType.NONE);`,
+  ],
   heal: (p) => [`if (entity instanceof ${LIVING} living) living.heal(${p.float('amount')});`],
   xp: (p) => [`if (player != null) player.addExperience(${p.int('amount', -2147483648)});`],
   particle: (p) => [

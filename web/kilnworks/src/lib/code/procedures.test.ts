@@ -6,12 +6,27 @@ import type { CodeLoader } from './loader';
 import { compileProcedure, newAction, pascalCase, procedureClassName, procedurePatch } from './procedures';
 import { yarnRef } from './procedures-fabric';
 
-const proc = (p: Partial<Procedure>): Procedure => ({ id: 'ab-12-cd', name: 'Heal', trigger: 'rightClickBlock', actions: [], ...p });
-const body = (p: Procedure, modId = 'ruby') => compileProcedure(p, modId).split('\n').filter((l) => l.startsWith('        ')).map((l) => l.slice(8));
+const proc = (p: Partial<Procedure>): Procedure => ({
+  id: 'ab-12-cd',
+  name: 'Heal',
+  trigger: 'rightClickBlock',
+  actions: [],
+  ...p,
+});
+const body = (p: Procedure, modId = 'ruby') =>
+  compileProcedure(p, modId)
+    .split('\n')
+    .filter((l) => l.startsWith('        '))
+    .map((l) => l.slice(8));
 
 describe('class names', () => {
-  it.each<[string, string]>([['my cool-proc', 'MyCoolProc'], ['already Pascal', 'AlreadyPascal'], ['ümlaut ok', 'MlautOk'], ['---', 'X'], ['2 fast', '2Fast']])(
-    'PascalCase(%j) = %s', (text, out) => expect(pascalCase(text)).toBe(out));
+  it.each<[string, string]>([
+    ['my cool-proc', 'MyCoolProc'],
+    ['already Pascal', 'AlreadyPascal'],
+    ['ümlaut ok', 'MlautOk'],
+    ['---', 'X'],
+    ['2 fast', '2Fast'],
+  ])('PascalCase(%j) = %s', (text, out) => expect(pascalCase(text)).toBe(out));
 
   it.each<[Partial<Procedure>, string]>([
     [{ name: 'Heil Spieler', id: '3f2a9c-xx' }, 'ProcHeilSpieler3f2a'],
@@ -28,33 +43,53 @@ describe('class names', () => {
 
 describe('compiled source', () => {
   it('a procedure without actions', () => {
-    expect(compileProcedure(proc({}), 'Ruby Mod!')).toBe([
-      'import net.minecraftforge.fml.common.Mod;',
-      'import net.minecraftforge.eventbus.api.SubscribeEvent;',
-      '',
-      '@Mod.EventBusSubscriber(modid = "rubymod", bus = Mod.EventBusSubscriber.Bus.FORGE)',
-      'public class ProcHealAb12 {',
-      '    @SubscribeEvent',
-      '    public static void handle(net.minecraftforge.event.entity.player.PlayerInteractEvent.RightClickBlock event) {',
-      '        net.minecraft.world.entity.player.Player player = event.getEntity();',
-      '        net.minecraft.world.level.Level level = event.getLevel();',
-      '        net.minecraft.core.BlockPos pos = event.getPos();',
-      '        net.minecraft.world.entity.Entity entity = player;',
-      '        if (level.isClientSide) return;',
-      '        // (keine Aktionen)',
-      '    }',
-      '}',
-      '',
-    ].join('\n'));
+    expect(compileProcedure(proc({}), 'Ruby Mod!')).toBe(
+      [
+        'import net.minecraftforge.fml.common.Mod;',
+        'import net.minecraftforge.eventbus.api.SubscribeEvent;',
+        '',
+        '@Mod.EventBusSubscriber(modid = "rubymod", bus = Mod.EventBusSubscriber.Bus.FORGE)',
+        'public class ProcHealAb12 {',
+        '    @SubscribeEvent',
+        '    public static void handle(net.minecraftforge.event.entity.player.PlayerInteractEvent.RightClickBlock event) {',
+        '        net.minecraft.world.entity.player.Player player = event.getEntity();',
+        '        net.minecraft.world.level.Level level = event.getLevel();',
+        '        net.minecraft.core.BlockPos pos = event.getPos();',
+        '        net.minecraft.world.entity.Entity entity = player;',
+        '        if (level.isClientSide) return;',
+        '        // (keine Aktionen)',
+        '    }',
+        '}',
+        '',
+      ].join('\n'),
+    );
     expect(compileProcedure(proc({}), '!!')).toContain('modid = "kilnworks"');
   });
 
   it.each<[string, string[]]>([
-    ['playerTick', ['if (event.phase != net.minecraftforge.event.TickEvent.Phase.END) return;', 'net.minecraft.world.entity.player.Player player = event.player;']],
-    ['entityHurt', ['net.minecraft.world.entity.Entity entity = event.getEntity();', 'net.minecraft.world.level.Level level = entity.level();',
-      'net.minecraft.core.BlockPos pos = entity.blockPosition();',
-      'net.minecraft.world.entity.player.Player player = entity instanceof net.minecraft.world.entity.player.Player p ? p : null;']],
-    ['blockBreak', ['net.minecraft.world.entity.player.Player player = event.getPlayer();', 'net.minecraft.world.level.Level level = player.level();']],
+    [
+      'playerTick',
+      [
+        'if (event.phase != net.minecraftforge.event.TickEvent.Phase.END) return;',
+        'net.minecraft.world.entity.player.Player player = event.player;',
+      ],
+    ],
+    [
+      'entityHurt',
+      [
+        'net.minecraft.world.entity.Entity entity = event.getEntity();',
+        'net.minecraft.world.level.Level level = entity.level();',
+        'net.minecraft.core.BlockPos pos = entity.blockPosition();',
+        'net.minecraft.world.entity.player.Player player = entity instanceof net.minecraft.world.entity.player.Player p ? p : null;',
+      ],
+    ],
+    [
+      'blockBreak',
+      [
+        'net.minecraft.world.entity.player.Player player = event.getPlayer();',
+        'net.minecraft.world.level.Level level = player.level();',
+      ],
+    ],
     ['nonsense', ['net.minecraft.core.BlockPos pos = event.getPos();']],
   ])('trigger %s', (trigger, lines) => {
     const b = body(proc({ trigger }));
@@ -62,28 +97,84 @@ describe('compiled source', () => {
     expect(b.at(-2)).toBe('if (level.isClientSide) return;');
   });
 
-  it('an unknown trigger compiles with the first trigger\'s event', () => {
+  it("an unknown trigger compiles with the first trigger's event", () => {
     expect(compileProcedure(proc({ trigger: 'moonrise' }), 'x')).toContain('PlayerInteractEvent.RightClickBlock event');
   });
 
   it.each<[string, Record<string, unknown>, string]>([
-    ['chat', { text: 'Sag "hi" \\ tschüss' }, 'if (player != null) player.sendSystemMessage(net.minecraft.network.chat.Component.literal("Sag \\"hi\\" \\\\ tschüss"));'],
-    ['chat', { text: 'a\nb' }, 'if (player != null) player.sendSystemMessage(net.minecraft.network.chat.Component.literal("a\\nb"));'],
-    ['chat', { text: '' }, 'if (player != null) player.sendSystemMessage(net.minecraft.network.chat.Component.literal("Hallo Welt"));'],
-    ['give', { count: '2.6' }, 'if (player != null) player.getInventory().add(new net.minecraft.world.item.ItemStack(net.minecraft.world.item.Items.DIAMOND, 3));'],
-    ['give', { count: '-4', item: 'net.minecraft.world.item.Items.APPLE' }, 'if (player != null) player.getInventory().add(new net.minecraft.world.item.ItemStack(net.minecraft.world.item.Items.APPLE, 1));'],
-    ['give', { count: 'abc' }, 'if (player != null) player.getInventory().add(new net.minecraft.world.item.ItemStack(net.minecraft.world.item.Items.DIAMOND, 1));'],
-    ['give', { count: '1e30' }, 'if (player != null) player.getInventory().add(new net.minecraft.world.item.ItemStack(net.minecraft.world.item.Items.DIAMOND, 2147483647));'],
-    ['sound', {}, 'level.playSound(null, pos, net.minecraft.sounds.SoundEvents.EXPERIENCE_ORB_PICKUP, net.minecraft.sounds.SoundSource.PLAYERS, 1.0f, 1.0f);'],
+    [
+      'chat',
+      { text: 'Sag "hi" \\ tschüss' },
+      'if (player != null) player.sendSystemMessage(net.minecraft.network.chat.Component.literal("Sag \\"hi\\" \\\\ tschüss"));',
+    ],
+    [
+      'chat',
+      { text: 'a\nb' },
+      'if (player != null) player.sendSystemMessage(net.minecraft.network.chat.Component.literal("a\\nb"));',
+    ],
+    [
+      'chat',
+      { text: '' },
+      'if (player != null) player.sendSystemMessage(net.minecraft.network.chat.Component.literal("Hallo Welt"));',
+    ],
+    [
+      'give',
+      { count: '2.6' },
+      'if (player != null) player.getInventory().add(new net.minecraft.world.item.ItemStack(net.minecraft.world.item.Items.DIAMOND, 3));',
+    ],
+    [
+      'give',
+      { count: '-4', item: 'net.minecraft.world.item.Items.APPLE' },
+      'if (player != null) player.getInventory().add(new net.minecraft.world.item.ItemStack(net.minecraft.world.item.Items.APPLE, 1));',
+    ],
+    [
+      'give',
+      { count: 'abc' },
+      'if (player != null) player.getInventory().add(new net.minecraft.world.item.ItemStack(net.minecraft.world.item.Items.DIAMOND, 1));',
+    ],
+    [
+      'give',
+      { count: '1e30' },
+      'if (player != null) player.getInventory().add(new net.minecraft.world.item.ItemStack(net.minecraft.world.item.Items.DIAMOND, 2147483647));',
+    ],
+    [
+      'sound',
+      {},
+      'level.playSound(null, pos, net.minecraft.sounds.SoundEvents.EXPERIENCE_ORB_PICKUP, net.minecraft.sounds.SoundSource.PLAYERS, 1.0f, 1.0f);',
+    ],
     ['fire', { seconds: '-2' }, 'if (entity != null) entity.setSecondsOnFire(0);'],
-    ['effect', { seconds: '2.4', amplifier: 'x' }, 'if (entity instanceof net.minecraft.world.entity.LivingEntity living) living.addEffect(new net.minecraft.world.effect.MobEffectInstance(net.minecraft.world.effect.MobEffects.MOVEMENT_SPEED, 40, 0));'],
-    ['effect', { seconds: 0 }, 'if (entity instanceof net.minecraft.world.entity.LivingEntity living) living.addEffect(new net.minecraft.world.effect.MobEffectInstance(net.minecraft.world.effect.MobEffects.MOVEMENT_SPEED, 1, 0));'],
-    ['explode', { power: '2.5' }, 'level.explode(null, pos.getX() + 0.5, pos.getY() + 0.5, pos.getZ() + 0.5, 2.5f, net.minecraft.world.level.Level.ExplosionInteraction.NONE);'],
-    ['explode', { power: 'Infinity' }, 'level.explode(null, pos.getX() + 0.5, pos.getY() + 0.5, pos.getZ() + 0.5, 2f, net.minecraft.world.level.Level.ExplosionInteraction.NONE);'],
+    [
+      'effect',
+      { seconds: '2.4', amplifier: 'x' },
+      'if (entity instanceof net.minecraft.world.entity.LivingEntity living) living.addEffect(new net.minecraft.world.effect.MobEffectInstance(net.minecraft.world.effect.MobEffects.MOVEMENT_SPEED, 40, 0));',
+    ],
+    [
+      'effect',
+      { seconds: 0 },
+      'if (entity instanceof net.minecraft.world.entity.LivingEntity living) living.addEffect(new net.minecraft.world.effect.MobEffectInstance(net.minecraft.world.effect.MobEffects.MOVEMENT_SPEED, 1, 0));',
+    ],
+    [
+      'explode',
+      { power: '2.5' },
+      'level.explode(null, pos.getX() + 0.5, pos.getY() + 0.5, pos.getZ() + 0.5, 2.5f, net.minecraft.world.level.Level.ExplosionInteraction.NONE);',
+    ],
+    [
+      'explode',
+      { power: 'Infinity' },
+      'level.explode(null, pos.getX() + 0.5, pos.getY() + 0.5, pos.getZ() + 0.5, 2f, net.minecraft.world.level.Level.ExplosionInteraction.NONE);',
+    ],
     ['heal', { amount: null }, 'if (entity instanceof net.minecraft.world.entity.LivingEntity living) living.heal(4f);'],
     ['xp', { amount: '7.5' }, 'if (player != null) player.giveExperiencePoints(8);'],
-    ['particle', { count: 0 }, 'if (level instanceof net.minecraft.server.level.ServerLevel server) server.sendParticles(net.minecraft.core.particles.ParticleTypes.HEART, pos.getX() + 0.5, pos.getY() + 1.0, pos.getZ() + 0.5, 1, 0.3, 0.3, 0.3, 0.02);'],
-    ['command', { cmd: 'say "x"' }, 'if (level instanceof net.minecraft.server.level.ServerLevel server) server.getServer().getCommands().performPrefixedCommand(server.getServer().createCommandSourceStack().withSuppressedOutput().withPermission(4), "say \\"x\\"");'],
+    [
+      'particle',
+      { count: 0 },
+      'if (level instanceof net.minecraft.server.level.ServerLevel server) server.sendParticles(net.minecraft.core.particles.ParticleTypes.HEART, pos.getX() + 0.5, pos.getY() + 1.0, pos.getZ() + 0.5, 1, 0.3, 0.3, 0.3, 0.02);',
+    ],
+    [
+      'command',
+      { cmd: 'say "x"' },
+      'if (level instanceof net.minecraft.server.level.ServerLevel server) server.getServer().getCommands().performPrefixedCommand(server.getServer().createCommandSourceStack().withSuppressedOutput().withPermission(4), "say \\"x\\"");',
+    ],
   ])('action %s %j', (kind, params, line) => {
     const b = body(proc({ actions: [{ kind, params: { ...newAction(kind).params, ...params } }] }));
     expect(b.slice(b.indexOf('if (level.isClientSide) return;') + 1)).toEqual([line]);
@@ -93,7 +184,9 @@ describe('compiled source', () => {
     const b = body(proc({ actions: [newAction('lightning'), { kind: 'teleport', params: {} }, newAction('lightning')] }));
     const after = b.slice(b.indexOf('if (level.isClientSide) return;') + 1);
     expect(after.filter((l) => l === '{')).toHaveLength(2);
-    expect(after[1]).toBe('    net.minecraft.world.entity.LightningBolt bolt = net.minecraft.world.entity.EntityType.LIGHTNING_BOLT.create(level);');
+    expect(after[1]).toBe(
+      '    net.minecraft.world.entity.LightningBolt bolt = net.minecraft.world.entity.EntityType.LIGHTNING_BOLT.create(level);',
+    );
     expect(after).toHaveLength(14);
   });
 });
@@ -123,36 +216,73 @@ describe('procedure changes rewrite the compiled classes', () => {
 describe('each loader gets its own annotation, events and names', () => {
   const every = proc({ actions: ['fire', 'effect', 'sound', 'give'].map(newAction) });
   it.each<[CodeLoader, string, string[]]>([
-    ['forge', 'rightClickBlock', ['@Mod.EventBusSubscriber(modid = "ruby", bus = Mod.EventBusSubscriber.Bus.FORGE)', 'entity.setSecondsOnFire(5)', 'MobEffects.MOVEMENT_SPEED']],
-    ['neoforge', 'rightClickBlock', ['import net.neoforged.fml.common.EventBusSubscriber;', '@EventBusSubscriber(modid = "ruby", bus = EventBusSubscriber.Bus.GAME)',
-      'handle(net.neoforged.neoforge.event.entity.player.PlayerInteractEvent.RightClickBlock event)', 'entity.igniteForSeconds(5)']],
-    ['neoforge', 'playerTick', ['handle(net.neoforged.neoforge.event.tick.PlayerTickEvent.Post event)', 'player = event.getEntity();']],
+    [
+      'forge',
+      'rightClickBlock',
+      [
+        '@Mod.EventBusSubscriber(modid = "ruby", bus = Mod.EventBusSubscriber.Bus.FORGE)',
+        'entity.setSecondsOnFire(5)',
+        'MobEffects.MOVEMENT_SPEED',
+      ],
+    ],
+    [
+      'neoforge',
+      'rightClickBlock',
+      [
+        'import net.neoforged.fml.common.EventBusSubscriber;',
+        '@EventBusSubscriber(modid = "ruby", bus = EventBusSubscriber.Bus.GAME)',
+        'handle(net.neoforged.neoforge.event.entity.player.PlayerInteractEvent.RightClickBlock event)',
+        'entity.igniteForSeconds(5)',
+      ],
+    ],
+    [
+      'neoforge',
+      'playerTick',
+      ['handle(net.neoforged.neoforge.event.tick.PlayerTickEvent.Post event)', 'player = event.getEntity();'],
+    ],
     ['neoforge', 'entityHurt', ['handle(net.neoforged.neoforge.event.entity.living.LivingDamageEvent.Post event)']],
-    ['fabric', 'rightClickBlock', ['public static void register() {', 'net.fabricmc.fabric.api.event.player.UseBlockCallback.EVENT.register((player, world, hand, hit) -> {',
-      'entity.setOnFireFor(5)', 'net.minecraft.entity.effect.StatusEffects.SPEED', 'net.minecraft.sound.SoundEvents.ENTITY_EXPERIENCE_ORB_PICKUP', 'new net.minecraft.item.ItemStack(net.minecraft.item.Items.DIAMOND, 1)']],
+    [
+      'fabric',
+      'rightClickBlock',
+      [
+        'public static void register() {',
+        'net.fabricmc.fabric.api.event.player.UseBlockCallback.EVENT.register((player, world, hand, hit) -> {',
+        'entity.setOnFireFor(5)',
+        'net.minecraft.entity.effect.StatusEffects.SPEED',
+        'net.minecraft.sound.SoundEvents.ENTITY_EXPERIENCE_ORB_PICKUP',
+        'new net.minecraft.item.ItemStack(net.minecraft.item.Items.DIAMOND, 1)',
+      ],
+    ],
     ['fabric', 'playerTick', ['ServerTickEvents.END_SERVER_TICK.register(server -> {']],
     ['fabric', 'moonrise', ['UseBlockCallback.EVENT.register']],
   ])('%s, trigger %s', (loader, trigger, lines) => {
     const code = compileProcedure({ ...every, trigger }, 'ruby', loader);
     for (const l of lines) expect(code).toContain(l);
-    const foreign = loader === 'forge' ? /neoforged|fabricmc/ : loader === 'neoforge' ? /minecraftforge|fabricmc/ : /minecraftforge|neoforged|net\.minecraft\.world\.(item|entity|level|effect)|@Mod/;
+    const foreign =
+      loader === 'forge'
+        ? /neoforged|fabricmc/
+        : loader === 'neoforge'
+          ? /minecraftforge|fabricmc/
+          : /minecraftforge|neoforged|net\.minecraft\.world\.(item|entity|level|effect)|@Mod/;
     expect(code).not.toMatch(foreign);
   });
 
   it('a parameter in Mojang names is written in yarn names; an unknown one is kept', () => {
-    expect(yarnRef('net.minecraft.world.effect.MobEffects.DIG_SPEED')).toBe('net.minecraft.entity.effect.StatusEffects.HASTE');
+    expect(yarnRef('net.minecraft.world.effect.MobEffects.DIG_SPEED')).toBe(
+      'net.minecraft.entity.effect.StatusEffects.HASTE',
+    );
     expect(yarnRef('net.minecraft.world.effect.MobEffects.POISON')).toBe('net.minecraft.entity.effect.StatusEffects.POISON');
     expect(yarnRef('net.minecraft.core.particles.ParticleTypes.FLAME')).toBe('net.minecraft.particle.ParticleTypes.FLAME');
     expect(yarnRef('my.Own.CONSTANT')).toBe('my.Own.CONSTANT');
   });
 
-  it('the new-class template imports the loader\'s Mod annotation or entry point', () => {
+  it("the new-class template imports the loader's Mod annotation or entry point", () => {
     expect(classTemplate('forge').split('\n')[0]).toBe('import net.minecraftforge.fml.common.Mod;');
     expect(classTemplate('neoforge').split('\n')[0]).toBe('import net.neoforged.fml.common.Mod;');
     expect(classTemplate('fabric').split('\n')[0]).toBe('import net.fabricmc.api.ModInitializer;');
   });
 
-  it('the project\'s loader and version pick the names', () => {
+  it("the project's loader and version pick the names", () => {
     const base = newProject({ name: 'R', modId: 'ruby', author: 'A' });
     const compiled = (modLoader: ModLoader, minecraftVersion: string) =>
       procedurePatch({ ...base, modLoader, minecraftVersion }, [proc({})]).customClasses[0].code;

@@ -53,8 +53,18 @@ export const TRIGGERS: Record<string, Trigger> = {
     neo: { event: `${NEO}level.BlockEvent.BreakEvent` },
   },
   // NeoForge 1.21 split the hurt event; the one after the damage is dealt matches "takes damage".
-  entityHurt: { label: 'Entity nimmt Schaden', event: 'net.minecraftforge.event.entity.living.LivingHurtEvent', vars: hurtVars, neo: { event: `${NEO}entity.living.LivingDamageEvent.Post` } },
-  entityDeath: { label: 'Entity stirbt', event: 'net.minecraftforge.event.entity.living.LivingDeathEvent', vars: hurtVars, neo: { event: `${NEO}entity.living.LivingDeathEvent` } },
+  entityHurt: {
+    label: 'Entity nimmt Schaden',
+    event: 'net.minecraftforge.event.entity.living.LivingHurtEvent',
+    vars: hurtVars,
+    neo: { event: `${NEO}entity.living.LivingDamageEvent.Post` },
+  },
+  entityDeath: {
+    label: 'Entity stirbt',
+    event: 'net.minecraftforge.event.entity.living.LivingDeathEvent',
+    vars: hurtVars,
+    neo: { event: `${NEO}entity.living.LivingDeathEvent` },
+  },
   playerJoin: {
     label: 'Spieler betritt Welt',
     event: 'net.minecraftforge.event.entity.player.PlayerEvent.PlayerLoggedInEvent',
@@ -67,7 +77,10 @@ export const TRIGGERS: Record<string, Trigger> = {
     guard: 'if (event.phase != net.minecraftforge.event.TickEvent.Phase.END) return;',
     vars: ['event.player', 'player.level()', 'player.blockPosition()', 'player'],
     // NeoForge 1.21 has one event per phase instead of the phase field.
-    neo: { event: `${NEO}tick.PlayerTickEvent.Post`, vars: ['event.getEntity()', 'player.level()', 'player.blockPosition()', 'player'] },
+    neo: {
+      event: `${NEO}tick.PlayerTickEvent.Post`,
+      vars: ['event.getEntity()', 'player.level()', 'player.blockPosition()', 'player'],
+    },
   },
 };
 export const TRIGGER_IDS = Object.keys(TRIGGERS);
@@ -122,19 +135,26 @@ export class Params {
  * break the build, are written as escapes too.
  */
 export function javaString(s: string): string {
-  return s.replace(/[\\"]/g, (c) => `\\${c}`).replace(/\r/g, '\\r').replace(/\n/g, '\\n');
+  return s
+    .replace(/[\\"]/g, (c) => `\\${c}`)
+    .replace(/\r/g, '\\r')
+    .replace(/\n/g, '\\n');
 }
 
 export const ACTIONS: Record<string, ActionKind> = {
   chat: {
     label: 'Chat-Nachricht senden',
     params: { text: 'Hallo Welt' },
-    code: (p) => [`if (player != null) player.sendSystemMessage(net.minecraft.network.chat.Component.literal("${p.text('text')}"));`],
+    code: (p) => [
+      `if (player != null) player.sendSystemMessage(net.minecraft.network.chat.Component.literal("${p.text('text')}"));`,
+    ],
   },
   give: {
     label: 'Item geben',
     params: { item: 'net.minecraft.world.item.Items.DIAMOND', count: 1 },
-    code: (p) => [`if (player != null) player.getInventory().add(new net.minecraft.world.item.ItemStack(${p.raw('item')}, ${p.int('count', 1)}));`],
+    code: (p) => [
+      `if (player != null) player.getInventory().add(new net.minecraft.world.item.ItemStack(${p.raw('item')}, ${p.int('count', 1)}));`,
+    ],
   },
   sound: {
     label: 'Sound abspielen',
@@ -204,7 +224,12 @@ export const ACTION_KINDS = Object.keys(ACTIONS);
 /** A new action of the kind with every parameter at its default. */
 export const newAction = (kind: string): ProcedureAction => ({ kind, params: { ...(ACTIONS[kind]?.params ?? {}) } });
 
-export const newProcedure = (): Procedure => ({ id: newId(), name: 'Neue Prozedur', trigger: 'rightClickBlock', actions: [] });
+export const newProcedure = (): Procedure => ({
+  id: newId(),
+  name: 'Neue Prozedur',
+  trigger: 'rightClickBlock',
+  actions: [],
+});
 
 /** Splits at every character that is not an ASCII letter or digit and upper-cases each part's first letter. */
 export function pascalCase(text: string): string {
@@ -217,11 +242,16 @@ export function pascalCase(text: string): string {
 }
 
 export function procedureClassName(p: Pick<Procedure, 'id' | 'name'>): string {
-  const idPart = String(p.id ?? '').replace(/[^A-Za-z0-9]/g, '').slice(0, 4);
+  const idPart = String(p.id ?? '')
+    .replace(/[^A-Za-z0-9]/g, '')
+    .slice(0, 4);
   return `Proc${pascalCase(p.name || 'Procedure')}${pascalCase(idPart || 'X')}`;
 }
 
-export const procedureModId = (modId: string) => String(modId ?? '').toLowerCase().replace(/[^a-z0-9_]/g, '') || 'kilnworks';
+export const procedureModId = (modId: string) =>
+  String(modId ?? '')
+    .toLowerCase()
+    .replace(/[^a-z0-9_]/g, '') || 'kilnworks';
 
 /** The lines of a procedure's actions in the loader's names; unknown kinds are left out. */
 export function actionLines(p: Procedure, loader: CodeLoader): string[] {
@@ -238,19 +268,45 @@ export function actionLines(p: Procedure, loader: CodeLoader): string[] {
 export function compileProcedure(p: Procedure, modId: string, loader: CodeLoader = 'forge'): string {
   const trigger = TRIGGERS[p.trigger] ?? TRIGGERS.rightClickBlock;
   const actions = actionLines(p, loader);
-  if (loader === 'fabric') return fabricProcedure(procedureClassName(p), p.trigger in TRIGGERS ? p.trigger : 'rightClickBlock', actions);
+  if (loader === 'fabric')
+    return fabricProcedure(procedureClassName(p), p.trigger in TRIGGERS ? p.trigger : 'rightClickBlock', actions);
   const neo = loader === 'neoforge';
   const event = neo ? trigger.neo.event : trigger.event;
   const guard = neo ? trigger.neo.guard : trigger.guard;
   const [player, level, pos, entity] = (neo && trigger.neo.vars) || trigger.vars;
   const hurt = trigger.vars === hurtVars;
   const vars = hurt
-    ? [`${ENTITY} entity = ${entity};`, `${LEVEL} level = ${level};`, `${POS} pos = ${pos};`, `${PLAYER} player = ${player};`]
-    : [`${PLAYER} player = ${player};`, `${LEVEL} level = ${level};`, `${POS} pos = ${pos};`, `${ENTITY} entity = ${entity};`];
-  const body = [...(guard ? [guard] : []), ...vars, 'if (level.isClientSide) return;', ...(actions.length ? actions : ['// (keine Aktionen)'])];
+    ? [
+        `${ENTITY} entity = ${entity};`,
+        `${LEVEL} level = ${level};`,
+        `${POS} pos = ${pos};`,
+        `${PLAYER} player = ${player};`,
+      ]
+    : [
+        `${PLAYER} player = ${player};`,
+        `${LEVEL} level = ${level};`,
+        `${POS} pos = ${pos};`,
+        `${ENTITY} entity = ${entity};`,
+      ];
+  const body = [
+    ...(guard ? [guard] : []),
+    ...vars,
+    'if (level.isClientSide) return;',
+    ...(actions.length ? actions : ['// (keine Aktionen)']),
+  ];
   const head = neo
-    ? ['import net.neoforged.bus.api.SubscribeEvent;', 'import net.neoforged.fml.common.EventBusSubscriber;', '', `@EventBusSubscriber(modid = "${procedureModId(modId)}", bus = EventBusSubscriber.Bus.GAME)`]
-    : ['import net.minecraftforge.fml.common.Mod;', 'import net.minecraftforge.eventbus.api.SubscribeEvent;', '', `@Mod.EventBusSubscriber(modid = "${procedureModId(modId)}", bus = Mod.EventBusSubscriber.Bus.FORGE)`];
+    ? [
+        'import net.neoforged.bus.api.SubscribeEvent;',
+        'import net.neoforged.fml.common.EventBusSubscriber;',
+        '',
+        `@EventBusSubscriber(modid = "${procedureModId(modId)}", bus = EventBusSubscriber.Bus.GAME)`,
+      ]
+    : [
+        'import net.minecraftforge.fml.common.Mod;',
+        'import net.minecraftforge.eventbus.api.SubscribeEvent;',
+        '',
+        `@Mod.EventBusSubscriber(modid = "${procedureModId(modId)}", bus = Mod.EventBusSubscriber.Bus.FORGE)`,
+      ];
   return [
     ...head,
     `public class ${procedureClassName(p)} {`,
@@ -267,7 +323,11 @@ export function compileProcedure(p: Procedure, modId: string, loader: CodeLoader
  * The patch one procedure change writes: the procedures, and the custom classes with every
  * compiled class rebuilt for the project's loader (or `loader`).
  */
-export function procedurePatch(project: StudioProject, procedures: Procedure[], loader: CodeLoader = codeLoader(project)): Pick<StudioProject, 'procedures' | 'customClasses'> {
+export function procedurePatch(
+  project: StudioProject,
+  procedures: Procedure[],
+  loader: CodeLoader = codeLoader(project),
+): Pick<StudioProject, 'procedures' | 'customClasses'> {
   const own = (project.customClasses ?? []).filter((c) => !isProcedureClass(c));
   const compiled: CustomClass[] = procedures.map((p) => ({
     id: `proc_${p.id}`,

@@ -3,7 +3,14 @@
 // GUI screens, and one procedure per trigger using every action (the generator's Java check
 // then parses each compiled class). Run with UPDATE_FIXTURES=1 to rewrite it.
 import { describe, expect, it } from 'vitest';
-import { defaultAdvancement, defaultBlock, defaultEnchantment, defaultGuiElement, defaultGuiScreen, defaultItem } from '../project/defaults';
+import {
+  defaultAdvancement,
+  defaultBlock,
+  defaultEnchantment,
+  defaultGuiElement,
+  defaultGuiScreen,
+  defaultItem,
+} from '../project/defaults';
 import type { Procedure, StudioProject } from '../project/types';
 import { draftFromRecipe, recipeFromDraft, RECIPE_TYPES } from '../gameplay/recipe';
 import { finishEnchantment } from '../gameplay/enchantment';
@@ -34,10 +41,23 @@ function studioDocument(): StudioProject {
     return recipeFromDraft(d);
   });
   const pool = newPool();
-  pool.entries = [{ ...newEntry(), name: D, weight: 3, functions: [newFunction(), retypeFunction(newFunction(), 'enchant_with_levels')] }, { ...newEntry(), type: 'empty', weight: 1 }];
-  pool.conditions = [{ ...newCondition(), chance: 0.25 }, { type: 'killed_by_player', chance: 1 }];
+  pool.entries = [
+    { ...newEntry(), name: D, weight: 3, functions: [newFunction(), retypeFunction(newFunction(), 'enchant_with_levels')] },
+    { ...newEntry(), type: 'empty', weight: 1 },
+  ];
+  pool.conditions = [
+    { ...newCondition(), chance: 0.25 },
+    { type: 'killed_by_player', chance: 1 },
+  ];
   const gui = (name: string, elements: ReturnType<typeof defaultGuiElement>[], extra: object = {}) =>
-    finishScreen({ ...defaultGuiScreen(), id: id(), name, displayName: `GUI ${name}`, elements: elements.map((e) => ({ ...e, id: id() })), ...extra });
+    finishScreen({
+      ...defaultGuiScreen(),
+      id: id(),
+      name,
+      displayName: `GUI ${name}`,
+      elements: elements.map((e) => ({ ...e, id: id() })),
+      ...extra,
+    });
   const procedures: Procedure[] = TRIGGER_IDS.map((trigger, i) => ({
     id: id(),
     name: `Proc "${trigger}" \\ ${i}`,
@@ -46,21 +66,64 @@ function studioDocument(): StudioProject {
   }));
   procedures[0].actions[0].params.text = 'Zeile "eins"\\\nZeile zwei';
   const p: StudioProject = {
-    id: id(), name: 'Studio Editors', modId: 'studio_editors', version: '1.0.0', author: 'Kiln', description: '',
-    minecraftVersion: '1.20.1', modLoader: 'forge', createdAt: at, lastModified: at,
+    id: id(),
+    name: 'Studio Editors',
+    modId: 'studio_editors',
+    version: '1.0.0',
+    author: 'Kiln',
+    description: '',
+    minecraftVersion: '1.20.1',
+    modLoader: 'forge',
+    createdAt: at,
+    lastModified: at,
     blocks: [{ ...defaultBlock(), id: id(), name: 'ruby_block', displayName: 'Ruby Block' }],
     items: [{ ...defaultItem(), id: id(), name: 'ruby', displayName: 'Ruby' }],
     entities: [],
     recipes,
-    enchantments: [finishEnchantment({ ...defaultEnchantment(), id: id(), name: 'Fire Touch', displayName: 'Flammen', maxLevel: 15, incompatible: ['minecraft:mending'] })],
+    enchantments: [
+      finishEnchantment({
+        ...defaultEnchantment(),
+        id: id(),
+        name: 'Fire Touch',
+        displayName: 'Flammen',
+        maxLevel: 15,
+        incompatible: ['minecraft:mending'],
+      }),
+    ],
     lootTables: [finishLootTable({ id: id(), name: 'ruby_block', type: 'block', pools: [pool] })],
     advancements: [
-      finishAdvancement({ ...defaultAdvancement(), id: id(), name: 'root', displayName: 'Studio', icon: 'studio_editors:ruby', background: 'minecraft:textures/gui/advancements/backgrounds/stone.png' }),
-      finishAdvancement({ ...defaultAdvancement(), id: id(), name: 'get_ruby', displayName: 'Ruby!', parent: 'root', criteriaItem: 'studio_editors:ruby', frame: 'challenge', rewardExperience: 50, rewardRecipes: ['studio_editors:r_smelting'] }),
+      finishAdvancement({
+        ...defaultAdvancement(),
+        id: id(),
+        name: 'root',
+        displayName: 'Studio',
+        icon: 'studio_editors:ruby',
+        background: 'minecraft:textures/gui/advancements/backgrounds/stone.png',
+      }),
+      finishAdvancement({
+        ...defaultAdvancement(),
+        id: id(),
+        name: 'get_ruby',
+        displayName: 'Ruby!',
+        parent: 'root',
+        criteriaItem: 'studio_editors:ruby',
+        frame: 'challenge',
+        rewardExperience: 50,
+        rewardRecipes: ['studio_editors:r_smelting'],
+      }),
     ],
     guiScreens: [
       gui('ruby furnace', TEMPLATES[0][1]('Ruby Ofen'), { linkedBlock: 'ruby_block' }),
-      gui('info', [defaultGuiElement('button'), defaultGuiElement('label'), defaultGuiElement('image'), defaultGuiElement('fluid_tank')], { type: 'screen' }),
+      gui(
+        'info',
+        [
+          defaultGuiElement('button'),
+          defaultGuiElement('label'),
+          defaultGuiElement('image'),
+          defaultGuiElement('fluid_tank'),
+        ],
+        { type: 'screen' },
+      ),
     ],
     textures: [],
     customClasses: [{ id: id(), name: 'NewClass', packageSuffix: 'util', code: classTemplate('forge'), description: '' }],

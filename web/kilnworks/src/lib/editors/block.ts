@@ -31,7 +31,19 @@ export const FACES: readonly [Face, string][] = [
   ['west', 'Links'],
 ];
 
-export const BLOCK_SOUNDS = ['stone', 'wood', 'gravel', 'grass', 'metal', 'glass', 'wool', 'sand', 'snow', 'ladder', 'anvil'];
+export const BLOCK_SOUNDS = [
+  'stone',
+  'wood',
+  'gravel',
+  'grass',
+  'metal',
+  'glass',
+  'wool',
+  'sand',
+  'snow',
+  'ladder',
+  'anvil',
+];
 
 export function blockWorkingCopy(stored: StudioBlock | null): StudioBlock {
   const b = workingCopy(stored, defaultBlock);
@@ -66,7 +78,12 @@ export const QUICK_PROPERTIES: readonly [string, BlockstateProperty][] = [
   ['OPEN', { name: 'open', type: 'boolean', values: ['true', 'false'], defaultValue: 'false' }],
 ];
 
-export const newProperty = (): BlockstateProperty => ({ name: '', type: 'boolean', values: ['true', 'false'], defaultValue: 'false' });
+export const newProperty = (): BlockstateProperty => ({
+  name: '',
+  type: 'boolean',
+  values: ['true', 'false'],
+  defaultValue: 'false',
+});
 
 /** A property after its type changed: boolean takes "true","false"; the default is the first value. */
 export function withType(p: BlockstateProperty, type: BlockstateProperty['type']): BlockstateProperty {
@@ -75,7 +92,11 @@ export function withType(p: BlockstateProperty, type: BlockstateProperty['type']
 }
 
 /** A comma-separated values text: items trimmed, empty items dropped. */
-export const parseValues = (text: string) => text.split(',').map((v) => v.trim()).filter(Boolean);
+export const parseValues = (text: string) =>
+  text
+    .split(',')
+    .map((v) => v.trim())
+    .filter(Boolean);
 
 /** A property with new values; its default stays when it is still one of them. */
 export function withValues(p: BlockstateProperty, values: string[]): BlockstateProperty {
@@ -91,7 +112,11 @@ export function variantConditions(props: readonly BlockstateProperty[]): string[
 }
 
 /** The variants with the one for `condition` changed (added when missing). */
-export function setVariant(list: readonly BlockstateVariant[], condition: string, patch: Partial<BlockstateVariant>): BlockstateVariant[] {
+export function setVariant(
+  list: readonly BlockstateVariant[],
+  condition: string,
+  patch: Partial<BlockstateVariant>,
+): BlockstateVariant[] {
   const has = list.some((v) => v.condition === condition);
   if (!has) return [...list, { condition, ...patch }];
   return list.map((v) => (v.condition === condition ? { ...v, ...patch } : v));

@@ -47,41 +47,103 @@ const f = (n: string) => `${n}f`;
 const yarnItem = (item: string) => item.replace(/^net\.minecraft\.world\.item\.Items\./, 'net.minecraft.item.Items.');
 
 export const GOAL_KINDS: readonly GoalKind[] = [
-  { kind: 'float', selector: 'goalSelector', priority: 0, params: {}, build: () => `${GOAL}FloatGoal(this)`, yarn: () => `${Y_GOAL}SwimGoal(this)` },
   {
-    kind: 'randomStroll', selector: 'goalSelector', priority: 6, params: { speed: 1 },
-    build: (p) => `${GOAL}WaterAvoidingRandomStrollGoal(this, ${p('speed')})`, yarn: (p) => `${Y_GOAL}WanderAroundFarGoal(this, ${p('speed')})`,
+    kind: 'float',
+    selector: 'goalSelector',
+    priority: 0,
+    params: {},
+    build: () => `${GOAL}FloatGoal(this)`,
+    yarn: () => `${Y_GOAL}SwimGoal(this)`,
   },
   {
-    kind: 'lookAtPlayer', selector: 'goalSelector', priority: 7, params: { range: 8 },
-    build: (p) => `${GOAL}LookAtPlayerGoal(this, ${PLAYER}, ${f(p('range'))})`, yarn: (p) => `${Y_GOAL}LookAtEntityGoal(this, ${Y_PLAYER}, ${f(p('range'))})`,
+    kind: 'randomStroll',
+    selector: 'goalSelector',
+    priority: 6,
+    params: { speed: 1 },
+    build: (p) => `${GOAL}WaterAvoidingRandomStrollGoal(this, ${p('speed')})`,
+    yarn: (p) => `${Y_GOAL}WanderAroundFarGoal(this, ${p('speed')})`,
   },
-  { kind: 'randomLook', selector: 'goalSelector', priority: 8, params: {}, build: () => `${GOAL}RandomLookAroundGoal(this)`, yarn: () => `${Y_GOAL}LookAroundGoal(this)` },
   {
-    kind: 'meleeAttack', selector: 'goalSelector', priority: 2, params: { speed: 1.2 },
-    build: (p) => `${GOAL}MeleeAttackGoal(this, ${p('speed')}, false)`, yarn: (p) => `${Y_GOAL}MeleeAttackGoal(this, ${p('speed')}, false)`,
+    kind: 'lookAtPlayer',
+    selector: 'goalSelector',
+    priority: 7,
+    params: { range: 8 },
+    build: (p) => `${GOAL}LookAtPlayerGoal(this, ${PLAYER}, ${f(p('range'))})`,
+    yarn: (p) => `${Y_GOAL}LookAtEntityGoal(this, ${Y_PLAYER}, ${f(p('range'))})`,
   },
-  { kind: 'panic', selector: 'goalSelector', priority: 1, params: { speed: 1.5 }, build: (p) => `${GOAL}PanicGoal(this, ${p('speed')})`, yarn: (p) => `${Y_GOAL}EscapeDangerGoal(this, ${p('speed')})` },
   {
-    kind: 'avoidPlayer', selector: 'goalSelector', priority: 3, params: { distance: 8, walk: 1, sprint: 1.4 },
+    kind: 'randomLook',
+    selector: 'goalSelector',
+    priority: 8,
+    params: {},
+    build: () => `${GOAL}RandomLookAroundGoal(this)`,
+    yarn: () => `${Y_GOAL}LookAroundGoal(this)`,
+  },
+  {
+    kind: 'meleeAttack',
+    selector: 'goalSelector',
+    priority: 2,
+    params: { speed: 1.2 },
+    build: (p) => `${GOAL}MeleeAttackGoal(this, ${p('speed')}, false)`,
+    yarn: (p) => `${Y_GOAL}MeleeAttackGoal(this, ${p('speed')}, false)`,
+  },
+  {
+    kind: 'panic',
+    selector: 'goalSelector',
+    priority: 1,
+    params: { speed: 1.5 },
+    build: (p) => `${GOAL}PanicGoal(this, ${p('speed')})`,
+    yarn: (p) => `${Y_GOAL}EscapeDangerGoal(this, ${p('speed')})`,
+  },
+  {
+    kind: 'avoidPlayer',
+    selector: 'goalSelector',
+    priority: 3,
+    params: { distance: 8, walk: 1, sprint: 1.4 },
     build: (p) => `${GOAL}AvoidEntityGoal<>(this, ${PLAYER}, ${f(p('distance'))}, ${p('walk')}, ${p('sprint')})`,
     yarn: (p) => `${Y_GOAL}FleeEntityGoal<>(this, ${Y_PLAYER}, ${f(p('distance'))}, ${p('walk')}, ${p('sprint')})`,
   },
   {
-    kind: 'tempt', selector: 'goalSelector', priority: 4, params: { speed: 1.1, item: WHEAT },
+    kind: 'tempt',
+    selector: 'goalSelector',
+    priority: 4,
+    params: { speed: 1.1, item: WHEAT },
     build: (p, item) => `${GOAL}TemptGoal(this, ${p('speed')}, ${INGREDIENT}.of(${item}), false)`,
     yarn: (p, item) => `${Y_GOAL}TemptGoal(this, ${p('speed')}, ${Y_INGREDIENT}.ofItems(${yarnItem(item)}), false)`,
   },
   {
-    kind: 'followParent', selector: 'goalSelector', priority: 5, params: { speed: 1.1 }, animal: true,
-    build: (p) => `${GOAL}FollowParentGoal(this, ${p('speed')})`, yarn: (p) => `${Y_GOAL}FollowParentGoal(this, ${p('speed')})`,
+    kind: 'followParent',
+    selector: 'goalSelector',
+    priority: 5,
+    params: { speed: 1.1 },
+    animal: true,
+    build: (p) => `${GOAL}FollowParentGoal(this, ${p('speed')})`,
+    yarn: (p) => `${Y_GOAL}FollowParentGoal(this, ${p('speed')})`,
   },
-  { kind: 'leapAtTarget', selector: 'goalSelector', priority: 4, params: { yd: 0.4 }, build: (p) => `${GOAL}LeapAtTargetGoal(this, ${f(p('yd'))})`, yarn: (p) => `${Y_GOAL}PounceAtTargetGoal(this, ${f(p('yd'))})` },
   {
-    kind: 'targetPlayer', selector: 'targetSelector', priority: 1, params: {},
-    build: () => `${TARGET}NearestAttackableTargetGoal<>(this, ${PLAYER}, true)`, yarn: () => `${Y_GOAL}ActiveTargetGoal<>(this, ${Y_PLAYER}, true)`,
+    kind: 'leapAtTarget',
+    selector: 'goalSelector',
+    priority: 4,
+    params: { yd: 0.4 },
+    build: (p) => `${GOAL}LeapAtTargetGoal(this, ${f(p('yd'))})`,
+    yarn: (p) => `${Y_GOAL}PounceAtTargetGoal(this, ${f(p('yd'))})`,
   },
-  { kind: 'hurtByTarget', selector: 'targetSelector', priority: 2, params: {}, build: () => `${TARGET}HurtByTargetGoal(this)`, yarn: () => `${Y_GOAL}RevengeGoal(this)` },
+  {
+    kind: 'targetPlayer',
+    selector: 'targetSelector',
+    priority: 1,
+    params: {},
+    build: () => `${TARGET}NearestAttackableTargetGoal<>(this, ${PLAYER}, true)`,
+    yarn: () => `${Y_GOAL}ActiveTargetGoal<>(this, ${Y_PLAYER}, true)`,
+  },
+  {
+    kind: 'hurtByTarget',
+    selector: 'targetSelector',
+    priority: 2,
+    params: {},
+    build: () => `${TARGET}HurtByTargetGoal(this)`,
+    yarn: () => `${Y_GOAL}RevengeGoal(this)`,
+  },
 ];
 
 const KINDS = new Map(GOAL_KINDS.map((k) => [k.kind, k]));
@@ -115,7 +177,10 @@ export function goalLines(goals: readonly AiGoal[], names: GoalNames = 'mojang')
     const params = g.params ?? {};
     const p = (key: string) => decimal(params[key], Number(k.params[key]));
     const itemText = typeof params.item === 'string' && params.item.trim() ? params.item.trim() : WHEAT;
-    const priority = g.priority === undefined || g.priority === null || !Number.isFinite(Number(g.priority)) ? k.priority : Number(g.priority);
+    const priority =
+      g.priority === undefined || g.priority === null || !Number.isFinite(Number(g.priority))
+        ? k.priority
+        : Number(g.priority);
     const made = names === 'yarn' ? k.yarn(p, itemText) : k.build(p, itemText);
     lines.push(`this.${k.selector}.${names === 'yarn' ? 'add' : 'addGoal'}(${priority}, new ${made});`);
   }
@@ -137,7 +202,11 @@ export const needsAnimal = (e: Pick<StudioEntity, 'aiGoals'>) => (e.aiGoals ?? [
  */
 export function handWrittenGoals(e: Pick<StudioEntity, 'aiGoals' | 'customGoals'>): string {
   const compiled = new Set(goalLines(Array.isArray(e.aiGoals) ? e.aiGoals : []));
-  return String(e.customGoals ?? '').split('\n').filter((l) => !compiled.has(l)).join('\n').trim();
+  return String(e.customGoals ?? '')
+    .split('\n')
+    .filter((l) => !compiled.has(l))
+    .join('\n')
+    .trim();
 }
 
 /** The goal code an exporter writes for an entity: the chosen goals in its API's names, then the hand-written code. */
@@ -198,11 +267,19 @@ const OVERRIDES: Record<string, string[]> = {
   fireImmune: [method('boolean fireImmune()', 'return true;')],
   noGravity: [method('boolean isNoGravity()', 'return true;')],
   silent: [method('boolean isSilent()', 'return true;')],
-  noFallDamage: [method('boolean causeFallDamage(float distance, float multiplier, net.minecraft.world.damagesource.DamageSource source)', 'return false;')],
+  noFallDamage: [
+    method(
+      'boolean causeFallDamage(float distance, float multiplier, net.minecraft.world.damagesource.DamageSource source)',
+      'return false;',
+    ),
+  ],
   breatheUnderwater: [method('boolean canBreatheUnderwater()', 'return true;')],
   notPushable: [method('boolean isPushable()', 'return false;')],
   glowing: [method('boolean isCurrentlyGlowing()', 'return true;')],
-  noDespawn: [method('boolean requiresCustomPersistence()', 'return true;'), method('boolean removeWhenFarAway(double distance)', 'return false;')],
+  noDespawn: [
+    method('boolean requiresCustomPersistence()', 'return true;'),
+    method('boolean removeWhenFarAway(double distance)', 'return false;'),
+  ],
   ridable: RIDABLE,
 };
 
@@ -245,11 +322,19 @@ const YARN_OVERRIDES: Record<string, string[]> = {
   fireImmune: [method('boolean isFireImmune()', 'return true;')],
   noGravity: [method('boolean hasNoGravity()', 'return true;')],
   silent: [method('boolean isSilent()', 'return true;')],
-  noFallDamage: [method('boolean handleFallDamage(float distance, float multiplier, net.minecraft.entity.damage.DamageSource source)', 'return false;')],
+  noFallDamage: [
+    method(
+      'boolean handleFallDamage(float distance, float multiplier, net.minecraft.entity.damage.DamageSource source)',
+      'return false;',
+    ),
+  ],
   breatheUnderwater: [method('boolean canBreatheInWater()', 'return true;')],
   notPushable: [method('boolean isPushable()', 'return false;')],
   glowing: [method('boolean isGlowing()', 'return true;')],
-  noDespawn: [method('boolean cannotDespawn()', 'return true;'), method('boolean canImmediatelyDespawn(double distance)', 'return false;')],
+  noDespawn: [
+    method('boolean cannotDespawn()', 'return true;'),
+    method('boolean canImmediatelyDespawn(double distance)', 'return false;'),
+  ],
   ridable: Y_RIDABLE,
 };
 
@@ -284,8 +369,10 @@ export function entityMethodCode(e: Pick<StudioEntity, 'behaviorFlags' | 'custom
 export function entityWorkingCopy(stored: StudioEntity | null): StudioEntity {
   const e = workingCopy(stored, defaultEntity);
   // An older document kept hand-written goals and members in the compiled keys.
-  if (stored && (stored.customGoalsRaw === undefined || stored.customGoalsRaw === null)) e.customGoalsRaw = stored.customGoals ?? '';
-  if (stored && (stored.customMethodsRaw === undefined || stored.customMethodsRaw === null)) e.customMethodsRaw = stored.customMethods ?? '';
+  if (stored && (stored.customGoalsRaw === undefined || stored.customGoalsRaw === null))
+    e.customGoalsRaw = stored.customGoals ?? '';
+  if (stored && (stored.customMethodsRaw === undefined || stored.customMethodsRaw === null))
+    e.customMethodsRaw = stored.customMethods ?? '';
   return e;
 }
 
@@ -294,7 +381,9 @@ export function finishEntity(e: StudioEntity): StudioEntity {
   const out = clampNumbers({ ...e, name: technicalName(e.name) }, ENTITY_NUMBERS);
   // A goal without a priority takes its kind's; any other is kept whole and in range.
   out.aiGoals = clampList(
-    (out.aiGoals ?? []).map((g) => (g.priority === undefined || g.priority === null ? { ...g, priority: KINDS.get(g.kind)?.priority ?? 0 } : g)),
+    (out.aiGoals ?? []).map((g) =>
+      g.priority === undefined || g.priority === null ? { ...g, priority: KINDS.get(g.kind)?.priority ?? 0 } : g,
+    ),
     GOAL_NUMBERS,
   );
   out.customGoals = compileGoals(out.aiGoals, out.customGoalsRaw ?? '');

@@ -30,7 +30,11 @@ describe('numbers kept in range on save', () => {
 
   it('on save walks key paths, keeps what a Java int holds and never creates a missing parent', () => {
     const el = { a: 99, ore: { minY: -3000000000 }, list: [1] };
-    const out = clampNumbers(el, { a: range, 'ore.minY': { min: -64, max: 320, fallback: -64, integer: true }, 'missing.x': range });
+    const out = clampNumbers(el, {
+      a: range,
+      'ore.minY': { min: -64, max: 320, fallback: -64, integer: true },
+      'missing.x': range,
+    });
     expect(out).toEqual({ a: 99, ore: { minY: -2147483648 }, list: [1] });
     expect(el.a).toBe(99);
   });
@@ -38,7 +42,9 @@ describe('numbers kept in range on save', () => {
 
 it('a file over the limit is named with its size before anything is read', () => {
   expect(tooLarge({ name: 'a.png', size: 100 }, 1024)).toBeNull();
-  expect(tooLarge({ name: 'big.ogg', size: 3 * 1024 * 1024 }, 2 * 1024 * 1024)).toBe('Die Datei "big.ogg" ist zu groß (3,0 MB). Erlaubt sind höchstens 2,0 MB.');
+  expect(tooLarge({ name: 'big.ogg', size: 3 * 1024 * 1024 }, 2 * 1024 * 1024)).toBe(
+    'Die Datei "big.ogg" ist zu groß (3,0 MB). Erlaubt sind höchstens 2,0 MB.',
+  );
 });
 
 it('a working copy fills missing or null keys from the defaults and shares nothing with the stored element', () => {

@@ -42,8 +42,11 @@ export function loadEditor(view: string): Promise<EditorModule> | null {
 
 /** Fetches every editor while the page is idle, so even the first opening is quick. */
 export function prefetchEditors(): void {
-  const idle = (globalThis as { requestIdleCallback?: (cb: () => void) => void }).requestIdleCallback ?? ((cb: () => void) => setTimeout(cb, 200));
+  const idle =
+    (globalThis as { requestIdleCallback?: (cb: () => void) => void }).requestIdleCallback ??
+    ((cb: () => void) => setTimeout(cb, 200));
   idle(() => {
-    for (const view of Object.keys(EDITOR_VIEWS)) loadEditor(view)?.catch((e) => console.warn(`Editor ${view} nicht vorab geladen:`, e));
+    for (const view of Object.keys(EDITOR_VIEWS))
+      loadEditor(view)?.catch((e) => console.warn(`Editor ${view} nicht vorab geladen:`, e));
   });
 }

@@ -20,7 +20,12 @@ export async function uploadSound(store: StudioStore, problem: (text: string) =>
   if (!file) return null;
   try {
     const oggDataUrl = await readDataUrl(file, MAX_SOUND_BYTES);
-    const sound: CustomSound = { id: newId(), name: soundName(file.name), displayName: soundDisplayName(file.name), oggDataUrl };
+    const sound: CustomSound = {
+      id: newId(),
+      name: soundName(file.name),
+      displayName: soundDisplayName(file.name),
+      oggDataUrl,
+    };
     const taken = nameTaken(store.currentProject, 'customSounds', sound.name);
     if (taken) {
       problem(taken);

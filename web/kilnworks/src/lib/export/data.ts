@@ -3,7 +3,8 @@ import type { StudioAdvancement, StudioBlock, StudioLootTable, StudioProject, St
 import { safeName } from './names';
 import type { Flavour, Out } from './output';
 
-const num = (v: unknown, d: number) => (typeof v === 'number' && Number.isFinite(v) ? v : Number.isFinite(Number(v)) && v !== '' && v != null ? Number(v) : d);
+const num = (v: unknown, d: number) =>
+  typeof v === 'number' && Number.isFinite(v) ? v : Number.isFinite(Number(v)) && v !== '' && v != null ? Number(v) : d;
 const text = (v: unknown) => (v == null ? '' : String(v));
 const COOKING: Record<string, number> = { smelting: 200, blasting: 100, smoking: 100, campfire_cooking: 600 };
 
@@ -15,17 +16,38 @@ function classicRecipe(r: StudioRecipe, flavour: Flavour): Record<string, unknow
     case 'crafting_shaped': {
       const key: Record<string, unknown> = {};
       for (const [k, v] of Object.entries(r.key ?? {})) key[k] = item(v);
-      return { type: 'minecraft:crafting_shaped', pattern: (r.pattern ?? []).map(text), key, result: { item: text(r.result), count } };
+      return {
+        type: 'minecraft:crafting_shaped',
+        pattern: (r.pattern ?? []).map(text),
+        key,
+        result: { item: text(r.result), count },
+      };
     }
     case 'crafting_shapeless':
-      return { type: 'minecraft:crafting_shapeless', ingredients: (r.ingredients ?? []).map(item), result: { item: text(r.result), count } };
+      return {
+        type: 'minecraft:crafting_shapeless',
+        ingredients: (r.ingredients ?? []).map(item),
+        result: { item: text(r.result), count },
+      };
     case 'stonecutting':
       return { type: 'minecraft:stonecutting', ingredient: item(r.ingredients?.[0]), result: text(r.result), count };
     case 'smithing_transform':
-      return { type: 'minecraft:smithing_transform', template: item(r.smithingTemplate), base: item(r.smithingBase), addition: item(r.smithingAddition), result: item(r.result) };
+      return {
+        type: 'minecraft:smithing_transform',
+        template: item(r.smithingTemplate),
+        base: item(r.smithingBase),
+        addition: item(r.smithingAddition),
+        result: item(r.result),
+      };
   }
   if (!(type in COOKING)) return null;
-  return { type: `minecraft:${type}`, ingredient: item(r.ingredients?.[0]), result: text(r.result), experience: num(r.experience, 0.1), cookingtime: num(r.cookingTime, COOKING[type]) };
+  return {
+    type: `minecraft:${type}`,
+    ingredient: item(r.ingredients?.[0]),
+    result: text(r.result),
+    experience: num(r.experience, 0.1),
+    cookingtime: num(r.cookingTime, COOKING[type]),
+  };
 }
 
 function newerRecipe(r: StudioRecipe): Record<string, unknown> | null {
@@ -33,16 +55,33 @@ function newerRecipe(r: StudioRecipe): Record<string, unknown> | null {
   const result = { id: text(r.result), count: num(r.resultCount, 1) };
   switch (type) {
     case 'crafting_shaped':
-      return { type: 'minecraft:crafting_shaped', pattern: (r.pattern ?? []).map(text), key: Object.fromEntries(Object.entries(r.key ?? {}).map(([k, v]) => [k, text(v)])), result };
+      return {
+        type: 'minecraft:crafting_shaped',
+        pattern: (r.pattern ?? []).map(text),
+        key: Object.fromEntries(Object.entries(r.key ?? {}).map(([k, v]) => [k, text(v)])),
+        result,
+      };
     case 'crafting_shapeless':
       return { type: 'minecraft:crafting_shapeless', ingredients: (r.ingredients ?? []).map(text), result };
     case 'stonecutting':
       return { type: 'minecraft:stonecutting', ingredient: text(r.ingredients?.[0]), result };
     case 'smithing_transform':
-      return { type: 'minecraft:smithing_transform', template: text(r.smithingTemplate), base: text(r.smithingBase), addition: text(r.smithingAddition), result };
+      return {
+        type: 'minecraft:smithing_transform',
+        template: text(r.smithingTemplate),
+        base: text(r.smithingBase),
+        addition: text(r.smithingAddition),
+        result,
+      };
   }
   if (!(type in COOKING)) return null;
-  return { type: `minecraft:${type}`, ingredient: text(r.ingredients?.[0]), result, experience: num(r.experience, 0.1), cookingtime: num(r.cookingTime, COOKING[type]) };
+  return {
+    type: `minecraft:${type}`,
+    ingredient: text(r.ingredients?.[0]),
+    result,
+    experience: num(r.experience, 0.1),
+    cookingtime: num(r.cookingTime, COOKING[type]),
+  };
 }
 
 export function writeRecipes(out: Out, p: StudioProject, flavour: Flavour): void {
@@ -57,7 +96,11 @@ export const LOOT_TYPES = ['block', 'entity', 'chest', 'fishing'] as const;
 const lootType = (t: unknown) => ((LOOT_TYPES as readonly string[]).includes(String(t)) ? String(t) : 'block');
 
 function lootTable(t: StudioLootTable, flavour: Flavour): Record<string, unknown> {
-  const range = (r: { min?: unknown; max?: unknown } | undefined) => ({ type: 'minecraft:uniform', min: num(r?.min, 1), max: num(r?.max, 1) });
+  const range = (r: { min?: unknown; max?: unknown } | undefined) => ({
+    type: 'minecraft:uniform',
+    min: num(r?.min, 1),
+    max: num(r?.max, 1),
+  });
   const pools = (Array.isArray(t.pools) ? t.pools : []).map((pool) => {
     const entries = (pool.entries ?? []).map((e) => {
       const type = safeName(e.type, 'item');
@@ -89,7 +132,12 @@ function lootTable(t: StudioLootTable, flavour: Flavour): Record<string, unknown
 }
 
 /** The folder below loot_tables the game looks in for each table type. */
-const LOOT_FOLDER: Record<string, string> = { block: 'blocks', entity: 'entities', chest: 'chests', fishing: 'gameplay/fishing' };
+const LOOT_FOLDER: Record<string, string> = {
+  block: 'blocks',
+  entity: 'entities',
+  chest: 'chests',
+  fishing: 'gameplay/fishing',
+};
 
 /**
  * What a block drops when the project gives it no table of its own: itself, or for an ore that
@@ -99,23 +147,38 @@ const LOOT_FOLDER: Record<string, string> = { block: 'blocks', entity: 'entities
 export function selfDropTable(modId: string, b: StudioBlock): Record<string, unknown> {
   const o = b.isOre ? b.oreProperties : undefined;
   const custom = o && o.dropsSelf === false && /^[a-z0-9_.-]+:[a-z0-9_./-]+$/.test(String(o.customDropItem ?? ''));
-  const entry: Record<string, unknown> = { type: 'minecraft:item', name: custom ? String(o!.customDropItem) : `${modId}:${b.name}` };
+  const entry: Record<string, unknown> = {
+    type: 'minecraft:item',
+    name: custom ? String(o!.customDropItem) : `${modId}:${b.name}`,
+  };
   if (custom) {
     const c = o!.customDropCount ?? { min: 1, max: 1 };
-    entry.functions = [{ function: 'minecraft:set_count', count: { type: 'minecraft:uniform', min: num(c.min, 1), max: num(c.max, 1) } }];
+    entry.functions = [
+      { function: 'minecraft:set_count', count: { type: 'minecraft:uniform', min: num(c.min, 1), max: num(c.max, 1) } },
+    ];
   }
-  return { type: 'minecraft:block', pools: [{ rolls: 1, bonus_rolls: 0, entries: [entry], conditions: [{ condition: 'minecraft:survives_explosion' }] }] };
+  return {
+    type: 'minecraft:block',
+    pools: [{ rolls: 1, bonus_rolls: 0, entries: [entry], conditions: [{ condition: 'minecraft:survives_explosion' }] }],
+  };
 }
 
 /** A self-drop table for every block not named in `except`; `folder` is "loot_tables", or "loot_table" on the versions that renamed it. */
 export function writeSelfDrops(out: Out, p: StudioProject, folder: string, except: ReadonlySet<string> = new Set()): void {
-  for (const b of p.blocks) if (!except.has(b.name)) out.json(`${out.data}/${folder}/blocks/${b.name}.json`, selfDropTable(out.modId, b));
+  for (const b of p.blocks)
+    if (!except.has(b.name)) out.json(`${out.data}/${folder}/blocks/${b.name}.json`, selfDropTable(out.modId, b));
 }
 
 /** The project's loot tables in the folders the game reads, and the self-drop tables of the blocks without one. */
 export function writeLootTables(out: Out, p: StudioProject, flavour: Flavour): void {
-  for (const t of p.lootTables) out.json(`${out.data}/loot_tables/${LOOT_FOLDER[lootType(t.type)]}/${t.name}.json`, lootTable(t, flavour));
-  writeSelfDrops(out, p, 'loot_tables', new Set(p.lootTables.filter((t) => lootType(t.type) === 'block').map((t) => t.name)));
+  for (const t of p.lootTables)
+    out.json(`${out.data}/loot_tables/${LOOT_FOLDER[lootType(t.type)]}/${t.name}.json`, lootTable(t, flavour));
+  writeSelfDrops(
+    out,
+    p,
+    'loot_tables',
+    new Set(p.lootTables.filter((t) => lootType(t.type) === 'block').map((t) => t.name)),
+  );
 }
 
 function criteria(a: StudioAdvancement, flavour: Flavour): Record<string, unknown> {
@@ -124,16 +187,32 @@ function criteria(a: StudioAdvancement, flavour: Flavour): Record<string, unknow
   const or = (v: unknown, d: string) => (v ? String(v) : d);
   switch (type) {
     case 'inventory_changed':
-      return { trigger: 'minecraft:inventory_changed', conditions: { items: [{ items: [or(a.criteriaItem, 'minecraft:stone')] }] } };
+      return {
+        trigger: 'minecraft:inventory_changed',
+        conditions: { items: [{ items: [or(a.criteriaItem, 'minecraft:stone')] }] },
+      };
     case 'killed_entity':
       return {
         trigger: 'minecraft:player_killed_entity',
-        conditions: { entity: [{ condition: 'minecraft:entity_properties', entity: 'this', predicate: { type: or(a.criteriaEntity, 'minecraft:zombie') } }] },
+        conditions: {
+          entity: [
+            {
+              condition: 'minecraft:entity_properties',
+              entity: 'this',
+              predicate: { type: or(a.criteriaEntity, 'minecraft:zombie') },
+            },
+          ],
+        },
       };
     case 'placed_block':
       return { trigger: 'minecraft:placed_block', conditions: { block: or(a.criteriaItem, 'minecraft:stone') } };
     case 'enter_biome':
-      return { trigger: 'minecraft:location', conditions: { player: [{ condition: 'minecraft:location_check', predicate: { biome: or(a.criteriaBiome, 'minecraft:plains') } }] } };
+      return {
+        trigger: 'minecraft:location',
+        conditions: {
+          player: [{ condition: 'minecraft:location_check', predicate: { biome: or(a.criteriaBiome, 'minecraft:plains') } }],
+        },
+      };
     case 'consume_item':
       return { trigger: 'minecraft:consume_item', conditions: { item: { items: [or(a.criteriaItem, 'minecraft:apple')] } } };
   }
@@ -188,7 +267,14 @@ export function writeOres(out: Out, p: StudioProject): void {
       placement: [
         { type: 'minecraft:count', count: num(o?.veinsPerChunk, 10) },
         { type: 'minecraft:in_square' },
-        { type: 'minecraft:height_range', height: { type: 'minecraft:uniform', min_inclusive: { absolute: num(o?.minY, -64) }, max_inclusive: { absolute: num(o?.maxY, 64) } } },
+        {
+          type: 'minecraft:height_range',
+          height: {
+            type: 'minecraft:uniform',
+            min_inclusive: { absolute: num(o?.minY, -64) },
+            max_inclusive: { absolute: num(o?.maxY, 64) },
+          },
+        },
         { type: 'minecraft:biome' },
       ],
     });

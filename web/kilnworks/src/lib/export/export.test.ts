@@ -45,7 +45,12 @@ function references(files: Record<string, Uint8Array>, modId: string): [string, 
   return out;
 }
 
-const CASES: [ModLoader, string | undefined][] = [['forge', undefined], ['neoforge', '1.21.1'], ['neoforge', '1.20.1'], ['fabric', undefined]];
+const CASES: [ModLoader, string | undefined][] = [
+  ['forge', undefined],
+  ['neoforge', '1.21.1'],
+  ['neoforge', '1.20.1'],
+  ['fabric', undefined],
+];
 
 describe.each(CASES)('the %s export (%s)', (loader, version) => {
   const files = unzip(loader, version);
@@ -58,7 +63,11 @@ describe.each(CASES)('the %s export (%s)', (loader, version) => {
       expect(n.startsWith('/')).toBe(false);
     }
     expect(names.some((n) => n.includes('evil'))).toBe(true); // the name survives, made safe
-    expect(names.filter((n) => n.includes('loot_tables')).every((n) => /loot_tables\/(blocks|entities|chests|gameplay\/fishing)\//.test(n))).toBe(true);
+    expect(
+      names
+        .filter((n) => n.includes('loot_tables'))
+        .every((n) => /loot_tables\/(blocks|entities|chests|gameplay\/fishing)\//.test(n)),
+    ).toBe(true);
   });
 
   it('writes JSON that parses and models whose references resolve inside the archive', () => {
@@ -75,23 +84,27 @@ describe.each(CASES)('the %s export (%s)', (loader, version) => {
 });
 
 // One JDK run for all exports: starting the compiler is the slow part.
-it.skipIf(!hasJava)('every export writes Java the JDK parses', () => {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kiln-export-'));
-  try {
-    CASES.forEach(([loader, version], i) => {
-      const files = unzip(loader, version);
-      for (const n of Object.keys(files).filter((n) => n.endsWith('.java'))) {
-        fs.mkdirSync(path.join(dir, String(i), path.dirname(n)), { recursive: true });
-        fs.writeFileSync(path.join(dir, String(i), n), files[n]);
-      }
-    });
-    execFileSync('java', [CHECKER, dir], { stdio: 'pipe' });
-  } catch (e) {
-    throw new Error(String((e as { stderr?: Buffer }).stderr ?? e));
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
-}, 180_000);
+it.skipIf(!hasJava)(
+  'every export writes Java the JDK parses',
+  () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kiln-export-'));
+    try {
+      CASES.forEach(([loader, version], i) => {
+        const files = unzip(loader, version);
+        for (const n of Object.keys(files).filter((n) => n.endsWith('.java'))) {
+          fs.mkdirSync(path.join(dir, String(i), path.dirname(n)), { recursive: true });
+          fs.writeFileSync(path.join(dir, String(i), n), files[n]);
+        }
+      });
+      execFileSync('java', [CHECKER, dir], { stdio: 'pipe' });
+    } catch (e) {
+      throw new Error(String((e as { stderr?: Buffer }).stderr ?? e));
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  },
+  180_000,
+);
 
 describe('loader specifics', () => {
   const text = (files: Record<string, Uint8Array>, n: string) => strFromU8(files[n]);
@@ -109,7 +122,9 @@ describe('loader specifics', () => {
     expect(text(forge, 'build.gradle')).toContain("minecraft 'net.minecraftforge:forge:1.20.1-47.2.0'");
     const legacy = unzip('neoforge', '1.20.1');
     expect(text(legacy, 'build.gradle')).toContain("net.neoforged.moddev.legacyforge' version '2.0.91'");
-    expect(text(legacy, 'src/main/resources/META-INF/mods.toml')).toMatch(/modId="neoforge"[\s\S]*versionRange="\[47\.1\.0,\)"/);
+    expect(text(legacy, 'src/main/resources/META-INF/mods.toml')).toMatch(
+      /modId="neoforge"[\s\S]*versionRange="\[47\.1\.0,\)"/,
+    );
   });
 
   it('NeoForge 1.21.1 leaves out entities and uses the newer recipe form', () => {
@@ -127,13 +142,24 @@ describe('loader specifics', () => {
     piggy.customGoals = compileGoals(piggy.aiGoals, '');
     const forge = exportFiles(p).files;
     const fabric = exportFiles({ ...p, modLoader: 'fabric' }).files;
-    const entity = (files: Record<string, string>, n: string) => files[`src/main/java/net/kilnworks/ruby_mod/entities/${n}Entity.java`];
+    const entity = (files: Record<string, string>, n: string) =>
+      files[`src/main/java/net/kilnworks/ruby_mod/entities/${n}Entity.java`];
     expect(entity(forge, 'Piggy')).toContain('public class PiggyEntity extends net.minecraft.world.entity.animal.Animal {');
-    expect(entity(forge, 'Piggy')).toContain('public AgeableMob getBreedOffspring(net.minecraft.server.level.ServerLevel level, AgeableMob partner)');
-    expect(entity(forge, 'Piggy')).toContain('this.goalSelector.addGoal(5, new net.minecraft.world.entity.ai.goal.FollowParentGoal(this, 1.1));');
-    expect(entity(fabric, 'Piggy')).toContain('public class PiggyEntity extends net.minecraft.entity.passive.AnimalEntity {');
-    expect(entity(fabric, 'Piggy')).toContain('public net.minecraft.entity.passive.PassiveEntity createChild(net.minecraft.server.world.ServerWorld world');
-    expect(entity(fabric, 'Piggy')).toContain('this.goalSelector.add(5, new net.minecraft.entity.ai.goal.FollowParentGoal(this, 1.1));');
+    expect(entity(forge, 'Piggy')).toContain(
+      'public AgeableMob getBreedOffspring(net.minecraft.server.level.ServerLevel level, AgeableMob partner)',
+    );
+    expect(entity(forge, 'Piggy')).toContain(
+      'this.goalSelector.addGoal(5, new net.minecraft.world.entity.ai.goal.FollowParentGoal(this, 1.1));',
+    );
+    expect(entity(fabric, 'Piggy')).toContain(
+      'public class PiggyEntity extends net.minecraft.entity.passive.AnimalEntity {',
+    );
+    expect(entity(fabric, 'Piggy')).toContain(
+      'public net.minecraft.entity.passive.PassiveEntity createChild(net.minecraft.server.world.ServerWorld world',
+    );
+    expect(entity(fabric, 'Piggy')).toContain(
+      'this.goalSelector.add(5, new net.minecraft.entity.ai.goal.FollowParentGoal(this, 1.1));',
+    );
     expect(entity(fabric, 'Piggy')).not.toContain('addGoal');
     expect(entity(forge, 'Golem')).toContain('public class GolemEntity extends PathfinderMob {');
     expect(entity(fabric, 'Golem')).toContain('public class GolemEntity extends PathAwareEntity {');
@@ -141,26 +167,45 @@ describe('loader specifics', () => {
 
   it('puts a set_count first for a 2..4 loot entry in Forge only', () => {
     const forge = JSON.parse(text(unzip('forge'), 'src/main/resources/data/ruby_mod/loot_tables/blocks/drops.json'));
-    expect(forge.pools[0].entries[0].functions[0]).toEqual({ function: 'minecraft:set_count', count: { type: 'minecraft:uniform', min: 2, max: 4 } });
+    expect(forge.pools[0].entries[0].functions[0]).toEqual({
+      function: 'minecraft:set_count',
+      count: { type: 'minecraft:uniform', min: 2, max: 4 },
+    });
     const fabric = JSON.parse(text(unzip('fabric'), 'src/main/resources/data/ruby_mod/loot_tables/blocks/drops.json'));
     expect(fabric.pools[0].entries[0].functions).toEqual([]);
   });
 
   it('blocks without a table of their own drop themselves, in the folder each version reads', () => {
     const self = (files: Record<string, Uint8Array>, n: string) => JSON.parse(text(files, n)).pools[0].entries[0].name;
-    expect(self(unzip('forge'), 'src/main/resources/data/ruby_mod/loot_tables/blocks/ruby_block.json')).toBe('ruby_mod:ruby_block');
+    expect(self(unzip('forge'), 'src/main/resources/data/ruby_mod/loot_tables/blocks/ruby_block.json')).toBe(
+      'ruby_mod:ruby_block',
+    );
     expect(self(unzip('fabric'), 'src/main/resources/data/ruby_mod/loot_tables/blocks/evil.json')).toBe('ruby_mod:evil');
-    expect(self(unzip('neoforge', '1.21.1'), 'src/main/resources/data/ruby_mod/loot_table/blocks/ruby_ore.json')).toBe('ruby_mod:ruby_ore');
+    expect(self(unzip('neoforge', '1.21.1'), 'src/main/resources/data/ruby_mod/loot_table/blocks/ruby_ore.json')).toBe(
+      'ruby_mod:ruby_ore',
+    );
     const p = fixture('forge');
     p.lootTables.push({ ...p.lootTables[1], id: 'own', name: 'ruby_block', type: 'block' });
     p.blocks[2].isOre = true;
-    p.blocks[2].oreProperties = { ...p.blocks[2].oreProperties!, dropsSelf: false, customDropItem: 'minecraft:diamond', customDropCount: { min: 2, max: 3 } };
+    p.blocks[2].oreProperties = {
+      ...p.blocks[2].oreProperties!,
+      dropsSelf: false,
+      customDropItem: 'minecraft:diamond',
+      customDropCount: { min: 2, max: 3 },
+    };
     const files = exportFiles(p).files;
-    expect(JSON.parse(files['src/main/resources/data/ruby_mod/loot_tables/blocks/ruby_block.json']).pools[0].entries[0].name).toBe('');
-    expect(JSON.parse(files['src/main/resources/data/ruby_mod/loot_tables/blocks/evil.json']).pools[0].entries[0]).toMatchObject({ name: 'minecraft:diamond', functions: [{ count: { min: 2, max: 3 } }] });
+    expect(
+      JSON.parse(files['src/main/resources/data/ruby_mod/loot_tables/blocks/ruby_block.json']).pools[0].entries[0].name,
+    ).toBe('');
+    expect(
+      JSON.parse(files['src/main/resources/data/ruby_mod/loot_tables/blocks/evil.json']).pools[0].entries[0],
+    ).toMatchObject({ name: 'minecraft:diamond', functions: [{ count: { min: 2, max: 3 } }] });
   });
 
-  it.each([['forge', ''], ['neoforge', '.get()']] as const)('a custom tab keeps the vanilla-tab listener for the rest (%s)', (loader, get) => {
+  it.each([
+    ['forge', ''],
+    ['neoforge', '.get()'],
+  ] as const)('a custom tab keeps the vanilla-tab listener for the rest (%s)', (loader, get) => {
     const p = fixture(loader);
     p.items[1].creativeTab = 'custom:gems';
     p.items[2].creativeTab = 'food_and_drinks';
@@ -215,10 +260,26 @@ describe('names', () => {
 
   // Renaming one of two clashing elements would leave every reference on the other one.
   it.each([
-    ['two blocks', (p: StudioProject) => p.blocks.push({ ...p.blocks[0], id: 'x', name: 'ruby-block' }), 'Block „Ruby Block“ und Block „ruby-block“ würden beide „ruby_block“ heißen'],
-    ['a block and an item', (p: StudioProject) => p.items.push({ ...p.items[0], id: 'x', name: 'RUBY_ORE' }), 'Block „ruby-ore“ und Item „RUBY_ORE“ würden beide „ruby_ore“ heißen'],
-    ['two recipes', (p: StudioProject) => p.recipes.push({ ...p.recipes[0], id: 'x', name: 'Ruby' }), 'Rezept „ruby“ und Rezept „Ruby“ würden beide „ruby“ heißen'],
-    ['two classes in one package', (p: StudioProject) => p.customClasses.push({ ...p.customClasses[0], id: 'x', packageSuffix: 'util.tools' }), 'würden beide „util.tools._9helper“ heißen'],
+    [
+      'two blocks',
+      (p: StudioProject) => p.blocks.push({ ...p.blocks[0], id: 'x', name: 'ruby-block' }),
+      'Block „Ruby Block“ und Block „ruby-block“ würden beide „ruby_block“ heißen',
+    ],
+    [
+      'a block and an item',
+      (p: StudioProject) => p.items.push({ ...p.items[0], id: 'x', name: 'RUBY_ORE' }),
+      'Block „ruby-ore“ und Item „RUBY_ORE“ würden beide „ruby_ore“ heißen',
+    ],
+    [
+      'two recipes',
+      (p: StudioProject) => p.recipes.push({ ...p.recipes[0], id: 'x', name: 'Ruby' }),
+      'Rezept „ruby“ und Rezept „Ruby“ würden beide „ruby“ heißen',
+    ],
+    [
+      'two classes in one package',
+      (p: StudioProject) => p.customClasses.push({ ...p.customClasses[0], id: 'x', packageSuffix: 'util.tools' }),
+      'würden beide „util.tools._9helper“ heißen',
+    ],
   ])('refuses %s that would get one name', (_, change, message) => {
     const p = fixture('forge');
     change(p);

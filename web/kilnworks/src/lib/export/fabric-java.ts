@@ -2,12 +2,53 @@
 import { entityGoalCode, entityMethodCode, needsAnimal } from '../editors/entity';
 import type { StudioBlock, StudioEnchantment, StudioEntity, StudioItem } from '../project/types';
 import { javaString, safeName } from './names';
-import { blockProps, body, cls, CONST, dbl, effectConstant, enchantmentRarity, f, imports, int, itemValues, num, propertyJava } from './java';
+import {
+  blockProps,
+  body,
+  cls,
+  CONST,
+  dbl,
+  effectConstant,
+  enchantmentRarity,
+  f,
+  imports,
+  int,
+  itemValues,
+  num,
+  propertyJava,
+} from './java';
 import { dropIds, modelAnimation, modelCubes, soundGetters, VANILLA_SHADOW } from './forge-entities';
 
-const PROPS = { booleans: 'Properties', facing: 'DirectionProperty=Properties.HORIZONTAL_FACING', bool: 'BooleanProperty', int: 'IntProperty', enumP: 'EnumProperty', stringRep: 'StringIdentifiable', serialName: 'asString', create: 'of' };
-const GROUP: Record<string, string> = { stone: 'STONE', wood: 'WOOD', metal: 'METAL', glass: 'GLASS', sand: 'SAND', grass: 'GRASS', wool: 'WOOL', snow: 'SNOW' };
-const COLOUR: Record<string, string> = { stone: 'STONE_GRAY', wood: 'OAK_TAN', metal: 'IRON_GRAY', glass: 'CLEAR', sand: 'PALE_YELLOW', grass: 'PALE_GREEN', wool: 'WHITE_GRAY', snow: 'WHITE' };
+const PROPS = {
+  booleans: 'Properties',
+  facing: 'DirectionProperty=Properties.HORIZONTAL_FACING',
+  bool: 'BooleanProperty',
+  int: 'IntProperty',
+  enumP: 'EnumProperty',
+  stringRep: 'StringIdentifiable',
+  serialName: 'asString',
+  create: 'of',
+};
+const GROUP: Record<string, string> = {
+  stone: 'STONE',
+  wood: 'WOOD',
+  metal: 'METAL',
+  glass: 'GLASS',
+  sand: 'SAND',
+  grass: 'GRASS',
+  wool: 'WOOL',
+  snow: 'SNOW',
+};
+const COLOUR: Record<string, string> = {
+  stone: 'STONE_GRAY',
+  wood: 'OAK_TAN',
+  metal: 'IRON_GRAY',
+  glass: 'CLEAR',
+  sand: 'PALE_YELLOW',
+  grass: 'PALE_GREEN',
+  wool: 'WHITE_GRAY',
+  snow: 'WHITE',
+};
 
 export function fabricBlock(b: StudioBlock, pkg: string): string {
   const name = cls(b.name, 'Block');
@@ -16,18 +57,33 @@ export function fabricBlock(b: StudioBlock, pkg: string): string {
   if (num(b.lightLevel, 0) > 0) s += `.luminance(${int(b.lightLevel, 0)})`;
   if (b.transparent) s += '.nonOpaque()';
   if (b.requiresToolToBreak || b.isOre) s += '.requiresTool()';
-  const parts = [...props.map((x) => x.nested), ...props.map((x) => `    ${x.declaration}\n`), `    public ${name}() {\n        super(${s});\n`];
-  if (props.length) parts.push(`        this.setDefaultState(this.getDefaultState()${props.map((x) => `.with(${x.field}, ${x.defaultValue})`).join('')});\n`);
+  const parts = [
+    ...props.map((x) => x.nested),
+    ...props.map((x) => `    ${x.declaration}\n`),
+    `    public ${name}() {\n        super(${s});\n`,
+  ];
+  if (props.length)
+    parts.push(
+      `        this.setDefaultState(this.getDefaultState()${props.map((x) => `.with(${x.field}, ${x.defaultValue})`).join('')});\n`,
+    );
   parts.push('    }\n');
   if (props.length) {
-    parts.push(`    @Override\n    protected void appendProperties(StateManager.Builder<Block, BlockState> builder) {\n        builder.add(${props.map((x) => x.field).join(', ')});\n    }\n`);
+    parts.push(
+      `    @Override\n    protected void appendProperties(StateManager.Builder<Block, BlockState> builder) {\n        builder.add(${props.map((x) => x.field).join(', ')});\n    }\n`,
+    );
     if (props.some((x) => x.field === 'FACING'))
-      parts.push(`    @Override\n    public BlockState getPlacementState(ItemPlacementContext ctx) {\n        return this.getDefaultState().with(FACING, ctx.getHorizontalPlayerFacing().getOpposite());\n    }\n`);
+      parts.push(
+        `    @Override\n    public BlockState getPlacementState(ItemPlacementContext ctx) {\n        return this.getDefaultState().with(FACING, ctx.getHorizontalPlayerFacing().getOpposite());\n    }\n`,
+      );
   }
   if (String(b.onRightClick ?? '').trim())
-    parts.push(`    @Override\n    public ActionResult onUse(BlockState state, World world, BlockPos pos, PlayerEntity player, Hand hand, BlockHitResult hit) {\n        if (world.isClient) return ActionResult.SUCCESS;\n${body(b.onRightClick)}        return ActionResult.SUCCESS;\n    }\n`);
+    parts.push(
+      `    @Override\n    public ActionResult onUse(BlockState state, World world, BlockPos pos, PlayerEntity player, Hand hand, BlockHitResult hit) {\n        if (world.isClient) return ActionResult.SUCCESS;\n${body(b.onRightClick)}        return ActionResult.SUCCESS;\n    }\n`,
+    );
   if (String(b.onBreak ?? '').trim())
-    parts.push(`    @Override\n    public void onStateReplaced(BlockState state, World world, BlockPos pos, BlockState newState, boolean moved) {\n        if (!state.isOf(newState.getBlock())) {\n${body(b.onBreak, '            ')}        }\n        super.onStateReplaced(state, world, pos, newState, moved);\n    }\n`);
+    parts.push(
+      `    @Override\n    public void onStateReplaced(BlockState state, World world, BlockPos pos, BlockState newState, boolean moved) {\n        if (!state.isOf(newState.getBlock())) {\n${body(b.onBreak, '            ')}        }\n        super.onStateReplaced(state, world, pos, newState, moved);\n    }\n`,
+    );
   parts.push(body(b.customMethods, '    '));
   return (
     `package ${pkg}.blocks;\n\nimport net.fabricmc.fabric.api.object.builder.v1.block.FabricBlockSettings;\nimport net.minecraft.block.*;\nimport net.minecraft.entity.player.PlayerEntity;\n` +
@@ -53,7 +109,8 @@ export function fabricItem(i: StudioItem, pkg: string): string {
     s += `.food(${food}.build())`;
   }
   const tool = v.toolClass;
-  let base = 'Item', sup = `super(${s});`;
+  let base = 'Item',
+    sup = `super(${s});`;
   if (i.isArmor) {
     base = 'ArmorItem';
     sup = `super(ArmorMaterials.${v.armourMaterial}, ArmorItem.Type.${v.armourSlot}, ${s});`;
@@ -65,11 +122,17 @@ export function fabricItem(i: StudioItem, pkg: string): string {
   if (i.hasGlint) parts.push('    @Override\n    public boolean hasGlint(ItemStack stack) {\n        return true;\n    }\n');
   const tips = (i.customTooltips ?? []).map(String).filter((t) => t.trim());
   if (tips.length)
-    parts.push(`    @Override\n    public void appendTooltip(ItemStack stack, World world, List<Text> tooltip, TooltipContext context) {\n${tips.map((t) => `        tooltip.add(Text.literal("${javaString(t)}"));\n`).join('')}    }\n`);
+    parts.push(
+      `    @Override\n    public void appendTooltip(ItemStack stack, World world, List<Text> tooltip, TooltipContext context) {\n${tips.map((t) => `        tooltip.add(Text.literal("${javaString(t)}"));\n`).join('')}    }\n`,
+    );
   if (String(i.onRightClick ?? '').trim())
-    parts.push(`    @Override\n    public TypedActionResult<ItemStack> use(World world, PlayerEntity user, Hand hand) {\n${body(i.onRightClick)}        return super.use(world, user, hand);\n    }\n`);
+    parts.push(
+      `    @Override\n    public TypedActionResult<ItemStack> use(World world, PlayerEntity user, Hand hand) {\n${body(i.onRightClick)}        return super.use(world, user, hand);\n    }\n`,
+    );
   if (String(i.onAttack ?? '').trim())
-    parts.push(`    @Override\n    public boolean postHit(ItemStack stack, LivingEntity target, LivingEntity attacker) {\n${body(i.onAttack)}        return super.postHit(stack, target, attacker);\n    }\n`);
+    parts.push(
+      `    @Override\n    public boolean postHit(ItemStack stack, LivingEntity target, LivingEntity attacker) {\n${body(i.onAttack)}        return super.postHit(stack, target, attacker);\n    }\n`,
+    );
   parts.push(body(i.customMethods, '    '));
   return (
     `package ${pkg}.items;\n\nimport java.util.List;\nimport net.fabricmc.fabric.api.item.v1.FabricItemSettings;\nimport net.minecraft.client.item.TooltipContext;\n` +
@@ -82,11 +145,28 @@ export function fabricItem(i: StudioItem, pkg: string): string {
 
 export function fabricEntity(e: StudioEntity, pkg: string): string {
   const name = cls(e.name, 'Entity');
-  const goals = ['this.goalSelector.add(0, new SwimGoal(this));', `this.goalSelector.add(1, new WanderAroundFarGoal(this, ${dbl(e.speed, 0.3)}));`, 'this.goalSelector.add(2, new LookAtEntityGoal(this, PlayerEntity.class, 8.0F));', 'this.goalSelector.add(3, new LookAroundGoal(this));'];
-  if (e.hostile) goals.push('this.targetSelector.add(1, new ActiveTargetGoal<>(this, PlayerEntity.class, true));', 'this.goalSelector.add(1, new MeleeAttackGoal(this, 1.0D, false));');
-  const sounds = soundGetters(e, (n) => `ModSounds.${n}`, (n) => `SoundEvents.${n}`, 'yarn');
-  const drops = dropIds(e).map((d) => `            this.dropStack(new ItemStack(Registries.ITEM.get(new Identifier("${d}"))));\n`).join('');
-  const hook = (sig: string, code: unknown, sup: string) => (String(code ?? '').trim() ? `    @Override\n    public ${sig} {\n${body(code)}${sup}    }\n` : '');
+  const goals = [
+    'this.goalSelector.add(0, new SwimGoal(this));',
+    `this.goalSelector.add(1, new WanderAroundFarGoal(this, ${dbl(e.speed, 0.3)}));`,
+    'this.goalSelector.add(2, new LookAtEntityGoal(this, PlayerEntity.class, 8.0F));',
+    'this.goalSelector.add(3, new LookAroundGoal(this));',
+  ];
+  if (e.hostile)
+    goals.push(
+      'this.targetSelector.add(1, new ActiveTargetGoal<>(this, PlayerEntity.class, true));',
+      'this.goalSelector.add(1, new MeleeAttackGoal(this, 1.0D, false));',
+    );
+  const sounds = soundGetters(
+    e,
+    (n) => `ModSounds.${n}`,
+    (n) => `SoundEvents.${n}`,
+    'yarn',
+  );
+  const drops = dropIds(e)
+    .map((d) => `            this.dropStack(new ItemStack(Registries.ITEM.get(new Identifier("${d}"))));\n`)
+    .join('');
+  const hook = (sig: string, code: unknown, sup: string) =>
+    String(code ?? '').trim() ? `    @Override\n    public ${sig} {\n${body(code)}${sup}    }\n` : '';
   // Following a parent takes an animal, which breeds young of its own type.
   const base = needsAnimal(e) ? 'net.minecraft.entity.passive.AnimalEntity' : 'PathAwareEntity';
   const young = needsAnimal(e)
@@ -111,15 +191,30 @@ export function fabricEntity(e: StudioEntity, pkg: string): string {
 }
 
 export function fabricRenderer(e: StudioEntity, pkg: string, modId: string): string {
-  const name = cls(e.name, 'Renderer'), ent = cls(e.name, 'Entity');
+  const name = cls(e.name, 'Renderer'),
+    ent = cls(e.name, 'Entity');
   const head = `package ${pkg}.entities;\n\nimport ${pkg}.MainClient;\nimport net.minecraft.client.render.*;\nimport net.minecraft.client.render.entity.*;\nimport net.minecraft.client.render.entity.model.*;\nimport net.minecraft.client.util.math.MatrixStack;\nimport net.minecraft.util.Identifier;\n\n`;
   const tex = `    @Override\n    public Identifier getTexture(${ent} entity) {\n        return new Identifier("${modId}", "textures/entity/${e.name}.png");\n    }\n`;
   const type = String(e.modelType);
   if (type === 'custom')
-    return head + `public class ${name} extends net.minecraft.client.render.entity.MobEntityRenderer<${ent}, ${cls(e.name, 'Model')}> {\n    public ${name}(EntityRendererFactory.Context ctx) {\n        super(ctx, new ${cls(e.name, 'Model')}(ctx.getPart(MainClient.${CONST(e.name)}_LAYER)), 0.5F);\n    }\n${tex}}\n`;
+    return (
+      head +
+      `public class ${name} extends net.minecraft.client.render.entity.MobEntityRenderer<${ent}, ${cls(e.name, 'Model')}> {\n    public ${name}(EntityRendererFactory.Context ctx) {\n        super(ctx, new ${cls(e.name, 'Model')}(ctx.getPart(MainClient.${CONST(e.name)}_LAYER)), 0.5F);\n    }\n${tex}}\n`
+    );
   if (type in VANILLA_SHADOW) {
-    const model: Record<string, string> = { pig: 'PigEntityModel', cow: 'CowEntityModel', chicken: 'ChickenEntityModel', spider: 'SpiderEntityModel', skeleton: 'SkeletonEntityModel', zombie: 'ZombieEntityModel', slime: 'SlimeEntityModel' };
-    return head + `public class ${name} extends net.minecraft.client.render.entity.MobEntityRenderer<${ent}, net.minecraft.client.render.entity.model.EntityModel<${ent}>> {\n    @SuppressWarnings({"unchecked", "rawtypes"})\n    public ${name}(EntityRendererFactory.Context ctx) {\n        super(ctx, (net.minecraft.client.render.entity.model.EntityModel) new ${model[type]}(ctx.getPart(EntityModelLayers.${CONST(type)})), ${f(VANILLA_SHADOW[type])});\n    }\n${tex}}\n`;
+    const model: Record<string, string> = {
+      pig: 'PigEntityModel',
+      cow: 'CowEntityModel',
+      chicken: 'ChickenEntityModel',
+      spider: 'SpiderEntityModel',
+      skeleton: 'SkeletonEntityModel',
+      zombie: 'ZombieEntityModel',
+      slime: 'SlimeEntityModel',
+    };
+    return (
+      head +
+      `public class ${name} extends net.minecraft.client.render.entity.MobEntityRenderer<${ent}, net.minecraft.client.render.entity.model.EntityModel<${ent}>> {\n    @SuppressWarnings({"unchecked", "rawtypes"})\n    public ${name}(EntityRendererFactory.Context ctx) {\n        super(ctx, (net.minecraft.client.render.entity.model.EntityModel) new ${model[type]}(ctx.getPart(EntityModelLayers.${CONST(type)})), ${f(VANILLA_SHADOW[type])});\n    }\n${tex}}\n`
+    );
   }
   return (
     head +
@@ -127,8 +222,16 @@ export function fabricRenderer(e: StudioEntity, pkg: string, modId: string): str
     `    @Override\n    public void render(${ent} entity, float yaw, float delta, MatrixStack matrices, VertexConsumerProvider buffers, int light) {\n` +
     `        matrices.push();\n        matrices.translate(0.0D, 0.4D, 0.0D);\n        matrices.multiply(this.dispatcher.getRotation());\n        matrices.scale(0.8F, 0.8F, 0.8F);\n` +
     `        VertexConsumer v = buffers.getBuffer(RenderLayer.getEntityCutout(getTexture(entity)));\n        var m = matrices.peek().getPositionMatrix();\n` +
-    [[-0.5, -0.5, 0, 1], [0.5, -0.5, 1, 1], [0.5, 0.5, 1, 0], [-0.5, 0.5, 0, 0]]
-      .map(([x, y, u, w]) => `        v.vertex(m, ${x}F, ${y}F, 0F).color(255, 255, 255, 255).texture(${u}F, ${w}F).overlay(OverlayTexture.DEFAULT_UV).light(light).normal(0F, 1F, 0F).next();\n`)
+    [
+      [-0.5, -0.5, 0, 1],
+      [0.5, -0.5, 1, 1],
+      [0.5, 0.5, 1, 0],
+      [-0.5, 0.5, 0, 0],
+    ]
+      .map(
+        ([x, y, u, w]) =>
+          `        v.vertex(m, ${x}F, ${y}F, 0F).color(255, 255, 255, 255).texture(${u}F, ${w}F).overlay(OverlayTexture.DEFAULT_UV).light(light).normal(0F, 1F, 0F).next();\n`,
+      )
       .join('') +
     `        matrices.pop();\n        super.render(entity, yaw, delta, matrices, buffers, light);\n    }\n${tex}}\n`
   );
@@ -138,9 +241,18 @@ export function fabricModel(e: StudioEntity, pkg: string): string {
   const name = cls(e.name, 'Model');
   const { cubes, size } = modelCubes(e);
   const parts = cubes
-    .map((c) => `        root.addChild("${c.name}", ModelPartBuilder.create().uv(${Math.round(c.uv[0] ?? 0)}, ${Math.round(c.uv[1] ?? 0)}).cuboid(${f(c.from[0] - 8)}, ${f(24 - c.to[1])}, ${f(c.from[2] - 8)}, ${f(c.to[0] - c.from[0])}, ${f(c.to[1] - c.from[1])}, ${f(c.to[2] - c.from[2])}, new Dilation(${f(c.inflate)})), ModelTransform.NONE);\n`)
+    .map(
+      (c) =>
+        `        root.addChild("${c.name}", ModelPartBuilder.create().uv(${Math.round(c.uv[0] ?? 0)}, ${Math.round(c.uv[1] ?? 0)}).cuboid(${f(c.from[0] - 8)}, ${f(24 - c.to[1])}, ${f(c.from[2] - 8)}, ${f(c.to[0] - c.from[0])}, ${f(c.to[1] - c.from[1])}, ${f(c.to[2] - c.from[2])}, new Dilation(${f(c.inflate)})), ModelTransform.NONE);\n`,
+    )
     .join('');
-  const anim = modelAnimation(cubes, { pitch: 'pitch', yaw: 'yaw', swing: 'limbAngle', amount: 'limbDistance', headYaw: 'headYaw' });
+  const anim = modelAnimation(cubes, {
+    pitch: 'pitch',
+    yaw: 'yaw',
+    swing: 'limbAngle',
+    amount: 'limbDistance',
+    headYaw: 'headYaw',
+  });
   return (
     `package ${pkg}.entities;\n\nimport net.minecraft.client.model.*;\nimport net.minecraft.client.render.VertexConsumer;\nimport net.minecraft.client.render.entity.model.EntityModel;\nimport net.minecraft.client.util.math.MatrixStack;\n\n` +
     `public class ${name} extends net.minecraft.client.render.entity.model.EntityModel<${cls(e.name, 'Entity')}> {\n    private final ModelPart root;\n\n    public ${name}(ModelPart root) {\n        this.root = root;\n    }\n` +

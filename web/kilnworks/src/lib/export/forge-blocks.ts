@@ -3,7 +3,16 @@ import type { GuiScreen, StudioBlock, StudioItem, StudioProject } from '../proje
 import { javaString, safeName } from './names';
 import { blockProps, body, cls, CONST, effectConstant, f, imports, int, itemValues, num, propertyJava } from './java';
 
-const COLOUR: Record<string, string> = { stone: 'STONE', wood: 'WOOD', metal: 'METAL', glass: 'NONE', sand: 'SAND', grass: 'GRASS', wool: 'WOOL', snow: 'SNOW' };
+const COLOUR: Record<string, string> = {
+  stone: 'STONE',
+  wood: 'WOOD',
+  metal: 'METAL',
+  glass: 'NONE',
+  sand: 'SAND',
+  grass: 'GRASS',
+  wool: 'WOOL',
+  snow: 'SNOW',
+};
 const SOUNDS = ['stone', 'wood', 'metal', 'glass', 'sand', 'grass', 'wool', 'snow', 'gravel'];
 
 export const FORGE_PROPS = {
@@ -29,7 +38,10 @@ function useMethod(p: StudioProject, b: StudioBlock): string {
   if (!gui && !code.trim()) return '';
   let open = '';
   if (gui) {
-    code = code.split('\n').filter((l) => !/^\s*return (InteractionResult|net\.minecraft)/.test(l)).join('\n');
+    code = code
+      .split('\n')
+      .filter((l) => !/^\s*return (InteractionResult|net\.minecraft)/.test(l))
+      .join('\n');
     const menu = cls(gui.name, 'Menu');
     const slots = (gui.elements ?? []).filter((e) => e.type === 'slot').length || 27;
     open = b.blockEntity
@@ -38,7 +50,10 @@ function useMethod(p: StudioProject, b: StudioBlock): string {
   }
   return (
     `    @Override\n    public InteractionResult use(BlockState state, Level level, BlockPos pos, Player player, InteractionHand hand, BlockHitResult hit) {\n` +
-    body(code) + open + (endsWithReturn(code) && !open ? '' : `        return InteractionResult.sidedSuccess(level.isClientSide);\n`) + '    }\n'
+    body(code) +
+    open +
+    (endsWithReturn(code) && !open ? '' : `        return InteractionResult.sidedSuccess(level.isClientSide);\n`) +
+    '    }\n'
   );
 }
 
@@ -54,17 +69,28 @@ export function forgeBlock(p: StudioProject, b: StudioBlock, pkg: string): strin
   const parts: string[] = [];
   parts.push(...props.map((x) => x.nested), ...props.map((x) => `    ${x.declaration}\n`));
   parts.push(`    public ${name}() {\n        super(${settings});\n`);
-  if (props.length) parts.push(`        this.registerDefaultState(this.stateDefinition.any()${props.map((x) => `.setValue(${x.field}, ${x.defaultValue})`).join('')});\n`);
+  if (props.length)
+    parts.push(
+      `        this.registerDefaultState(this.stateDefinition.any()${props.map((x) => `.setValue(${x.field}, ${x.defaultValue})`).join('')});\n`,
+    );
   parts.push('    }\n');
   if (props.length) {
-    parts.push(`    @Override\n    protected void createBlockStateDefinition(StateDefinition.Builder<Block, BlockState> builder) {\n        builder.add(${props.map((x) => x.field).join(', ')});\n    }\n`);
+    parts.push(
+      `    @Override\n    protected void createBlockStateDefinition(StateDefinition.Builder<Block, BlockState> builder) {\n        builder.add(${props.map((x) => x.field).join(', ')});\n    }\n`,
+    );
     if (props.some((x) => x.field === 'FACING'))
-      parts.push(`    @Override\n    public BlockState getStateForPlacement(BlockPlaceContext ctx) {\n        return this.defaultBlockState().setValue(FACING, ctx.getHorizontalDirection().getOpposite());\n    }\n`);
+      parts.push(
+        `    @Override\n    public BlockState getStateForPlacement(BlockPlaceContext ctx) {\n        return this.defaultBlockState().setValue(FACING, ctx.getHorizontalDirection().getOpposite());\n    }\n`,
+      );
   }
   if (be) {
     const beCls = cls(b.name, 'BlockEntity');
-    parts.push(`    @Override\n    public RenderShape getRenderShape(BlockState state) {\n        return RenderShape.MODEL;\n    }\n`);
-    parts.push(`    @Override\n    public BlockEntity newBlockEntity(BlockPos pos, BlockState state) {\n        return new ${beCls}(pos, state);\n    }\n`);
+    parts.push(
+      `    @Override\n    public RenderShape getRenderShape(BlockState state) {\n        return RenderShape.MODEL;\n    }\n`,
+    );
+    parts.push(
+      `    @Override\n    public BlockEntity newBlockEntity(BlockPos pos, BlockState state) {\n        return new ${beCls}(pos, state);\n    }\n`,
+    );
     if (be.hasTicker)
       parts.push(
         `    @Override\n    public <T extends BlockEntity> BlockEntityTicker<T> getTicker(Level level, BlockState state, BlockEntityType<T> type) {\n` +
@@ -153,17 +179,26 @@ export function forgeItem(i: StudioItem, pkg: string, newer = false): string {
   if (tips.length)
     parts.push(
       `    @Override\n    public void appendHoverText(ItemStack stack, Level level, List<Component> tooltip, TooltipFlag flag) {\n` +
-        tips.map((t) => `        tooltip.add(Component.literal("${javaString(t)}"));\n`).join('') + '    }\n',
+        tips.map((t) => `        tooltip.add(Component.literal("${javaString(t)}"));\n`).join('') +
+        '    }\n',
     );
   const anim = String(i.useAnimation ?? 'none');
   if (anim !== 'none' && num(i.useDuration, 0) > 0) {
-    parts.push(`    @Override\n    public UseAnim getUseAnimation(ItemStack stack) {\n        return UseAnim.${CONST(safeName(anim, 'none'))};\n    }\n`);
-    parts.push(`    @Override\n    public int getUseDuration(ItemStack stack) {\n        return ${int(i.useDuration, 32) || 32};\n    }\n`);
+    parts.push(
+      `    @Override\n    public UseAnim getUseAnimation(ItemStack stack) {\n        return UseAnim.${CONST(safeName(anim, 'none'))};\n    }\n`,
+    );
+    parts.push(
+      `    @Override\n    public int getUseDuration(ItemStack stack) {\n        return ${int(i.useDuration, 32) || 32};\n    }\n`,
+    );
   } else if (String(i.onRightClick ?? '').trim()) {
-    parts.push(`    @Override\n    public InteractionResultHolder<ItemStack> use(Level level, Player player, InteractionHand hand) {\n${body(i.onRightClick)}        return super.use(level, player, hand);\n    }\n`);
+    parts.push(
+      `    @Override\n    public InteractionResultHolder<ItemStack> use(Level level, Player player, InteractionHand hand) {\n${body(i.onRightClick)}        return super.use(level, player, hand);\n    }\n`,
+    );
   }
   if (String(i.onAttack ?? '').trim())
-    parts.push(`    @Override\n    public boolean hurtEnemy(ItemStack stack, LivingEntity target, LivingEntity attacker) {\n${body(i.onAttack)}        return super.hurtEnemy(stack, target, attacker);\n    }\n`);
+    parts.push(
+      `    @Override\n    public boolean hurtEnemy(ItemStack stack, LivingEntity target, LivingEntity attacker) {\n${body(i.onAttack)}        return super.hurtEnemy(stack, target, attacker);\n    }\n`,
+    );
   if (String(i.customMethods ?? '').trim()) parts.push(body(i.customMethods, '    '));
   return (
     `package ${pkg}.items;\n\nimport java.util.List;\nimport net.minecraft.network.chat.Component;\nimport net.minecraft.world.InteractionHand;\n` +

@@ -3,27 +3,53 @@ import type { StudioEntity, StudioProject } from '../project/types';
 import { entityGoalCode, entityMethodCode, needsAnimal } from '../editors/entity';
 import { body, cls, colour, CONST, dbl, f, imports, num, soundRef } from './java';
 
-export const VANILLA_SHADOW: Record<string, number> = { pig: 0.5, cow: 0.7, chicken: 0.3, spider: 0.8, skeleton: 0.5, zombie: 0.5, slime: 0.5 };
+export const VANILLA_SHADOW: Record<string, number> = {
+  pig: 0.5,
+  cow: 0.7,
+  chicken: 0.3,
+  spider: 0.8,
+  skeleton: 0.5,
+  zombie: 0.5,
+  slime: 0.5,
+};
 export const ENTITY_SIZE: Record<string, [number, number]> = {
-  flat: [0.8, 0.8], pig: [0.9, 0.9], cow: [0.9, 1.4], chicken: [0.4, 0.7], spider: [1.4, 0.9], skeleton: [0.6, 1.99], zombie: [0.6, 1.95], slime: [1.0, 1.0], custom: [0.8, 1.5],
+  flat: [0.8, 0.8],
+  pig: [0.9, 0.9],
+  cow: [0.9, 1.4],
+  chicken: [0.4, 0.7],
+  spider: [1.4, 0.9],
+  skeleton: [0.6, 1.99],
+  zombie: [0.6, 1.95],
+  slime: [1.0, 1.0],
+  custom: [0.8, 1.5],
 };
 export const sizeOf = (e: StudioEntity) => ENTITY_SIZE[String(e.modelType)] ?? ENTITY_SIZE.flat;
-export const eggColours = (e: StudioEntity): [number, number] => [colour(e.spawnEggPrimaryColor, 10494192), colour(e.spawnEggSecondaryColor, 3978097)];
+export const eggColours = (e: StudioEntity): [number, number] => [
+  colour(e.spawnEggPrimaryColor, 10494192),
+  colour(e.spawnEggSecondaryColor, 3978097),
+];
 
 /** The sound getters an entity overrides, for the sounds it names; `own` and `game` write the flavour's references. */
-export function soundGetters(e: StudioEntity, own: (n: string) => string, game: (n: string) => string, names: 'mojang' | 'yarn'): string {
+export function soundGetters(
+  e: StudioEntity,
+  own: (n: string) => string,
+  game: (n: string) => string,
+  names: 'mojang' | 'yarn',
+): string {
   return (['ambient', 'hurt', 'death'] as const)
     .map((k) => {
       const ref = soundRef(e.sounds?.[k], own, game, names);
       if (!ref) return '';
-      const sig = k === 'hurt' ? 'getHurtSound(DamageSource source)' : k === 'death' ? 'getDeathSound()' : 'getAmbientSound()';
+      const sig =
+        k === 'hurt' ? 'getHurtSound(DamageSource source)' : k === 'death' ? 'getDeathSound()' : 'getAmbientSound()';
       return `    @Override\n    protected SoundEvent ${sig} {\n        return ${ref};\n    }\n`;
     })
     .join('');
 }
 
 /** The item ids an entity drops: only "namespace:path" ids, so none can break the string it lands in. */
-export const dropIds = (e: StudioEntity) => (e.drops ?? []).map(String).filter((d) => /^[a-z0-9_.-]+:[a-z0-9_./-]+$/.test(d));
+export const dropIds = (e: StudioEntity) =>
+  (e.drops ?? []).map(String).filter((d) => /^[a-z0-9_.-]+:[a-z0-9_./-]+$/.test(d));
 
 export function forgeEntity(_p: StudioProject, e: StudioEntity, pkg: string): string {
   const name = cls(e.name, 'Entity');
@@ -35,7 +61,11 @@ export function forgeEntity(_p: StudioProject, e: StudioEntity, pkg: string): st
     'this.goalSelector.addGoal(2, new LookAtPlayerGoal(this, Player.class, 8.0F));',
     'this.goalSelector.addGoal(3, new RandomLookAroundGoal(this));',
   ];
-  if (e.hostile) goals.push('this.targetSelector.addGoal(1, new NearestAttackableTargetGoal<>(this, Player.class, true));', 'this.goalSelector.addGoal(1, new MeleeAttackGoal(this, 1.0D, false));');
+  if (e.hostile)
+    goals.push(
+      'this.targetSelector.addGoal(1, new NearestAttackableTargetGoal<>(this, Player.class, true));',
+      'this.goalSelector.addGoal(1, new MeleeAttackGoal(this, 1.0D, false));',
+    );
   const sounds = soundGetters(e, own, game, 'mojang');
   // Following a parent takes an animal, which breeds young of its own type.
   const base = needsAnimal(e) ? 'net.minecraft.world.entity.animal.Animal' : 'PathfinderMob';
@@ -43,7 +73,10 @@ export function forgeEntity(_p: StudioProject, e: StudioEntity, pkg: string): st
     ? '    @Override\n    public AgeableMob getBreedOffspring(net.minecraft.server.level.ServerLevel level, AgeableMob partner) {\n        return (AgeableMob) this.getType().create(level);\n    }\n'
     : '';
   const drops = dropIds(e)
-    .map((d) => `            this.spawnAtLocation(new ItemStack(ForgeRegistries.ITEMS.getValue(new ResourceLocation("${d}"))));\n`)
+    .map(
+      (d) =>
+        `            this.spawnAtLocation(new ItemStack(ForgeRegistries.ITEMS.getValue(new ResourceLocation("${d}"))));\n`,
+    )
     .join('');
   const hook = (sig: string, code: unknown, sup: string) =>
     String(code ?? '').trim() || sup.includes('die') ? `    @Override\n    public ${sig} {\n${body(code)}${sup}    }\n` : '';
@@ -93,16 +126,35 @@ export function modelCubes(e: StudioEntity): { cubes: Cube[]; size: [number, num
   const cubes: Cube[] = [];
   const els = Array.isArray(m?.elements) ? m.elements : [];
   els.forEach((el: any, i: number) => {
-    const base = String(el?.name ?? `part${i}`).toLowerCase().replace(/[^a-z0-9_]/g, '_') || `part${i}`;
+    const base =
+      String(el?.name ?? `part${i}`)
+        .toLowerCase()
+        .replace(/[^a-z0-9_]/g, '_') || `part${i}`;
     let n = /^[a-z_]/.test(base) ? base : `p_${base}`;
     for (let k = 2; used.has(n); k++) n = `${base}_${k}`;
     used.add(n);
-    const v = (a: unknown, d: number[]) => (Array.isArray(a) && a.length >= 3 ? a.slice(0, 3).map((x) => num(Number(x), 0)) : d);
-    const rot = el?.rotation && typeof el.rotation === 'object' ? { angle: num(Number(el.rotation.angle), 0), axis: String(el.rotation.axis ?? 'y'), origin: v(el.rotation.origin, [8, 8, 8]) } : undefined;
-    cubes.push({ name: n, from: v(el?.from, [0, 0, 0]), to: v(el?.to, [1, 1, 1]), uv: Array.isArray(el?.uv) ? el.uv.map(Number) : [(i % 8) * 8, Math.floor(i / 8) * 8], inflate: num(Number(el?.inflate), 0), rotation: rot });
+    const v = (a: unknown, d: number[]) =>
+      Array.isArray(a) && a.length >= 3 ? a.slice(0, 3).map((x) => num(Number(x), 0)) : d;
+    const rot =
+      el?.rotation && typeof el.rotation === 'object'
+        ? {
+            angle: num(Number(el.rotation.angle), 0),
+            axis: String(el.rotation.axis ?? 'y'),
+            origin: v(el.rotation.origin, [8, 8, 8]),
+          }
+        : undefined;
+    cubes.push({
+      name: n,
+      from: v(el?.from, [0, 0, 0]),
+      to: v(el?.to, [1, 1, 1]),
+      uv: Array.isArray(el?.uv) ? el.uv.map(Number) : [(i % 8) * 8, Math.floor(i / 8) * 8],
+      inflate: num(Number(el?.inflate), 0),
+      rotation: rot,
+    });
   });
   const res = m?.resolution ?? m?.texture_size;
-  const w = num(Number(res?.width ?? res?.[0]), 64), h = num(Number(res?.height ?? res?.[1]), 64);
+  const w = num(Number(res?.width ?? res?.[0]), 64),
+    h = num(Number(res?.height ?? res?.[1]), 64);
   return { cubes, size: [w, h] };
 }
 
@@ -111,7 +163,10 @@ export function modelCubes(e: StudioEntity): { cubes: Cube[]; size: [number, num
  * second one against the first, and a head follows the look. `names` are the flavour's field
  * and parameter names.
  */
-export function modelAnimation(cubes: Cube[], names: { pitch: string; yaw: string; swing: string; amount: string; headYaw: string }): string {
+export function modelAnimation(
+  cubes: Cube[],
+  names: { pitch: string; yaw: string; swing: string; amount: string; headYaw: string },
+): string {
   let legs = 0;
   return cubes
     .map((c) => {
@@ -133,12 +188,20 @@ export function forgeModel(e: StudioEntity, pkg: string, modId: string): string 
       const [x, y, z] = [c.from[0] - 8, 24 - c.to[1], c.from[2] - 8];
       const [w, h, d] = [c.to[0] - c.from[0], c.to[1] - c.from[1], c.to[2] - c.from[2]];
       const r = c.rotation;
-      const rad = (a: string) => f(((r && r.axis === a ? r.angle : 0) * Math.PI) / 180 * (a === 'x' ? 1 : -1));
-      const pose = r ? `PartPose.offsetAndRotation(${f(r.origin[0] - 8)}, ${f(24 - r.origin[1])}, ${f(8 - r.origin[2])}, ${rad('x')}, ${rad('y')}, ${rad('z')})` : 'PartPose.ZERO';
+      const rad = (a: string) => f((((r && r.axis === a ? r.angle : 0) * Math.PI) / 180) * (a === 'x' ? 1 : -1));
+      const pose = r
+        ? `PartPose.offsetAndRotation(${f(r.origin[0] - 8)}, ${f(24 - r.origin[1])}, ${f(8 - r.origin[2])}, ${rad('x')}, ${rad('y')}, ${rad('z')})`
+        : 'PartPose.ZERO';
       return `        root.addOrReplaceChild("${c.name}", CubeListBuilder.create().texOffs(${Math.round(c.uv[0] ?? 0)}, ${Math.round(c.uv[1] ?? 0)}).addBox(${f(x)}, ${f(y)}, ${f(z)}, ${f(w)}, ${f(h)}, ${f(d)}, new CubeDeformation(${f(c.inflate)})), ${pose});\n`;
     })
     .join('');
-  const anim = modelAnimation(cubes, { pitch: 'xRot', yaw: 'yRot', swing: 'limbSwing', amount: 'limbSwingAmount', headYaw: 'netHeadYaw' });
+  const anim = modelAnimation(cubes, {
+    pitch: 'xRot',
+    yaw: 'yRot',
+    swing: 'limbSwing',
+    amount: 'limbSwingAmount',
+    headYaw: 'netHeadYaw',
+  });
   return (
     `package ${pkg}.entities;\n\nimport com.mojang.blaze3d.vertex.PoseStack;\nimport com.mojang.blaze3d.vertex.VertexConsumer;\n` +
     `import net.minecraft.client.model.EntityModel;\nimport net.minecraft.client.model.geom.ModelLayerLocation;\nimport net.minecraft.client.model.geom.ModelPart;\n` +
@@ -164,10 +227,24 @@ export function forgeRenderer(e: StudioEntity, pkg: string, modId: string): stri
     `import net.minecraft.client.renderer.entity.*;\nimport net.minecraft.client.renderer.texture.OverlayTexture;\nimport net.minecraft.resources.ResourceLocation;\nimport org.joml.Matrix4f;\n\n`;
   const texture = `    @Override\n    public ResourceLocation getTextureLocation(${ent} entity) {\n        return ${tex};\n    }\n`;
   if (type === 'custom')
-    return head + `public class ${name} extends net.minecraft.client.renderer.entity.MobRenderer<${ent}, ${cls(e.name, 'Model')}<${ent}>> {\n    public ${name}(EntityRendererProvider.Context ctx) {\n        super(ctx, new ${cls(e.name, 'Model')}<>(ctx.bakeLayer(${cls(e.name, 'Model')}.LAYER)), 0.5F);\n    }\n${texture}}\n`;
+    return (
+      head +
+      `public class ${name} extends net.minecraft.client.renderer.entity.MobRenderer<${ent}, ${cls(e.name, 'Model')}<${ent}>> {\n    public ${name}(EntityRendererProvider.Context ctx) {\n        super(ctx, new ${cls(e.name, 'Model')}<>(ctx.bakeLayer(${cls(e.name, 'Model')}.LAYER)), 0.5F);\n    }\n${texture}}\n`
+    );
   if (type in VANILLA_SHADOW) {
-    const model: Record<string, string> = { pig: 'PigModel', cow: 'CowModel', chicken: 'ChickenModel', spider: 'SpiderModel', skeleton: 'SkeletonModel', zombie: 'ZombieModel', slime: 'SlimeModel' };
-    return head + `public class ${name} extends net.minecraft.client.renderer.entity.MobRenderer<${ent}, net.minecraft.client.model.EntityModel<${ent}>> {\n    @SuppressWarnings({"unchecked", "rawtypes"})\n    public ${name}(EntityRendererProvider.Context ctx) {\n        super(ctx, (net.minecraft.client.model.EntityModel) new ${model[type]}(ctx.bakeLayer(ModelLayers.${CONST(type)})), ${f(VANILLA_SHADOW[type])});\n    }\n${texture}}\n`;
+    const model: Record<string, string> = {
+      pig: 'PigModel',
+      cow: 'CowModel',
+      chicken: 'ChickenModel',
+      spider: 'SpiderModel',
+      skeleton: 'SkeletonModel',
+      zombie: 'ZombieModel',
+      slime: 'SlimeModel',
+    };
+    return (
+      head +
+      `public class ${name} extends net.minecraft.client.renderer.entity.MobRenderer<${ent}, net.minecraft.client.model.EntityModel<${ent}>> {\n    @SuppressWarnings({"unchecked", "rawtypes"})\n    public ${name}(EntityRendererProvider.Context ctx) {\n        super(ctx, (net.minecraft.client.model.EntityModel) new ${model[type]}(ctx.bakeLayer(ModelLayers.${CONST(type)})), ${f(VANILLA_SHADOW[type])});\n    }\n${texture}}\n`
+    );
   }
   return (
     head +

@@ -39,11 +39,14 @@ export function forgeMenu(_p: StudioProject, g: GuiScreen, pkg: string): string 
   const name = cls(g.name, 'Menu');
   const slots = slotsOf(g);
   const count = slots.length || 27;
-  const places = slots.map((s, i) => `        this.addSlot(new Slot(container, ${i}, ${gui(s.x, 0) + 1}, ${gui(s.y, 0) + 1}));\n`).join('');
-  const inv = g.showPlayerInventory !== false
-    ? `        for (int row = 0; row < 3; ++row)\n            for (int col = 0; col < 9; ++col)\n                this.addSlot(new Slot(inv, col + row * 9 + 9, 8 + col * 18, ${gui(g.height, 166) - 82} + row * 18));\n` +
-      `        for (int col = 0; col < 9; ++col)\n            this.addSlot(new Slot(inv, col, 8 + col * 18, ${gui(g.height, 166) - 24}));\n`
-    : '';
+  const places = slots
+    .map((s, i) => `        this.addSlot(new Slot(container, ${i}, ${gui(s.x, 0) + 1}, ${gui(s.y, 0) + 1}));\n`)
+    .join('');
+  const inv =
+    g.showPlayerInventory !== false
+      ? `        for (int row = 0; row < 3; ++row)\n            for (int col = 0; col < 9; ++col)\n                this.addSlot(new Slot(inv, col + row * 9 + 9, 8 + col * 18, ${gui(g.height, 166) - 82} + row * 18));\n` +
+        `        for (int col = 0; col < 9; ++col)\n            this.addSlot(new Slot(inv, col, 8 + col * 18, ${gui(g.height, 166) - 24}));\n`
+      : '';
   return (
     `package ${pkg}.gui;\n\nimport ${pkg}.ModMenuTypes;\nimport net.minecraft.network.FriendlyByteBuf;\nimport net.minecraft.world.Container;\nimport net.minecraft.world.SimpleContainer;\n` +
     `import net.minecraft.world.entity.player.Inventory;\nimport net.minecraft.world.entity.player.Player;\nimport net.minecraft.world.inventory.AbstractContainerMenu;\n` +
@@ -62,19 +65,31 @@ export function forgeMenu(_p: StudioProject, g: GuiScreen, pkg: string): string 
 
 export function forgeScreen(p: StudioProject, g: GuiScreen, pkg: string): string {
   const name = cls(g.name, 'Screen');
-  const w = gui(g.width, 176), h = gui(g.height, 166);
+  const w = gui(g.width, 176),
+    h = gui(g.height, 166);
   const bg = g.backgroundTexture
     ? `        g.blit(new ResourceLocation("${p.modId}", "textures/gui/${g.name}.png"), leftPos, topPos, 0, 0, imageWidth, imageHeight, imageWidth, imageHeight);\n`
     : `        g.fill(leftPos, topPos, leftPos + imageWidth, topPos + imageHeight, 0xFFC6C6C6);\n        g.fill(leftPos, topPos, leftPos + imageWidth, topPos + 1, 0xFFFFFFFF);\n` +
       `        g.fill(leftPos, topPos + imageHeight - 1, leftPos + imageWidth, topPos + imageHeight, 0xFF555555);\n` +
-      slotsOf(g).map((s) => `        g.fill(leftPos + ${gui(s.x, 0)}, topPos + ${gui(s.y, 0)}, leftPos + ${gui(s.x, 0) + 18}, topPos + ${gui(s.y, 0) + 18}, 0xFF8B8B8B);\n`).join('');
+      slotsOf(g)
+        .map(
+          (s) =>
+            `        g.fill(leftPos + ${gui(s.x, 0)}, topPos + ${gui(s.y, 0)}, leftPos + ${gui(s.x, 0) + 18}, topPos + ${gui(s.y, 0) + 18}, 0xFF8B8B8B);\n`,
+        )
+        .join('');
   const arrows = (g.elements ?? [])
     .filter((e) => e.type === 'progress_bar')
-    .map((e) => `        g.blit(new ResourceLocation("${p.modId}", "textures/gui/progress_arrow.png"), leftPos + ${gui(e.x, 0)}, topPos + ${gui(e.y, 0)}, 0, 0, 24, 17, 24, 17);\n`)
+    .map(
+      (e) =>
+        `        g.blit(new ResourceLocation("${p.modId}", "textures/gui/progress_arrow.png"), leftPos + ${gui(e.x, 0)}, topPos + ${gui(e.y, 0)}, 0, 0, 24, 17, 24, 17);\n`,
+    )
     .join('');
   const labels = (g.elements ?? [])
     .filter((e) => e.type === 'label')
-    .map((e) => `        g.drawString(this.font, Component.literal("${javaString(e.labelText)}"), ${gui(e.x, 0)}, ${gui(e.y, 0)}, 0x${colour(e.labelColor, 0x404040).toString(16).padStart(6, '0')}, false);\n`)
+    .map(
+      (e) =>
+        `        g.drawString(this.font, Component.literal("${javaString(e.labelText)}"), ${gui(e.x, 0)}, ${gui(e.y, 0)}, 0x${colour(e.labelColor, 0x404040).toString(16).padStart(6, '0')}, false);\n`,
+    )
     .join('');
   return (
     `package ${pkg}.client.gui;\n\nimport ${pkg}.gui.${cls(g.name, 'Menu')};\nimport net.minecraft.client.gui.GuiGraphics;\nimport net.minecraft.client.gui.screens.inventory.AbstractContainerScreen;\n` +
@@ -88,9 +103,23 @@ export function forgeScreen(p: StudioProject, g: GuiScreen, pkg: string): string
 }
 
 export function forgeModEvents(p: StudioProject, pkg: string): string {
-  const attrs = p.entities.map((e) => `        event.put(ModEntities.${CONST(e.name)}.get(), ${cls(e.name, 'Entity')}.createAttributes().build());\n`).join('');
-  const renderers = p.entities.map((e) => `        event.registerEntityRenderer(ModEntities.${CONST(e.name)}.get(), ${cls(e.name, 'Renderer')}::new);\n`).join('');
-  const layers = p.entities.filter((e) => e.modelType === 'custom').map((e) => `        event.registerLayerDefinition(${cls(e.name, 'Model')}.LAYER, ${cls(e.name, 'Model')}::createBodyLayer);\n`).join('');
+  const attrs = p.entities
+    .map(
+      (e) => `        event.put(ModEntities.${CONST(e.name)}.get(), ${cls(e.name, 'Entity')}.createAttributes().build());\n`,
+    )
+    .join('');
+  const renderers = p.entities
+    .map(
+      (e) => `        event.registerEntityRenderer(ModEntities.${CONST(e.name)}.get(), ${cls(e.name, 'Renderer')}::new);\n`,
+    )
+    .join('');
+  const layers = p.entities
+    .filter((e) => e.modelType === 'custom')
+    .map(
+      (e) =>
+        `        event.registerLayerDefinition(${cls(e.name, 'Model')}.LAYER, ${cls(e.name, 'Model')}::createBodyLayer);\n`,
+    )
+    .join('');
   return (
     `package ${pkg};\n\nimport ${pkg}.entities.*;\nimport net.minecraftforge.client.event.EntityRenderersEvent;\nimport net.minecraftforge.event.entity.EntityAttributeCreationEvent;\n` +
     `import net.minecraftforge.eventbus.api.SubscribeEvent;\nimport net.minecraftforge.fml.common.Mod;\n\n` +

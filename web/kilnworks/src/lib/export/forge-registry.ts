@@ -8,15 +8,29 @@ import { VANILLA_TABS } from '../project/defaults';
 const REG_IMPORTS = `import net.minecraftforge.eventbus.api.IEventBus;\nimport net.minecraftforge.registries.DeferredRegister;\nimport net.minecraftforge.registries.ForgeRegistries;\nimport net.minecraftforge.registries.RegistryObject;\n`;
 
 export const modBlocks = (p: StudioProject, pkg: string) =>
-  modSimple(p, pkg, 'ModBlocks', 'Block', 'ForgeRegistries.BLOCKS', `import ${pkg}.blocks.*;\nimport net.minecraft.world.level.block.Block;\n`,
-    p.blocks.map((b) => `    public static final RegistryObject<Block> ${CONST(b.name)} = BLOCKS.register("${b.name}", ${cls(b.name, 'Block')}::new);\n`));
+  modSimple(
+    p,
+    pkg,
+    'ModBlocks',
+    'Block',
+    'ForgeRegistries.BLOCKS',
+    `import ${pkg}.blocks.*;\nimport net.minecraft.world.level.block.Block;\n`,
+    p.blocks.map(
+      (b) =>
+        `    public static final RegistryObject<Block> ${CONST(b.name)} = BLOCKS.register("${b.name}", ${cls(b.name, 'Block')}::new);\n`,
+    ),
+  );
 
 export function modItems(p: StudioProject, pkg: string): string {
   const blockItems = p.blocks.map(
-    (b) => `    public static final RegistryObject<Item> ${CONST(b.name)} = ITEMS.register("${b.name}", () -> new BlockItem(ModBlocks.${CONST(b.name)}.get(), new Item.Properties()));\n`,
+    (b) =>
+      `    public static final RegistryObject<Item> ${CONST(b.name)} = ITEMS.register("${b.name}", () -> new BlockItem(ModBlocks.${CONST(b.name)}.get(), new Item.Properties()));\n`,
   );
   // In full: an item named "block" is the class BlockItem, which the import of the game's BlockItem would hide.
-  const items = p.items.map((i) => `    public static final RegistryObject<Item> ${CONST(i.name)} = ITEMS.register("${i.name}", ${pkg}.items.${cls(i.name, 'Item')}::new);\n`);
+  const items = p.items.map(
+    (i) =>
+      `    public static final RegistryObject<Item> ${CONST(i.name)} = ITEMS.register("${i.name}", ${pkg}.items.${cls(i.name, 'Item')}::new);\n`,
+  );
   const eggs = p.entities
     .filter((e) => e.spawnEgg !== false)
     .map((e) => {
@@ -28,7 +42,12 @@ export function modItems(p: StudioProject, pkg: string): string {
 }
 
 export const modEntities = (p: StudioProject, pkg: string) =>
-  modSimple(p, pkg, 'ModEntities', 'EntityType<?>', 'ForgeRegistries.ENTITY_TYPES',
+  modSimple(
+    p,
+    pkg,
+    'ModEntities',
+    'EntityType<?>',
+    'ForgeRegistries.ENTITY_TYPES',
     `import ${pkg}.entities.*;\nimport net.minecraft.world.entity.EntityType;\nimport net.minecraft.world.entity.MobCategory;\n`,
     p.entities.map((e) => {
       const [w, h] = sizeOf(e);
@@ -36,10 +55,19 @@ export const modEntities = (p: StudioProject, pkg: string) =>
         `    public static final RegistryObject<EntityType<${cls(e.name, 'Entity')}>> ${CONST(e.name)} = ENTITIES.register("${e.name}",\n` +
         `        () -> EntityType.Builder.of(${cls(e.name, 'Entity')}::new, MobCategory.${e.hostile ? 'MONSTER' : 'CREATURE'}).sized(${w}F, ${h}F).build("${e.name}"));\n`
       );
-    }));
+    }),
+  );
 
 /** A registry class: one deferred register named after the class ("ModCreativeTabs" holds CREATIVE_TABS), its entries and the call that hooks it to the mod bus. */
-export function modSimple(p: StudioProject, pkg: string, name: string, type: string, reg: string, imports: string, entries: string[]): string {
+export function modSimple(
+  p: StudioProject,
+  pkg: string,
+  name: string,
+  type: string,
+  reg: string,
+  imports: string,
+  entries: string[],
+): string {
   const field = CONST(name.replace(/^Mod/, '').replace(/([a-z])([A-Z])/g, '$1_$2'));
   return (
     `package ${pkg};\n\n${imports}${REG_IMPORTS}\n` +
@@ -51,13 +79,16 @@ export function modSimple(p: StudioProject, pkg: string, name: string, type: str
 
 export const soundEntries = (p: StudioProject) =>
   (p.customSounds ?? []).map(
-    (s) => `    public static final RegistryObject<SoundEvent> ${CONST(s.name)} = SOUNDS.register("${s.name}", () -> SoundEvent.createVariableRangeEvent(new ResourceLocation(${mainClass(p.modId)}.MODID, "${s.name}")));\n`,
+    (s) =>
+      `    public static final RegistryObject<SoundEvent> ${CONST(s.name)} = SOUNDS.register("${s.name}", () -> SoundEvent.createVariableRangeEvent(new ResourceLocation(${mainClass(p.modId)}.MODID, "${s.name}")));\n`,
   );
 
 /** Blocks and items whose creative-tab reference names the tab. */
 export function tabMembers(p: StudioProject, tab: { id: string; name: string }): string[] {
   const inTab = (ref: unknown) => [`custom:${tab.name}`, tab.id, tab.name].includes(String(ref ?? ''));
-  return [...p.blocks.filter((b) => inTab(b.creativeTab)), ...p.items.filter((i) => inTab(i.creativeTab))].map((e) => CONST(e.name));
+  return [...p.blocks.filter((b) => inTab(b.creativeTab)), ...p.items.filter((i) => inTab(i.creativeTab))].map((e) =>
+    CONST(e.name),
+  );
 }
 
 /**
@@ -66,7 +97,8 @@ export function tabMembers(p: StudioProject, tab: { id: string; name: string }):
  * the project's own tabs is left to that tab. `get` is the flavour's call on a registry entry.
  */
 export function vanillaTabListener(p: StudioProject, get = ''): string {
-  const own = (ref: unknown) => (p.creativeTabs ?? []).some((t) => [`custom:${t.name}`, t.id, t.name].includes(String(ref ?? '')));
+  const own = (ref: unknown) =>
+    (p.creativeTabs ?? []).some((t) => [`custom:${t.name}`, t.id, t.name].includes(String(ref ?? '')));
   const byTab = new Map<string, string[]>();
   const place = (e: { name: string; creativeTab?: unknown }, fallback: string) => {
     if (own(e.creativeTab)) return;
@@ -77,7 +109,8 @@ export function vanillaTabListener(p: StudioProject, get = ''): string {
   for (const b of p.blocks) place(b, 'building_blocks');
   for (const i of p.items) place(i, 'ingredients');
   const blocks = [...byTab].map(
-    ([tab, names]) => `        if (event.getTabKey() == CreativeModeTabs.${CONST(tab)}) {\n${names.map((n) => `            event.accept(ModItems.${n}${get});\n`).join('')}        }\n`,
+    ([tab, names]) =>
+      `        if (event.getTabKey() == CreativeModeTabs.${CONST(tab)}) {\n${names.map((n) => `            event.accept(ModItems.${n}${get});\n`).join('')}        }\n`,
   );
   return `    private void addCreative(BuildCreativeModeTabContentsEvent event) {\n${blocks.join('')}    }\n`;
 }
@@ -90,7 +123,9 @@ export function tabEntries(p: StudioProject): string[] {
     return (
       `    public static final RegistryObject<CreativeModeTab> ${CONST(t.name)} = CREATIVE_TABS.register("${t.name}", () -> CreativeModeTab.builder()\n` +
       `        .title(Component.translatable("itemGroup.${p.modId}.${t.name}")).icon(() -> ${iconExpr})\n` +
-      `        .displayItems((params, output) -> {\n${tabMembers(p, t).map((n) => `            output.accept(ModItems.${n}.get());\n`).join('')}        }).build());\n`
+      `        .displayItems((params, output) -> {\n${tabMembers(p, t)
+        .map((n) => `            output.accept(ModItems.${n}.get());\n`)
+        .join('')}        }).build());\n`
     );
   });
 }
@@ -114,7 +149,12 @@ export function forgeMain(p: StudioProject, pkg: string): string {
   const fuel = fuels.length
     ? `    private void burnTime(FurnaceFuelBurnTimeEvent event) {\n${fuels.map((i) => `        if (event.getItemStack().is(ModItems.${CONST(i.name)}.get())) event.setBurnTime(${int(i.burnTime, 0)});\n`).join('')}    }\n`
     : '';
-  const screens = guis.map((g) => `        event.enqueueWork(() -> MenuScreens.register(ModMenuTypes.${CONST(g.name)}.get(), ${cls(g.name, 'Screen')}::new));\n`).join('');
+  const screens = guis
+    .map(
+      (g) =>
+        `        event.enqueueWork(() -> MenuScreens.register(ModMenuTypes.${CONST(g.name)}.get(), ${cls(g.name, 'Screen')}::new));\n`,
+    )
+    .join('');
   const name = javaString(p.name);
   return (
     `package ${pkg};\n\nimport ${pkg}.client.gui.*;\nimport com.mojang.logging.LogUtils;\nimport net.minecraft.client.gui.screens.MenuScreens;\nimport net.minecraft.world.item.CreativeModeTabs;\n` +

@@ -89,25 +89,107 @@ function java(out: Out, p: StudioProject): void {
     }
   }
   if (p.enchantments.length) {
-    const entries = p.enchantments.map((e) => `    public static final RegistryObject<Enchantment> ${CONST(e.name)} = ENCHANTMENTS.register("${e.name}", ${cls(e.name, 'Enchantment')}::new);\n`);
-    out.java(pkg, 'ModEnchantments', modSimple(p, pkg, 'ModEnchantments', 'Enchantment', 'ForgeRegistries.ENCHANTMENTS', `import ${pkg}.enchantments.*;\nimport net.minecraft.world.item.enchantment.Enchantment;\n`, entries));
+    const entries = p.enchantments.map(
+      (e) =>
+        `    public static final RegistryObject<Enchantment> ${CONST(e.name)} = ENCHANTMENTS.register("${e.name}", ${cls(e.name, 'Enchantment')}::new);\n`,
+    );
+    out.java(
+      pkg,
+      'ModEnchantments',
+      modSimple(
+        p,
+        pkg,
+        'ModEnchantments',
+        'Enchantment',
+        'ForgeRegistries.ENCHANTMENTS',
+        `import ${pkg}.enchantments.*;\nimport net.minecraft.world.item.enchantment.Enchantment;\n`,
+        entries,
+      ),
+    );
     for (const e of p.enchantments) out.java(`${pkg}.enchantments`, cls(e.name, 'Enchantment'), forgeEnchantment(p, e, pkg));
   }
   if (p.customSounds?.length)
-    out.java(pkg, 'ModSounds', modSimple(p, pkg, 'ModSounds', 'SoundEvent', 'ForgeRegistries.SOUND_EVENTS', 'import net.minecraft.resources.ResourceLocation;\nimport net.minecraft.sounds.SoundEvent;\n', soundEntries(p)));
-  else if (p.entities.length) out.java(pkg, 'ModSounds', modSimple(p, pkg, 'ModSounds', 'SoundEvent', 'ForgeRegistries.SOUND_EVENTS', 'import net.minecraft.sounds.SoundEvent;\n', []));
+    out.java(
+      pkg,
+      'ModSounds',
+      modSimple(
+        p,
+        pkg,
+        'ModSounds',
+        'SoundEvent',
+        'ForgeRegistries.SOUND_EVENTS',
+        'import net.minecraft.resources.ResourceLocation;\nimport net.minecraft.sounds.SoundEvent;\n',
+        soundEntries(p),
+      ),
+    );
+  else if (p.entities.length)
+    out.java(
+      pkg,
+      'ModSounds',
+      modSimple(
+        p,
+        pkg,
+        'ModSounds',
+        'SoundEvent',
+        'ForgeRegistries.SOUND_EVENTS',
+        'import net.minecraft.sounds.SoundEvent;\n',
+        [],
+      ),
+    );
   if (p.creativeTabs?.length)
-    out.java(pkg, 'ModCreativeTabs', modSimple(p, pkg, 'ModCreativeTabs', 'CreativeModeTab', 'net.minecraft.core.registries.Registries.CREATIVE_MODE_TAB', 'import net.minecraft.network.chat.Component;\nimport net.minecraft.world.item.CreativeModeTab;\nimport net.minecraft.world.item.ItemStack;\nimport net.minecraft.world.item.Items;\n', tabEntries(p)));
+    out.java(
+      pkg,
+      'ModCreativeTabs',
+      modSimple(
+        p,
+        pkg,
+        'ModCreativeTabs',
+        'CreativeModeTab',
+        'net.minecraft.core.registries.Registries.CREATIVE_MODE_TAB',
+        'import net.minecraft.network.chat.Component;\nimport net.minecraft.world.item.CreativeModeTab;\nimport net.minecraft.world.item.ItemStack;\nimport net.minecraft.world.item.Items;\n',
+        tabEntries(p),
+      ),
+    );
   const withBe = p.blocks.filter((b) => b.blockEntity);
   if (withBe.length) {
-    const entries = withBe.map((b) => `    public static final RegistryObject<BlockEntityType<${cls(b.name, 'BlockEntity')}>> ${CONST(b.name)} = BLOCK_ENTITIES.register("${b.name}", () -> BlockEntityType.Builder.of(${cls(b.name, 'BlockEntity')}::new, ModBlocks.${CONST(b.name)}.get()).build(null));\n`);
-    out.java(pkg, 'ModBlockEntities', modSimple(p, pkg, 'ModBlockEntities', 'BlockEntityType<?>', 'ForgeRegistries.BLOCK_ENTITY_TYPES', `import ${pkg}.blockentities.*;\nimport net.minecraft.world.level.block.entity.BlockEntityType;\n`, entries));
+    const entries = withBe.map(
+      (b) =>
+        `    public static final RegistryObject<BlockEntityType<${cls(b.name, 'BlockEntity')}>> ${CONST(b.name)} = BLOCK_ENTITIES.register("${b.name}", () -> BlockEntityType.Builder.of(${cls(b.name, 'BlockEntity')}::new, ModBlocks.${CONST(b.name)}.get()).build(null));\n`,
+    );
+    out.java(
+      pkg,
+      'ModBlockEntities',
+      modSimple(
+        p,
+        pkg,
+        'ModBlockEntities',
+        'BlockEntityType<?>',
+        'ForgeRegistries.BLOCK_ENTITY_TYPES',
+        `import ${pkg}.blockentities.*;\nimport net.minecraft.world.level.block.entity.BlockEntityType;\n`,
+        entries,
+      ),
+    );
     for (const b of withBe) out.java(`${pkg}.blockentities`, cls(b.name, 'BlockEntity'), forgeBlockEntity(p, b, pkg));
   }
   const guis = p.guiScreens ?? [];
   if (guis.length) {
-    const entries = guis.map((g) => `    public static final RegistryObject<MenuType<${cls(g.name, 'Menu')}>> ${CONST(g.name)} = MENU_TYPES.register("${g.name}", () -> IForgeMenuType.create(${cls(g.name, 'Menu')}::new));\n`);
-    out.java(pkg, 'ModMenuTypes', modSimple(p, pkg, 'ModMenuTypes', 'MenuType<?>', 'ForgeRegistries.MENU_TYPES', `import ${pkg}.gui.*;\nimport net.minecraft.world.inventory.MenuType;\nimport net.minecraftforge.common.extensions.IForgeMenuType;\n`, entries));
+    const entries = guis.map(
+      (g) =>
+        `    public static final RegistryObject<MenuType<${cls(g.name, 'Menu')}>> ${CONST(g.name)} = MENU_TYPES.register("${g.name}", () -> IForgeMenuType.create(${cls(g.name, 'Menu')}::new));\n`,
+    );
+    out.java(
+      pkg,
+      'ModMenuTypes',
+      modSimple(
+        p,
+        pkg,
+        'ModMenuTypes',
+        'MenuType<?>',
+        'ForgeRegistries.MENU_TYPES',
+        `import ${pkg}.gui.*;\nimport net.minecraft.world.inventory.MenuType;\nimport net.minecraftforge.common.extensions.IForgeMenuType;\n`,
+        entries,
+      ),
+    );
     for (const g of guis) {
       out.java(`${pkg}.gui`, cls(g.name, 'Menu'), forgeMenu(p, g, pkg));
       out.java(`${pkg}.client.gui`, cls(g.name, 'Screen'), forgeScreen(p, g, pkg));
@@ -121,13 +203,17 @@ export function exportForge(p: StudioProject): Out {
   const neo = p.modLoader === 'neoforge';
   const out = new Out(p.modId);
   out.text('build.gradle', buildGradle(p, neo));
-  out.text('gradle.properties', '# Gradle settings of the generated project\n# Sets the memory and keeps builds reproducible\norg.gradle.jvmargs=-Xmx3G\norg.gradle.daemon=false\n');
+  out.text(
+    'gradle.properties',
+    '# Gradle settings of the generated project\n# Sets the memory and keeps builds reproducible\norg.gradle.jvmargs=-Xmx3G\norg.gradle.daemon=false\n',
+  );
   out.text('settings.gradle', `rootProject.name = '${p.modId}'\n`);
   out.text('src/main/resources/META-INF/mods.toml', modsToml(p, neo));
   out.json('src/main/resources/pack.mcmeta', { pack: { description: 'Generated by Kilnworks', pack_format: 15 } });
   java(out, p);
   writeResources(out, p, 'forge');
-  for (const g of p.guiScreens ?? []) if (g.backgroundTexture) out.bytes(`${out.assets}/textures/gui/${g.name}.png`, textureBytes(g.backgroundTexture));
+  for (const g of p.guiScreens ?? [])
+    if (g.backgroundTexture) out.bytes(`${out.assets}/textures/gui/${g.name}.png`, textureBytes(g.backgroundTexture));
   if ((p.guiScreens ?? []).some((g) => (g.elements ?? []).some((e) => e.type === 'progress_bar')))
     out.bytes(`${out.assets}/textures/gui/progress_arrow.png`, () => PROGRESS_ARROW_PNG);
   writeRecipes(out, p, 'forge');

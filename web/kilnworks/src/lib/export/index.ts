@@ -21,9 +21,21 @@ export const exporterOf = codeLoader;
  * holds no class in this export cannot be imported, so those lines go.
  */
 function dropEmptyImports(out: ExportFiles): ExportFiles {
-  const packages = new Set(Object.keys(out.files).filter((n) => n.endsWith('.java')).map((n) => n.replace(/^src\/main\/java\//, '').replace(/\/[^/]+$/, '').replace(/\//g, '.')));
+  const packages = new Set(
+    Object.keys(out.files)
+      .filter((n) => n.endsWith('.java'))
+      .map((n) =>
+        n
+          .replace(/^src\/main\/java\//, '')
+          .replace(/\/[^/]+$/, '')
+          .replace(/\//g, '.'),
+      ),
+  );
   for (const [n, text] of Object.entries(out.files))
-    if (n.endsWith('.java')) out.files[n] = text.replace(/^import (net\.kilnworks\.[\w.]+)\.\*;\n/gm, (line, pkg: string) => (packages.has(pkg) ? line : ''));
+    if (n.endsWith('.java'))
+      out.files[n] = text.replace(/^import (net\.kilnworks\.[\w.]+)\.\*;\n/gm, (line, pkg: string) =>
+        packages.has(pkg) ? line : '',
+      );
   return out;
 }
 
@@ -31,7 +43,10 @@ function dropEmptyImports(out: ExportFiles): ExportFiles {
 export function exportFiles(original: StudioProject): ExportFiles {
   const kind = exporterOf(original);
   // The procedures' classes are compiled for the loader exported to, whatever the project held before.
-  const project = Array.isArray(original.procedures) && original.procedures.length ? { ...original, ...procedurePatch(original, original.procedures, kind) } : original;
+  const project =
+    Array.isArray(original.procedures) && original.procedures.length
+      ? { ...original, ...procedurePatch(original, original.procedures, kind) }
+      : original;
   if (kind === 'fabric') return dropEmptyImports(exportFabric(normalise(project)));
   if (kind === 'neoforge') return dropEmptyImports(exportNeoForge(normalise(project, true)));
   return dropEmptyImports(exportForge(normalise(project)));

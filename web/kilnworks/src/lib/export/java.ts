@@ -10,7 +10,12 @@ export const CONST = (name: string) => name.toUpperCase();
 /** A code field's lines, indented for a method body; empty when there is no code. */
 export function body(code: unknown, indent = '        '): string {
   const s = typeof code === 'string' ? code.trim() : '';
-  return s ? s.split('\n').map((l) => indent + l).join('\n') + '\n' : '';
+  return s
+    ? s
+        .split('\n')
+        .map((l) => indent + l)
+        .join('\n') + '\n'
+    : '';
 }
 
 export const imports = (code: unknown) =>
@@ -22,9 +27,12 @@ export const imports = (code: unknown) =>
 
 export const num = (v: unknown, d: number) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
 
-const INT_MIN = -2147483648, INT_MAX = 2147483647, FLOAT_MAX = 3.4028234663852886e38;
+const INT_MIN = -2147483648,
+  INT_MAX = 2147483647,
+  FLOAT_MAX = 3.4028234663852886e38;
 /** A whole number as a Java int holds it (within [min, max] when narrower). */
-export const int = (v: unknown, d: number, min = INT_MIN, max = INT_MAX) => Math.min(max, Math.max(min, Math.round(num(v, d))));
+export const int = (v: unknown, d: number, min = INT_MIN, max = INT_MAX) =>
+  Math.min(max, Math.max(min, Math.round(num(v, d))));
 /** A GUI coordinate: small enough that the generated sums of coordinates stay ints. */
 export const gui = (v: unknown, d: number) => int(v, d, -1000000, 1000000);
 /** A Java float literal (no value beyond what a float holds). */
@@ -47,15 +55,31 @@ export interface PropertyJava {
 /** How a blockstate property is declared and defaulted; `names` gives the flavour's types. */
 export function propertyJava(
   p: BlockstateProperty,
-  names: { booleans: string; facing: string; bool: string; int: string; enumP: string; stringRep: string; serialName: string; create: string },
+  names: {
+    booleans: string;
+    facing: string;
+    bool: string;
+    int: string;
+    enumP: string;
+    stringRep: string;
+    serialName: string;
+    create: string;
+  },
 ): PropertyJava {
   const name = safeName(p.name);
   const field = CONST(name);
   const values = (Array.isArray(p.values) ? p.values : []).map((v) => safeName(v));
   const def = safeName(p.defaultValue || values[0] || 'false');
   if (p.type === 'boolean' || (!p.type && values.every((v) => v === 'true' || v === 'false'))) {
-    const decl = GAME_BOOLEANS.includes(name) ? `${names.booleans}.${CONST(name)}` : `${names.bool}.${names.create}("${name}")`;
-    return { field, declaration: `public static final ${names.bool} ${field} = ${decl};`, defaultValue: def === 'true' ? 'true' : 'false', nested: '' };
+    const decl = GAME_BOOLEANS.includes(name)
+      ? `${names.booleans}.${CONST(name)}`
+      : `${names.bool}.${names.create}("${name}")`;
+    return {
+      field,
+      declaration: `public static final ${names.bool} ${field} = ${decl};`,
+      defaultValue: def === 'true' ? 'true' : 'false',
+      nested: '',
+    };
   }
   if (p.type === 'int') {
     const nums = values.map((v) => parseInt(v.replace(/^_/, ''), 10)).filter((n) => Number.isFinite(n));
@@ -68,7 +92,13 @@ export function propertyJava(
       nested: '',
     };
   }
-  if (name === 'facing') return { field, declaration: `public static final ${names.facing.split('=')[0]} ${field} = ${names.facing.split('=')[1]};`, defaultValue: `Direction.${CONST(def)}`, nested: '' };
+  if (name === 'facing')
+    return {
+      field,
+      declaration: `public static final ${names.facing.split('=')[0]} ${field} = ${names.facing.split('=')[1]};`,
+      defaultValue: `Direction.${CONST(def)}`,
+      nested: '',
+    };
   const enumName = capitalise(name.replace(/_([a-z])/g, (_, c: string) => c.toUpperCase())) + 'Value';
   const constants = (values.length ? values : ['none']).map((v) => `${CONST(v)}("${v}")`).join(', ');
   const nested =
@@ -78,12 +108,13 @@ export function propertyJava(
   return {
     field,
     declaration: `public static final ${names.enumP}<${enumName}> ${field} = ${names.enumP}.${names.create}("${name}", ${enumName}.class);`,
-    defaultValue: `${enumName}.${CONST(values.includes(def) ? def : values[0] ?? 'none')}`,
+    defaultValue: `${enumName}.${CONST(values.includes(def) ? def : (values[0] ?? 'none'))}`,
     nested,
   };
 }
 
-export const blockProps = (b: StudioBlock) => (Array.isArray(b.blockstateProperties) ? b.blockstateProperties.filter((p) => p && p.name) : []);
+export const blockProps = (b: StudioBlock) =>
+  Array.isArray(b.blockstateProperties) ? b.blockstateProperties.filter((p) => p && p.name) : [];
 
 /** Parses a "#RRGGBB" colour into an int, else the default. */
 export function colour(text: unknown, d: number): number {
@@ -96,7 +127,12 @@ export function colour(text: unknown, d: number): number {
  * constant. Yarn names the constant after the whole sound id ("entity.zombie.ambient" is
  * ENTITY_ZOMBIE_AMBIENT); Mojang's names leave out the entity, block or item group (ZOMBIE_AMBIENT).
  */
-export function soundRef(name: unknown, own: (n: string) => string, game: (n: string) => string, names: 'mojang' | 'yarn' = 'yarn'): string | null {
+export function soundRef(
+  name: unknown,
+  own: (n: string) => string,
+  game: (n: string) => string,
+  names: 'mojang' | 'yarn' = 'yarn',
+): string | null {
   const s = String(name ?? '').trim();
   if (!s) return null;
   if (s.startsWith('custom:')) return own(CONST(safeName(s.slice(7))));
@@ -105,12 +141,46 @@ export function soundRef(name: unknown, own: (n: string) => string, game: (n: st
   return game(CONST(id.replace(/\./g, '_').replace(/[^A-Za-z0-9_]/g, '_')));
 }
 
-const TOOLS: Record<string, string> = { sword: 'SwordItem', pickaxe: 'PickaxeItem', axe: 'AxeItem', shovel: 'ShovelItem', hoe: 'HoeItem' };
-const TIER: Record<string, string> = { wood: 'WOOD', stone: 'STONE', iron: 'IRON', gold: 'GOLD', diamond: 'DIAMOND', netherite: 'NETHERITE' };
-const ARMOUR: Record<string, string> = { diamond: 'DIAMOND', netherite: 'NETHERITE', gold: 'GOLD', iron: 'IRON', wood: 'LEATHER', stone: 'CHAIN' };
-const SLOTS: Record<string, string> = { head: 'HELMET', helmet: 'HELMET', chest: 'CHESTPLATE', chestplate: 'CHESTPLATE', legs: 'LEGGINGS', leggings: 'LEGGINGS', feet: 'BOOTS', boots: 'BOOTS' };
+const TOOLS: Record<string, string> = {
+  sword: 'SwordItem',
+  pickaxe: 'PickaxeItem',
+  axe: 'AxeItem',
+  shovel: 'ShovelItem',
+  hoe: 'HoeItem',
+};
+const TIER: Record<string, string> = {
+  wood: 'WOOD',
+  stone: 'STONE',
+  iron: 'IRON',
+  gold: 'GOLD',
+  diamond: 'DIAMOND',
+  netherite: 'NETHERITE',
+};
+const ARMOUR: Record<string, string> = {
+  diamond: 'DIAMOND',
+  netherite: 'NETHERITE',
+  gold: 'GOLD',
+  iron: 'IRON',
+  wood: 'LEATHER',
+  stone: 'CHAIN',
+};
+const SLOTS: Record<string, string> = {
+  head: 'HELMET',
+  helmet: 'HELMET',
+  chest: 'CHESTPLATE',
+  chestplate: 'CHESTPLATE',
+  legs: 'LEGGINGS',
+  leggings: 'LEGGINGS',
+  feet: 'BOOTS',
+  boots: 'BOOTS',
+};
 const RARITY = ['common', 'uncommon', 'rare', 'epic'];
-const ENCHANTMENT_RARITY: Record<string, string> = { common: 'COMMON', uncommon: 'UNCOMMON', rare: 'RARE', very_rare: 'VERY_RARE' };
+const ENCHANTMENT_RARITY: Record<string, string> = {
+  common: 'COMMON',
+  uncommon: 'UNCOMMON',
+  rare: 'RARE',
+  very_rare: 'VERY_RARE',
+};
 
 /** The values of an item's class that Forge and Fabric write alike; only the names around them differ. */
 export function itemValues(i: StudioItem) {
@@ -128,8 +198,16 @@ export function itemValues(i: StudioItem) {
 
 /** Effects whose constant in Mojang's names (Forge, NeoForge) is not their id upper-cased. */
 const MOJANG_EFFECTS: Record<string, string> = {
-  SPEED: 'MOVEMENT_SPEED', SLOWNESS: 'MOVEMENT_SLOWDOWN', HASTE: 'DIG_SPEED', MINING_FATIGUE: 'DIG_SLOWDOWN', STRENGTH: 'DAMAGE_BOOST',
-  INSTANT_HEALTH: 'HEAL', INSTANT_DAMAGE: 'HARM', JUMP_BOOST: 'JUMP', NAUSEA: 'CONFUSION', RESISTANCE: 'DAMAGE_RESISTANCE',
+  SPEED: 'MOVEMENT_SPEED',
+  SLOWNESS: 'MOVEMENT_SLOWDOWN',
+  HASTE: 'DIG_SPEED',
+  MINING_FATIGUE: 'DIG_SLOWDOWN',
+  STRENGTH: 'DAMAGE_BOOST',
+  INSTANT_HEALTH: 'HEAL',
+  INSTANT_DAMAGE: 'HARM',
+  JUMP_BOOST: 'JUMP',
+  NAUSEA: 'CONFUSION',
+  RESISTANCE: 'DAMAGE_RESISTANCE',
 };
 
 /** The game's constant of a food effect: "minecraft:speed" is SPEED in yarn names, MOVEMENT_SPEED in Mojang's. */

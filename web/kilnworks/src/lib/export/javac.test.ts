@@ -32,9 +32,20 @@ const CASES: [ModLoader, string, string][] = [
 
 /** The fixture with one procedure per trigger, using every action, and a class from the template. */
 function withCode(p: StudioProject): StudioProject {
-  const procedures = TRIGGER_IDS.map((trigger, i) => ({ id: `p${i}`, name: `All ${trigger}`, trigger, actions: ACTION_KINDS.map(newAction) }));
+  const procedures = TRIGGER_IDS.map((trigger, i) => ({
+    id: `p${i}`,
+    name: `All ${trigger}`,
+    trigger,
+    actions: ACTION_KINDS.map(newAction),
+  }));
   const tmpl = classTemplate(codeLoader(p)).replace('public class NewClass', 'public class Template');
-  const q = { ...p, customClasses: [...p.customClasses, { id: 'tmpl', name: 'Template', packageSuffix: 'util', code: tmpl, description: '' }] };
+  const q = {
+    ...p,
+    customClasses: [
+      ...p.customClasses,
+      { id: 'tmpl', name: 'Template', packageSuffix: 'util', code: tmpl, description: '' },
+    ],
+  };
   return { ...q, ...procedurePatch(q, procedures) };
 }
 
@@ -50,7 +61,10 @@ function write(root: string, project: StudioProject): string[] {
 
 function javac(args: string[]): string {
   try {
-    execFileSync('javac', ['-nowarn', '-Xmaxerrs', '100', '-encoding', 'UTF-8', ...args], { stdio: 'pipe', maxBuffer: 64 << 20 });
+    execFileSync('javac', ['-nowarn', '-Xmaxerrs', '100', '-encoding', 'UTF-8', ...args], {
+      stdio: 'pipe',
+      maxBuffer: 64 << 20,
+    });
     return '';
   } catch (e) {
     return String((e as { stderr?: Buffer }).stderr ?? e);
@@ -59,10 +73,16 @@ function javac(args: string[]): string {
 
 describe.skipIf(!env.QUOR_JAVAC).each(CASES)('the %s %s export compiles against %s', (loader, version, stubs) => {
   it('fixture and random documents', () => {
-    const base = env.QUOR_JAVAC_OUT ? path.join(env.QUOR_JAVAC_OUT, `${loader}-${version}`) : fs.mkdtempSync(path.join(os.tmpdir(), 'kiln-javac-'));
+    const base = env.QUOR_JAVAC_OUT
+      ? path.join(env.QUOR_JAVAC_OUT, `${loader}-${version}`)
+      : fs.mkdtempSync(path.join(os.tmpdir(), 'kiln-javac-'));
     fs.rmSync(base, { recursive: true, force: true });
     const stubDir = path.join(STUBS, stubs);
-    const stubFiles = fs.readdirSync(stubDir, { recursive: true }).map(String).filter((f) => f.endsWith('.java')).map((f) => path.join(stubDir, f));
+    const stubFiles = fs
+      .readdirSync(stubDir, { recursive: true })
+      .map(String)
+      .filter((f) => f.endsWith('.java'))
+      .map((f) => path.join(stubDir, f));
     const classes = path.join(base, 'stubs');
     expect(javac(['-d', classes, ...stubFiles])).toBe('');
     // Each document gets its own mod id, so all trees compile in one run of the compiler.
@@ -77,7 +97,9 @@ describe.skipIf(!env.QUOR_JAVAC).each(CASES)('the %s %s export compiles against 
     const errors = javac(['-cp', classes, '-d', path.join(base, 'classes'), ...sources]);
     if (errors) {
       const seeds = [...new Set([...errors.matchAll(/\/(r\d+)\/src\//g)].map((m) => m[1]))];
-      const shown = seeds.slice(0, 2).map((s) => `seed ${s.slice(1)} (${loader} ${version}):\n${JSON.stringify(docs.get(s))}`);
+      const shown = seeds
+        .slice(0, 2)
+        .map((s) => `seed ${s.slice(1)} (${loader} ${version}):\n${JSON.stringify(docs.get(s))}`);
       throw new Error(`${errors.split('\n').slice(0, 60).join('\n')}\n${shown.join('\n\n')}`);
     }
     if (!env.QUOR_JAVAC_OUT) fs.rmSync(base, { recursive: true, force: true });

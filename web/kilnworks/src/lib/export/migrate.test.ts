@@ -13,17 +13,40 @@ const project = (modLoader: ModLoader, minecraftVersion: string, extra: Record<s
 describe('migration', () => {
   it.each([
     // from, version, to, target version, copy's version, name, messages
-    ['forge', '1.20.1', 'fabric', undefined, '1.20.1', 'Gems (Fabric)', ['Forge → Fabric: DeferredRegister wird durch Registry.register() ersetzt. mods.toml wird durch fabric.mod.json ersetzt.']],
-    ['fabric', '1.20.1', 'forge', '1.16.5', '1.16.5', 'Gems (Forge 1.16.5)', [
-      'Großer Versionssprung: 1.20.1 → 1.16.5. Minecraft-APIs haben sich stark verändert.',
-      'Java-Version ändert sich: Java 17 → Java 8.',
-      'Fabric → Forge: Registry.register() wird durch DeferredRegister ersetzt. fabric.mod.json wird durch mods.toml ersetzt.',
-    ]],
+    [
+      'forge',
+      '1.20.1',
+      'fabric',
+      undefined,
+      '1.20.1',
+      'Gems (Fabric)',
+      [
+        'Forge → Fabric: DeferredRegister wird durch Registry.register() ersetzt. mods.toml wird durch fabric.mod.json ersetzt.',
+      ],
+    ],
+    [
+      'fabric',
+      '1.20.1',
+      'forge',
+      '1.16.5',
+      '1.16.5',
+      'Gems (Forge 1.16.5)',
+      [
+        'Großer Versionssprung: 1.20.1 → 1.16.5. Minecraft-APIs haben sich stark verändert.',
+        'Java-Version ändert sich: Java 17 → Java 8.',
+        'Fabric → Forge: Registry.register() wird durch DeferredRegister ersetzt. fabric.mod.json wird durch mods.toml ersetzt.',
+      ],
+    ],
     ['forge', '1.20.1', 'forge', '1.20.4', '1.20.4', 'Gems (1.20.4)', ['MC Version: 1.20.1 → 1.20.4.']],
-    ['forge', '1.19.4', 'neoforge', undefined, '1.20.1', 'Gems (NeoForge)', [
-      'MC Version 1.19.4 wird von neoforge nicht unterstützt. Wechsel auf 1.20.1.',
-      'MC Version: 1.19.4 → 1.20.1.',
-    ]],
+    [
+      'forge',
+      '1.19.4',
+      'neoforge',
+      undefined,
+      '1.20.1',
+      'Gems (NeoForge)',
+      ['MC Version 1.19.4 wird von neoforge nicht unterstützt. Wechsel auf 1.20.1.', 'MC Version: 1.19.4 → 1.20.1.'],
+    ],
   ] as const)('%s %s → %s %s', (from, version, to, targetVersion, newVersion, name, messages) => {
     const before = project(from, version);
     const { project: copy, warnings } = migrateProject(before, to, FALLBACK_VERSIONS, targetVersion);
@@ -37,14 +60,22 @@ describe('migration', () => {
     const p = project('forge', '1.20.1');
     const r = migrateProject(p, 'forge', [], '1.20.1');
     expect(r.project).toBe(p);
-    expect(r.warnings).toEqual([{ type: 'info', severity: 'info', message: 'Keine Änderungen nötig — Loader und Version sind identisch.' }]);
+    expect(r.warnings).toEqual([
+      { type: 'info', severity: 'info', message: 'Keine Änderungen nötig — Loader und Version sind identisch.' },
+    ]);
   });
 
   it('no row for the loader is an error and no copy', () => {
     const p = project('forge', '1.20.1');
-    const r = migrateProject(p, 'fabric', FALLBACK_VERSIONS.filter((v) => !v.supportedLoaders.includes('fabric')));
+    const r = migrateProject(
+      p,
+      'fabric',
+      FALLBACK_VERSIONS.filter((v) => !v.supportedLoaders.includes('fabric')),
+    );
     expect(r.project).toBe(p);
-    expect(r.warnings).toEqual([{ type: 'version_change', severity: 'error', message: 'Keine kompatible Version für fabric gefunden.' }]);
+    expect(r.warnings).toEqual([
+      { type: 'version_change', severity: 'error', message: 'Keine kompatible Version für fabric gefunden.' },
+    ]);
   });
 
   it('custom code and entity hooks are named', () => {
@@ -58,7 +89,10 @@ describe('migration', () => {
 
   it('goals chosen in the editor are no hand-written code; goals written by hand are', () => {
     const chosen = { id: 'e', name: 'e', aiGoals: [newGoal('float')], customGoals: compileGoals([newGoal('float')], '') };
-    const custom = (entity: object) => migrateProject(project('forge', '1.20.1', { entities: [entity] }), 'fabric', []).warnings.some((w) => w.type === 'custom_code');
+    const custom = (entity: object) =>
+      migrateProject(project('forge', '1.20.1', { entities: [entity] }), 'fabric', []).warnings.some(
+        (w) => w.type === 'custom_code',
+      );
     expect(custom(chosen)).toBe(false);
     expect(custom({ ...chosen, customGoals: compileGoals(chosen.aiGoals, 'mine();') })).toBe(true);
   });
@@ -77,7 +111,9 @@ describe('code that follows the project to another loader', () => {
   it('warns about hand-written classes and compiles the procedures anew for the target', () => {
     const { project: copy, warnings } = migrateProject(withCode(), 'fabric', FALLBACK_VERSIONS);
     const messages = warnings.map((w) => w.message);
-    expect(messages).toContain('Eigene Klassen (Events) werden nicht übertragen: Imports, Mod-Annotation und Events von Forge müssen für Fabric von Hand angepasst werden.');
+    expect(messages).toContain(
+      'Eigene Klassen (Events) werden nicht übertragen: Imports, Mod-Annotation und Events von Forge müssen für Fabric von Hand angepasst werden.',
+    );
     expect(messages).toContain('Prozeduren werden für Fabric neu erzeugt.');
     expect(warnings.find((w) => w.message.startsWith('Eigene Klassen'))?.severity).toBe('warning');
     const proc = copy.customClasses.find((c) => c.id === 'proc_p1')!;
@@ -85,7 +121,7 @@ describe('code that follows the project to another loader', () => {
     expect(copy.customClasses.find((c) => c.id === 'c1')!.code).toBe('import net.minecraftforge.fml.common.Mod;');
   });
 
-  it('a version change within one loader\'s API leaves the code alone', () => {
+  it("a version change within one loader's API leaves the code alone", () => {
     const { project: copy, warnings } = migrateProject(withCode(), 'forge', FALLBACK_VERSIONS, '1.20.4');
     expect(warnings.some((w) => w.message.startsWith('Eigene Klassen'))).toBe(false);
     expect(copy.customClasses[1].code).toBe('@Mod.EventBusSubscriber');

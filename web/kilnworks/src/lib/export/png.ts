@@ -47,11 +47,11 @@ export function pixelsToDataUrl(rows: unknown[]): string | null {
   return `data:image/png;base64,${base64(encodePng(16, 16, rgba))}`;
 }
 
-
 const DATA_URL = /^data:[^;,]*;base64,(.*)$/s;
 
 /** Whether a text has the one data URL form that is decoded (without decoding it). */
-export const isDataUrl = (url: unknown) => typeof url === 'string' && DATA_URL.test(url) && url.length > url.indexOf(',') + 1;
+export const isDataUrl = (url: unknown) =>
+  typeof url === 'string' && DATA_URL.test(url) && url.length > url.indexOf(',') + 1;
 
 /** The bytes of a "data:TYPE;base64,DATA" URL; null for anything else. */
 export function decodeDataUrl(url: unknown): Uint8Array | null {

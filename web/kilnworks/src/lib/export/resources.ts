@@ -24,11 +24,18 @@ export function combinations(b: StudioBlock): string[] {
 
 const hasFaces = (b: StudioBlock) => b.textureMode === 'per_face';
 
-function blockModel(out: Out, b: StudioBlock, flavour: Flavour, name: string, faces: Partial<Record<string, string>> | undefined) {
+function blockModel(
+  out: Out,
+  b: StudioBlock,
+  flavour: Flavour,
+  name: string,
+  faces: Partial<Record<string, string>> | undefined,
+) {
   const m = out.modId;
   if (!hasFaces(b)) return { parent: 'minecraft:block/cube_all', textures: { all: `${m}:block/${name}` } };
   const textures: Record<string, string> = {};
-  for (const f of FACES) textures[f] = flavour !== 'fabric' && !faces?.[f] ? `${m}:block/${b.name}` : `${m}:block/${name}_${f}`;
+  for (const f of FACES)
+    textures[f] = flavour !== 'fabric' && !faces?.[f] ? `${m}:block/${b.name}` : `${m}:block/${name}_${f}`;
   textures.particle = textures.north;
   return { parent: 'minecraft:block/cube', textures };
 }
@@ -52,7 +59,20 @@ function writeBlock(out: Out, b: StudioBlock, flavour: Flavour): void {
   if (!combos.length) state[''] = { model: `${m}:block/${b.name}` };
   for (const c of combos) {
     // A variant a broken save left without a condition matches no combination.
-    const v = variants.find((x) => x && typeof x.condition === 'string' && x.condition.split(',').map((kv) => kv.split('=').map((s) => safeName(s)).join('=')).join(',') === c);
+    const v = variants.find(
+      (x) =>
+        x &&
+        typeof x.condition === 'string' &&
+        x.condition
+          .split(',')
+          .map((kv) =>
+            kv
+              .split('=')
+              .map((s) => safeName(s))
+              .join('='),
+          )
+          .join(',') === c,
+    );
     const textured = v && (v.textureUrl || (v.faceTextures && Object.values(v.faceTextures).some(Boolean)));
     const entry: Record<string, unknown> = { model: `${m}:block/${textured ? `${b.name}_${variantSuffix(c)}` : b.name}` };
     if (v && typeof v.rotationY === 'number' && v.rotationY) entry.y = v.rotationY;
@@ -60,7 +80,9 @@ function writeBlock(out: Out, b: StudioBlock, flavour: Flavour): void {
     if (textured) {
       const name = `${b.name}_${variantSuffix(c)}`;
       out.json(`${a}/models/block/${name}.json`, blockModel(out, b, 'fabric', name, v.faceTextures));
-      if (hasFaces(b)) for (const f of FACES) out.bytes(`${a}/textures/block/${name}_${f}.png`, textureBytes(v.faceTextures?.[f] ?? v.textureUrl));
+      if (hasFaces(b))
+        for (const f of FACES)
+          out.bytes(`${a}/textures/block/${name}_${f}.png`, textureBytes(v.faceTextures?.[f] ?? v.textureUrl));
       else out.bytes(`${a}/textures/block/${name}.png`, textureBytes(v.textureUrl));
     }
   }
@@ -70,7 +92,8 @@ function writeBlock(out: Out, b: StudioBlock, flavour: Flavour): void {
   else out.json(`${a}/models/block/${b.name}.json`, blockModel(out, b, flavour, b.name, b.faceTextures));
   out.json(`${a}/models/item/${b.name}.json`, { parent: `${m}:block/${b.name}` });
   out.bytes(`${a}/textures/block/${b.name}.png`, textureBytes(b.textureUrl));
-  if (hasFaces(b)) for (const f of FACES) out.bytes(`${a}/textures/block/${b.name}_${f}.png`, textureBytes(b.faceTextures?.[f]));
+  if (hasFaces(b))
+    for (const f of FACES) out.bytes(`${a}/textures/block/${b.name}_${f}.png`, textureBytes(b.faceTextures?.[f]));
 }
 
 function lang(p: StudioProject, flavour: Flavour): Record<string, string> {
@@ -101,13 +124,17 @@ export function writeResources(out: Out, p: StudioProject, flavour: Flavour): vo
   const a = out.assets;
   for (const b of p.blocks) writeBlock(out, b, flavour);
   for (const i of p.items) {
-    out.json(`${a}/models/item/${i.name}.json`, { parent: 'minecraft:item/generated', textures: { layer0: `${out.modId}:item/${i.name}` } });
+    out.json(`${a}/models/item/${i.name}.json`, {
+      parent: 'minecraft:item/generated',
+      textures: { layer0: `${out.modId}:item/${i.name}` },
+    });
     out.bytes(`${a}/textures/item/${i.name}.png`, textureBytes(i.textureUrl));
   }
   if (flavour !== 'neoforge') {
     for (const e of p.entities) {
       out.bytes(`${a}/textures/entity/${e.name}.png`, textureBytes(e.textureUrl));
-      if (e.spawnEgg !== false) out.json(`${a}/models/item/${e.name}_spawn_egg.json`, { parent: 'minecraft:item/template_spawn_egg' });
+      if (e.spawnEgg !== false)
+        out.json(`${a}/models/item/${e.name}_spawn_egg.json`, { parent: 'minecraft:item/template_spawn_egg' });
     }
   }
   out.text(`${a}/lang/en_us.json`, json(lang(p, flavour)));
@@ -117,7 +144,8 @@ export function writeResources(out: Out, p: StudioProject, flavour: Flavour): vo
     for (const s of sounds) {
       // The sound file is the mod's own: without the namespace the game would look in its own.
       table[s.name] = { sounds: [`${out.modId}:${s.name}`], subtitle: `subtitles.${out.modId}.${s.name}` };
-      if (isDataUrl(s.oggDataUrl)) out.bytes(`${a}/sounds/${s.name}.ogg`, () => decodeDataUrl(s.oggDataUrl) ?? new Uint8Array(0));
+      if (isDataUrl(s.oggDataUrl))
+        out.bytes(`${a}/sounds/${s.name}.ogg`, () => decodeDataUrl(s.oggDataUrl) ?? new Uint8Array(0));
     }
     out.json(`${a}/sounds.json`, table);
   }

@@ -5,7 +5,11 @@ import { keepInRange, type NumberRange } from '../editors/numbers';
 
 export const XP_RULE: NumberRange = { min: 0, max: 10000, fallback: 0, integer: true };
 
-export const FRAMES: readonly [string, string][] = [['task', 'Aufgabe'], ['goal', 'Ziel'], ['challenge', 'Herausforderung']];
+export const FRAMES: readonly [string, string][] = [
+  ['task', 'Aufgabe'],
+  ['goal', 'Ziel'],
+  ['challenge', 'Herausforderung'],
+];
 
 export const CRITERIA: readonly [string, string][] = [
   ['inventory_changed', 'Item erhalten'],
@@ -18,16 +22,43 @@ export const CRITERIA: readonly [string, string][] = [
 
 const mc = (ids: string[]) => ids.map((id) => `minecraft:${id}`);
 export const VANILLA_ICONS = mc([
-  'diamond', 'iron_ingot', 'gold_ingot', 'emerald', 'netherite_ingot', 'nether_star',
-  'ender_pearl', 'blaze_rod', 'totem_of_undying', 'enchanted_golden_apple', 'elytra', 'trident',
+  'diamond',
+  'iron_ingot',
+  'gold_ingot',
+  'emerald',
+  'netherite_ingot',
+  'nether_star',
+  'ender_pearl',
+  'blaze_rod',
+  'totem_of_undying',
+  'enchanted_golden_apple',
+  'elytra',
+  'trident',
 ]);
 export const VANILLA_ENTITIES = mc(['zombie', 'skeleton', 'creeper', 'ender_dragon', 'wither', 'warden']);
 export const BIOMES = mc([
-  'plains', 'forest', 'desert', 'mountains', 'swamp', 'jungle', 'taiga', 'savanna', 'ocean',
-  'the_nether', 'the_end', 'deep_dark', 'cherry_grove', 'mangrove_swamp', 'badlands',
+  'plains',
+  'forest',
+  'desert',
+  'mountains',
+  'swamp',
+  'jungle',
+  'taiga',
+  'savanna',
+  'ocean',
+  'the_nether',
+  'the_end',
+  'deep_dark',
+  'cherry_grove',
+  'mangrove_swamp',
+  'badlands',
 ]);
 export const BACKGROUNDS: readonly [string, string][] = [
-  ['Stein', 'stone'], ['Nether', 'nether'], ['End', 'end'], ['Abenteuer', 'adventure'], ['Husbandry', 'husbandry'],
+  ['Stein', 'stone'],
+  ['Nether', 'nether'],
+  ['End', 'end'],
+  ['Abenteuer', 'adventure'],
+  ['Husbandry', 'husbandry'],
 ].map(([label, file]) => [label, `minecraft:textures/gui/advancements/backgrounds/${file}.png`]);
 
 export function toastTitle(frame: string): string {

@@ -13,9 +13,19 @@ export const RARITIES: readonly [string, string, string][] = [
 ];
 
 export const TARGETS: readonly [string, string][] = [
-  ['weapon', 'Waffe'], ['armor', 'Ruestung (alle)'], ['armor_head', 'Helm'], ['armor_chest', 'Brustpanzer'],
-  ['armor_legs', 'Hose'], ['armor_feet', 'Stiefel'], ['digger', 'Werkzeug'], ['bow', 'Bogen'], ['crossbow', 'Armbrust'],
-  ['trident', 'Dreizack'], ['fishing_rod', 'Angel'], ['breakable', 'Zerbrechlich'], ['wearable', 'Tragbar'],
+  ['weapon', 'Waffe'],
+  ['armor', 'Ruestung (alle)'],
+  ['armor_head', 'Helm'],
+  ['armor_chest', 'Brustpanzer'],
+  ['armor_legs', 'Hose'],
+  ['armor_feet', 'Stiefel'],
+  ['digger', 'Werkzeug'],
+  ['bow', 'Bogen'],
+  ['crossbow', 'Armbrust'],
+  ['trident', 'Dreizack'],
+  ['fishing_rod', 'Angel'],
+  ['breakable', 'Zerbrechlich'],
+  ['wearable', 'Tragbar'],
 ];
 
 const ROMAN = ['I', 'II', 'III', 'IV', 'V', 'VI', 'VII', 'VIII', 'IX', 'X'];

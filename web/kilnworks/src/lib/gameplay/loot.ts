@@ -10,12 +10,45 @@ export const LOOT_TYPES: readonly [string, string, string][] = [
   ['chest', 'Truhe', 'Truhen-Loot'],
   ['fishing', 'Fischen', 'Angel-Beute'],
 ];
-export const ENTRY_TYPES: readonly [string, string][] = [['item', 'Item'], ['empty', 'Leer'], ['loot_table', 'Loot Table']];
-export const FUNCTION_TYPES = ['set_count', 'enchant_randomly', 'enchant_with_levels', 'set_nbt', 'looting_enchant', 'furnace_smelt'];
-export const CONDITION_TYPES = ['random_chance', 'killed_by_player', 'match_tool', 'survives_explosion', 'block_state_property'];
+export const ENTRY_TYPES: readonly [string, string][] = [
+  ['item', 'Item'],
+  ['empty', 'Leer'],
+  ['loot_table', 'Loot Table'],
+];
+export const FUNCTION_TYPES = [
+  'set_count',
+  'enchant_randomly',
+  'enchant_with_levels',
+  'set_nbt',
+  'looting_enchant',
+  'furnace_smelt',
+];
+export const CONDITION_TYPES = [
+  'random_chance',
+  'killed_by_player',
+  'match_tool',
+  'survives_explosion',
+  'block_state_property',
+];
 export const VANILLA_LOOT_ITEMS = [
-  'iron_ingot', 'gold_ingot', 'diamond', 'stick', 'cobblestone', 'oak_planks', 'redstone', 'coal', 'string',
-  'leather', 'emerald', 'bone', 'rotten_flesh', 'ender_pearl', 'gunpowder', 'arrow', 'apple', 'bread',
+  'iron_ingot',
+  'gold_ingot',
+  'diamond',
+  'stick',
+  'cobblestone',
+  'oak_planks',
+  'redstone',
+  'coal',
+  'string',
+  'leather',
+  'emerald',
+  'bone',
+  'rotten_flesh',
+  'ender_pearl',
+  'gunpowder',
+  'arrow',
+  'apple',
+  'bread',
 ].map((id) => `minecraft:${id}`);
 
 export const ROLLS: NumberRange = { min: 1, max: 64, fallback: 1, integer: true };
@@ -26,7 +59,13 @@ export const COUNT: NumberRange = { min: 0, max: 64, fallback: 0, integer: true 
 export const LEVELS: NumberRange = { min: 1, max: 100, fallback: 1, integer: true };
 export const CHANCE: NumberRange = { min: 0, max: 1, fallback: 0 };
 
-export const newEntry = (): LootEntry => ({ type: 'item', name: '', weight: 1, quantity: { min: 1, max: 1 }, functions: [] });
+export const newEntry = (): LootEntry => ({
+  type: 'item',
+  name: '',
+  weight: 1,
+  quantity: { min: 1, max: 1 },
+  functions: [],
+});
 export const newPool = (): LootPool => ({ rolls: 1, bonusRolls: 0, entries: [newEntry()], conditions: [] });
 export const newFunction = (): LootFunction => ({ type: 'set_count', count: { min: 1, max: 1 } });
 export const newCondition = (): LootCondition => ({ type: 'random_chance', chance: 1 });

@@ -2,7 +2,11 @@
 import { keepInRange, type NumberRange } from '../editors/numbers';
 
 /** A {min, max} pair with both ends kept in range by the same rule, each with its own fallback. */
-export function clampRange(value: unknown, range: NumberRange, fallback = { min: range.fallback, max: range.fallback }): { min: number; max: number } {
+export function clampRange(
+  value: unknown,
+  range: NumberRange,
+  fallback = { min: range.fallback, max: range.fallback },
+): { min: number; max: number } {
   const r = value && typeof value === 'object' ? (value as { min?: unknown; max?: unknown }) : {};
   return {
     min: keepInRange(r.min ?? fallback.min, { ...range, fallback: fallback.min }),

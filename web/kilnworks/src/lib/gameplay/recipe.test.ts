@@ -29,8 +29,16 @@ describe('shaped pattern and grid', () => {
   });
 });
 
-describe('the stored recipe holds only its type\'s keys', () => {
-  const shaped = { ...defaultRecipe(), name: 'Ruby Block', result: R, resultCount: 4, pattern: ['AAA', 'AAA', 'AAA'], key: { A: D }, comment: 'kept' };
+describe("the stored recipe holds only its type's keys", () => {
+  const shaped = {
+    ...defaultRecipe(),
+    name: 'Ruby Block',
+    result: R,
+    resultCount: 4,
+    pattern: ['AAA', 'AAA', 'AAA'],
+    key: { A: D },
+    comment: 'kept',
+  };
 
   it('reopening a shaped recipe shows the same grid and saves the same pattern', () => {
     const back = recipeFromDraft(draftFromRecipe(shaped));
@@ -50,9 +58,17 @@ describe('the stored recipe holds only its type\'s keys', () => {
     ['count typed as text falls back to 1', { resultCount: 'viele' }, { resultCount: 1 }],
     ['count NaN falls back to 1', { resultCount: Number.NaN }, { resultCount: 1 }],
     ['xp above 10 and time 0', { type: 'blasting', experience: 12.5, cookingTime: 0 }, { experience: 10, cookingTime: 1 }],
-    ['xp and time empty take their fallbacks', { type: 'campfire_cooking', experience: '', cookingTime: '' }, { experience: 0, cookingTime: 200 }],
+    [
+      'xp and time empty take their fallbacks',
+      { type: 'campfire_cooking', experience: '', cookingTime: '' },
+      { experience: 0, cookingTime: 200 },
+    ],
     ['stonecutting without input', { type: 'stonecutting', input: '' }, { ingredients: [] }],
-    ['smithing leaves out empty inputs', { type: 'smithing_transform', smithingBase: D, smithingTemplate: '' }, { smithingBase: D }],
+    [
+      'smithing leaves out empty inputs',
+      { type: 'smithing_transform', smithingBase: D, smithingTemplate: '' },
+      { smithingBase: D },
+    ],
   ])('%s', (_name, patch, expected) => {
     const r = recipeFromDraft({ ...draftFromRecipe(shaped), ...patch });
     expect(r).toMatchObject(expected);

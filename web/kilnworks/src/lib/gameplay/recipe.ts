@@ -93,11 +93,27 @@ export interface RecipeDraft {
   extra: Record<string, unknown>;
 }
 
-const KNOWN = ['id', 'name', 'type', 'result', 'resultCount', 'pattern', 'key', 'ingredients', 'experience', 'cookingTime', 'smithingBase', 'smithingAddition', 'smithingTemplate'];
+const KNOWN = [
+  'id',
+  'name',
+  'type',
+  'result',
+  'resultCount',
+  'pattern',
+  'key',
+  'ingredients',
+  'experience',
+  'cookingTime',
+  'smithingBase',
+  'smithingAddition',
+  'smithingTemplate',
+];
 const str = (v: unknown) => (typeof v === 'string' ? v : '');
 
 export function draftFromRecipe(r: StudioRecipe): RecipeDraft {
-  const ingredients = Array.isArray(r.ingredients) ? r.ingredients.filter((i): i is string => typeof i === 'string' && i !== '') : [];
+  const ingredients = Array.isArray(r.ingredients)
+    ? r.ingredients.filter((i): i is string => typeof i === 'string' && i !== '')
+    : [];
   const extra = Object.fromEntries(Object.entries(r).filter(([k]) => !KNOWN.includes(k)));
   return {
     id: r.id,

@@ -8,7 +8,9 @@ import { dragTo, duplicate, nudge, placeNew, resizeTo, TEMPLATES } from './layou
 type Gesture = { kind: 'move' | 'resize'; id: string; dx: number; dy: number; before: string };
 
 const typing = (t: EventTarget | null) =>
-  typeof HTMLElement !== 'undefined' && t instanceof HTMLElement && (t.tagName === 'INPUT' || t.tagName === 'TEXTAREA' || t.tagName === 'SELECT' || t.isContentEditable);
+  typeof HTMLElement !== 'undefined' &&
+  t instanceof HTMLElement &&
+  (t.tagName === 'INPUT' || t.tagName === 'TEXTAREA' || t.tagName === 'SELECT' || t.isContentEditable);
 
 export class GuiEditorState {
   screen = $state<GuiScreen>() as GuiScreen;
@@ -121,13 +123,13 @@ export class GuiEditorState {
   key(ev: KeyboardEvent): boolean {
     const mod = ev.ctrlKey || ev.metaKey;
     const k = ev.key.toLowerCase();
-    if (mod && k === 'z' && !ev.shiftKey) return this.undo(), true;
-    if (mod && (k === 'y' || (k === 'z' && ev.shiftKey))) return this.redo(), true;
-    if (mod && k === 'd') return this.duplicateSelected(), true;
+    if (mod && k === 'z' && !ev.shiftKey) return (this.undo(), true);
+    if (mod && (k === 'y' || (k === 'z' && ev.shiftKey))) return (this.redo(), true);
+    if (mod && k === 'd') return (this.duplicateSelected(), true);
     if (typing(ev.target)) return false;
     const s = this.selected;
     if (!s) return false;
-    if (ev.key === 'Delete' || ev.key === 'Backspace') return this.remove(), true;
+    if (ev.key === 'Delete' || ev.key === 'Backspace') return (this.remove(), true);
     const to = nudge(s, ev.key, ev.shiftKey ? 1 : this.step);
     if (!to) return false;
     if (to.x === s.x && to.y === s.y) return true;

@@ -3,7 +3,8 @@ import { defaultGuiScreen } from '../project/defaults';
 import { GuiEditorState } from './editor.svelte';
 
 const editor = () => new GuiEditorState({ ...defaultGuiScreen(), name: 'ofen' });
-const key = (key: string, mods: Partial<KeyboardEvent> = {}) => ({ key, ctrlKey: false, metaKey: false, shiftKey: false, target: null, ...mods }) as KeyboardEvent;
+const key = (key: string, mods: Partial<KeyboardEvent> = {}) =>
+  ({ key, ctrlKey: false, metaKey: false, shiftKey: false, target: null, ...mods }) as KeyboardEvent;
 
 describe('GUI editor state', () => {
   it('adding, duplicating and deleting are undone in turn; a click that moves nothing records nothing', () => {
@@ -13,7 +14,10 @@ describe('GUI editor state', () => {
     ed.press(first, 90, 80);
     ed.release();
     expect(ed.key(key('d', { ctrlKey: true }))).toBe(true);
-    expect(ed.screen.elements.map((e) => [e.x, e.y])).toEqual([[80, 74], [84, 78]]);
+    expect(ed.screen.elements.map((e) => [e.x, e.y])).toEqual([
+      [80, 74],
+      [84, 78],
+    ]);
     expect(ed.key(key('Delete'))).toBe(true);
     expect(ed.screen.elements).toHaveLength(1);
     ed.key(key('z', { ctrlKey: true }));
@@ -95,7 +99,10 @@ describe('GUI editor state', () => {
     ed.key(key('ArrowLeft', { shiftKey: true }));
     ed.key(key('ArrowLeft', { shiftKey: true }));
     ed.undo();
-    expect(ed.screen.elements.map((e) => [e.type, e.x])).toEqual([['slot', 84], ['label', 58]]);
+    expect(ed.screen.elements.map((e) => [e.type, e.x])).toEqual([
+      ['slot', 84],
+      ['label', 58],
+    ]);
     ed.undo();
     expect(ed.screen.elements.map((e) => e.type)).toEqual(['slot']);
     // Moves up to the edge and one against it (which changes nothing) are still one step.

@@ -7,7 +7,15 @@ import { dragTo, elementName, finishScreen, nudge, placeNew, resizeTo, snap, TEM
 const screen = { width: 176, height: 166 };
 
 describe('snapping and placing', () => {
-  it.each<[number, number, number]>([[7, 2, 8], [5, 2, 6], [4.9, 1, 5], [13, 9, 9], [14, 9, 18], [26, 18, 18], [28, 18, 36]])('snap(%d, %d) = %d', (v, step, out) => {
+  it.each<[number, number, number]>([
+    [7, 2, 8],
+    [5, 2, 6],
+    [4.9, 1, 5],
+    [13, 9, 9],
+    [14, 9, 18],
+    [26, 18, 18],
+    [28, 18, 36],
+  ])('snap(%d, %d) = %d', (v, step, out) => {
     expect(snap(v, step)).toBe(out);
   });
 
@@ -50,10 +58,21 @@ describe('templates and names', () => {
   it('the furnace layout places its slots, arrow, inventory and title', () => {
     const els = TEMPLATES[0][1]('');
     expect(els.map((e) => [e.type, e.x, e.y, e.width, e.height])).toEqual([
-      ['slot', 56, 17, 18, 18], ['slot', 56, 53, 18, 18], ['slot', 116, 35, 26, 26], ['progress_bar', 79, 34, 24, 17],
-      ['player_inventory', 8, 84, 162, 76], ['label', 8, 6, 60, 9],
+      ['slot', 56, 17, 18, 18],
+      ['slot', 56, 53, 18, 18],
+      ['slot', 116, 35, 26, 26],
+      ['progress_bar', 79, 34, 24, 17],
+      ['player_inventory', 8, 84, 162, 76],
+      ['label', 8, 6, 60, 9],
     ]);
-    expect(els.map(elementName)).toEqual(['Slot #0', 'Slot #1', 'Slot #2', 'Fortschrittsbalken', 'Spieler-Inventar', 'Label "Container"']);
+    expect(els.map(elementName)).toEqual([
+      'Slot #0',
+      'Slot #1',
+      'Slot #2',
+      'Fortschrittsbalken',
+      'Spieler-Inventar',
+      'Label "Container"',
+    ]);
     expect(new Set(els.map((e) => e.id)).size).toBe(6);
   });
 
@@ -68,10 +87,26 @@ describe('templates and names', () => {
 
   it('saving keeps the name to [a-z0-9_] and the numbers whole and in range', () => {
     const s = finishScreen({
-      ...defaultGuiScreen(), name: ' Mein  Ofen-GUI! ', width: 'breit' as unknown as number, height: 5000,
-      elements: [{ ...defaultGuiElement('slot'), x: Number.NaN, y: '12.6' as unknown as number, width: 0, slotIndex: 'a' as unknown as number }],
+      ...defaultGuiScreen(),
+      name: ' Mein  Ofen-GUI! ',
+      width: 'breit' as unknown as number,
+      height: 5000,
+      elements: [
+        {
+          ...defaultGuiElement('slot'),
+          x: Number.NaN,
+          y: '12.6' as unknown as number,
+          width: 0,
+          slotIndex: 'a' as unknown as number,
+        },
+      ],
     });
-    expect(s).toMatchObject({ name: '_mein_ofengui_', width: 176, height: 1024, elements: [{ x: 0, y: 12, width: 4, height: 18, slotIndex: 0 }] });
+    expect(s).toMatchObject({
+      name: '_mein_ofengui_',
+      width: 176,
+      height: 1024,
+      elements: [{ x: 0, y: 12, width: 4, height: 18, slotIndex: 0 }],
+    });
   });
 });
 
@@ -84,7 +119,7 @@ describe('undo history', () => {
     expect(h.size).toBe(100);
     let last: GuiElement[] | null = null;
     let steps = 0;
-    for (let s = h.undo(); s; s = h.undo()) (last = s), steps++;
+    for (let s = h.undo(); s; s = h.undo()) ((last = s), steps++);
     expect(steps).toBe(99);
     expect(last![0].x).toBe(2);
   });

@@ -13,9 +13,25 @@ export const ELEMENT_TYPES: readonly [string, string][] = [
   ['fluid_tank', 'Flüssigkeitstank'],
   ['player_inventory', 'Spieler-Inventar'],
 ];
-export const SNAP_STEPS: readonly [number, string][] = [[1, '1px'], [2, '2px'], [4, '4px'], [9, '9px (Slot/2)'], [18, '18px (Slot)']];
-export const SLOT_TYPES: readonly [string, string][] = [['input', 'Input'], ['output', 'Output'], ['fuel', 'Fuel'], ['display', 'Display']];
-export const DIRECTIONS: readonly [string, string][] = [['right', 'Rechts'], ['down', 'Runter'], ['left', 'Links'], ['up', 'Hoch']];
+export const SNAP_STEPS: readonly [number, string][] = [
+  [1, '1px'],
+  [2, '2px'],
+  [4, '4px'],
+  [9, '9px (Slot/2)'],
+  [18, '18px (Slot)'],
+];
+export const SLOT_TYPES: readonly [string, string][] = [
+  ['input', 'Input'],
+  ['output', 'Output'],
+  ['fuel', 'Fuel'],
+  ['display', 'Display'],
+];
+export const DIRECTIONS: readonly [string, string][] = [
+  ['right', 'Rechts'],
+  ['down', 'Runter'],
+  ['left', 'Links'],
+  ['up', 'Hoch'],
+];
 
 /** v to the nearest multiple of the step. */
 export const snap = (v: number, step: number) => Math.round(v / step) * step;
@@ -29,13 +45,21 @@ export function placeNew(type: string, screen: Pick<GuiScreen, 'width' | 'height
 }
 
 /** Where a dragged element lands: snapped, then held inside 0..size - 4. */
-export function dragTo(x: number, y: number, screen: Pick<GuiScreen, 'width' | 'height'>, step: number): { x: number; y: number } {
+export function dragTo(
+  x: number,
+  y: number,
+  screen: Pick<GuiScreen, 'width' | 'height'>,
+  step: number,
+): { x: number; y: number } {
   const hold = (v: number, size: number) => Math.min(Math.max(0, size - 4), Math.max(0, v));
   return { x: hold(snap(x, step), screen.width), y: hold(snap(y, step), screen.height) };
 }
 
 /** The size a resize handle gives: snapped, at least 4. */
-export const resizeTo = (w: number, h: number, step: number) => ({ width: Math.max(4, snap(w, step)), height: Math.max(4, snap(h, step)) });
+export const resizeTo = (w: number, h: number, step: number) => ({
+  width: Math.max(4, snap(w, step)),
+  height: Math.max(4, snap(h, step)),
+});
 
 /** Arrow keys: by the step (1 with Shift); left and up stop at 0, right and down do not. */
 export function nudge(e: GuiElement, key: string, step: number): { x: number; y: number } | null {
@@ -74,26 +98,35 @@ const slot = (x: number, y: number, slotIndex: number, slotType = 'input', size 
 const label = (text: string, width = 60) => at('label', 8, 6, { width, height: 9, labelText: text, labelColor: '#404040' });
 
 export const TEMPLATES: readonly [string, (displayName: string) => GuiElement[]][] = [
-  ['Ofen-Layout', (name) => [
-    slot(56, 17, 0),
-    slot(56, 53, 1, 'fuel'),
-    slot(116, 35, 2, 'output', 26),
-    at('progress_bar', 79, 34, { width: 24, height: 17, progressDirection: 'right' }),
-    at('player_inventory', 8, 84),
-    label(name || 'Container'),
-  ]],
-  ['Crafting-Layout', (name) => [
-    ...[0, 1, 2].flatMap((row) => [0, 1, 2].map((col) => slot(30 + 18 * col, 17 + 18 * row, row * 3 + col))),
-    at('progress_bar', 90, 34, { width: 24, height: 17 }),
-    slot(124, 35, 9, 'output', 26),
-    at('player_inventory', 8, 84),
-    label(name || 'Crafting'),
-  ]],
-  ['Kisten-Layout (27 Slots)', (name) => [
-    ...[0, 1, 2].flatMap((row) => Array.from({ length: 9 }, (_, col) => slot(8 + 18 * col, 18 + 18 * row, row * 9 + col))),
-    at('player_inventory', 8, 84),
-    label(name || 'Container', 80),
-  ]],
+  [
+    'Ofen-Layout',
+    (name) => [
+      slot(56, 17, 0),
+      slot(56, 53, 1, 'fuel'),
+      slot(116, 35, 2, 'output', 26),
+      at('progress_bar', 79, 34, { width: 24, height: 17, progressDirection: 'right' }),
+      at('player_inventory', 8, 84),
+      label(name || 'Container'),
+    ],
+  ],
+  [
+    'Crafting-Layout',
+    (name) => [
+      ...[0, 1, 2].flatMap((row) => [0, 1, 2].map((col) => slot(30 + 18 * col, 17 + 18 * row, row * 3 + col))),
+      at('progress_bar', 90, 34, { width: 24, height: 17 }),
+      slot(124, 35, 9, 'output', 26),
+      at('player_inventory', 8, 84),
+      label(name || 'Crafting'),
+    ],
+  ],
+  [
+    'Kisten-Layout (27 Slots)',
+    (name) => [
+      ...[0, 1, 2].flatMap((row) => Array.from({ length: 9 }, (_, col) => slot(8 + 18 * col, 18 + 18 * row, row * 9 + col))),
+      at('player_inventory', 8, 84),
+      label(name || 'Container', 80),
+    ],
+  ],
 ];
 
 const INT = (fallback: number, min = 0) => ({ min, max: 100000, fallback, integer: true });

@@ -24,4 +24,3 @@ export function webglAvailable(): boolean {
     return false;
   }
 }
-

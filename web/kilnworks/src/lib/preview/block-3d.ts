@@ -55,7 +55,10 @@ export function mountBlockView(canvas: HTMLCanvasElement, first: PreviewScene): 
     if (shape.cuboids && shape.cuboids.length) {
       for (const c of shape.cuboids) {
         const size = [0, 1, 2].map((i) => Math.max(0.01, Math.abs(c.to[i] - c.from[i]) / 16));
-        const mesh = new THREE.Mesh(new THREE.BoxGeometry(size[0], size[1], size[2]), mats.map((m) => m.clone()));
+        const mesh = new THREE.Mesh(
+          new THREE.BoxGeometry(size[0], size[1], size[2]),
+          mats.map((m) => m.clone()),
+        );
         mesh.position.set(...([0, 1, 2].map((i) => (c.from[i] + c.to[i]) / 32 - 0.5) as [number, number, number]));
         group.add(mesh);
       }

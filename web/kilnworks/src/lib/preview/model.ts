@@ -6,7 +6,8 @@ export function modelCuboids(json: string | undefined): { from: number[]; to: nu
   try {
     const m = JSON.parse(json) as { elements?: unknown };
     if (!Array.isArray(m.elements)) return null;
-    const ok = (v: unknown): v is number[] => Array.isArray(v) && v.length === 3 && v.every((n) => typeof n === 'number' && Number.isFinite(n));
+    const ok = (v: unknown): v is number[] =>
+      Array.isArray(v) && v.length === 3 && v.every((n) => typeof n === 'number' && Number.isFinite(n));
     const list = m.elements
       .map((e) => (e ?? {}) as { from?: unknown; to?: unknown })
       .filter((e): e is { from: number[]; to: number[] } => ok(e.from) && ok(e.to));

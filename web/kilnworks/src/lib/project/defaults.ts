@@ -158,7 +158,15 @@ export function defaultEntity(): StudioEntity {
 }
 
 export function defaultRecipe(): StudioRecipe {
-  return { id: newId(), name: '', type: 'crafting_shaped', result: '', resultCount: 1, pattern: ['   ', '   ', '   '], key: {} };
+  return {
+    id: newId(),
+    name: '',
+    type: 'crafting_shaped',
+    result: '',
+    resultCount: 1,
+    pattern: ['   ', '   ', '   '],
+    key: {},
+  };
 }
 
 export function defaultEnchantment(): StudioEnchantment {

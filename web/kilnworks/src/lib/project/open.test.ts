@@ -13,11 +13,23 @@ describe('opening a document', () => {
     if (!r.ok) return;
     const p = r.project;
     expect([p.modLoader, p.minecraftVersion]).toEqual(['forge', '1.20.1']);
-    for (const k of ['blocks', 'items', 'entities', 'recipes', 'enchantments', 'lootTables', 'advancements', 'textures', 'customClasses'])
+    for (const k of [
+      'blocks',
+      'items',
+      'entities',
+      'recipes',
+      'enchantments',
+      'lootTables',
+      'advancements',
+      'textures',
+      'customClasses',
+    ])
       expect(p[k], k).toEqual([]);
     // Lists a project may lack stay absent; keys the studio does not know travel along.
     expect(p.guiScreens).toBeUndefined();
-    expect(openProject({ id: 'x', future: { a: 1 } }).ok && (openProject({ id: 'x', future: { a: 1 } }) as any).project.future).toEqual({ a: 1 });
+    expect(
+      openProject({ id: 'x', future: { a: 1 } }).ok && (openProject({ id: 'x', future: { a: 1 } }) as any).project.future,
+    ).toEqual({ a: 1 });
   });
 
   it('gives a document without id a new one', () => {
@@ -43,7 +55,12 @@ describe('repairing a stored document', () => {
   it.each<[string, Record<string, unknown>, Record<string, unknown>, string[]]>([
     ['a list stored as an object keeps its elements', { blocks: { 0: { id: 'b' } } }, { blocks: [{ id: 'b' }] }, ['blocks']],
     ['a list that is a text becomes empty', { items: 'oops' }, { items: [] }, ['items']],
-    ['entries that are no objects are dropped', { entities: [{ id: 'e' }, null, 3] }, { entities: [{ id: 'e' }] }, ['entities']],
+    [
+      'entries that are no objects are dropped',
+      { entities: [{ id: 'e' }, null, 3] },
+      { entities: [{ id: 'e' }] },
+      ['entities'],
+    ],
     ['a number as name becomes text', { name: 42 }, { name: '42' }, ['name']],
     ['an object as mod id becomes empty', { modId: { x: 1 } }, { modId: '' }, ['modId']],
     ['an ill-typed loader is dropped (and defaulted on opening)', { modLoader: 3 }, { modLoader: undefined }, ['modLoader']],
@@ -66,7 +83,12 @@ describe('texture library', () => {
       blocks: [
         { ...defaultBlock(), displayName: 'Ruby', textureUrl: PNG(1) },
         { ...defaultBlock(), displayName: 'Twin', textureUrl: PNG(1) },
-        { ...defaultBlock(), displayName: 'Log', textureMode: 'per_face', faceTextures: { up: PNG(2), north: PNG(3), west: PNG(2), odd: PNG(4) } },
+        {
+          ...defaultBlock(),
+          displayName: 'Log',
+          textureMode: 'per_face',
+          faceTextures: { up: PNG(2), north: PNG(3), west: PNG(2), odd: PNG(4) },
+        },
       ],
       items: [{ ...(base() as any), displayName: 'Gem', textureUrl: PNG(5) }],
     };

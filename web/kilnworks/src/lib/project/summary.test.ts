@@ -5,16 +5,38 @@ import { projectSummary } from './summary';
 it('summarises a project for the assistant', () => {
   const p = {
     ...newProject({ name: 'Ruby', modId: 'ruby', author: 'A' }),
-    blocks: [{
-      ...defaultBlock(), name: 'ruby_ore', displayName: 'Ruby Ore', isOre: true, textureUrl: 'data:image/png;base64,x',
-      blockEntity: { inventorySize: 9, hasTicker: true }, blockstateProperties: [{ name: 'lit', type: 'boolean' as const, values: ['true', 'false'], defaultValue: 'false' }],
-      onBreak: 'level.explode();',
-    }],
+    blocks: [
+      {
+        ...defaultBlock(),
+        name: 'ruby_ore',
+        displayName: 'Ruby Ore',
+        isOre: true,
+        textureUrl: 'data:image/png;base64,x',
+        blockEntity: { inventorySize: 9, hasTicker: true },
+        blockstateProperties: [{ name: 'lit', type: 'boolean' as const, values: ['true', 'false'], defaultValue: 'false' }],
+        onBreak: 'level.explode();',
+      },
+    ],
     items: [{ ...defaultItem(), name: 'ruby', displayName: 'Ruby', isTool: true, toolType: 'sword', durability: 250 }],
-    entities: [{ ...defaultEntity(), name: 'golem', displayName: 'Golem', hostile: true, drops: ['ruby:ruby', 'minecraft:stone'] }],
+    entities: [
+      { ...defaultEntity(), name: 'golem', displayName: 'Golem', hostile: true, drops: ['ruby:ruby', 'minecraft:stone'] },
+    ],
     recipes: [{ id: 'r', name: 'ruby_sword', type: 'crafting_shaped', result: 'ruby:ruby', resultCount: 1 }],
     creativeTabs: [{ id: 'c', name: 'gems', displayName: 'Gems', iconItem: '' }],
-    guiScreens: [{ id: 'g', name: 'box', displayName: 'Box', type: 'container' as const, width: 176, height: 166, backgroundTexture: '', elements: [], showPlayerInventory: true, linkedBlock: 'ruby_ore' }],
+    guiScreens: [
+      {
+        id: 'g',
+        name: 'box',
+        displayName: 'Box',
+        type: 'container' as const,
+        width: 176,
+        height: 166,
+        backgroundTexture: '',
+        elements: [],
+        showPlayerInventory: true,
+        linkedBlock: 'ruby_ore',
+      },
+    ],
   };
   expect(projectSummary(p).split('\n')).toEqual([
     'Mod: "Ruby" (ruby) v1.0.0',

@@ -12,7 +12,8 @@ function blockLine(b: StudioBlock): string[] {
   if (b.transparent) s += ' transparent';
   if (b.requiresToolToBreak) s += ' requiresTool';
   if (b.isOre) s += ' [Erz]';
-  if (b.blockEntity) s += ` [BlockEntity: inv=${b.blockEntity.inventorySize}, ticker=${b.blockEntity.hasTicker ? 'true' : 'false'}]`;
+  if (b.blockEntity)
+    s += ` [BlockEntity: inv=${b.blockEntity.inventorySize}, ticker=${b.blockEntity.hasTicker ? 'true' : 'false'}]`;
   const props = Array.isArray(b.blockstateProperties) ? b.blockstateProperties : [];
   if (props.length) s += ` [Blockstates: ${props.map((p) => `${p.name}(${p.type})=${p.defaultValue}`).join(', ')}]`;
   const faces = b.faceTextures ? Object.values(b.faceTextures).some(Boolean) : false;
@@ -65,7 +66,8 @@ export function projectSummary(p: StudioProject | null): string {
     ...names('Enchantments', p.enchantments),
   ];
   const tabs = p.creativeTabs ?? [];
-  if (tabs.length) lines.push(`Creative Tabs (${tabs.length}): ${tabs.map((t) => `${t.name} ("${t.displayName}")`).join(', ')}`);
+  if (tabs.length)
+    lines.push(`Creative Tabs (${tabs.length}): ${tabs.map((t) => `${t.name} ("${t.displayName}")`).join(', ')}`);
   lines.push(
     ...section('GUI Screens', p.guiScreens, (g) => [
       `  - ${g.name} ("${g.displayName}") [${g.type}, ${(g.elements ?? []).length} Elemente${g.linkedBlock ? `, linked: ${g.linkedBlock}` : ''}]`,

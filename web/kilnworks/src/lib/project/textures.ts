@@ -47,7 +47,14 @@ export function syncTextureLibrary(project: StudioProject): StudioProject {
   for (const f of texturesInUse(project)) {
     if (!f.dataUrl || known.has(f.dataUrl)) continue;
     known.add(f.dataUrl);
-    added.push({ id: newId(), name: f.name, dataUrl: f.dataUrl, createdAt: nowIso(), sourceType: f.sourceType, sourceName: f.sourceName });
+    added.push({
+      id: newId(),
+      name: f.name,
+      dataUrl: f.dataUrl,
+      createdAt: nowIso(),
+      sourceType: f.sourceType,
+      sourceName: f.sourceName,
+    });
   }
   return added.length ? { ...project, textures: [...project.textures, ...added] } : project;
 }

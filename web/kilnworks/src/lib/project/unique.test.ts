@@ -26,6 +26,10 @@ it.each([
 
 it('the editors see the name as Save writes it', () => {
   expect(nameIssues(project(), 'items', { id: 'x', name: 'Ruby Ore' })).toEqual([
-    { field: 'name', message: 'Der Name „ruby_ore“ ist schon vergeben: Block „ruby_ore“ ergäbe im Mod denselben Namen „ruby_ore“', severity: 'error' },
+    {
+      field: 'name',
+      message: 'Der Name „ruby_ore“ ist schon vergeben: Block „ruby_ore“ ergäbe im Mod denselben Namen „ruby_ore“',
+      severity: 'error',
+    },
   ]);
 });

@@ -31,18 +31,30 @@ export const nameKey = (name: unknown) => safeName(name, '');
  * Why `name` cannot be used for an element of `list` (the element `ownId` itself excepted),
  * or null when it is free.
  */
-export function nameTaken(project: StudioProject | null | undefined, list: NamedList, name: unknown, ownId?: string): string | null {
+export function nameTaken(
+  project: StudioProject | null | undefined,
+  list: NamedList,
+  name: unknown,
+  ownId?: string,
+): string | null {
   const key = nameKey(name);
   if (!project || !key) return null;
   for (const l of sharing(list)) {
-    const other = ((project[l] as { id?: string; name?: unknown }[] | undefined) ?? []).find((e) => e && e.id !== ownId && nameKey(e.name) === key);
-    if (other) return `Der Name „${String(name)}“ ist schon vergeben: ${WORD[l]} „${String(other.name)}“ ergäbe im Mod denselben Namen „${key}“`;
+    const other = ((project[l] as { id?: string; name?: unknown }[] | undefined) ?? []).find(
+      (e) => e && e.id !== ownId && nameKey(e.name) === key,
+    );
+    if (other)
+      return `Der Name „${String(name)}“ ist schon vergeben: ${WORD[l]} „${String(other.name)}“ ergäbe im Mod denselben Namen „${key}“`;
   }
   return null;
 }
 
 /** The name rule as an editor's validation issue (the name as Save will write it). */
-export function nameIssues(project: StudioProject | null | undefined, list: NamedList, el: { id?: string; name?: unknown }): ValidationIssue[] {
+export function nameIssues(
+  project: StudioProject | null | undefined,
+  list: NamedList,
+  el: { id?: string; name?: unknown },
+): ValidationIssue[] {
   const taken = nameTaken(project, list, technicalName(String(el.name ?? '')), el.id);
   return taken ? [{ field: 'name', message: taken, severity: 'error' }] : [];
 }

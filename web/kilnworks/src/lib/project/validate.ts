@@ -29,12 +29,17 @@ function nameRules<T extends { name?: unknown; displayName?: unknown }>(kind: Ki
       if (!IDENTIFIER.test(name)) return error('name', `${kind} Name muss ein gültiger Java-Identifier sein (a-z, 0-9, _)`);
       return null;
     },
-    (el) => (typeof el.displayName === 'string' && el.displayName !== '' ? null : error('displayName', 'Anzeigename darf nicht leer sein')),
+    (el) =>
+      typeof el.displayName === 'string' && el.displayName !== ''
+        ? null
+        : error('displayName', 'Anzeigename darf nicht leer sein'),
   ];
 }
 
-const range = <T>(field: keyof T & string, min: number, max: number, message: string, sev = error): Rule<T> =>
-  (el) => (outside(el[field], min, max) ? sev(field, message) : null);
+const range =
+  <T>(field: keyof T & string, min: number, max: number, message: string, sev = error): Rule<T> =>
+  (el) =>
+    outside(el[field], min, max) ? sev(field, message) : null;
 
 const BLOCK_RULES: Rule<StudioBlock>[] = [
   ...nameRules<StudioBlock>('Block'),
@@ -48,7 +53,9 @@ const BLOCK_RULES: Rule<StudioBlock>[] = [
   },
   (b) => {
     const o = b.isOre ? b.oreProperties : undefined;
-    return o && outside(o.veinSize, 1, 64) ? error('oreProperties.veinSize', 'Erzadergröße muss zwischen 1 und 64 liegen') : null;
+    return o && outside(o.veinSize, 1, 64)
+      ? error('oreProperties.veinSize', 'Erzadergröße muss zwischen 1 und 64 liegen')
+      : null;
   },
 ];
 
@@ -56,9 +63,14 @@ const ITEM_RULES: Rule<StudioItem>[] = [
   ...nameRules<StudioItem>('Item'),
   range('stackSize', 1, 64, 'Stapelgröße muss zwischen 1 und 64 liegen'),
   range('durability', 0, 10000, 'Haltbarkeit muss zwischen 0 und 10000 liegen', warning),
-  (i) => (i.isFood && outside(i.foodHunger, 0, 20) ? error('foodHunger', 'Hunger-Wert muss zwischen 0 und 20 liegen') : null),
-  (i) => (i.isFood && outside(i.foodSaturation, 0, 20) ? error('foodSaturation', 'Sättigung muss zwischen 0 und 20 liegen') : null),
-  (i) => (i.isArmor && outside(i.armorDefense, 0, 30) ? error('armorDefense', 'Rüstungspunkte müssen zwischen 0 und 30 liegen') : null),
+  (i) =>
+    i.isFood && outside(i.foodHunger, 0, 20) ? error('foodHunger', 'Hunger-Wert muss zwischen 0 und 20 liegen') : null,
+  (i) =>
+    i.isFood && outside(i.foodSaturation, 0, 20) ? error('foodSaturation', 'Sättigung muss zwischen 0 und 20 liegen') : null,
+  (i) =>
+    i.isArmor && outside(i.armorDefense, 0, 30)
+      ? error('armorDefense', 'Rüstungspunkte müssen zwischen 0 und 30 liegen')
+      : null,
 ];
 
 const ENTITY_RULES: Rule<StudioEntity>[] = [

@@ -16,7 +16,15 @@ describe('loading the stored state', () => {
 
   it('merges key by key and settings one level deeper', () => {
     const p = project('Ruby');
-    const { state } = loadState(stored({ projects: [p], currentProject: p, currentView: 'project', aiPanelPinned: true, settings: { aiMode: 'api', aiEffort: 'high' } }));
+    const { state } = loadState(
+      stored({
+        projects: [p],
+        currentProject: p,
+        currentView: 'project',
+        aiPanelPinned: true,
+        settings: { aiMode: 'api', aiEffort: 'high' },
+      }),
+    );
     expect(state.projects).toEqual([p]);
     expect(state.currentProject).toBe(state.projects[0]);
     expect(state.currentView).toBe('project');
@@ -44,12 +52,22 @@ describe('loading the stored state', () => {
     const { state, notices } = loadState(s);
     expect(state.projects.map((p) => p.name)).toEqual(['Good', 'Fixable']);
     expect(state.projects[1].blocks).toEqual([]);
-    expect(notices).toEqual([`Ein gespeichertes Projekt war beschädigt und wurde beiseitegelegt. Die Daten liegen unverändert unter „${SET_ASIDE_KEY}“ im Speicher der Seite.`]);
+    expect(notices).toEqual([
+      `Ein gespeichertes Projekt war beschädigt und wurde beiseitegelegt. Die Daten liegen unverändert unter „${SET_ASIDE_KEY}“ im Speicher der Seite.`,
+    ]);
     expect(s.json(SET_ASIDE_KEY).map((e: any) => e.value)).toEqual(['garbage']);
   });
 
   it('ignores ill-typed keys, takes API keys out of the settings and keeps unknown settings', () => {
-    const { state, strayKeys } = loadState(stored({ projects: 5, currentView: 3, aiPanelPinned: 'yes', chatHistories: [], settings: { aiModel: 7, apiKey: 'sk-old', later: 'x' } }));
+    const { state, strayKeys } = loadState(
+      stored({
+        projects: 5,
+        currentView: 3,
+        aiPanelPinned: 'yes',
+        chatHistories: [],
+        settings: { aiModel: 7, apiKey: 'sk-old', later: 'x' },
+      }),
+    );
     expect(state.projects).toEqual([]);
     expect(state.currentView).toBe('home');
     expect(state.aiPanelPinned).toBe(false);
@@ -71,17 +89,40 @@ describe('writing the state', () => {
   it('writes the persisted keys only: no panel flags, no images, no API keys', () => {
     const st = initialState();
     st.projects = [project('A')];
-    st.chatHistories = { a: [{ role: 'user', content: 'hi', images: ['data:image/png;base64,x'] }, { role: 'ai', content: 'ok' }] };
+    st.chatHistories = {
+      a: [
+        { role: 'user', content: 'hi', images: ['data:image/png;base64,x'] },
+        { role: 'ai', content: 'ok' },
+      ],
+    };
     st.settings = { ...st.settings, apiKey: 'sk-secret', openrouterKey: 'or-secret' };
     const text = serialiseState(st);
     expect(text).not.toContain('secret');
     const parsed = JSON.parse(text);
     expect(parsed.version).toBe(0);
     expect(Object.keys(parsed.state).sort()).toEqual([
-      'aiPanelPinned', 'chatHistories', 'currentProject', 'currentView', 'editingAdvancementId', 'editingBlockId', 'editingEnchantmentId',
-      'editingEntityId', 'editingGuiScreenId', 'editingItemId', 'editingLootTableId', 'editingRecipeId', 'projects', 'searchQuery', 'settings',
+      'aiPanelPinned',
+      'chatHistories',
+      'currentProject',
+      'currentView',
+      'editingAdvancementId',
+      'editingBlockId',
+      'editingEnchantmentId',
+      'editingEntityId',
+      'editingGuiScreenId',
+      'editingItemId',
+      'editingLootTableId',
+      'editingRecipeId',
+      'projects',
+      'searchQuery',
+      'settings',
     ]);
-    expect(parsed.state.chatHistories).toEqual({ a: [{ role: 'user', content: 'hi' }, { role: 'ai', content: 'ok' }] });
+    expect(parsed.state.chatHistories).toEqual({
+      a: [
+        { role: 'user', content: 'hi' },
+        { role: 'ai', content: 'ok' },
+      ],
+    });
     expect(loadState(new FakeStorage({ [STORAGE_KEY]: text })).state.projects).toEqual(st.projects);
   });
 

@@ -88,13 +88,17 @@ function setAside(storage: StorageLike, what: unknown): boolean {
 }
 
 const asideText = (saved: boolean) =>
-  saved ? ` Die Daten liegen unverändert unter „${SET_ASIDE_KEY}“ im Speicher der Seite.` : ' Die Daten konnten nicht gesichert werden.';
+  saved
+    ? ` Die Daten liegen unverändert unter „${SET_ASIDE_KEY}“ im Speicher der Seite.`
+    : ' Die Daten konnten nicht gesichert werden.';
 
 function loadProjects(raw: unknown, storage: StorageLike, notices: string[]): StudioProject[] {
   if (raw === undefined) return [];
   const list = Array.isArray(raw) ? raw : isRecord(raw) ? Object.values(raw) : null;
   if (!list) {
-    notices.push(`Die gespeicherte Projektliste war beschädigt und wurde beiseitegelegt.${asideText(setAside(storage, raw))}`);
+    notices.push(
+      `Die gespeicherte Projektliste war beschädigt und wurde beiseitegelegt.${asideText(setAside(storage, raw))}`,
+    );
     return [];
   }
   const out: StudioProject[] = [];

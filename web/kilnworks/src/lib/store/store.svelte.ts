@@ -258,7 +258,8 @@ export class StudioStore {
     const before = this.settings;
     this.settings = { ...before, ...patch };
     // A key is written to the credential store only when it really changed.
-    for (const k of SECRET_SETTINGS) if (k in patch && patch[k] !== before[k]) this.keys.changed(k as SecretSetting, String(patch[k] ?? ''));
+    for (const k of SECRET_SETTINGS)
+      if (k in patch && patch[k] !== before[k]) this.keys.changed(k as SecretSetting, String(patch[k] ?? ''));
     this.persist();
   }
 

@@ -48,7 +48,9 @@ describe('projects', () => {
     const s = make();
     const p = s.createProject(fields);
     await new Promise((r) => setTimeout(r, 2));
-    s.updateProject({ blocks: [{ ...defaultBlock(), name: 'b', displayName: 'B', textureUrl: 'data:image/png;base64,QQ' }] });
+    s.updateProject({
+      blocks: [{ ...defaultBlock(), name: 'b', displayName: 'B', textureUrl: 'data:image/png;base64,QQ' }],
+    });
     expect(s.projects[0]).toBe(s.currentProject);
     expect(s.currentProject!.lastModified > p.lastModified).toBe(true);
     expect(s.currentProject!.textures.map((t) => t.name)).toEqual(['B']);
@@ -87,7 +89,11 @@ describe('projects', () => {
     s.setSettings({ aiEffort: 'high' });
     const again = make(storage);
     expect(again.projects).toEqual(s.projects);
-    expect([again.currentProject?.id, again.currentView, again.aiPanelPinned]).toEqual([s.currentProject?.id, 'project', true]);
+    expect([again.currentProject?.id, again.currentView, again.aiPanelPinned]).toEqual([
+      s.currentProject?.id,
+      'project',
+      true,
+    ]);
     expect([again.aiPanelOpen, again.pendingAiMessage, again.settings.aiEffort]).toEqual([false, null, 'high']);
   });
 });
@@ -128,7 +134,9 @@ describe('API keys', () => {
     expect(failing.store).not.toHaveBeenCalled();
     expect(warn).toHaveBeenCalledWith('API-Schlüssel konnten nicht gelesen werden: Keyring-Fehler: gone');
 
-    const storage = new FakeStorage({ [STORAGE_KEY]: JSON.stringify({ state: { settings: { apiKey: 'sk-old' } }, version: 0 }) });
+    const storage = new FakeStorage({
+      [STORAGE_KEY]: JSON.stringify({ state: { settings: { apiKey: 'sk-old' } }, version: 0 }),
+    });
     const k = keyBackend();
     const moved = make(storage, k.backend);
     k.release();

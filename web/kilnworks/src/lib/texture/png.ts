@@ -30,7 +30,8 @@ function chunk(type: string, data: Uint8Array): Uint8Array {
 
 /** An 8-bit RGBA PNG of the given pixels (row by row, four bytes each). */
 export function encodePng(width: number, height: number, rgba: Uint8Array): Uint8Array {
-  if (rgba.length !== width * height * 4) throw new Error(`expected ${width * height * 4} bytes of pixels, got ${rgba.length}`);
+  if (rgba.length !== width * height * 4)
+    throw new Error(`expected ${width * height * 4} bytes of pixels, got ${rgba.length}`);
   const header = new Uint8Array(13);
   const hv = new DataView(header.buffer);
   hv.setUint32(0, width);
