@@ -104,7 +104,7 @@ InstalledMod scan_jar(const fs::path& jar_path, const std::vector<std::string>& 
       "a jar that is no zip, is damaged, or whose directory claims absurd sizes (refused before "
       "anything is read into memory) is listed without metadata, under its file name",
       [&] {
-        auto jar = util::ZipIndex::open(jar_path);
+        auto jar = util::ZipIndex::load(jar_path);
         for (const auto& kind : order)
           if ((found = try_kind(jar, kind))) break;
       });

@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto file = fuzz::scratch_dir() / "index.zip";
   std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
   fuzz::refusals_allowed([&] {
-    auto zip = util::ZipIndex::open(file);
+    auto zip = util::ZipIndex::load(file);
     for (const char* name : {"fabric.mod.json", "META-INF/mods.toml", "a", ""}) {
       fuzz::refusals_allowed([&] { (void)zip.read(name, 1 << 20); });
     }
