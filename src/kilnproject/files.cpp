@@ -1,6 +1,5 @@
 #include "kilnproject/files.h"
 
-
 #include "base/error.h"
 #include "base/fileio.h"
 #include "base/json.h"
@@ -168,7 +167,8 @@ std::string write_project_file(const std::string& file_path, const std::string& 
   require_studio_path(file_path, Lang::English, "Failed to write file: ");
   fs::path p = base::utf8_path(file_path);
   if (p.has_parent_path())
-    if (auto ec = platform::make_directories(p.parent_path())) fail("Failed to create parent directory: " + describe_error(ec));
+    if (auto ec = platform::make_directories(p.parent_path()))
+      fail("Failed to create parent directory: " + describe_error(ec));
   try {
     write_whole(p, content);
   } catch (const std::exception& e) {

@@ -66,8 +66,8 @@ intptr_t File::os_open_regular(const std::filesystem::path& p, std::error_code& 
 intptr_t File::os_create(const std::filesystem::path& p, const CreateOptions& opts, std::error_code& ec) {
   DWORD flags = FILE_ATTRIBUTE_NORMAL | (opts.no_follow ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
   // The user's own folders are not open to other users; owner_only needs nothing more here.
-  HANDLE h = ::CreateFileW(p.c_str(), GENERIC_WRITE, kShare, nullptr, opts.exclusive ? CREATE_NEW : CREATE_ALWAYS,
-                           flags, nullptr);
+  HANDLE h = ::CreateFileW(p.c_str(), GENERIC_WRITE, kShare, nullptr, opts.exclusive ? CREATE_NEW : CREATE_ALWAYS, flags,
+                           nullptr);
   if (h == INVALID_HANDLE_VALUE && opts.exclusive &&
       (::GetLastError() == ERROR_FILE_EXISTS || ::GetLastError() == ERROR_ALREADY_EXISTS)) {
     ec = std::make_error_code(std::errc::file_exists);

@@ -4,7 +4,10 @@
 #include <archive_entry.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 #include <memory>
+#include <vector>
 
 #include "base/error.h"
 #include "base/failure.h"
@@ -119,7 +122,7 @@ AppError too_many_entries(uint64_t max) {
 // The entry's name as UTF-8; a name flagged UTF-8 that is not gets its bytes repaired.
 std::string index_name(const ZipIndex& z, size_t i) {
   return value_or_fallback<std::string>("a broken name is shown repaired rather than losing the entry",
-                                         utf8_lossy(z.name_at(i)), [&] { return z.utf8_name_at(i); });
+                                        utf8_lossy(z.name_at(i)), [&] { return z.utf8_name_at(i); });
 }
 
 ArchiveEntry index_entry(const ZipIndex& z, size_t i) {
@@ -609,8 +612,8 @@ class OneEntryZip {
  private:
   static constexpr uint64_t kCentral = 46;
 
-  static std::string header(uint32_t sig, uint16_t method, uint16_t flags, uint64_t compressed, uint64_t size,
-                            uint32_t crc, bool central) {
+  static std::string header(uint32_t sig, uint16_t method, uint16_t flags, uint64_t compressed, uint64_t size, uint32_t crc,
+                            bool central) {
     std::string h;
     put_le(h, sig, 4);
     if (central) put_le(h, 0x031e, 2);

@@ -27,8 +27,8 @@ QUOR_SHARED_FORWARD(archive_library, int, archive_read_support_filter_zstd, (str
 QUOR_SHARED_FORWARD(archive_library, int, archive_read_support_format_gnutar, (struct archive * a), (a))
 QUOR_SHARED_FORWARD(archive_library, int, archive_read_support_format_tar, (struct archive * a), (a))
 QUOR_SHARED_FORWARD(archive_library, int, archive_read_support_format_zip_seekable, (struct archive * a), (a))
-QUOR_SHARED_FORWARD(archive_library, int, archive_read_set_seek_callback,
-                    (struct archive * a, archive_seek_callback* seek), (a, seek))
+QUOR_SHARED_FORWARD(archive_library, int, archive_read_set_seek_callback, (struct archive * a, archive_seek_callback* seek),
+                    (a, seek))
 QUOR_SHARED_FORWARD(archive_library, int, archive_read_open2,
                     (struct archive * a, void* client_data, archive_open_callback* open, archive_read_callback* read,
                      archive_skip_callback* skip, archive_close_callback* close),

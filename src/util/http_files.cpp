@@ -29,7 +29,9 @@ std::optional<DigestAlgo> checked_algo(const fs::path& dest, const ExpectedDiges
   return algo;
 }
 
-void remove_quietly(const fs::path& p) { ignore_error("what is left is swept with the folder's stale temporary files", platform::remove_file(p)); }
+void remove_quietly(const fs::path& p) {
+  ignore_error("what is left is swept with the folder's stale temporary files", platform::remove_file(p));
+}
 
 Outcome settle_error(std::exception_ptr& error, Outcome kind) {
   error = std::current_exception();

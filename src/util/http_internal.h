@@ -258,9 +258,7 @@ struct Transfer {
 
   // Whether another try may mend a transfer that failed with `rc`: not when the caller
   // cancelled it or the sink refused the body (a write error, a callback's exception).
-  bool may_retry(CURLcode rc) const {
-    return (stalled || transient_code(rc)) && !cancelled && !(sink && sink->error);
-  }
+  bool may_retry(CURLcode rc) const { return (stalled || transient_code(rc)) && !cancelled && !(sink && sink->error); }
 
   // Turns a failed transfer into the error the caller sees. `hop` > 0 means the failing
   // request was reached through a redirect.

@@ -258,8 +258,7 @@ void ZipIndex::verify_layout() {
     entries[i] = entry_at(i);
     if (!names.insert(name_at(i)).second) throw broken("entry " + shown(name_at(i)) + " is listed twice");
   }
-  std::sort(order.begin(), order.end(),
-            [&](size_t a, size_t b) { return entries[a].local_offset < entries[b].local_offset; });
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return entries[a].local_offset < entries[b].local_offset; });
   data_at_.assign(offsets_.size(), 0);
   uint64_t expected = 0;
   for (size_t i : order) {
@@ -281,8 +280,8 @@ void ZipIndex::verify_layout() {
     if (u32(local, 0) != kLocalSig) throw broken("local header of " + shown(name) + " is missing");
     const uint64_t vars = uint64_t{u16(local, 26)} + u16(local, 28);
     if (vars > room - kLocalFixed) throw disagrees("name");
-    const std::string more =
-        kLocalFixed + vars <= head.size() ? head.substr(kLocalFixed, vars) : read_at(e.local_offset + kLocalFixed, vars);
+    const std::string more = kLocalFixed + vars <= head.size() ? head.substr(kLocalFixed, vars)
+                                                               : read_at(e.local_offset + kLocalFixed, vars);
     if (std::string_view(more).substr(0, u16(local, 26)) != name) throw disagrees("name");
     if (u16(local, 8) != e.method) throw disagrees("method");
     const uint16_t flags = u16(local, 6);
@@ -353,7 +352,8 @@ void ZipIndex::read_entry(size_t i, uint64_t max_size, const std::function<void(
                  std::to_string(max_size));
   if (e.flags & kFlagEncrypted) throw broken("entry " + shown(name) + " is encrypted");
   const uint64_t data_at = data_offset(i, e);
-  if (data_at > file_size_ || e.compressed > file_size_ - data_at) throw broken("entry data lies beyond the end of the file");
+  if (data_at > file_size_ || e.compressed > file_size_ - data_at)
+    throw broken("entry data lies beyond the end of the file");
   uint32_t crc = 0;
   uint64_t produced = 0;
   if (e.size == 0 && (e.compressed == 0 || (e.method != 0 && e.method != 8))) {

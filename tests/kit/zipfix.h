@@ -36,8 +36,8 @@ std::string make_zip(const std::vector<FixEntry>& entries, ZipMethod method = Zi
 // ---- zips laid out by hand, whose parts may disagree -------------------------------------
 
 struct RawEntry {
-  std::string name{};  // as the directory lists it
-  std::string data{};  // the content
+  std::string name{};   // as the directory lists it
+  std::string data{};   // the content
   uint16_t method = 8;  // 0 stored, 8 deflate
   uint16_t flags = 0x800;
   uint16_t made_by = 0x031e;  // Unix
@@ -47,13 +47,13 @@ struct RawEntry {
   std::optional<uint16_t> local_method{};
   std::optional<uint64_t> local_size{};    // uncompressed size in the local header
   std::optional<uint64_t> central_size{};  // uncompressed size in the directory
-  bool listed = true;  // false: local header and data only, listed in no directory
+  bool listed = true;                      // false: local header and data only, listed in no directory
 };
 
 struct RawZip {
   std::vector<RawEntry> entries{};
-  std::string before{};         // bytes ahead of the first entry
-  std::string after_entries{};  // bytes between the last entry and the directory
+  std::string before{};             // bytes ahead of the first entry
+  std::string after_entries{};      // bytes between the last entry and the directory
   std::optional<uint16_t> count{};  // the end record's entry count instead of the true one
   std::string comment{};
 };

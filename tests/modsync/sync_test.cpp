@@ -379,8 +379,7 @@ TEST_F(Sync, WritesFailingAtAnyStepLeaveNoHalfFile) {
   }
   EXPECT_EQ(slurp(mods / "a.jar"), "new a");
   EXPECT_EQ(slurp(instance / ".quorlauncher-sync.json"), record);
-  EXPECT_EQ(quor::testkit::listing(instance),
-            (std::vector<std::string>{".quorlauncher-mods.lock", ".quorlauncher-sync.json", ".quorlauncher-sync.json.lock",
-                                      "mods"}));
+  EXPECT_EQ(quor::testkit::listing(instance), (std::vector<std::string>{".quorlauncher-mods.lock", ".quorlauncher-sync.json",
+                                                                        ".quorlauncher-sync.json.lock", "mods"}));
   EXPECT_EQ(profile().sync_url, url());
 }

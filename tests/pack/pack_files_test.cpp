@@ -96,8 +96,9 @@ std::string with_second_directory(std::vector<RawEntry> shown, const RawEntry& h
   const std::string dir_b = testkit::raw_central(hidden, hidden_at);
   const auto dir_b_at = static_cast<uint32_t>(out.size() + 22);
   const std::string comment = dir_b + testkit::raw_end(1, static_cast<uint32_t>(dir_b.size()), dir_b_at, 0);
-  return out + testkit::raw_end(static_cast<uint16_t>(shown.size()), static_cast<uint32_t>(dir_a.size()), dir_at,
-                                static_cast<uint16_t>(comment.size())) +
+  return out +
+         testkit::raw_end(static_cast<uint16_t>(shown.size()), static_cast<uint32_t>(dir_a.size()), dir_at,
+                          static_cast<uint16_t>(comment.size())) +
          comment;
 }
 
@@ -128,8 +129,8 @@ TEST_F(PackFiles, PacksWhosePartsDisagreeAreRefusedAndLeaveNothing) {
        testkit::build_raw_zip({.entries = own({}), .after_entries = testkit::raw_central(kProfile, 0)}),
        "between its last entry and its directory"},
       {"1,000 bytes in the directory, 48 MiB in the local header",
-       testkit::build_raw_zip({.entries = own({{.name = "instance/big", .data = std::string(48 << 20, '\0'),
-                                                .central_size = 1000}})}),
+       testkit::build_raw_zip(
+           {.entries = own({{.name = "instance/big", .data = std::string(48 << 20, '\0'), .central_size = 1000}})}),
        "(CRC or sizes)"},
       {"stored in one, deflated in the other",
        testkit::build_raw_zip({.entries = own({{.name = "instance/m.txt", .data = "m", .local_method = 0}})}), "(method)"},
@@ -138,9 +139,10 @@ TEST_F(PackFiles, PacksWhosePartsDisagreeAreRefusedAndLeaveNothing) {
        "(method)"},
   };
   for (std::string local : {"../evil.txt", "/abs/evil.txt", "C:/evil.txt", "instance\\..\\..\\evil.txt"}) {
-    cases.push_back({"local name " + local,
-                     testkit::build_raw_zip({.entries = own({{.name = "instance/safe.txt", .data = "x", .local_name = local}})}),
-                     "local header of instance/safe.txt disagrees with the central directory (name)"});
+    cases.push_back(
+        {"local name " + local,
+         testkit::build_raw_zip({.entries = own({{.name = "instance/safe.txt", .data = "x", .local_name = local}})}),
+         "local header of instance/safe.txt disagrees with the central directory (name)"});
     cases.push_back(
         {"modpack local name " + local,
          testkit::build_raw_zip({.entries = modpack({{.name = "overrides/safe.txt", .data = "x", .local_name = local}})}),
@@ -187,7 +189,9 @@ TEST_F(PackFiles, NamesBeyondAsciiSurviveExportAndImport) {
   const auto cf = testkit::build_raw_zip(
       {.entries = {kManifest,
                    {.name = "overrides/config/caf\x82.toml", .data = "c", .flags = 0, .made_by = 0x0014, .external = 0},
-                   {.name = "overrides/saves/Welt \xC3\x9C" "ber/level.dat", .data = "w"}}});
+                   {.name = "overrides/saves/Welt \xC3\x9C"
+                            "ber/level.dat",
+                    .data = "w"}}});
   auto r = run(write_pack("cf.zip", cf));
   const fs::path dir = base::instances_dir() / u8(r.folder);
   EXPECT_EQ(slurp(dir / u8("config/café.toml")), "c");

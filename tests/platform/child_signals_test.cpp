@@ -73,8 +73,9 @@ TEST(ChildSignals, DetachedProgramsGetDefaultDispositionsAndNoMask) {
   testkit::TempDir tmp;
   const auto out = tmp.path() / "status";
   // The shell hands on what it was given; cat shows it.
-  ASSERT_EQ(spawn_detached({"/bin/sh", "-c", "cat /proc/self/status > '" + out.string() + ".part' && mv '" + out.string() +
-                                                 ".part' '" + out.string() + "'"},
+  ASSERT_EQ(spawn_detached({"/bin/sh", "-c",
+                            "cat /proc/self/status > '" + out.string() + ".part' && mv '" + out.string() + ".part' '" +
+                                out.string() + "'"},
                            false, true),
             0);
   for (int i = 0; i < 600 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(50ms);

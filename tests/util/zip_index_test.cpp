@@ -130,11 +130,17 @@ TEST(ZipIndex, NamesAreReadInTheirEncoding) {
     uint16_t flags, made_by;
     std::string name;  // empty: refused
   } cases[] = {
-      {"flagged UTF-8", "Welt \xC3\x9C" "ber/level.dat", 0x800, 0x0014, "Welt Über/level.dat"},
+      {"flagged UTF-8",
+       "Welt \xC3\x9C"
+       "ber/level.dat",
+       0x800, 0x0014, "Welt Über/level.dat"},
       {"flagged CJK and emoji", "\xE4\xB8\x96\xE7\x95\x8C\xF0\x9F\x98\x80.txt", 0x800, 0x0314, "世界😀.txt"},
       {"DOS code page", "caf\x82.toml", 0, 0x0014, "café.toml"},
       {"DOS code page, bytes that also read as UTF-8", "\xC3\x9C.txt", 0, 0x0014, "├£.txt"},
-      {"NTFS writer, code page", "\x9A" "ber.txt", 0, 0x0A14, "Über.txt"},
+      {"NTFS writer, code page",
+       "\x9A"
+       "ber.txt",
+       0, 0x0A14, "Über.txt"},
       {"Unix writer, UTF-8 without the flag", "caf\xC3\xA9.toml", 0, 0x0314, "café.toml"},
       {"Unix writer, other bytes", "caf\x82.toml", 0, 0x0314, "café.toml"},
       {"plain ASCII", "config/a.toml", 0, 0x0014, "config/a.toml"},
@@ -161,10 +167,10 @@ TEST(ZipIndex, KindsOfEntries) {
     uint32_t external;
     K kind;
   } cases[] = {
-      {"a.txt", 0x0314, 0100644u << 16, K::File},  {"d/", 0x0314, 0040755u << 16, K::Folder},
-      {"d", 0x0314, 0040755u << 16, K::Folder},    {"l", 0x0314, 0120777u << 16, K::Link},
-      {"f", 0x0314, 0010644u << 16, K::Special},   {"w\\", 0x0014, 0, K::Folder},
-      {"dos-dir", 0x0014, 0x10, K::Folder},         {"no-mode", 0x0314, 0, K::File},
+      {"a.txt", 0x0314, 0100644u << 16, K::File}, {"d/", 0x0314, 0040755u << 16, K::Folder},
+      {"d", 0x0314, 0040755u << 16, K::Folder},   {"l", 0x0314, 0120777u << 16, K::Link},
+      {"f", 0x0314, 0010644u << 16, K::Special},  {"w\\", 0x0014, 0, K::Folder},
+      {"dos-dir", 0x0014, 0x10, K::Folder},       {"no-mode", 0x0314, 0, K::File},
   };
   for (const auto& c : cases) {
     testkit::RawEntry e{.name = c.name, .data = "", .method = 0, .made_by = c.made_by, .external = c.external};
@@ -223,8 +229,8 @@ TEST(ZipIndexStrict, ArchivesWhosePartsDisagreeAreRefused) {
       {"bytes ahead of the first entry", testkit::build_raw_zip({.entries = with({}), .before = "MZ stub"}),
        "does not begin where the entry before it ends"},
       {"central size smaller than the local one",
-       testkit::build_raw_zip({.entries = with({{.name = "instance/big", .data = std::string(1 << 20, '\0'),
-                                                  .central_size = 1000}})}),
+       testkit::build_raw_zip(
+           {.entries = with({{.name = "instance/big", .data = std::string(1 << 20, '\0'), .central_size = 1000}})}),
        "disagrees with the central directory (CRC or sizes)"},
       {"stored in one, deflated in the other",
        testkit::build_raw_zip({.entries = with({{.name = "instance/m", .data = "m", .local_method = 0}})}),
@@ -232,11 +238,12 @@ TEST(ZipIndexStrict, ArchivesWhosePartsDisagreeAreRefused) {
       {"a climbing local name behind a safe one",
        testkit::build_raw_zip({.entries = with({{.name = "instance/ok.txt", .data = "x", .local_name = "../evil.txt"}})}),
        "local header of instance/ok.txt disagrees with the central directory (name)"},
-      {"an absolute local name", testkit::build_raw_zip({.entries = with({{.name = "instance/ok.txt", .data = "x",
-                                                                             .local_name = "/etc/evil"}})}),
+      {"an absolute local name",
+       testkit::build_raw_zip({.entries = with({{.name = "instance/ok.txt", .data = "x", .local_name = "/etc/evil"}})}),
        "(name)"},
-      {"a backslash local name", testkit::build_raw_zip({.entries = with({{.name = "instance/ok.txt", .data = "x",
-                                                                              .local_name = "instance\\..\\..\\x"}})}),
+      {"a backslash local name",
+       testkit::build_raw_zip(
+           {.entries = with({{.name = "instance/ok.txt", .data = "x", .local_name = "instance\\..\\..\\x"}})}),
        "(name)"},
       {"a name listed twice", testkit::build_raw_zip({.entries = with({file})}), "instance/a.txt is listed twice"},
   };
@@ -249,8 +256,8 @@ TEST(ZipIndexStrict, ArchivesWhosePartsDisagreeAreRefused) {
   // Two records sharing one entry's data overlap: the second begins inside the first.
   {
     std::string out = testkit::raw_local(file);
-    const std::string d = testkit::raw_central(file, 0) + testkit::raw_central(RawEntry{.name = "instance/b.txt",
-                                                                                        .data = file.data}, 0);
+    const std::string d = testkit::raw_central(file, 0) +
+                          testkit::raw_central(RawEntry{.name = "instance/b.txt", .data = file.data}, 0);
     out += d + testkit::raw_end(2, static_cast<uint32_t>(d.size()), static_cast<uint32_t>(out.size()), 0);
     testkit::spit(dir.path() / "p.zip", out);
     EXPECT_NE(error_of([&] { ZipIndex::load(dir.path() / "p.zip", {.strict = true}); }).find("does not begin where"),
