@@ -27,7 +27,7 @@ fs::path write_target(const fs::path& own) {
   if (own.has_parent_path())
     if (auto ec = platform::make_directories(own.parent_path())) throw AppError::io(ec);
   std::error_code ec;
-  const fs::path p = link_target(own, ec);
+  fs::path p = link_target(own, ec);
   if (ec) throw AppError::io(ec);
   const auto st = fs::symlink_status(p, ec);
   if (fs::exists(st) && !fs::is_regular_file(st) && !fs::is_directory(st)) throw not_a_regular_file(p);

@@ -146,7 +146,7 @@ class ZipIndex;
 ExtractResult extract_zip_folder(const std::filesystem::path& zip, std::string_view prefix,
                                  const std::filesystem::path& dest, const ExtractOptions& opts = {});
 // The same from an index the caller loaded already (strict, for its other reads too).
-ExtractResult extract_zip_folder(const ZipIndex& zip, std::string_view prefix, const std::filesystem::path& dest,
+ExtractResult extract_zip_folder(const ZipIndex& index, std::string_view prefix, const std::filesystem::path& dest,
                                  const ExtractOptions& opts = {});
 
 // The relative path an entry name would be written to (base::normal_relative_path), or nullopt
