@@ -1,11 +1,14 @@
 #include "app/bridge.h"
 #include "app/deferred.h"
 #include "base/coro.h"
+#include "base/failure.h"
 
 #include "base/runtime.h"
 
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace quor::app {
 
@@ -115,6 +118,30 @@ std::vector<std::string> Registry::names() const {
   for (auto& [k, _] : map_) out.push_back(k);
   std::sort(out.begin(), out.end());
   return out;
+}
+
+struct Registry::Shutdown {
+  std::mutex mu;
+  std::vector<ShutdownHook> hooks;
+  bool ran = false;
+};
+
+Registry::Registry() : shutdown_(std::make_shared<Shutdown>()) {}
+
+void Registry::add_shutdown_hook(ShutdownHook hook) {
+  std::lock_guard lk(shutdown_->mu);
+  shutdown_->hooks.push_back(std::move(hook));
+}
+
+void Registry::run_shutdown_hooks() const {
+  std::vector<ShutdownHook> hooks;
+  {
+    std::lock_guard lk(shutdown_->mu);
+    if (std::exchange(shutdown_->ran, true)) return;
+    hooks = shutdown_->hooks;
+  }
+  for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
+    ignore_failure("the program is ending either way; the other modules still get to stop their work", it->run);
 }
 
 std::string command_not_found_text(std::string_view name) { return "Command " + std::string(name) + " not found"; }

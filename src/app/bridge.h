@@ -83,10 +83,19 @@ struct Command {
   DeferredBody deferred;  // set for Mode::Deferred instead of body
 };
 
-// The commands and launch hooks of every module. A module fills both in its
+// What a module ends when the program ends (the window closed, the headless tool's command
+// answered): whatever it started that must not outlive the launcher. What is not stopped
+// here runs on by design (games, the assistant's tool).
+struct ShutdownHook {
+  std::string name;
+  std::function<void()> run;
+};
+
+// The commands, launch hooks and shutdown hooks of every module. A module fills them in its
 // register_commands(Registry&); copies of a registry share one set of hooks.
 class Registry {
  public:
+  Registry();
   // A name that is already registered is refused (std::logic_error).
   void add(std::string name, Mode mode, Body body);
   void add_deferred(std::string name, DeferredBody body);
@@ -96,10 +105,18 @@ class Registry {
   LaunchHooks& launch_hooks() { return *hooks_; }
   std::shared_ptr<const LaunchHooks> launch_hooks_ptr() const { return hooks_; }
 
+  void add_shutdown_hook(ShutdownHook hook);
+  // Runs every shutdown hook once, the last registered first (a module is stopped before the
+  // ones it builds on); later calls do nothing. A hook that fails is passed over and the
+  // others still run.
+  void run_shutdown_hooks() const;
+
  private:
+  struct Shutdown;
   void insert(Command c);  // throws std::logic_error for a name already registered
   std::unordered_map<std::string, Command> map_;
   std::shared_ptr<LaunchHooks> hooks_ = std::make_shared<LaunchHooks>();
+  std::shared_ptr<Shutdown> shutdown_;
 };
 
 // Fills the registry with the commands and hooks of every module (defined in quor_core,

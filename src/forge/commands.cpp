@@ -29,6 +29,8 @@ void register_commands(app::Registry& r) {
   };
   r.launch_hooks().set_version_resolver(app::Loader::Forge, resolve);
   r.launch_hooks().set_version_resolver(app::Loader::NeoForge, resolve);
+  // A loader installer still writing into the data folder ends with the launcher.
+  r.add_shutdown_hook({"loader installers", stop_installers});
 }
 
 }  // namespace quor::forge

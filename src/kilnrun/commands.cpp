@@ -1,5 +1,6 @@
 // The studio's Gradle commands as the page calls them.
 #include "app/bridge.h"
+#include "kilnrun/dev_client.h"
 #include "kilnrun/gradle.h"
 
 namespace quor::kilnrun {
@@ -27,6 +28,12 @@ void register_commands(app::Registry& r) {
   });
   r.add("download_gradle_wrapper", app::Mode::Async,
         [](app::Args& a, app::Ctx&) -> Json { return download_gradle_wrapper(a.text("projectPath")); });
+  // A development client does not outlive the launcher (its events are no longer wanted). A
+  // run still being prepared is let finish first, so its client is ended too.
+  r.add_shutdown_hook({"development client", [] {
+                         auto turn = dev_client_turn();
+                         end_dev_client(std::chrono::milliseconds(0));
+                       }});
 }
 
 }  // namespace quor::kilnrun

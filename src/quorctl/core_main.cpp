@@ -121,6 +121,9 @@ int run(int argc, char** argv) {
     std::fputc('\n', stdout);
     std::fflush(stdout);
   }
+  // What the command started that must not outlive the launcher ends here, as when the window
+  // closes; exit handlers are skipped below, so this is the one place it can happen.
+  dispatcher.registry().run_shutdown_hooks();
   std::_Exit(ok ? 0 : 1);  // detached watcher threads must not hold the process open
 }
 
