@@ -10,7 +10,7 @@
 namespace quor::forge {
 
 void register_commands(app::Registry& r) {
-  r.add("list_forge_game_versions", app::Mode::Async, [](app::Args& a, app::Ctx&) -> Json {
+  r.add("list_forge_game_versions", app::Mode::Async, {app::arg::text("loader")}, [](app::Args& a, app::Ctx&) -> Json {
     const std::string loader = a.text("loader");
     if (loader == "forge") return list_game_versions(Kind::Forge);
     if (loader == "neoforge") return list_game_versions(Kind::NeoForge);

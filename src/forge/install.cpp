@@ -59,7 +59,8 @@ std::string published_sha1(const std::string& installer_url, const fs::path& jar
   const std::string url = installer_url + ".sha1";
   const std::string body = util::http_get_bytes(url, kMaxChecksumBytes);
   std::string sha1(util::trim_unicode(body).substr(0, 40));
-  if (sha1.size() != 40 || !util::all_ascii(sha1, util::is_ascii_hex_digit<char>)) throw AppError::hash_mismatch(launch::path_text(jar) + " (keine gültige SHA-1-Prüfsumme unter " + url + ")");
+  if (sha1.size() != 40 || !util::all_ascii(sha1, util::is_ascii_hex_digit<char>))
+    throw AppError::hash_mismatch(launch::path_text(jar) + " (keine gültige SHA-1-Prüfsumme unter " + url + ")");
   return sha1;
 }
 

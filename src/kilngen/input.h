@@ -31,7 +31,7 @@ const ForgeTarget& forge_target_for(std::string_view v);
 std::optional<std::string> opt_text(const Json& obj, const char* key);
 // A trimmed code snippet; empty means "no snippet".
 std::string snippet(const Json& obj, const char* key);
-bool flag(const Json& obj, const char* key);  // true only for JSON true
+bool flag(const Json& obj, const char* key);                      // true only for JSON true
 std::optional<uint64_t> count(const Json& obj, const char* key);  // non-negative JSON integer
 std::optional<int64_t> whole(const Json& obj, const char* key);   // JSON integer in int64
 // The entries of an array member, each an object (a non-object entry reads as {}).

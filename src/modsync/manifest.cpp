@@ -44,8 +44,7 @@ bool is_plain_version_token(std::string_view v) {
   if (v.empty() || v.size() > 64 || v.front() == '.' || v.front() == ' ' || v.back() == ' ' || v.back() == '.') return false;
   if (v.find("..") != std::string_view::npos) return false;
   for (unsigned char c : v) {
-    bool ok = util::is_ascii_alnum(c) || c == '.' || c == '-' ||
-              c == '_' || c == '+' || c == ' ';
+    bool ok = util::is_ascii_alnum(c) || c == '.' || c == '-' || c == '_' || c == '+' || c == ' ';
     if (!ok) return false;
   }
   return true;

@@ -306,7 +306,8 @@ SyncResult sync_profile_mods(base::EventSink& events, const std::string& profile
   update_profile(profile_id, m, found.url);
 
   if (!failed.empty()) {
-    throw AppError::other(std::to_string(failed.size()) + " Mod(s) konnten nicht geladen werden: " + util::join(failed, ", "));
+    throw AppError::other(std::to_string(failed.size()) +
+                          " Mod(s) konnten nicht geladen werden: " + util::join(failed, ", "));
   }
   r.pack_version = m.pack_version;
   r.server_address = m.server_address;

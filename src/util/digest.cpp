@@ -81,5 +81,4 @@ std::string file_digest_hex(DigestAlgo a, const std::filesystem::path& p) {
 std::string file_sha1_hex(const std::filesystem::path& p) { return file_digest_hex(DigestAlgo::Sha1, p); }
 std::string file_sha256_hex(const std::filesystem::path& p) { return file_digest_hex(DigestAlgo::Sha256, p); }
 
-
 }  // namespace quor::util

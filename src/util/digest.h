@@ -48,5 +48,4 @@ class Hasher {
   std::unique_ptr<Ctx> ctx_;
 };
 
-
 }  // namespace quor::util

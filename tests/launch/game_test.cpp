@@ -103,14 +103,13 @@ TEST_F(WatchTest, OutputExitAndPlayTime) {
 // The page shows each line as the game meant it: line ends of any style gone, broken UTF-8
 // replaced instead of losing the line, a last line without an end still shown.
 TEST_F(WatchTest, LinesAsTheGameMeantThem) {
-  quor::testkit::spit(cwd / "out.bin",
-                      "first\r\nsecond\n\r\n\na\r\r\nb\rc\n\xff ok\ncaf\xc3\ngr\xc3\xbc\xc3\x9f\nno end");
+  quor::testkit::spit(cwd / "out.bin", "first\r\nsecond\n\r\n\na\r\r\nb\rc\n\xff ok\ncaf\xc3\ngr\xc3\xbc\xc3\x9f\nno end");
   auto child = start_sh("cat out.bin", cwd);
   const uint32_t pid = child->pid();
   launch::watch_game(child, sink, running, "p1");
   ASSERT_TRUE(wait_exit(*sink, pid));
   EXPECT_EQ(lines_of(*sink, "stdout"), (std::vector<std::string>{"first", "second", "", "", "a", "b\rc", "\xEF\xBF\xBD ok",
-                                                                  "caf\xEF\xBF\xBD", "gr\xc3\xbc\xc3\x9f", "no end"}));
+                                                                 "caf\xEF\xBF\xBD", "gr\xc3\xbc\xc3\x9f", "no end"}));
   for (auto& p : sink->named("minecraft://log"))
     EXPECT_EQ(p.dump(), Json({{"line", p["line"]}, {"pid", pid}, {"stream", "stdout"}}).dump());
 }

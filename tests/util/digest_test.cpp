@@ -79,4 +79,3 @@ TEST(Digest, NamesAreExactLowerCase) {
   for (const char* n : {"SHA1", "Sha256", "", "sha-1", "sha384", " sha1"})
     EXPECT_FALSE(digest_algo_from_name(n).has_value()) << n;
 }
-

@@ -49,7 +49,7 @@ TEST(TextHelpers, EqualIgnoringAsciiCase) {
       {"abcdef01", "abcdef02", false},
       {"", "", true},
       {"\xc3\xa4", "\xc3\x84", false},  // non-ASCII letters are not folded
-      {"@", "`", false},                  // the bytes beside "A" and "Z" are no letters
+      {"@", "`", false},                // the bytes beside "A" and "Z" are no letters
       {"[", "{", false},
   };
   for (const auto& c : cases) EXPECT_EQ(equal_ignoring_ascii_case(c.a, c.b), c.equal) << c.a << " vs " << c.b;
@@ -61,7 +61,8 @@ TEST(TextHelpers, AsciiClassesCoverExactlyTheirBytes) {
     const char c = static_cast<char>(b);
     EXPECT_EQ(is_ascii_digit(c), b >= '0' && b <= '9') << b;
     EXPECT_EQ(is_ascii_alpha(c), (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z')) << b;
-    EXPECT_EQ(is_ascii_hex_digit(c), std::string_view("0123456789abcdefABCDEF").find(c) != std::string_view::npos && b != 0) << b;
+    EXPECT_EQ(is_ascii_hex_digit(c), std::string_view("0123456789abcdefABCDEF").find(c) != std::string_view::npos && b != 0)
+        << b;
     EXPECT_EQ(to_ascii_upper(to_ascii_lower(c)), is_ascii_alpha(c) ? to_ascii_upper(c) : c) << b;
   }
   EXPECT_FALSE(all_ascii("", is_ascii_digit<char>));
@@ -87,7 +88,7 @@ TEST(TextHelpers, SplitAndJoin) {
       {"a\n", {"a"}},
       {"\n", {""}},
       {"a\r\nb\n\nc", {"a", "b", "", "c"}},
-      {"a\r", {"a"}},              // the last line's carriage return goes too
+      {"a\r", {"a"}},                    // the last line's carriage return goes too
       {"a\r\r\nb\rc", {"a\r", "b\rc"}},  // only the one before the line feed
   };
   for (const auto& [in, want] : lines) EXPECT_EQ(split_lines(in), want) << in;
@@ -100,17 +101,16 @@ TEST(TextHelpers, Hexadecimal) {
   EXPECT_EQ(hex_encode(std::string("\x00\x7f\x80\xff", 4)), "007f80ff");
   EXPECT_EQ(hex_encode(""), "");
   const std::pair<std::string_view, std::optional<std::string>> decoded[] = {
-      {"", std::string()},
-      {"007F80ff", std::string("\x00\x7f\x80\xff", 4)},
+      {"", std::string()},   {"007F80ff", std::string("\x00\x7f\x80\xff", 4)},
       {"abc", std::nullopt},  // odd length
-      {"0g", std::nullopt},
-      {"+1", std::nullopt},
+      {"0g", std::nullopt},  {"+1", std::nullopt},
       {" 01", std::nullopt},
   };
   for (const auto& [in, want] : decoded) EXPECT_EQ(hex_decode(in), want) << in;
   const std::pair<std::string_view, std::optional<uint32_t>> numbers[] = {
-      {"FF8000", 0xFF8000u}, {"ffffffff", 0xFFFFFFFFu}, {"0", 0u},
-      {"", std::nullopt},    {"123456789", std::nullopt}, {"+1", std::nullopt}, {"-1", std::nullopt}, {"1 ", std::nullopt},
+      {"FF8000", 0xFF8000u}, {"ffffffff", 0xFFFFFFFFu},   {"0", 0u},
+      {"", std::nullopt},    {"123456789", std::nullopt}, {"+1", std::nullopt},
+      {"-1", std::nullopt},  {"1 ", std::nullopt},
   };
   for (const auto& [in, want] : numbers) EXPECT_EQ(parse_hex_u32(in), want) << in;
 }
