@@ -184,7 +184,7 @@ std::string download_gradle_wrapper(const std::string& project_path) {
   const fs::path project = base::utf8_path(project_path);
   std::error_code ec;
   fs::create_directories(project / "gradle" / "wrapper", ec);
-  if (ec) throw AppError::other("Failed to create wrapper directory: " + ec.message());
+  if (ec) throw AppError::other("Failed to create wrapper directory: " + describe_error(ec));
   const std::string bat =
       "@echo off\necho \"Downloading Gradle Wrapper...\"\necho \"Starting Gradle build...\"\ngradle wrapper\n"
       "gradlew.bat %*\n";

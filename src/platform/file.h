@@ -27,6 +27,11 @@ class File {
 
   // Opens an existing file for reading.
   static File open_read(const std::filesystem::path& p, bool no_follow, std::error_code& ec);
+  // Opens an existing regular file (or a link to one) for reading and nothing else: a FIFO, a
+  // socket, a device ("/dev/zero", "COM1", "NUL", "\\.\pipe\x") or a folder gives "invalid
+  // argument", at once (opening a FIFO would wait for a writer, reading a pipe or a serial
+  // port for data that may never come).
+  static File open_regular(const std::filesystem::path& p, std::error_code& ec);
   // Creates a file for writing, or empties an existing one; its mode is set outright (not cut
   // by the umask, and also for a file that was there).
   static File create(const std::filesystem::path& p, const CreateOptions& opts, std::error_code& ec);

@@ -21,6 +21,28 @@ File File::open_read(const std::filesystem::path& p, bool no_follow, std::error_
   return fd < 0 ? File() : File(fd);
 }
 
+File File::open_regular(const std::filesystem::path& p, std::error_code& ec) {
+  // Without O_NONBLOCK opening a FIFO waits until something opens it for writing.
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    ec = last_error();
+    return File();
+  }
+  File f(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    ec = last_error();
+    return File();
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ec = std::make_error_code(std::errc::invalid_argument);
+    return File();
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  ec.clear();
+  return f;
+}
+
 File File::create(const std::filesystem::path& p, const CreateOptions& opts, std::error_code& ec) {
   const mode_t mode = opts.executable ? 0755 : 0644;
   int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (opts.no_follow ? O_NOFOLLOW : 0), mode);

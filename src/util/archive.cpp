@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "base/fileio.h"
 #include "base/safe_name.h"
+#include "util/file_names.h"
 #include "platform/file.h"
 #include "util/zip_encoder.h"
 #include "util/zip_index.h"
@@ -416,9 +417,11 @@ void check_limits(const fs::path& zip, std::string_view prefix, const ExtractOpt
   const ZipIndex index = ZipIndex::open(zip);
   if (index.entry_count() > opts.max_entries) throw too_many_entries(opts.max_entries);
   uint64_t total = 0;
+  std::vector<std::string> files;
   for (size_t i = 0; i < index.entry_count(); ++i) {
     const std::string_view name = index.name_at(i);
     if (!name.starts_with(prefix) || name.ends_with('/')) continue;
+    if (auto rel = folder_relative(name.substr(prefix.size()))) files.push_back(std::move(*rel));
     const uint64_t size = index.entry_at(i).size;
     if (size > opts.max_entry_size)
       throw AppError::zip("entry " + std::string(name) + " announces " + std::to_string(size) +
@@ -429,6 +432,12 @@ void check_limits(const fs::path& zip, std::string_view prefix, const ExtractOpt
                           " bytes");
     if (total > most_by_ratio) throw ratio_error(opts, "would be");
   }
+  // Two entries that differ only in letter case are one file on Windows: the second would
+  // land on the first, under the first's name. Refused on every system, before anything is
+  // written, so a pack unpacks the same everywhere.
+  if (auto dup = case_duplicate(files))
+    throw AppError::zip("entries " + std::string(prefix) + dup->first + " and " + std::string(prefix) + dup->second +
+                        " name the same file (letter case does not count on Windows)");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "base/failure.h"
 #include "util/text.h"
 #include "base/fileio.h"
+#include "platform/file.h"
 
 namespace quor::embedded {
 extern const std::string_view emblem_green;
@@ -56,24 +57,20 @@ bool is_shown_image(std::string_view b) {
 }
 
 std::string image_data_uri(const fs::path& file) {
-  // Opening a pipe for reading waits for a writer, and this runs on the window thread:
-  // such a path is refused instead of freezing the window.
-  std::error_code sec;
-  auto st = fs::status(file, sec);
-  if (fs::is_fifo(st) || fs::is_socket(st)) throw AppError::io(std::make_error_code(std::errc::invalid_argument));
-  errno = 0;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw AppError::io(std::error_code(errno ? errno : ENOENT, std::generic_category()));
+  // This runs on the window thread: only a regular file is opened, so a FIFO, a named pipe
+  // or a device ("COM1", "/dev/zero") is refused at once instead of freezing the window.
+  std::error_code ec;
+  platform::File in = platform::File::open_regular(file, ec);
+  if (ec) throw AppError::io(ec);
   // Read at most one byte past the limit: a huge file is refused without loading it whole.
   std::string bytes;
   char buf[1 << 16];
-  while (bytes.size() <= kImageLimit && in) {
-    errno = 0;
-    in.read(buf, sizeof buf);
-    bytes.append(buf, size_t(in.gcount()));
+  while (bytes.size() <= kImageLimit) {
+    const size_t n = in.read(buf, sizeof buf, ec);
+    if (ec) throw AppError::io(ec);
+    if (n == 0) break;
+    bytes.append(buf, n);
   }
-  if (in.bad() || (!in.eof() && bytes.size() <= kImageLimit))
-    throw AppError::io(std::error_code(errno ? errno : EIO, std::generic_category()));
   if (bytes.size() > kImageLimit) throw AppError::other(kImageTooLarge);
   // Only a picture the page can show becomes a data URI: any other file the path names (a
   // key file, a process's environment) stays where it is.

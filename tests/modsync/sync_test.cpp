@@ -296,3 +296,28 @@ TEST_F(Sync, AnOversizedManifestIsRefusedWithItsSize) {
       << err;
   EXPECT_FALSE(fs::exists(instance));
 }
+
+// Names that differ only in letter case are one file on Windows. A manifest that lists two of
+// them keeps the first and refuses the second everywhere; a server that renames Alpha.jar to
+// alpha.jar must not have the sync retire, as Alpha.jar, the file it just wrote. (On Linux the
+// seam only makes the comparison Windows': both files stay there, one of them unmanaged.)
+TEST_F(Sync, NamesThatDifferOnlyInCase) {
+  const std::string foo = fabric_jar("foo"), alpha1 = fabric_jar("alpha", "1"), alpha2 = fabric_jar("alpha", "2");
+  publish(Json({{"minecraft", "1.21.1"},
+                {"loader", {{"type", "fabric"}}},
+                {"files", {file("mods/Foo.jar", foo), file("mods/foo.jar", foo), file("mods/Alpha.jar", alpha1)}}})
+              .dump());
+  EXPECT_EQ(quor::testkit::error_of([&] { sync_profile_mods(events, "p1", url()); }),
+            "1 Mod(s) konnten nicht geladen werden: foo.jar");
+  EXPECT_EQ(mod_files(), (std::vector<std::string>{"Alpha.jar", "Foo.jar"}));
+  EXPECT_EQ(slurp(instance / ".quorlauncher-sync.json"), R"({"managed":["Foo.jar","Alpha.jar"]})");
+
+  quor::testkit::NamesAsOnWindows windows;
+  publish(
+      Json({{"minecraft", "1.21.1"}, {"loader", {{"type", "fabric"}}}, {"files", {file("mods/alpha.jar", alpha2)}}}).dump());
+  SyncResult r = sync_profile_mods(events, "p1", url());
+  EXPECT_EQ(r.downloaded, 1u);
+  EXPECT_EQ(r.removed, 1u);  // Foo.jar, no longer listed
+  EXPECT_EQ(mod_files(), (std::vector<std::string>{"Alpha.jar", "alpha.jar"}));
+  EXPECT_EQ(slurp(mods / "alpha.jar"), alpha2);
+}
