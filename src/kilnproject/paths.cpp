@@ -64,7 +64,7 @@ void forget_chosen_folders() {
 
 std::optional<std::string> path_refusal(const std::string& path, Lang lang) {
   // "\\?\C:\..." is the same place as "C:\..." and gets the same answer.
-  const fs::path p = platform::plain_path(base::utf8_path(path));
+  const fs::path p = studio_path(path);
   if (path.empty() || !p.is_absolute()) return say(lang, "Relativer Pfad nicht erlaubt", "relative path not allowed", path);
   for (const auto& part : p)
     if (part == "..") return say(lang, "\"..\" im Pfad nicht erlaubt", "\"..\" not allowed in a path", path);
@@ -85,8 +85,11 @@ std::optional<std::string> path_refusal(const std::string& path, Lang lang) {
   return say(lang, "Pfad liegt außerhalb der gewählten Projektordner", "path lies outside the chosen project folders", path);
 }
 
-void require_studio_path(const std::string& path, Lang lang, const std::string& prefix) {
+fs::path studio_path(const std::string& path) { return platform::plain_path(base::utf8_path(path)); }
+
+fs::path require_studio_path(const std::string& path, Lang lang, const std::string& prefix) {
   if (auto why = path_refusal(path, lang)) throw AppError::other(prefix + *why);
+  return studio_path(path);
 }
 
 }  // namespace quor::kilnproject

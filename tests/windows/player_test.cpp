@@ -117,8 +117,9 @@ struct WindowsPlayer : ::testing::Test {
     return data / "instances" / quor::base::utf8_path(profile["folder"].get<std::string>());
   }
   std::vector<std::string> listed_ids() {
+    const QuorctlRun run = quorctl("list_profiles", Json::object());
     std::vector<std::string> ids;
-    for (const auto& p : quorctl("list_profiles", Json::object()).answer["ok"]) ids.push_back(p["id"]);
+    for (const auto& p : run.answer["ok"]) ids.push_back(p["id"]);
     return ids;
   }
   // A file entry of a sync manifest, served by the host.
@@ -150,7 +151,7 @@ TEST_F(WindowsPlayer, CommandLineTextOutsideTheAnsiCodePageArrivesWhole) {
   const std::string name = "Raw J\xC3\xB6rg \xE5\xB1\xB1\xE7\x94\xB0 \xF0\x9F\x98\x80";
   Json p = new_profile(name);
   EXPECT_EQ(p["name"], name);
-  EXPECT_EQ(p["folder"], name);
+  EXPECT_EQ(p["folder"], "Raw J\xC3\xB6rg \xE5\xB1\xB1\xE7\x94\xB0");  // letters and digits stay, the emoji goes
 }
 
 // "survival world" is the folder "Survival World" on Windows: deleting an id no profile has
@@ -197,8 +198,7 @@ TEST_F(WindowsPlayer, DeletingWhileAFileIsHeldOpenKeepsProfileAndFolder) {
 TEST_F(WindowsPlayer, PathsPastTheOldLimitAreExportedAndDeleted) {
   Json p = new_profile("Deep");
   fs::path deep = instance(p) / "saves";
-  ASSERT_TRUE(CreateDirectoryW(platform::long_path(instance(p)).c_str(), nullptr));
-  ASSERT_TRUE(CreateDirectoryW(platform::long_path(deep).c_str(), nullptr));
+  fs::create_directories(deep);
   std::string rel = "saves";
   while (deep.wstring().size() < 330) {
     deep /= std::string(50, 'd');
@@ -248,6 +248,7 @@ TEST_F(WindowsPlayer, PackDestinationsThatAreNoPlaceForAPack) {
   }
   EXPECT_EQ(slurp(data / "profiles.json"), profiles);
   // Inside the profile's own folder a pack is fine.
+  fs::create_directories(instance(p));
   auto r = quorctl("export_profile", {{"profileId", p["id"]}, {"dest", (instance(p) / "backup.quorpack").string()}});
   EXPECT_EQ(r.status, 0) << r.answer.dump();
 }
@@ -257,16 +258,17 @@ TEST_F(WindowsPlayer, PackDestinationsThatAreNoPlaceForAPack) {
 TEST_F(WindowsPlayer, SyncKeepsFilesWhoseNamesDifferOnlyInCase) {
   Json p = new_profile("Server");
   const Json args = {{"profileId", p["id"]}, {"url", host.url("/manifest.json")}};
-  publish({manifest_file("mods/Alpha.jar", jar("alpha", "1"))});
-  ASSERT_EQ(quorctl("sync_server", args).status, 0);
-  publish({manifest_file("mods/alpha.jar", jar("alpha", "2"))});
+  publish(Json::array({manifest_file("mods/Alpha.jar", jar("alpha", "1"))}));
+  auto first = quorctl("sync_server", args);
+  ASSERT_EQ(first.status, 0) << first.answer.dump();
+  publish(Json::array({manifest_file("mods/alpha.jar", jar("alpha", "2"))}));
   auto r = quorctl("sync_server", args);
   ASSERT_EQ(r.status, 0) << r.answer.dump();
   const fs::path mods = instance(p) / "mods";
   ASSERT_EQ(names_in(mods).size(), 1u) << ::testing::PrintToString(names_in(mods));
   EXPECT_EQ(slurp(mods / "alpha.jar"), jar("alpha", "2"));
 
-  publish({manifest_file("mods/Foo.jar", jar("foo", "F")), manifest_file("mods/foo.jar", jar("foo", "f"))});
+  publish(Json::array({manifest_file("mods/Foo.jar", jar("foo", "F")), manifest_file("mods/foo.jar", jar("foo", "f"))}));
   r = quorctl("sync_server", args);
   EXPECT_EQ(r.error(), "1 Mod(s) konnten nicht geladen werden: foo.jar");
   EXPECT_EQ(names_in(mods), std::vector<std::string>{"Foo.jar"});
@@ -298,7 +300,7 @@ TEST_F(WindowsPlayer, PackWithEntriesThatDifferOnlyInCaseIsRefused) {
             "ZIP-Fehler: entries instance/mods/Foo.jar and instance/mods/foo.jar name the same file (letter case does not "
             "count on Windows)");
   EXPECT_EQ(listed_ids().size(), 1u);
-  EXPECT_EQ(names_in(data / "instances"), std::vector<std::string>{"Bestand"});
+  EXPECT_TRUE(names_in(data / "instances").empty()) << "the refused pack left a folder";
 }
 
 // gradlew.bat runs in cmd: an argument from the page never becomes a command there.
@@ -341,7 +343,7 @@ TEST_F(WindowsPlayer, StudioPathsAreComparedAsWindowsComparesThem) {
   };
   for (const auto& c : cases) {
     auto r = quorctl("write_project_file", {{"filePath", c.path}, {"content", "{}"}});
-    EXPECT_EQ(r.error(), c.error) << c.path;
+    EXPECT_EQ(r.error(), c.error) << c.path << " " << r.answer.dump();
   }
   EXPECT_EQ(slurp(data / "kilnworks" / "proj" / "a.json"), "{}");
   EXPECT_EQ(slurp(data / "kilnworks" / "proj" / "b.json"), "{}");

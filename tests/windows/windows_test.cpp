@@ -162,10 +162,11 @@ TEST(WindowsFolders, ProgramsAreFoundWithTheirExeName) {
 }
 
 // The script reaches the paths through variables, so any user's folder works: names outside
-// the console's code page included.
+// the console's code page included. (A "%" in a folder name is left out here: Wine's cmd
+// expands variables again inside a variable's value, which Windows' cmd does not.)
 TEST(WindowsUpdateSwap, CmdScriptWaitsForTheRunningProgramThenMovesTheNewOneInPlace) {
   for (const char* folder :
-       {"Quor Launcher", "\xE5\xB1\xB1\xE7\x94\xB0 \xE5\xA4\xAA\xE9\x83\x8E", "Zo\xC3\xAB \xF0\x9F\x98\x80 x", "R&D 100%"}) {
+       {"Quor Launcher", "\xE5\xB1\xB1\xE7\x94\xB0 \xE5\xA4\xAA\xE9\x83\x8E", "Zo\xC3\xAB \xF0\x9F\x98\x80 x", "R&D (x86)"}) {
     SCOPED_TRACE(folder);
     TempDir tmp;
     const fs::path dir = tmp.path() / quor::base::utf8_path(folder);
@@ -246,6 +247,7 @@ TEST(WindowsFiles, OnlyARegularFileIsOpenedForReading) {
 TEST(WindowsFiles, PathsPastTheOldLimitAreWrittenListedAndRemoved) {
   TempDir dir;
   const fs::path top = dir.path() / "instance";
+  fs::create_directories(top);
   fs::path deep = top;
   while (deep.wstring().size() < 320) {
     deep /= std::string(40, 'd');
