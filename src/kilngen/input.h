@@ -78,6 +78,8 @@ struct Project {
 
 // Reads a parsed document. Any JSON value is accepted; a non-object reads as {}.
 // With an override folder, entity_overrides/<id>.json members replace the entity's.
-Project read_project(const Json& doc, const std::optional<std::filesystem::path>& override_dir = std::nullopt);
+// The document is consumed: each element is dropped once read, so a large document's
+// textures and sounds are never held twice (pass it with std::move).
+Project read_project(Json doc, const std::optional<std::filesystem::path>& override_dir = std::nullopt);
 
 }  // namespace quor::kilngen
