@@ -9,8 +9,22 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+# As many processes as the cores this run may use (`nproc` honours a CPU affinity such as
+# `taskset -c 0,1`): the builds, ctest's -j and the entries that start several processes of
+# their own follow it.
 jobs=$(nproc)
 mkdir -p build
+
+# Every tree compiles through ccache, whose cache lives in the user's cache folder
+# (~/.cache/ccache), so a rerun, a fresh clone or a fresh build folder compiles only what
+# changed. Paths below the checkout are hashed relative to it and the build folder is not part
+# of the key, so another clone of the same sources finds the same objects.
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+  [ -n "${CCACHE_HASHDIR:-}" ] || export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+fi
 
 # The Windows set (scripts/test-windows.sh): "deps" makes its cross-built libraries and "run"
 # builds it and runs its tests under Wine.
@@ -23,7 +37,7 @@ if windows_step deps; then
   windeps=$!
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" -DQUOR_TEST_JOBS="$jobs"
 cmake --build build -j"$jobs"
 
 # The instrumented builds compile with clang (libFuzzer comes with it), -O1 and line tables
@@ -53,7 +67,7 @@ configure() {
   mkdir -p "$dir"
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
-    "${opts[@]}" >"$dir/run.log" 2>&1 || { cat "$dir/run.log"; return 1; }
+    "${launcher[@]}" -DQUOR_TEST_JOBS="$jobs" "${opts[@]}" >"$dir/run.log" 2>&1 || { cat "$dir/run.log"; return 1; }
 }
 build() { nice -n 10 cmake --build "build-$1" -j"$jobs" >>"build-$1/run.log" 2>&1; }
 # A ThreadSanitizer run is several times slower than a plain one; its time limit says so.

@@ -1,10 +1,10 @@
 // Mod list figures on generated jars, printed as ratios; not a test.
 //  300 jars, about 400 MB: half carry an icon (so they are not hashed), ten hold 20,000
 //  entries each, the others one large incompressible payload beside the metadata file.
-//  list_mods (Modrinth unreachable, so no network) against the tools doing the same work: per
-//  jar an `unzip -p` of the entries the list reads (its metadata file and its icon), and one
-//  `openssl dgst -sha1` of the jars the list hashes (those without an icon), shared among as
-//  many shell workers as the list has threads. Both sides cold (every jar dropped from the page
+//  list_mods (Modrinth unreachable, so no network) against the tools doing the same work: an
+//  `unzip -p` of the entries the list reads (the metadata file and the icon) and an
+//  `openssl dgst -sha1` of the jars the list hashes (those without an icon), the jars shared
+//  among as many workers as the list has threads, each worker one unzip and one openssl. Both sides cold (every jar dropped from the page
 //  cache first) and warm; then a second list_mods with nothing changed against the first.
 //  Bytes read come from the process's read counter (/proc/self/io, rchar).
 #include <fcntl.h>
@@ -92,10 +92,9 @@ double best_of(int runs, const std::function<void()>& fn) {
   return best;
 }
 
-// What list_mods reads of one jar: the entries it opens and whether it hashes the whole file.
+// A jar and whether list_mods hashes the whole file (it has no icon).
 struct JarWork {
   fs::path path;
-  std::vector<std::string> entries;
   bool hashed = false;
 };
 
@@ -117,22 +116,28 @@ std::string quote(const std::string& s) {
   return out + "'";
 }
 
-// One shell script per worker, jars dealt out in turn: an `unzip -p` per jar of the entries
-// the list reads, then one `openssl dgst -sha1` of the worker's jars the list hashes.
+// One shell script per worker, jars dealt out in turn (each worker's jars linked into a folder
+// of its own): one `unzip -p` over the worker's jars of every entry name the list looks for
+// (the four metadata files and the icons; unzip reads each jar's directory and the entries
+// found, as the list does, and answers 11 for names a jar lacks), then one `openssl dgst -sha1`
+// of the worker's jars the list hashes.
 std::vector<fs::path> tool_scripts(const std::vector<JarWork>& jars, size_t workers, const fs::path& dir) {
-  std::vector<std::string> text(workers), hashed(workers);
+  std::vector<std::string> hashed(workers);
   for (size_t i = 0; i < jars.size(); ++i) {
-    const size_t w = i % workers;
-    text[w] += "unzip -qq -p " + quote(jars[i].path.string());
-    for (const auto& e : jars[i].entries) text[w] += " " + quote(e);
-    text[w] += " >/dev/null\n";
-    if (jars[i].hashed) hashed[w] += " " + quote(jars[i].path.string());
+    const fs::path own = dir / ("tools-" + std::to_string(i % workers));
+    fs::create_directories(own);
+    fs::create_symlink(jars[i].path, own / jars[i].path.filename());
+    if (jars[i].hashed) hashed[i % workers] += " " + quote(jars[i].path.string());
   }
   std::vector<fs::path> out;
   for (size_t w = 0; w < workers; ++w) {
-    if (!hashed[w].empty()) text[w] += "openssl dgst -sha1" + hashed[w] + " >/dev/null\n";
+    const fs::path own = dir / ("tools-" + std::to_string(w));
+    std::string text = "unzip -qq -p " + quote(own.string() + "/*.jar") +
+                       " fabric.mod.json quilt.mod.json META-INF/mods.toml META-INF/neoforge.mods.toml "
+                       "'assets/*/icon.png' >/dev/null 2>&1 || [ $? = 11 ] || exit 1\n";
+    if (!hashed[w].empty()) text += "openssl dgst -sha1" + hashed[w] + " >/dev/null\n";
     out.push_back(dir / ("tools-" + std::to_string(w) + ".sh"));
-    quor::testkit::spit(out.back(), "set -e\n" + text[w]);
+    quor::testkit::spit(out.back(), text);
   }
   return out;
 }
@@ -193,9 +198,7 @@ int main(int argc, char** argv) {
     quor::testkit::spit(dir / ("mod-" + std::to_string(i) + ".jar"), bytes);
     total += bytes.size();
     if (!icon) hashed += bytes.size();
-    JarWork work{dir / ("mod-" + std::to_string(i) + ".jar"), {metadata_name(i)}, !icon};
-    if (icon) work.entries.push_back(icon_path);
-    jars.push_back(std::move(work));
+    jars.push_back({dir / ("mod-" + std::to_string(i) + ".jar"), !icon});
   }
   std::printf("jars: 300, %.1f MB, hashed by the list (no icon): %.1f MB\n", total / 1e6, hashed / 1e6);
 
