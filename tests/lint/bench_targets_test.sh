@@ -3,7 +3,7 @@
 # its `bench_build` line, and the window benchmark (bench.py) names its programs. The benches
 # are not built by the test run, so a target lost in a reorganisation ("unknown target
 # 'bench_kilnworks'") would otherwise only show when someone next runs that benchmark. Asks
-# ninja for a dry run of them in BUILD_DIR: nothing is built.
+# ninja about each of them in BUILD_DIR (`ninja -t query`): nothing is built.
 #   bench_targets_test.sh BUILD_DIR
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -16,7 +16,7 @@ for script in "$repo"/bench/*/run.sh; do
   done
 done
 targets+=($(sed -n 's/.*build the targets \([a-z_, -]*\).*/\1/p' "$repo/bench/window/bench.py" | tr -d ',' | sed 's/ and / /'))
-if ! out=$(ninja -C "$build" -n "${targets[@]}" 2>&1); then
+if ! out=$(ninja -C "$build" -t query "${targets[@]}" 2>&1); then
   echo "FAIL: $(grep -m1 "unknown target" <<<"$out" || tail -n 3 <<<"$out")"
   exit 1
 fi
