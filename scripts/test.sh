@@ -43,10 +43,11 @@ cmake --build build -j"$jobs"
 # The instrumented builds compile with clang (libFuzzer comes with it), -O1 and line tables
 # only, which keeps the sanitizers' reports readable and their builds short. They build at a
 # low priority while the plain tests run (most of which wait on browsers, servers and children
-# rather than compute), one tree after the other so their compilers never hold the memory of
-# two; their tests run once the plain tests are done, so the timing-sensitive browser and
-# window tests never share the machine with them. Each run's whole output goes to
-# build-<run>/run.log; the summaries are shown at the end.
+# rather than compute; with a warm compiler cache the builds are mostly links), one tree after
+# the other so their compilers never hold the memory of two; their tests run once the plain
+# tests are done, so the timing-sensitive browser and window tests never share the machine
+# with them. Each run's whole output goes to build-<run>/run.log; the summaries are shown as
+# each run ends.
 # QUOR_SANITIZERS chooses the runs: "asan,tsan" (the default, or 1), "asan" or "tsan" alone,
 # 0 for none.
 case "${QUOR_SANITIZERS:-1}" in
@@ -92,26 +93,22 @@ done
 status=0
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600 || status=1
 
-# After the plain tests, the Windows set and the instrumented tests share the machine: none of
-# them has a tight time limit, and each tree's tests start as soon as it is built. The Windows
-# run takes the libraries' prefix lock, so it waits for a deps build still going on its own
-# while the instrumented tests already run.
+# After the plain tests: the instrumented test runs one after the other, each with every core
+# (a sanitizer's run is several times slower than a plain one, and two of them beside each
+# other on a machine of two cores would leave each test a third of a core), the Windows set
+# beside them at a lower priority. The Windows run takes the libraries' prefix lock, so it
+# waits for a deps build still going on its own while the instrumented tests run.
 winrun=
 if windows_step run; then
-  scripts/test-windows.sh run >build/windows-run.log 2>&1 &
+  nice -n 10 scripts/test-windows.sh run >build/windows-run.log 2>&1 &
   winrun=$!
 fi
-declare -A tester
 for run in "${runs[@]}"; do
   if wait "${builder[$run]}"; then
-    run_tests "$run" &
-    tester[$run]=$!
+    run_tests "$run" || status=1
   else
     status=1
   fi
-done
-for run in "${runs[@]}"; do
-  if [ -n "${tester[$run]:-}" ]; then wait "${tester[$run]}" || status=1; fi
   echo "=== build-$run (whole output in build-$run/run.log)"
   if grep -q "^100% tests passed" "build-$run/run.log"; then
     sed -n '/tests passed/,$p' "build-$run/run.log"
