@@ -7,11 +7,11 @@ Every translation unit under SOURCE_DIR in BUILD_DIR/compile_commands.json gets 
 clang-tidy's version and configuration, this script, the file's compile command and the file's
 preprocessed text with comments and macro definitions kept (`clang++ -E -C -dD`, with the same
 arguments clang-tidy sees). The preprocessed text holds every header the file includes, so a
-change to any of them, a generated header or a NOLINT comment changes the key. The folder that
-holds both BUILD_DIR and SOURCE_DIR (the checkout) is written as one placeholder in all of that,
-so the same text in another clone or worktree has the same key; whether that folder's own path
-matches the configuration's header filter is part of the key, as it decides which headers are
-reported. A key whose check was clean is kept as a file of that name in CACHE_DIR, and a file
+change to any of them, a generated header or a NOLINT comment changes the key. BUILD_DIR and the
+folder that holds it and SOURCE_DIR (the checkout) are written as placeholders in all of that, so
+the same text in another clone, worktree or build folder has the same key; whether those
+folders' own paths match the configuration's header filter is part of the key, as it decides
+which headers are reported. A key whose check was clean is kept as a file of that name in CACHE_DIR, and a file
 whose key is there is not checked again; a file with findings is always checked again. Keys
 not used for 60 days are removed, so the folder holds the states of the tree in use.
 
@@ -63,26 +63,26 @@ def preprocess_command(args, clangxx, extra):
                           "-Wno-unused-command-line-argument", "-Qunused-arguments"]
 
 
-def file_key(entry, base, clangxx, extra, root):
+def file_key(entry, base, clangxx, extra, places):
     h = hashlib.sha256(base)
     args = strip_launcher(arguments(entry))
     command = json.dumps([entry["directory"], args])
     proc = subprocess.run(preprocess_command(args, clangxx, extra), cwd=entry["directory"],
                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     text = proc.stdout
-    if root:
-        command, text = command.replace(root, "<root>"), text.replace(root.encode(), b"<root>")
+    for path, name in places:
+        command, text = command.replace(path, name), text.replace(path.encode(), name.encode())
     h.update(command.encode())
     h.update(text)
     # A file the preprocessor cannot read has no key: it is always checked.
     return h.hexdigest() if proc.returncode == 0 else None
 
 
-def checkout_root(build, source):
-    """The folder holding both trees, written as a placeholder in every key; none when they share
-    no folder below the file system's top."""
+def places(build, source):
+    """The paths written as placeholders in every key, the longer first: the build folder and the
+    folder holding both trees (the checkout), unless that is the file system's top."""
     root = os.path.commonpath([build, source])
-    return root if len(root) > 1 else None
+    return [(build, "<build>")] + ([(root, "<root>")] if len(root) > 1 else [])
 
 
 def header_filter(dump):
@@ -137,25 +137,27 @@ def main():
     # Debian's clang-tidy-N comes with clang++-N, the same front end.
     suffix = re.search(r"(-\d+)$", os.path.basename(clang_tidy))
     clangxx = "clang++" + (suffix.group(1) if suffix else "")
-    root = checkout_root(build, source)
+    written = places(build, source)
     base = hashlib.sha256()
     base.update(version)
-    base.update((dump.replace(root, "<root>") if root else dump).encode())
+    for path, name in written:
+        dump = dump.replace(path, name)
+    base.update(dump.encode())
     with open(os.path.abspath(__file__), "rb") as f:
         base.update(f.read())
-    if root:
-        # The filter is matched against whole paths: a checkout below a folder it matches
-        # reports headers another would not.
+    for path, name in written:
+        # The header filter is matched against whole paths: a checkout or build folder whose
+        # own path it matches reports headers another would not.
         try:
-            base.update(b"root matches" if re.search(header_filter(dump), root + "/") else b"root does not match")
+            base.update(b"%s matches: %d" % (name.encode(), bool(re.search(header_filter(dump), path + "/"))))
         except re.error:
-            base.update(root.encode())
+            base.update(path.encode())
     base = base.digest()
     os.makedirs(cache, exist_ok=True)
 
     def check(unit):
         path, entry = unit
-        key = file_key(entry, base, clangxx, extra, root)
+        key = file_key(entry, base, clangxx, extra, written)
         if key is not None:
             try:
                 os.utime(os.path.join(cache, key))  # clean under this key before: kept in use

@@ -70,15 +70,6 @@ std::optional<int64_t> whole(const Json& obj, const char* key) {
   return std::nullopt;
 }
 
-std::vector<const Json*> objects(const Json& obj, const char* key) {
-  std::vector<const Json*> out;
-  const auto& v = member_or_null(obj, key);
-  if (!v.is_array()) return out;
-  out.reserve(v.size());
-  for (const auto& e : v) out.push_back(e.is_object() ? &e : &empty_object());
-  return out;
-}
-
 std::string element_owner(const char* kind, const Json& element, std::string_view id) {
   return element_owner(kind, opt_text(element, "name"), id);
 }
