@@ -12,8 +12,9 @@
 #         some headers are generated. Fails on any finding. A file is checked again only when
 #         its preprocessed text (every header included), its compile command or the
 #         configuration changed since its last clean check (scripts/tidy-cached.py; the keys
-#         live in TIDY_CACHE, default BUILD_DIR/lint-tidy-cache), so a rerun costs little more
-#         than running the preprocessor over src/.
+#         live in TIDY_CACHE, default ~/.cache/quorlauncher/lint-tidy, outside any checkout:
+#         another clone, worktree or fresh build folder of the same text finds them), so a
+#         rerun costs little more than running the preprocessor over src/.
 # web:    Prettier over web/shared, web/launcher and web/kilnworks (web/.prettierrc.json; fails on
 #         any file `scripts/lint.sh --fix` would change), ESLint over the same with its type-aware
 #         rules (web/eslint.config.js; fails on any finding), then each front end's own type check
@@ -27,7 +28,7 @@ BUILD_DIR=${BUILD_DIR:-build}
 JOBS=${JOBS:-$(nproc)}
 CLANG_FORMAT=${CLANG_FORMAT:-$(command -v clang-format-14 || command -v clang-format)}
 CLANG_TIDY=${CLANG_TIDY:-$(command -v clang-tidy-14 || command -v clang-tidy)}
-TIDY_CACHE=${TIDY_CACHE:-$BUILD_DIR/lint-tidy-cache}
+TIDY_CACHE=${TIDY_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorlauncher/lint-tidy}
 
 # Tracked files only: build folders, node_modules and generated sources stay out.
 cxx_files() {

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 
 PKGS=(
-  build-essential cmake ninja-build pkg-config git ca-certificates
+  build-essential cmake ninja-build pkg-config git ca-certificates ccache
   libcurl4-openssl-dev nlohmann-json3-dev libssl-dev libarchive-dev libbrotli-dev brotli
   libwebkit2gtk-4.1-dev libgtk-3-dev libsecret-1-dev libicu-dev libasio-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev libnghttp2-dev zlib1g-dev libgoogle-gson-java

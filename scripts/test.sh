@@ -9,8 +9,22 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+# As many processes as the cores this run may use (`nproc` honours a CPU affinity such as
+# `taskset -c 0,1`): the builds, ctest's -j and the entries that start several processes of
+# their own follow it.
 jobs=$(nproc)
 mkdir -p build
+
+# Every tree compiles through ccache, whose cache lives in the user's cache folder
+# (~/.cache/ccache), so a rerun, a fresh clone or a fresh build folder compiles only what
+# changed. Paths below the checkout are hashed relative to it and the build folder is not part
+# of the key, so another clone of the same sources finds the same objects.
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+  [ -n "${CCACHE_HASHDIR:-}" ] || export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+fi
 
 # The Windows set (scripts/test-windows.sh): "deps" makes its cross-built libraries and "run"
 # builds it and runs its tests under Wine.
@@ -23,16 +37,17 @@ if windows_step deps; then
   windeps=$!
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" -DQUOR_TEST_JOBS="$jobs"
 cmake --build build -j"$jobs"
 
 # The instrumented builds compile with clang (libFuzzer comes with it), -O1 and line tables
 # only, which keeps the sanitizers' reports readable and their builds short. They build at a
 # low priority while the plain tests run (most of which wait on browsers, servers and children
-# rather than compute), one tree after the other so their compilers never hold the memory of
-# two; their tests run once the plain tests are done, so the timing-sensitive browser and
-# window tests never share the machine with them. Each run's whole output goes to
-# build-<run>/run.log; the summaries are shown at the end.
+# rather than compute; with a warm compiler cache the builds are mostly links), one tree after
+# the other so their compilers never hold the memory of two; their tests run once the plain
+# tests are done, so the timing-sensitive browser and window tests never share the machine
+# with them. Each run's whole output goes to build-<run>/run.log; the summaries are shown as
+# each run ends.
 # QUOR_SANITIZERS chooses the runs: "asan,tsan" (the default, or 1), "asan" or "tsan" alone,
 # 0 for none.
 case "${QUOR_SANITIZERS:-1}" in
@@ -53,7 +68,7 @@ configure() {
   mkdir -p "$dir"
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
-    "${opts[@]}" >"$dir/run.log" 2>&1 || { cat "$dir/run.log"; return 1; }
+    "${launcher[@]}" -DQUOR_TEST_JOBS="$jobs" "${opts[@]}" >"$dir/run.log" 2>&1 || { cat "$dir/run.log"; return 1; }
 }
 build() { nice -n 10 cmake --build "build-$1" -j"$jobs" >>"build-$1/run.log" 2>&1; }
 # A ThreadSanitizer run is several times slower than a plain one; its time limit says so.
@@ -78,26 +93,22 @@ done
 status=0
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600 || status=1
 
-# After the plain tests, the Windows set and the instrumented tests share the machine: none of
-# them has a tight time limit, and each tree's tests start as soon as it is built. The Windows
-# run takes the libraries' prefix lock, so it waits for a deps build still going on its own
-# while the instrumented tests already run.
+# After the plain tests: the instrumented test runs one after the other, each with every core
+# (a sanitizer's run is several times slower than a plain one, and two of them beside each
+# other on a machine of two cores would leave each test a third of a core), the Windows set
+# beside them at a lower priority. The Windows run takes the libraries' prefix lock, so it
+# waits for a deps build still going on its own while the instrumented tests run.
 winrun=
 if windows_step run; then
-  scripts/test-windows.sh run >build/windows-run.log 2>&1 &
+  nice -n 10 scripts/test-windows.sh run >build/windows-run.log 2>&1 &
   winrun=$!
 fi
-declare -A tester
 for run in "${runs[@]}"; do
   if wait "${builder[$run]}"; then
-    run_tests "$run" &
-    tester[$run]=$!
+    run_tests "$run" || status=1
   else
     status=1
   fi
-done
-for run in "${runs[@]}"; do
-  if [ -n "${tester[$run]:-}" ]; then wait "${tester[$run]}" || status=1; fi
   echo "=== build-$run (whole output in build-$run/run.log)"
   if grep -q "^100% tests passed" "build-$run/run.log"; then
     sed -n '/tests passed/,$p' "build-$run/run.log"

@@ -7,9 +7,13 @@ Every translation unit under SOURCE_DIR in BUILD_DIR/compile_commands.json gets 
 clang-tidy's version and configuration, this script, the file's compile command and the file's
 preprocessed text with comments and macro definitions kept (`clang++ -E -C -dD`, with the same
 arguments clang-tidy sees). The preprocessed text holds every header the file includes, so a
-change to any of them, a generated header or a NOLINT comment changes the key. A file whose last
-check was clean under the same key is not checked again; a file with findings is always checked
-again. The cache keeps one key per source file in CACHE_DIR, so it never grows past the tree.
+change to any of them, a generated header or a NOLINT comment changes the key. BUILD_DIR and the
+folder that holds it and SOURCE_DIR (the checkout) are written as placeholders in all of that, so
+the same text in another clone, worktree or build folder has the same key; whether those
+folders' own paths match the configuration's header filter is part of the key, as it decides
+which headers are reported. A key whose check was clean is kept as a file of that name in CACHE_DIR, and a file
+whose key is there is not checked again; a file with findings is always checked again. Keys
+not used for 60 days are removed, so the folder holds the states of the tree in use.
 
 Prints the findings (sorted, without repeats) and exits 1 when there are any or clang-tidy fails.
 """
@@ -21,6 +25,7 @@ import re
 import shlex
 import subprocess
 import sys
+import time
 
 FINDING = re.compile(r"(warning|error): .*\[[a-z0-9.,-]+\]$")
 COLOUR = re.compile(r"\x1b\[[0-9;]*m")
@@ -58,16 +63,42 @@ def preprocess_command(args, clangxx, extra):
                           "-Wno-unused-command-line-argument", "-Qunused-arguments"]
 
 
-def file_key(entry, base, clangxx, extra):
+def file_key(entry, base, clangxx, extra, places):
     h = hashlib.sha256(base)
     args = strip_launcher(arguments(entry))
-    h.update(json.dumps([entry["directory"], args]).encode())
-    proc = subprocess.Popen(preprocess_command(args, clangxx, extra), cwd=entry["directory"],
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    for chunk in iter(lambda: proc.stdout.read(1 << 20), b""):
-        h.update(chunk)
+    command = json.dumps([entry["directory"], args])
+    proc = subprocess.run(preprocess_command(args, clangxx, extra), cwd=entry["directory"],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    text = proc.stdout
+    for path, name in places:
+        command, text = command.replace(path, name), text.replace(path.encode(), name.encode())
+    h.update(command.encode())
+    h.update(text)
     # A file the preprocessor cannot read has no key: it is always checked.
-    return h.hexdigest() if proc.wait() == 0 else None
+    return h.hexdigest() if proc.returncode == 0 else None
+
+
+def places(build, source):
+    """The paths written as placeholders in every key, the longer first: the build folder and the
+    folder holding both trees (the checkout), unless that is the file system's top."""
+    root = os.path.commonpath([build, source])
+    return [(build, "<build>")] + ([(root, "<root>")] if len(root) > 1 else [])
+
+
+def header_filter(dump):
+    m = re.search(r"^HeaderFilterRegex:\s*'?(.*?)'?\s*$", dump, re.M)
+    return m.group(1) if m else ""
+
+
+def prune(cache, days):
+    cutoff = time.time() - days * 86400
+    for name in os.listdir(cache):
+        path = os.path.join(cache, name)
+        try:
+            if os.path.getmtime(path) < cutoff:
+                os.remove(path)
+        except OSError:
+            pass  # another run took it away first
 
 
 def config_extra_args(dump):
@@ -106,38 +137,38 @@ def main():
     # Debian's clang-tidy-N comes with clang++-N, the same front end.
     suffix = re.search(r"(-\d+)$", os.path.basename(clang_tidy))
     clangxx = "clang++" + (suffix.group(1) if suffix else "")
+    written = places(build, source)
     base = hashlib.sha256()
     base.update(version)
+    for path, name in written:
+        dump = dump.replace(path, name)
     base.update(dump.encode())
     with open(os.path.abspath(__file__), "rb") as f:
         base.update(f.read())
+    for path, name in written:
+        # The header filter is matched against whole paths: a checkout or build folder whose
+        # own path it matches reports headers another would not.
+        try:
+            base.update(b"%s matches: %d" % (name.encode(), bool(re.search(header_filter(dump), path + "/"))))
+        except re.error:
+            base.update(path.encode())
     base = base.digest()
     os.makedirs(cache, exist_ok=True)
 
-    def slot(path):
-        return os.path.join(cache, hashlib.sha256(path.encode()).hexdigest()[:32])
-
     def check(unit):
         path, entry = unit
-        key = file_key(entry, base, clangxx, extra)
-        try:
-            with open(slot(path)) as f:
-                if key is not None and f.read() == key:
-                    return path, True, 0, ""
-        except FileNotFoundError:
-            pass
+        key = file_key(entry, base, clangxx, extra, written)
+        if key is not None:
+            try:
+                os.utime(os.path.join(cache, key))  # clean under this key before: kept in use
+                return path, True, 0, ""
+            except FileNotFoundError:
+                pass
         proc = subprocess.run([clang_tidy, "-p", build, "-quiet", path], capture_output=True, text=True)
         out = COLOUR.sub("", proc.stdout + proc.stderr)
         findings = [line for line in out.splitlines() if FINDING.search(line)]
         if proc.returncode == 0 and not findings and key is not None:
-            tmp = slot(path) + ".%d.tmp" % os.getpid()
-            with open(tmp, "w") as f:
-                f.write(key)
-            os.replace(tmp, slot(path))
-        else:
-            try:
-                os.remove(slot(path))
-            except FileNotFoundError:
+            with open(os.path.join(cache, key), "w"):
                 pass
         return path, False, proc.returncode, out if (proc.returncode or findings) else ""
 
@@ -150,6 +181,7 @@ def main():
                 failed += 1
                 lines = [line for line in out.splitlines() if re.search(r"(warning|error): ", line)]
                 report.update(lines or ["%s: clang-tidy exited with %d\n%s" % (path, rc, out)])
+    prune(cache, 60)
     for line in sorted(report):
         print(line, file=sys.stderr)
     print("tidy: %d files, %d unchanged since a clean check, %d checked, %d with findings"

@@ -1,6 +1,12 @@
 // Side-by-side figures for the shared HTTP client and the digests against the tools every
-// player's machine has: curl and openssl (its digests use the CPU's SHA instructions). Everything runs against a loopback fake server.
-// Prints ratios; not a test.
+// player's machine has: curl and openssl (its digests use the CPU's SHA instructions).
+// Everything runs against a loopback fake server. Prints ratios; not a test.
+//  1. A streamed 256 MiB download with its SHA-256 against curl -o.
+//  2. 2,000 sequential small GETs against one curl process.
+//  3. SHA-256 twice over: the raw hashing as `openssl speed -evp sha256` measures it (one whole
+//     digest per buffer, its buffer sizes, in this process, CPU time) through the launcher's
+//     digest against libcrypto called directly; and a 1 GiB file from the page cache against
+//     `openssl dgst -sha256` (a process, its own reads).
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +26,9 @@
 #include "kit/fake_server.h"
 #include "util/digest.h"
 #include "util/http.h"
+
+#include <openssl/evp.h>
+#include <time.h>
 
 namespace fs = std::filesystem;
 using quor::testkit::FakeRequest;
@@ -55,6 +64,59 @@ void make_file(const fs::path& p, size_t mib) {
     }
     out.write(block.data(), static_cast<std::streamsize>(block.size()));
   }
+}
+
+double thread_cpu_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// Best of `n` runs in this thread's CPU time: what other processes take of the machine does
+// not count.
+double best_cpu_of(int n, const std::function<void()>& fn) {
+  double best = 1e9;
+  for (int i = 0; i < n; ++i) {
+    const double t0 = thread_cpu_seconds();
+    fn();
+    best = std::min(best, thread_cpu_seconds() - t0);
+  }
+  return best;
+}
+
+// `openssl speed -evp sha256`'s work: one whole digest per buffer, over and over, for each of
+// its buffer sizes; here 256 MiB of input per size. Answers false when a size fell below the
+// target.
+bool raw_sha256() {
+  static const size_t sizes[] = {16, 64, 256, 1024, 8192, 16384};
+  std::vector<unsigned char> buf(16384);
+  for (size_t i = 0; i < buf.size(); ++i) buf[i] = static_cast<unsigned char>(i * 131 + 7);
+  const EVP_MD* md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  bool ok = md != nullptr;
+  std::printf(
+      "sha256 raw, in process, as openssl speed (MB/s; ours through util::sha256_hex, libcrypto through EVP_Digest):\n");
+  for (size_t size : sizes) {
+    const size_t count = (size_t(256) << 20) / size;
+    const std::string_view block(reinterpret_cast<const char*>(buf.data()), size);
+    unsigned char out[EVP_MAX_MD_SIZE];
+    const double lib = best_cpu_of(3, [&] {
+      for (size_t i = 0; i < count; ++i) EVP_Digest(buf.data(), size, out, nullptr, md, nullptr);
+    });
+    const double ours = best_cpu_of(3, [&] {
+      for (size_t i = 0; i < count; ++i) quor::util::sha256_hex(block);
+    });
+    const double mb = double(count * size) / 1e6, speed = lib / ours;
+    // Small buffers show the cost of a whole digest (its set-up and the hex text) besides the
+    // hashing; the bar is for the buffer sizes files and downloads are hashed in.
+    const bool pass = size < 8192 || speed >= 0.9;
+    ok = ok && pass;
+    std::printf("  %5zu B: ours %8.1f, libcrypto %8.1f: speed ratio %.2f%s\n", size, mb / ours, mb / lib, speed,
+                size < 8192 ? ""
+                : pass      ? " (target >= 0.9) PASS"
+                            : " (target >= 0.9) FAIL");
+  }
+  EVP_MD_free(const_cast<EVP_MD*>(md));
+  return ok;
 }
 
 // Peak resident memory since the last reset, in MiB.
@@ -133,7 +195,8 @@ int main(int argc, char** argv) {
     fs::remove(list);
   }
 
-  // 3. SHA-256 of a 1 GiB file, both from the page cache.
+  // 3. SHA-256: the raw hashing in process, then a 1 GiB file from the page cache.
+  ok = raw_sha256() && ok;
   {
     fs::path src = work / "gig.bin";
     make_file(src, 1024);
@@ -143,8 +206,10 @@ int main(int argc, char** argv) {
     double speed = t_tool / t_ours;
     bool pass = speed >= 0.8;
     ok = ok && pass;
-    std::printf("sha256 of 1 GiB: ours %.3f s, openssl dgst %.3f s: speed ratio %.2f (target >= 0.8) %s\n", t_ours, t_tool,
-                speed, pass ? "PASS" : "FAIL");
+    std::printf(
+        "sha256 of a 1 GiB file: ours %.3f s, openssl dgst %.3f s (a process, 8 KiB reads): speed ratio %.2f "
+        "(target >= 0.8) %s\n",
+        t_ours, t_tool, speed, pass ? "PASS" : "FAIL");
     fs::remove(src);
   }
   return ok ? 0 : 1;

@@ -7,7 +7,8 @@
 //     HTTP requests, and command to the game's first line against starting the same java
 //     command line by hand.
 //  3. 200,000 lines of game output: all reach the events, in order.
-//  4. `quorctl --list` against a process that does nothing.
+//  4. `quorctl --list` and `quorctl list_profiles` against /bin/true, each started the same way
+//     by a small C parent (spawn_time.c) that takes turns between them.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -428,32 +429,29 @@ void bench_warm_launches() {
 
 // ---- 4. the headless tool's start ---------------------------------------------------------
 
-double run_ms(const std::vector<std::string>& argv) {
-  auto t0 = Clock::now();
-  run_tool(argv);
-  return ms_since(t0);
-}
-
 void bench_list() {
-  auto median_of = [](const std::vector<std::string>& argv) {
-    std::vector<double> v;
-    for (int i = 0; i < 41; ++i) v.push_back(run_ms(argv));
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
   const std::string quorctl = std::string(QUOR_BUILD_DIR) + "/quorctl";
   // A data folder of its own (HOME points there) with one profile: the command reads a real file.
   quor::testkit::TempHome home;
   run_tool({quorctl, "save_profile", R"({"profile":{"name":"Bench"}})"});
-  double noop = median_of({"/bin/true"});
-  double list = median_of({quorctl, "--list"});
-  double profiles = median_of({quorctl, "list_profiles", "{}"});
+  const int runs = 201;
+  std::string cmd = quote(QUOR_SPAWN_TIME) + " " + std::to_string(runs) + " -- /bin/true -- " + quote(quorctl) +
+                    " --list -- " + quote(quorctl) + " list_profiles '{}'";
+  FILE* f = popen(cmd.c_str(), "r");
+  check(f != nullptr, "spawn_time did not start");
+  double median[3] = {0, 0, 0}, fastest[3] = {0, 0, 0};
+  int read = 0;
+  while (read < 3 && std::fscanf(f, "%lf %lf", &median[read], &fastest[read]) == 2) ++read;
+  check(pclose(f) == 0 && read == 3, "spawn_time failed");
   double load[3] = {0, 0, 0};
   if (getloadavg(load, 3) < 0) load[0] = load[1] = load[2] = -1;  // shown as -1: not known
-  std::printf("started by fork and exec, median of 41 (load %.1f %.1f %.1f): /bin/true %.2f ms\n", load[0], load[1], load[2],
-              noop);
-  std::printf("  quorctl --list         %6.2f ms; ratio %.2f (target <= 3)\n", list, list / noop);
-  std::printf("  quorctl list_profiles  %6.2f ms; ratio %.2f (target <= 4)\n", profiles, profiles / noop);
+  std::printf("started by posix_spawn from a small parent, taking turns, median of %d (load %.1f %.1f %.1f):\n", runs,
+              load[0], load[1], load[2]);
+  std::printf("  /bin/true              %6.2f ms (fastest %.2f)\n", median[0], fastest[0]);
+  std::printf("  quorctl --list         %6.2f ms (fastest %.2f); ratio %.2f (target <= 3)\n", median[1], fastest[1],
+              median[1] / median[0]);
+  std::printf("  quorctl list_profiles  %6.2f ms (fastest %.2f); ratio %.2f (target <= 4)\n", median[2], fastest[2],
+              median[2] / median[0]);
 }
 
 int main(int argc, char** argv) {

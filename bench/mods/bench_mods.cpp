@@ -1,9 +1,17 @@
 // Mod list figures on generated jars, printed as ratios; not a test.
 //  300 jars, about 400 MB: half carry an icon (so they are not hashed), ten hold 20,000
 //  entries each, the others one large incompressible payload beside the metadata file.
-//  list_mods (Modrinth unreachable, so no network) against one `zipinfo -1` over every jar plus
-//  one `openssl dgst -sha1` of every jar; then a second list_mods with nothing changed against the first.
+//  list_mods (Modrinth unreachable, so no network) against the tools doing the same work: an
+//  `unzip -p` of the entries the list reads (the metadata file and the icon) and an
+//  `openssl dgst -sha1` of the jars the list hashes (those without an icon), the jars shared
+//  among as many workers as the list has threads, each worker one unzip and one openssl. Both sides cold (every jar dropped from the page
+//  cache first) and warm; then a second list_mods with nothing changed against the first.
 //  Bytes read come from the process's read counter (/proc/self/io, rchar).
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +21,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/endpoints.h"
@@ -83,10 +92,77 @@ double best_of(int runs, const std::function<void()>& fn) {
   return best;
 }
 
+// A jar and whether list_mods hashes the whole file (it has no icon).
+struct JarWork {
+  fs::path path;
+  bool hashed = false;
+};
+
+// Drops the jars' pages from the page cache, so the next reader starts cold. Only written-back
+// pages can be dropped: freshly written jars are flushed first.
+void evict(const std::vector<JarWork>& jars) {
+  for (const auto& j : jars) {
+    int fd = ::open(j.path.c_str(), O_RDONLY);
+    if (fd < 0) continue;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+  }
+}
+
 std::string quote(const std::string& s) {
   std::string out = "'";
   for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return out + "'";
+}
+
+// One shell script per worker, jars dealt out in turn (each worker's jars linked into a folder
+// of its own): one `unzip -p` over the worker's jars of every entry name the list looks for
+// (the four metadata files and the icons; unzip reads each jar's directory and the entries
+// found, as the list does, and answers 11 for names a jar lacks), then one `openssl dgst -sha1`
+// of the worker's jars the list hashes.
+std::vector<fs::path> tool_scripts(const std::vector<JarWork>& jars, size_t workers, const fs::path& dir) {
+  std::vector<std::string> hashed(workers);
+  for (size_t i = 0; i < jars.size(); ++i) {
+    const fs::path own = dir / ("tools-" + std::to_string(i % workers));
+    fs::create_directories(own);
+    fs::create_symlink(jars[i].path, own / jars[i].path.filename());
+    if (jars[i].hashed) hashed[i % workers] += " " + quote(jars[i].path.string());
+  }
+  std::vector<fs::path> out;
+  for (size_t w = 0; w < workers; ++w) {
+    const fs::path own = dir / ("tools-" + std::to_string(w));
+    std::string text = "unzip -qq -p " + quote(own.string() + "/*.jar") +
+                       " fabric.mod.json quilt.mod.json META-INF/mods.toml META-INF/neoforge.mods.toml "
+                       "'assets/*/icon.png' >/dev/null 2>&1 || [ $? = 11 ] || exit 1\n";
+    if (!hashed[w].empty()) text += "openssl dgst -sha1" + hashed[w] + " >/dev/null\n";
+    out.push_back(dir / ("tools-" + std::to_string(w) + ".sh"));
+    quor::testkit::spit(out.back(), text);
+  }
+  return out;
+}
+
+// Runs the scripts side by side and waits for all of them.
+void run_scripts(const std::vector<fs::path>& scripts) {
+  std::vector<pid_t> pids;
+  for (const auto& s : scripts) {
+    std::string path = s.string();
+    char* argv[] = {const_cast<char*>("sh"), path.data(), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, "sh", nullptr, nullptr, argv, environ) != 0) {
+      std::fprintf(stderr, "bench_mods: cannot start sh\n");
+      std::exit(1);
+    }
+    pids.push_back(pid);
+  }
+  for (pid_t pid : pids) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      std::fprintf(stderr, "bench_mods: a tool script failed (status %d)\n", status);
+      std::exit(1);
+    }
+  }
 }
 
 }  // namespace
@@ -102,6 +178,7 @@ int main(int argc, char** argv) {
   fs::create_directories(dir);
   std::mt19937_64 rng(42);
   uint64_t total = 0, hashed = 0;
+  std::vector<JarWork> jars;
   std::printf("generating 300 jars ...\n");
   for (int i = 0; i < 300; ++i) {
     bool icon = i % 2 == 0;
@@ -121,37 +198,48 @@ int main(int argc, char** argv) {
     quor::testkit::spit(dir / ("mod-" + std::to_string(i) + ".jar"), bytes);
     total += bytes.size();
     if (!icon) hashed += bytes.size();
+    jars.push_back({dir / ("mod-" + std::to_string(i) + ".jar"), !icon});
   }
   std::printf("jars: 300, %.1f MB, hashed by the list (no icon): %.1f MB\n", total / 1e6, hashed / 1e6);
 
   // Modrinth unreachable: the look-up fails at once and the list stays the scan's.
   quor::base::set_endpoint_override("modrinth", "http://127.0.0.1:" + std::to_string(quor::testkit::closed_port()));
 
-  // One process per tool: zipinfo expands a quoted pattern itself, openssl takes every file.
-  std::string jars = quote(dir.string()) + "/*.jar";
-  std::string pattern = quote(dir.string() + "/*.jar");
-  std::string tools = "zipinfo -1 " + pattern + " >/dev/null 2>&1; openssl dgst -sha1 " + jars + " >/dev/null";
-  auto shell = [](const std::string& cmd) {
-    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "bench_mods: %s failed\n", cmd.c_str());
+  // As many workers as the list's own threads (its pool takes at least two).
+  const size_t workers = std::max(2u, std::thread::hardware_concurrency());
+  const auto scripts = tool_scripts(jars, workers, argv[1]);
+  auto cold = [&](const std::function<void()>& fn) {
+    return best_of(3, [&] {
+      evict(jars);
+      fn();
+    });
   };
-  double tool_ms = best_of(3, [&] { shell(tools); });
-  double sha_ms = best_of(3, [&] { shell("openssl dgst -sha1 " + jars + " >/dev/null"); });
-
+  // Cold first (each run after dropping the jars from the cache), then warm (after a run
+  // that brought them in).
+  const double tools_cold = cold([&] { run_scripts(scripts); });
   uint64_t r0 = rchar();
   size_t count = 0;
+  evict(jars);
   auto first_t0 = Clock::now();
   count = quor::modrinth::list_mods(profile.id).size();
   double first_ms = ms_since(first_t0);
   uint64_t read_first = rchar() - r0;
-  double warm_ms = best_of(3, [&] { quor::modrinth::list_mods(profile.id); });
+  const double list_cold = std::min(first_ms, cold([&] { quor::modrinth::list_mods(profile.id); }));
+  run_scripts(scripts);
+  const double tools_warm = best_of(3, [&] { run_scripts(scripts); });
+  const double list_warm = best_of(3, [&] { quor::modrinth::list_mods(profile.id); });
 
   if (count != 300) std::fprintf(stderr, "bench_mods: listed %zu of 300 jars\n", count);
-  std::printf("zipinfo -1 + openssl dgst -sha1 (best of 3): %8.1f ms  (openssl alone %.1f ms)\n", tool_ms, sha_ms);
-  const double ratio = first_ms / tool_ms;
-  std::printf("list_mods, first:                  %8.1f ms  ratio %.2f (target <= 1.5) %s\n", first_ms, ratio,
-              ratio <= 1.5 ? "ok" : "over");
-  std::printf("list_mods, warm (best of 3):       %8.1f ms  ratio to first %.2f (no cache between calls)\n", warm_ms,
-              warm_ms / first_ms);
+  std::printf("%zu workers: per jar unzip -p of the entries the list reads, openssl dgst -sha1 of the jars it hashes\n",
+              workers);
+  auto row = [](const char* label, double list, double tools) {
+    const double ratio = list / tools;
+    std::printf("  %-5s list_mods %8.1f ms, tools %8.1f ms (best of 3): ratio %.2f (target <= 1.5) %s\n", label, list, tools,
+                ratio, ratio <= 1.5 ? "ok" : "over");
+  };
+  row("cold", list_cold, tools_cold);
+  row("warm", list_warm, tools_warm);
+  std::printf("list_mods, warm against its first (cold) call: ratio %.2f (no cache between calls)\n", list_warm / first_ms);
   std::printf(
       "bytes read by list_mods: %.1f MB = %.1f MB hashed + %.2f MB of directories and named entries "
       "(jars hold %.1f MB)\n",

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Mod list benchmark: 300 generated jars (~400 MB, half with icons, some with 20,000
-# entries); list_mods without network against one `zipinfo -1` over all jars plus one
-# `openssl dgst -sha1` of the jars, and a second (warm) list_mods against the first. Prints
-# ratios and bytes read.
+# entries); list_mods without network against unzip -p and openssl dgst -sha1 doing the same
+# work (the same entries read, the same jars hashed, as many workers as the list's threads),
+# both cold and warm, and a second (warm) list_mods against the first. Prints ratios and
+# bytes read.
 # Usage: bash bench/mods/run.sh [work-folder]   (needs ~450 MB free in the work folder)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"

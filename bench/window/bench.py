@@ -4,17 +4,21 @@
 Measures, under one Xvfb server, the time from process start until the launcher page's
 first command has been answered (the test build of the program, quorlauncher-test, reports
 that moment), against the time a bare WebKitGTK program (bare_webview, set up with the
-launcher's web-view settings and WebKit's default hardware-acceleration policy) needs to
-show a static local HTML page. Prints the medians and their ratio (the target is at most
-1.15), then the idle memory of the real program: the resident set (RSS) and the
-proportional set (PSS, shared pages divided among their users) of the launcher and all its
-child processes (the web view's processes) a few seconds after its web process started,
-beside the bare program's, as medians of --idle-runs readings, and their ratios (the target is at most 1.1).
+launcher's web-view settings and WebKit's default hardware-acceleration policy) needs to run
+the same page, the launcher's own build (web/launcher/dist), from a private scheme up to the
+first answer to it (every message answered at once with a null result). Both run the same
+scripts before that answer, so the ratio is the cost of the launcher's shell and core. Prints
+the medians and their ratio (the target is at most 1.15), then the idle memory of the real
+program: the resident set (RSS) and the proportional set (PSS, shared pages divided among
+their users) of the launcher and all its child processes (the web view's processes) a few
+seconds after its web process started, beside the bare program's with the same page, as
+medians of --idle-runs readings, and their ratios (the target is at most 1.1).
 
 Each idle reading is also broken down per process (UI, web and network process): RSS, PSS
 split into anonymous, file-backed and shared memory, and the thread count.
 
-    bench/window/bench.py [--build BUILD_DIR] [--runs N (0: memory only)] [--idle-runs N (0: start-up only)]
+    bench/window/bench.py [--build BUILD_DIR] [--page PAGE_DIR] [--runs N (0: memory only)]
+                          [--idle-runs N (0: start-up only)]
 """
 import argparse
 import os
@@ -131,6 +135,8 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default=os.path.join(HERE, "..", "..", "build"),
                     help="a build with the window (read only; nothing is built or written there)")
+    ap.add_argument("--page", default=os.path.join(HERE, "..", "..", "web", "launcher", "dist"),
+                    help="the launcher page's build the bare program runs (the build makes it)")
     ap.add_argument("--runs", type=int, default=7)
     ap.add_argument("--idle-runs", type=int, default=3)
     args = ap.parse_args()
@@ -141,6 +147,9 @@ def main():
     for p in (bare, app_test, app):
         if not os.path.exists(p):
             raise SystemExit(f"missing {p}: build the targets bare_webview, quorlauncher-test and quorlauncher")
+    page = os.path.abspath(args.page)
+    if not os.path.exists(os.path.join(page, "index.html")):
+        raise SystemExit(f"no page in {page}: build the launcher first")
     if not shutil.which("Xvfb"):
         raise SystemExit("Xvfb is not installed")
 
@@ -152,21 +161,20 @@ def main():
         time.sleep(1.0)
         print(f"machine load at the start   : {' '.join(f'{x:.1f}' for x in os.getloadavg())} on {os.cpu_count()} cores")
         env = dict(os.environ, DISPLAY=display, HOME=home)
-        page = os.path.join(HERE, "static.html")
         ma = mb = None
         if args.runs > 0:
             # One warm-up each so both start from the same file-system cache.
-            timed([bare, page], env, r"loaded_ns (\d+)")
+            timed([bare, page], env, r"first_reply_ns (\d+)")
             timed([app_test], dict(env, QUOR_TEST_FIRST_REPLY="1"), r'"first_reply_ns":(\d+)')
             bare_ms, app_ms = [], []
             for _ in range(args.runs):
-                bare_ms.append(timed([bare, page], env, r"loaded_ns (\d+)"))
+                bare_ms.append(timed([bare, page], env, r"first_reply_ns (\d+)"))
                 app_ms.append(timed([app_test], dict(env, QUOR_TEST_FIRST_REPLY="1"), r'"first_reply_ns":(\d+)'))
             mb, ma = statistics.median(bare_ms), statistics.median(app_ms)
             # Each launcher run follows a bare run; on a shared machine the load moves between
             # pairs more than within one, so the median of the pairs' ratios is the steadier figure.
             paired = statistics.median(a / b for a, b in zip(app_ms, bare_ms))
-            print(f"bare WebKitGTK static page : median {mb:8.1f} ms  runs {[round(x) for x in bare_ms]}")
+            print(f"bare WebKitGTK, same page: median {mb:8.1f} ms  runs {[round(x) for x in bare_ms]}")
             print(f"launcher first invoke      : median {ma:8.1f} ms  runs {[round(x) for x in app_ms]}")
             print(f"ratio                      : {ma / mb:.2f} of the medians, {paired:.2f} median of the pairs "
                   f"(target <= 1.15)")

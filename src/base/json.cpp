@@ -252,7 +252,11 @@ class Builder : public nlohmann::json_sax<Json> {
   bool number_integer(number_integer_t v) override { return put(Json(v)); }
   bool number_unsigned(number_unsigned_t v) override { return put(Json(v)); }
   bool number_float(number_float_t v, const string_t&) override { return put(Json(v)); }
-  bool string(string_t& v) override { return put(Json(std::move(v))); }
+  // `v` (and a name in key()) is the reader's own buffer, grown a character at a time and
+  // kept for the next token: a copy holds exactly the text, where taking the buffer would keep
+  // its spare room in the document (a short name after a long text would hold the text's
+  // megabytes) and make the reader grow a new one.
+  bool string(string_t& v) override { return put(Json(v)); }
   bool binary(binary_t& v) override { return put(Json::binary(std::move(v))); }
 
   bool start_object(std::size_t) override { return open(Json::object()); }
@@ -274,7 +278,7 @@ class Builder : public nlohmann::json_sax<Json> {
   bool key(string_t& k) override {
     Frame& f = stack_.back();
     Members& m = members(f);
-    m.emplace_back(std::move(k), Json());
+    m.emplace_back(k, Json());
     const size_t at = m.size() - 1;
     const size_t earlier = f.names.add(m, at, keys_read_++);
     f.slot = at;

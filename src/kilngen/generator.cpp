@@ -34,8 +34,7 @@ void log_line(const GenerateRequest& req, const std::string& line) {
 }  // namespace
 
 GenerateSummary generate_project(const GenerateRequest& req) {
-  const Json doc = parse_document(req.project_data);
-  const Project p = read_project(doc, req.override_dir);
+  const Project p = read_project(parse_document(req.project_data), req.override_dir);
 
   GenerateSummary sum;
   sum.mod_id = p.mod_id;

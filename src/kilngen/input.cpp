@@ -70,15 +70,6 @@ std::optional<int64_t> whole(const Json& obj, const char* key) {
   return std::nullopt;
 }
 
-std::vector<const Json*> objects(const Json& obj, const char* key) {
-  std::vector<const Json*> out;
-  const auto& v = member_or_null(obj, key);
-  if (!v.is_array()) return out;
-  out.reserve(v.size());
-  for (const auto& e : v) out.push_back(e.is_object() ? &e : &empty_object());
-  return out;
-}
-
 std::string element_owner(const char* kind, const Json& element, std::string_view id) {
   return element_owner(kind, opt_text(element, "name"), id);
 }
@@ -117,11 +108,24 @@ EntityDoc read_entity(const Json& entity, const std::optional<std::filesystem::p
   return read_lenient<EntityDoc>(merged);
 }
 
+// Reads each entry of an array member (a non-object entry as {}) and then frees it: the
+// typed view takes the entry's texts while the document lets go of them.
+template <class Read>
+void take_objects(Json& d, const char* key, Read read) {
+  auto it = d.find(key);
+  if (it == d.end() || !it->is_array()) return;
+  for (auto& e : *it) {
+    read(e.is_object() ? e : empty_object());
+    e = Json();
+  }
+}
+
 }  // namespace
 
-Project read_project(const Json& doc, const std::optional<std::filesystem::path>& override_dir) {
+Project read_project(Json doc, const std::optional<std::filesystem::path>& override_dir) {
   Project p;
-  const Json& d = doc.is_object() ? doc : empty_object();
+  if (!doc.is_object()) doc = Json::object();
+  Json& d = doc;
   if (auto m = opt_text(d, "modId"))
     p.chosen_mod_id = *m;
   else
@@ -136,14 +140,14 @@ Project read_project(const Json& doc, const std::optional<std::filesystem::path>
   p.display_name = text_or(d, "name", "Kilnworks Mod");
   p.minecraft_version = text_or(d, "minecraftVersion", "1.20.1");
   p.target = &forge_target_for(p.minecraft_version);
-  for (const auto* b : objects(d, "blocks")) p.blocks.push_back(read_lenient<BlockDoc>(*b));
-  for (const auto* it : objects(d, "items")) p.items.push_back(read_lenient<ItemDoc>(*it));
-  for (const auto* e : objects(d, "entities")) p.entities.push_back(read_entity(*e, override_dir));
-  for (const auto* r : objects(d, "recipes")) p.recipes.push_back(read_lenient<RecipeDoc>(*r));
-  for (const auto* g : objects(d, "guiScreens")) p.gui_screens.push_back(read_lenient<GuiDoc>(*g));
-  for (const auto* t : objects(d, "creativeTabs")) p.creative_tabs.push_back(read_lenient<TabDoc>(*t));
-  for (const auto* s : objects(d, "customSounds")) p.custom_sounds.push_back(read_lenient<SoundDoc>(*s));
-  for (const auto* c : objects(d, "customClasses")) p.custom_classes.push_back(read_lenient<CustomClassDoc>(*c));
+  take_objects(d, "blocks", [&](const Json& b) { p.blocks.push_back(read_lenient<BlockDoc>(b)); });
+  take_objects(d, "items", [&](const Json& it) { p.items.push_back(read_lenient<ItemDoc>(it)); });
+  take_objects(d, "entities", [&](const Json& e) { p.entities.push_back(read_entity(e, override_dir)); });
+  take_objects(d, "recipes", [&](const Json& r) { p.recipes.push_back(read_lenient<RecipeDoc>(r)); });
+  take_objects(d, "guiScreens", [&](const Json& g) { p.gui_screens.push_back(read_lenient<GuiDoc>(g)); });
+  take_objects(d, "creativeTabs", [&](const Json& t) { p.creative_tabs.push_back(read_lenient<TabDoc>(t)); });
+  take_objects(d, "customSounds", [&](const Json& s) { p.custom_sounds.push_back(read_lenient<SoundDoc>(s)); });
+  take_objects(d, "customClasses", [&](const Json& c) { p.custom_classes.push_back(read_lenient<CustomClassDoc>(c)); });
   p.override_dir = override_dir;
   return p;
 }

@@ -34,8 +34,6 @@ std::string snippet(const Json& obj, const char* key);
 bool flag(const Json& obj, const char* key);                      // true only for JSON true
 std::optional<uint64_t> count(const Json& obj, const char* key);  // non-negative JSON integer
 std::optional<int64_t> whole(const Json& obj, const char* key);   // JSON integer in int64
-// The entries of an array member, each an object (a non-object entry reads as {}).
-std::vector<const Json*> objects(const Json& obj, const char* key);
 
 // How failure texts name an element: its kind and its name as typed ("block 'Ruby Ore'"),
 // or its id when it has no name.
@@ -72,6 +70,8 @@ struct Project {
 
 // Reads a parsed document. Any JSON value is accepted; a non-object reads as {}.
 // With an override folder, entity_overrides/<id>.json members replace the entity's.
-Project read_project(const Json& doc, const std::optional<std::filesystem::path>& override_dir = std::nullopt);
+// The document is consumed: each element is dropped once read, so a large document's
+// textures and sounds are never held twice (pass it with std::move).
+Project read_project(Json doc, const std::optional<std::filesystem::path>& override_dir = std::nullopt);
 
 }  // namespace quor::kilngen

@@ -3,7 +3,6 @@
 // People call `quorctl`, which hands over to this program for every command (see front.cpp).
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <mutex>
 #include <string>
 #include <vector>

@@ -143,3 +143,24 @@ TEST(JsonReader, ManyKeysReadAndALateDuplicateFound) {
   EXPECT_EQ(j["k199999"], 199999);
   EXPECT_EQ(error_of(&parse_strict, many_keys(100000).insert(1, "\"k99999\":0,")), "duplicate field `k99999`");
 }
+
+// A document of large texts (the studio's textures) costs about its own size: no text or
+// name keeps the reader's buffer, which grows to the longest text read so far. Names after a
+// long text held its megabytes, which tripled a studio document's memory.
+TEST(JsonReader, TextsAndNamesHoldOnlyTheirOwnSize) {
+  const std::string big(1 << 20, 'x');
+  const std::string text = R"({"a":")" + big + R"(","b":"short","c":{"d":")" + big + R"(","e":[")" + big + R"("]}})";
+  for (auto parse : {&parse_strict, &parse_lenient}) {
+    const Json j = parse(text);
+    size_t held = 0;
+    auto add = [&held](const std::string& s) { held += s.capacity(); };
+    add(j["a"].get_ref<const std::string&>());
+    add(j["b"].get_ref<const std::string&>());
+    add(j["c"]["d"].get_ref<const std::string&>());
+    add(j["c"]["e"][0].get_ref<const std::string&>());
+    for (const auto* o : {&j, &j["c"]})
+      for (const auto& [name, v] : o->get_ref<const Json::object_t&>()) add(name);
+    EXPECT_LT(held, 3 * big.size() + 4096);
+    EXPECT_EQ(j["c"]["e"][0].get_ref<const std::string&>(), big);
+  }
+}

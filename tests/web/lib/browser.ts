@@ -5,7 +5,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { chromium, type Browser, type BrowserContext, type Page, type Route } from 'playwright-core';
-import { afterAll, beforeAll } from 'vitest';
+import { afterAll, afterEach, beforeAll, beforeEach } from 'vitest';
 import { pageDir } from './paths';
 import { loopback } from './close';
 
@@ -226,15 +226,26 @@ export function pageSuite() {
 }
 
 /**
- * The hooks of a test file that opens the page against scripted cores: `pageSuite`, with every
- * page closed at the file's end. `start` opens a page at `at`, a path under the server's root
- * ("kilnworks/" for the studio).
+ * The hooks of a test file that opens the page against scripted cores: `pageSuite`, with each
+ * page closed when the test that opened it ends (one opened outside a test at the file's end):
+ * a page left open goes on running its scripts and drawing beside every later test of the file.
+ * `start` opens a page at `at`, a path under the server's root ("kilnworks/" for the studio).
  */
 export function fakePageSuite(at = '') {
   const suite = pageSuite();
   const open: FakePage[] = [];
+  let inTest = 0;
+  const closeFrom = async (from: number) => {
+    for (const p of open.splice(from)) await p.close().catch(() => {});
+  };
+  beforeEach(() => {
+    inTest = open.length;
+  });
+  afterEach(async () => {
+    await closeFrom(inTest);
+  });
   afterAll(async () => {
-    for (const p of open) await p.close().catch(() => {});
+    await closeFrom(0);
   });
   return Object.assign(suite, {
     async start(script: Script = {}, options: Parameters<typeof openFakePage>[3] = {}): Promise<FakePage> {
