@@ -214,7 +214,7 @@ TEST_F(WindowsPlayer, PathsPastTheOldLimitAreExportedAndDeleted) {
   const fs::path pack = dir.path() / "deep.quorpack";
   auto r = quorctl("export_profile", {{"profileId", p["id"]}, {"dest", pack.string()}});
   ASSERT_EQ(r.status, 0) << r.answer.dump();
-  EXPECT_EQ(quor::util::ZipIndex::open(pack).read("instance/" + rel + "/level.dat", 100), "deep");
+  EXPECT_EQ(quor::util::ZipIndex::load(pack).read("instance/" + rel + "/level.dat", 100).value_or(""), "deep");
 
   r = quorctl("delete_profile", {{"id", p["id"]}});
   EXPECT_EQ(r.status, 0) << r.answer.dump();
