@@ -55,7 +55,7 @@ bool is_instance_record(const std::string& name) {
 // launcher's own files. In the data folder only an instance folder takes packs (the player
 // may keep one there), and not over the sync record or a lock file in it.
 fs::path checked_dest(const std::string& dest) {
-  const fs::path p = platform::plain_path(base::utf8_path(dest));
+  fs::path p = platform::plain_path(base::utf8_path(dest));
   if (dest.empty() || !p.is_absolute()) throw AppError::io("Zielpfad ist kein vollständiger Pfad: " + dest);
   const fs::path target = resolved(p);
   const fs::path data = resolved(base::app_root());

@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
     // command's JSON would otherwise arrive ill-formed on Windows).
     const std::vector<std::string> args = platform::program_arguments(argc, argv);
     std::vector<char*> utf8_argv;
+    utf8_argv.reserve(args.size() + 1);
     for (const auto& a : args) utf8_argv.push_back(const_cast<char*>(a.c_str()));
     utf8_argv.push_back(nullptr);
     return run(static_cast<int>(args.size()), utf8_argv.data());
