@@ -263,6 +263,7 @@ struct BlockDoc {
   std::vector<BlockVariant> variants;
   std::optional<BlockEntityDoc> block_entity;
   OreProperties ore;
+  std::optional<std::string> creative_tab;  // a tab reference; its block item is listed there
 };
 
 // --- items -------------------------------------------------------------------------------
@@ -290,6 +291,7 @@ struct ItemDoc {
 // --- creative tabs, sounds, hand-written classes ---------------------------------------------
 
 struct TabDoc {
+  std::string id;  // elements may name their tab by it
   std::string name = "custom_tab", display_name = "Custom Tab", icon_item;
 };
 
@@ -298,6 +300,7 @@ struct SoundDoc {
 };
 
 struct CustomClassDoc {
+  std::string id;  // "proc_" and the procedure's id for a class compiled from a procedure
   std::optional<std::string> name;
   std::string package_suffix, code;
 };
@@ -421,8 +424,8 @@ struct Record<kilngen::TabDoc> {
   using T = kilngen::TabDoc;
   static constexpr std::string_view name = "creative tab";
   static T defaults() { return {}; }
-  static constexpr auto fields = std::make_tuple(field("name", &T::name), field("displayName", &T::display_name),
-                                                 field("iconItem", &T::icon_item));
+  static constexpr auto fields = std::make_tuple(field("id", &T::id), field("name", &T::name),
+                                                 field("displayName", &T::display_name), field("iconItem", &T::icon_item));
 };
 
 template <>
@@ -438,8 +441,8 @@ struct Record<kilngen::CustomClassDoc> {
   using T = kilngen::CustomClassDoc;
   static constexpr std::string_view name = "custom class";
   static T defaults() { return {}; }
-  static constexpr auto fields = std::make_tuple(field("name", &T::name), field("packageSuffix", &T::package_suffix),
-                                                 field("code", &T::code));
+  static constexpr auto fields = std::make_tuple(field("id", &T::id), field("name", &T::name),
+                                                 field("packageSuffix", &T::package_suffix), field("code", &T::code));
 };
 
 template <>
@@ -491,7 +494,7 @@ struct Record<kilngen::BlockDoc> {
       field("textureMode", &T::texture_mode), field("textureUrl", &T::texture_url),
       field("customModelJson", &T::custom_model_json), field("faceTextures", &T::face_textures),
       field("blockstateProperties", &T::properties), field("blockstateVariants", &T::variants),
-      field("blockEntity", &T::block_entity), field("oreProperties", &T::ore));
+      field("blockEntity", &T::block_entity), field("oreProperties", &T::ore), field("creativeTab", &T::creative_tab));
 };
 
 }  // namespace quor

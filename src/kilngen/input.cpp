@@ -147,11 +147,9 @@ EntityDoc read_entity(const Json& entity, const std::optional<std::filesystem::p
 
 Project read_project(const Json& doc, const std::optional<std::filesystem::path>& override_dir) {
   Project p;
-  const Json& d = doc.is_object() ? doc : empty_object();
-  if (auto m = opt_text(d, "modId"))
-    p.chosen_mod_id = *m;
-  else
-    p.chosen_mod_id = text_or(d, "id", "kilnworks_default");
+  const auto d = read_lenient<ProjectDoc>(doc);
+  // An empty modId counts as given; only a missing or non-text one falls back to `id`.
+  p.chosen_mod_id = d.mod_id ? *d.mod_id : d.id.value_or("kilnworks_default");
   // The loader refuses a mod id that does not start with a letter or is a single character.
   p.mod_id = loader_mod_id(sanitize_identifier(p.chosen_mod_id, "kilnworks_default"));
   p.main_class = to_pascal_case(p.mod_id);
@@ -159,17 +157,18 @@ Project read_project(const Json& doc, const std::optional<std::filesystem::path>
   // The package must be a Java name even for an id like "3d" or "new"; the mod id itself
   // stays as typed in every resource path.
   p.package = "net.kilnworks." + java_package_segment(p.mod_id);
-  p.display_name = text_or(d, "name", "Kilnworks Mod");
-  p.minecraft_version = text_or(d, "minecraftVersion", "1.20.1");
+  p.display_name = d.name;
+  p.minecraft_version = d.minecraft_version;
   p.target = &forge_target_for(p.minecraft_version);
-  for (const auto* b : objects(d, "blocks")) p.blocks.push_back(read_lenient<BlockDoc>(*b));
-  for (const auto* it : objects(d, "items")) p.items.push_back(read_lenient<ItemDoc>(*it));
-  for (const auto* e : objects(d, "entities")) p.entities.push_back(read_entity(*e, override_dir));
-  for (const auto* r : objects(d, "recipes")) p.recipes.push_back(read_lenient<RecipeDoc>(*r));
-  for (const auto* g : objects(d, "guiScreens")) p.gui_screens.push_back(read_lenient<GuiDoc>(*g));
-  for (const auto* t : objects(d, "creativeTabs")) p.creative_tabs.push_back(read_lenient<TabDoc>(*t));
-  for (const auto* s : objects(d, "customSounds")) p.custom_sounds.push_back(read_lenient<SoundDoc>(*s));
-  for (const auto* c : objects(d, "customClasses")) p.custom_classes.push_back(read_lenient<CustomClassDoc>(*c));
+  p.blocks = read_lenient_value<std::vector<BlockDoc>>(d.blocks);
+  p.items = read_lenient_value<std::vector<ItemDoc>>(d.items);
+  if (d.entities.is_array())
+    for (const auto& e : d.entities) p.entities.push_back(read_entity(e.is_object() ? e : empty_object(), override_dir));
+  p.recipes = read_lenient_value<std::vector<RecipeDoc>>(d.recipes);
+  p.gui_screens = read_lenient_value<std::vector<GuiDoc>>(d.gui_screens);
+  p.creative_tabs = read_lenient_value<std::vector<TabDoc>>(d.creative_tabs);
+  p.custom_sounds = read_lenient_value<std::vector<SoundDoc>>(d.custom_sounds);
+  p.custom_classes = read_lenient_value<std::vector<CustomClassDoc>>(d.custom_classes);
   p.override_dir = override_dir;
   return p;
 }

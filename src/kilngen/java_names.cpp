@@ -1,6 +1,7 @@
 #include "kilngen/java_names.h"
 
 #include "base/error.h"
+#include "kilngen/output.h"
 
 namespace quor::kilngen {
 
@@ -31,6 +32,11 @@ void JavaNames::field(const std::string& scope, const std::string& name, const s
 }
 
 void JavaNames::type(const std::string& name, const std::string& owner) {
+  const size_t file = outer_.size() + 1 + name.size() + std::string_view("$1.class").size();
+  if (file > kMaxFileName)
+    throw AppError::other("Failed to generate: " + owner + " would get a class name of " + std::to_string(name.size()) +
+                          " characters ('" + name.substr(0, 40) + "...'), too long for its class file (at most " +
+                          std::to_string(kMaxFileName) + " bytes); give it a shorter name");
   claim(types_, fold(name), name, "the mod's package", owner);
 }
 

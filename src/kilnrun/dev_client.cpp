@@ -7,8 +7,9 @@
 #include "base/error.h"
 #include "base/failure.h"
 #include "base/runtime.h"
-#include "util/text.h"
+#include "kilnrun/run_outcome.h"
 #include "platform/watched_child.h"
+#include "util/text.h"
 
 namespace quor::kilnrun {
 
@@ -26,6 +27,7 @@ constexpr auto kReaderGrace = 5s;
 struct DevRun {
   std::shared_ptr<platform::WatchedChild> child;
   std::string request;
+  std::shared_ptr<RunOutcome> outcome;
 };
 
 // Never destroyed: a watcher thread may still clear the slot while the launcher exits.
@@ -80,21 +82,25 @@ std::optional<uint32_t> end_dev_client() {
     run = std::exchange(slot().run, nullptr);
   }
   if (!run) return std::nullopt;
+  run->outcome->stopped_by_studio();
   ignore_failure("end the client's tree: it may just have ended on its own, and its watcher reports how",
                  [&] { run->child->kill_tree(); });
   run->child->wait_ended(kEndGrace);
   return run->child->pid();
 }
 
-void track_dev_client(std::unique_ptr<platform::ChildProcess> child, const std::shared_ptr<base::EventSink>& sink) {
+void track_dev_client(std::unique_ptr<platform::ChildProcess> child, const std::shared_ptr<base::EventSink>& sink,
+                      const std::string& project_path) {
   static std::once_flag at_exit;
   std::call_once(at_exit, [] { std::atexit(end_at_exit); });
   std::lock_guard lk(slot().mu);
   auto run = std::make_shared<DevRun>();
   run->request = "gradle-" + std::to_string(++slot().generation);
+  run->outcome = std::make_shared<RunOutcome>(project_path);
   platform::WatchOptions o;
-  o.line = [sink, request = run->request](platform::OutputStream s, std::string_view raw) {
+  o.line = [sink, request = run->request, outcome = run->outcome](platform::OutputStream s, std::string_view raw) {
     std::string l = util::utf8_lossy(raw);
+    outcome->see(l);
     std::fprintf(stderr, "%s%s\n", s == platform::OutputStream::Out ? "[Gradle] " : "[Gradle ERR] ", l.c_str());
     emit(*sink, request, "gradle-output", l);
   };
@@ -105,9 +111,9 @@ void track_dev_client(std::unique_ptr<platform::ChildProcess> child, const std::
   };
   o.reader_grace = kReaderGrace;
   o.start_thread = base::spawn_thread;
-  o.ended = [sink, request = run->request](const platform::ChildEnd& end) {
+  o.ended = [sink, request = run->request, outcome = run->outcome](const platform::ChildEnd& end) {
     std::string msg = end.wait_error ? "Fehler: " + describe_error(end.wait_error)
-                                     : "Minecraft beendet (Exit: " + exit_status_text(end.code, end.signal) + ")";
+                                     : outcome->exit_message(exit_status_text(end.code, end.signal));
     std::fprintf(stderr, "%s\n", msg.c_str());
     emit(*sink, request, "gradle-exit", msg);
   };

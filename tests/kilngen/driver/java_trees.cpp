@@ -2,11 +2,10 @@
 // against the game's stand-in, with each tree's document beside it.
 //   kiln_java_trees OUT_FOLDER FIXTURES_FOLDER SEED COUNT
 // Trees: the golden documents, every fixture document (*.json, with NAME.overrides as its
-// override folder) and COUNT random documents drawn from SEED. Every tree gets its own mod id,
-// so all of them compile in one package space; OUT/batch-N.txt list their Java files in
-// batches for javac. A random document the generator refuses with a clear name or file
-// clash is counted and skipped (KILN_SHOW_REFUSED=1 prints why); any other failure prints the
-// document and ends with 1.
+// override folder) and COUNT random documents drawn from SEED. OUT/trees.txt lists the Java
+// folder of each tree, which the check compiles one tree at a time. A random document the
+// generator refuses with a clear name or file clash is counted and skipped
+// (KILN_SHOW_REFUSED=1 prints why); any other failure prints the document and ends with 1.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -274,7 +273,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < count; ++i) trees.push_back({"random_" + std::to_string(i), random.document(i).dump(), {}, true});
 
   int refused = 0, failed = 0;
-  std::vector<std::string> java;
+  std::string list;
   for (const auto& t : trees) {
     const fs::path dir = out / t.name;
     write_file(out / (t.name + ".json"), t.doc);
@@ -295,17 +294,10 @@ int main(int argc, char** argv) {
                   static_cast<unsigned long long>(seed), e.display().c_str(), t.doc.c_str());
       continue;
     }
-    for (const auto& f : fs::recursive_directory_iterator(dir / "src/main/java"))
-      if (f.path().extension() == ".java") java.push_back(f.path().string());
+    list += (dir / "src/main/java").string() + "\n";
   }
-  // Batches keep one javac run's memory bounded; a few thousand files each.
-  const size_t per_batch = 2500;
-  for (size_t b = 0; b * per_batch < java.size(); ++b) {
-    std::string list;
-    for (size_t i = b * per_batch; i < std::min(java.size(), (b + 1) * per_batch); ++i) list += "\"" + java[i] + "\"\n";
-    write_file(out / ("batch-" + std::to_string(b) + ".txt"), list);
-  }
-  std::printf("%zu trees (%d random, seed %llu), %zu Java files; %d random documents refused for a name clash\n",
-              trees.size(), count, static_cast<unsigned long long>(seed), java.size(), refused);
+  write_file(out / "trees.txt", list);
+  std::printf("%zu trees (%d random, seed %llu); %d random documents refused for a name clash\n", trees.size(), count,
+              static_cast<unsigned long long>(seed), refused);
   return failed == 0 ? 0 : 1;
 }
