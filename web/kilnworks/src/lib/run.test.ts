@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { newProject } from './project/defaults';
-import { aiFixMessage, ALREADY_RUNNING, Runner, runFolderName, stageOf } from './run';
+import { aiFixMessage, ALREADY_RUNNING, exitFailed, Runner, runFolderName, stageOf, startFailed } from './run';
 
 it.each([
   ['ruby', 'ruby'],
@@ -20,6 +20,16 @@ it.each([
   ['Mod ruby loaded!', [95, 'Mod ruby loaded!']],
   ['plain output', null],
 ])('stage of %j', (line, stage) => expect(stageOf(line)).toEqual(stage));
+
+it.each([
+  ['Minecraft beendet (Exit: exit code: 0)', false, false],
+  ['Minecraft beendet (Exit: exit code: 1)', false, true],
+  ['Start fehlgeschlagen: Java wurde nicht gefunden (Exit: exit code: 0). Das erzeugte Projekt liegt in: /p', true, true],
+  ['Start abgebrochen, bevor Minecraft lief (Exit: signal 9)', false, false],
+])('end text %j: start failed %j, run failed %j', (payload, start, run) => {
+  expect(startFailed(payload)).toBe(start);
+  expect(exitFailed(payload)).toBe(run);
+});
 
 describe('runner', () => {
   function fake(launch: () => Promise<unknown>) {

@@ -123,6 +123,14 @@ export function aiFixMessage(log: string[]): string {
   ].join('\n');
 }
 
+/**
+ * Whether the run's end text says it stopped before the game started: the core then says what
+ * failed and where the generated project lies, which the dialog shows as its message while
+ * Gradle's own lines stay in the log as details.
+ */
+export const startFailed = (payload: string) => payload.startsWith('Start fehlgeschlagen');
+
 /** Whether a line or exit payload seen by the dialog means the run failed. */
 export const outputFailed = (line: string) => line.includes('BUILD FAILED') || line.includes('Compilation failed');
-export const exitFailed = (payload: string) => ['exit code: 1', 'exit code: 2', 'FAILED'].some((t) => payload.includes(t));
+export const exitFailed = (payload: string) =>
+  startFailed(payload) || ['exit code: 1', 'exit code: 2', 'FAILED'].some((t) => payload.includes(t));

@@ -58,5 +58,4 @@ export interface GeneratorOnlyKeys {
 type Named<T> = keyof { [K in keyof T as string extends K ? never : number extends K ? never : K]: 0 };
 
 export type GeneratorKey<N extends keyof DocumentTypes> =
-  | Named<DocumentTypes[N]>
-  | (N extends keyof GeneratorOnlyKeys ? GeneratorOnlyKeys[N] : never);
+  Named<DocumentTypes[N]> | (N extends keyof GeneratorOnlyKeys ? GeneratorOnlyKeys[N] : never);
