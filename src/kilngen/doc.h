@@ -245,9 +245,17 @@ struct BlockEntityDoc {
   Snippet tick_code, tick;
 };
 
+// How many of an ore's own drop one block gives.
+struct DropCount {
+  double min = 1, max = 1;
+};
+
 struct OreProperties {
   std::optional<uint64_t> vein_size, veins_per_chunk;
   std::optional<int64_t> min_y, max_y;
+  bool drops_self = true;  // only JSON false gives the ore another drop
+  std::string custom_drop_item;
+  DropCount custom_drop_count;
 };
 
 struct BlockDoc {
@@ -383,12 +391,23 @@ struct Record<kilngen::BlockEntityDoc> {
 };
 
 template <>
+struct Record<kilngen::DropCount> {
+  using T = kilngen::DropCount;
+  static constexpr std::string_view name = "drop count";
+  static T defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(field("min", &T::min), field("max", &T::max));
+};
+
+template <>
 struct Record<kilngen::OreProperties> {
   using T = kilngen::OreProperties;
   static constexpr std::string_view name = "ore properties";
   static T defaults() { return {}; }
-  static constexpr auto fields = std::make_tuple(field("veinSize", &T::vein_size), field("veinsPerChunk", &T::veins_per_chunk),
-                                                 field("minY", &T::min_y), field("maxY", &T::max_y));
+  static constexpr auto fields = std::make_tuple(field("veinSize", &T::vein_size),
+                                                 field("veinsPerChunk", &T::veins_per_chunk), field("minY", &T::min_y),
+                                                 field("maxY", &T::max_y), field("dropsSelf", &T::drops_self),
+                                                 field("customDropItem", &T::custom_drop_item),
+                                                 field("customDropCount", &T::custom_drop_count));
 };
 
 template <>

@@ -41,3 +41,12 @@ set(KILN_DOC_KEYS_TS ${CMAKE_SOURCE_DIR}/web/kilnworks/src/lib/project/generator
 add_custom_target(kiln_doc_keys_ts COMMAND kiln_doc_keys ${KILN_DOC_KEYS_TS})
 add_test(NAME kilnworks_generator_keys_generated COMMAND kiln_doc_keys --check ${KILN_DOC_KEYS_TS})
 set_tests_properties(kilnworks_generator_keys_generated PROPERTIES LABELS "kilngen;web")
+
+# Run's generator and the page's Forge export side by side: the same documents through both,
+# every difference between the two trees stated with its reason in the test's table.
+find_program(KILN_NPM npm REQUIRED)
+add_test(NAME kilnworks_generators_agree
+  COMMAND ${KILN_NPM} exec --no -- vitest run src/lib/project/generators.test.ts
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/web/kilnworks)
+set_tests_properties(kilnworks_generators_agree PROPERTIES LABELS "kilngen;web" TIMEOUT 600
+  ENVIRONMENT "KILN_GENERATE=$<TARGET_FILE:kiln_generate>")

@@ -41,6 +41,7 @@ PAGE_TYPE(BlockProperty, "BlockstateProperty");
 PAGE_TYPE(BlockVariant, "BlockstateVariant");
 PAGE_TYPE(BlockEntityDoc, "BlockEntitySpec");
 PAGE_TYPE(OreProperties, "OreProperties");
+PAGE_TYPE(DropCount, "DropCount");
 PAGE_TYPE(ItemDoc, "StudioItem");
 PAGE_TYPE(FoodEffect, "FoodEffect");
 PAGE_TYPE(EntityDoc, "StudioEntity");

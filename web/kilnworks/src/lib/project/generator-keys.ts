@@ -32,6 +32,7 @@ export interface DocumentTypes {
   BlockstateVariant: BlockstateVariant;
   BlockEntitySpec: BlockEntitySpec;
   OreProperties: OreProperties;
+  DropCount: NonNullable<OreProperties['customDropCount']>;
   StudioItem: StudioItem;
   FoodEffect: FoodEffect;
   StudioEntity: StudioEntity;
