@@ -5,6 +5,7 @@
 
 #include "base/failure.h"
 #include "base/fileio.h"
+#include "kilngen/java_names.h"
 #include "kilngen/naming.h"
 #include "util/text.h"
 
@@ -154,6 +155,8 @@ Project read_project(const Json& doc, const std::optional<std::filesystem::path>
   p.mod_id = loader_mod_id(sanitize_identifier(p.chosen_mod_id, "kilnworks_default"));
   p.main_class = to_pascal_case(p.mod_id);
   if (p.main_class[0] >= '0' && p.main_class[0] <= '9') p.main_class.insert(p.main_class.begin(), '_');
+  // A mod called "string" or "math" keeps its id; its class must not hide Java's own.
+  if (java_lang_type(p.main_class)) p.main_class += "Mod";
   // The package must be a Java name even for an id like "3d" or "new"; the mod id itself
   // stays as typed in every resource path.
   p.package = "net.kilnworks." + java_package_segment(p.mod_id);

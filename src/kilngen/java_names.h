@@ -9,6 +9,11 @@
 
 namespace quor::kilngen {
 
+// Whether a class of java.lang has this name. Every class sees those names unqualified, so a
+// class of the mod's own package named so hides them: the generated code's String, Override
+// and SuppressWarnings, and whatever a snippet uses, would name the mod's class instead.
+bool java_lang_type(std::string_view name);
+
 class JavaNames {
  public:
   // The owner the generator's own members and imports are claimed under.

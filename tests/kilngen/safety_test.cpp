@@ -142,6 +142,10 @@ TEST(Safety, ElementsSharingAJavaNameAreReported) {
       {R"({"modId":"mo","blocks":[{"name":"ruby_ore","onBreak":"x();"},{"name":"rubyore","onBreak":"x();"}]})",
        "block 'rubyore' and block 'ruby_ore' would both be named RubyoreBlock in the mod's package; give one of them "
        "another name"},
+      // Every class sees java.lang's names; one of the mod's package would hide them.
+      {R"({"modId":"mo","customClasses":[{"name":"String","code":"public class String {}"}]})",
+       "custom class 'String' would be named String like Java's own java.lang.String, which the mod's code then could "
+       "not reach; give it another name"},
   };
   for (const auto& c : cases) {
     quor::testkit::TempDir tmp;

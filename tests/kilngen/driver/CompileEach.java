@@ -63,6 +63,7 @@ public class CompileEach {
 
     // The errors of one tree as javac prints them; empty when it compiles.
     static String compile(Path tree, String classpath, Path scratch) throws IOException {
+        if (!Files.isDirectory(tree)) return "no such folder: " + tree + "\n";
         List<Path> sources;
         try (Stream<Path> walk = Files.walk(tree)) {
             sources = walk.filter(p -> p.toString().endsWith(".java")).sorted().collect(Collectors.toList());

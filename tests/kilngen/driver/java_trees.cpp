@@ -35,7 +35,9 @@ class Docs {
 
   Json document(int index) {
     Json d;
-    d["modId"] = pick({"rnd", "3d", "x", "Mod Name!", "", "ruby tools", "a-b", "new"}) + "_r" + std::to_string(index);
+    // Each tree compiles on its own, so mod ids may repeat; some are words Java or java.lang has.
+    d["modId"] = pick({"rnd", "3d", "x", "Mod Name!", "", "ruby tools", "a-b", "new", "string", "Override"}) +
+                 (chance(50) ? "_r" + std::to_string(index) : "");
     d["name"] = pick({"Random \"Mod\"", "Rubin \\ Mod", "Plain"});
     names_.clear();
     for (int i = 0, n = upto(4); i < n; ++i) d["customSounds"].push_back({{"name", name()}});
