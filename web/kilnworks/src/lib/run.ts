@@ -1,6 +1,7 @@
 // Running a project in a development client: the run folder, the stages reported from
 // Gradle's output, and one run at a time per page.
 import type { InvokeOf, ListenOf } from '@quor/shared';
+import { procedurePatch } from './code/procedures';
 import type { StudioProject } from './project/types';
 
 export const ALREADY_RUNNING = 'Minecraft läuft bereits! Bitte erst beenden.';
@@ -11,6 +12,16 @@ export function runFolderName(modId: string): string {
     .toLowerCase()
     .replace(/[^a-z0-9_]/g, '_');
   return name || 'kilnworks_mod';
+}
+
+/**
+ * The document as the native generator (Run, Build JAR) takes it. It always writes a Forge mod,
+ * so the classes compiled from the procedures are compiled again in Forge's names; a NeoForge
+ * or Fabric project's would not build there.
+ */
+export function generatorDocument(project: StudioProject): string {
+  const procedures = project.procedures ?? [];
+  return JSON.stringify(procedures.length ? { ...project, ...procedurePatch(project, procedures, 'forge') } : project);
 }
 
 const STAGES: [(l: string) => boolean, number, string | null][] = [
@@ -88,7 +99,7 @@ export class Runner {
       const result = await this.deps.invoke('launch_minecraft', {
         projectPath,
         gradleCommand: 'gradlew.bat',
-        projectData: JSON.stringify(project),
+        projectData: generatorDocument(project),
         ramGb: ram,
       });
       report(50, String(result));
