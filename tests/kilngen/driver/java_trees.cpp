@@ -19,6 +19,7 @@
 #include "base/error.h"
 #include "base/json.h"
 #include "kilngen/generator.h"
+#include "kilngen/naming.h"
 
 namespace fs = std::filesystem;
 using quor::Json;
@@ -45,6 +46,19 @@ class Docs {
     for (const auto& t : tabs_) d["creativeTabs"].push_back(tab(t));
     for (int i = 0, n = upto(5); i < n; ++i) d["blocks"].push_back(block());
     for (int i = 0, n = upto(5); i < n; ++i) d["items"].push_back(item(d));
+    mod_id_ = d["modId"].get<std::string>();
+    e_items_.clear();
+    // The item picker gives an item's technical name, which the editors keep in [a-z0-9_].
+    for (const auto& it : d["items"])
+      e_items_.push_back(quor::kilngen::sanitize_identifier(it["name"].get<std::string>(), "item"));
+    // A class the studio compiled from a procedure, with the mod id it derived.
+    if (chance(30))
+      d["customClasses"].push_back({{"id", "proc_p"},
+                                    {"name", "ProcHi"},
+                                    {"packageSuffix", "procedures"},
+                                    {"code",
+                                     "import net.minecraftforge.fml.common.Mod;\n\n@Mod.EventBusSubscriber(modid = \"nomod\", "
+                                     "bus = Mod.EventBusSubscriber.Bus.FORGE)\npublic class ProcHi {\n}\n"}});
     for (int i = 0, n = upto(3); i < n; ++i) d["entities"].push_back(entity(d));
     for (int i = 0, n = upto(3); i < n; ++i) d["guiScreens"].push_back(gui());
     tabs_.clear();
@@ -76,6 +90,13 @@ class Docs {
     return n;
   }
 
+  // A creative-tab reference as the editors store it, now and then one to a tab that is gone.
+  std::string tab_ref(const char* own_kind) {
+    std::vector<std::string> refs = {own_kind, "combat", "custom:gone", "ingredients"};
+    for (const auto& t : tabs_) refs.push_back(chance(50) ? "custom:" + t : t);
+    return refs[rng_() % refs.size()];
+  }
+
   Json tab(const std::string& n) {
     Json t = {{"name", n}, {"displayName", "Tab \"" + n + "\""}};
     if (chance(60)) t["iconItem"] = pick({"minecraft:diamond", "minecraft:no_such_item", "mod:ruby", "Bad Icon!", ""});
@@ -103,6 +124,7 @@ class Docs {
       b["blockEntity"] = be;
     }
     if (chance(20)) b["textureUrl"] = pick({"data:image/png;base64,", "data:x,QQ==", "nocomma"});
+    if (chance(60)) b["creativeTab"] = tab_ref("building_blocks");
     blocks_.push_back(b["name"]);
     return b;
   }
@@ -122,7 +144,7 @@ class Docs {
     if (chance(30)) it["useAnimation"] = pick({"eat", "bow", "none"}), it["useDuration"] = number();
     if (chance(30)) it["customTooltips"] = Json::array({"say \"hi\"", "back\\slash"});
     if (chance(20)) it["onRightClick"] = "player.heal(2f);";
-    if (chance(20)) it["onAttack"] = "target.heal(1f);";
+    if (chance(20)) it["onAttack"] = pick({"target.heal(1f);", "return false;"});
     std::vector<std::string> tabs = {"combat", "ingredients", "whatever"};
     for (const auto& t : d.value("creativeTabs", Json::array())) tabs.push_back("custom:" + t["name"].get<std::string>());
     it["creativeTab"] = tabs[rng_() % tabs.size()];
@@ -171,8 +193,19 @@ class Docs {
     std::string code;
     for (const auto& [kind, line] : kKinds) {
       if (!chance(40)) continue;
-      chosen.push_back({{"kind", kind}});
-      code += (code.empty() ? "" : "\n") + std::string(line);
+      Json goal = {{"kind", kind}};
+      std::string text = line;
+      if (std::string(kind) == "tempt" && chance(70)) {
+        // The studio stores the item the modder picked and compiles it into the line as typed.
+        std::vector<std::string> items = {"minecraft:carrot", "carrot", "net.minecraft.world.item.Items.WHEAT"};
+        for (const auto& it : e_items_) items.push_back(mod_id_ + ":" + it);
+        const auto item = items[rng_() % items.size()];
+        goal["params"] = {{"speed", 1.1}, {"item", item}};
+        const std::string wheat = "net.minecraft.world.item.Items.WHEAT";
+        text.replace(text.find(wheat), wheat.size(), item);
+      }
+      chosen.push_back(goal);
+      code += (code.empty() ? "" : "\n") + text;
     }
     e["aiGoals"] = chosen;
     e["customGoals"] = code;
@@ -200,7 +233,10 @@ class Docs {
       if (chance(40)) sounds[k] = refs[rng_() % refs.size()];
     if (!sounds.is_null()) e["sounds"] = sounds;
     if (chance(30)) e["drops"] = Json::array({"minecraft:bone", "diamond", ""});
-    if (chance(20)) e["onTick"] = "this.heal(0.1f);";
+    if (chance(20)) e["onTick"] = pick({"this.heal(0.1f);", "if (isAlive()) return;\nreturn;"});
+    if (chance(20)) e["onHurt"] = pick({"this.heal(1f);", "return false;"});
+    if (chance(20)) e["onDeath"] = "return;";
+    if (chance(50)) e["spawnEggTab"] = tab_ref("spawn_eggs");
     if (chance(60)) goals(e);
     if (chance(20)) e["spawnEgg"] = false;
     if (chance(20)) e["spawnEggPrimaryColor"] = pick({"#FFFFFFFF", "#zz", "#00ff00"});
@@ -223,7 +259,8 @@ class Docs {
   }
 
   std::mt19937_64 rng_;
-  std::vector<std::string> names_, tabs_;
+  std::vector<std::string> names_, tabs_, e_items_;
+  std::string mod_id_;
   std::vector<Json> blocks_;
   int counter_ = 0;
 };
