@@ -3,6 +3,7 @@
 // the tab's name, or the tab's id or bare name), else one of the game's tabs by its id, else
 // the tab its kind belongs in (building blocks, ingredients, spawn eggs), so nothing the mod
 // adds is missing from the inventory.
+#include <algorithm>
 #include <array>
 
 #include "kilngen/java.h"
