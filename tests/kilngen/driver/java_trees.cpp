@@ -53,12 +53,13 @@ class Docs {
       e_items_.push_back(quor::kilngen::sanitize_identifier(it["name"].get<std::string>(), "item"));
     // A class the studio compiled from a procedure, with the mod id it derived.
     if (chance(30))
-      d["customClasses"].push_back({{"id", "proc_p"},
-                                    {"name", "ProcHi"},
-                                    {"packageSuffix", "procedures"},
-                                    {"code",
-                                     "import net.minecraftforge.fml.common.Mod;\n\n@Mod.EventBusSubscriber(modid = \"nomod\", "
-                                     "bus = Mod.EventBusSubscriber.Bus.FORGE)\npublic class ProcHi {\n}\n"}});
+      d["customClasses"].push_back(
+          {{"id", "proc_p"},
+           {"name", "ProcHi"},
+           {"packageSuffix", "procedures"},
+           {"code",
+            "import net.minecraftforge.fml.common.Mod;\n\n@Mod.EventBusSubscriber(modid = \"nomod\", "
+            "bus = Mod.EventBusSubscriber.Bus.FORGE)\npublic class ProcHi {\n}\n"}});
     for (int i = 0, n = upto(3); i < n; ++i) d["entities"].push_back(entity(d));
     for (int i = 0, n = upto(3); i < n; ++i) d["guiScreens"].push_back(gui());
     tabs_.clear();
