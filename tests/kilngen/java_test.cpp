@@ -424,6 +424,23 @@ TEST(GeneratedJava, NothingGeneratedFollowsAReturn) {
   }
 }
 
+// A Java keyword as mod id or package part still gives valid packages; a sound naming one of
+// the mod's sounds that does not exist leaves the entity its game sound instead of naming a
+// field that is not there.
+TEST(GeneratedJava, KeywordsAndMissingSoundsStayValid) {
+  quor::testkit::TempDir tmp;
+  generate(tmp.path(), R"({"modId":"new","entities":[{"name":"e","sounds":{"ambient":"custom:nothing","hurt":"custom:boom"}}],
+      "customSounds":[{"name":"boom"}],
+      "customClasses":[{"name":"Helper","packageSuffix":"class.int","code":"public class Helper {}"}]})");
+  const auto java = tmp.path() / "src/main/java/net/kilnworks/_new";
+  const auto main = slurp(java / "New.java");
+  EXPECT_EQ(main.rfind("package net.kilnworks._new;", 0), 0u);
+  EXPECT_NE(main.find("public static final String MODID = \"new\";"), std::string::npos);
+  EXPECT_NE(main.find("getHurtSound(DamageSource src) { return BOOM.get(); }"), std::string::npos);
+  EXPECT_EQ(main.find("getAmbientSound"), std::string::npos);
+  EXPECT_EQ(slurp(java / "_class/_int/Helper.java").rfind("package net.kilnworks._new._class._int;", 0), 0u);
+}
+
 // A class compiled from a procedure subscribes for the mod it is part of, whatever mod id
 // the studio compiled it with; a hand-written class keeps what it says.
 TEST(GeneratedJava, ProcedureClassesSubscribeWithTheModsId) {
