@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "base/error.h"
 #include "base/failure.h"
@@ -319,15 +320,22 @@ std::string drop_lines(const EntityDoc& e) {
   return lines.empty() ? "" : fill(kDrops, {{"lines", lines}});
 }
 
-std::string sound_methods(const EntityDoc& e, const std::vector<SoundSource>& declared) {
-  const std::pair<const std::string*, const char*> kinds[] = {{&e.sounds.ambient, "getAmbientSound()"},
-                                                              {&e.sounds.hurt, "getHurtSound(DamageSource src)"},
-                                                              {&e.sounds.death, "getDeathSound()"}};
+std::string sound_methods(const EntityDoc& e, const std::vector<SoundSource>& declared, const std::string& owner) {
+  const std::tuple<const std::string*, const char*, const char*> kinds[] = {{&e.sounds.ambient, "getAmbientSound()",
+                                                                             "ambient"},
+                                                                            {&e.sounds.hurt,
+                                                                             "getHurtSound(DamageSource src)", "hurt"},
+                                                                            {&e.sounds.death, "getDeathSound()", "death"}};
   std::string s;
-  for (const auto& [name, signature] : kinds) {
+  for (const auto& [name, signature, slot] : kinds) {
     if (name->empty()) continue;
     auto ref = sound_ref(*name, declared);
-    if (!ref) continue;  // the entity keeps the game's default sound
+    // One of the mod's own sounds that the project does not have would be a field that is
+    // not there; the modder chose it, so the run says which.
+    if (!ref && name->rfind("custom:", 0) == 0)
+      throw AppError::other("Failed to generate: " + owner + ": its " + slot + " sound '" + *name +
+                            "' names a sound the project does not have; choose one of its sounds or one of the game's");
+    if (!ref) continue;  // no sound can have that name: the entity keeps the game's
     s += fill(kSound, {{"signature", signature}, {"ref", *ref}});
   }
   return s;
@@ -381,7 +389,7 @@ std::string entity_class(const Project& p, const EntityDoc& e, const std::string
                              {"attack", double_literal(e.attack_damage)},
                              {"armor", double_literal(e.armor)},
                              {"drops", drop_lines(e)},
-                             {"sounds", sound_methods(e, declared)},
+                             {"sounds", sound_methods(e, declared, owner)},
                              {"goals", goals},
                              {"hooks", hook_methods(e)},
                              {"custom_methods", extra.empty() ? "" : "\n" + indent_lines(extra, 8) + "\n"}});

@@ -1,8 +1,8 @@
 // The creative inventory: the mod's own tabs and where every block item, item and spawn egg
-// is listed. Each element names its tab by a reference: one of the mod's tabs ("custom:" and
-// the tab's name, or the tab's id or bare name), else one of the game's tabs by its id, else
-// the tab its kind belongs in (building blocks, ingredients, spawn eggs), so nothing the mod
-// adds is missing from the inventory.
+// is listed. Each element names its tab by a reference, read in this order: "custom:" and the
+// name of one of the mod's tabs; one of the game's tab ids; the id or bare name of one of the
+// mod's tabs (the first in the document); else the tab its kind belongs in (building blocks,
+// ingredients, spawn eggs), so nothing the mod adds is missing from the inventory.
 #include <algorithm>
 #include <array>
 
@@ -95,42 +95,50 @@ std::vector<Listed> listed(const Project& p) {
   return out;
 }
 
-bool names_tab(const std::optional<std::string>& ref, const TabDoc& tab) {
-  if (!ref) return false;
-  return in_custom_tab(tab.name, ref) || *ref == tab.name || (!tab.id.empty() && *ref == tab.id);
+bool game_tab(const std::string& ref) { return std::find(kGameTabs.begin(), kGameTabs.end(), ref) != kGameTabs.end(); }
+
+// The mod's tab an element is listed in (its index), or none: it goes to a game's tab.
+std::optional<size_t> own_tab(const std::optional<std::string>& ref, const std::vector<TabDoc>& tabs) {
+  if (!ref) return std::nullopt;
+  for (size_t t = 0; t < tabs.size(); ++t)
+    if (in_custom_tab(tabs[t].name, ref)) return t;
+  if (game_tab(*ref)) return std::nullopt;
+  for (size_t t = 0; t < tabs.size(); ++t)
+    if (*ref == tabs[t].name || (!tabs[t].id.empty() && *ref == tabs[t].id)) return t;
+  return std::nullopt;
 }
 
 }  // namespace
 
 void java_tabs(const Project& p, MainParts& m) {
   const auto all = listed(p);
-  std::vector<bool> in_own(all.size(), false);
+  std::vector<std::optional<size_t>> own(all.size());
+  for (size_t i = 0; i < all.size(); ++i) own[i] = own_tab(all[i].ref, p.creative_tabs);
   if (!p.creative_tabs.empty()) {
     m.tab_section += kTabRegister;
-    for (const auto& t : p.creative_tabs) {
+    for (size_t t = 0; t < p.creative_tabs.size(); ++t) {
+      const auto& tab = p.creative_tabs[t];
       // Elements find their tab by the name as typed; the game wants a plain registry name.
-      const auto id = tab_id(t.name);
+      const auto id = tab_id(tab.name);
       const auto field = "TAB_" + to_upper(id);
-      m.names.field("the main class", field, "creative tab '" + t.name + "'");
+      m.names.field("the main class", field, "creative tab '" + tab.name + "'");
       std::vector<std::string> fields;
       std::string accepts;
       for (size_t i = 0; i < all.size(); ++i)
-        if (names_tab(all[i].ref, t)) {
-          in_own[i] = true;
+        if (own[i] == t) {
           fields.push_back(all[i].field);
           accepts += fill(kTabAccept, {{"field", all[i].field}});
         }
-      m.tab_section += fill(kTab, {{"field", field}, {"id", id}, {"icon", tab_icon(p, t, fields)}, {"accepts", accepts}});
+      m.tab_section += fill(kTab, {{"field", field}, {"id", id}, {"icon", tab_icon(p, tab, fields)}, {"accepts", accepts}});
     }
     m.has_tabs = true;
   }
   for (auto game : kGameTabs) {
     std::string accepts;
     for (size_t i = 0; i < all.size(); ++i) {
-      if (in_own[i]) continue;
+      if (own[i]) continue;
       const auto& ref = all[i].ref;
-      const bool named = ref && std::find(kGameTabs.begin(), kGameTabs.end(), *ref) != kGameTabs.end();
-      if ((named ? std::string_view(*ref) : all[i].kind_tab) == game)
+      if ((ref && game_tab(*ref) ? std::string_view(*ref) : all[i].kind_tab) == game)
         accepts += fill(kGameTabAccept, {{"field", all[i].field}});
     }
     if (!accepts.empty()) m.creative += fill(kGameTab, {{"tab", to_upper(game)}, {"accepts", accepts}});

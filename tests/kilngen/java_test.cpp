@@ -339,6 +339,10 @@ TEST(GeneratedJava, EveryBlockItemItemAndSpawnEggIsInOneTab) {
             {"TAB_ZOO_TAB", {"BONE", "PIG_SPAWN_EGG"}},
             {"BUILDING_BLOCKS", {"PLAIN_ITEM"}},
             {"SPAWN_EGGS", {"COW_SPAWN_EGG"}}}},
+      // A tab named like one of the game's: "custom:" names it, the bare id the game's tab.
+      {R"({"modId":"mo","creativeTabs":[{"name":"combat"}],
+          "items":[{"name":"a","creativeTab":"custom:combat"},{"name":"b","creativeTab":"combat"}]})",
+       Tabs{{"TAB_COMBAT", {"A"}}, {"COMBAT", {"B"}}}},
   };
   for (const auto& [doc, want] : cases) {
     quor::testkit::TempDir tmp;
@@ -424,12 +428,11 @@ TEST(GeneratedJava, NothingGeneratedFollowsAReturn) {
   }
 }
 
-// A Java keyword as mod id or package part still gives valid packages; a sound naming one of
-// the mod's sounds that does not exist leaves the entity its game sound instead of naming a
-// field that is not there.
-TEST(GeneratedJava, KeywordsAndMissingSoundsStayValid) {
+// A Java keyword as mod id or package part still gives valid packages; an entity's sound
+// names one of the mod's sounds, and one the project does not have stops the run.
+TEST(GeneratedJava, KeywordsStayValidAndMissingSoundsAreRefused) {
   quor::testkit::TempDir tmp;
-  generate(tmp.path(), R"({"modId":"new","entities":[{"name":"e","sounds":{"ambient":"custom:nothing","hurt":"custom:boom"}}],
+  generate(tmp.path(), R"({"modId":"new","entities":[{"name":"e","sounds":{"hurt":"custom:boom"}}],
       "customSounds":[{"name":"boom"}],
       "customClasses":[{"name":"Helper","packageSuffix":"class.int","code":"public class Helper {}"}]})");
   const auto java = tmp.path() / "src/main/java/net/kilnworks/_new";
@@ -437,8 +440,13 @@ TEST(GeneratedJava, KeywordsAndMissingSoundsStayValid) {
   EXPECT_EQ(main.rfind("package net.kilnworks._new;", 0), 0u);
   EXPECT_NE(main.find("public static final String MODID = \"new\";"), std::string::npos);
   EXPECT_NE(main.find("getHurtSound(DamageSource src) { return BOOM.get(); }"), std::string::npos);
-  EXPECT_EQ(main.find("getAmbientSound"), std::string::npos);
   EXPECT_EQ(slurp(java / "_class/_int/Helper.java").rfind("package net.kilnworks._new._class._int;", 0), 0u);
+  quor::testkit::TempDir other;
+  EXPECT_EQ(quor::testkit::error_of([&] {
+              generate(other.path(), R"({"modId":"mo","entities":[{"name":"Cat","sounds":{"ambient":"custom:nothing"}}]})");
+            }),
+            "Failed to generate: entity 'Cat': its ambient sound 'custom:nothing' names a sound the project does not have; "
+            "choose one of its sounds or one of the game's");
 }
 
 // A class compiled from a procedure subscribes for the mod it is part of, whatever mod id

@@ -51,8 +51,14 @@ function runTree(doc: StudioProject, work: string): Tree | string {
   return readTree(path.join(work, 'run'));
 }
 
-function exportTree(doc: StudioProject): Tree {
-  const out = exportFiles(doc);
+/** The Forge export's tree, or the text it refused the document with. */
+function exportTree(doc: StudioProject): Tree | string {
+  let out;
+  try {
+    out = exportFiles(doc);
+  } catch (e) {
+    return e instanceof Error ? e.message : String(e);
+  }
   const tree: Tree = new Map();
   for (const [p, s] of Object.entries(out.files)) tree.set(p, new TextEncoder().encode(s));
   for (const [p, read] of Object.entries(out.binaryFiles)) tree.set(p, read());
@@ -310,7 +316,14 @@ describe.skipIf(!GENERATE)('Run and the Forge export agree on every document', (
     for (const [name, doc] of documents()) {
       fs.rmSync(path.join(work, 'run'), { recursive: true, force: true });
       const run = runTree(doc, work);
-      const diffs = typeof run === 'string' ? [`Run refuses: ${run}`] : treeDiff(run, exportTree(doc), placeholders);
+      const exp = exportTree(doc);
+      const diffs =
+        typeof run === 'string' || typeof exp === 'string'
+          ? [
+              ...(typeof run === 'string' ? [`Run refuses: ${run}`] : []),
+              ...(typeof exp === 'string' ? [`the export refuses: ${exp}`] : []),
+            ]
+          : treeDiff(run, exp, placeholders);
       for (const d of diffs) {
         const i = INTENDED.findIndex((e) => e.match.test(d));
         if (i < 0) unexplained.push(`${name}: ${d}`);
