@@ -43,10 +43,13 @@ add_test(NAME kilnworks_generator_keys_generated COMMAND kiln_doc_keys --check $
 set_tests_properties(kilnworks_generator_keys_generated PROPERTIES LABELS "kilngen;web")
 
 # Run's generator and the page's Forge export side by side: the same documents through both,
-# every difference between the two trees stated with its reason in the test's table.
-find_program(KILN_NPM npm REQUIRED)
-add_test(NAME kilnworks_generators_agree
-  COMMAND ${KILN_NPM} exec --no -- vitest run src/lib/project/generators.test.ts
-  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/web/kilnworks)
-set_tests_properties(kilnworks_generators_agree PROPERTIES LABELS "kilngen;web" TIMEOUT 600
-  ENVIRONMENT "KILN_GENERATE=$<TARGET_FILE:kiln_generate>")
+# every difference between the two trees stated with its reason in the test's table. A page
+# test: instrumented trees leave it to the plain one.
+if(NOT QUOR_SANITIZE)
+  find_program(KILN_NPM npm REQUIRED)
+  add_test(NAME kilnworks_generators_agree
+    COMMAND ${KILN_NPM} exec --no -- vitest run src/lib/project/generators.test.ts
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/web/kilnworks)
+  set_tests_properties(kilnworks_generators_agree PROPERTIES LABELS "kilngen;web" TIMEOUT 600
+    ENVIRONMENT "KILN_GENERATE=$<TARGET_FILE:kiln_generate>")
+endif()
