@@ -133,16 +133,12 @@ void write_recipes(TreeWriter& w, const Project& p) {
 
 namespace {
 
+// An item id "namespace:path" the game accepts.
 bool item_id(std::string_view s) {
-  auto colon = s.find(':');
-  if (colon == std::string_view::npos || colon == 0 || colon + 1 == s.size()) return false;
-  for (size_t i = 0; i < s.size(); ++i) {
-    const unsigned char c = s[i];
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-' ||
-                    (i > colon && c == '/') || i == colon;
-    if (!ok) return false;
-  }
-  return true;
+  const auto colon = s.find(':');
+  if (colon == std::string_view::npos) return false;
+  const auto ns = s.substr(0, colon), path = s.substr(colon + 1);
+  return is_resource_location_part(ns) && ns.find('/') == std::string_view::npos && is_resource_location_part(path);
 }
 
 // What a broken block drops: itself, or for an ore that does not drop itself its drop item

@@ -93,29 +93,9 @@ std::string egg_colour(const std::string& text, uint32_t def) {
   auto b = text.find_first_not_of('#');
   std::string hex = b == std::string::npos ? "" : text.substr(b);
   if (!hex.empty() && hex[0] == '+') hex.erase(0, 1);
-  uint64_t v = 0;
-  bool ok = !hex.empty() && hex.size() <= 8;
-  for (char c : hex) {
-    int d = (c >= '0' && c <= '9')   ? c - '0'
-            : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-            : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                     : -1;
-    if (d < 0) {
-      ok = false;
-      break;
-    }
-    v = v * 16 + static_cast<uint64_t>(d);
-  }
-  if (!ok) v = def;
+  const uint64_t v = util::parse_hex_u32(hex).value_or(def);
   // Java has no unsigned int literal: a colour with its top bit set is written as a cast.
   return v > 0x7FFFFFFFu ? "(int) " + std::to_string(v) + "L" : std::to_string(v);
-}
-
-bool sound_path_chars(std::string_view s) {
-  if (s.empty()) return false;
-  for (unsigned char c : s)
-    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == '/')) return false;
-  return true;
 }
 
 // The sound event of an entity sound: one of the mod's own ("custom:boom") when the mod
@@ -132,17 +112,12 @@ std::optional<std::string> sound_ref(const std::string& s, const std::vector<Sou
   auto colon = s.find(':');
   std::string ns = colon == std::string::npos ? "minecraft" : s.substr(0, colon);
   std::string path = colon == std::string::npos ? s : s.substr(colon + 1);
-  if (!sound_path_chars(ns) || !sound_path_chars(path)) return std::nullopt;
+  if (!is_resource_location_part(ns) || !is_resource_location_part(path)) return std::nullopt;
   return "ForgeRegistries.SOUND_EVENTS.getValue(new ResourceLocation(" + lit(ns) + ", " + lit(path) + "))";
 }
 
-bool resource_chars(std::string_view s, bool path) {
-  if (s.empty()) return false;
-  for (unsigned char c : s)
-    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || (path && c == '/')))
-      return false;
-  return true;
-}
+// A resource location's namespace: its path's characters without "/".
+bool is_namespace(std::string_view s) { return is_resource_location_part(s) && s.find('/') == std::string_view::npos; }
 
 constexpr std::string_view kGameItemField = "net.minecraft.world.item.Items.";
 constexpr std::string_view kWheat = "net.minecraft.world.item.Items.WHEAT";
@@ -155,9 +130,8 @@ constexpr std::string_view kWheat = "net.minecraft.world.item.Items.WHEAT";
 std::optional<std::string> item_expression(std::string_view text, const Project& p) {
   std::string ns = "minecraft", path;
   if (text.starts_with(kGameItemField)) {
-    path = std::string(text.substr(kGameItemField.size()));
-    for (auto& c : path) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    if (!resource_chars(path, false) || path.find_first_of(".-") != std::string::npos) return std::nullopt;
+    path = util::lower_ascii(text.substr(kGameItemField.size()));
+    if (!is_namespace(path) || path.find_first_of(".-") != std::string::npos) return std::nullopt;
   } else if (auto colon = text.find(':'); colon != std::string_view::npos) {
     ns = std::string(text.substr(0, colon));
     path = std::string(text.substr(colon + 1));
@@ -165,7 +139,7 @@ std::optional<std::string> item_expression(std::string_view text, const Project&
   } else {
     path = std::string(text);
   }
-  if (!resource_chars(ns, false) || !resource_chars(path, true)) return std::nullopt;
+  if (!is_namespace(ns) || !is_resource_location_part(path)) return std::nullopt;
   if (ns == p.mod_id) {
     for (const auto& it : p.items)
       if (sanitize_identifier(it.name.value_or("item"), "item") == path) return java_class_name(to_upper(path)) + ".get()";
@@ -185,8 +159,10 @@ std::string goal_code(const Project& p, const EntityDoc& e, const std::string& o
   std::string code = e.custom_goals.code;
   for (const auto& g : e.ai_goals) {
     if (g.kind != "tempt") continue;
-    const Json& item = member(g.params, "item");
-    std::string text = item.is_string() ? std::string(util::trim_ascii(item.get_ref<const std::string&>())) : "";
+    std::string text;
+    if (g.params.is_object())
+      if (auto item = g.params.find("item"); item != g.params.end() && item->is_string())
+        text = util::trim_ascii(item->get_ref<const std::string&>());
     if (text.empty()) text = kWheat;
     auto expr = item_expression(text, p);
     if (!expr)

@@ -6,6 +6,7 @@
 #include "kilngen/steps.h"
 #include "kilngen/template.h"
 #include "kilngen/text.h"
+#include "util/text.h"
 
 namespace quor::kilngen {
 

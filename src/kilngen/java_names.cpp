@@ -2,16 +2,13 @@
 
 #include "base/error.h"
 #include "kilngen/output.h"
+#include "util/text.h"
 
 namespace quor::kilngen {
 
 namespace {
 
-std::string fold(std::string s) {
-  for (auto& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
+std::string fold(const std::string& s) { return util::lower_ascii(s); }
 
 constexpr std::string_view kJavaLang[] = {"Appendable",
                                           "ArithmeticException",
