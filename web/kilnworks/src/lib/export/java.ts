@@ -1,6 +1,7 @@
 // Pieces of generated Java shared by the exporters.
 import type { BlockstateProperty, FoodEffect, StudioBlock, StudioEnchantment, StudioItem } from '../project/types';
 import { capitalise, safeName } from './names';
+import { fill } from './template';
 
 export const pkgOf = (modId: string) => `net.kilnworks.${modId}`;
 export const mainClass = (modId: string) => capitalise(modId);
@@ -42,6 +43,16 @@ export function dbl(v: unknown, d: number): string {
   const s = String(num(v, d));
   return /^-?\d+$/.test(s) && Math.abs(Number(s)) > INT_MAX ? `${s}D` : s;
 }
+
+/** An enum property's values, nested in the block class. */
+const NESTED_ENUM = String.raw`    public enum {{enumName}} implements {{stringRep}} {
+        {{constants}};
+        private final String id;
+        {{enumName}}(String id) { this.id = id; }
+        @Override
+        public String {{serialName}}() { return id; }
+    }
+`;
 
 const GAME_BOOLEANS = ['lit', 'powered', 'open', 'enabled', 'triggered', 'inverted', 'waterlogged'];
 
@@ -101,10 +112,7 @@ export function propertyJava(
     };
   const enumName = capitalise(name.replace(/_([a-z])/g, (_, c: string) => c.toUpperCase())) + 'Value';
   const constants = (values.length ? values : ['none']).map((v) => `${CONST(v)}("${v}")`).join(', ');
-  const nested =
-    `    public enum ${enumName} implements ${names.stringRep} {\n        ${constants};\n` +
-    `        private final String id;\n        ${enumName}(String id) { this.id = id; }\n` +
-    `        @Override\n        public String ${names.serialName}() { return id; }\n    }\n`;
+  const nested = fill(NESTED_ENUM, { enumName, stringRep: names.stringRep, constants, serialName: names.serialName });
   return {
     field,
     declaration: `public static final ${names.enumP}<${enumName}> ${field} = ${names.enumP}.${names.create}("${name}", ${enumName}.class);`,

@@ -35,5 +35,4 @@ export function fill(tmpl: string, slots: Slots): string {
 }
 
 /** Each item through `piece`, joined without separator (each piece ends its own lines). */
-export const each = <T>(list: readonly T[], piece: (item: T, index: number) => string): string =>
-  list.map(piece).join('');
+export const each = <T>(list: readonly T[], piece: (item: T, index: number) => string): string => list.map(piece).join('');
