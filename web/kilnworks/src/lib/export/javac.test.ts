@@ -1,9 +1,12 @@
 /// <reference types="node" />
 // The exported trees compile: every exporter's fixture (with a procedure per trigger using
 // every action, and a new class from the loader's template) and a few hundred seeded random
-// documents are written to disk and compiled with javac against the compile-only stand-ins of
-// each loader's API in tests/javastubs. A failing random document is printed with its seed.
-// Runs when QUOR_JAVAC is set (the ctest entry sets it); QUOR_JAVAC_OUT keeps the trees.
+// documents are written to disk and compiled against the compile-only stand-ins of each
+// loader's API in tests/javastubs. Each tree is compiled on its own with flow analysis kept on
+// after an error (tests/kilnworks/java/JavacEach.java, all trees in one JVM), so no tree's
+// fault hides another's and unreachable code is found. A failing random document is printed
+// with its seed. Runs when QUOR_JAVAC is set (the ctest entry sets it); QUOR_JAVAC_OUT keeps
+// the trees, QUOR_JAVAC_RANDOM and QUOR_JAVAC_SEED choose the documents.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -20,6 +23,11 @@ import { randomProject } from './random-project';
 
 const env = process.env;
 const STUBS = fileURLToPath(new URL('../../../../../tests/javastubs/', import.meta.url));
+const DRIVER = fileURLToPath(new URL('../../../../../tests/kilnworks/java/JavacEach.java', import.meta.url));
+const THREADS = Number(env.QUOR_JAVAC_THREADS ?? 2);
+// The compiler's own code is hot for seconds, not minutes: the optimising JIT and the parallel
+// collector cost more CPU than they save here (about a third of the time without them).
+const QUICK_JVM = ['-XX:TieredStopAtLevel=1', '-XX:+UseSerialGC'];
 const RANDOM = Number(env.QUOR_JAVAC_RANDOM ?? 150);
 const FIRST_SEED = Number(env.QUOR_JAVAC_SEED ?? 1);
 
@@ -61,18 +69,43 @@ function write(root: string, project: StudioProject): string[] {
 
 function javac(args: string[]): string {
   try {
-    execFileSync('javac', ['-nowarn', '-Xmaxerrs', '100', '-encoding', 'UTF-8', ...args], {
-      stdio: 'pipe',
-      maxBuffer: 64 << 20,
-    });
+    execFileSync(
+      'javac',
+      [...QUICK_JVM.map((o) => `-J${o}`), '-nowarn', '-Xmaxerrs', '100', '-encoding', 'UTF-8', ...args],
+      {
+        stdio: 'pipe',
+        maxBuffer: 64 << 20,
+      },
+    );
     return '';
   } catch (e) {
     return String((e as { stderr?: Buffer }).stderr ?? e);
   }
 }
 
+/** Runs the compile driver over every tree below `root`; the failing trees with their errors. */
+function javacEach(classes: string, root: string): Map<string, string> {
+  let out: string;
+  try {
+    out = execFileSync('java', [...QUICK_JVM, DRIVER, classes, root, String(THREADS)], {
+      stdio: 'pipe',
+      maxBuffer: 64 << 20,
+    }).toString();
+  } catch (e) {
+    const err = e as { stdout?: Buffer; stderr?: Buffer };
+    out = String(err.stdout ?? '');
+    if (!out.includes('FAIL ')) throw new Error(`${out}${String(err.stderr ?? e)}`);
+  }
+  const failed = new Map<string, string>();
+  for (const block of out.split(/^FAIL /m).slice(1)) {
+    const [name, ...errors] = block.split('\n');
+    failed.set(name, errors.filter((l) => l.includes(': error: ')).join('\n'));
+  }
+  return failed;
+}
+
 describe.skipIf(!env.QUOR_JAVAC).each(CASES)('the %s %s export compiles against %s', (loader, version, stubs) => {
-  it('fixture and random documents', () => {
+  it('fixture and random documents, each tree on its own', () => {
     const base = env.QUOR_JAVAC_OUT
       ? path.join(env.QUOR_JAVAC_OUT, `${loader}-${version}`)
       : fs.mkdtempSync(path.join(os.tmpdir(), 'kiln-javac-'));
@@ -85,23 +118,52 @@ describe.skipIf(!env.QUOR_JAVAC).each(CASES)('the %s %s export compiles against 
       .map((f) => path.join(stubDir, f));
     const classes = path.join(base, 'stubs');
     expect(javac(['-d', classes, ...stubFiles])).toBe('');
-    // Each document gets its own mod id, so all trees compile in one run of the compiler.
+    const trees = path.join(base, 'trees');
     const docs = new Map<string, StudioProject>();
-    const sources = write(path.join(base, 'fixture'), withCode(fixture(loader, version)));
+    const fixed = withCode(fixture(loader, version));
+    docs.set('fixture', fixed);
+    write(path.join(trees, 'fixture'), fixed);
     for (let seed = FIRST_SEED; seed < FIRST_SEED + RANDOM; seed++) {
       const doc = randomProject(seed, loader);
       if (loader === 'neoforge') doc.minecraftVersion = version;
       docs.set(`r${seed}`, doc);
-      sources.push(...write(path.join(base, `r${seed}`), doc));
+      write(path.join(trees, `r${seed}`), doc);
     }
-    const errors = javac(['-cp', classes, '-d', path.join(base, 'classes'), ...sources]);
-    if (errors) {
-      const seeds = [...new Set([...errors.matchAll(/\/(r\d+)\/src\//g)].map((m) => m[1]))];
-      const shown = seeds
-        .slice(0, 2)
-        .map((s) => `seed ${s.slice(1)} (${loader} ${version}):\n${JSON.stringify(docs.get(s))}`);
-      throw new Error(`${errors.split('\n').slice(0, 60).join('\n')}\n${shown.join('\n\n')}`);
+    const failed = javacEach(classes, trees);
+    if (failed.size) {
+      const shown = [...failed]
+        .slice(0, 3)
+        .map(
+          ([name, errors]) =>
+            `${name === 'fixture' ? 'the fixture' : `seed ${name.slice(1)}`} (${loader} ${version}):\n` +
+            `${errors.split('\n').slice(0, 30).join('\n')}\n${JSON.stringify(docs.get(name))}`,
+        );
+      throw new Error(`${failed.size} of ${docs.size} trees do not compile:\n${shown.join('\n\n')}`);
     }
     if (!env.QUOR_JAVAC_OUT) fs.rmSync(base, { recursive: true, force: true });
-  }, 600_000);
+  }, 1_200_000);
+});
+
+// What the driver must still see: a parse error in one tree leaves the others checked, and flow
+// analysis runs in a tree that has other errors too.
+describe.skipIf(!env.QUOR_JAVAC)('the compile driver', () => {
+  it('reports each tree on its own, with flow errors beside other errors', () => {
+    const root = fs.mkdtempSync(path.join(os.tmpdir(), 'kiln-driver-'));
+    const put = (tree: string, name: string, text: string) => {
+      fs.mkdirSync(path.join(root, tree), { recursive: true });
+      fs.writeFileSync(path.join(root, tree, name), text);
+    };
+    try {
+      put('broken', 'A.java', 'class A { void f() { int x = ; } }\n');
+      put('flow', 'B.java', 'class B {\n  int f() { return 1; f(); }\n  Missing m;\n}\n');
+      put('fine', 'C.java', 'class C { int f() { return 1; } }\n');
+      fs.mkdirSync(path.join(root, 'classes'));
+      const failed = javacEach(path.join(root, 'classes'), root);
+      expect([...failed.keys()].sort()).toEqual(['broken', 'flow']);
+      expect(failed.get('flow')).toMatch(/B\.java:2: error: unreachable statement/);
+      expect(failed.get('flow')).toMatch(/B\.java:3: error: cannot find symbol/);
+    } finally {
+      fs.rmSync(root, { recursive: true, force: true });
+    }
+  }, 120_000);
 });
