@@ -4,7 +4,8 @@ import { codeLoader } from '../code/loader';
 import { procedurePatch } from '../code/procedures';
 import { exportFabric } from './fabric';
 import { exportForge } from './forge';
-import { normalise } from './names';
+import { ExportRefused, normalise } from './names';
+import { repairProject } from '../project/open';
 import { exportNeoForge } from './neoforge';
 import type { ExportFiles } from './output';
 import { zipBlob } from './zip';
@@ -40,7 +41,12 @@ function dropEmptyImports(out: ExportFiles): ExportFiles {
 }
 
 /** The files of a project's export, without the archive. */
-export function exportFiles(original: StudioProject): ExportFiles {
+export function exportFiles(document: StudioProject): ExportFiles {
+  // A document that did not come through opening (the assistant's, an older store's) may hold
+  // fields of another type; the exporters read each field as its type.
+  const r = repairProject(document);
+  if (!r.ok) throw new ExportRefused([`kein Projekt (${r.reason})`]);
+  const original = r.project;
   const kind = exporterOf(original);
   // The procedures' classes are compiled for the loader exported to, whatever the project held before.
   const project =

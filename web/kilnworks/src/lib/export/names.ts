@@ -78,10 +78,20 @@ function rename<T extends Named>(list: T[] | undefined, set: NameSet, fallback: 
   return (Array.isArray(list) ? list : []).map((e) => ({ ...e, name: set.take(e?.name, fallback, word) }));
 }
 
+/** An export refused because of what the document holds: the reasons are the modder's to fix. */
+export class ExportRefused extends Error {
+  constructor(
+    readonly reasons: string[],
+    title = 'Export nicht möglich',
+  ) {
+    super(`${title}: ${reasons.join('; ')}`);
+  }
+}
+
 /** An export refused because two elements would get one name in the mod. */
-export class NameClashError extends Error {
+export class NameClashError extends ExportRefused {
   constructor(readonly clashes: string[]) {
-    super(`Doppelte Namen: ${clashes.join('; ')}`);
+    super(clashes, 'Doppelte Namen');
   }
 }
 

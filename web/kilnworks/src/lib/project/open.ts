@@ -3,6 +3,7 @@
 // repaired where their content can be kept, dropped where it cannot, and every repair is
 // reported so the user can be told.
 import { DEFAULT_LOADER, DEFAULT_MC_VERSION, newId, nowIso } from './defaults';
+import { repairElement } from './shape';
 import { syncTextureLibrary } from './textures';
 import { ELEMENT_LISTS, REQUIRED_LISTS, type StudioProject } from './types';
 
@@ -16,8 +17,9 @@ const TEXT_KEYS = ['name', 'modId', 'version', 'author', 'description'] as const
 
 /**
  * Checks the shape the page relies on: an object with text identity fields and element lists
- * of objects. Cheap enough for every project of a full store: it looks at the top level and
- * at the list entries' type only.
+ * of objects whose fields have their types (project/shape.ts). Cheap enough for every project
+ * of a full store: one walk over the fields, and a list that needs no repair is kept as the
+ * same array.
  */
 export function repairProject(raw: unknown): Repaired {
   if (!isRecord(raw)) return { ok: false, reason: raw === null ? 'null' : Array.isArray(raw) ? 'Liste' : typeof raw };
@@ -46,9 +48,26 @@ export function repairProject(raw: unknown): Repaired {
     const list = Array.isArray(v) ? v : isRecord(v) ? Object.values(v) : [];
     const kept = list.filter(isRecord);
     if (!Array.isArray(v) || kept.length !== list.length) repairs.push(key);
-    p[key] = Array.isArray(v) && kept.length === list.length ? v : kept;
+    const fixed = withIds(kept.map((e, i) => repairElement(key, e, i, repairs)), key, repairs);
+    p[key] = Array.isArray(v) && fixed.length === v.length && fixed.every((e, i) => e === v[i]) ? v : fixed;
   }
   return { ok: true, project: p as StudioProject, repairs };
+}
+
+/** Every element keeps an id of its own: the views key their rows by it. */
+function withIds(list: Record<string, unknown>[], key: string, repairs: string[]): Record<string, unknown>[] {
+  const seen = new Set<string>();
+  return list.map((e, i) => {
+    const id = e.id;
+    if (typeof id === 'string' && id !== '' && !seen.has(id)) {
+      seen.add(id);
+      return e;
+    }
+    if (id !== undefined) repairs.push(`${key}[${i}].id`);
+    const fresh = newId();
+    seen.add(fresh);
+    return { ...e, id: fresh };
+  });
 }
 
 /**
