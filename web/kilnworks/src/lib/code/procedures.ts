@@ -4,6 +4,7 @@
 // change (and for the target loader on export and migration).
 import type { CustomClass, Procedure, ProcedureAction, StudioProject } from '../project/types';
 import { newId } from '../project/defaults';
+import { loaderModId } from '../project/names';
 import { isProcedureClass } from './classes';
 import { codeLoader, type CodeLoader } from './loader';
 import { fabricAction, fabricProcedure } from './procedures-fabric';
@@ -248,10 +249,8 @@ export function procedureClassName(p: Pick<Procedure, 'id' | 'name'>): string {
   return `Proc${pascalCase(p.name || 'Procedure')}${pascalCase(idPart || 'X')}`;
 }
 
-export const procedureModId = (modId: string) =>
-  String(modId ?? '')
-    .toLowerCase()
-    .replace(/[^a-z0-9_]/g, '') || 'kilnworks';
+/** The mod id the procedures subscribe with: the one the exported or generated mod has. */
+export const procedureModId = (modId: string) => loaderModId(modId);
 
 /** The lines of a procedure's actions in the loader's names; unknown kinds are left out. */
 export function actionLines(p: Procedure, loader: CodeLoader): string[] {

@@ -165,6 +165,36 @@ describe('loader specifics', () => {
     expect(entity(fabric, 'Golem')).toContain('public class GolemEntity extends PathAwareEntity {');
   });
 
+  it.each<[ModLoader, string]>([
+    ['forge', 'modid = "ruby_mod"'],
+    ['neoforge', 'modid = "ruby_mod"'],
+    ['fabric', 'procedures.ProcPP1.register();'],
+  ])('procedures subscribe with the mod id the %s export has', (loader, subscription) => {
+    const p = fixture(loader);
+    p.procedures = [{ id: 'p1', name: 'P', trigger: 'playerJoin', actions: [] }];
+    const files = exportFiles(p).files;
+    const all = Object.values(files).join('\n');
+    expect(all).toContain(subscription);
+    expect(all).not.toContain('rubymod');
+  });
+
+  it.each<ModLoader>(['forge', 'neoforge', 'fabric'])(
+    'a mod id or package part that is a Java keyword gets a "_" in the package (%s)',
+    (loader) => {
+      const p = fixture(loader);
+      p.modId = 'class';
+      p.customClasses[0].packageSuffix = 'new.Int';
+      const files = exportFiles(p).files;
+      const java = Object.keys(files).filter((n) => n.endsWith('.java'));
+      expect(java.every((n) => n.startsWith('src/main/java/net/kilnworks/_class/'))).toBe(true);
+      expect(files['src/main/java/net/kilnworks/_class/_new/_int/_9helper.java']).toMatch(
+        /^package net\.kilnworks\._class\._new\._int;/,
+      );
+      const ids = loader === 'fabric' ? files['src/main/resources/fabric.mod.json'] : files['build.gradle'];
+      expect(ids).toContain(loader === 'fabric' ? 'net.kilnworks._class.Class' : "group = 'net.kilnworks.class'");
+    },
+  );
+
   it('puts a set_count first for a 2..4 loot entry in Forge only', () => {
     const forge = JSON.parse(text(unzip('forge'), 'src/main/resources/data/ruby_mod/loot_tables/blocks/drops.json'));
     expect(forge.pools[0].entries[0].functions[0]).toEqual({

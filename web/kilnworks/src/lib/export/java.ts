@@ -1,9 +1,11 @@
 // Pieces of generated Java shared by the exporters.
 import type { BlockstateProperty, FoodEffect, StudioBlock, StudioEnchantment, StudioItem } from '../project/types';
 import { capitalise, safeName } from './names';
+import { packageSegment } from '../project/names';
 import { fill } from './template';
 
-export const pkgOf = (modId: string) => `net.kilnworks.${modId}`;
+/** The mod's Java package: a mod id that is a Java keyword ("class") gets a "_" in front there. */
+export const pkgOf = (modId: string) => `net.kilnworks.${packageSegment(modId)}`;
 export const mainClass = (modId: string) => capitalise(modId);
 export const cls = (name: string, suffix: string) => capitalise(name) + suffix;
 export const CONST = (name: string) => name.toUpperCase();

@@ -1,6 +1,7 @@
 // Names that become paths, registry ids and Java identifiers. Every name in a document is
 // outside input: it is made safe once, before any exporter reads it, so no file of the
 // archive can land outside its folder and no identifier can break the generated sources.
+import { loaderModId, packageSegment } from '../project/names';
 import { ELEMENT_LISTS, type CustomClass, type StudioProject } from '../project/types';
 
 /** Lower case, [a-z0-9_] only, no "_" at either end, never a leading digit, never empty. */
@@ -50,12 +51,13 @@ function className(name: unknown): string {
   return capitalise(s);
 }
 
-/** Each dot-separated part made a safe name; empty parts are dropped. */
+/** Each dot-separated part made a safe name that Java takes as a package part; empty parts are dropped. */
 function packageSuffix(text: unknown): string {
   return String(text ?? '')
     .split('.')
     .map((part) => safeName(part, ''))
     .filter(Boolean)
+    .map(packageSegment)
     .join('.');
 }
 
@@ -106,7 +108,7 @@ export function normalise(project: StudioProject, partial = false): StudioProjec
   const p = { ...project } as StudioProject;
   // A document from elsewhere may leave lists out; every exporter reads them all.
   for (const key of ELEMENT_LISTS) if (!Array.isArray(p[key])) (p as Record<string, unknown>)[key] = [];
-  p.modId = safeName(p.modId, 'kilnworks_mod');
+  p.modId = loaderModId(p.modId);
   // The version lands in build scripts: only the characters a version needs, nothing that ends a string.
   p.version = String(p.version ?? '').replace(/[^A-Za-z0-9._+-]/g, '') || '1.0.0';
   p.minecraftVersion = String(p.minecraftVersion ?? '').replace(/[^A-Za-z0-9._-]/g, '') || '1.20.1';
