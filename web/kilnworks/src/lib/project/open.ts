@@ -48,7 +48,11 @@ export function repairProject(raw: unknown): Repaired {
     const list = Array.isArray(v) ? v : isRecord(v) ? Object.values(v) : [];
     const kept = list.filter(isRecord);
     if (!Array.isArray(v) || kept.length !== list.length) repairs.push(key);
-    const fixed = withIds(kept.map((e, i) => repairElement(key, e, i, repairs)), key, repairs);
+    const fixed = withIds(
+      kept.map((e, i) => repairElement(key, e, i, repairs)),
+      key,
+      repairs,
+    );
     p[key] = Array.isArray(v) && fixed.length === v.length && fixed.every((e, i) => e === v[i]) ? v : fixed;
   }
   return { ok: true, project: p as StudioProject, repairs };
