@@ -1,7 +1,8 @@
 // Files every exporter writes the same way: README, run scripts, the project copy, custom classes.
 import type { StudioProject } from '../project/types';
 import { pkgOf } from './java';
-import type { Out } from './output';
+import { javaPath, type Out } from './output';
+import { who } from './names';
 import { fill } from './template';
 
 const WITH_PACKAGE = String.raw`package {{pkg}};
@@ -17,7 +18,8 @@ export function withPackage(code: string, pkg: string): string {
 export function writeCustomClasses(out: Out, p: StudioProject): void {
   for (const c of p.customClasses ?? []) {
     const pkg = pkgOf(p.modId) + (c.packageSuffix ? `.${c.packageSuffix}` : '');
-    out.java(pkg, c.name, withPackage(String(c.code ?? ''), pkg));
+    out.as(who.customClass(c.name), () => out.java(pkg, c.name, withPackage(String(c.code ?? ''), pkg)));
+    out.handWritten.add(javaPath(pkg, c.name));
   }
 }
 

@@ -310,9 +310,74 @@ describe('names', () => {
       (p: StudioProject) => p.customClasses.push({ ...p.customClasses[0], id: 'x', packageSuffix: 'util.tools' }),
       'würden beide „util.tools._9helper“ heißen',
     ],
+    [
+      'an item named like a spawn egg',
+      (p: StudioProject) => p.items.push({ ...p.items[0], id: 'x', name: 'goblin_spawn_egg' }),
+      'Item „goblin_spawn_egg“ und das Spawn-Ei der Entity „goblin“ würden beide „goblin_spawn_egg“ heißen',
+    ],
+    [
+      'a block named like its register',
+      (p: StudioProject) => (p.blocks[0].name = 'Blocks'),
+      'Block „blocks“ und der erzeugte Code würden beide „BLOCKS“ heißen',
+    ],
+    [
+      'an item named like its register',
+      (p: StudioProject) => (p.items[0].name = 'items'),
+      'Item „items“ und der erzeugte Code würden beide „ITEMS“ heißen',
+    ],
+    [
+      'two block-state properties of one name',
+      (p: StudioProject) => p.blocks[2].blockstateProperties.push({ ...p.blocks[2].blockstateProperties[0], name: 'LIT' }),
+      'Block „evil“: zwei Blockstate-Eigenschaften würden beide „lit“ heißen',
+    ],
+    [
+      "a block whose texture another block's face texture writes",
+      (p: StudioProject) => p.blocks.push({ ...p.blocks[0], id: 'x', name: 'ruby_ore_up' }),
+      'Block „ruby_ore“ und Block „ruby_ore_up“ würden beide „src/main/resources/assets/ruby_mod/textures/block/ruby_ore_up.png“ schreiben',
+    ],
+    [
+      'a mod id whose main class an import hides',
+      (p: StudioProject) => (p.modId = 'Mod'),
+      'die Mod-ID „mod“ und der erzeugte Code würden beide „Mod“ heißen',
+    ],
+    [
+      'a mod id whose main class is a generated class on Windows',
+      (p: StudioProject) => (p.modId = 'modblocks'),
+      'die Mod-ID „modblocks“ und der erzeugte Code würden beide „src/main/java/net/kilnworks/modblocks/ModBlocks.java“ schreiben',
+    ],
+    [
+      "a mod id whose main class is one of Java's",
+      (p: StudioProject) => (p.modId = 'string'),
+      'die Mod-ID „string“ und Java selbst würden beide „String“ heißen',
+    ],
+    [
+      "a class of the mod's package named like a generated one",
+      (p: StudioProject) => p.customClasses.push({ ...p.customClasses[0], id: 'x', name: 'ModItems', packageSuffix: '' }),
+      'der erzeugte Code und Klasse „ModItems“ würden beide „src/main/java/net/kilnworks/ruby_mod/ModItems.java“ schreiben',
+    ],
+    [
+      'a name no file system takes',
+      (p: StudioProject) => (p.blocks[0].name = 'a'.repeat(300)),
+      `Block „${'a'.repeat(300)}“: der Name ist zu lang – die Datei „Aaaaaaaaaaaaaaaaaaaaaaaa…aaaaaaaaaBlock.class“ hätte 311 Bytes (höchstens 255)`,
+    ],
+    [
+      'a class name no file system takes',
+      // The source file's name still fits; javac's class file would not.
+      (p: StudioProject) => (p.items[0].name = 'b'.repeat(246)),
+      'bbbbbbbbbbItem.class“ hätte 256 Bytes (höchstens 255)',
+    ],
   ])('refuses %s that would get one name', (_, change, message) => {
     const p = fixture('forge');
     change(p);
     expect(() => exportFiles(p)).toThrow(message);
+  });
+
+  it('names only what meets a name of the target: Fabric has no registers, NeoForge no entities', () => {
+    const fabric = fixture('fabric');
+    fabric.blocks[0].name = 'blocks';
+    expect(() => exportFiles(fabric)).not.toThrow();
+    const neo = fixture('neoforge');
+    neo.entities[0].name = 'entities';
+    expect(() => exportFiles(neo)).not.toThrow();
   });
 });

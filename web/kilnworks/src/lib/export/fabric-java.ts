@@ -199,7 +199,8 @@ export function fabricItem(i: StudioItem, pkg: string): string {
     superCall = `super(${s});`;
   if (i.isArmor) {
     base = 'ArmorItem';
-    superCall = `super(ArmorMaterials.${v.armourMaterial}, ArmorItem.Type.${v.armourSlot}, ${s});`;
+    // In full: an item named "armor" is the class ArmorItem of its own package.
+    superCall = `super(ArmorMaterials.${v.armourMaterial}, net.minecraft.item.ArmorItem.Type.${v.armourSlot}, ${s});`;
   } else if (i.isTool && tool) {
     base = tool;
     superCall = `super(ToolMaterials.${v.tier}, ${v.damage}${tool === 'AxeItem' || tool === 'ShovelItem' ? 'F' : ''}, ${f(v.speed)}, ${s});`;
@@ -229,7 +230,6 @@ import net.minecraft.entity.ai.goal.*;
 import net.minecraft.entity.attribute.DefaultAttributeContainer;
 import net.minecraft.entity.attribute.EntityAttributes;
 import net.minecraft.entity.damage.DamageSource;
-import net.minecraft.entity.mob.MobEntity;
 import net.minecraft.entity.mob.PathAwareEntity;
 import net.minecraft.entity.player.PlayerEntity;
 import net.minecraft.item.ItemStack;
@@ -245,7 +245,7 @@ public class {{name}} extends {{base}} {
         super(type, world);
     }
 {{young}}    public static DefaultAttributeContainer.Builder createAttributes() {
-        return MobEntity.createMobAttributes()
+        return net.minecraft.entity.mob.MobEntity.createMobAttributes()
             .add(EntityAttributes.GENERIC_MAX_HEALTH, {{health}}D)
             .add(EntityAttributes.GENERIC_MOVEMENT_SPEED, {{speed}}D)
             .add(EntityAttributes.GENERIC_ATTACK_DAMAGE, {{damage}}D)
@@ -372,14 +372,15 @@ const FLAT_RENDERER = String.raw`{{head}}public class {{name}} extends net.minec
     }
 {{texture}}}
 `;
+// In full, as the Forge renderers name them.
 const VANILLA_MODEL: Record<string, string> = {
-  pig: 'PigEntityModel',
-  cow: 'CowEntityModel',
-  chicken: 'ChickenEntityModel',
-  spider: 'SpiderEntityModel',
-  skeleton: 'SkeletonEntityModel',
-  zombie: 'ZombieEntityModel',
-  slime: 'SlimeEntityModel',
+  pig: 'net.minecraft.client.render.entity.model.PigEntityModel',
+  cow: 'net.minecraft.client.render.entity.model.CowEntityModel',
+  chicken: 'net.minecraft.client.render.entity.model.ChickenEntityModel',
+  spider: 'net.minecraft.client.render.entity.model.SpiderEntityModel',
+  skeleton: 'net.minecraft.client.render.entity.model.SkeletonEntityModel',
+  zombie: 'net.minecraft.client.render.entity.model.ZombieEntityModel',
+  slime: 'net.minecraft.client.render.entity.model.SlimeEntityModel',
 };
 
 export function fabricRenderer(e: StudioEntity, pkg: string, modId: string): string {

@@ -328,7 +328,8 @@ export function forgeItem(i: StudioItem, pkg: string, newer = false): string {
   let superCall = `super(${props});`;
   if (i.isArmor) {
     base = 'ArmorItem';
-    superCall = `super(ArmorMaterials.${v.armourMaterial}, ArmorItem.Type.${v.armourSlot}, ${props});`;
+    // In full: an item named "armor" is the class ArmorItem of its own package.
+    superCall = `super(ArmorMaterials.${v.armourMaterial}, net.minecraft.world.item.ArmorItem.Type.${v.armourSlot}, ${props});`;
   } else if (i.isTool && tool) {
     base = tool;
     // Only the axe takes its damage as a float.

@@ -382,14 +382,16 @@ const FLAT_RENDERER = String.raw`{{head}}public class {{name}} extends net.minec
     }
 {{texture}}}
 `;
+// In full: an entity named like a game model ("pig" with its own model) makes a class PigModel
+// in the entities package, which would hide the game's.
 const VANILLA_MODEL: Record<string, string> = {
-  pig: 'PigModel',
-  cow: 'CowModel',
-  chicken: 'ChickenModel',
-  spider: 'SpiderModel',
-  skeleton: 'SkeletonModel',
-  zombie: 'ZombieModel',
-  slime: 'SlimeModel',
+  pig: 'net.minecraft.client.model.PigModel',
+  cow: 'net.minecraft.client.model.CowModel',
+  chicken: 'net.minecraft.client.model.ChickenModel',
+  spider: 'net.minecraft.client.model.SpiderModel',
+  skeleton: 'net.minecraft.client.model.SkeletonModel',
+  zombie: 'net.minecraft.client.model.ZombieModel',
+  slime: 'net.minecraft.client.model.SlimeModel',
 };
 
 export function forgeRenderer(e: StudioEntity, pkg: string, modId: string): string {

@@ -18,7 +18,7 @@ import {
   modSounds,
 } from './forge-registry';
 import { cls, mainClass, pkgOf } from './java';
-import { safeName } from './names';
+import { safeName, who } from './names';
 import { Out } from './output';
 import { textureBytes, writeResources } from './resources';
 import { PROGRESS_ARROW_PNG } from './png';
@@ -166,57 +166,68 @@ function modsToml(p: StudioProject, neo: boolean): string {
 }
 
 function biomeModifiers(out: Out, p: StudioProject): void {
-  for (const e of p.entities.filter((e) => e.spawnBiomes?.length)) {
-    const biomes = e.spawnBiomes.length === 1 ? String(e.spawnBiomes[0]) : '#minecraft:is_overworld';
-    out.json(`${out.data}/forge/biome_modifier/${e.name}_spawn.json`, {
-      type: 'forge:add_spawns',
-      biomes,
-      spawners: { type: `${p.modId}:${e.name}`, weight: 10, minCount: 1, maxCount: 3 },
-    });
-  }
+  for (const e of p.entities.filter((e) => e.spawnBiomes?.length))
+    out.as(who.entity(e.name), () =>
+      out.json(`${out.data}/forge/biome_modifier/${e.name}_spawn.json`, {
+        type: 'forge:add_spawns',
+        biomes: e.spawnBiomes.length === 1 ? String(e.spawnBiomes[0]) : '#minecraft:is_overworld',
+        spawners: { type: `${p.modId}:${e.name}`, weight: 10, minCount: 1, maxCount: 3 },
+      }),
+    );
   for (const b of p.blocks.filter((b) => b.isOre))
-    out.json(`${out.data}/forge/biome_modifier/${b.name}_ore.json`, {
-      type: 'forge:add_features',
-      biomes: '#minecraft:is_overworld',
-      features: `${p.modId}:${b.name}_ore`,
-      step: 'underground_ores',
-    });
+    out.as(who.block(b.name), () =>
+      out.json(`${out.data}/forge/biome_modifier/${b.name}_ore.json`, {
+        type: 'forge:add_features',
+        biomes: '#minecraft:is_overworld',
+        features: `${p.modId}:${b.name}_ore`,
+        step: 'underground_ores',
+      }),
+    );
 }
 
 function java(out: Out, p: StudioProject): void {
   const pkg = pkgOf(p.modId);
-  out.java(pkg, mainClass(p.modId), forgeMain(p, pkg));
+  out.as(who.modId(p.modId), () => out.java(pkg, mainClass(p.modId), forgeMain(p, pkg)));
   out.java(pkg, 'ModBlocks', modBlocks(p, pkg));
   out.java(pkg, 'ModItems', modItems(p, pkg));
-  for (const b of p.blocks) out.java(`${pkg}.blocks`, cls(b.name, 'Block'), forgeBlock(p, b, pkg));
-  for (const i of p.items) out.java(`${pkg}.items`, cls(i.name, 'Item'), forgeItem(i, pkg));
+  for (const b of p.blocks)
+    out.as(who.block(b.name), () => out.java(`${pkg}.blocks`, cls(b.name, 'Block'), forgeBlock(p, b, pkg)));
+  for (const i of p.items) out.as(who.item(i.name), () => out.java(`${pkg}.items`, cls(i.name, 'Item'), forgeItem(i, pkg)));
   if (p.entities.length) {
     out.java(pkg, 'ModEntities', modEntities(p, pkg));
     out.java(pkg, 'ModEventBusEvents', forgeModEvents(p, pkg));
-    for (const e of p.entities) {
-      out.java(`${pkg}.entities`, cls(e.name, 'Entity'), forgeEntity(p, e, pkg));
-      out.java(`${pkg}.entities`, cls(e.name, 'Renderer'), forgeRenderer(e, pkg, p.modId));
-      if (e.modelType === 'custom') out.java(`${pkg}.entities`, cls(e.name, 'Model'), forgeModel(e, pkg, p.modId));
-    }
+    for (const e of p.entities)
+      out.as(who.entity(e.name), () => {
+        out.java(`${pkg}.entities`, cls(e.name, 'Entity'), forgeEntity(p, e, pkg));
+        out.java(`${pkg}.entities`, cls(e.name, 'Renderer'), forgeRenderer(e, pkg, p.modId));
+        if (e.modelType === 'custom') out.java(`${pkg}.entities`, cls(e.name, 'Model'), forgeModel(e, pkg, p.modId));
+      });
   }
   if (p.enchantments.length) {
     out.java(pkg, 'ModEnchantments', modEnchantments(p, pkg));
-    for (const e of p.enchantments) out.java(`${pkg}.enchantments`, cls(e.name, 'Enchantment'), forgeEnchantment(p, e, pkg));
+    for (const e of p.enchantments)
+      out.as(who.enchantment(e.name), () =>
+        out.java(`${pkg}.enchantments`, cls(e.name, 'Enchantment'), forgeEnchantment(p, e, pkg)),
+      );
   }
   if (p.customSounds?.length || p.entities.length) out.java(pkg, 'ModSounds', modSounds(p, pkg));
   if (p.creativeTabs?.length) out.java(pkg, 'ModCreativeTabs', modCreativeTabs(p, pkg));
   const withBe = p.blocks.filter((b) => b.blockEntity);
   if (withBe.length) {
     out.java(pkg, 'ModBlockEntities', modBlockEntities(p, pkg));
-    for (const b of withBe) out.java(`${pkg}.blockentities`, cls(b.name, 'BlockEntity'), forgeBlockEntity(p, b, pkg));
+    for (const b of withBe)
+      out.as(who.block(b.name), () =>
+        out.java(`${pkg}.blockentities`, cls(b.name, 'BlockEntity'), forgeBlockEntity(p, b, pkg)),
+      );
   }
   const guis = p.guiScreens ?? [];
   if (guis.length) {
     out.java(pkg, 'ModMenuTypes', modMenuTypes(p, pkg));
-    for (const g of guis) {
-      out.java(`${pkg}.gui`, cls(g.name, 'Menu'), forgeMenu(p, g, pkg));
-      out.java(`${pkg}.client.gui`, cls(g.name, 'Screen'), forgeScreen(p, g, pkg));
-    }
+    for (const g of guis)
+      out.as(who.gui(g.name), () => {
+        out.java(`${pkg}.gui`, cls(g.name, 'Menu'), forgeMenu(p, g, pkg));
+        out.java(`${pkg}.client.gui`, cls(g.name, 'Screen'), forgeScreen(p, g, pkg));
+      });
   }
   writeCustomClasses(out, p);
 }
@@ -233,7 +244,10 @@ export function exportForge(p: StudioProject): Out {
   java(out, p);
   writeResources(out, p, 'forge');
   for (const g of p.guiScreens ?? [])
-    if (g.backgroundTexture) out.bytes(`${out.assets}/textures/gui/${g.name}.png`, textureBytes(g.backgroundTexture));
+    if (g.backgroundTexture)
+      out.as(who.gui(g.name), () =>
+        out.bytes(`${out.assets}/textures/gui/${g.name}.png`, textureBytes(g.backgroundTexture)),
+      );
   if ((p.guiScreens ?? []).some((g) => (g.elements ?? []).some((e) => e.type === 'progress_bar')))
     out.bytes(`${out.assets}/textures/gui/progress_arrow.png`, () => PROGRESS_ARROW_PNG);
   writeRecipes(out, p, 'forge');

@@ -4,6 +4,9 @@ import { codeLoader } from '../code/loader';
 import { procedurePatch } from '../code/procedures';
 import { exportFabric } from './fabric';
 import { exportForge } from './forge';
+import { exportProblems } from './checks';
+import { documentProblems } from './rules';
+import { mainClass, pkgOf } from './java';
 import { ExportRefused, normalise } from './names';
 import { repairProject } from '../project/open';
 import { exportNeoForge } from './neoforge';
@@ -53,9 +56,18 @@ export function exportFiles(document: StudioProject): ExportFiles {
     Array.isArray(original.procedures) && original.procedures.length
       ? { ...original, ...procedurePatch(original, original.procedures, kind) }
       : original;
-  if (kind === 'fabric') return dropEmptyImports(exportFabric(normalise(project)));
-  if (kind === 'neoforge') return dropEmptyImports(exportNeoForge(normalise(project, true)));
-  return dropEmptyImports(exportForge(normalise(project)));
+  const normalised = normalise(project, kind === 'neoforge');
+  const refused = documentProblems(normalised, kind);
+  if (refused.length) throw new ExportRefused(refused);
+  const out =
+    kind === 'fabric'
+      ? exportFabric(normalised)
+      : kind === 'neoforge'
+        ? exportNeoForge(normalised)
+        : exportForge(normalised);
+  const problems = exportProblems(out, pkgOf(normalised.modId), mainClass(normalised.modId));
+  if (problems.length) throw new ExportRefused(problems);
+  return dropEmptyImports(out);
 }
 
 export function exportProject(project: StudioProject): ExportResult {

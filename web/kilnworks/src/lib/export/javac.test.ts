@@ -57,6 +57,17 @@ function withCode(p: StudioProject): StudioProject {
   return { ...q, ...procedurePatch(q, procedures) };
 }
 
+/** Names that meet Java's or the game's: a keyword mod id and package, an item "armor", entities named like game models. */
+function awkward(loader: ModLoader, version: string): StudioProject {
+  const p = fixture(loader, version);
+  p.modId = 'class';
+  p.customClasses[0].packageSuffix = 'new.int';
+  p.items[0].name = 'armor'; // a plain item, beside the armour item "helm"
+  p.entities[0].name = 'mob';
+  p.entities[1].name = 'pig'; // its own model, beside "piggy" on the game's pig model
+  return p;
+}
+
 function write(root: string, project: StudioProject): string[] {
   const files = exportFiles(project).files;
   const java = Object.keys(files).filter((n) => n.endsWith('.java'));
@@ -120,9 +131,13 @@ describe.skipIf(!env.QUOR_JAVAC).each(CASES)('the %s %s export compiles against 
     expect(javac(['-d', classes, ...stubFiles])).toBe('');
     const trees = path.join(base, 'trees');
     const docs = new Map<string, StudioProject>();
-    const fixed = withCode(fixture(loader, version));
-    docs.set('fixture', fixed);
-    write(path.join(trees, 'fixture'), fixed);
+    for (const [name, doc] of [
+      ['fixture', withCode(fixture(loader, version))],
+      ['awkward', awkward(loader, version)],
+    ] as const) {
+      docs.set(name, doc);
+      write(path.join(trees, name), doc);
+    }
     for (let seed = FIRST_SEED; seed < FIRST_SEED + RANDOM; seed++) {
       const doc = randomProject(seed, loader);
       if (loader === 'neoforge') doc.minecraftVersion = version;
@@ -135,7 +150,7 @@ describe.skipIf(!env.QUOR_JAVAC).each(CASES)('the %s %s export compiles against 
         .slice(0, 3)
         .map(
           ([name, errors]) =>
-            `${name === 'fixture' ? 'the fixture' : `seed ${name.slice(1)}`} (${loader} ${version}):\n` +
+            `${name.startsWith('r') ? `seed ${name.slice(1)}` : `the ${name} document`} (${loader} ${version}):\n` +
             `${errors.split('\n').slice(0, 30).join('\n')}\n${JSON.stringify(docs.get(name))}`,
         );
       throw new Error(`${failed.size} of ${docs.size} trees do not compile:\n${shown.join('\n\n')}`);

@@ -131,3 +131,20 @@ export function normalise(project: StudioProject, partial = false): StudioProjec
   if (clashes.length) throw new NameClashError(clashes);
   return p;
 }
+
+/** How a refusal names a part of the project. */
+export const who = {
+  modId: (id: string) => `die Mod-ID „${id}“`,
+  block: (n: string) => `Block „${n}“`,
+  item: (n: string) => `Item „${n}“`,
+  entity: (n: string) => `Entity „${n}“`,
+  egg: (n: string) => `das Spawn-Ei der Entity „${n}“`,
+  recipe: (n: string) => `Rezept „${n}“`,
+  enchantment: (n: string) => `Enchantment „${n}“`,
+  lootTable: (n: string) => `Loot Table „${n}“`,
+  advancement: (n: string) => `Advancement „${n}“`,
+  gui: (n: string) => `GUI „${n}“`,
+  sound: (n: string) => `Sound „${n}“`,
+  tab: (n: string) => `Creative Tab „${n}“`,
+  customClass: (n: string) => `Klasse „${n}“`,
+};

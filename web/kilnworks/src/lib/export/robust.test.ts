@@ -27,10 +27,10 @@ describe.each<ModLoader>(['forge', 'neoforge', 'fabric'])('a %s export of wrong-
   const base = small(loader);
   it.each(CASES)('%s.%s', (list, field) => {
     for (const wrong of WRONG) {
-      const p = structuredClone(base) as StudioProject & Record<string, Record<string, unknown>[]>;
+      const p = structuredClone(base) as unknown as Record<string, Record<string, unknown>[]>;
       p[list][0] = { ...p[list][0], [field]: wrong };
       try {
-        exportFiles(p);
+        exportFiles(p as unknown as StudioProject);
       } catch (e) {
         expect(e, `${JSON.stringify(wrong)}: ${String(e)}`).toBeInstanceOf(ExportRefused);
       }

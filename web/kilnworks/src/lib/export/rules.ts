@@ -1,0 +1,73 @@
+// What a target cannot hold, found in the normalised document before anything is written:
+// names that would meet a generated name, and values that cannot become Java. Each finding
+// names the element to change; the native generator refuses the same (RULES.md).
+import type { StudioProject } from '../project/types';
+import { blockProps, CONST } from './java';
+import { safeName, who } from './names';
+import type { Flavour } from './output';
+
+type Named = { name: string };
+type Registered = { list: (p: StudioProject) => Named[]; field: string; owner: (n: string) => string };
+
+/** The registers whose own field an element's field would meet, per target. */
+const REGISTERS: Record<Flavour, Registered[]> = {
+  forge: [
+    { list: (p) => p.blocks, field: 'BLOCKS', owner: who.block },
+    { list: (p) => [...p.blocks, ...p.items], field: 'ITEMS', owner: (n) => who.block(n) },
+    { list: (p) => p.entities, field: 'ENTITIES', owner: who.entity },
+    { list: (p) => p.enchantments, field: 'ENCHANTMENTS', owner: who.enchantment },
+    { list: (p) => p.customSounds ?? [], field: 'SOUNDS', owner: who.sound },
+    { list: (p) => p.creativeTabs ?? [], field: 'CREATIVE_TABS', owner: who.tab },
+    { list: (p) => p.blocks.filter((b) => b.blockEntity), field: 'BLOCK_ENTITIES', owner: who.block },
+    { list: (p) => p.guiScreens ?? [], field: 'MENU_TYPES', owner: who.gui },
+  ],
+  neoforge: [
+    { list: (p) => p.blocks, field: 'BLOCKS', owner: who.block },
+    { list: (p) => [...p.blocks, ...p.items], field: 'ITEMS', owner: (n) => who.block(n) },
+    { list: (p) => p.customSounds ?? [], field: 'SOUNDS', owner: who.sound },
+    { list: (p) => p.creativeTabs ?? [], field: 'CREATIVE_TABS', owner: who.tab },
+  ],
+  fabric: [],
+};
+
+function registerFields(p: StudioProject, flavour: Flavour): string[] {
+  const items = new Set(p.items.map((i) => i.name));
+  return REGISTERS[flavour].flatMap(({ list, field, owner }) =>
+    list(p)
+      .filter((e) => CONST(e.name) === field)
+      .map((e) => {
+        const named = items.has(e.name) && field === 'ITEMS' ? who.item(e.name) : owner(e.name);
+        return `${named} und der erzeugte Code würden beide „${field}“ heißen`;
+      }),
+  );
+}
+
+/** A spawn egg is an item of the mod: no block or item may have its name. */
+function eggNames(p: StudioProject, flavour: Flavour): string[] {
+  if (flavour === 'neoforge') return [];
+  const own = new Map<string, string>([
+    ...p.blocks.map((b) => [b.name, who.block(b.name)] as const),
+    ...p.items.map((i) => [i.name, who.item(i.name)] as const),
+  ]);
+  return p.entities
+    .filter((e) => e.spawnEgg !== false && own.has(`${e.name}_spawn_egg`))
+    .map((e) => `${own.get(`${e.name}_spawn_egg`)} und ${who.egg(e.name)} würden beide „${e.name}_spawn_egg“ heißen`);
+}
+
+function propertyNames(p: StudioProject): string[] {
+  const found: string[] = [];
+  for (const b of p.blocks) {
+    const seen = new Set<string>();
+    for (const prop of blockProps(b)) {
+      const name = safeName(prop.name);
+      if (seen.has(name)) found.push(`${who.block(b.name)}: zwei Blockstate-Eigenschaften würden beide „${name}“ heißen`);
+      seen.add(name);
+    }
+  }
+  return found;
+}
+
+/** Every reason the target cannot take the normalised document; none when it can. */
+export function documentProblems(p: StudioProject, flavour: Flavour): string[] {
+  return [...registerFields(p, flavour), ...eggNames(p, flavour), ...propertyNames(p)];
+}
