@@ -9,6 +9,7 @@ import { describe, expect, it } from 'vitest';
 import { compileGoals, newGoal } from '../editors/entity';
 import { exporterOf, exportFiles } from './index';
 import { fixture } from './fixture';
+import { endsInReturn } from './java';
 import { normalise, safeName } from './names';
 import { zipChunks } from './zip';
 import type { ModLoader, StudioProject } from '../project/types';
@@ -254,6 +255,47 @@ describe('loader specifics', () => {
     expect(up.length).toBeLessThan(north.length);
     expect(text(f, 'src/main/resources/META-INF/mods.toml')).toContain('displayName="Ruby \\"Mod\\""');
     expect(text(f, 'src/main/resources/META-INF/mods.toml')).not.toContain("'''great'''");
+  });
+});
+
+describe('hand-written code that returns itself', () => {
+  it.each<[string, boolean]>([
+    ['x();', false],
+    ['return;', true],
+    ['return x;\n// done', true],
+    ['return x;\n\n  ', true],
+    ['return (x);', true],
+    ['return x;\n/* end */', true],
+    ['returnValue = 1;', false],
+    ['if (a) {\n  return 1;\n}', false],
+    ['', false],
+  ])('%j ends in return: %s', (code, ends) => expect(endsInReturn(code)).toBe(ends));
+
+  it('gets no generated return after it', () => {
+    const p = fixture('forge');
+    p.blocks[0].onRightClick = 'return InteractionResult.CONSUME;';
+    p.items[0].onRightClick = 'return InteractionResultHolder.pass(player.getItemInHand(hand));';
+    p.entities[0].onTick = 'return;';
+    p.entities[0].onHurt = 'return false;';
+    const files = exportFiles(p).files;
+    const java = (n: string) => files[`src/main/java/net/kilnworks/ruby_mod/${n}.java`];
+    expect(java('blocks/Ruby_blockBlock')).toContain('        return InteractionResult.CONSUME;\n    }\n');
+    expect(java('items/RubyItem')).not.toContain('return super.use');
+    expect(java('entities/GoblinEntity')).toContain(
+      '    public void tick() {\n        super.tick();\n        return;\n    }\n',
+    );
+    expect(java('entities/GoblinEntity')).not.toContain('return super.hurt');
+  });
+
+  it('is refused where the block opens its screen after it', () => {
+    const p = fixture('forge');
+    p.blocks[2].onRightClick =
+      'player.sendSystemMessage(Component.literal("x"));\nreturn net.minecraft.world.InteractionResult.PASS;';
+    expect(() => exportFiles(p)).not.toThrow(); // the result return goes, the screen opens
+    p.blocks[2].onRightClick = 'if (player.isCrouching()) return InteractionResult.PASS;\nreturn;';
+    expect(() => exportFiles(p)).toThrow(
+      'Block „evil“: „Bei Rechtsklick“ endet mit return, danach öffnet der Block sein GUI „furnace_gui“ – dieser Code würde nie erreicht',
+    );
   });
 });
 

@@ -16,6 +16,7 @@ import {
   itemValues,
   num,
   propertyJava,
+  thenReturn,
 } from './java';
 import { dropIds, modelAnimation, modelCubes, soundGetters, VANILLA_SHADOW } from './forge-entities';
 import { each, fill } from './template';
@@ -93,8 +94,9 @@ const PLACEMENT = String.raw`    @Override
 const ON_USE = String.raw`    @Override
     public ActionResult onUse(BlockState state, World world, BlockPos pos, PlayerEntity player, Hand hand, BlockHitResult hit) {
         if (world.isClient) return ActionResult.SUCCESS;
-{{code}}        return ActionResult.SUCCESS;
-    }
+{{code}}{{ret}}    }
+`;
+const ON_USE_RETURN = String.raw`        return ActionResult.SUCCESS;
 `;
 const ON_STATE_REPLACED = String.raw`    @Override
     public void onStateReplaced(BlockState state, World world, BlockPos pos, BlockState newState, boolean moved) {
@@ -123,7 +125,8 @@ export function fabricBlock(b: StudioBlock, pkg: string): string {
     members.push(fill(APPEND_PROPERTIES, { fields: props.map((x) => x.field).join(', ') }));
     if (props.some((x) => x.field === 'FACING')) members.push(PLACEMENT);
   }
-  if (String(b.onRightClick ?? '').trim()) members.push(fill(ON_USE, { code: body(b.onRightClick) }));
+  if (String(b.onRightClick ?? '').trim())
+    members.push(fill(ON_USE, { code: body(b.onRightClick), ret: thenReturn(b.onRightClick, ON_USE_RETURN) }));
   if (String(b.onBreak ?? '').trim()) members.push(fill(ON_STATE_REPLACED, { code: body(b.onBreak, '            ') }));
   members.push(body(b.customMethods, '    '));
   return fill(BLOCK_CLASS, { pkg, imports: imports(b.customImports), name, members: members.join('') });
@@ -166,13 +169,15 @@ const TOOLTIP = String.raw`        tooltip.add(Text.literal("{{text}}"));
 `;
 const ITEM_USE = String.raw`    @Override
     public TypedActionResult<ItemStack> use(World world, PlayerEntity user, Hand hand) {
-{{code}}        return super.use(world, user, hand);
-    }
+{{code}}{{ret}}    }
+`;
+const ITEM_USE_RETURN = String.raw`        return super.use(world, user, hand);
 `;
 const POST_HIT = String.raw`    @Override
     public boolean postHit(ItemStack stack, LivingEntity target, LivingEntity attacker) {
-{{code}}        return super.postHit(stack, target, attacker);
-    }
+{{code}}{{ret}}    }
+`;
+const POST_HIT_RETURN = String.raw`        return super.postHit(stack, target, attacker);
 `;
 
 export function fabricItem(i: StudioItem, pkg: string): string {
@@ -209,8 +214,10 @@ export function fabricItem(i: StudioItem, pkg: string): string {
   if (i.hasGlint) members.push(GLINT);
   const tips = (i.customTooltips ?? []).map(String).filter((t) => t.trim());
   if (tips.length) members.push(fill(TOOLTIPS, { lines: each(tips, (t) => fill(TOOLTIP, { text: javaString(t) })) }));
-  if (String(i.onRightClick ?? '').trim()) members.push(fill(ITEM_USE, { code: body(i.onRightClick) }));
-  if (String(i.onAttack ?? '').trim()) members.push(fill(POST_HIT, { code: body(i.onAttack) }));
+  if (String(i.onRightClick ?? '').trim())
+    members.push(fill(ITEM_USE, { code: body(i.onRightClick), ret: thenReturn(i.onRightClick, ITEM_USE_RETURN) }));
+  if (String(i.onAttack ?? '').trim())
+    members.push(fill(POST_HIT, { code: body(i.onAttack), ret: thenReturn(i.onAttack, POST_HIT_RETURN) }));
   members.push(body(i.customMethods, '    '));
   return fill(ITEM_CLASS, {
     pkg,
@@ -271,13 +278,16 @@ const GOAL = String.raw`        {{goal}}
 `;
 const DROP = String.raw`            this.dropStack(new ItemStack(Registries.ITEM.get(new Identifier("{{id}}"))));
 `;
-const HOOK = String.raw`    @Override
-    public {{signature}} {
-{{code}}{{tail}}    }
+const TICK = String.raw`    @Override
+    public void tick() {
+        super.tick();
+{{code}}    }
 `;
-const TICK_TAIL = String.raw`        super.tick();
+const DAMAGE = String.raw`    @Override
+    public boolean damage(DamageSource source, float amount) {
+{{code}}{{ret}}    }
 `;
-const DAMAGE_TAIL = String.raw`        return super.damage(source, amount);
+const DAMAGE_RETURN = String.raw`        return super.damage(source, amount);
 `;
 
 export function fabricEntity(e: StudioEntity, pkg: string): string {
@@ -292,8 +302,10 @@ export function fabricEntity(e: StudioEntity, pkg: string): string {
       'this.targetSelector.add(1, new ActiveTargetGoal<>(this, PlayerEntity.class, true));',
       'this.goalSelector.add(1, new MeleeAttackGoal(this, 1.0D, false));',
     );
-  const hook = (signature: string, code: unknown, tail: string) =>
-    String(code ?? '').trim() ? fill(HOOK, { signature, code: body(code), tail }) : '';
+  const hook = (tmpl: string, code: unknown, ret?: string) =>
+    !String(code ?? '').trim()
+      ? ''
+      : fill(tmpl, { code: body(code), ...(ret === undefined ? {} : { ret: thenReturn(code, ret) }) });
   // Following a parent takes an animal, which breeds young of its own type.
   const base = needsAnimal(e) ? 'net.minecraft.entity.passive.AnimalEntity' : 'PathAwareEntity';
   return fill(ENTITY_CLASS, {
@@ -316,9 +328,7 @@ export function fabricEntity(e: StudioEntity, pkg: string): string {
     ),
     drops: each(dropIds(e), (id) => fill(DROP, { id })),
     onDeath: body(e.onDeath),
-    hooks:
-      hook('void tick()', e.onTick, TICK_TAIL) +
-      hook('boolean damage(DamageSource source, float amount)', e.onHurt, DAMAGE_TAIL),
+    hooks: hook(TICK, e.onTick) + hook(DAMAGE, e.onHurt, DAMAGE_RETURN),
     methods: body(entityMethodCode(e, 'yarn'), '    '),
   });
 }

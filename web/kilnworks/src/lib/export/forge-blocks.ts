@@ -1,7 +1,20 @@
 // Forge Java for blocks, block entities and items.
 import type { GuiScreen, StudioBlock, StudioItem, StudioProject } from '../project/types';
 import { javaString, safeName } from './names';
-import { blockProps, body, cls, CONST, effectConstant, f, imports, int, itemValues, num, propertyJava } from './java';
+import {
+  blockProps,
+  body,
+  cls,
+  CONST,
+  effectConstant,
+  f,
+  imports,
+  int,
+  itemValues,
+  num,
+  propertyJava,
+  thenReturn,
+} from './java';
 import { each, fill } from './template';
 
 const COLOUR: Record<string, string> = {
@@ -30,8 +43,12 @@ export const FORGE_PROPS = {
 export const linkedGui = (p: StudioProject, b: StudioBlock): GuiScreen | undefined =>
   (p.guiScreens ?? []).find((g) => g.linkedBlock && safeName(g.linkedBlock) === b.name);
 
-/** Whether code ends in its own return, after which a default return would be unreachable. */
-const endsWithReturn = (code: string) => /^\s*return\b[^;]*;\s*$/.test(code.trim().split('\n').at(-1) ?? '');
+/** A right click before a screen opens: its own result returns go, the screen's return stands. */
+export const withoutResultReturns = (code: string) =>
+  code
+    .split('\n')
+    .filter((l) => !/^\s*return (InteractionResult|net\.minecraft)/.test(l))
+    .join('\n');
 
 const USE = String.raw`    @Override
     public InteractionResult use(BlockState state, Level level, BlockPos pos, Player player, InteractionHand hand, BlockHitResult hit) {
@@ -55,16 +72,14 @@ function useMethod(p: StudioProject, b: StudioBlock): string {
   if (!gui && !code.trim()) return '';
   let open = '';
   if (gui) {
-    code = code
-      .split('\n')
-      .filter((l) => !/^\s*return (InteractionResult|net\.minecraft)/.test(l))
-      .join('\n');
+    code = withoutResultReturns(code);
     const slots = (gui.elements ?? []).filter((e) => e.type === 'slot').length || 27;
     open = b.blockEntity
       ? fill(OPEN_BLOCK_ENTITY, { be: cls(b.name, 'BlockEntity') })
       : fill(OPEN_MENU, { menu: cls(gui.name, 'Menu'), slots, modId: p.modId, gui: gui.name });
   }
-  return fill(USE, { code: body(code), open, ret: endsWithReturn(code) && !open ? '' : USE_RETURN });
+  // With a screen to open the right click's own returns are gone (the rules refuse one that stays).
+  return fill(USE, { code: body(code), open, ret: open ? USE_RETURN : thenReturn(code, USE_RETURN) });
 }
 
 const BLOCK_CLASS = String.raw`package {{pkg}}.blocks;
@@ -293,13 +308,15 @@ const USE_ANIMATION = String.raw`    @Override
 `;
 const ITEM_USE = String.raw`    @Override
     public InteractionResultHolder<ItemStack> use(Level level, Player player, InteractionHand hand) {
-{{code}}        return super.use(level, player, hand);
-    }
+{{code}}{{ret}}    }
+`;
+const ITEM_USE_RETURN = String.raw`        return super.use(level, player, hand);
 `;
 const HURT_ENEMY = String.raw`    @Override
     public boolean hurtEnemy(ItemStack stack, LivingEntity target, LivingEntity attacker) {
-{{code}}        return super.hurtEnemy(stack, target, attacker);
-    }
+{{code}}{{ret}}    }
+`;
+const HURT_ENEMY_RETURN = String.raw`        return super.hurtEnemy(stack, target, attacker);
 `;
 
 /** An item class; `newer` writes the tools as 1.21 takes them (attack values as attributes of the properties). */
@@ -347,8 +364,10 @@ export function forgeItem(i: StudioItem, pkg: string, newer = false): string {
   const anim = String(i.useAnimation ?? 'none');
   if (anim !== 'none' && num(i.useDuration, 0) > 0)
     members.push(fill(USE_ANIMATION, { animation: CONST(safeName(anim, 'none')), ticks: int(i.useDuration, 32) || 32 }));
-  else if (String(i.onRightClick ?? '').trim()) members.push(fill(ITEM_USE, { code: body(i.onRightClick) }));
-  if (String(i.onAttack ?? '').trim()) members.push(fill(HURT_ENEMY, { code: body(i.onAttack) }));
+  else if (String(i.onRightClick ?? '').trim())
+    members.push(fill(ITEM_USE, { code: body(i.onRightClick), ret: thenReturn(i.onRightClick, ITEM_USE_RETURN) }));
+  if (String(i.onAttack ?? '').trim())
+    members.push(fill(HURT_ENEMY, { code: body(i.onAttack), ret: thenReturn(i.onAttack, HURT_ENEMY_RETURN) }));
   if (String(i.customMethods ?? '').trim()) members.push(body(i.customMethods, '    '));
   return fill(ITEM_CLASS, {
     pkg,

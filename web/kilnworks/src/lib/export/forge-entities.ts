@@ -1,7 +1,7 @@
 // Forge Java for entities: the mob, its renderer and, for custom models, the model class.
 import type { StudioEntity, StudioProject } from '../project/types';
 import { entityGoalCode, entityMethodCode, needsAnimal } from '../editors/entity';
-import { body, cls, colour, CONST, dbl, f, imports, num, soundRef } from './java';
+import { body, cls, colour, CONST, dbl, f, imports, num, soundRef, thenReturn } from './java';
 import { each, fill } from './template';
 
 export const VANILLA_SHADOW: Record<string, number> = {
@@ -108,18 +108,22 @@ const BREED = String.raw`    @Override
 `;
 const DROP = String.raw`            this.spawnAtLocation(new ItemStack(ForgeRegistries.ITEMS.getValue(new ResourceLocation("{{id}}"))));
 `;
-const HOOK = String.raw`    @Override
-    public {{signature}} {
-{{code}}{{tail}}    }
+const TICK = String.raw`    @Override
+    public void tick() {
+        super.tick();
+{{code}}    }
 `;
-const TICK_TAIL = String.raw`        super.tick();
+const HURT = String.raw`    @Override
+    public boolean hurt(DamageSource source, float amount) {
+{{code}}{{ret}}    }
 `;
-const HURT_TAIL = String.raw`        return super.hurt(source, amount);
+const HURT_RETURN = String.raw`        return super.hurt(source, amount);
 `;
 const SPAWN_HOOK = String.raw`    @Override
     public SpawnGroupData finalizeSpawn(ServerLevelAccessor level, DifficultyInstance difficulty, MobSpawnType reason, SpawnGroupData data, CompoundTag tag) {
-{{code}}        return super.finalizeSpawn(level, difficulty, reason, data, tag);
-    }
+{{code}}{{ret}}    }
+`;
+const SPAWN_RETURN = String.raw`        return super.finalizeSpawn(level, difficulty, reason, data, tag);
 `;
 const GOAL = String.raw`        {{goal}}
 `;
@@ -138,8 +142,11 @@ export function forgeEntity(_p: StudioProject, e: StudioEntity, pkg: string): st
     );
   // Following a parent takes an animal, which breeds young of its own type.
   const base = needsAnimal(e) ? 'net.minecraft.world.entity.animal.Animal' : 'PathfinderMob';
-  const hook = (signature: string, code: unknown, tail: string) =>
-    String(code ?? '').trim() ? fill(HOOK, { signature, code: body(code), tail }) : '';
+  /** A hook's method: super's part first where the game wants it so, hand-written code, then the generated return. */
+  const hook = (tmpl: string, code: unknown, ret?: string) =>
+    !String(code ?? '').trim()
+      ? ''
+      : fill(tmpl, { code: body(code), ...(ret === undefined ? {} : { ret: thenReturn(code, ret) }) });
   return fill(ENTITY_CLASS, {
     pkg,
     imports: imports(e.customImports),
@@ -160,10 +167,7 @@ export function forgeEntity(_p: StudioProject, e: StudioEntity, pkg: string): st
     ),
     drops: each(dropIds(e), (id) => fill(DROP, { id })),
     onDeath: body(e.onDeath),
-    hooks:
-      hook('void tick()', e.onTick, TICK_TAIL) +
-      hook('boolean hurt(DamageSource source, float amount)', e.onHurt, HURT_TAIL) +
-      (String(e.onSpawn ?? '').trim() ? fill(SPAWN_HOOK, { code: body(e.onSpawn) }) : ''),
+    hooks: hook(TICK, e.onTick) + hook(HURT, e.onHurt, HURT_RETURN) + hook(SPAWN_HOOK, e.onSpawn, SPAWN_RETURN),
     methods: body(entityMethodCode(e, 'mojang'), '    '),
   });
 }

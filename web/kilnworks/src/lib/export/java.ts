@@ -21,6 +21,21 @@ export function body(code: unknown, indent = '        '): string {
     : '';
 }
 
+/**
+ * Whether hand-written code ends in its own return: its last line that is neither blank nor a
+ * comment begins with the word return. Generated code after it would be unreachable.
+ */
+export function endsInReturn(code: unknown): boolean {
+  const lines = (typeof code === 'string' ? code : '')
+    .split('\n')
+    .map((l) => l.trim())
+    .filter((l) => l && !/^(\/\/|\/\*|\*)/.test(l));
+  return /^return\b/.test(lines.at(-1) ?? '');
+}
+
+/** The generated statement after hand-written code, left out when the code returns itself. */
+export const thenReturn = (code: unknown, statement: string) => (endsInReturn(code) ? '' : statement);
+
 export const imports = (code: unknown) =>
   String(code ?? '')
     .split('\n')

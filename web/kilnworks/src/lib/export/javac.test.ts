@@ -65,6 +65,16 @@ function awkward(loader: ModLoader, version: string): StudioProject {
   p.items[0].name = 'armor'; // a plain item, beside the armour item "helm"
   p.entities[0].name = 'mob';
   p.entities[1].name = 'pig'; // its own model, beside "piggy" on the game's pig model
+  // Hand-written code that returns itself: nothing generated may follow it.
+  const fabric = loader === 'fabric';
+  p.blocks[0].onRightClick = fabric ? 'return ActionResult.CONSUME;' : 'return InteractionResult.CONSUME;\n// done';
+  p.items[1].onRightClick = fabric
+    ? 'return TypedActionResult.fail(user.getStackInHand(hand));'
+    : 'return InteractionResultHolder.fail(player.getItemInHand(hand));';
+  p.items[1].onAttack = 'return true;';
+  p.entities[0].onTick = `if (this.${fabric ? 'age' : 'tickCount'} > 0) return;\nreturn;`;
+  p.entities[0].onHurt = 'return false;';
+  if (!fabric) p.entities[0].onSpawn = 'return data;';
   return p;
 }
 

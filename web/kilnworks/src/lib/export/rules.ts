@@ -2,7 +2,8 @@
 // names that would meet a generated name, and values that cannot become Java. Each finding
 // names the element to change; the native generator refuses the same (RULES.md).
 import type { StudioProject } from '../project/types';
-import { blockProps, CONST } from './java';
+import { linkedGui, withoutResultReturns } from './forge-blocks';
+import { blockProps, CONST, endsInReturn } from './java';
 import { safeName, who } from './names';
 import type { Flavour } from './output';
 
@@ -67,7 +68,18 @@ function propertyNames(p: StudioProject): string[] {
   return found;
 }
 
+/** A block that opens its screen after the right click: a return left in the click would end before it. */
+function returnsBeforeScreen(p: StudioProject, flavour: Flavour): string[] {
+  if (flavour !== 'forge') return [];
+  return p.blocks
+    .filter((b) => linkedGui(p, b) && endsInReturn(withoutResultReturns(String(b.onRightClick ?? ''))))
+    .map(
+      (b) =>
+        `${who.block(b.name)}: „Bei Rechtsklick“ endet mit return, danach öffnet der Block sein GUI „${linkedGui(p, b)!.name}“ – dieser Code würde nie erreicht`,
+    );
+}
+
 /** Every reason the target cannot take the normalised document; none when it can. */
 export function documentProblems(p: StudioProject, flavour: Flavour): string[] {
-  return [...registerFields(p, flavour), ...eggNames(p, flavour), ...propertyNames(p)];
+  return [...registerFields(p, flavour), ...eggNames(p, flavour), ...propertyNames(p), ...returnsBeforeScreen(p, flavour)];
 }
