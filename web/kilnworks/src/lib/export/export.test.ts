@@ -10,6 +10,7 @@ import { compileGoals, newGoal } from '../editors/entity';
 import { exporterOf, exportFiles } from './index';
 import { fixture } from './fixture';
 import { endsInReturn } from './java';
+import { resolveTab } from './tabs';
 import { normalise, safeName } from './names';
 import { zipChunks } from './zip';
 import type { ModLoader, StudioProject } from '../project/types';
@@ -255,6 +256,55 @@ describe('loader specifics', () => {
     expect(up.length).toBeLessThan(north.length);
     expect(text(f, 'src/main/resources/META-INF/mods.toml')).toContain('displayName="Ruby \\"Mod\\""');
     expect(text(f, 'src/main/resources/META-INF/mods.toml')).not.toContain("'''great'''");
+  });
+});
+
+describe('creative tabs: every block item, item and spawn egg in one tab', () => {
+  const tabs = [{ id: 't1', name: 'gems' }];
+  it.each<[unknown, string, object]>([
+    ['custom:gems', 'ingredients', { custom: 'gems' }],
+    ['custom:Gems', 'ingredients', { custom: 'gems' }],
+    ['combat', 'ingredients', { vanilla: 'combat' }],
+    ['t1', 'ingredients', { custom: 'gems' }],
+    ['gems', 'ingredients', { custom: 'gems' }],
+    ['custom:gone', 'building_blocks', { vanilla: 'building_blocks' }],
+    [undefined, 'spawn_eggs', { vanilla: 'spawn_eggs' }],
+    ['Kampf', 'ingredients', { vanilla: 'ingredients' }],
+  ])('%j lands in %j', (ref, fallback, tab) => expect(resolveTab(ref, tabs, fallback)).toEqual(tab));
+
+  const project = (loader: ModLoader) => {
+    const p = fixture(loader);
+    p.blocks[0].creativeTab = 'custom:gems';
+    p.blocks[1].creativeTab = 'custom:gone';
+    p.items[0].creativeTab = 'custom:gems';
+    p.entities[1].spawnEggTab = 'custom:gems';
+    return exportFiles(p).files;
+  };
+
+  it("Forge: custom tabs list their blocks, items and eggs; the rest go to the game's tabs", () => {
+    const files = project('forge');
+    const tabsClass = files['src/main/java/net/kilnworks/ruby_mod/ModCreativeTabs.java'];
+    const main = files['src/main/java/net/kilnworks/ruby_mod/Ruby_mod.java'];
+    expect(tabsClass).toContain(
+      [
+        '            output.accept(ModItems.RUBY_BLOCK.get());',
+        '            output.accept(ModItems.RUBY.get());',
+        '            output.accept(ModItems.GOLEM_SPAWN_EGG.get());',
+      ].join('\n'),
+    );
+    expect(main).toMatch(/CreativeModeTabs\.BUILDING_BLOCKS\) \{\n {12}event\.accept\(ModItems\.RUBY_ORE\);/);
+    expect(main).toMatch(/CreativeModeTabs\.SPAWN_EGGS\) \{\n {12}event\.accept\(ModItems\.GOBLIN_SPAWN_EGG\);/);
+    expect(main).not.toMatch(/event\.accept\(ModItems\.(RUBY|RUBY_BLOCK|GOLEM_SPAWN_EGG)\);/);
+  });
+
+  it("Fabric, which has no tabs of the project, places everything in the game's tabs", () => {
+    const main = project('fabric')['src/main/java/net/kilnworks/ruby_mod/Ruby_mod.java'];
+    const group = (g: string) => main.match(new RegExp(`ItemGroups\\.${g}\\).register\\(entries -> \\{\\n([^}]*)`))?.[1];
+    expect(group('BUILDING_BLOCKS')).toContain('entries.add(ModItems.RUBY_BLOCK);');
+    expect(group('BUILDING_BLOCKS')).toContain('entries.add(ModItems.RUBY_ORE);');
+    expect(group('INGREDIENTS')).toContain('entries.add(ModItems.RUBY);');
+    expect(group('SPAWN_EGGS')).toContain('entries.add(ModItems.GOLEM_SPAWN_EGG);');
+    expect(group('COMBAT')).toBeUndefined();
   });
 });
 

@@ -11,6 +11,7 @@ import { javaString, who } from './names';
 import { Out } from './output';
 import { isProcedureClass } from '../code/classes';
 import { writeResources } from './resources';
+import { placements } from './tabs';
 import { each, fill } from './template';
 
 function versions(p: StudioProject) {
@@ -186,7 +187,9 @@ const MAIN_CLASS = String.raw`package {{pkg}};
 import net.fabricmc.api.ModInitializer;
 import net.fabricmc.fabric.api.biome.v1.BiomeModifications;
 import net.fabricmc.fabric.api.biome.v1.BiomeSelectors;
+import net.fabricmc.fabric.api.itemgroup.v1.ItemGroupEvents;
 import net.fabricmc.fabric.api.registry.FuelRegistry;
+import net.minecraft.item.ItemGroups;
 import net.minecraft.entity.SpawnGroup;
 import net.minecraft.registry.RegistryKey;
 import net.minecraft.registry.RegistryKeys;
@@ -201,12 +204,30 @@ public class {{main}} implements ModInitializer {
 
     @Override
     public void onInitialize() {
-{{calls}}{{fuels}}{{ores}}{{spawns}}{{procedures}}        LOGGER.info("{{name}} initialized!");
+{{calls}}{{tabs}}{{fuels}}{{ores}}{{spawns}}{{procedures}}        LOGGER.info("{{name}} initialized!");
     }
 }
 `;
 const STATEMENT = String.raw`        {{code}}
 `;
+const TAB = String.raw`        ItemGroupEvents.modifyEntriesEvent(ItemGroups.{{group}}).register(entries -> {
+{{adds}}        });
+`;
+const TAB_ADD = String.raw`            entries.add(ModItems.{{field}});
+`;
+/** The game's tabs by the studio's ids, in yarn's names. */
+const ITEM_GROUPS: Record<string, string> = {
+  building_blocks: 'BUILDING_BLOCKS',
+  colored_blocks: 'COLORED_BLOCKS',
+  natural_blocks: 'NATURAL',
+  functional_blocks: 'FUNCTIONAL',
+  redstone_blocks: 'REDSTONE',
+  tools_and_utilities: 'TOOLS',
+  combat: 'COMBAT',
+  food_and_drinks: 'FOOD_AND_DRINK',
+  ingredients: 'INGREDIENTS',
+  spawn_eggs: 'SPAWN_EGGS',
+};
 const FUEL = String.raw`        FuelRegistry.INSTANCE.add(ModItems.{{field}}, {{ticks}});
 `;
 const ORE = String.raw`        BiomeModifications.addFeature(BiomeSelectors.foundInOverworld(), GenerationStep.Feature.UNDERGROUND_ORES, RegistryKey.of(RegistryKeys.PLACED_FEATURE, new Identifier(MODID, "{{name}}_ore")));
@@ -229,6 +250,10 @@ function mainInit(p: StudioProject, pkg: string): string {
     main: mainClass(p.modId),
     modId: p.modId,
     calls: each(calls, (code) => fill(STATEMENT, { code })),
+    // The project's own tabs are not part of a Fabric export: their members go to the defaults.
+    tabs: each([...placements(p, false, true).vanilla], ([tab, fields]) =>
+      fill(TAB, { group: ITEM_GROUPS[tab], adds: each(fields, (field) => fill(TAB_ADD, { field })) }),
+    ),
     fuels: each(
       p.items.filter((i) => num(i.burnTime, 0) > 0),
       (i) => fill(FUEL, { field: CONST(i.name), ticks: int(i.burnTime, 0) }),

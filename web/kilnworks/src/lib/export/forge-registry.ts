@@ -3,7 +3,7 @@ import type { StudioProject } from '../project/types';
 import { javaString } from './names';
 import { cls, CONST, int, mainClass, num } from './java';
 import { eggColours, sizeOf } from './forge-entities';
-import { VANILLA_TABS } from '../project/defaults';
+import { placements, type Placement } from './tabs';
 import { each, fill } from './template';
 
 const REG_IMPORTS = String.raw`import net.minecraftforge.eventbus.api.IEventBus;
@@ -151,14 +151,6 @@ export const soundEntries = (p: StudioProject, h = FORGE_HOLDERS) =>
     }),
   );
 
-/** Blocks and items whose creative-tab reference names the tab. */
-export function tabMembers(p: StudioProject, tab: { id: string; name: string }): string[] {
-  const inTab = (ref: unknown) => [`custom:${tab.name}`, tab.id, tab.name].includes(String(ref ?? ''));
-  return [...p.blocks.filter((b) => inTab(b.creativeTab)), ...p.items.filter((i) => inTab(i.creativeTab))].map((e) =>
-    CONST(e.name),
-  );
-}
-
 const ADD_CREATIVE = String.raw`    private void addCreative(BuildCreativeModeTabContentsEvent event) {
 {{tabs}}    }
 `;
@@ -169,24 +161,13 @@ const ACCEPT = String.raw`            event.accept(ModItems.{{field}}{{get}});
 `;
 
 /**
- * The listener that places blocks and items into the game's own tabs: each goes to the vanilla
- * tab it names (blocks default to building blocks, items to ingredients); what sits in one of
- * the project's own tabs is left to that tab. `get` is the flavour's call on a registry entry.
+ * The listener that places block items, items and spawn eggs into the game's own tabs, as the
+ * placement rule decides; what one of the project's own tabs lists is left to that tab. `get`
+ * is the flavour's call on a registry entry.
  */
-export function vanillaTabListener(p: StudioProject, get = ''): string {
-  const own = (ref: unknown) =>
-    (p.creativeTabs ?? []).some((t) => [`custom:${t.name}`, t.id, t.name].includes(String(ref ?? '')));
-  const byTab = new Map<string, string[]>();
-  const place = (e: { name: string; creativeTab?: unknown }, fallback: string) => {
-    if (own(e.creativeTab)) return;
-    const ref = String(e.creativeTab ?? '');
-    const tab = VANILLA_TABS.some(([id]) => id === ref) ? ref : fallback;
-    byTab.set(tab, [...(byTab.get(tab) ?? []), CONST(e.name)]);
-  };
-  for (const b of p.blocks) place(b, 'building_blocks');
-  for (const i of p.items) place(i, 'ingredients');
-  const tabs = each([...byTab], ([tab, names]) =>
-    fill(VANILLA_TAB, { tab: CONST(tab), accepts: each(names, (field) => fill(ACCEPT, { field, get })) }),
+export function vanillaTabListener(placed: Placement, get = ''): string {
+  const tabs = each([...placed.vanilla], ([tab, fields]) =>
+    fill(VANILLA_TAB, { tab: CONST(tab), accepts: each(fields, (field) => fill(ACCEPT, { field, get })) }),
   );
   return fill(ADD_CREATIVE, { tabs });
 }
@@ -199,7 +180,7 @@ const TAB_ENTRY = String.raw`    public static final {{holder}} {{field}} = CREA
 const TAB_MEMBER = String.raw`            output.accept(ModItems.{{field}}.get());
 `;
 
-export function tabEntries(p: StudioProject, h = FORGE_HOLDERS): string[] {
+export function tabEntries(p: StudioProject, placed: Placement, h = FORGE_HOLDERS): string[] {
   const first = p.items[0] ?? p.blocks[0];
   return (p.creativeTabs ?? []).map((t) => {
     const icon = [...p.items, ...p.blocks].find((e) => e.name === String(t.iconItem ?? '').replace(/^.*:/, '')) ?? first;
@@ -209,7 +190,7 @@ export function tabEntries(p: StudioProject, h = FORGE_HOLDERS): string[] {
       name: t.name,
       modId: p.modId,
       icon: icon ? `new ItemStack(ModItems.${CONST(icon.name)}.get())` : 'new ItemStack(Items.STONE)',
-      members: each(tabMembers(p, t), (field) => fill(TAB_MEMBER, { field })),
+      members: each(placed.custom.get(t.name) ?? [], (field) => fill(TAB_MEMBER, { field })),
     });
   });
 }
@@ -273,7 +254,7 @@ export function forgeMain(p: StudioProject, pkg: string): string {
     p.blocks.some((b) => b.blockEntity) && 'ModBlockEntities.register(bus);',
     has(guis) && 'ModMenuTypes.register(bus);',
   ].filter((r): r is string => !!r);
-  const vanillaTabs = vanillaTabListener(p);
+  const vanillaTabs = vanillaTabListener(placements(p, true, true));
   const fuels = p.items.filter((i) => num(i.burnTime, 0) > 0);
   const fuel = fuels.length
     ? fill(FUEL, {
@@ -342,7 +323,7 @@ export const modCreativeTabs = (p: StudioProject, pkg: string) =>
     'CreativeModeTab',
     'net.minecraft.core.registries.Registries.CREATIVE_MODE_TAB',
     TAB_IMPORTS,
-    tabEntries(p),
+    tabEntries(p, placements(p, true, true)),
   );
 
 const BLOCK_ENTITY_IMPORTS = String.raw`import {{pkg}}.blockentities.*;

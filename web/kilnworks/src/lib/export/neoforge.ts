@@ -19,6 +19,7 @@ import { cls, CONST, mainClass, pkgOf } from './java';
 import { Out } from './output';
 import { who } from './names';
 import { writeResources } from './resources';
+import { placements } from './tabs';
 import { each, fill } from './template';
 
 // The 1.21.1 names of what the block and item classes share with the 1.20.1 ones.
@@ -81,7 +82,7 @@ function main(p: StudioProject, pkg: string): string {
     main: mainClass(p.modId),
     modId: p.modId,
     registers: each(registers, (code) => fill(STATEMENT, { code })),
-    vanillaTabs: vanillaTabListener(p, '.get()'),
+    vanillaTabs: vanillaTabListener(placements(p, true, false), '.get()'),
   });
 }
 
@@ -162,7 +163,7 @@ function registries(out: Out, p: StudioProject, pkg: string): void {
         'CreativeModeTab',
         'Registries.CREATIVE_MODE_TAB',
         TAB_IMPORTS,
-        tabEntries(p, NEOFORGE_HOLDERS),
+        tabEntries(p, placements(p, true, false), NEOFORGE_HOLDERS),
         NEOFORGE_REG_IMPORTS,
       ),
     );
