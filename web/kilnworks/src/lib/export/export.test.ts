@@ -7,6 +7,7 @@ import { fileURLToPath } from 'node:url';
 import { unzipSync, strFromU8 } from 'fflate';
 import { describe, expect, it } from 'vitest';
 import { compileGoals, newGoal } from '../editors/entity';
+import { defaultGuiElement } from '../project/defaults';
 import { exporterOf, exportFiles } from './index';
 import { fixture } from './fixture';
 import { endsInReturn } from './java';
@@ -256,6 +257,49 @@ describe('loader specifics', () => {
     expect(up.length).toBeLessThan(north.length);
     expect(text(f, 'src/main/resources/META-INF/mods.toml')).toContain('displayName="Ruby \\"Mod\\""');
     expect(text(f, 'src/main/resources/META-INF/mods.toml')).not.toContain("'''great'''");
+  });
+});
+
+describe('Forge GUIs keep their contents', () => {
+  const java = (files: Record<string, string>, n: string) => files[`src/main/java/net/kilnworks/ruby_mod/${n}.java`];
+
+  it("open on the block entity's container, which is saved and drops when the block breaks", () => {
+    const files = exportFiles(fixture('forge')).files;
+    const be = java(files, 'blockentities/EvilBlockEntity');
+    expect(be).toContain('private final SimpleContainer inventory = new SimpleContainer(9) {');
+    expect(be).toContain('return new Furnace_guiMenu(id, inv, this.inventory);');
+    expect(be).not.toMatch(/new Furnace_guiMenu\(id, inv, new SimpleContainer/);
+    expect(be).toContain('ContainerHelper.saveAllItems(tag, items);');
+    expect(java(files, 'blocks/EvilBlock')).toContain(
+      'if (level.getBlockEntity(pos) instanceof EvilBlockEntity be) Containers.dropContents(level, pos, be.getInventory());',
+    );
+  });
+
+  it("a block a screen opens on gets a block entity with a slot for each of the screen's", () => {
+    const p = fixture('forge');
+    delete p.blocks[2].blockEntity;
+    p.guiScreens![0].elements.push(defaultGuiElement('slot', 30, 10), defaultGuiElement('slot', 50, 10));
+    const files = exportFiles(p).files;
+    expect(java(files, 'blockentities/EvilBlockEntity')).toContain('new SimpleContainer(3) {');
+    expect(java(files, 'blocks/EvilBlock')).toContain('public class EvilBlock extends BaseEntityBlock {');
+    expect(java(files, 'blocks/EvilBlock')).toContain('NetworkHooks.openScreen((ServerPlayer) player, be, pos);');
+    expect(java(files, 'ModBlockEntities')).toContain('BLOCK_ENTITIES.register("evil"');
+  });
+
+  it('the drawn screen draws the player inventory where the menu places it', () => {
+    const p = fixture('forge');
+    p.guiScreens![0].elements.push(defaultGuiElement('player_inventory', 8, 84));
+    const files = exportFiles(p).files;
+    expect(java(files, 'gui/Furnace_guiMenu')).toContain(
+      'new Slot(inv, col + row * 9 + 9, 8 + 1 + col * 18, 84 + 1 + row * 18)',
+    );
+    expect(java(files, 'client/gui/Furnace_guiScreen')).toContain(
+      'g.fill(leftPos + 8 + col * 18, topPos + 84 + row * 18, leftPos + 8 + 18 + col * 18, topPos + 84 + 18 + row * 18, 0xFF8B8B8B);',
+    );
+    p.guiScreens![0].showPlayerInventory = false;
+    const hidden = exportFiles(p).files;
+    expect(java(hidden, 'gui/Furnace_guiMenu')).not.toContain('new Slot(inv,');
+    expect(java(hidden, 'client/gui/Furnace_guiScreen')).not.toContain('col * 18');
   });
 });
 

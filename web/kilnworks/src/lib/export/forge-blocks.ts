@@ -43,6 +43,18 @@ export const FORGE_PROPS = {
 export const linkedGui = (p: StudioProject, b: StudioBlock): GuiScreen | undefined =>
   (p.guiScreens ?? []).find((g) => g.linkedBlock && safeName(g.linkedBlock) === b.name);
 
+/**
+ * A block keeps its own block entity when the modder gave it one or a GUI opens on it: a
+ * screen's items live in the block entity, are saved with it and drop when the block breaks.
+ */
+export const hasBlockEntity = (p: StudioProject, b: StudioBlock) => !!b.blockEntity || !!linkedGui(p, b);
+
+export const slotsOf = (g: GuiScreen | undefined) => (g?.elements ?? []).filter((e) => e.type === 'slot');
+
+/** Slots of the block entity's container: as many as set, and at least one per slot of its screen. */
+export const inventorySize = (p: StudioProject, b: StudioBlock) =>
+  Math.max(int(b.blockEntity?.inventorySize, 0, 0, 54), slotsOf(linkedGui(p, b)).length);
+
 /** A right click before a screen opens: its own result returns go, the screen's return stands. */
 export const withoutResultReturns = (code: string) =>
   code
@@ -54,13 +66,8 @@ const USE = String.raw`    @Override
     public InteractionResult use(BlockState state, Level level, BlockPos pos, Player player, InteractionHand hand, BlockHitResult hit) {
 {{code}}{{open}}{{ret}}    }
 `;
-const OPEN_BLOCK_ENTITY = String.raw`        if (!level.isClientSide && level.getBlockEntity(pos) instanceof {{be}} be) {
+const OPEN_SCREEN = String.raw`        if (!level.isClientSide && level.getBlockEntity(pos) instanceof {{be}} be) {
             NetworkHooks.openScreen((ServerPlayer) player, be, pos);
-        }
-`;
-const OPEN_MENU = String.raw`        if (!level.isClientSide) {
-            player.openMenu(new SimpleMenuProvider((id, inv, p) -> new {{menu}}(id, inv, new SimpleContainer({{slots}})),
-                Component.translatable("container.{{modId}}.{{gui}}")));
         }
 `;
 const USE_RETURN = String.raw`        return InteractionResult.sidedSuccess(level.isClientSide);
@@ -70,15 +77,9 @@ function useMethod(p: StudioProject, b: StudioBlock): string {
   const gui = linkedGui(p, b);
   let code = String(b.onRightClick ?? '');
   if (!gui && !code.trim()) return '';
-  let open = '';
-  if (gui) {
-    code = withoutResultReturns(code);
-    const slots = (gui.elements ?? []).filter((e) => e.type === 'slot').length || 27;
-    open = b.blockEntity
-      ? fill(OPEN_BLOCK_ENTITY, { be: cls(b.name, 'BlockEntity') })
-      : fill(OPEN_MENU, { menu: cls(gui.name, 'Menu'), slots, modId: p.modId, gui: gui.name });
-  }
   // With a screen to open the right click's own returns are gone (the rules refuse one that stays).
+  if (gui) code = withoutResultReturns(code);
+  const open = gui ? fill(OPEN_SCREEN, { be: cls(b.name, 'BlockEntity') }) : '';
   return fill(USE, { code: body(code), open, ret: open ? USE_RETURN : thenReturn(code, USE_RETURN) });
 }
 
@@ -92,9 +93,8 @@ import net.minecraft.network.chat.Component;
 import net.minecraft.server.level.ServerPlayer;
 import net.minecraft.util.StringRepresentable;
 import net.minecraft.world.InteractionHand;
+import net.minecraft.world.Containers;
 import net.minecraft.world.InteractionResult;
-import net.minecraft.world.SimpleContainer;
-import net.minecraft.world.SimpleMenuProvider;
 import net.minecraft.world.entity.player.Player;
 import net.minecraft.world.item.context.BlockPlaceContext;
 import net.minecraft.world.level.Level;
@@ -147,15 +147,18 @@ const TICKER = String.raw`    @Override
 const ON_REMOVE = String.raw`    @Override
     public void onRemove(BlockState state, Level level, BlockPos pos, BlockState newState, boolean moving) {
         if (!state.is(newState.getBlock())) {
-{{code}}        }
+{{drop}}{{code}}        }
         super.onRemove(state, level, pos, newState, moving);
     }
+`;
+const DROP_CONTENTS = String.raw`            if (level.getBlockEntity(pos) instanceof {{be}} be) Containers.dropContents(level, pos, be.getInventory());
 `;
 
 export function forgeBlock(p: StudioProject, b: StudioBlock, pkg: string): string {
   const name = cls(b.name, 'Block');
   const props = blockProps(b).map((x) => propertyJava(x, FORGE_PROPS));
-  const be = b.blockEntity;
+  const be = hasBlockEntity(p, b);
+  const beCls = cls(b.name, 'BlockEntity');
   let extra = '';
   if (num(b.lightLevel, 0) > 0) extra += `.lightLevel(s -> ${int(b.lightLevel, 0)})`;
   if (b.transparent) extra += '.noOcclusion()';
@@ -180,12 +183,13 @@ export function forgeBlock(p: StudioProject, b: StudioBlock, pkg: string): strin
     if (props.some((x) => x.field === 'FACING')) members.push(PLACEMENT);
   }
   if (be) {
-    const beCls = cls(b.name, 'BlockEntity');
     members.push(fill(ENTITY_BLOCK, { be: beCls }));
-    if (be.hasTicker) members.push(fill(TICKER, { be: beCls }));
+    if (b.blockEntity?.hasTicker) members.push(fill(TICKER, { be: beCls }));
   }
   members.push(useMethod(p, b));
-  if (String(b.onBreak ?? '').trim()) members.push(fill(ON_REMOVE, { code: body(b.onBreak, '            ') }));
+  // A broken block drops what its container holds, before the modder's own break code runs.
+  const drop = be && inventorySize(p, b) > 0 ? fill(DROP_CONTENTS, { be: beCls }) : '';
+  if (drop || String(b.onBreak ?? '').trim()) members.push(fill(ON_REMOVE, { drop, code: body(b.onBreak, '            ') }));
   if (String(b.customMethods ?? '').trim()) members.push(body(b.customMethods, '    '));
   return fill(BLOCK_CLASS, {
     pkg,
@@ -216,51 +220,60 @@ import net.minecraft.world.level.block.entity.BlockEntity;
 import net.minecraft.world.level.block.state.BlockState;
 
 public class {{name}} extends BlockEntity{{implements}} {
-    private final NonNullList<ItemStack> items = NonNullList.withSize({{size}}, ItemStack.EMPTY);
+    private final SimpleContainer inventory = new SimpleContainer({{size}}) {
+        @Override
+        public void setChanged() {
+            super.setChanged();
+            {{name}}.this.setChanged();
+        }
+    };
 
     public {{name}}(BlockPos pos, BlockState state) {
         super(ModBlockEntities.{{field}}.get(), pos, state);
+    }
+    public SimpleContainer getInventory() {
+        return this.inventory;
     }
     public void tick(Level level, BlockPos pos, BlockState state) {
 {{tick}}    }
     @Override
     protected void saveAdditional(CompoundTag tag) {
         super.saveAdditional(tag);
+        NonNullList<ItemStack> items = NonNullList.withSize(this.inventory.getContainerSize(), ItemStack.EMPTY);
+        for (int i = 0; i < items.size(); i++) items.set(i, this.inventory.getItem(i));
         ContainerHelper.saveAllItems(tag, items);
     }
     @Override
     public void load(CompoundTag tag) {
         super.load(tag);
+        NonNullList<ItemStack> items = NonNullList.withSize(this.inventory.getContainerSize(), ItemStack.EMPTY);
         ContainerHelper.loadAllItems(tag, items);
+        for (int i = 0; i < items.size(); i++) this.inventory.setItem(i, items.get(i));
     }
 {{provider}}}
 `;
+/** The screen opens on the block entity's own container, so what is put in stays there. */
 const MENU_PROVIDER = String.raw`    @Override
     public Component getDisplayName() {
         return Component.translatable("gui.{{modId}}.{{gui}}");
     }
     @Override
     public AbstractContainerMenu createMenu(int id, Inventory inv, Player player) {
-        return new {{menu}}(id, inv, new SimpleContainer({{size}}));
+        return new {{menu}}(id, inv, this.inventory);
     }
 `;
 
 export function forgeBlockEntity(p: StudioProject, b: StudioBlock, pkg: string): string {
   const name = cls(b.name, 'BlockEntity');
-  const be = b.blockEntity!;
   const gui = linkedGui(p, b);
-  const size = int(be.inventorySize, 0, 0);
-  const provider = gui
-    ? fill(MENU_PROVIDER, { modId: p.modId, gui: gui.name, menu: cls(gui.name, 'Menu'), size: size || 27 })
-    : '';
   return fill(BLOCK_ENTITY_CLASS, {
     pkg,
     name,
     implements: gui ? ' implements MenuProvider' : '',
-    size,
+    size: inventorySize(p, b),
     field: CONST(b.name),
-    tick: body(be.tickCode),
-    provider,
+    tick: body(b.blockEntity?.tickCode),
+    provider: gui ? fill(MENU_PROVIDER, { modId: p.modId, gui: gui.name, menu: cls(gui.name, 'Menu') }) : '',
   });
 }
 

@@ -1,6 +1,7 @@
 // Forge Java: enchantments, GUI menus and screens, and the client and attribute events.
 import type { GuiScreen, StudioEnchantment, StudioProject } from '../project/types';
 import { javaString, safeName } from './names';
+import { slotsOf } from './forge-blocks';
 import { cls, colour, CONST, enchantmentRarity, gui, int, mainClass } from './java';
 import { each, fill } from './template';
 
@@ -72,7 +73,15 @@ export function forgeEnchantment(_p: StudioProject, e: StudioEnchantment, pkg: s
   });
 }
 
-const slotsOf = (g: GuiScreen) => (g.elements ?? []).filter((e) => e.type === 'slot');
+/**
+ * Where the player's inventory sits: the top left of its first slot frame, from the screen's
+ * "player_inventory" element, else 8 from the left and 82 above the bottom (as the generator).
+ */
+function playerInventory(g: GuiScreen): { x: number; y: number } | null {
+  if (g.showPlayerInventory === false) return null;
+  const e = (g.elements ?? []).find((x) => x.type === 'player_inventory');
+  return e ? { x: gui(e.x, 8), y: gui(e.y, gui(g.height, 166) - 82) } : { x: 8, y: gui(g.height, 166) - 82 };
+}
 
 const MENU_CLASS = String.raw`package {{pkg}}.gui;
 
@@ -121,23 +130,21 @@ const MENU_SLOT = String.raw`        this.addSlot(new Slot(container, {{index}},
 `;
 const PLAYER_INVENTORY = String.raw`        for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 9; ++col)
-                this.addSlot(new Slot(inv, col + row * 9 + 9, 8 + col * 18, {{y}} + row * 18));
+                this.addSlot(new Slot(inv, col + row * 9 + 9, {{x}} + 1 + col * 18, {{y}} + 1 + row * 18));
         for (int col = 0; col < 9; ++col)
-            this.addSlot(new Slot(inv, col, 8 + col * 18, {{hotbar}}));
+            this.addSlot(new Slot(inv, col, {{x}} + 1 + col * 18, {{y}} + 59));
 `;
 
 export function forgeMenu(_p: StudioProject, g: GuiScreen, pkg: string): string {
   const slots = slotsOf(g);
+  const inventory = playerInventory(g);
   return fill(MENU_CLASS, {
     pkg,
     name: cls(g.name, 'Menu'),
     count: slots.length || 27,
     field: CONST(g.name),
     slots: each(slots, (s, index) => fill(MENU_SLOT, { index, x: gui(s.x, 0) + 1, y: gui(s.y, 0) + 1 })),
-    inventory:
-      g.showPlayerInventory !== false
-        ? fill(PLAYER_INVENTORY, { y: gui(g.height, 166) - 82, hotbar: gui(g.height, 166) - 24 })
-        : '',
+    inventory: inventory ? fill(PLAYER_INVENTORY, inventory) : '',
     own: slots.length,
   });
 }
@@ -177,7 +184,13 @@ const TEXTURED_BACKGROUND = String.raw`        g.blit(new ResourceLocation("{{mo
 const DRAWN_BACKGROUND = String.raw`        g.fill(leftPos, topPos, leftPos + imageWidth, topPos + imageHeight, 0xFFC6C6C6);
         g.fill(leftPos, topPos, leftPos + imageWidth, topPos + 1, 0xFFFFFFFF);
         g.fill(leftPos, topPos + imageHeight - 1, leftPos + imageWidth, topPos + imageHeight, 0xFF555555);
-{{slots}}`;
+{{slots}}{{inventory}}`;
+const DRAWN_INVENTORY = String.raw`        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 9; ++col)
+                g.fill(leftPos + {{x}} + col * 18, topPos + {{y}} + row * 18, leftPos + {{x}} + 18 + col * 18, topPos + {{y}} + 18 + row * 18, 0xFF8B8B8B);
+        for (int col = 0; col < 9; ++col)
+            g.fill(leftPos + {{x}} + col * 18, topPos + {{y}} + 58, leftPos + {{x}} + 18 + col * 18, topPos + {{y}} + 76, 0xFF8B8B8B);
+`;
 const DRAWN_SLOT = String.raw`        g.fill(leftPos + {{x}}, topPos + {{y}}, leftPos + {{right}}, topPos + {{bottom}}, 0xFF8B8B8B);
 `;
 const ARROW = String.raw`        g.blit(new ResourceLocation("{{modId}}", "textures/gui/progress_arrow.png"), leftPos + {{x}}, topPos + {{y}}, 0, 0, 24, 17, 24, 17);
@@ -186,12 +199,14 @@ const LABEL = String.raw`        g.drawString(this.font, Component.literal("{{te
 `;
 
 export function forgeScreen(p: StudioProject, g: GuiScreen, pkg: string): string {
+  const inventory = playerInventory(g);
   const background = g.backgroundTexture
     ? fill(TEXTURED_BACKGROUND, { modId: p.modId, gui: g.name })
     : fill(DRAWN_BACKGROUND, {
         slots: each(slotsOf(g), (s) =>
           fill(DRAWN_SLOT, { x: gui(s.x, 0), y: gui(s.y, 0), right: gui(s.x, 0) + 18, bottom: gui(s.y, 0) + 18 }),
         ),
+        inventory: inventory ? fill(DRAWN_INVENTORY, inventory) : '',
       });
   const elements = g.elements ?? [];
   return fill(SCREEN_CLASS, {

@@ -3,6 +3,7 @@ import type { StudioProject } from '../project/types';
 import { javaString } from './names';
 import { cls, CONST, int, mainClass, num } from './java';
 import { eggColours, sizeOf } from './forge-entities';
+import { hasBlockEntity } from './forge-blocks';
 import { placements, type Placement } from './tabs';
 import { each, fill } from './template';
 
@@ -251,7 +252,7 @@ export function forgeMain(p: StudioProject, pkg: string): string {
     has(p.enchantments) && 'ModEnchantments.register(bus);',
     has(p.customSounds) && 'ModSounds.register(bus);',
     has(p.creativeTabs) && 'ModCreativeTabs.register(bus);',
-    p.blocks.some((b) => b.blockEntity) && 'ModBlockEntities.register(bus);',
+    p.blocks.some((b) => hasBlockEntity(p, b)) && 'ModBlockEntities.register(bus);',
     has(guis) && 'ModMenuTypes.register(bus);',
   ].filter((r): r is string => !!r);
   const vanillaTabs = vanillaTabListener(placements(p, true, true));
@@ -341,7 +342,7 @@ export const modBlockEntities = (p: StudioProject, pkg: string) =>
     'ForgeRegistries.BLOCK_ENTITY_TYPES',
     fill(BLOCK_ENTITY_IMPORTS, { pkg }),
     p.blocks
-      .filter((b) => b.blockEntity)
+      .filter((b) => hasBlockEntity(p, b))
       .map((b) => fill(BLOCK_ENTITY_ENTRY, { cls: cls(b.name, 'BlockEntity'), field: CONST(b.name), name: b.name })),
   );
 

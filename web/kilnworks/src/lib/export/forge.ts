@@ -3,7 +3,7 @@
 import type { StudioProject } from '../project/types';
 import { projectCopy, toml, tomlLiteral, writeCustomClasses, writeReadme, writeRunScripts } from './common';
 import { writeAdvancements, writeLootTables, writeOres, writeRecipes } from './data';
-import { forgeBlock, forgeBlockEntity, forgeItem } from './forge-blocks';
+import { forgeBlock, forgeBlockEntity, forgeItem, hasBlockEntity } from './forge-blocks';
 import { forgeEntity, forgeModel, forgeRenderer } from './forge-entities';
 import { forgeEnchantment, forgeMenu, forgeModEvents, forgeScreen } from './forge-extra';
 import {
@@ -212,7 +212,7 @@ function java(out: Out, p: StudioProject): void {
   }
   if (p.customSounds?.length || p.entities.length) out.java(pkg, 'ModSounds', modSounds(p, pkg));
   if (p.creativeTabs?.length) out.java(pkg, 'ModCreativeTabs', modCreativeTabs(p, pkg));
-  const withBe = p.blocks.filter((b) => b.blockEntity);
+  const withBe = p.blocks.filter((b) => hasBlockEntity(p, b));
   if (withBe.length) {
     out.java(pkg, 'ModBlockEntities', modBlockEntities(p, pkg));
     for (const b of withBe)

@@ -2,7 +2,7 @@
 // names that would meet a generated name, and values that cannot become Java. Each finding
 // names the element to change; the native generator refuses the same (RULES.md).
 import type { StudioProject } from '../project/types';
-import { linkedGui, withoutResultReturns } from './forge-blocks';
+import { hasBlockEntity, linkedGui, withoutResultReturns } from './forge-blocks';
 import { blockProps, CONST, endsInReturn } from './java';
 import { safeName, who } from './names';
 import type { Flavour } from './output';
@@ -19,7 +19,7 @@ const REGISTERS: Record<Flavour, Registered[]> = {
     { list: (p) => p.enchantments, field: 'ENCHANTMENTS', owner: who.enchantment },
     { list: (p) => p.customSounds ?? [], field: 'SOUNDS', owner: who.sound },
     { list: (p) => p.creativeTabs ?? [], field: 'CREATIVE_TABS', owner: who.tab },
-    { list: (p) => p.blocks.filter((b) => b.blockEntity), field: 'BLOCK_ENTITIES', owner: who.block },
+    { list: (p) => p.blocks.filter((b) => hasBlockEntity(p, b)), field: 'BLOCK_ENTITIES', owner: who.block },
     { list: (p) => p.guiScreens ?? [], field: 'MENU_TYPES', owner: who.gui },
   ],
   neoforge: [
