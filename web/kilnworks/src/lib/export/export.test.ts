@@ -492,6 +492,12 @@ describe('names', () => {
       'der erzeugte Code und Klasse „ModItems“ würden beide „src/main/java/net/kilnworks/ruby_mod/ModItems.java“ schreiben',
     ],
     [
+      'a tempt item that is no item id',
+      (p: StudioProject) =>
+        (p.entities[2].aiGoals = [{ kind: 'tempt', priority: 4, params: { speed: 1.1, item: 'gluehmod:Glow Gem' } }]),
+      'Entity „piggy“: „gluehmod:Glow Gem“ ist kein Item',
+    ],
+    [
       'a name no file system takes',
       (p: StudioProject) => (p.blocks[0].name = 'a'.repeat(300)),
       `Block „${'a'.repeat(300)}“: der Name ist zu lang – die Datei „Aaaaaaaaaaaaaaaaaaaaaaaa…aaaaaaaaaBlock.class“ hätte 311 Bytes (höchstens 255)`,

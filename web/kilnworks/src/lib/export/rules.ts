@@ -1,6 +1,7 @@
 // What a target cannot hold, found in the normalised document before anything is written:
 // names that would meet a generated name, and values that cannot become Java. Each finding
 // names the element to change; the native generator refuses the same (RULES.md).
+import { temptItemId, temptItemProblem } from '../editors/entity';
 import type { StudioProject } from '../project/types';
 import { hasBlockEntity, linkedGui, withoutResultReturns } from './forge-blocks';
 import { blockProps, CONST, endsInReturn } from './java';
@@ -79,7 +80,23 @@ function returnsBeforeScreen(p: StudioProject, flavour: Flavour): string[] {
     );
 }
 
+/** A tempt goal's item the field would refuse: a typed text that is no item id cannot become Java. */
+function temptItems(p: StudioProject, flavour: Flavour): string[] {
+  if (flavour === 'neoforge') return [];
+  return p.entities.flatMap((e) =>
+    (e.aiGoals ?? [])
+      .filter((g) => g.kind === 'tempt' && String(g.params?.item ?? '').trim() && !temptItemId(g.params?.item))
+      .map((g) => `${who.entity(e.name)}: ${temptItemProblem(g.params?.item)}`),
+  );
+}
+
 /** Every reason the target cannot take the normalised document; none when it can. */
 export function documentProblems(p: StudioProject, flavour: Flavour): string[] {
-  return [...registerFields(p, flavour), ...eggNames(p, flavour), ...propertyNames(p), ...returnsBeforeScreen(p, flavour)];
+  return [
+    ...registerFields(p, flavour),
+    ...eggNames(p, flavour),
+    ...propertyNames(p),
+    ...returnsBeforeScreen(p, flavour),
+    ...temptItems(p, flavour),
+  ];
 }

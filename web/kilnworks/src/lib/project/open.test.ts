@@ -169,6 +169,28 @@ describe('repairing the fields of elements', () => {
   });
 });
 
+describe('goals an older studio wrote', () => {
+  it('the tempt item as a constant becomes its id, and the stored goal code is compiled anew', () => {
+    const old =
+      'this.goalSelector.addGoal(4, new net.minecraft.world.entity.ai.goal.TemptGoal(this, 1.1, net.minecraft.world.item.crafting.Ingredient.of(gluehmod:glow_gem), false));';
+    const r = openProject({
+      id: 'p',
+      entities: [
+        {
+          id: 'e',
+          aiGoals: [{ kind: 'tempt', priority: 4, params: { speed: 1.1, item: 'net.minecraft.world.item.Items.CARROT' } }],
+          customGoals: `${old}\nmine();`,
+        },
+      ],
+    });
+    const e = r.ok ? r.project.entities[0] : null;
+    expect(e?.aiGoals[0].params.item).toBe('minecraft:carrot');
+    expect(e?.customGoals).toContain('new net.minecraft.resources.ResourceLocation("minecraft", "carrot")');
+    expect(e?.customGoals).not.toContain('gluehmod:glow_gem)');
+    expect(e?.customGoals.endsWith('\nmine();')).toBe(true);
+  });
+});
+
 describe('texture library', () => {
   const base = () => newProject({ name: 'T', modId: 't', author: 'a' });
 

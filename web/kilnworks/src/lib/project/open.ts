@@ -5,7 +5,8 @@
 import { DEFAULT_LOADER, DEFAULT_MC_VERSION, newId, nowIso } from './defaults';
 import { repairElement } from './shape';
 import { syncTextureLibrary } from './textures';
-import { ELEMENT_LISTS, REQUIRED_LISTS, type StudioProject } from './types';
+import { entityGoalCode, temptItemId } from '../editors/entity';
+import { ELEMENT_LISTS, REQUIRED_LISTS, type StudioEntity, type StudioProject } from './types';
 
 export type Repaired = { ok: true; project: StudioProject; repairs: string[] } | { ok: false; reason: string };
 
@@ -88,7 +89,24 @@ export function openProject(raw: unknown): Repaired {
   for (const key of TEXT_KEYS) if (p[key] === undefined) p[key] = key === 'version' ? '1.0.0' : '';
   if (p.createdAt === undefined) p.createdAt = nowIso();
   if (p.lastModified === undefined) p.lastModified = p.createdAt;
+  p.entities = (p.entities as StudioEntity[]).map(upgradeGoals);
   return { ok: true, project: syncTextureLibrary(p as StudioProject), repairs: r.repairs };
+}
+
+/**
+ * Goals an older studio wrote: the tempt goal's item as the game's constant becomes its item
+ * id, and the stored goal code, which the generator reads, is compiled anew from the chosen
+ * goals (an old tempt line did not compile), the hand-written lines kept.
+ */
+function upgradeGoals(e: StudioEntity): StudioEntity {
+  if (!Array.isArray(e.aiGoals) || !e.aiGoals.length) return e;
+  const aiGoals = e.aiGoals.map((g) => {
+    const id = g.kind === 'tempt' ? temptItemId(g.params?.item) : null;
+    return id && id !== g.params.item ? { ...g, params: { ...g.params, item: id } } : g;
+  });
+  const customGoals = entityGoalCode({ ...e, aiGoals }, 'mojang');
+  const same = customGoals === e.customGoals && aiGoals.every((g, i) => g === e.aiGoals[i]);
+  return same ? e : { ...e, aiGoals, customGoals };
 }
 
 /** Parses a project file's text; throws the parser's message for text that is not JSON. */
