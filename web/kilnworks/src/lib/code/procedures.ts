@@ -7,6 +7,7 @@ import { newId } from '../project/defaults';
 import { loaderModId } from '../project/names';
 import { isProcedureClass } from './classes';
 import { codeLoader, type CodeLoader } from './loader';
+import { soundJava } from '../catalogue/sounds';
 import { fabricAction, fabricProcedure } from './procedures-fabric';
 
 const ENTITY = 'net.minecraft.world.entity.Entity';
@@ -142,6 +143,9 @@ export function javaString(s: string): string {
     .replace(/\n/g, '\\n');
 }
 
+const playSound = (p: Params, loader: CodeLoader) =>
+  `level.playSound(null, pos, ${soundJava(p.raw('sound'), loader)}, net.minecraft.sounds.SoundSource.PLAYERS, 1.0f, 1.0f);`;
+
 export const ACTIONS: Record<string, ActionKind> = {
   chat: {
     label: 'Chat-Nachricht senden',
@@ -160,7 +164,8 @@ export const ACTIONS: Record<string, ActionKind> = {
   sound: {
     label: 'Sound abspielen',
     params: { sound: 'net.minecraft.sounds.SoundEvents.EXPERIENCE_ORB_PICKUP' },
-    code: (p) => [`level.playSound(null, pos, ${p.raw('sound')}, net.minecraft.sounds.SoundSource.PLAYERS, 1.0f, 1.0f);`],
+    code: (p) => [playSound(p, 'forge')],
+    neo: (p) => [playSound(p, 'neoforge')],
   },
   lightning: {
     label: 'Blitz einschlagen',

@@ -498,6 +498,16 @@ describe('names', () => {
       'Entity „piggy“: „gluehmod:Glow Gem“ ist kein Item',
     ],
     [
+      'an entity sound naming a sound the project does not have',
+      (p: StudioProject) => (p.entities[0].sounds = { hurt: 'custom:gone' }),
+      'Entity „goblin“: der Sound „custom:gone“ ist kein Sound des Projekts',
+    ],
+    [
+      'an entity sound the game does not have',
+      (p: StudioProject) => (p.entities[0].sounds = { ambient: 'entity.creeper.ambient' }),
+      'Entity „goblin“: den Sound „entity.creeper.ambient“ gibt es im Spiel nicht',
+    ],
+    [
       'a name no file system takes',
       (p: StudioProject) => (p.blocks[0].name = 'a'.repeat(300)),
       `Block „${'a'.repeat(300)}“: der Name ist zu lang – die Datei „Aaaaaaaaaaaaaaaaaaaaaaaa…aaaaaaaaaBlock.class“ hätte 311 Bytes (höchstens 255)`,

@@ -2,6 +2,7 @@
 import type { BlockstateProperty, FoodEffect, StudioBlock, StudioEnchantment, StudioItem } from '../project/types';
 import { capitalise, safeName } from './names';
 import { packageSegment } from '../project/names';
+import { soundEvent } from '../catalogue/sounds';
 import { fill } from './template';
 
 /** The mod's Java package: a mod id that is a Java keyword ("class") gets a "_" in front there. */
@@ -163,7 +164,9 @@ export function soundRef(
   if (s.startsWith('custom:')) return own(CONST(safeName(s.slice(7))));
   let id = s.replace(/^minecraft:/, '');
   if (names === 'mojang') id = id.replace(/^(entity|block|item)\./, '');
-  return game(CONST(id.replace(/\./g, '_').replace(/[^A-Za-z0-9_]/g, '_')));
+  const constant = CONST(id.replace(/\./g, '_').replace(/[^A-Za-z0-9_]/g, '_'));
+  // Entities' sound getters want the event: a constant that holds one gives its value.
+  return soundEvent(game(constant), constant, names === 'yarn' ? 'fabric' : 'forge');
 }
 
 const TOOLS: Record<string, string> = {

@@ -75,7 +75,16 @@ function awkward(loader: ModLoader, version: string): StudioProject {
   p.entities[0].onTick = `if (this.${fabric ? 'age' : 'tickCount'} > 0) return;\nreturn;`;
   p.entities[0].onHurt = 'return false;';
   if (!fabric) p.entities[0].onSpawn = 'return data;';
-  return p;
+  // Sounds the game holds as holders of an event, where the event is wanted.
+  p.entities[0].sounds = { ambient: 'block.note_block.pling', hurt: 'entity.creeper.hurt' };
+  const sounds = ['NOTE_BLOCK_PLING', 'GENERIC_EXPLODE', 'AMBIENT_CAVE', 'EXPERIENCE_ORB_PICKUP'];
+  const procedures = sounds.map((s, i) => ({
+    id: `s${i}`,
+    name: `Sound ${s}`,
+    trigger: 'rightClickBlock',
+    actions: [{ kind: 'sound', params: { sound: `net.minecraft.sounds.SoundEvents.${s}` } }],
+  }));
+  return { ...p, ...procedurePatch(p, procedures) };
 }
 
 function write(root: string, project: StudioProject): string[] {

@@ -1,6 +1,7 @@
 // What a target cannot hold, found in the normalised document before anything is written:
 // names that would meet a generated name, and values that cannot become Java. Each finding
 // names the element to change; the native generator refuses the same (RULES.md).
+import { gameHasSound } from '../catalogue/sounds';
 import { temptItemId, temptItemProblem } from '../editors/entity';
 import type { StudioProject } from '../project/types';
 import { hasBlockEntity, linkedGui, withoutResultReturns } from './forge-blocks';
@@ -90,6 +91,23 @@ function temptItems(p: StudioProject, flavour: Flavour): string[] {
   );
 }
 
+/** An entity's sounds must exist: the project's own (the export names it) or the game's. */
+function entitySounds(p: StudioProject, flavour: Flavour): string[] {
+  if (flavour === 'neoforge') return [];
+  const own = new Set((p.customSounds ?? []).map((s) => s.name));
+  return p.entities.flatMap((e) =>
+    (['ambient', 'hurt', 'death'] as const).flatMap((slot) => {
+      const ref = String(e.sounds?.[slot] ?? '').trim();
+      if (!ref) return [];
+      if (ref.startsWith('custom:'))
+        return own.has(safeName(ref.slice(7)))
+          ? []
+          : [`${who.entity(e.name)}: der Sound „${ref}“ ist kein Sound des Projekts`];
+      return gameHasSound(ref) ? [] : [`${who.entity(e.name)}: den Sound „${ref}“ gibt es im Spiel nicht`];
+    }),
+  );
+}
+
 /** Every reason the target cannot take the normalised document; none when it can. */
 export function documentProblems(p: StudioProject, flavour: Flavour): string[] {
   return [
@@ -98,5 +116,6 @@ export function documentProblems(p: StudioProject, flavour: Flavour): string[] {
     ...propertyNames(p),
     ...returnsBeforeScreen(p, flavour),
     ...temptItems(p, flavour),
+    ...entitySounds(p, flavour),
   ];
 }
