@@ -95,7 +95,7 @@ function journey(): StudioProject {
     { ...defaultItem(), name: 'ruby', displayName: 'Rubin', textureUrl: PNG, creativeTab: 'custom:rubin' },
     { ...defaultItem(), name: 'ruby_apple', displayName: 'Rubinapfel', isFood: true, foodHunger: 4, foodSaturation: 0.3 },
   ];
-  const goals = [newGoal('followParent'), { ...newGoal('tempt'), params: { speed: 1.1, item: 'Ruby-Mod:ruby' } }];
+  const goals = [newGoal('followParent'), { ...newGoal('tempt'), params: { speed: 1.1, item: 'ruby_mod:ruby' } }];
   p.entities = [
     {
       ...defaultEntity(),
@@ -137,7 +137,15 @@ function documents(): [string, StudioProject][] {
     .filter((f) => f.endsWith('.json'))
     .sort()
     .map((f) => [f, JSON.parse(fs.readFileSync(path.join(FIXTURES, f), 'utf8')) as StudioProject]);
-  docs.push(['the exporters fixture', fixture('forge')], ["a modder's journey", journey()]);
+  // The item picker offers the project's own items under the mod id as typed ("Ruby-Mod:ruby").
+  const picked = journey();
+  picked.entities[0].aiGoals![1].params.item = 'Ruby-Mod:ruby';
+  picked.entities[0].customGoals = compileGoals(picked.entities[0].aiGoals!, '');
+  docs.push(
+    ['the exporters fixture', fixture('forge')],
+    ["a modder's journey", journey()],
+    ['a tempt item picked from the project', picked],
+  );
   return docs.map(([n, d]) => [n, { ...d, modLoader: 'forge', minecraftVersion: '1.20.1' }]);
 }
 
@@ -224,10 +232,6 @@ const INTENDED: Intended[] = [
     why: 'a tab without a display name: Run\'s Part titles it "Custom Tab", the export with its name',
   },
   {
-    match: /^java: registers block entity type ".*" only in Run$/,
-    why: "Run's Part gives a block that a GUI opens a block entity, so the screen shows the block's own slots; the export gives one only to a block that asks for it",
-  },
-  {
     match: at(D, 'recipes/\\w+\\.json\\.result: members only in Run: "count"$'),
     why: 'Run writes the count 1 of a recipe without one; the export leaves it out, which the game reads as 1',
   },
@@ -264,35 +268,19 @@ const INTENDED: Intended[] = [
   },
   // Faults of the export, for its owner.
   {
-    match:
-      /^(mod id: Run "mod_\w+", export "_\w+"|src\/main\/resources\/META-INF\/mods\.toml \[mods\] modId: Run "mod_\w+", export "_\w+")$/,
-    why: 'a mod id that begins with a digit: the loader takes only one that begins with a letter; Run puts "mod_" in front, the export "_", which the loader refuses',
-    exportFault: true,
-  },
-  {
     match: /^src\/main\/resources\/assets\/MODID\/models\/block\/\w+\.json: members only in Run: "render_type"$/,
     why: "a see-through block: Run's model asks for the cutout render type, the export's asks for none, so the block shows black where it should be clear",
-    exportFault: true,
-  },
-  {
-    match: /^java: tab spawn_eggs lists "\w+_spawn_egg" only in Run$/,
-    why: 'the export lists a spawn egg in no tab, so no one finds it (issue 44, item 9)',
-    exportFault: true,
-  },
-  {
-    match: /^java: tab ("\w+" lists ".*" only in Run|ingredients lists ".*" only in the export)$/,
-    why: "an item in one of the mod's own tabs named as the modder typed the tab (\"custom:My Tab\"): the export looks for the tab's made-safe name and lists the item in the game's tab instead",
-    exportFault: true,
-  },
-  {
-    match: /^java: the export's \w+\.java subscribes for mod "\w+"$/,
-    why: 'a procedure\'s class subscribes for a mod id other than the mod\'s ("rubymod" for "ruby_mod"), so its events never arrive (issue 44, item 10); Run puts the mod\'s own id in',
     exportFault: true,
   },
   {
     match:
       /^src\/main\/resources\/assets\/MODID\/lang\/en_us\.json: members only in the export: "item\.MODID\.\w+_spawn_egg"$/,
     why: 'the export names a spawn egg for an entity that has none (an unused text)',
+    exportFault: true,
+  },
+  {
+    match: /^the export refuses: .*„[^“]*[A-Z-][^“]*:[^“]*“ ist kein Item/,
+    why: "a tempt item the item picker offers for the project's own item carries the mod id as typed (\"Ruby-Mod:ruby\"), as a recipe's does; the export refuses it where its recipes take it, Run reads it as the mod's item",
     exportFault: true,
   },
   {

@@ -8,6 +8,7 @@ import net.minecraft.util.math.Vec3d;
 import net.minecraft.world.World;
 import net.minecraft.entity.damage.DamageSource;
 public abstract class Entity {
+    public int age;
     public float prevYaw;
     public boolean isFireImmune() { throw null; }
     public boolean hasNoGravity() { throw null; }

@@ -7,6 +7,7 @@ import net.minecraft.world.entity.ai.attributes.Attribute;
 import net.minecraft.world.level.Level;
 import net.minecraft.world.phys.Vec3;
 public abstract class LivingEntity extends Entity {
+    public net.minecraft.world.item.ItemStack getItemInHand(net.minecraft.world.InteractionHand hand) { throw null; }
     public float yBodyRot, yHeadRot, xxa, zza;
     protected LivingEntity(EntityType<? extends LivingEntity> type, Level level) { super(type, level); }
     public boolean addEffect(MobEffectInstance effect) { throw null; }
