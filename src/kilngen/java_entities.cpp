@@ -116,6 +116,48 @@ std::optional<std::string> sound_ref(const std::string& s, const std::vector<Sou
   return "ForgeRegistries.SOUND_EVENTS.getValue(new ResourceLocation(" + lit(ns) + ", " + lit(path) + "))";
 }
 
+// The mobs whose sounds the studio's sound picker offers, with the sounds each one has in the
+// game (a creeper only hisses when hurt or dying; some have no step). The page's sound
+// catalogue holds the same table; the side-by-side test of both generators keeps them equal.
+struct MobSounds {
+  std::string_view mob;
+  std::initializer_list<std::string_view> sounds;
+};
+const MobSounds kMobSounds[] = {
+    {"pig", {"ambient", "hurt", "death", "step"}},
+    {"cow", {"ambient", "hurt", "death", "step"}},
+    {"chicken", {"ambient", "hurt", "death", "step"}},
+    {"wolf", {"ambient", "hurt", "death", "step"}},
+    {"zombie", {"ambient", "hurt", "death", "step"}},
+    {"skeleton", {"ambient", "hurt", "death", "step"}},
+    {"spider", {"ambient", "hurt", "death", "step"}},
+    {"creeper", {"hurt", "death"}},
+    {"blaze", {"ambient", "hurt", "death"}},
+    {"enderman", {"ambient", "hurt", "death"}},
+    {"villager", {"ambient", "hurt", "death"}},
+    {"bat", {"ambient", "hurt", "death"}},
+    {"cat", {"ambient", "hurt", "death"}},
+};
+
+// Whether the game has a sound as far as the studio can tell: a sound of one of the picker's
+// mobs ("entity.creeper.ambient") only when that mob makes it; any other name is taken as
+// the modder wrote it.
+bool game_has_sound(std::string_view name) {
+  if (name.starts_with("minecraft:")) name.remove_prefix(10);
+  if (!name.starts_with("entity.")) return true;
+  name.remove_prefix(7);
+  const auto dot = name.find('.');
+  if (dot == std::string_view::npos) return true;
+  const auto mob = name.substr(0, dot), sound = name.substr(dot + 1);
+  const auto word = [](std::string_view w) {
+    return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; });
+  };
+  if (!word(mob) || !word(sound)) return true;
+  for (const auto& m : kMobSounds)
+    if (m.mob == mob) return std::find(m.sounds.begin(), m.sounds.end(), sound) != m.sounds.end();
+  return true;
+}
+
 // A resource location's namespace: its path's characters without "/".
 bool is_namespace(std::string_view s) { return is_resource_location_part(s) && s.find('/') == std::string_view::npos; }
 
@@ -311,6 +353,10 @@ std::string sound_methods(const EntityDoc& e, const std::vector<SoundSource>& de
     if (!ref && name->rfind("custom:", 0) == 0)
       throw AppError::other("Failed to generate: " + owner + ": its " + slot + " sound '" + *name +
                             "' names a sound the project does not have; choose one of its sounds or one of the game's");
+    // A mob sound the game lacks plays nothing; the picker never offers one, so say which.
+    if (ref && name->rfind("custom:", 0) != 0 && !game_has_sound(*name))
+      throw AppError::other("Failed to generate: " + owner + ": its " + slot + " sound '" + *name +
+                            "' is no sound of the game; choose one the sound picker offers");
     if (!ref) continue;  // no sound can have that name: the entity keeps the game's
     s += fill(kSound, {{"signature", signature}, {"ref", *ref}});
   }

@@ -429,7 +429,7 @@ TEST(GeneratedJava, NothingGeneratedFollowsAReturn) {
 }
 
 // A Java keyword as mod id or package part still gives valid packages; an entity's sound
-// names one of the mod's sounds, and one the project does not have stops the run.
+// names one of the mod's sounds, and one the project or the game does not have stops the run.
 TEST(GeneratedJava, KeywordsStayValidAndMissingSoundsAreRefused) {
   quor::testkit::TempDir tmp;
   generate(tmp.path(), R"({"modId":"new","entities":[{"name":"e","sounds":{"hurt":"custom:boom"}}],
@@ -447,6 +447,15 @@ TEST(GeneratedJava, KeywordsStayValidAndMissingSoundsAreRefused) {
             }),
             "Failed to generate: entity 'Cat': its ambient sound 'custom:nothing' names a sound the project does not have; "
             "choose one of its sounds or one of the game's");
+  // A creeper never makes an ambient sound: the game has none to play.
+  quor::testkit::TempDir third;
+  EXPECT_EQ(quor::testkit::error_of([&] {
+              generate(third.path(),
+                       R"({"modId":"mo","entities":[{"name":"Cat","sounds":{"death":"entity.creeper.death",
+                           "ambient":"minecraft:entity.creeper.ambient"}}]})");
+            }),
+            "Failed to generate: entity 'Cat': its ambient sound 'minecraft:entity.creeper.ambient' is no sound of the "
+            "game; choose one the sound picker offers");
 }
 
 // A class compiled from a procedure subscribes for the mod it is part of, whatever mod id

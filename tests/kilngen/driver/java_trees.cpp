@@ -228,7 +228,7 @@ class Docs {
                                   .dump();
     }
     Json sounds;
-    std::vector<std::string> refs = {"entity.zombie.ambient", "Bad Sound!", "entity.creeper.ambient"};
+    std::vector<std::string> refs = {"entity.zombie.ambient", "Bad Sound!", "entity.creeper.hurt"};
     for (const auto& s : d.value("customSounds", Json::array())) refs.push_back("custom:" + s["name"].get<std::string>());
     for (const char* k : {"ambient", "hurt", "death"})
       if (chance(40)) sounds[k] = refs[rng_() % refs.size()];

@@ -15,6 +15,7 @@ import { fixture } from '../export/fixture';
 import { PLACEHOLDER_PNG } from '../export/png';
 import { newAction, procedurePatch } from '../code/procedures';
 import { compileGoals, newGoal } from '../editors/entity';
+import { MOB_SOUNDS } from '../catalogue/sounds';
 import {
   defaultBlock,
   defaultEntity,
@@ -130,6 +131,58 @@ function journey(): StudioProject {
   return { ...p, ...procedurePatch(p, procedures) };
 }
 
+const SOUND_PARTS = ['ambient', 'hurt', 'death', 'step'] as const;
+const STATE = { type: 'boolean' as const, values: ['true', 'false'], defaultValue: 'false' };
+
+/**
+ * Documents neither generator may turn into a mod (each names what to change): names that
+ * would clash in the Java, a sound the project or the game does not have, a name too long
+ * for a file. Every sound of the picker's mobs goes in too, so both sides keep one idea of
+ * which sounds the game has.
+ */
+function refusals(): [string, StudioProject][] {
+  const doc = (extra: Partial<StudioProject>) =>
+    ({
+      ...newProject({ name: 'R', modId: 'r', author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' }),
+      ...extra,
+    }) as StudioProject;
+  const entity = (name: string, ambient: string) => ({ ...defaultEntity(), name, sounds: { ambient } });
+  const sounds = MOB_SOUNDS.flatMap((m) =>
+    SOUND_PARTS.map((part): [string, StudioProject] => [
+      `sound entity.${m.mob}.${part}`,
+      doc({ entities: [entity('e', `entity.${m.mob}.${part}`)] }),
+    ]),
+  );
+  return [
+    [
+      'two state properties of one name',
+      doc({
+        blocks: [
+          {
+            ...defaultBlock(),
+            name: 'b',
+            blockstateProperties: [
+              { name: 'lit', ...STATE },
+              { name: 'Lit', ...STATE },
+            ],
+          },
+        ],
+      }),
+    ],
+    [
+      "an item named like an entity's spawn egg",
+      doc({ items: [{ ...defaultItem(), name: 'foo_spawn_egg' }], entities: [entity('foo', '')] }),
+    ],
+    ['a block named blocks', doc({ blocks: [{ ...defaultBlock(), name: 'blocks' }] })],
+    ['a block named items', doc({ blocks: [{ ...defaultBlock(), name: 'items' }] })],
+    ['an item named items', doc({ items: [{ ...defaultItem(), name: 'items' }] })],
+    ['an entity named entities', doc({ entities: [entity('entities', '')] })],
+    ['a sound of the project that is not there', doc({ entities: [entity('e', 'custom:nothing')] })],
+    ['a name too long for a file', doc({ items: [{ ...defaultItem(), name: 'a'.repeat(300) }] })],
+    ...sounds,
+  ];
+}
+
 /** The documents: the studio's fixtures, the exporters' own and a modder's, all as Forge 1.20.1 projects. */
 function documents(): [string, StudioProject][] {
   const docs: [string, StudioProject][] = fs
@@ -145,6 +198,7 @@ function documents(): [string, StudioProject][] {
     ['the exporters fixture', fixture('forge')],
     ["a modder's journey", journey()],
     ['a tempt item picked from the project', picked],
+    ...refusals(),
   );
   return docs.map(([n, d]) => [n, { ...d, modLoader: 'forge', minecraftVersion: '1.20.1' }]);
 }
@@ -305,13 +359,16 @@ describe.skipIf(!GENERATE)('Run and the Forge export agree on every document', (
       fs.rmSync(path.join(work, 'run'), { recursive: true, force: true });
       const run = runTree(doc, work);
       const exp = exportTree(doc);
+      // Both refusing a document is agreement: each names what to change in its own words.
       const diffs =
-        typeof run === 'string' || typeof exp === 'string'
-          ? [
-              ...(typeof run === 'string' ? [`Run refuses: ${run}`] : []),
-              ...(typeof exp === 'string' ? [`the export refuses: ${exp}`] : []),
-            ]
-          : treeDiff(run, exp, placeholders);
+        typeof run === 'string' && typeof exp === 'string'
+          ? []
+          : typeof run === 'string' || typeof exp === 'string'
+            ? [
+                ...(typeof run === 'string' ? [`Run refuses: ${run}`] : []),
+                ...(typeof exp === 'string' ? [`the export refuses: ${exp}`] : []),
+              ]
+            : treeDiff(run, exp, placeholders);
       for (const d of diffs) {
         const i = INTENDED.findIndex((e) => e.match.test(d));
         if (i < 0) unexplained.push(`${name}: ${d}`);
