@@ -5,6 +5,7 @@
 import type { CustomClass, Procedure, ProcedureAction, StudioProject } from '../project/types';
 import { newId } from '../project/defaults';
 import { loaderModId } from '../project/names';
+import { javaString } from '../export/names';
 import { isProcedureClass } from './classes';
 import { codeLoader, type CodeLoader } from './loader';
 import { soundJava } from '../catalogue/sounds';
@@ -130,17 +131,6 @@ export class Params {
   text(key: string): string {
     return javaString(this.raw(key));
   }
-}
-
-/**
- * Backslash and double quote get a backslash; line breaks, which would end the literal and
- * break the build, are written as escapes too.
- */
-export function javaString(s: string): string {
-  return s
-    .replace(/[\\"]/g, (c) => `\\${c}`)
-    .replace(/\r/g, '\\r')
-    .replace(/\n/g, '\\n');
 }
 
 const playSound = (p: Params, loader: CodeLoader) =>
