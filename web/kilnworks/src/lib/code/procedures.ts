@@ -4,8 +4,8 @@
 // change (and for the target loader on export and migration).
 import type { CustomClass, Procedure, ProcedureAction, StudioProject } from '../project/types';
 import { newId } from '../project/defaults';
-import { javaString } from '../export/names';
 import { loaderModId } from '../project/names';
+import { javaString } from '../export/names';
 import { isProcedureClass } from './classes';
 import { codeLoader, type CodeLoader } from './loader';
 import { soundJava } from '../catalogue/sounds';

@@ -34,7 +34,10 @@ const README = `# {{name}}
 {{lists}}## Testing
 
 1. {{loaderLine}}
-2. Run \`./gradlew runClient\`
+2. This folder has no Gradle wrapper yet. With Gradle installed, run
+   \`gradle wrapper --gradle-version {{gradle}}\` here once: it writes \`gradlew\`,
+   \`gradlew.bat\` and \`gradle/wrapper/gradle-wrapper.jar\`
+3. Run \`./gradlew runClient\` (on Windows \`gradlew runClient\` or \`run_client.bat\`)
 
 ## Building
 
@@ -46,7 +49,12 @@ const README_LIST = `## {{title}}
 
 `;
 
-export function writeReadme(out: Out, p: StudioProject, loaderLine: string): void {
+/**
+ * The read-me, with how to test and build. The archive holds no Gradle wrapper (its jar is
+ * Gradle's own binary, not something the page writes), so the read-me says how to make one
+ * with the Gradle version the build's plugin works with: `gradle` names it.
+ */
+export function writeReadme(out: Out, p: StudioProject, loaderLine: string, gradle: string): void {
   const list = (title: string, lines: string[]) =>
     lines.length ? fill(README_LIST, { title, lines: lines.map((l) => `- ${l}`).join('\n') }) : '';
   const lists =
@@ -80,6 +88,7 @@ export function writeReadme(out: Out, p: StudioProject, loaderLine: string): voi
       modId: p.modId,
       lists,
       loaderLine,
+      gradle,
     }),
   );
 }

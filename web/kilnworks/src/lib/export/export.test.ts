@@ -63,6 +63,15 @@ describe.each(CASES)('the %s export (%s)', (loader, version) => {
   const names = Object.keys(files);
   const modId = 'ruby_mod';
 
+  it("says what makes './gradlew runClient' work, since the archive holds no Gradle wrapper", () => {
+    const readme = strFromU8(files['README.md']);
+    expect(names.some((n) => /(^|\/)gradlew(\.bat)?$|gradle-wrapper\.jar$/.test(n))).toBe(false);
+    expect(readme).toMatch(/`gradle wrapper --gradle-version \d+\.\d+(\.\d+)?` here once[\s\S]*\.\/gradlew runClient/);
+    const wrapper = files['gradle/wrapper/gradle-wrapper.properties'];
+    // Where the archive names a Gradle version, the read-me names the same.
+    if (wrapper) expect(strFromU8(wrapper)).toContain(`gradle-${/--gradle-version ([\d.]+)/.exec(readme)![1]}-bin.zip`);
+  });
+
   it('keeps every path inside the project folders, named from safe names', () => {
     for (const n of names) {
       expect(n.split('/')).not.toContain('..');

@@ -355,9 +355,8 @@ const CUSTOM_RENDERER = String.raw`{{head}}public class {{name}} extends net.min
 {{texture}}}
 `;
 const VANILLA_RENDERER = String.raw`{{head}}public class {{name}} extends net.minecraft.client.render.entity.MobEntityRenderer<{{entity}}, net.minecraft.client.render.entity.model.EntityModel<{{entity}}>> {
-    @SuppressWarnings({"unchecked", "rawtypes"})
     public {{name}}(EntityRendererFactory.Context ctx) {
-        super(ctx, (net.minecraft.client.render.entity.model.EntityModel) new {{model}}(ctx.getPart(EntityModelLayers.{{layer}})), {{shadow}});
+        super(ctx, new {{model}}<>(ctx.getPart(EntityModelLayers.{{layer}})), {{shadow}});
     }
 {{texture}}}
 `;
@@ -382,14 +381,14 @@ const FLAT_RENDERER = String.raw`{{head}}public class {{name}} extends net.minec
     }
 {{texture}}}
 `;
-// In full, as the Forge renderers name them.
+// In full, as the Forge renderers name them; skeleton and zombie on the biped model, as there.
 const VANILLA_MODEL: Record<string, string> = {
   pig: 'net.minecraft.client.render.entity.model.PigEntityModel',
   cow: 'net.minecraft.client.render.entity.model.CowEntityModel',
   chicken: 'net.minecraft.client.render.entity.model.ChickenEntityModel',
   spider: 'net.minecraft.client.render.entity.model.SpiderEntityModel',
-  skeleton: 'net.minecraft.client.render.entity.model.SkeletonEntityModel',
-  zombie: 'net.minecraft.client.render.entity.model.ZombieEntityModel',
+  skeleton: 'net.minecraft.client.render.entity.model.BipedEntityModel',
+  zombie: 'net.minecraft.client.render.entity.model.BipedEntityModel',
   slime: 'net.minecraft.client.render.entity.model.SlimeEntityModel',
 };
 

@@ -27,6 +27,14 @@ function versions(p: StudioProject) {
   };
 }
 
+/** The Gradle version a Loom version is made for (the oldest it accepts, or a close one). */
+export function loomGradle(loom: string): string {
+  const [major, minor] = loom.split(/[.-]/).map(Number);
+  if (major === 0) return minor >= 11 ? '7.6' : '7.3.3';
+  if (major !== 1 || !(minor >= 4)) return '8.1.1';
+  return ({ 4: '8.4', 5: '8.6', 6: '8.8', 7: '8.10.2' } as Record<number, string>)[minor] ?? '8.14.3';
+}
+
 const REG = String.raw`import net.minecraft.registry.Registries;
 import net.minecraft.registry.Registry;
 import net.minecraft.util.Identifier;
@@ -426,7 +434,7 @@ export function exportFabric(p: StudioProject): Out {
   writeAdvancements(out, p, 'fabric');
   writeOres(out, p);
   writeRunScripts(out);
-  writeReadme(out, p, `Install Fabric Loader ${v.loader} for Minecraft ${v.mc}`);
+  writeReadme(out, p, `Install Fabric Loader ${v.loader} for Minecraft ${v.mc}`, loomGradle(v.loom));
   projectCopy(out, p);
   return out;
 }

@@ -372,9 +372,8 @@ const CUSTOM_RENDERER = String.raw`{{head}}public class {{name}} extends net.min
 {{texture}}}
 `;
 const VANILLA_RENDERER = String.raw`{{head}}public class {{name}} extends net.minecraft.client.renderer.entity.MobRenderer<{{entity}}, net.minecraft.client.model.EntityModel<{{entity}}>> {
-    @SuppressWarnings({"unchecked", "rawtypes"})
     public {{name}}(EntityRendererProvider.Context ctx) {
-        super(ctx, (net.minecraft.client.model.EntityModel) new {{model}}(ctx.bakeLayer(ModelLayers.{{layer}})), {{shadow}});
+        super(ctx, new {{model}}<>(ctx.bakeLayer(ModelLayers.{{layer}})), {{shadow}});
     }
 {{texture}}}
 `;
@@ -400,14 +399,17 @@ const FLAT_RENDERER = String.raw`{{head}}public class {{name}} extends net.minec
 {{texture}}}
 `;
 // In full: an entity named like a game model ("pig" with its own model) makes a class PigModel
-// in the entities package, which would hide the game's.
+// in the entities package, which would hide the game's. The skeleton's and zombie's own models
+// take only the game's skeletons and zombies (a mod's entity failed their casts while drawn);
+// their layers are humanoid meshes, which the humanoid model draws for any living entity, as
+// the native generator does. No raw type: javac checks each model's bound on the entity.
 const VANILLA_MODEL: Record<string, string> = {
   pig: 'net.minecraft.client.model.PigModel',
   cow: 'net.minecraft.client.model.CowModel',
   chicken: 'net.minecraft.client.model.ChickenModel',
   spider: 'net.minecraft.client.model.SpiderModel',
-  skeleton: 'net.minecraft.client.model.SkeletonModel',
-  zombie: 'net.minecraft.client.model.ZombieModel',
+  skeleton: 'net.minecraft.client.model.HumanoidModel',
+  zombie: 'net.minecraft.client.model.HumanoidModel',
   slime: 'net.minecraft.client.model.SlimeModel',
 };
 

@@ -256,7 +256,8 @@ export function exportForge(p: StudioProject): Out {
   writeOres(out, p);
   biomeModifiers(out, p);
   writeRunScripts(out);
-  writeReadme(out, p, 'Install Minecraft Forge 1.20.1');
+  // ForgeGradle 5.1 runs on Gradle 7; the legacy NeoForge plugin needs Gradle 8.
+  writeReadme(out, p, 'Install Minecraft Forge 1.20.1', neo ? '8.14.3' : '7.6');
   projectCopy(out, p);
   return out;
 }

@@ -124,7 +124,7 @@ function javacEach(classes: string, root: string): Map<string, string> {
   } catch (e) {
     const err = e as { stdout?: Buffer; stderr?: Buffer };
     out = String(err.stdout ?? '');
-    if (!out.includes('FAIL ')) throw new Error(`${out}${String(err.stderr ?? e)}`);
+    if (!out.includes('FAIL ')) throw new Error(`${out}${String(err.stderr ?? e)}`, { cause: e });
   }
   const failed = new Map<string, string>();
   for (const block of out.split(/^FAIL /m).slice(1)) {

@@ -296,6 +296,6 @@ export function exportNeoForge(project: StudioProject): Out {
   writeSelfDrops(out, p, 'loot_table');
   writeResources(out, { ...p, entities: [] }, 'neoforge');
   writeRunScripts(out, false);
-  writeReadme(out, p, 'Install NeoForge 21.1.241 for Minecraft 1.21.1');
+  writeReadme(out, p, 'Install NeoForge 21.1.241 for Minecraft 1.21.1', '9.2.1'); // as its wrapper properties
   return out;
 }

@@ -235,7 +235,10 @@ function repair(shape: Shape, v: unknown, path: string, repairs: string[]): unkn
       out = changed ? m : v;
       break;
     }
-    default:
+    case 'text':
+    case 'number':
+    case 'flag':
+    case 'scalar':
       out = scalar(shape, v);
   }
   if (out !== v) repairs.push(path);

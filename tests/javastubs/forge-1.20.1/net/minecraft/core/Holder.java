@@ -3,7 +3,7 @@ package net.minecraft.core;
 public interface Holder<T> {
     T value();
     class Reference<T> implements Holder<T> {
-        protected Reference() {}
+        Reference() {}
         @Override
         public T value() { throw null; }
     }

@@ -3,7 +3,7 @@ package net.minecraft.registry.entry;
 public interface RegistryEntry<T> {
     T value();
     class Reference<T> implements RegistryEntry<T> {
-        protected Reference() {}
+        Reference() {}
         @Override
         public T value() { throw null; }
     }
