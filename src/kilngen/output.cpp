@@ -29,15 +29,16 @@ fs::path TreeWriter::checked(std::string_view rel, std::string_view fail_prefix,
   while (start <= rel.size()) {
     auto pos = rel.find('/', start);
     auto part = rel.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start);
-    if (!base::is_safe_file_name(part))
-      throw AppError::other(std::string(fail_prefix) + "unsafe file name '" + std::string(rel) + "'");
     // File systems take names of at most 255 bytes; a longer one fails half-way through the
-    // run with the system's terse message, or in an unpacked archive later.
+    // run with the system's terse message, or in an unpacked archive later. Checked before
+    // the general name rule (which refuses it too) so that the text names the element.
     if (part.size() > kMaxFileName)
       throw AppError::other("Failed to generate: " + (owner.empty() ? std::string("a file") : std::string(owner)) +
                             " would get a file name of " + std::to_string(part.size()) + " bytes ('" +
                             std::string(part.substr(0, 40)) + "...'), more than the " + std::to_string(kMaxFileName) +
                             " a file system allows; give it a shorter name");
+    if (!base::is_safe_file_name(part))
+      throw AppError::other(std::string(fail_prefix) + "unsafe file name '" + std::string(rel) + "'");
     if (pos == std::string_view::npos) break;
     start = pos + 1;
   }
