@@ -1,4 +1,7 @@
 package net.minecraft.world.entity;
+import net.minecraft.world.item.ItemStack;
+import net.minecraft.network.syncher.SynchedEntityData;
+import net.minecraft.nbt.CompoundTag;
 
 import net.minecraft.sounds.SoundEvent;
 import net.minecraft.world.damagesource.DamageSource;
@@ -20,4 +23,11 @@ public abstract class LivingEntity extends Entity {
     public double getAttributeValue(Attribute attribute) { throw null; }
     protected SoundEvent getHurtSound(DamageSource source) { throw null; }
     protected SoundEvent getDeathSound() { throw null; }
+    protected void defineSynchedData(SynchedEntityData.Builder builder) { throw null; }
+    public void readAdditionalSaveData(CompoundTag tag) { throw null; }
+    public void addAdditionalSaveData(CompoundTag tag) { throw null; }
+    public abstract Iterable<ItemStack> getArmorSlots();
+    public abstract ItemStack getItemBySlot(EquipmentSlot slot);
+    public abstract void setItemSlot(EquipmentSlot slot, ItemStack stack);
+    public abstract HumanoidArm getMainArm();
 }
