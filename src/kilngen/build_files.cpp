@@ -1,6 +1,7 @@
 // The Gradle build of a generated mod and its metadata files.
 #include <string>
 
+#include "base/endpoints.h"
 #include "kilngen/steps.h"
 #include "kilngen/template.h"
 #include "kilngen/text.h"
@@ -9,9 +10,20 @@ namespace quor::kilngen {
 
 namespace {
 
-constexpr const char* kForgeMaven = "https://maven.minecraftforge.net";
-constexpr const char* kWrapperJarUrl =
-    "https://raw.githubusercontent.com/gradle/gradle/v7.6.0/gradle/wrapper/gradle-wrapper.jar";
+// The generated build reaches three outside services; like every address of the launcher they
+// come from the endpoints table, so tests point a generated project at local fakes.
+std::string forge_maven() { return base::endpoint_url("forge-maven", "https://maven.minecraftforge.net"); }
+std::string wrapper_jar_url() {
+  return base::endpoint_url("gradle-wrapper",
+                            "https://raw.githubusercontent.com/gradle/gradle/v7.6.0/gradle/wrapper/gradle-wrapper.jar");
+}
+// A properties file writes the colon after the scheme as "\:".
+std::string distribution_url() {
+  std::string url = base::endpoint_url("gradle-distributions",
+                                       "https://services.gradle.org/distributions/gradle-7.6-bin.zip");
+  if (auto colon = url.find(':'); colon != std::string::npos) url.insert(colon, "\\");
+  return url;
+}
 // Published SHA-256 of the Gradle 7.6 wrapper jar and of gradle-7.6-bin.zip.
 constexpr const char* kWrapperJarSha256 = "c5a643cf80162e665cc228f7b16f343fef868e47d3a4836f62e18b7e17ac018a";
 constexpr const char* kDistributionSha256 = "7ba68c54029790ab444b39d7e293d3236b2632631fb5f2e012bb28b4ff669e4b";
@@ -96,7 +108,7 @@ exec java -cp "$WRAPPER_JAR" org.gradle.wrapper.GradleWrapperMain "$@"
 
 constexpr std::string_view kWrapperProperties = R"T(distributionBase=GRADLE_USER_HOME
 distributionPath=wrapper/dists
-distributionUrl=https\://services.gradle.org/distributions/gradle-7.6-bin.zip
+distributionUrl={{url}}
 zipStoreBase=GRADLE_USER_HOME
 zipStorePath=wrapper/dists
 distributionSha256Sum={{sha256}}
@@ -210,7 +222,8 @@ side="BOTH"
 
 std::string build_gradle_text(const Project& p, uint32_t ram) {
   const auto& t = *p.target;
-  return fill(kBuildGradle, {{"forge_maven", kForgeMaven},
+  const auto maven = forge_maven();
+  return fill(kBuildGradle, {{"forge_maven", maven},
                              {"forge_gradle", t.forge_gradle},
                              {"mod_id", p.mod_id},
                              {"java", std::to_string(t.java)},
@@ -240,10 +253,12 @@ void write_build_files(TreeWriter& w, const Project& p, uint32_t ram) {
           "Failed to write gradle.properties: ", kBuild);
   w.make_dirs("run/config", "Failed to create config dir: ");
   w.write("run/config/fml.toml", kFmlToml, "Failed to write fml.toml: ", kBuild);
-  const Slot jar_url{"jar_url", kWrapperJarUrl}, jar_sha256{"jar_sha256", kWrapperJarSha256};
+  const auto url = wrapper_jar_url();
+  const Slot jar_url{"jar_url", url}, jar_sha256{"jar_sha256", kWrapperJarSha256};
   w.write("gradlew.bat", fill(kGradlewBat, {jar_url, jar_sha256}), "Failed to create gradlew: ", kBuild);
   w.write("gradlew", fill(kGradlewSh, {jar_url, jar_sha256}), "Failed to create gradlew: ", kBuild);
-  w.write("gradle/wrapper/gradle-wrapper.properties", fill(kWrapperProperties, {{"sha256", kDistributionSha256}}),
+  w.write("gradle/wrapper/gradle-wrapper.properties",
+          fill(kWrapperProperties, {{"url", distribution_url()}, {"sha256", kDistributionSha256}}),
           "Failed to create gradle-wrapper.properties: ", kBuild);
 }
 

@@ -1,6 +1,7 @@
 // Data and language resources of a generated mod: sounds, recipes, ore generation and the
 // English language file.
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <set>
 
@@ -127,6 +128,51 @@ void write_recipes(TreeWriter& w, const Project& p) {
     const auto id = sanitize_identifier(r.name.value_or("recipe"), "recipe");
     w.write(p.data_dir() + "/recipes/" + id + ".json", *text,
             "Failed to write recipe: ", "recipe '" + r.name.value_or(id) + "'");
+  }
+}
+
+namespace {
+
+// An item id "namespace:path" the game accepts.
+bool item_id(std::string_view s) {
+  const auto colon = s.find(':');
+  if (colon == std::string_view::npos) return false;
+  const auto ns = s.substr(0, colon), path = s.substr(colon + 1);
+  return is_resource_location_part(ns) && ns.find('/') == std::string_view::npos && is_resource_location_part(path);
+}
+
+// What a broken block drops: itself, or for an ore that does not drop itself its drop item
+// in the chosen count; nothing when the explosion that broke it destroys the drop. Without a
+// table the game drops nothing at all, and a block the modder mines in Run would vanish.
+Json block_drops(const Project& p, const BlockDoc& b, const std::string& id) {
+  const auto& o = b.ore;
+  const bool other = b.is_ore && !o.drops_self && item_id(o.custom_drop_item);
+  Json entry = {{"type", "minecraft:item"}, {"name", other ? o.custom_drop_item : p.mod_id + ":" + id}};
+  if (other) {
+    // Whole counts as integers, the way loot tables write them.
+    auto number = [](double v) { return std::trunc(v) == v && std::fabs(v) < 1e15 ? Json(static_cast<int64_t>(v)) : Json(v); };
+    Json count = {{"type", "minecraft:uniform"},
+                  {"min", number(o.custom_drop_count.min)},
+                  {"max", number(o.custom_drop_count.max)}};
+    entry["functions"] = Json::array({Json{{"function", "minecraft:set_count"}, {"count", count}}});
+  }
+  Json pool = {{"rolls", 1},
+               {"bonus_rolls", 0},
+               {"entries", Json::array({entry})},
+               {"conditions", Json::array({Json{{"condition", "minecraft:survives_explosion"}}})}};
+  return {{"type", "minecraft:block"}, {"pools", Json::array({pool})}};
+}
+
+}  // namespace
+
+void write_block_loot(TreeWriter& w, const Project& p) {
+  if (p.blocks.empty()) return;
+  const std::string dir = p.data_dir() + "/loot_tables/blocks";
+  w.make_dirs(dir, "Failed to create loot table dir: ");
+  for (const auto& b : p.blocks) {
+    const auto id = sanitize_identifier(b.name.value_or("block"), "block");
+    w.write(dir + "/" + id + ".json", to_pretty(block_drops(p, b, id)),
+            "Failed to write loot table: ", "block '" + b.name.value_or(id) + "'");
   }
 }
 

@@ -187,8 +187,10 @@ struct Lenient<std::vector<std::pair<std::string, std::string>>> {
   static bool read(const Json& v, std::vector<std::pair<std::string, std::string>>& out);
 };
 
-template <class R>
-R read_lenient(const Json& j) {
+// The fields of a record from `j`; from a document the caller gives up (`J` not const), a
+// member kept as raw JSON is moved out instead of copied.
+template <class R, class J>
+R read_fields(J& j) {
   R r = Record<R>::defaults();
   if (!j.is_object()) return r;
   std::apply(
@@ -197,12 +199,27 @@ R read_lenient(const Json& j) {
           auto it = j.find(fd.key);
           if (it == j.end()) return;
           using M = std::remove_cvref_t<decltype(r.*(fd.member))>;
-          Lenient<M>::read(*it, r.*(fd.member));
+          if constexpr (std::is_same_v<M, Json> && !std::is_const_v<J>)
+            r.*(fd.member) = std::move(*it);
+          else
+            Lenient<M>::read(*it, r.*(fd.member));
         };
         (read(f), ...);
       },
       Record<R>::fields);
   return r;
+}
+
+template <class R>
+R read_lenient(const Json& j) {
+  return read_fields<R>(j);
+}
+
+// As read_lenient, but the members kept as raw JSON (a large document's element lists) are
+// taken from `j`, not copied: nothing is held twice.
+template <class R>
+R take_lenient(Json& j) {
+  return read_fields<R>(j);
 }
 
 // A value of one of the field types read on its own, where its shape decides how it is used.
@@ -245,9 +262,17 @@ struct BlockEntityDoc {
   Snippet tick_code, tick;
 };
 
+// How many of an ore's own drop one block gives.
+struct DropCount {
+  double min = 1, max = 1;
+};
+
 struct OreProperties {
   std::optional<uint64_t> vein_size, veins_per_chunk;
   std::optional<int64_t> min_y, max_y;
+  bool drops_self = true;  // only JSON false gives the ore another drop
+  std::string custom_drop_item;
+  DropCount custom_drop_count;
 };
 
 struct BlockDoc {
@@ -263,6 +288,7 @@ struct BlockDoc {
   std::vector<BlockVariant> variants;
   std::optional<BlockEntityDoc> block_entity;
   OreProperties ore;
+  std::optional<std::string> creative_tab;  // a tab reference; its block item is listed there
 };
 
 // --- items -------------------------------------------------------------------------------
@@ -290,6 +316,7 @@ struct ItemDoc {
 // --- creative tabs, sounds, hand-written classes ---------------------------------------------
 
 struct TabDoc {
+  std::string id;  // elements may name their tab by it
   std::string name = "custom_tab", display_name = "Custom Tab", icon_item;
 };
 
@@ -298,6 +325,7 @@ struct SoundDoc {
 };
 
 struct CustomClassDoc {
+  std::string id;  // "proc_" and the procedure's id for a class compiled from a procedure
   std::optional<std::string> name;
   std::string package_suffix, code;
 };
@@ -380,12 +408,23 @@ struct Record<kilngen::BlockEntityDoc> {
 };
 
 template <>
+struct Record<kilngen::DropCount> {
+  using T = kilngen::DropCount;
+  static constexpr std::string_view name = "drop count";
+  static T defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(field("min", &T::min), field("max", &T::max));
+};
+
+template <>
 struct Record<kilngen::OreProperties> {
   using T = kilngen::OreProperties;
   static constexpr std::string_view name = "ore properties";
   static T defaults() { return {}; }
-  static constexpr auto fields = std::make_tuple(field("veinSize", &T::vein_size), field("veinsPerChunk", &T::veins_per_chunk),
-                                                 field("minY", &T::min_y), field("maxY", &T::max_y));
+  static constexpr auto fields = std::make_tuple(field("veinSize", &T::vein_size),
+                                                 field("veinsPerChunk", &T::veins_per_chunk), field("minY", &T::min_y),
+                                                 field("maxY", &T::max_y), field("dropsSelf", &T::drops_self),
+                                                 field("customDropItem", &T::custom_drop_item),
+                                                 field("customDropCount", &T::custom_drop_count));
 };
 
 template <>
@@ -421,8 +460,8 @@ struct Record<kilngen::TabDoc> {
   using T = kilngen::TabDoc;
   static constexpr std::string_view name = "creative tab";
   static T defaults() { return {}; }
-  static constexpr auto fields = std::make_tuple(field("name", &T::name), field("displayName", &T::display_name),
-                                                 field("iconItem", &T::icon_item));
+  static constexpr auto fields = std::make_tuple(field("id", &T::id), field("name", &T::name),
+                                                 field("displayName", &T::display_name), field("iconItem", &T::icon_item));
 };
 
 template <>
@@ -438,8 +477,8 @@ struct Record<kilngen::CustomClassDoc> {
   using T = kilngen::CustomClassDoc;
   static constexpr std::string_view name = "custom class";
   static T defaults() { return {}; }
-  static constexpr auto fields = std::make_tuple(field("name", &T::name), field("packageSuffix", &T::package_suffix),
-                                                 field("code", &T::code));
+  static constexpr auto fields = std::make_tuple(field("id", &T::id), field("name", &T::name),
+                                                 field("packageSuffix", &T::package_suffix), field("code", &T::code));
 };
 
 template <>
@@ -491,7 +530,7 @@ struct Record<kilngen::BlockDoc> {
       field("textureMode", &T::texture_mode), field("textureUrl", &T::texture_url),
       field("customModelJson", &T::custom_model_json), field("faceTextures", &T::face_textures),
       field("blockstateProperties", &T::properties), field("blockstateVariants", &T::variants),
-      field("blockEntity", &T::block_entity), field("oreProperties", &T::ore));
+      field("blockEntity", &T::block_entity), field("oreProperties", &T::ore), field("creativeTab", &T::creative_tab));
 };
 
 }  // namespace quor

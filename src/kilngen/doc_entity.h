@@ -15,9 +15,11 @@ struct EntitySounds {
 };
 
 // One goal the entity editor's goal list switched on; its Java line is already part of
-// `customGoals`, the kind tells what the class must be for that line to compile.
+// `customGoals`, the kind tells what the class must be for that line to compile, and the
+// parameters what the line was made of (the tempt goal's item).
 struct GoalChoice {
   std::string kind;
+  Json params;
 };
 
 struct EntityDoc {
@@ -32,6 +34,7 @@ struct EntityDoc {
   Snippet on_spawn, on_death, on_tick, on_hurt, custom_goals, custom_methods, custom_imports, full_java_override;
   bool spawn_egg = true;  // only JSON false leaves the egg out
   std::string egg_primary, egg_secondary;
+  std::optional<std::string> spawn_egg_tab;  // a tab reference; the egg is listed there
   std::vector<GoalChoice> ai_goals;
 };
 
@@ -281,7 +284,7 @@ struct Record<kilngen::GoalChoice> {
   using T = kilngen::GoalChoice;
   static constexpr std::string_view name = "goal";
   static T defaults() { return {}; }
-  static constexpr auto fields = std::make_tuple(field("kind", &T::kind));
+  static constexpr auto fields = std::make_tuple(field("kind", &T::kind), field("params", &T::params));
 };
 
 template <>
@@ -300,7 +303,7 @@ struct Record<kilngen::EntityDoc> {
       field("customMethods", &T::custom_methods), field("customImports", &T::custom_imports),
       field("fullJavaOverride", &T::full_java_override), field("spawnEgg", &T::spawn_egg),
       field("spawnEggPrimaryColor", &T::egg_primary), field("spawnEggSecondaryColor", &T::egg_secondary),
-      field("aiGoals", &T::ai_goals));
+      field("spawnEggTab", &T::spawn_egg_tab), field("aiGoals", &T::ai_goals));
 };
 
 }  // namespace quor

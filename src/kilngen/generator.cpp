@@ -75,6 +75,7 @@ GenerateSummary generate_project(const GenerateRequest& req) {
   write_entity_assets(w, p, run);
   write_gui_assets(w, p, run);
   write_recipes(w, p);
+  write_block_loot(w, p);
   write_ore_features(w, p);
   write_lang(w, p, run);
 

@@ -5,6 +5,7 @@
 
 #include "base/failure.h"
 #include "base/fileio.h"
+#include "kilngen/java_names.h"
 #include "kilngen/naming.h"
 #include "util/text.h"
 
@@ -108,13 +109,12 @@ EntityDoc read_entity(const Json& entity, const std::optional<std::filesystem::p
   return read_lenient<EntityDoc>(merged);
 }
 
-// Reads each entry of an array member (a non-object entry as {}) and then frees it: the
+// Reads each entry of an element list (a non-object entry as {}) and then frees it: the
 // typed view takes the entry's texts while the document lets go of them.
 template <class Read>
-void take_objects(Json& d, const char* key, Read read) {
-  auto it = d.find(key);
-  if (it == d.end() || !it->is_array()) return;
-  for (auto& e : *it) {
+void take_objects(Json& list, Read read) {
+  if (!list.is_array()) return;
+  for (auto& e : list) {
     read(e.is_object() ? e : empty_object());
     e = Json();
   }
@@ -124,30 +124,29 @@ void take_objects(Json& d, const char* key, Read read) {
 
 Project read_project(Json doc, const std::optional<std::filesystem::path>& override_dir) {
   Project p;
-  if (!doc.is_object()) doc = Json::object();
-  Json& d = doc;
-  if (auto m = opt_text(d, "modId"))
-    p.chosen_mod_id = *m;
-  else
-    p.chosen_mod_id = text_or(d, "id", "kilnworks_default");
+  auto d = take_lenient<ProjectDoc>(doc);
+  // An empty modId counts as given; only a missing or non-text one falls back to `id`.
+  p.chosen_mod_id = d.mod_id ? *d.mod_id : d.id.value_or("kilnworks_default");
   // The loader refuses a mod id that does not start with a letter or is a single character.
   p.mod_id = loader_mod_id(sanitize_identifier(p.chosen_mod_id, "kilnworks_default"));
   p.main_class = to_pascal_case(p.mod_id);
   if (util::is_ascii_digit(p.main_class[0])) p.main_class.insert(p.main_class.begin(), '_');
+  // A mod called "string" or "math" keeps its id; its class must not hide Java's own.
+  if (java_lang_type(p.main_class)) p.main_class += "Mod";
   // The package must be a Java name even for an id like "3d" or "new"; the mod id itself
   // stays as typed in every resource path.
   p.package = "net.kilnworks." + java_package_segment(p.mod_id);
-  p.display_name = text_or(d, "name", "Kilnworks Mod");
-  p.minecraft_version = text_or(d, "minecraftVersion", "1.20.1");
+  p.display_name = d.name;
+  p.minecraft_version = d.minecraft_version;
   p.target = &forge_target_for(p.minecraft_version);
-  take_objects(d, "blocks", [&](const Json& b) { p.blocks.push_back(read_lenient<BlockDoc>(b)); });
-  take_objects(d, "items", [&](const Json& it) { p.items.push_back(read_lenient<ItemDoc>(it)); });
-  take_objects(d, "entities", [&](const Json& e) { p.entities.push_back(read_entity(e, override_dir)); });
-  take_objects(d, "recipes", [&](const Json& r) { p.recipes.push_back(read_lenient<RecipeDoc>(r)); });
-  take_objects(d, "guiScreens", [&](const Json& g) { p.gui_screens.push_back(read_lenient<GuiDoc>(g)); });
-  take_objects(d, "creativeTabs", [&](const Json& t) { p.creative_tabs.push_back(read_lenient<TabDoc>(t)); });
-  take_objects(d, "customSounds", [&](const Json& s) { p.custom_sounds.push_back(read_lenient<SoundDoc>(s)); });
-  take_objects(d, "customClasses", [&](const Json& c) { p.custom_classes.push_back(read_lenient<CustomClassDoc>(c)); });
+  take_objects(d.blocks, [&](const Json& b) { p.blocks.push_back(read_lenient<BlockDoc>(b)); });
+  take_objects(d.items, [&](const Json& it) { p.items.push_back(read_lenient<ItemDoc>(it)); });
+  take_objects(d.entities, [&](const Json& e) { p.entities.push_back(read_entity(e, override_dir)); });
+  take_objects(d.recipes, [&](const Json& r) { p.recipes.push_back(read_lenient<RecipeDoc>(r)); });
+  take_objects(d.gui_screens, [&](const Json& g) { p.gui_screens.push_back(read_lenient<GuiDoc>(g)); });
+  take_objects(d.creative_tabs, [&](const Json& t) { p.creative_tabs.push_back(read_lenient<TabDoc>(t)); });
+  take_objects(d.custom_sounds, [&](const Json& s) { p.custom_sounds.push_back(read_lenient<SoundDoc>(s)); });
+  take_objects(d.custom_classes, [&](const Json& c) { p.custom_classes.push_back(read_lenient<CustomClassDoc>(c)); });
   p.override_dir = override_dir;
   return p;
 }

@@ -44,6 +44,14 @@ std::string element_owner(const char* kind, const std::optional<std::string>& na
 // else `def`. Zero, negative and absurd sizes never reach a division or an allocation.
 int64_t texture_dimension(const Json& v, int64_t def);
 
+// The document's own keys. The element lists stay as stored: each element is read on its own
+// (an entity with its override file merged in first).
+struct ProjectDoc {
+  std::optional<std::string> mod_id, id;
+  std::string name = "Kilnworks Mod", minecraft_version = "1.20.1";
+  Json blocks, items, entities, recipes, gui_screens, creative_tabs, custom_sounds, custom_classes;
+};
+
 struct Project {
   std::string chosen_mod_id;  // as typed, before sanitising (console line only)
   std::string mod_id;
@@ -75,3 +83,21 @@ struct Project {
 Project read_project(Json doc, const std::optional<std::filesystem::path>& override_dir = std::nullopt);
 
 }  // namespace quor::kilngen
+
+namespace quor {
+
+template <>
+struct Record<kilngen::ProjectDoc> {
+  using T = kilngen::ProjectDoc;
+  static constexpr std::string_view name = "project";
+  static T defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(field("modId", &T::mod_id), field("id", &T::id), field("name", &T::name),
+                                                 field("minecraftVersion", &T::minecraft_version), field("blocks", &T::blocks),
+                                                 field("items", &T::items), field("entities", &T::entities),
+                                                 field("recipes", &T::recipes), field("guiScreens", &T::gui_screens),
+                                                 field("creativeTabs", &T::creative_tabs),
+                                                 field("customSounds", &T::custom_sounds),
+                                                 field("customClasses", &T::custom_classes));
+};
+
+}  // namespace quor

@@ -23,7 +23,7 @@ struct MainParts {
   std::string tab_section;
   std::vector<std::string> client_setup_lines;
   bool has_tabs = false, has_menus = false, has_block_entities = false, has_entities = false;
-  std::string creative;  // vanilla-tab placement inside addCreative
+  std::string creative;  // the game's tabs' contents inside addCreative
   std::string fuel;
   std::string entity_events;  // the ModEvents class
   std::string block_classes;
@@ -60,8 +60,9 @@ struct JavaOutput {
 std::vector<BlockInfo> block_infos(const Project& p);
 // Appends one line of a user's import text to the collected imports (each line once).
 void add_custom_imports(std::string& collected, const std::string& lines);
-// True when a snippet's last statement line is already a return.
-bool ends_with_return(std::string_view code);
+// True when a snippet's last statement line ends the method (a return or a throw), so no
+// generated statement may follow it.
+bool ends_abruptly(std::string_view code);
 // The import line of a generated class.
 std::string java_import(std::string_view name);
 // A class or field name made from an id: "_" in front when it would start with a digit.
@@ -93,7 +94,10 @@ const std::vector<const char*>& entity_imports();
 void java_blocks(const Project& p, const std::vector<BlockInfo>& infos, MainParts& m);
 void java_items(const Project& p, MainParts& m);
 void java_entities(const Project& p, MainParts& m);
-void java_tabs_and_sounds(const Project& p, MainParts& m, const std::optional<std::filesystem::path>& override_dir);
+// The custom tabs and where every block item, item and spawn egg is listed; run after the
+// blocks, items and entities have claimed their fields.
+void java_tabs(const Project& p, MainParts& m);
+void java_sounds(const Project& p, MainParts& m, const std::optional<std::filesystem::path>& override_dir);
 void java_guis_and_block_entities(const Project& p, const std::vector<BlockInfo>& infos, MainParts& m, JavaOutput& out);
 std::string java_main_class(const Project& p, const MainParts& m);
 

@@ -30,13 +30,14 @@ void add_custom_imports(std::string& collected, const std::string& lines) {
   }
 }
 
-// True when the snippet already ends in a return statement.
-bool ends_with_return(std::string_view code) {
+// True when the snippet's last statement ends the method (a return or a throw): generated
+// code after it could never run, which javac refuses as an unreachable statement.
+bool ends_abruptly(std::string_view code) {
   auto lines = util::split_lines(code);
   for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
     auto t = util::trim_ascii(*it);
     if (t.empty() || t.substr(0, 2) == "//") continue;
-    return t.substr(0, 7) == "return " || t == "return;";
+    return t.substr(0, 7) == "return " || t == "return;" || t.substr(0, 6) == "throw ";
   }
   return false;
 }
@@ -298,20 +299,19 @@ std::string placement_code(const std::vector<StateProp>& props) {
 }
 
 // What a right click does: the user's statements, and the linked screen opened after them
-// (whose own return ends the method); without a screen the click succeeds unless the
-// statements already return.
+// (whose own return ends the method) unless the statements end the method themselves;
+// without a screen the click succeeds unless the statements already return.
 std::string use_code(const Project& p, const BlockInfo& bi) {
   const auto& right_click = bi.block->on_right_click.code;
   if (right_click.empty() && !bi.linked_gui) return {};
   std::string body;
   if (bi.linked_gui) {
-    if (!right_click.empty())
-      if (auto kept = indent_lines(drop_result_returns(right_click), 12); !kept.empty())
-        body = fill(kSnippet, {{"code", kept}});
-    body += open_screen_code(p, bi);
+    const auto kept = right_click.empty() ? std::string() : drop_result_returns(right_click);
+    if (!kept.empty()) body = fill(kSnippet, {{"code", indent_lines(kept, 12)}});
+    if (!ends_abruptly(kept)) body += open_screen_code(p, bi);
   } else {
     body = fill(kSnippet, {{"code", indent_lines(right_click, 12)}});
-    if (!ends_with_return(right_click)) body += kUseSucceeds;
+    if (!ends_abruptly(right_click)) body += kUseSucceeds;
   }
   return fill(kUse, {{"body", body}});
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
+#include "base/error.h"
 #include "base/failure.h"
 #include "base/fileio.h"
 #include "kilngen/java.h"
@@ -114,6 +116,109 @@ std::optional<std::string> sound_ref(const std::string& s, const std::vector<Sou
   return "ForgeRegistries.SOUND_EVENTS.getValue(new ResourceLocation(" + lit(ns) + ", " + lit(path) + "))";
 }
 
+// The mobs whose sounds the studio's sound picker offers, with the sounds each one has in the
+// game (a creeper only hisses when hurt or dying; some have no step). The page's sound
+// catalogue holds the same table; the side-by-side test of both generators keeps them equal.
+struct MobSounds {
+  std::string_view mob;
+  std::initializer_list<std::string_view> sounds;
+};
+const MobSounds kMobSounds[] = {
+    {"pig", {"ambient", "hurt", "death", "step"}},
+    {"cow", {"ambient", "hurt", "death", "step"}},
+    {"chicken", {"ambient", "hurt", "death", "step"}},
+    {"wolf", {"ambient", "hurt", "death", "step"}},
+    {"zombie", {"ambient", "hurt", "death", "step"}},
+    {"skeleton", {"ambient", "hurt", "death", "step"}},
+    {"spider", {"ambient", "hurt", "death", "step"}},
+    {"creeper", {"hurt", "death"}},
+    {"blaze", {"ambient", "hurt", "death"}},
+    {"enderman", {"ambient", "hurt", "death"}},
+    {"villager", {"ambient", "hurt", "death"}},
+    {"bat", {"ambient", "hurt", "death"}},
+    {"cat", {"ambient", "hurt", "death"}},
+};
+
+// Whether the game has a sound as far as the studio can tell: a sound of one of the picker's
+// mobs ("entity.creeper.ambient") only when that mob makes it; any other name is taken as
+// the modder wrote it.
+bool game_has_sound(std::string_view name) {
+  if (name.starts_with("minecraft:")) name.remove_prefix(10);
+  if (!name.starts_with("entity.")) return true;
+  name.remove_prefix(7);
+  const auto dot = name.find('.');
+  if (dot == std::string_view::npos) return true;
+  const auto mob = name.substr(0, dot), sound = name.substr(dot + 1);
+  const auto word = [](std::string_view w) {
+    return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; });
+  };
+  if (!word(mob) || !word(sound)) return true;
+  for (const auto& m : kMobSounds)
+    if (m.mob == mob) return std::find(m.sounds.begin(), m.sounds.end(), sound) != m.sounds.end();
+  return true;
+}
+
+// A resource location's namespace: its path's characters without "/".
+bool is_namespace(std::string_view s) { return is_resource_location_part(s) && s.find('/') == std::string_view::npos; }
+
+constexpr std::string_view kGameItemField = "net.minecraft.world.item.Items.";
+constexpr std::string_view kWheat = "net.minecraft.world.item.Items.WHEAT";
+
+// An item a goal names, as Forge code. The studio stores an item id ("minecraft:wheat",
+// "ruby_mod:glow_gem"; without a namespace the game's), older documents the game's field
+// ("net.minecraft.world.item.Items.WHEAT"). An item of this mod is its field; any other is
+// looked up by its id, which compiles whatever the game has. Nothing for a text that is
+// neither.
+std::optional<std::string> item_expression(std::string_view text, const Project& p) {
+  std::string ns = "minecraft", path;
+  if (text.starts_with(kGameItemField)) {
+    path = util::lower_ascii(text.substr(kGameItemField.size()));
+    if (!is_namespace(path) || path.find_first_of(".-") != std::string::npos) return std::nullopt;
+  } else if (auto colon = text.find(':'); colon != std::string_view::npos) {
+    ns = std::string(text.substr(0, colon));
+    path = std::string(text.substr(colon + 1));
+    if (ns == p.chosen_mod_id) ns = p.mod_id;  // the studio writes the project's id as typed
+  } else {
+    path = std::string(text);
+  }
+  if (!is_namespace(ns) || !is_resource_location_part(path)) return std::nullopt;
+  if (ns == p.mod_id) {
+    for (const auto& it : p.items)
+      if (sanitize_identifier(it.name.value_or("item"), "item") == path) return java_class_name(to_upper(path)) + ".get()";
+    for (const auto& b : p.blocks)
+      if (sanitize_identifier(b.name.value_or("block"), "block") == path)
+        return java_class_name(to_upper(path)) + "_ITEM.get()";
+  }
+  return "net.minecraftforge.registries.ForgeRegistries.ITEMS.getValue(new net.minecraft.resources.ResourceLocation(" +
+         lit(ns) + ", " + lit(path) + "))";
+}
+
+// The goal lines of an entity. The studio compiles each chosen goal into `customGoals` with
+// its parameters as typed; the tempt goal's item goes in as the item's id, which is no Java,
+// so the generator writes the item's code in its place. An item that is no item at all
+// stops the run, naming the entity.
+std::string goal_code(const Project& p, const EntityDoc& e, const std::string& owner) {
+  std::string code = e.custom_goals.code;
+  for (const auto& g : e.ai_goals) {
+    if (g.kind != "tempt") continue;
+    std::string text;
+    if (g.params.is_object())
+      if (auto item = g.params.find("item"); item != g.params.end() && item->is_string())
+        text = util::trim_ascii(item->get_ref<const std::string&>());
+    if (text.empty()) text = kWheat;
+    auto expr = item_expression(text, p);
+    if (!expr)
+      throw AppError::other("Failed to generate: " + owner + ": the tempt goal's item '" + text +
+                            "' is no item id; choose an item such as minecraft:wheat");
+    const std::string compiled = "Ingredient.of(" + text + ")";
+    for (size_t at = code.find(compiled); at != std::string::npos; at = code.find(compiled, at + 1)) {
+      code.replace(at, compiled.size(), "Ingredient.of(" + *expr + ")");
+      at += expr->size();
+    }
+  }
+  return code;
+}
+
 // A double argument: whole values beyond Java's int range need a decimal point to be a literal.
 std::string double_literal(double v) {
   auto s = shortest_decimal(v);
@@ -161,7 +266,7 @@ constexpr std::string_view kStartState = R"T(            if (this.level().isClie
 constexpr std::string_view kTick = R"T(        @Override
         public void tick() {
             super.tick();
-{{code}}{{starts}}        }
+{{before}}{{code}}{{after}}        }
 )T";
 
 constexpr std::string_view kDrops = R"T(        @Override
@@ -194,23 +299,29 @@ constexpr std::string_view kHostileGoals = R"T(            this.goalSelector.add
 constexpr std::string_view kHurt = R"T(        @Override
         public boolean hurt(DamageSource source, float amount) {
 {{code}}
-            return super.hurt(source, amount);
-        }
+{{after}}        }
+)T";
+
+constexpr std::string_view kHurtGoesOn = R"T(            return super.hurt(source, amount);
 )T";
 
 constexpr std::string_view kSpawn = R"T(        @Override
         public net.minecraft.world.entity.SpawnGroupData finalizeSpawn(net.minecraft.world.level.ServerLevelAccessor level, net.minecraft.world.DifficultyInstance difficulty, net.minecraft.world.entity.MobSpawnType reason, net.minecraft.world.entity.SpawnGroupData spawnData, net.minecraft.nbt.CompoundTag dataTag) {
             net.minecraft.world.entity.SpawnGroupData result = super.finalizeSpawn(level, difficulty, reason, spawnData, dataTag);
 {{code}}
-            return result;
-        }
+{{after}}        }
+)T";
+
+constexpr std::string_view kSpawnGoesOn = R"T(            return result;
 )T";
 
 constexpr std::string_view kDie = R"T(        @Override
         public void die(DamageSource source) {
 {{code}}
-            super.die(source);
-        }
+{{after}}        }
+)T";
+
+constexpr std::string_view kDieGoesOn = R"T(            super.die(source);
 )T";
 
 std::string drop_lines(const EntityDoc& e) {
@@ -227,29 +338,46 @@ std::string drop_lines(const EntityDoc& e) {
   return lines.empty() ? "" : fill(kDrops, {{"lines", lines}});
 }
 
-std::string sound_methods(const EntityDoc& e, const std::vector<SoundSource>& declared) {
-  const std::pair<const std::string*, const char*> kinds[] = {{&e.sounds.ambient, "getAmbientSound()"},
-                                                              {&e.sounds.hurt, "getHurtSound(DamageSource src)"},
-                                                              {&e.sounds.death, "getDeathSound()"}};
+std::string sound_methods(const EntityDoc& e, const std::vector<SoundSource>& declared, const std::string& owner) {
+  const std::tuple<const std::string*, const char*, const char*> kinds[] = {{&e.sounds.ambient, "getAmbientSound()",
+                                                                             "ambient"},
+                                                                            {&e.sounds.hurt,
+                                                                             "getHurtSound(DamageSource src)", "hurt"},
+                                                                            {&e.sounds.death, "getDeathSound()", "death"}};
   std::string s;
-  for (const auto& [name, signature] : kinds) {
+  for (const auto& [name, signature, slot] : kinds) {
     if (name->empty()) continue;
     auto ref = sound_ref(*name, declared);
-    if (!ref) continue;  // the entity keeps the game's default sound
+    // One of the mod's own sounds that the project does not have would be a field that is
+    // not there; the modder chose it, so the run says which.
+    if (!ref && name->rfind("custom:", 0) == 0)
+      throw AppError::other("Failed to generate: " + owner + ": its " + slot + " sound '" + *name +
+                            "' names a sound the project does not have; choose one of its sounds or one of the game's");
+    // A mob sound the game lacks plays nothing; the picker never offers one, so say which.
+    if (ref && name->rfind("custom:", 0) != 0 && !game_has_sound(*name))
+      throw AppError::other("Failed to generate: " + owner + ": its " + slot + " sound '" + *name +
+                            "' is no sound of the game; choose one the sound picker offers");
+    if (!ref) continue;  // no sound can have that name: the entity keeps the game's
     s += fill(kSound, {{"signature", signature}, {"ref", *ref}});
   }
   return s;
 }
 
+// A hook's statements, then the generated rest of the method unless the statements end
+// the method themselves (the rest could never run: javac refuses it).
+std::string hook(std::string_view tmpl, const Snippet& code, std::string_view goes_on) {
+  return fill(tmpl, {{"code", indent_lines(code.code, 12)}, {"after", ends_abruptly(code.code) ? "" : goes_on}});
+}
+
 std::string hook_methods(const EntityDoc& e) {
   std::string s;
-  if (!e.on_hurt.empty()) s += fill(kHurt, {{"code", indent_lines(e.on_hurt.code, 12)}});
-  if (!e.on_spawn.empty()) s += fill(kSpawn, {{"code", indent_lines(e.on_spawn.code, 12)}});
-  if (!e.on_death.empty()) s += fill(kDie, {{"code", indent_lines(e.on_death.code, 12)}});
+  if (!e.on_hurt.empty()) s += hook(kHurt, e.on_hurt, kHurtGoesOn);
+  if (!e.on_spawn.empty()) s += hook(kSpawn, e.on_spawn, kSpawnGoesOn);
+  if (!e.on_death.empty()) s += hook(kDie, e.on_death, kDieGoesOn);
   return s;
 }
 
-std::string entity_class(const EntityDoc& e, const std::string& cls, const std::vector<Anim>& anims,
+std::string entity_class(const Project& p, const EntityDoc& e, const std::string& cls, const std::vector<Anim>& anims,
                          const std::vector<SoundSource>& declared, JavaNames& names, const std::string& owner) {
   std::string state_fields, starts;
   for (const auto& a : anims)
@@ -259,12 +387,18 @@ std::string entity_class(const EntityDoc& e, const std::string& cls, const std::
       starts += fill(kStartState, {{"state", a.state}});
     }
   std::string tick;
-  if (!starts.empty() || !e.on_tick.empty())
-    tick = fill(kTick, {{"code", e.on_tick.empty() ? "" : indent_lines(e.on_tick.code, 12) + "\n"}, {"starts", starts}});
+  if (!starts.empty() || !e.on_tick.empty()) {
+    // The animations start after the hook's statements, or before them when those end the
+    // method, so they still start.
+    const bool ends = ends_abruptly(e.on_tick.code);
+    tick = fill(kTick, {{"before", ends ? starts : ""},
+                        {"code", e.on_tick.empty() ? "" : indent_lines(e.on_tick.code, 12) + "\n"},
+                        {"after", ends ? "" : starts}});
+  }
   std::string goals;
   if (e.hostile || !e.custom_goals.empty())
     goals = fill(kGoals,
-                 {{"hostile", e.hostile ? kHostileGoals : ""}, {"custom", indent_lines_terminated(e.custom_goals.code)}});
+                 {{"hostile", e.hostile ? kHostileGoals : ""}, {"custom", indent_lines_terminated(goal_code(p, e, owner))}});
   const auto& extra = e.custom_methods.code;
   const bool animal = needs_animal(e);
   return fill(kEntityClass, {{"cls", cls},
@@ -277,7 +411,7 @@ std::string entity_class(const EntityDoc& e, const std::string& cls, const std::
                              {"attack", double_literal(e.attack_damage)},
                              {"armor", double_literal(e.armor)},
                              {"drops", drop_lines(e)},
-                             {"sounds", sound_methods(e, declared)},
+                             {"sounds", sound_methods(e, declared, owner)},
                              {"goals", goals},
                              {"hooks", hook_methods(e)},
                              {"custom_methods", extra.empty() ? "" : "\n" + indent_lines(extra, 8) + "\n"}});
@@ -457,7 +591,7 @@ void java_entities(const Project& p, MainParts& m) {
     std::string override_text = e.full_java_override.code;
     if (override_text.empty() && p.override_dir)
       if (auto over = base::read_file(*p.override_dir / "entity_java_overrides" / (id + ".java"))) override_text = *over;
-    classes += override_text.empty() ? entity_class(e, cls, anims, declared, m.names, owner) : "\n" + override_text + "\n";
+    classes += override_text.empty() ? entity_class(p, e, cls, anims, declared, m.names, owner) : "\n" + override_text + "\n";
     if (e.spawn_egg) {
       m.names.field("the main class", upper + "_SPAWN_EGG", owner + " (its spawn egg)");
       m.spawn_egg_fields += fill(kSpawnEgg, {{"upper", upper},

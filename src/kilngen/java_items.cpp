@@ -1,5 +1,5 @@
 // Items in the main class: registrations with their properties, tools, armour, food,
-// the nested item classes with behaviour, the fuel handler and vanilla-tab placement.
+// the nested item classes with behaviour and the fuel handler.
 #include <cmath>
 #include <limits>
 #include <map>
@@ -86,22 +86,6 @@ std::string effect(const std::string& e) {
       {"water_breathing", "WATER_BREATHING"},
   };
   return "MobEffects." + lookup(m, e, "MOVEMENT_SPEED");
-}
-
-// The vanilla tab of a creative-tab text; anything unknown lands in INGREDIENTS.
-std::string vanilla_tab(const std::string& t) {
-  static const std::map<std::string, std::string> m = {
-      {"combat", "COMBAT"},
-      {"building_blocks", "BUILDING_BLOCKS"},
-      {"colored_blocks", "COLORED_BLOCKS"},
-      {"natural_blocks", "NATURAL_BLOCKS"},
-      {"functional_blocks", "FUNCTIONAL_BLOCKS"},
-      {"redstone_blocks", "REDSTONE_BLOCKS"},
-      {"tools_and_utilities", "TOOLS_AND_UTILITIES"},
-      {"food_and_drinks", "FOOD_AND_DRINKS"},
-      {"spawn_eggs", "SPAWN_EGGS"},
-  };
-  return "CreativeModeTabs." + lookup(m, t, "INGREDIENTS");
 }
 
 // A whole number for Java's int: fractions cut, saturated to the 32-bit range.
@@ -198,14 +182,16 @@ constexpr std::string_view kRightClick = R"T(        @Override
 constexpr std::string_view kAttack = R"T(        @Override
         public boolean hurtEnemy(ItemStack stack, net.minecraft.world.entity.LivingEntity target, net.minecraft.world.entity.LivingEntity attacker) {
 {{code}}
-            return super.hurtEnemy(stack, target, attacker);
-        }
+{{result}}        }
 )T";
 
 constexpr std::string_view kTooltip = R"T(            tips.add(Component.literal("{{text}}"));
 )T";
 
 constexpr std::string_view kUseSucceeds = R"T(            return InteractionResultHolder.sidedSuccess(stack, level.isClientSide);
+)T";
+
+constexpr std::string_view kAttackGoesOn = R"T(            return super.hurtEnemy(stack, target, attacker);
 )T";
 
 constexpr std::string_view kCustomMethods = R"T(
@@ -224,9 +210,10 @@ std::string item_methods(const ItemDoc& it) {
   const bool anim = use_animation_applies(it);
   if (anim) s += fill(kUseAnimation, {{"duration", java_int(*it.use_duration)}, {"animation", use_anim(it.use_animation)}});
   if (const auto& rc = it.on_right_click.code; !rc.empty() && !anim) {
-    s += fill(kRightClick, {{"code", indent_lines(rc, 12)}, {"result", ends_with_return(rc) ? "" : kUseSucceeds}});
+    s += fill(kRightClick, {{"code", indent_lines(rc, 12)}, {"result", ends_abruptly(rc) ? "" : kUseSucceeds}});
   }
-  if (const auto& atk = it.on_attack.code; !atk.empty()) s += fill(kAttack, {{"code", indent_lines(atk, 12)}});
+  if (const auto& atk = it.on_attack.code; !atk.empty())
+    s += fill(kAttack, {{"code", indent_lines(atk, 12)}, {"result", ends_abruptly(atk) ? "" : kAttackGoesOn}});
   return s;
 }
 
@@ -242,13 +229,6 @@ constexpr std::string_view kItemField =
 )T";
 
 constexpr std::string_view kFuelCheck = R"T(        if (event.getItemStack().is({{field}}.get())) event.setBurnTime({{ticks}});
-)T";
-
-constexpr std::string_view kVanillaTab = R"T(        if (event.getTabKey() == {{tab}}) {
-{{accepts}}        }
-)T";
-
-constexpr std::string_view kTabAccept = R"T(            event.accept({{field}}.get());
 )T";
 
 // How an item is constructed: armour, a tool of its tier, its own class or a plain item.
@@ -280,8 +260,6 @@ std::string item_construct(const ItemDoc& it, const std::string& id, const std::
 }  // namespace
 
 void java_items(const Project& p, MainParts& m) {
-  // Tab texts in first-seen order so the same document always gives the same class.
-  std::vector<std::pair<std::string, std::vector<std::string>>> tabs;
   for (const auto& it : p.items) {
     const auto id = sanitize_identifier(it.name.value_or("item"), "item");
     const auto field = java_class_name(to_upper(id));
@@ -289,22 +267,11 @@ void java_items(const Project& p, MainParts& m) {
     m.names.field("the main class", field, owner);
     m.item_fields += fill(kItemField,
                           {{"field", field}, {"id", java_string_content(id)}, {"construct", item_construct(it, id, owner, m)}});
-    const auto tab = it.creative_tab.value_or("ingredients");
-    if (!tab.starts_with("custom:")) {
-      auto found = std::find_if(tabs.begin(), tabs.end(), [&](auto& e) { return e.first == tab; });
-      if (found == tabs.end()) found = tabs.insert(tabs.end(), {tab, {}});
-      found->second.push_back(field);
-    }
     if (auto burn = it.burn_time; burn && *burn > 0) {
       m.fuel_import = true;
       m.fuel += fill(kFuelCheck, {{"field", field}, {"ticks", java_int(*burn)}});
     }
     add_custom_imports(m.custom_imports, it.custom_imports.code);
-  }
-  for (const auto& [tab, fields] : tabs) {
-    std::string accepts;
-    for (const auto& f : fields) accepts += fill(kTabAccept, {{"field", f}});
-    m.creative += fill(kVanillaTab, {{"tab", vanilla_tab(tab)}, {"accepts", accepts}});
   }
 }
 

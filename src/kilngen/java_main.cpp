@@ -65,45 +65,6 @@ std::string imports(const Names& names) {
   return s;
 }
 
-// The icon of a custom tab. An item of this mod is its field; any other item is looked up by
-// its registry name, so a name the game does not know gives an empty icon instead of code
-// that cannot compile.
-constexpr std::string_view kDiamond = "net.minecraft.world.item.Items.DIAMOND";
-constexpr std::string_view kItemByName =
-    R"T(ForgeRegistries.ITEMS.getValue(new net.minecraft.resources.ResourceLocation("{{namespace}}", "{{path}}")))T";
-
-std::string tab_icon(const Project& p, const TabDoc& tab, const std::vector<std::string>& fields) {
-  const auto& icon = tab.icon_item;
-  if (!icon.empty()) {
-    auto first = icon.find(':'), last = icon.rfind(':');
-    std::string ns = first == std::string::npos ? p.mod_id : icon.substr(0, first);
-    std::string path = last == std::string::npos ? icon : icon.substr(last + 1);
-    if (ns != "minecraft") {
-      for (const auto& it : p.items)
-        if (sanitize_identifier(it.name.value_or("item"), "item") == path) return java_class_name(to_upper(path)) + ".get()";
-      for (const auto& b : p.blocks)
-        if (sanitize_identifier(b.name.value_or("block"), "block") == path)
-          return java_class_name(to_upper(path)) + "_ITEM.get()";
-    }
-    if (!is_resource_location_part(ns) || !is_resource_location_part(path)) return std::string(kDiamond);
-    return fill(kItemByName, {{"namespace", ns}, {"path", path}});
-  }
-  if (!fields.empty()) return fields.front() + ".get()";
-  return std::string(kDiamond);
-}
-
-constexpr std::string_view kTabRegister =
-    R"T(    public static final DeferredRegister<CreativeModeTab> CREATIVE_MODE_TABS = DeferredRegister.create(net.minecraft.core.registries.Registries.CREATIVE_MODE_TAB, MODID);
-)T";
-
-constexpr std::string_view kTab =
-    R"T(    public static final RegistryObject<CreativeModeTab> {{field}} = CREATIVE_MODE_TABS.register("{{id}}", () -> CreativeModeTab.builder().title(Component.translatable("itemGroup." + MODID + ".{{id}}")).icon(() -> new ItemStack({{icon}})).displayItems((params, output) -> {
-{{accepts}}    }).build());
-)T";
-
-constexpr std::string_view kTabAccept = R"T(        output.accept({{field}}.get());
-)T";
-
 constexpr std::string_view kSoundRegister =
     R"T(    public static final DeferredRegister<net.minecraft.sounds.SoundEvent> SOUND_EVENTS = DeferredRegister.create(ForgeRegistries.SOUND_EVENTS, MODID);
 )T";
@@ -116,26 +77,7 @@ constexpr std::string_view kSound =
 
 std::string java_import(std::string_view name) { return fill(kImport, {{"name", name}}); }
 
-void java_tabs_and_sounds(const Project& p, MainParts& m, const std::optional<std::filesystem::path>& override_dir) {
-  if (!p.creative_tabs.empty()) {
-    m.tab_section += kTabRegister;
-    for (const auto& t : p.creative_tabs) {
-      const auto& name = t.name;
-      // Items find their tab by the name as typed; the game wants a plain registry name.
-      const auto id = tab_id(name);
-      const auto field = "TAB_" + to_upper(id);
-      m.names.field("the main class", field, "creative tab '" + name + "'");
-      std::vector<std::string> fields;
-      std::string accepts;
-      for (const auto& it : p.items)
-        if (in_custom_tab(name, it.creative_tab)) {
-          fields.push_back(java_class_name(to_upper(sanitize_identifier(it.name.value_or("item"), "item"))));
-          accepts += fill(kTabAccept, {{"field", fields.back()}});
-        }
-      m.tab_section += fill(kTab, {{"field", field}, {"id", id}, {"icon", tab_icon(p, t, fields)}, {"accepts", accepts}});
-    }
-    m.has_tabs = true;
-  }
+void java_sounds(const Project& p, MainParts& m, const std::optional<std::filesystem::path>& override_dir) {
   auto sounds = collect_sounds(p, override_dir, nullptr);
   if (!sounds.empty()) {
     m.sound_section += kSoundRegister;
@@ -184,15 +126,6 @@ public class {{main_class}} {
     }
 
     private void addCreative(BuildCreativeModeTabContentsEvent event) {
-        if (event.getTabKey() == CreativeModeTabs.BUILDING_BLOCKS) {
-            for (RegistryObject<Block> block : BLOCKS.getEntries()) {
-                for (RegistryObject<Item> item : ITEMS.getEntries()) {
-                    if (item.get() instanceof BlockItem blockItem && blockItem.getBlock() == block.get()) {
-                        event.accept(item.get());
-                    }
-                }
-            }
-        }
 {{creative}}    }
 
     @SubscribeEvent
@@ -292,6 +225,7 @@ std::string simple_name(std::string_view qualified) {
 void reserve_generated_names(const Project& p, const std::vector<BlockInfo>& infos, bool sounds, JavaNames& n) {
   const std::string main = "the main class";
   const char* gen = JavaNames::kGenerated;
+  n.nest_in(p.main_class);
   for (const char* f : {"MODID", "LOGGER", "BLOCKS", "ITEMS"}) n.field(main, f, gen);
   if (sounds) n.field(main, "SOUND_EVENTS", gen);
   if (!p.entities.empty()) n.field(main, "ENTITIES", gen);
@@ -329,7 +263,8 @@ JavaOutput build_java(const Project& p, const std::optional<std::filesystem::pat
   java_blocks(p, infos, m);
   java_items(p, m);
   java_entities(p, m);
-  java_tabs_and_sounds(p, m, override_dir);
+  java_tabs(p, m);
+  java_sounds(p, m, override_dir);
   java_guis_and_block_entities(p, infos, m, out);
   out.main_class = java_main_class(p, m);
   return out;
@@ -341,6 +276,21 @@ constexpr std::string_view kCustomClass = R"T(package {{package}};
 
 {{code}}
 )T";
+
+// The studio compiles a procedure into a class that subscribes to the game's events for a mod
+// id it derived itself when it compiled the class ("Ruby-Mod" gave "rubymod"); the loader only
+// hands events to subscribers of the mod it loads, so such a class gets this mod's id.
+std::string with_own_mod_id(std::string code, const std::string& mod_id) {
+  for (size_t at = code.find("EventBusSubscriber("); at != std::string::npos; at = code.find("EventBusSubscriber(", at + 1)) {
+    const size_t end = code.find(')', at);
+    const size_t key = code.find("modid", at);
+    if (key == std::string::npos || key > end) continue;
+    const size_t open = code.find('"', key), close = open == std::string::npos ? open : code.find('"', open + 1);
+    if (close == std::string::npos || close > end || code.find_first_not_of(" =", key + 5) != open) continue;
+    code.replace(open + 1, close - open - 1, mod_id);
+  }
+  return code;
+}
 
 }  // namespace
 
@@ -354,7 +304,9 @@ void write_custom_classes(TreeWriter& w, const Project& p) {
       dir += "/" + java_package_segment(sgm);
     }
     w.make_dirs(dir, "Failed to create custom class dir: ");
-    const auto text = fill(kCustomClass, {{"package", package}, {"code", strip_package_line(c.code)}});
+    auto code = strip_package_line(c.code);
+    if (c.id.starts_with("proc_")) code = with_own_mod_id(std::move(code), p.mod_id);
+    const auto text = fill(kCustomClass, {{"package", package}, {"code", code}});
     w.write(dir + "/" + cls + ".java", text, "Failed to write custom class " + cls + ": ", "custom class '" + cls + "'");
   }
 }

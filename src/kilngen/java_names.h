@@ -9,6 +9,11 @@
 
 namespace quor::kilngen {
 
+// Whether a class of java.lang has this name. Every class sees those names unqualified, so a
+// class of the mod's own package named so hides them: the generated code's String, Override
+// and SuppressWarnings, and whatever a snippet uses, would name the mod's class instead.
+bool java_lang_type(std::string_view name);
+
 class JavaNames {
  public:
   // The owner the generator's own members and imports are claimed under.
@@ -19,12 +24,17 @@ class JavaNames {
   // become files, and Windows does not tell "RubyOre" from "Rubyore".
   void field(const std::string& scope, const std::string& name, const std::string& owner);
   void type(const std::string& name, const std::string& owner);
+  // The class the generated classes are nested in: their class files are named
+  // "Outer$Name.class" (and "Outer$Name$1.class" for a class inside them), which must fit a
+  // file name, so a type name that would not is refused.
+  void nest_in(const std::string& outer) { outer_ = outer; }
 
  private:
   void claim(std::map<std::string, std::string>& taken, const std::string& key, const std::string& name,
              const std::string& scope, const std::string& owner);
   std::map<std::string, std::map<std::string, std::string>> fields_;  // scope -> name -> owner
   std::map<std::string, std::string> types_;                          // folded name -> owner
+  std::string outer_;
 };
 
 }  // namespace quor::kilngen

@@ -24,11 +24,19 @@ std::string fold(std::string_view rel) {
 
 fs::path TreeWriter::full(std::string_view rel) const { return root_ / base::utf8_path(rel); }
 
-fs::path TreeWriter::checked(std::string_view rel, std::string_view fail_prefix) const {
+fs::path TreeWriter::checked(std::string_view rel, std::string_view fail_prefix, std::string_view owner) const {
   size_t start = 0;
   while (start <= rel.size()) {
     auto pos = rel.find('/', start);
     auto part = rel.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start);
+    // File systems take names of at most 255 bytes; a longer one fails half-way through the
+    // run with the system's terse message, or in an unpacked archive later. Checked before
+    // the general name rule (which refuses it too) so that the text names the element.
+    if (part.size() > kMaxFileName)
+      throw AppError::other("Failed to generate: " + (owner.empty() ? std::string("a file") : std::string(owner)) +
+                            " would get a file name of " + std::to_string(part.size()) + " bytes ('" +
+                            std::string(part.substr(0, 40)) + "...'), more than the " + std::to_string(kMaxFileName) +
+                            " a file system allows; give it a shorter name");
     if (!base::is_safe_file_name(part))
       throw AppError::other(std::string(fail_prefix) + "unsafe file name '" + std::string(rel) + "'");
     if (pos == std::string_view::npos) break;
@@ -38,7 +46,7 @@ fs::path TreeWriter::checked(std::string_view rel, std::string_view fail_prefix)
 }
 
 void TreeWriter::make_dirs(std::string_view rel, std::string_view fail_prefix) const {
-  auto p = checked(rel, fail_prefix);
+  auto p = checked(rel, fail_prefix, "");
   if (auto ec = platform::make_directories(p)) throw AppError::other(std::string(fail_prefix) + describe_error(ec));
 }
 
@@ -50,7 +58,7 @@ void TreeWriter::claim(std::string_view rel, std::string_view owner) {
 }
 
 void TreeWriter::write(std::string_view rel, std::string_view bytes, std::string_view fail_prefix, std::string_view owner) {
-  auto p = checked(rel, fail_prefix);
+  auto p = checked(rel, fail_prefix, owner);
   claim(rel, owner);
   std::error_code ec;
   platform::File out = platform::File::create(p, {}, ec);
@@ -62,7 +70,7 @@ void TreeWriter::write(std::string_view rel, std::string_view bytes, std::string
 }
 
 void TreeWriter::copy_in(const fs::path& from, std::string_view rel, std::string_view fail_prefix, std::string_view owner) {
-  auto p = checked(rel, fail_prefix);
+  auto p = checked(rel, fail_prefix, owner);
   claim(rel, owner);
   if (auto ec = platform::copy_file_bytes(from, p)) throw AppError::other(std::string(fail_prefix) + describe_error(ec));
   std::error_code ec;

@@ -11,6 +11,9 @@
 
 namespace quor::kilngen {
 
+// The longest name of one file or folder that file systems take, in bytes.
+inline constexpr size_t kMaxFileName = 255;
+
 class TreeWriter {
  public:
   explicit TreeWriter(std::filesystem::path root) : root_(std::move(root)) {}
@@ -30,7 +33,7 @@ class TreeWriter {
 
  private:
   void claim(std::string_view rel, std::string_view owner);
-  std::filesystem::path checked(std::string_view rel, std::string_view fail_prefix) const;
+  std::filesystem::path checked(std::string_view rel, std::string_view fail_prefix, std::string_view owner) const;
 
   std::filesystem::path root_;
   std::unordered_map<std::string, std::string> owners_;  // case-folded path -> element

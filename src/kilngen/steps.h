@@ -34,6 +34,8 @@ void write_item_assets(TreeWriter& w, const Project& p, RunState& run);
 void write_entity_assets(TreeWriter& w, const Project& p, RunState& run);
 void write_gui_assets(TreeWriter& w, const Project& p, RunState& run);
 void write_recipes(TreeWriter& w, const Project& p);
+// What each block drops when broken (data/<mod id>/loot_tables/blocks/<id>.json).
+void write_block_loot(TreeWriter& w, const Project& p);
 void write_ore_features(TreeWriter& w, const Project& p);
 void write_lang(TreeWriter& w, const Project& p, RunState& run);
 

@@ -7,8 +7,9 @@
 #include "base/error.h"
 #include "base/failure.h"
 #include "base/runtime.h"
-#include "util/text.h"
+#include "kilnrun/run_outcome.h"
 #include "platform/tracked_children.h"
+#include "util/text.h"
 
 namespace quor::kilnrun {
 
@@ -27,6 +28,9 @@ struct Slot {
   platform::TrackedChildren client;
   std::mutex turn;
   std::atomic<uint64_t> generation{0};
+  // What the tracked run has shown so far; told when the studio ends it.
+  std::mutex outcome_mu;
+  std::shared_ptr<RunOutcome> outcome;
 };
 Slot& slot() {
   static auto* s = new Slot;
@@ -54,25 +58,36 @@ std::string exit_status_text(std::optional<int32_t> code, std::optional<int> sig
 std::unique_lock<std::mutex> dev_client_turn() { return std::unique_lock(slot().turn); }
 
 std::optional<uint32_t> end_dev_client(std::chrono::milliseconds grace) {
+  {
+    std::lock_guard lk(slot().outcome_mu);
+    if (slot().outcome) slot().outcome->stopped_by_studio();
+  }
   auto ended = slot().client.end_all(grace);
   if (ended.empty()) return std::nullopt;
   return ended.front();
 }
 
-void track_dev_client(std::unique_ptr<platform::ChildProcess> child, const std::shared_ptr<base::EventSink>& sink) {
+void track_dev_client(std::unique_ptr<platform::ChildProcess> child, const std::shared_ptr<base::EventSink>& sink,
+                      const std::string& project_path) {
   const std::string request = "gradle-" + std::to_string(++slot().generation);
+  auto outcome = std::make_shared<RunOutcome>(project_path);
+  {
+    std::lock_guard lk(slot().outcome_mu);
+    slot().outcome = outcome;
+  }
   platform::WatchOptions o;
-  o.line = [sink, request](platform::OutputStream s, std::string_view raw) {
+  o.line = [sink, request, outcome](platform::OutputStream s, std::string_view raw) {
     std::string l = util::utf8_lossy(raw);
+    outcome->see(l);
     std::fprintf(stderr, "%s%s\n", s == platform::OutputStream::Out ? "[Gradle] " : "[Gradle ERR] ", l.c_str());
     emit(*sink, request, "gradle-output", l);
   };
   o.max_line = kMaxGradleLine;
   o.reader_grace = kReaderGrace;
   o.start_thread = base::spawn_thread;
-  o.ended = [sink, request](const platform::ChildEnd& end) {
+  o.ended = [sink, request, outcome](const platform::ChildEnd& end) {
     std::string msg = end.wait_error ? "Fehler: " + describe_error(end.wait_error)
-                                     : "Minecraft beendet (Exit: " + exit_status_text(end.code, end.signal) + ")";
+                                     : outcome->exit_message(exit_status_text(end.code, end.signal));
     std::fprintf(stderr, "%s\n", msg.c_str());
     emit(*sink, request, "gradle-exit", msg);
   };

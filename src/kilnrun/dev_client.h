@@ -27,8 +27,10 @@ std::unique_lock<std::mutex> dev_client_turn();
 std::optional<uint32_t> end_dev_client(std::chrono::milliseconds grace = std::chrono::seconds(5));
 
 // Tracks `child` (already started) and starts its two output readers and its exit watcher.
-// Every event of this client carries the request id "gradle-<generation>".
-void track_dev_client(std::unique_ptr<platform::ChildProcess> child, const std::shared_ptr<base::EventSink>& sink);
+// Every event of this client carries the request id "gradle-<generation>". `project_path`
+// is named in the end's text when the run stops before the game started.
+void track_dev_client(std::unique_ptr<platform::ChildProcess> child, const std::shared_ptr<base::EventSink>& sink,
+                      const std::string& project_path);
 
 // Test hook: the process id in the slot.
 std::optional<uint32_t> tracked_dev_client();

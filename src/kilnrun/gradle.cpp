@@ -104,7 +104,7 @@ std::string launch_minecraft(const std::string& project_path, const std::string&
     throw AppError::other("Failed to launch Minecraft: " + system_text(e));
   }
   const uint32_t pid = child->pid();
-  track_dev_client(std::move(child), sink);
+  track_dev_client(std::move(child), sink, base::path_utf8(project));
   return "Gradle gestartet (PID: " + std::to_string(pid) + ")";
 }
 

@@ -98,6 +98,31 @@ Golden empty_mod() {
   return {"empty", "{}", files};
 }
 
+// What a block drops when broken: itself, unless the explosion that broke it destroys the drop.
+std::string self_drop(const std::string& item) {
+  return R"({
+  "type": "minecraft:block",
+  "pools": [
+    {
+      "rolls": 1,
+      "bonus_rolls": 0,
+      "entries": [
+        {
+          "type": "minecraft:item",
+          "name": ")" +
+         item + R"("
+        }
+      ],
+      "conditions": [
+        {
+          "condition": "minecraft:survives_explosion"
+        }
+      ]
+    }
+  ]
+})";
+}
+
 Golden blocks() {
   std::string doc = kGoldenBlocks;
   const std::string a = "src/main/resources/assets/gems/";
@@ -155,6 +180,8 @@ Golden blocks() {
            "  \"block.gems.statue\": \"statue\"\n"
            "}"},
       });
+  for (const char* b : {"ruby_ore", "glass_pane", "dice", "lamp", "statue"})
+    files[d + "loot_tables/blocks/" + b + ".json"] = self_drop(std::string("gems:") + b);
   files = with(files, d,
                {
                    {"worldgen/configured_feature/ruby_ore_ore.json", R"({
@@ -332,4 +359,25 @@ TEST(GoldenTree, DuplicateSoundNamesAreReported) {
   ASSERT_EQ(sum.warnings.size(), 1u);
   EXPECT_NE(sum.warnings[0].find("boom!"), std::string::npos);
   EXPECT_EQ(sum.recipes, 6u);
+}
+
+// An ore that does not drop itself drops its drop item in the chosen count; a drop that is
+// no item id, or one of a block that is no ore, leaves the block dropping itself.
+TEST(GoldenTree, OreDropsItsDropItem) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"name":"o","isOre":true,"oreProperties":{"dropsSelf":false,"customDropItem":"minecraft:diamond",
+          "customDropCount":{"min":2,"max":5}}})",
+       R"({"type":"minecraft:item","name":"minecraft:diamond","functions":[{"function":"minecraft:set_count",
+          "count":{"type":"minecraft:uniform","min":2,"max":5}}]})"},
+      {R"({"name":"o","isOre":true,"oreProperties":{"dropsSelf":false,"customDropItem":"Diamond"}})",
+       R"({"type":"minecraft:item","name":"mo:o"})"},
+      {R"({"name":"o","oreProperties":{"dropsSelf":false,"customDropItem":"minecraft:diamond"}})",
+       R"({"type":"minecraft:item","name":"mo:o"})"},
+  };
+  for (const auto& [block, entry] : cases) {
+    quor::testkit::TempDir tmp;
+    generate(tmp.path(), std::string(R"({"modId":"mo","blocks":[)") + block + "]}");
+    auto table = quor::parse_strict(slurp(tmp.path() / "src/main/resources/data/mo/loot_tables/blocks/o.json"));
+    EXPECT_EQ(table["pools"][0]["entries"][0], quor::parse_strict(entry)) << block;
+  }
 }

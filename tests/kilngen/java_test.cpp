@@ -3,10 +3,12 @@
 // hand-written classes.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include "base/json.h"
 #include "gen_fixture.h"
+#include "../kit/scoped.h"
 
 using namespace kilntest;
 using quor::testkit::slurp;
@@ -92,7 +94,7 @@ TEST(GeneratedJava, StatementsPerFeature) {
         "public static final RegistryObject<net.minecraft.sounds.SoundEvent> BOOM = SOUND_EVENTS.register(\"boom\", () -> "
         "net.minecraft.sounds.SoundEvent.createVariableRangeEvent(new net.minecraft.resources.ResourceLocation(MODID, "
         "\"boom\")));"},
-       {"output.accept(X.get());", "event.accept(X.get());"}},
+       {"output.accept(X.get());"}},
       {R"({"modId":"mo","entities":[{"name":"Fire Golem"}]})",
        "Mo.java",
        {"public static final RegistryObject<EntityType<FireGolemEntity>> FIRE_GOLEM = ENTITIES.register(\"fire_golem\", () "
@@ -283,6 +285,195 @@ TEST(GeneratedJava, StatementsPerFeature) {
     for (const auto& no : c.absent)
       EXPECT_EQ(text.find(no), std::string::npos) << c.file << " of " << c.doc << "\nholds: " << no;
   }
+}
+
+namespace {
+
+// What each creative tab of a main class lists: the game's tabs by their constant
+// ("INGREDIENTS"), the mod's own by their field ("TAB_GEMS"); each a list of fields.
+std::map<std::string, std::vector<std::string>> tab_contents(const std::string& text) {
+  std::map<std::string, std::vector<std::string>> out;
+  auto collect = [&](const std::string& tab, size_t from, size_t to, const std::string& call) {
+    auto& list = out[tab];
+    for (size_t at = text.find(call, from); at < to; at = text.find(call, at + 1)) {
+      size_t b = at + call.size(), e = text.find(".get()", b);
+      list.push_back(text.substr(b, e - b));
+    }
+  };
+  const std::string game = "if (event.getTabKey() == CreativeModeTabs.";
+  for (size_t at = text.find(game); at != std::string::npos; at = text.find(game, at + 1)) {
+    size_t b = at + game.size(), e = text.find(')', b);
+    collect(text.substr(b, e - b), e, text.find("        }", e), "event.accept(");
+  }
+  const std::string own = "public static final RegistryObject<CreativeModeTab> ";
+  for (size_t at = text.find(own); at != std::string::npos; at = text.find(own, at + 1)) {
+    size_t b = at + own.size(), e = text.find(' ', b);
+    collect(text.substr(b, e - b), e, text.find("}).build());", e), "output.accept(");
+  }
+  return out;
+}
+
+}  // namespace
+
+// Every block item, item and spawn egg is listed in one tab: the mod's own tab its reference
+// names (by "custom:" and name, by the tab's id or by its bare name), else the game's tab it
+// names, else the tab of its kind; a reference to a tab that does not exist falls back too.
+TEST(GeneratedJava, EveryBlockItemItemAndSpawnEggIsInOneTab) {
+  using Tabs = std::map<std::string, std::vector<std::string>>;
+  const std::pair<const char*, Tabs> cases[] = {
+      {R"({"modId":"mo","blocks":[{"name":"a"},{"name":"b","creativeTab":"combat"}],
+          "items":[{"name":"i"},{"name":"j","creativeTab":"custom:gone"},{"name":"k","creativeTab":"food_and_drinks"}],
+          "entities":[{"name":"e"},{"name":"f","spawnEgg":false},{"name":"g","spawnEggTab":"combat"}]})",
+       Tabs{{"BUILDING_BLOCKS", {"A_ITEM"}},
+            {"COMBAT", {"B_ITEM", "G_SPAWN_EGG"}},
+            {"INGREDIENTS", {"I", "J"}},
+            {"FOOD_AND_DRINKS", {"K"}},
+            {"SPAWN_EGGS", {"E_SPAWN_EGG"}}}},
+      // With a tab of its own the mod's other things stay in the game's tabs.
+      {R"({"modId":"mo","creativeTabs":[{"id":"t1","name":"gems"},{"name":"Zoo Tab"}],
+          "blocks":[{"name":"ore","creativeTab":"custom:gems"},{"name":"plain"}],
+          "items":[{"name":"ruby","creativeTab":"t1"},{"name":"pearl","creativeTab":"gems"},
+                   {"name":"bone","creativeTab":"custom:Zoo Tab"}],
+          "entities":[{"name":"cow"},{"name":"pig","spawnEggTab":"custom:Zoo Tab"}]})",
+       Tabs{{"TAB_GEMS", {"ORE_ITEM", "RUBY", "PEARL"}},
+            {"TAB_ZOO_TAB", {"BONE", "PIG_SPAWN_EGG"}},
+            {"BUILDING_BLOCKS", {"PLAIN_ITEM"}},
+            {"SPAWN_EGGS", {"COW_SPAWN_EGG"}}}},
+      // A tab named like one of the game's: "custom:" names it, the bare id the game's tab.
+      {R"({"modId":"mo","creativeTabs":[{"name":"combat"}],
+          "items":[{"name":"a","creativeTab":"custom:combat"},{"name":"b","creativeTab":"combat"}]})",
+       Tabs{{"TAB_COMBAT", {"A"}}, {"COMBAT", {"B"}}}},
+  };
+  for (const auto& [doc, want] : cases) {
+    quor::testkit::TempDir tmp;
+    generate(tmp.path(), doc);
+    EXPECT_EQ(tab_contents(slurp(tmp.path() / "src/main/java/net/kilnworks/mo/Mo.java")), want) << doc;
+  }
+}
+
+// The tempt goal's item is stored as an item id, which the compiled goal line holds as
+// typed; the generated class holds Java for it, and an item that is none stops the run.
+TEST(GeneratedJava, TemptGoalItemBecomesJava) {
+  const std::string tempt =
+      "this.goalSelector.addGoal(4, new net.minecraft.world.entity.ai.goal.TemptGoal(this, 1.1, "
+      "net.minecraft.world.item.crafting.Ingredient.of(";
+  const std::string lookup =
+      "net.minecraftforge.registries.ForgeRegistries.ITEMS.getValue(new "
+      "net.minecraft.resources.ResourceLocation(";
+  const std::pair<const char*, std::string> cases[] = {
+      {"glow_mod:glow_gem", "GLOW_GEM.get()"},
+      {"Glow Mod:glow_gem", "GLOW_GEM.get()"},  // the project's id as typed names its own items
+      {"glow_mod:glow_block", "GLOW_BLOCK_ITEM.get()"},
+      {"minecraft:carrot", lookup + "\"minecraft\", \"carrot\"))"},
+      {"carrot", lookup + "\"minecraft\", \"carrot\"))"},
+      {"net.minecraft.world.item.Items.WHEAT", lookup + "\"minecraft\", \"wheat\"))"},
+  };
+  for (const auto& [item, java] : cases) {
+    quor::Json doc = quor::parse_strict(R"({"modId":"Glow Mod","items":[{"name":"glow_gem"}],
+        "blocks":[{"name":"glow_block"}],"entities":[{"name":"e"}]})");
+    doc["entities"][0]["aiGoals"] = quor::Json::array({{{"kind", "tempt"}, {"params", {{"item", item}}}}});
+    doc["entities"][0]["customGoals"] = tempt + item + "), false));";
+    quor::testkit::TempDir tmp;
+    generate(tmp.path(), doc.dump());
+    const auto text = slurp(tmp.path() / "src/main/java/net/kilnworks/glow_mod/GlowMod.java");
+    EXPECT_NE(text.find(tempt + java + "), false));"), std::string::npos) << item;
+  }
+  for (const char* bad : {"Glow Gem!", "minecraft:Carrot", "Items.CARROT"}) {
+    quor::Json doc = quor::parse_strict(R"({"modId":"mo","entities":[{"name":"Cat"}]})");
+    doc["entities"][0]["aiGoals"] = quor::Json::array({{{"kind", "tempt"}, {"params", {{"item", bad}}}}});
+    doc["entities"][0]["customGoals"] = tempt + bad + "), false));";
+    quor::testkit::TempDir tmp;
+    EXPECT_EQ(quor::testkit::error_of([&] { generate(tmp.path(), doc.dump()); }),
+              std::string("Failed to generate: entity 'Cat': the tempt goal's item '") + bad +
+                  "' is no item id; choose an item such as minecraft:wheat")
+        << bad;
+  }
+}
+
+// Hand-written statements that end their method: nothing generated follows them, which javac
+// would refuse as unreachable.
+TEST(GeneratedJava, NothingGeneratedFollowsAReturn) {
+  const Expect cases[] = {
+      {R"({"modId":"mo","entities":[{"name":"e","onHurt":"heal(1f);\nreturn false;","onSpawn":"return result; // done",
+          "onDeath":"throw new IllegalStateException();"}]})",
+       "Mo.java",
+       {"return false;", "return result; // done", "throw new IllegalStateException();"},
+       {"return super.hurt(source, amount);", "super.die(source);", "            return result;\n"}},
+      {R"({"modId":"mo","entities":[{"name":"e","onHurt":"heal(1f);"}]})", "Mo.java", {"return super.hurt(source, amount);"}, {}},
+      // The animations still start when the tick's statements end the method.
+      {R"({"modId":"mo","entities":[{"name":"e","modelType":"custom","customModelJson":"{\"bones\":[{\"name\":\"b\"}]}",
+          "animationsJson":"{\"animations\":[{\"name\":\"idle\"}]}","onTick":"if (isAlive()) return;\nreturn;"}]})",
+       "Mo.java",
+       {"if (this.level().isClientSide()) this.idleState.startIfStopped(this.tickCount);"},
+       {"return;\n            if (this.level()"}},
+      {R"({"modId":"mo","items":[{"name":"i","onAttack":"return false;"}]})",
+       "Mo.java",
+       {"return false;"},
+       {"return super.hurtEnemy(stack, target, attacker);"}},
+      // A screen the statements never reach is not opened after them.
+      {R"({"modId":"mo","blocks":[{"name":"t","onRightClick":"return InteractionResult.FAIL;\nthrow new RuntimeException();"}],
+          "guiScreens":[{"name":"g","linkedBlock":"t"}]})",
+       "Mo.java",
+       {"throw new RuntimeException();"},
+       {"openScreen", "return InteractionResult.FAIL;"}},
+  };
+  for (const auto& c : cases) {
+    quor::testkit::TempDir tmp;
+    generate(tmp.path(), c.doc);
+    const auto text = slurp(tmp.path() / "src/main/java/net/kilnworks/mo" / c.file);
+    auto lines = trimmed_lines(text);
+    for (const auto& want : c.present)
+      EXPECT_NE(std::find(lines.begin(), lines.end(), want), lines.end()) << c.doc << "\nlacks: " << want;
+    for (const auto& no : c.absent) EXPECT_EQ(text.find(no), std::string::npos) << c.doc << "\nholds: " << no;
+  }
+}
+
+// A Java keyword as mod id or package part still gives valid packages; an entity's sound
+// names one of the mod's sounds, and one the project or the game does not have stops the run.
+TEST(GeneratedJava, KeywordsStayValidAndMissingSoundsAreRefused) {
+  quor::testkit::TempDir tmp;
+  generate(tmp.path(), R"({"modId":"new","entities":[{"name":"e","sounds":{"hurt":"custom:boom"}}],
+      "customSounds":[{"name":"boom"}],
+      "customClasses":[{"name":"Helper","packageSuffix":"class.int","code":"public class Helper {}"}]})");
+  const auto java = tmp.path() / "src/main/java/net/kilnworks/_new";
+  const auto main = slurp(java / "New.java");
+  EXPECT_EQ(main.rfind("package net.kilnworks._new;", 0), 0u);
+  EXPECT_NE(main.find("public static final String MODID = \"new\";"), std::string::npos);
+  EXPECT_NE(main.find("getHurtSound(DamageSource src) { return BOOM.get(); }"), std::string::npos);
+  EXPECT_EQ(slurp(java / "_class/_int/Helper.java").rfind("package net.kilnworks._new._class._int;", 0), 0u);
+  quor::testkit::TempDir other;
+  EXPECT_EQ(quor::testkit::error_of([&] {
+              generate(other.path(), R"({"modId":"mo","entities":[{"name":"Cat","sounds":{"ambient":"custom:nothing"}}]})");
+            }),
+            "Failed to generate: entity 'Cat': its ambient sound 'custom:nothing' names a sound the project does not have; "
+            "choose one of its sounds or one of the game's");
+  // A creeper never makes an ambient sound: the game has none to play.
+  quor::testkit::TempDir third;
+  EXPECT_EQ(quor::testkit::error_of([&] {
+              generate(third.path(),
+                       R"({"modId":"mo","entities":[{"name":"Cat","sounds":{"death":"entity.creeper.death",
+                           "ambient":"minecraft:entity.creeper.ambient"}}]})");
+            }),
+            "Failed to generate: entity 'Cat': its ambient sound 'minecraft:entity.creeper.ambient' is no sound of the "
+            "game; choose one the sound picker offers");
+}
+
+// A class compiled from a procedure subscribes for the mod it is part of, whatever mod id
+// the studio compiled it with; a hand-written class keeps what it says.
+TEST(GeneratedJava, ProcedureClassesSubscribeWithTheModsId) {
+  quor::testkit::TempDir tmp;
+  const std::string head =
+      "import net.minecraftforge.fml.common.Mod;\n"
+      "@Mod.EventBusSubscriber(modid = \"rubymod\", bus = Mod.EventBusSubscriber.Bus.FORGE)\n";
+  quor::Json doc = quor::parse_strict(R"({"modId":"Ruby-Mod","customClasses":[
+      {"id":"proc_1","name":"ProcA","packageSuffix":"procedures"},{"id":"x","name":"Own"}]})");
+  doc["customClasses"][0]["code"] = head + "public class ProcA {}";
+  doc["customClasses"][1]["code"] = head + "public class Own {}";
+  generate(tmp.path(), doc.dump());
+  const auto java = tmp.path() / "src/main/java/net/kilnworks/ruby_mod";
+  EXPECT_NE(slurp(java / "procedures/ProcA.java").find("@Mod.EventBusSubscriber(modid = \"ruby_mod\", bus ="),
+            std::string::npos);
+  EXPECT_NE(slurp(java / "Own.java").find("modid = \"rubymod\""), std::string::npos);
 }
 
 TEST(GeneratedJava, CustomClassesAndImports) {

@@ -170,6 +170,9 @@ TEST(Input, VersionTableAndDerivedNames) {
       // The loader takes only ^[a-z][a-z0-9_]{1,63}$.
       {R"({"modId":"x"})", "x_mod", "XMod", "Kilnworks Mod", "1.20.1-47.2.0", 17},
       {R"({"modId":"3d new"})", "mod_3d_new", "Mod3dNew", "Kilnworks Mod", "1.20.1-47.2.0", 17},
+      // A class named like one of java.lang would hide it from the mod's code.
+      {R"({"modId":"string"})", "string", "StringMod", "Kilnworks Mod", "1.20.1-47.2.0", 17},
+      {R"({"modId":"Override"})", "override", "OverrideMod", "Kilnworks Mod", "1.20.1-47.2.0", 17},
       {R"({"modId":"a234567890123456789012345678901234567890123456789012345678901_3_x"})",
        "a234567890123456789012345678901234567890123456789012345678901_3",
        "A2345678901234567890123456789012345678901234567890123456789013", "Kilnworks Mod", "1.20.1-47.2.0", 17},

@@ -142,6 +142,10 @@ TEST(Safety, ElementsSharingAJavaNameAreReported) {
       {R"({"modId":"mo","blocks":[{"name":"ruby_ore","onBreak":"x();"},{"name":"rubyore","onBreak":"x();"}]})",
        "block 'rubyore' and block 'ruby_ore' would both be named RubyoreBlock in the mod's package; give one of them "
        "another name"},
+      // Every class sees java.lang's names; one of the mod's package would hide them.
+      {R"({"modId":"mo","customClasses":[{"name":"String","code":"public class String {}"}]})",
+       "custom class 'String' would be named String like Java's own java.lang.String, which the mod's code then could "
+       "not reach; give it another name"},
   };
   for (const auto& c : cases) {
     quor::testkit::TempDir tmp;
@@ -197,6 +201,29 @@ TEST(Safety, FailuresNameTheStep) {
     auto msg = failure_of(tmp.path(), R"({"blocks":[{"name":"huge","blockstateProperties":[)" + props + "]}]}");
     EXPECT_EQ(msg, "Failed to write blockstate: block 'huge' has more than 65536 state combinations");
   }
+}
+
+// A name longer than a file name may be is refused naming the element, instead of failing
+// half-way with the system's terse text or at build time on a class file.
+TEST(Safety, NamesTooLongForAFileAreRefused) {
+  const std::string name(300, 'a');
+  struct Case {
+    std::string doc, message;
+  } cases[] = {
+      {R"({"modId":"mo","blocks":[{"name":")" + name + R"("}]})",
+       "Failed to generate: block '" + name + "' would get a file name of 305 bytes ('" + std::string(40, 'a') +
+           "...'), more than the 255 a file system allows; give it a shorter name"},
+      {R"({"modId":"mo","items":[{"name":")" + name.substr(0, 250) + R"(","hasGlint":true}]})",
+       "Failed to generate: item '" + name.substr(0, 250) + "' would get a class name of 254 characters ('A" +
+           std::string(39, 'a') + "...'), too long for its class file (at most 255 bytes); give it a shorter name"},
+  };
+  for (const auto& c : cases) {
+    quor::testkit::TempDir tmp;
+    EXPECT_EQ(failure_of(tmp.path(), c.doc), c.message);
+  }
+  // The longest names that fit are written.
+  quor::testkit::TempDir tmp;
+  EXPECT_EQ(failure_of(tmp.path(), R"({"modId":"mo","blocks":[{"name":")" + name.substr(0, 250) + R"("}]})"), "");
 }
 
 TEST(Safety, OverrideFolderSoundsAndEntities) {

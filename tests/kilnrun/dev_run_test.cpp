@@ -8,8 +8,10 @@
 #include <thread>
 
 #include "app/bridge.h"
+#include "base/endpoints.h"
 #include "kilnrun/dev_client.h"
 #include "kilnrun/gradle.h"
+#include "kit/fake_server.h"
 #include "kit/process.h"
 #include "kit/recording_sink.h"
 #include "kit/scoped.h"
@@ -65,8 +67,8 @@ bool wait_for(testkit::RecordingSink& sink, const std::string& name, size_t n = 
 TEST(DevRun, StreamsLinesAndExit) {
   Fixture f;
   f.gradle(
-      "printf 'eins\\r\\nzwei\\n\\377kaputt\\n'\necho \"$*|$GRADLE_OPTS|$_JAVA_OPTIONS\"\necho fehler >&2\n"
-      "head -c 200000 /dev/zero | tr '\\0' a\nexit 3\n");
+      "printf 'eins\\r\\nzwei\\n\\377kaputt\\n'\necho \"$*|$GRADLE_OPTS|$_JAVA_OPTIONS\"\n"
+      "echo \"Launching target 'forgeclientuserdev'\"\necho fehler >&2\nhead -c 200000 /dev/zero | tr '\\0' a\nexit 3\n");
   auto sink = std::make_shared<testkit::RecordingSink>();
   auto answer = launch_minecraft(f.project.string(), kDoc, 8, sink);
   EXPECT_EQ(answer.rfind("Gradle gestartet (PID: ", 0), 0u) << answer;
@@ -119,8 +121,10 @@ TEST(DevRun, SecondRunEndsFirstTreeAndStopEndsSecond) {
     if (order.empty() || order.back() != e.request) order.push_back(e.request);
   ASSERT_EQ(order.size(), 2u);
   EXPECT_NE(order[0], order[1]);
+  // Both were ended before their game started: the first by the second run, the second by Stop.
   EXPECT_EQ(texts(ev, "gradle-exit"),
-            (std::vector<std::string>{"Minecraft beendet (Exit: signal 9)", "Minecraft beendet (Exit: signal 9)"}));
+            (std::vector<std::string>{"Start abgebrochen, bevor Minecraft lief (Exit: signal 9)",
+                                      "Start abgebrochen, bevor Minecraft lief (Exit: signal 9)"}));
 }
 
 // Closing the launcher ends the client's tree: the child (a forked copy of this test) ends
@@ -245,6 +249,63 @@ TEST(GradleCommands, WrapperRefusesJarWithWrongChecksum) {
   EXPECT_FALSE(fs::exists(f.project / "gradle/wrapper/gradle-wrapper.jar"));
 }
 
+// Offline, the wrapper jar cannot be fetched: the end says so in the studio's language and
+// where the project lies; curl's own line stays in the output as a detail.
+TEST(DevRun, RunWithoutNetworkSaysWhatFailedAndWhereTheProjectIs) {
+  Fixture f;
+  fs::remove(f.project / "gradle/wrapper/gradle-wrapper.jar");
+  spit(f.bin / "curl", "#!/bin/sh\necho 'curl: (6) Could not resolve host: raw.githubusercontent.com' >&2\nexit 6\n");
+  fs::permissions(f.bin / "curl", fs::perms::owner_all);
+  auto sink = std::make_shared<testkit::RecordingSink>();
+  launch_minecraft(f.project.string(), kDoc, std::nullopt, sink);
+  ASSERT_TRUE(wait_for(*sink, "gradle-exit"));
+  auto ev = sink->events();
+  EXPECT_EQ(texts(ev, "gradle-exit"),
+            std::vector<std::string>{"Start fehlgeschlagen: Der Gradle-Wrapper konnte nicht heruntergeladen werden (keine "
+                                     "Internetverbindung?) (Exit: exit code: 1). Das erzeugte Projekt liegt in: " +
+                                     f.project.string()});
+  auto out = texts(ev, "gradle-output");
+  EXPECT_NE(std::find(out.begin(), out.end(), "curl: (6) Could not resolve host: raw.githubusercontent.com"), out.end());
+}
+
+// The generated build reaches its outside services through the endpoints table: with the
+// wrapper's source pointed at a local fake the script fetches the jar there (and, its bytes
+// not being the published jar, deletes it unrun).
+TEST(GradleCommands, GeneratedBuildTakesItsAddressesFromTheEndpointsTable) {
+  Fixture f;
+  testkit::FakeServer srv;
+  const std::string jar_path = "/gradle/gradle/v7.6.0/gradle/wrapper/gradle-wrapper.jar";
+  srv.route(jar_path, testkit::FakeResponse::bytes("not the wrapper"));
+  struct Overrides {
+    explicit Overrides(const std::string& origin) {
+      for (const char* s : kServices) base::set_endpoint_override(s, origin);
+    }
+    ~Overrides() {
+      for (const char* s : kServices) base::set_endpoint_override(s, "");
+    }
+    const char* kServices[3] = {"gradle-wrapper", "gradle-distributions", "forge-maven"};
+  } overrides(srv.base_url());
+  f.gradle("exit 0\n");
+  auto sink = std::make_shared<testkit::RecordingSink>();
+  launch_minecraft(f.project.string(), kDoc, std::nullopt, sink);
+  ASSERT_TRUE(wait_for(*sink, "gradle-exit"));
+  const std::string host = srv.base_url().substr(std::string("http://").size());
+  EXPECT_NE(testkit::slurp(f.project / "gradle/wrapper/gradle-wrapper.properties")
+                .find("distributionUrl=http\\://" + host + "/distributions/gradle-7.6-bin.zip\n"),
+            std::string::npos);
+  EXPECT_NE(testkit::slurp(f.project / "build.gradle").find("maven { url = '" + srv.base_url() + "' }"), std::string::npos);
+  for (const char* script : {"gradlew", "gradlew.bat"})
+    EXPECT_NE(testkit::slurp(f.project / script).find("'" + srv.url(jar_path) + "'"), std::string::npos) << script;
+
+  fs::remove(f.project / "gradle/wrapper/gradle-wrapper.jar");
+  f.gradle("echo ran\n");
+  auto err = testkit::error_of([&] { execute_gradle_command(f.project.string(), "build", {}); });
+  EXPECT_NE(err.find("failed its checksum test"), std::string::npos) << err;
+  EXPECT_EQ(err.find("ran"), std::string::npos) << err;
+  EXPECT_EQ(srv.requests_to(jar_path).size(), 1u);
+  EXPECT_FALSE(fs::exists(f.project / "gradle/wrapper/gradle-wrapper.jar"));
+}
+
 }  // namespace
 }  // namespace quor::kilnrun
 
@@ -301,7 +362,10 @@ TEST(DevRunQuorctl, RunStreamsEventsAndExportCopiesJar) {
   std::sort(lines.begin(), lines.end());
   EXPECT_EQ(lines, (std::vector<std::string>{"> Task :runClient", "boom"}));
   EXPECT_EQ(run.events[2].first, "gradle-exit");
-  EXPECT_EQ(run.events[2].second, "Minecraft beendet (Exit: exit code: 7)");
+  EXPECT_EQ(run.events[2].second,
+            "Start fehlgeschlagen: Gradle wurde beendet, bevor Minecraft startete (Exit: exit code: 7). "
+            "Das erzeugte Projekt liegt in: " +
+                f.project.string());
   EXPECT_EQ(run.requests[0], run.requests[2]);
   EXPECT_TRUE(fs::exists(f.project / "src/main/resources/META-INF/mods.toml"));
 

@@ -76,6 +76,22 @@ describe('export', () => {
     checkZip(unzipSync(new Uint8Array(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'))), loader, metadata);
   });
 
+  it('the dialog counts what the NeoForge zip holds and names what it leaves out', async () => {
+    const f = await studio({
+      ...doc('neoforge', '1.21.1'),
+      entities: [{ id: 'e', name: 'goblin', displayName: 'Goblin' }],
+      guiScreens: [{ id: 'g', name: 'box', title: 'Box', width: 176, height: 166, elements: [] }],
+    });
+    await f.page.getByRole('button', { name: 'Export', exact: true }).click();
+    const dialog = f.page.getByRole('dialog', { name: 'Mod exportieren' });
+    await dialog.getByText('2 Blöcke · 1 Items · 1 Rezepte').waitFor();
+    const note = await dialog.getByRole('note').textContent();
+    expect(note).toContain('Entities (1)');
+    expect(note).toContain('GUI-Screens (1)');
+    expect(note).toContain('Loot Tables (1)');
+    if (process.env.QUOR_SHOT) await f.page.screenshot({ path: process.env.QUOR_SHOT });
+  });
+
   it('without the app the zip is downloaded', async () => {
     const context = await suite.browser.newContext();
     await fenceOffline(context);

@@ -351,6 +351,23 @@ describe('run dialog', () => {
     await f.page.getByRole('button', { name: 'Minecraft starten' }).click();
     await f.page.getByText('Fehler: Minecraft läuft bereits! Bitte erst beenden.').waitFor();
   });
+
+  it("a run that ends before the game started shows the core's message, with Gradle's lines kept in the log", async () => {
+    const f = await studio({ launch_minecraft: { ok: 'Gradle gestartet (PID: 5)' } });
+    await withBlock(f);
+    await f.page.getByRole('button', { name: 'Minecraft starten' }).click();
+    await f.page.getByText('Gradle Build läuft').waitFor();
+    const end =
+      'Start fehlgeschlagen: Der Gradle-Wrapper konnte nicht heruntergeladen werden (keine Internetverbindung?) ' +
+      '(Exit: exit code: 1). Das erzeugte Projekt liegt in: /home/alex/.quorlauncher/Kilnworks/temp/run_me';
+    await f.page.evaluate(() => (window as any).__fake.emit('gradle-output', 'curl: (6) Could not resolve host: example'));
+    await f.page.evaluate((text) => (window as any).__fake.emit('gradle-exit', text), end);
+    await f.page.getByText('Build fehlgeschlagen', { exact: true }).waitFor();
+    expect(await f.page.getByRole('alert').innerText()).toBe(end);
+    const log = await f.page.locator('pre.log').innerText();
+    expect(log).toContain('curl: (6) Could not resolve host: example');
+    expect(log).not.toContain('Start fehlgeschlagen');
+  });
 });
 
 it('without the app the studio is in web mode: no runs, keys kept in memory only', async () => {

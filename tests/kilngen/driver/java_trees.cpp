@@ -2,11 +2,10 @@
 // against the game's stand-in, with each tree's document beside it.
 //   kiln_java_trees OUT_FOLDER FIXTURES_FOLDER SEED COUNT
 // Trees: the golden documents, every fixture document (*.json, with NAME.overrides as its
-// override folder) and COUNT random documents drawn from SEED. Every tree gets its own mod id,
-// so all of them compile in one package space; OUT/batch-N.txt list their Java files in
-// batches for javac. A random document the generator refuses with a clear name or file
-// clash is counted and skipped (KILN_SHOW_REFUSED=1 prints why); any other failure prints the
-// document and ends with 1.
+// override folder) and COUNT random documents drawn from SEED. OUT/trees.txt lists the Java
+// folder of each tree, which the check compiles one tree at a time. A random document the
+// generator refuses with a clear name or file clash is counted and skipped
+// (KILN_SHOW_REFUSED=1 prints why); any other failure prints the document and ends with 1.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "base/error.h"
 #include "base/json.h"
 #include "kilngen/generator.h"
+#include "kilngen/naming.h"
 
 namespace fs = std::filesystem;
 using quor::Json;
@@ -36,7 +36,9 @@ class Docs {
 
   Json document(int index) {
     Json d;
-    d["modId"] = pick({"rnd", "3d", "x", "Mod Name!", "", "ruby tools", "a-b", "new"}) + "_r" + std::to_string(index);
+    // Each tree compiles on its own, so mod ids may repeat; some are words Java or java.lang has.
+    d["modId"] = pick({"rnd", "3d", "x", "Mod Name!", "", "ruby tools", "a-b", "new", "string", "Override"}) +
+                 (chance(50) ? "_r" + std::to_string(index) : "");
     d["name"] = pick({"Random \"Mod\"", "Rubin \\ Mod", "Plain"});
     names_.clear();
     for (int i = 0, n = upto(4); i < n; ++i) d["customSounds"].push_back({{"name", name()}});
@@ -44,6 +46,20 @@ class Docs {
     for (const auto& t : tabs_) d["creativeTabs"].push_back(tab(t));
     for (int i = 0, n = upto(5); i < n; ++i) d["blocks"].push_back(block());
     for (int i = 0, n = upto(5); i < n; ++i) d["items"].push_back(item(d));
+    mod_id_ = d["modId"].get<std::string>();
+    e_items_.clear();
+    // The item picker gives an item's technical name, which the editors keep in [a-z0-9_].
+    for (const auto& it : d["items"])
+      e_items_.push_back(quor::kilngen::sanitize_identifier(it["name"].get<std::string>(), "item"));
+    // A class the studio compiled from a procedure, with the mod id it derived.
+    if (chance(30))
+      d["customClasses"].push_back(
+          {{"id", "proc_p"},
+           {"name", "ProcHi"},
+           {"packageSuffix", "procedures"},
+           {"code",
+            "import net.minecraftforge.fml.common.Mod;\n\n@Mod.EventBusSubscriber(modid = \"nomod\", "
+            "bus = Mod.EventBusSubscriber.Bus.FORGE)\npublic class ProcHi {\n}\n"}});
     for (int i = 0, n = upto(3); i < n; ++i) d["entities"].push_back(entity(d));
     for (int i = 0, n = upto(3); i < n; ++i) d["guiScreens"].push_back(gui());
     tabs_.clear();
@@ -75,6 +91,13 @@ class Docs {
     return n;
   }
 
+  // A creative-tab reference as the editors store it, now and then one to a tab that is gone.
+  std::string tab_ref(const char* own_kind) {
+    std::vector<std::string> refs = {own_kind, "combat", "custom:gone", "ingredients"};
+    for (const auto& t : tabs_) refs.push_back(chance(50) ? "custom:" + t : t);
+    return refs[rng_() % refs.size()];
+  }
+
   Json tab(const std::string& n) {
     Json t = {{"name", n}, {"displayName", "Tab \"" + n + "\""}};
     if (chance(60)) t["iconItem"] = pick({"minecraft:diamond", "minecraft:no_such_item", "mod:ruby", "Bad Icon!", ""});
@@ -102,6 +125,7 @@ class Docs {
       b["blockEntity"] = be;
     }
     if (chance(20)) b["textureUrl"] = pick({"data:image/png;base64,", "data:x,QQ==", "nocomma"});
+    if (chance(60)) b["creativeTab"] = tab_ref("building_blocks");
     blocks_.push_back(b["name"]);
     return b;
   }
@@ -121,7 +145,7 @@ class Docs {
     if (chance(30)) it["useAnimation"] = pick({"eat", "bow", "none"}), it["useDuration"] = number();
     if (chance(30)) it["customTooltips"] = Json::array({"say \"hi\"", "back\\slash"});
     if (chance(20)) it["onRightClick"] = "player.heal(2f);";
-    if (chance(20)) it["onAttack"] = "target.heal(1f);";
+    if (chance(20)) it["onAttack"] = pick({"target.heal(1f);", "return false;"});
     std::vector<std::string> tabs = {"combat", "ingredients", "whatever"};
     for (const auto& t : d.value("creativeTabs", Json::array())) tabs.push_back("custom:" + t["name"].get<std::string>());
     it["creativeTab"] = tabs[rng_() % tabs.size()];
@@ -170,8 +194,19 @@ class Docs {
     std::string code;
     for (const auto& [kind, line] : kKinds) {
       if (!chance(40)) continue;
-      chosen.push_back({{"kind", kind}});
-      code += (code.empty() ? "" : "\n") + std::string(line);
+      Json goal = {{"kind", kind}};
+      std::string text = line;
+      if (std::string(kind) == "tempt" && chance(70)) {
+        // The studio stores the item the modder picked and compiles it into the line as typed.
+        std::vector<std::string> items = {"minecraft:carrot", "carrot", "net.minecraft.world.item.Items.WHEAT"};
+        for (const auto& it : e_items_) items.push_back(mod_id_ + ":" + it);
+        const auto item = items[rng_() % items.size()];
+        goal["params"] = {{"speed", 1.1}, {"item", item}};
+        const std::string wheat = "net.minecraft.world.item.Items.WHEAT";
+        text.replace(text.find(wheat), wheat.size(), item);
+      }
+      chosen.push_back(goal);
+      code += (code.empty() ? "" : "\n") + text;
     }
     e["aiGoals"] = chosen;
     e["customGoals"] = code;
@@ -193,13 +228,16 @@ class Docs {
                                   .dump();
     }
     Json sounds;
-    std::vector<std::string> refs = {"entity.zombie.ambient", "Bad Sound!", "custom:nothing"};
+    std::vector<std::string> refs = {"entity.zombie.ambient", "Bad Sound!", "entity.creeper.hurt"};
     for (const auto& s : d.value("customSounds", Json::array())) refs.push_back("custom:" + s["name"].get<std::string>());
     for (const char* k : {"ambient", "hurt", "death"})
       if (chance(40)) sounds[k] = refs[rng_() % refs.size()];
     if (!sounds.is_null()) e["sounds"] = sounds;
     if (chance(30)) e["drops"] = Json::array({"minecraft:bone", "diamond", ""});
-    if (chance(20)) e["onTick"] = "this.heal(0.1f);";
+    if (chance(20)) e["onTick"] = pick({"this.heal(0.1f);", "if (isAlive()) return;\nreturn;"});
+    if (chance(20)) e["onHurt"] = pick({"this.heal(1f);", "return false;"});
+    if (chance(20)) e["onDeath"] = "return;";
+    if (chance(50)) e["spawnEggTab"] = tab_ref("spawn_eggs");
     if (chance(60)) goals(e);
     if (chance(20)) e["spawnEgg"] = false;
     if (chance(20)) e["spawnEggPrimaryColor"] = pick({"#FFFFFFFF", "#zz", "#00ff00"});
@@ -222,7 +260,8 @@ class Docs {
   }
 
   std::mt19937_64 rng_;
-  std::vector<std::string> names_, tabs_;
+  std::vector<std::string> names_, tabs_, e_items_;
+  std::string mod_id_;
   std::vector<Json> blocks_;
   int counter_ = 0;
 };
@@ -274,7 +313,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < count; ++i) trees.push_back({"random_" + std::to_string(i), random.document(i).dump(), {}, true});
 
   int refused = 0, failed = 0;
-  std::vector<std::string> java;
+  std::string list;
   for (const auto& t : trees) {
     const fs::path dir = out / t.name;
     write_file(out / (t.name + ".json"), t.doc);
@@ -295,17 +334,10 @@ int main(int argc, char** argv) {
                   static_cast<unsigned long long>(seed), e.display().c_str(), t.doc.c_str());
       continue;
     }
-    for (const auto& f : fs::recursive_directory_iterator(dir / "src/main/java"))
-      if (f.path().extension() == ".java") java.push_back(f.path().string());
+    list += (dir / "src/main/java").string() + "\n";
   }
-  // Batches keep one javac run's memory bounded; a few thousand files each.
-  const size_t per_batch = 2500;
-  for (size_t b = 0; b * per_batch < java.size(); ++b) {
-    std::string list;
-    for (size_t i = b * per_batch; i < std::min(java.size(), (b + 1) * per_batch); ++i) list += "\"" + java[i] + "\"\n";
-    write_file(out / ("batch-" + std::to_string(b) + ".txt"), list);
-  }
-  std::printf("%zu trees (%d random, seed %llu), %zu Java files; %d random documents refused for a name clash\n",
-              trees.size(), count, static_cast<unsigned long long>(seed), java.size(), refused);
+  write_file(out / "trees.txt", list);
+  std::printf("%zu trees (%d random, seed %llu); %d random documents refused for a name clash\n", trees.size(), count,
+              static_cast<unsigned long long>(seed), refused);
   return failed == 0 ? 0 : 1;
 }

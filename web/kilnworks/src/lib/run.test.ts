@@ -1,6 +1,15 @@
 import { describe, expect, it } from 'vitest';
 import { newProject } from './project/defaults';
-import { aiFixMessage, ALREADY_RUNNING, Runner, runFolderName, stageOf } from './run';
+import {
+  aiFixMessage,
+  ALREADY_RUNNING,
+  exitFailed,
+  generatorDocument,
+  Runner,
+  runFolderName,
+  stageOf,
+  startFailed,
+} from './run';
 
 it.each([
   ['ruby', 'ruby'],
@@ -20,6 +29,28 @@ it.each([
   ['Mod ruby loaded!', [95, 'Mod ruby loaded!']],
   ['plain output', null],
 ])('stage of %j', (line, stage) => expect(stageOf(line)).toEqual(stage));
+
+it.each([
+  ['Minecraft beendet (Exit: exit code: 0)', false, false],
+  ['Minecraft beendet (Exit: exit code: 1)', false, true],
+  ['Start fehlgeschlagen: Java wurde nicht gefunden (Exit: exit code: 0). Das erzeugte Projekt liegt in: /p', true, true],
+  ['Start abgebrochen, bevor Minecraft lief (Exit: signal 9)', false, false],
+])('end text %j: start failed %j, run failed %j', (payload, start, run) => {
+  expect(startFailed(payload)).toBe(start);
+  expect(exitFailed(payload)).toBe(run);
+});
+
+it("the generator's document holds the procedures' classes in Forge's names, whatever the project's loader", () => {
+  for (const modLoader of ['fabric', 'neoforge', 'forge'] as const) {
+    const p = { ...newProject({ name: 'N', modId: 'ruby', author: 'A', modLoader, minecraftVersion: '1.21.1' }) };
+    p.procedures = [{ id: 'p1', name: 'Hi', trigger: 'rightClickBlock', actions: [] }];
+    const sent = JSON.parse(generatorDocument(p));
+    expect(sent.customClasses.map((c: { code: string }) => c.code.split('\n')[0])).toEqual([
+      'import net.minecraftforge.fml.common.Mod;',
+    ]);
+    expect(sent.modLoader).toBe(modLoader);
+  }
+});
 
 describe('runner', () => {
   function fake(launch: () => Promise<unknown>) {

@@ -1,6 +1,7 @@
 // Running a project in a development client: the run folder, the stages reported from
 // Gradle's output, and one run at a time per page.
 import type { InvokeOf, ListenOf } from '@quor/shared';
+import { procedurePatch } from './code/procedures';
 import type { StudioProject } from './project/types';
 
 export const ALREADY_RUNNING = 'Minecraft läuft bereits! Bitte erst beenden.';
@@ -11,6 +12,16 @@ export function runFolderName(modId: string): string {
     .toLowerCase()
     .replace(/[^a-z0-9_]/g, '_');
   return name || 'kilnworks_mod';
+}
+
+/**
+ * The document as the native generator (Run, Build JAR) takes it. It always writes a Forge mod,
+ * so the classes compiled from the procedures are compiled again in Forge's names; a NeoForge
+ * or Fabric project's would not build there.
+ */
+export function generatorDocument(project: StudioProject): string {
+  const procedures = project.procedures ?? [];
+  return JSON.stringify(procedures.length ? { ...project, ...procedurePatch(project, procedures, 'forge') } : project);
 }
 
 const STAGES: [(l: string) => boolean, number, string | null][] = [
@@ -88,7 +99,7 @@ export class Runner {
       const result = await this.deps.invoke('launch_minecraft', {
         projectPath,
         gradleCommand: 'gradlew.bat',
-        projectData: JSON.stringify(project),
+        projectData: generatorDocument(project),
         ramGb: ram,
       });
       report(50, String(result));
@@ -123,6 +134,14 @@ export function aiFixMessage(log: string[]): string {
   ].join('\n');
 }
 
+/**
+ * Whether the run's end text says it stopped before the game started: the core then says what
+ * failed and where the generated project lies, which the dialog shows as its message while
+ * Gradle's own lines stay in the log as details.
+ */
+export const startFailed = (payload: string) => payload.startsWith('Start fehlgeschlagen');
+
 /** Whether a line or exit payload seen by the dialog means the run failed. */
 export const outputFailed = (line: string) => line.includes('BUILD FAILED') || line.includes('Compilation failed');
-export const exitFailed = (payload: string) => ['exit code: 1', 'exit code: 2', 'FAILED'].some((t) => payload.includes(t));
+export const exitFailed = (payload: string) =>
+  startFailed(payload) || ['exit code: 1', 'exit code: 2', 'FAILED'].some((t) => payload.includes(t));

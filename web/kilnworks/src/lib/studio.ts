@@ -95,6 +95,12 @@ function pickFile(): Promise<string> {
   });
 }
 
+/** The repaired fields, the first few by name: a damaged file may have hundreds. */
+export const repairList = (repairs: string[], shown = 8) =>
+  repairs.length > shown
+    ? `${repairs.slice(0, shown).join(', ')} und ${repairs.length - shown} weitere`
+    : repairs.join(', ');
+
 /** Opens a project file; it replaces the stored project with its id or is added. */
 export async function loadProjectFromFile(store: StudioStore): Promise<void> {
   await attempt(
@@ -105,7 +111,7 @@ export async function loadProjectFromFile(store: StudioStore): Promise<void> {
       const r = parseProjectText(text);
       if (!r.ok) throw `Keine gültige Projektdatei (${r.reason})`;
       store.openDocument(r.project);
-      if (r.repairs.length) toast(`Beim Öffnen repariert: ${r.repairs.join(', ')}`, 'warning');
+      if (r.repairs.length) toast(`Beim Öffnen repariert: ${repairList(r.repairs)}`, 'warning');
     },
     { message: (text) => `Fehler beim Laden: ${text}` },
   );

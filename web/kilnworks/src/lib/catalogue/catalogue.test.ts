@@ -1,4 +1,6 @@
 import { describe, expect, it } from 'vitest';
+import type { CodeLoader } from '../code/loader';
+import { gameHasSound, mobsFor, soundJava } from './sounds';
 import { newProject } from '../project/defaults';
 import { pickerList, projectTexture } from './options';
 import { createTextureLookup, textureCandidates } from './textures';
@@ -85,4 +87,30 @@ describe('vanilla texture lookup', () => {
     ['minecraft:sticky_piston', ['sticky_piston', 'piston_top_sticky']],
     ['minecraft:jack_o_lantern', ['jack_o_lantern']],
   ])('candidates for %s', (id, names) => expect(textureCandidates(id)).toEqual(names));
+});
+
+describe("the game's sounds", () => {
+  it('offers a mob for a slot only when the game has that sound', () => {
+    expect(mobsFor('ambient').map((m) => m.mob)).not.toContain('creeper');
+    expect(mobsFor('hurt').map((m) => m.mob)).toContain('creeper');
+    expect(mobsFor('step').map((m) => m.mob)).toEqual(['pig', 'cow', 'chicken', 'wolf', 'zombie', 'skeleton', 'spider']);
+  });
+
+  it.each<[string, boolean]>([
+    ['entity.creeper.ambient', false],
+    ['entity.creeper.hurt', true],
+    ['minecraft:entity.bat.step', false],
+    ['entity.sheep.ambient', true], // not offered, taken as written
+    ['block.note_block.pling', true],
+  ])('the game has %j: %s', (name, has) => expect(gameHasSound(name)).toBe(has));
+
+  it.each<[string, CodeLoader, string]>([
+    ['net.minecraft.sounds.SoundEvents.NOTE_BLOCK_PLING', 'forge', '.value()'],
+    ['net.minecraft.sounds.SoundEvents.NOTE_BLOCK_PLING', 'neoforge', '.value()'],
+    ['net.minecraft.sound.SoundEvents.BLOCK_NOTE_BLOCK_PLING', 'fabric', '.value()'],
+    ['net.minecraft.sounds.SoundEvents.GENERIC_EXPLODE', 'neoforge', '.value()'],
+    ['net.minecraft.sounds.SoundEvents.GENERIC_EXPLODE', 'forge', ''],
+    ['net.minecraft.sounds.SoundEvents.EXPERIENCE_ORB_PICKUP', 'forge', ''],
+    ['mySound()', 'forge', ''],
+  ])('%s in %s gets %j', (raw, loader, tail) => expect(soundJava(raw, loader)).toBe(raw + tail));
 });

@@ -1,6 +1,7 @@
 // Procedures in Fabric's names: Fabric has no event bus that finds annotated classes, so a
 // compiled class registers its callback in `register()`, which the exported mod initializer
 // calls; the actions are written with the yarn names of the game's classes.
+import { soundJava } from '../catalogue/sounds';
 import type { Params } from './procedures';
 
 const FAPI = 'net.fabricmc.fabric.api.';
@@ -97,7 +98,7 @@ const ACTIONS: Record<string, (p: Params) => string[]> = {
     `if (player != null) player.getInventory().insertStack(new net.minecraft.item.ItemStack(${yarnRef(p.raw('item'))}, ${p.int('count', 1)}));`,
   ],
   sound: (p) => [
-    `level.playSound(null, pos, ${yarnRef(p.raw('sound'))}, net.minecraft.sound.SoundCategory.PLAYERS, 1.0f, 1.0f);`,
+    `level.playSound(null, pos, ${soundJava(yarnRef(p.raw('sound')), 'fabric')}, net.minecraft.sound.SoundCategory.PLAYERS, 1.0f, 1.0f);`,
   ],
   lightning: () => [
     '{',

@@ -48,7 +48,8 @@ describe('compiled source', () => {
         'import net.minecraftforge.fml.common.Mod;',
         'import net.minecraftforge.eventbus.api.SubscribeEvent;',
         '',
-        '@Mod.EventBusSubscriber(modid = "rubymod", bus = Mod.EventBusSubscriber.Bus.FORGE)',
+        // The mod's own id, as the export and the generator make it: "Ruby Mod!" is ruby_mod.
+        '@Mod.EventBusSubscriber(modid = "ruby_mod", bus = Mod.EventBusSubscriber.Bus.FORGE)',
         'public class ProcHealAb12 {',
         '    @SubscribeEvent',
         '    public static void handle(net.minecraftforge.event.entity.player.PlayerInteractEvent.RightClickBlock event) {',
@@ -63,7 +64,7 @@ describe('compiled source', () => {
         '',
       ].join('\n'),
     );
-    expect(compileProcedure(proc({}), '!!')).toContain('modid = "kilnworks"');
+    expect(compileProcedure(proc({}), '!!')).toContain('modid = "kilnworks_mod"');
   });
 
   it.each<[string, string[]]>([

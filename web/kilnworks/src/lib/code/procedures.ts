@@ -4,9 +4,11 @@
 // change (and for the target loader on export and migration).
 import type { CustomClass, Procedure, ProcedureAction, StudioProject } from '../project/types';
 import { newId } from '../project/defaults';
+import { loaderModId } from '../project/names';
 import { javaString } from '../export/names';
 import { isProcedureClass } from './classes';
 import { codeLoader, type CodeLoader } from './loader';
+import { soundJava } from '../catalogue/sounds';
 import { fabricAction, fabricProcedure } from './procedures-fabric';
 
 const ENTITY = 'net.minecraft.world.entity.Entity';
@@ -131,6 +133,9 @@ export class Params {
   }
 }
 
+const playSound = (p: Params, loader: CodeLoader) =>
+  `level.playSound(null, pos, ${soundJava(p.raw('sound'), loader)}, net.minecraft.sounds.SoundSource.PLAYERS, 1.0f, 1.0f);`;
+
 export const ACTIONS: Record<string, ActionKind> = {
   chat: {
     label: 'Chat-Nachricht senden',
@@ -149,7 +154,8 @@ export const ACTIONS: Record<string, ActionKind> = {
   sound: {
     label: 'Sound abspielen',
     params: { sound: 'net.minecraft.sounds.SoundEvents.EXPERIENCE_ORB_PICKUP' },
-    code: (p) => [`level.playSound(null, pos, ${p.raw('sound')}, net.minecraft.sounds.SoundSource.PLAYERS, 1.0f, 1.0f);`],
+    code: (p) => [playSound(p, 'forge')],
+    neo: (p) => [playSound(p, 'neoforge')],
   },
   lightning: {
     label: 'Blitz einschlagen',
@@ -238,10 +244,8 @@ export function procedureClassName(p: Pick<Procedure, 'id' | 'name'>): string {
   return `Proc${pascalCase(p.name || 'Procedure')}${pascalCase(idPart || 'X')}`;
 }
 
-export const procedureModId = (modId: string) =>
-  String(modId ?? '')
-    .toLowerCase()
-    .replace(/[^a-z0-9_]/g, '') || 'kilnworks';
+/** The mod id the procedures subscribe with: the one the exported or generated mod has. */
+export const procedureModId = (modId: string) => loaderModId(modId);
 
 /** The lines of a procedure's actions in the loader's names; unknown kinds are left out. */
 export function actionLines(p: Procedure, loader: CodeLoader): string[] {

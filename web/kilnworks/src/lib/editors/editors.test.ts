@@ -21,7 +21,8 @@ import {
   GOAL_KINDS,
   goalLines,
   newGoal,
-  WHEAT,
+  handWrittenGoals,
+  temptItemId,
 } from './entity';
 import { finishItem } from './item';
 import { soundName } from './sounds';
@@ -177,6 +178,8 @@ describe('item save', () => {
 });
 
 describe('entity goals', () => {
+  const MOJANG_WHEAT =
+    'net.minecraftforge.registries.ForgeRegistries.ITEMS.getValue(new net.minecraft.resources.ResourceLocation("minecraft", "wheat"))';
   const G = 'net.minecraft.world.entity.ai.goal.';
   it.each([
     [
@@ -198,7 +201,7 @@ describe('entity goals', () => {
     [
       'missing priority is the kind default; empty item is wheat',
       [{ kind: 'tempt', priority: null as unknown as number, params: { item: ' ' } }],
-      `this.goalSelector.addGoal(4, new ${G}TemptGoal(this, 1.1, net.minecraft.world.item.crafting.Ingredient.of(${WHEAT}), false));`,
+      `this.goalSelector.addGoal(4, new ${G}TemptGoal(this, 1.1, net.minecraft.world.item.crafting.Ingredient.of(${MOJANG_WHEAT}), false));`,
     ],
     [
       'unknown kinds are skipped',
@@ -232,8 +235,40 @@ describe('entity goals', () => {
       expect(l).not.toMatch(/net\.minecraft\.world\.|\.Player\.class|Ingredient\.of\(/);
     }
     expect(lines.find((l) => l.includes('TemptGoal'))).toContain(
-      'net.minecraft.recipe.Ingredient.ofItems(net.minecraft.item.Items.WHEAT)',
+      'net.minecraft.recipe.Ingredient.ofItems(net.minecraft.registry.Registries.ITEM.get(new net.minecraft.util.Identifier("minecraft", "wheat")))',
     );
+  });
+
+  // The tempt goal's item is an item id, as the item picker gives it; Java finds it through the
+  // game's item registry in either API's names, whatever mod it comes from.
+  it.each<[unknown, string | null]>([
+    ['gluehmod:glow_gem', 'gluehmod:glow_gem'],
+    ['minecraft:wheat', 'minecraft:wheat'],
+    [' minecraft:carrot ', 'minecraft:carrot'],
+    ['net.minecraft.world.item.Items.GOLDEN_CARROT', 'minecraft:golden_carrot'],
+    ['net.minecraft.item.Items.WHEAT', 'minecraft:wheat'],
+    ['gluehmod:Glow Gem', null],
+    ['glow_gem', null],
+    ['Items.WHEAT', null],
+    ['x"); evil(); ("', null],
+    [7, null],
+  ])('the tempt item %j is %j', (value, id) => expect(temptItemId(value)).toBe(id));
+
+  it('writes the tempt item through the item registry in each API', () => {
+    const goals = [{ kind: 'tempt', priority: 4, params: { speed: 1.1, item: 'gluehmod:glow_gem' } }];
+    expect(goalLines(goals, 'mojang')[0]).toContain(
+      'Ingredient.of(net.minecraftforge.registries.ForgeRegistries.ITEMS.getValue(new net.minecraft.resources.ResourceLocation("gluehmod", "glow_gem")))',
+    );
+    expect(goalLines(goals, 'yarn')[0]).toContain(
+      'Ingredient.ofItems(net.minecraft.registry.Registries.ITEM.get(new net.minecraft.util.Identifier("gluehmod", "glow_gem")))',
+    );
+  });
+
+  it('takes the lines an older studio compiled as compiled, so an export writes them anew', () => {
+    const aiGoals = [{ kind: 'tempt', priority: 4, params: { speed: 1.1, item: 'gluehmod:glow_gem' } }];
+    const old = `this.goalSelector.addGoal(4, new ${G}TemptGoal(this, 1.1, net.minecraft.world.item.crafting.Ingredient.of(gluehmod:glow_gem), false));`;
+    expect(handWrittenGoals({ aiGoals, customGoals: `${old}\nmine();` })).toBe('mine();');
+    expect(entityGoalCode({ aiGoals, customGoals: old }, 'mojang')).not.toContain('Ingredient.of(gluehmod');
   });
 
   it('an export compiles the chosen goals anew and keeps only the hand-written rest of the stored code', () => {

@@ -20,11 +20,40 @@ const GOAL = 'net.minecraft.world.entity.ai.goal.';
 const TARGET = 'net.minecraft.world.entity.ai.goal.target.';
 const PLAYER = 'net.minecraft.world.entity.player.Player.class';
 const INGREDIENT = 'net.minecraft.world.item.crafting.Ingredient';
-export const WHEAT = 'net.minecraft.world.item.Items.WHEAT';
+/** The tempt goal's item when none is chosen: the game's wheat. */
+export const WHEAT = 'minecraft:wheat';
 // Fabric's (yarn) names: every goal lives in one package there.
 const Y_GOAL = 'net.minecraft.entity.ai.goal.';
 const Y_PLAYER = 'net.minecraft.entity.player.PlayerEntity.class';
 const Y_INGREDIENT = 'net.minecraft.recipe.Ingredient';
+
+/** An item id the game takes: "namespace:path" of lower-case letters, digits and "_.-" ("/" in the path). */
+export const ITEM_ID = /^[a-z0-9_.-]+:[a-z0-9_./-]+$/;
+
+/**
+ * The item id of a tempt goal's item: an id as the item picker gives it, or the game's item
+ * constant an older document holds ("net.minecraft.world.item.Items.WHEAT", or yarn's
+ * "net.minecraft.item.Items.WHEAT") as "minecraft:wheat". Nothing for any other text: that
+ * cannot become Java, and the field refuses it.
+ */
+export function temptItemId(value: unknown): string | null {
+  const text = typeof value === 'string' ? value.trim() : '';
+  const constant = /^net\.minecraft\.(?:world\.)?item\.Items\.([A-Z0-9_]+)$/.exec(text);
+  if (constant) return `minecraft:${constant[1].toLowerCase()}`;
+  return ITEM_ID.test(text) ? text : null;
+}
+
+/** What the tempt goal's item field says of a text that is no item id. */
+export const temptItemProblem = (value: unknown) =>
+  `„${String(value ?? '').trim()}“ ist kein Item – erlaubt ist eine Item-ID wie „minecraft:wheat“ (Kleinbuchstaben, Ziffern, _ . -)`;
+
+/** The item as Java finds it at run time: through the game's item registry, the same for every item id. */
+function itemJava(id: string, names: GoalNames): string {
+  const [ns, path] = [id.slice(0, id.indexOf(':')), id.slice(id.indexOf(':') + 1)];
+  return names === 'yarn'
+    ? `net.minecraft.registry.Registries.ITEM.get(new net.minecraft.util.Identifier("${ns}", "${path}"))`
+    : `net.minecraftforge.registries.ForgeRegistries.ITEMS.getValue(new net.minecraft.resources.ResourceLocation("${ns}", "${path}"))`;
+}
 
 /** Which API's names the goal code is written in: Forge and NeoForge use Mojang's, Fabric yarn's. */
 export type GoalNames = 'mojang' | 'yarn';
@@ -43,8 +72,6 @@ interface GoalKind {
 }
 
 const f = (n: string) => `${n}f`;
-/** An item the modder named in Mojang's words, as yarn names the same constant. */
-const yarnItem = (item: string) => item.replace(/^net\.minecraft\.world\.item\.Items\./, 'net.minecraft.item.Items.');
 
 export const GOAL_KINDS: readonly GoalKind[] = [
   {
@@ -108,8 +135,8 @@ export const GOAL_KINDS: readonly GoalKind[] = [
     selector: 'goalSelector',
     priority: 4,
     params: { speed: 1.1, item: WHEAT },
-    build: (p, item) => `${GOAL}TemptGoal(this, ${p('speed')}, ${INGREDIENT}.of(${item}), false)`,
-    yarn: (p, item) => `${Y_GOAL}TemptGoal(this, ${p('speed')}, ${Y_INGREDIENT}.ofItems(${yarnItem(item)}), false)`,
+    build: (p, item) => `${GOAL}TemptGoal(this, ${p('speed')}, ${INGREDIENT}.of(${itemJava(item, 'mojang')}), false)`,
+    yarn: (p, item) => `${Y_GOAL}TemptGoal(this, ${p('speed')}, ${Y_INGREDIENT}.ofItems(${itemJava(item, 'yarn')}), false)`,
   },
   {
     kind: 'followParent',
@@ -176,7 +203,8 @@ export function goalLines(goals: readonly AiGoal[], names: GoalNames = 'mojang')
     if (!k) continue;
     const params = g.params ?? {};
     const p = (key: string) => decimal(params[key], Number(k.params[key]));
-    const itemText = typeof params.item === 'string' && params.item.trim() ? params.item.trim() : WHEAT;
+    // An item the field refused (the export refuses it too) stands in as wheat, so stored code compiles.
+    const itemText = temptItemId(params.item) ?? WHEAT;
     const priority =
       g.priority === undefined || g.priority === null || !Number.isFinite(Number(g.priority))
         ? k.priority
@@ -201,10 +229,21 @@ export const needsAnimal = (e: Pick<StudioEntity, 'aiGoals'>) => (e.aiGoals ?? [
  * compiled in Mojang's names, then what the modder (or the assistant) wrote by hand.
  */
 export function handWrittenGoals(e: Pick<StudioEntity, 'aiGoals' | 'customGoals'>): string {
-  const compiled = new Set(goalLines(Array.isArray(e.aiGoals) ? e.aiGoals : []));
+  const chosen = new Set((Array.isArray(e.aiGoals) ? e.aiGoals : []).map((g) => g?.kind));
+  // A compiled line is known by its start: its parameters may have been compiled by an older
+  // studio (the tempt goal's item was once written as typed).
+  const starts = GOAL_KINDS.filter((k) => chosen.has(k.kind)).map((k) => {
+    const made = k.build(() => '0', WHEAT);
+    return [`this.${k.selector}.addGoal(`, made.slice(0, made.indexOf('(') + 1)] as const;
+  });
+  const compiled = (line: string) =>
+    starts.some(([call, goal]) => {
+      const m = /^this\.\w+\.addGoal\(-?\d+, new (.*)$/.exec(line);
+      return line.startsWith(call) && !!m && m[1].startsWith(goal);
+    });
   return String(e.customGoals ?? '')
     .split('\n')
-    .filter((l) => !compiled.has(l))
+    .filter((l) => !compiled(l))
     .join('\n')
     .trim();
 }

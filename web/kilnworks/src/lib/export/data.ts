@@ -1,6 +1,6 @@
 // Data files: recipes, loot tables, advancements and ore generation.
 import type { StudioAdvancement, StudioBlock, StudioLootTable, StudioProject, StudioRecipe } from '../project/types';
-import { safeName } from './names';
+import { safeName, who } from './names';
 import type { Flavour, Out } from './output';
 
 const num = (v: unknown, d: number) =>
@@ -87,7 +87,10 @@ function newerRecipe(r: StudioRecipe): Record<string, unknown> | null {
 export function writeRecipes(out: Out, p: StudioProject, flavour: Flavour): void {
   for (const r of p.recipes) {
     const j = flavour === 'neoforge' ? newerRecipe(r) : classicRecipe(r, flavour);
-    if (j) out.json(`${out.data}/${flavour === 'neoforge' ? 'recipe' : 'recipes'}/${r.name}.json`, j);
+    if (j)
+      out.as(who.recipe(r.name), () =>
+        out.json(`${out.data}/${flavour === 'neoforge' ? 'recipe' : 'recipes'}/${r.name}.json`, j),
+      );
   }
 }
 
@@ -166,13 +169,16 @@ export function selfDropTable(modId: string, b: StudioBlock): Record<string, unk
 /** A self-drop table for every block not named in `except`; `folder` is "loot_tables", or "loot_table" on the versions that renamed it. */
 export function writeSelfDrops(out: Out, p: StudioProject, folder: string, except: ReadonlySet<string> = new Set()): void {
   for (const b of p.blocks)
-    if (!except.has(b.name)) out.json(`${out.data}/${folder}/blocks/${b.name}.json`, selfDropTable(out.modId, b));
+    if (!except.has(b.name))
+      out.as(who.block(b.name), () => out.json(`${out.data}/${folder}/blocks/${b.name}.json`, selfDropTable(out.modId, b)));
 }
 
 /** The project's loot tables in the folders the game reads, and the self-drop tables of the blocks without one. */
 export function writeLootTables(out: Out, p: StudioProject, flavour: Flavour): void {
   for (const t of p.lootTables)
-    out.json(`${out.data}/loot_tables/${LOOT_FOLDER[lootType(t.type)]}/${t.name}.json`, lootTable(t, flavour));
+    out.as(who.lootTable(t.name), () =>
+      out.json(`${out.data}/loot_tables/${LOOT_FOLDER[lootType(t.type)]}/${t.name}.json`, lootTable(t, flavour)),
+    );
   writeSelfDrops(
     out,
     p,
@@ -244,39 +250,44 @@ function advancement(a: StudioAdvancement, modId: string, flavour: Flavour): Rec
 }
 
 export function writeAdvancements(out: Out, p: StudioProject, flavour: Flavour): void {
-  for (const a of p.advancements) out.json(`${out.data}/advancements/${a.name}.json`, advancement(a, out.modId, flavour));
+  for (const a of p.advancements)
+    out.as(who.advancement(a.name), () =>
+      out.json(`${out.data}/advancements/${a.name}.json`, advancement(a, out.modId, flavour)),
+    );
 }
 
 export function writeOres(out: Out, p: StudioProject): void {
-  for (const b of p.blocks.filter((b) => b.isOre)) {
-    const o = b.oreProperties;
-    const state = { Name: `${out.modId}:${b.name}` };
-    out.json(`${out.data}/worldgen/configured_feature/${b.name}_ore.json`, {
-      type: 'minecraft:ore',
-      config: {
-        size: num(o?.veinSize, 8),
-        discard_chance_on_air_exposure: 0,
-        targets: [
-          { target: { predicate_type: 'minecraft:tag_match', tag: 'minecraft:stone_ore_replaceables' }, state },
-          { target: { predicate_type: 'minecraft:tag_match', tag: 'minecraft:deepslate_ore_replaceables' }, state },
-        ],
-      },
-    });
-    out.json(`${out.data}/worldgen/placed_feature/${b.name}_ore.json`, {
-      feature: `${out.modId}:${b.name}_ore`,
-      placement: [
-        { type: 'minecraft:count', count: num(o?.veinsPerChunk, 10) },
-        { type: 'minecraft:in_square' },
-        {
-          type: 'minecraft:height_range',
-          height: {
-            type: 'minecraft:uniform',
-            min_inclusive: { absolute: num(o?.minY, -64) },
-            max_inclusive: { absolute: num(o?.maxY, 64) },
-          },
-        },
-        { type: 'minecraft:biome' },
+  for (const b of p.blocks.filter((b) => b.isOre)) out.as(who.block(b.name), () => writeOre(out, b));
+}
+
+function writeOre(out: Out, b: StudioBlock): void {
+  const o = b.oreProperties;
+  const state = { Name: `${out.modId}:${b.name}` };
+  out.json(`${out.data}/worldgen/configured_feature/${b.name}_ore.json`, {
+    type: 'minecraft:ore',
+    config: {
+      size: num(o?.veinSize, 8),
+      discard_chance_on_air_exposure: 0,
+      targets: [
+        { target: { predicate_type: 'minecraft:tag_match', tag: 'minecraft:stone_ore_replaceables' }, state },
+        { target: { predicate_type: 'minecraft:tag_match', tag: 'minecraft:deepslate_ore_replaceables' }, state },
       ],
-    });
-  }
+    },
+  });
+  out.json(`${out.data}/worldgen/placed_feature/${b.name}_ore.json`, {
+    feature: `${out.modId}:${b.name}_ore`,
+    placement: [
+      { type: 'minecraft:count', count: num(o?.veinsPerChunk, 10) },
+      { type: 'minecraft:in_square' },
+      {
+        type: 'minecraft:height_range',
+        height: {
+          type: 'minecraft:uniform',
+          min_inclusive: { absolute: num(o?.minY, -64) },
+          max_inclusive: { absolute: num(o?.maxY, 64) },
+        },
+      },
+      { type: 'minecraft:biome' },
+    ],
+  });
 }

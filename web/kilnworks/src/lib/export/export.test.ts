@@ -7,8 +7,11 @@ import { fileURLToPath } from 'node:url';
 import { unzipSync, strFromU8 } from 'fflate';
 import { describe, expect, it } from 'vitest';
 import { compileGoals, newGoal } from '../editors/entity';
+import { defaultGuiElement } from '../project/defaults';
 import { exporterOf, exportFiles } from './index';
 import { fixture } from './fixture';
+import { endsInReturn } from './java';
+import { resolveTab } from './tabs';
 import { normalise, safeName } from './names';
 import { zipChunks } from './zip';
 import type { ModLoader, StudioProject } from '../project/types';
@@ -59,6 +62,15 @@ describe.each(CASES)('the %s export (%s)', (loader, version) => {
   const files = unzip(loader, version);
   const names = Object.keys(files);
   const modId = 'ruby_mod';
+
+  it("says what makes './gradlew runClient' work, since the archive holds no Gradle wrapper", () => {
+    const readme = strFromU8(files['README.md']);
+    expect(names.some((n) => /(^|\/)gradlew(\.bat)?$|gradle-wrapper\.jar$/.test(n))).toBe(false);
+    expect(readme).toMatch(/`gradle wrapper --gradle-version \d+\.\d+(\.\d+)?` here once[\s\S]*\.\/gradlew runClient/);
+    const wrapper = files['gradle/wrapper/gradle-wrapper.properties'];
+    // Where the archive names a Gradle version, the read-me names the same.
+    if (wrapper) expect(strFromU8(wrapper)).toContain(`gradle-${/--gradle-version ([\d.]+)/.exec(readme)![1]}-bin.zip`);
+  });
 
   it('keeps every path inside the project folders, named from safe names', () => {
     for (const n of names) {
@@ -168,6 +180,36 @@ describe('loader specifics', () => {
     expect(entity(fabric, 'Golem')).toContain('public class GolemEntity extends PathAwareEntity {');
   });
 
+  it.each<[ModLoader, string]>([
+    ['forge', 'modid = "ruby_mod"'],
+    ['neoforge', 'modid = "ruby_mod"'],
+    ['fabric', 'procedures.ProcPP1.register();'],
+  ])('procedures subscribe with the mod id the %s export has', (loader, subscription) => {
+    const p = fixture(loader);
+    p.procedures = [{ id: 'p1', name: 'P', trigger: 'playerJoin', actions: [] }];
+    const files = exportFiles(p).files;
+    const all = Object.values(files).join('\n');
+    expect(all).toContain(subscription);
+    expect(all).not.toContain('rubymod');
+  });
+
+  it.each<ModLoader>(['forge', 'neoforge', 'fabric'])(
+    'a mod id or package part that is a Java keyword gets a "_" in the package (%s)',
+    (loader) => {
+      const p = fixture(loader);
+      p.modId = 'class';
+      p.customClasses[0].packageSuffix = 'new.Int';
+      const files = exportFiles(p).files;
+      const java = Object.keys(files).filter((n) => n.endsWith('.java'));
+      expect(java.every((n) => n.startsWith('src/main/java/net/kilnworks/_class/'))).toBe(true);
+      expect(files['src/main/java/net/kilnworks/_class/_new/_int/_9helper.java']).toMatch(
+        /^package net\.kilnworks\._class\._new\._int;/,
+      );
+      const ids = loader === 'fabric' ? files['src/main/resources/fabric.mod.json'] : files['build.gradle'];
+      expect(ids).toContain(loader === 'fabric' ? 'net.kilnworks._class.Class' : "group = 'net.kilnworks.class'");
+    },
+  );
+
   it('puts a set_count first for a 2..4 loot entry in Forge only', () => {
     const forge = JSON.parse(text(unzip('forge'), 'src/main/resources/data/ruby_mod/loot_tables/blocks/drops.json'));
     expect(forge.pools[0].entries[0].functions[0]).toEqual({
@@ -230,6 +272,139 @@ describe('loader specifics', () => {
   });
 });
 
+describe('Forge GUIs keep their contents', () => {
+  const java = (files: Record<string, string>, n: string) => files[`src/main/java/net/kilnworks/ruby_mod/${n}.java`];
+
+  it("open on the block entity's container, which is saved and drops when the block breaks", () => {
+    const files = exportFiles(fixture('forge')).files;
+    const be = java(files, 'blockentities/EvilBlockEntity');
+    expect(be).toContain('private final SimpleContainer inventory = new SimpleContainer(9) {');
+    expect(be).toContain('return new Furnace_guiMenu(id, inv, this.inventory);');
+    expect(be).not.toMatch(/new Furnace_guiMenu\(id, inv, new SimpleContainer/);
+    expect(be).toContain('ContainerHelper.saveAllItems(tag, items);');
+    expect(java(files, 'blocks/EvilBlock')).toContain(
+      'if (level.getBlockEntity(pos) instanceof EvilBlockEntity be) Containers.dropContents(level, pos, be.getInventory());',
+    );
+  });
+
+  it("a block a screen opens on gets a block entity with a slot for each of the screen's", () => {
+    const p = fixture('forge');
+    delete p.blocks[2].blockEntity;
+    p.guiScreens![0].elements.push(defaultGuiElement('slot', 30, 10), defaultGuiElement('slot', 50, 10));
+    const files = exportFiles(p).files;
+    expect(java(files, 'blockentities/EvilBlockEntity')).toContain('new SimpleContainer(3) {');
+    expect(java(files, 'blocks/EvilBlock')).toContain('public class EvilBlock extends BaseEntityBlock {');
+    expect(java(files, 'blocks/EvilBlock')).toContain('NetworkHooks.openScreen((ServerPlayer) player, be, pos);');
+    expect(java(files, 'ModBlockEntities')).toContain('BLOCK_ENTITIES.register("evil"');
+  });
+
+  it('the drawn screen draws the player inventory where the menu places it', () => {
+    const p = fixture('forge');
+    p.guiScreens![0].elements.push(defaultGuiElement('player_inventory', 8, 84));
+    const files = exportFiles(p).files;
+    expect(java(files, 'gui/Furnace_guiMenu')).toContain(
+      'new Slot(inv, col + row * 9 + 9, 8 + 1 + col * 18, 84 + 1 + row * 18)',
+    );
+    expect(java(files, 'client/gui/Furnace_guiScreen')).toContain(
+      'g.fill(leftPos + 8 + col * 18, topPos + 84 + row * 18, leftPos + 8 + 18 + col * 18, topPos + 84 + 18 + row * 18, 0xFF8B8B8B);',
+    );
+    p.guiScreens![0].showPlayerInventory = false;
+    const hidden = exportFiles(p).files;
+    expect(java(hidden, 'gui/Furnace_guiMenu')).not.toContain('new Slot(inv,');
+    expect(java(hidden, 'client/gui/Furnace_guiScreen')).not.toContain('col * 18');
+  });
+});
+
+describe('creative tabs: every block item, item and spawn egg in one tab', () => {
+  const tabs = [{ id: 't1', name: 'gems' }];
+  it.each<[unknown, string, object]>([
+    ['custom:gems', 'ingredients', { custom: 'gems' }],
+    ['custom:Gems', 'ingredients', { custom: 'gems' }],
+    ['combat', 'ingredients', { vanilla: 'combat' }],
+    ['t1', 'ingredients', { custom: 'gems' }],
+    ['gems', 'ingredients', { custom: 'gems' }],
+    ['custom:gone', 'building_blocks', { vanilla: 'building_blocks' }],
+    [undefined, 'spawn_eggs', { vanilla: 'spawn_eggs' }],
+    ['Kampf', 'ingredients', { vanilla: 'ingredients' }],
+  ])('%j lands in %j', (ref, fallback, tab) => expect(resolveTab(ref, tabs, fallback)).toEqual(tab));
+
+  const project = (loader: ModLoader) => {
+    const p = fixture(loader);
+    p.blocks[0].creativeTab = 'custom:gems';
+    p.blocks[1].creativeTab = 'custom:gone';
+    p.items[0].creativeTab = 'custom:gems';
+    p.entities[1].spawnEggTab = 'custom:gems';
+    return exportFiles(p).files;
+  };
+
+  it("Forge: custom tabs list their blocks, items and eggs; the rest go to the game's tabs", () => {
+    const files = project('forge');
+    const tabsClass = files['src/main/java/net/kilnworks/ruby_mod/ModCreativeTabs.java'];
+    const main = files['src/main/java/net/kilnworks/ruby_mod/Ruby_mod.java'];
+    expect(tabsClass).toContain(
+      [
+        '            output.accept(ModItems.RUBY_BLOCK.get());',
+        '            output.accept(ModItems.RUBY.get());',
+        '            output.accept(ModItems.GOLEM_SPAWN_EGG.get());',
+      ].join('\n'),
+    );
+    expect(main).toMatch(/CreativeModeTabs\.BUILDING_BLOCKS\) \{\n {12}event\.accept\(ModItems\.RUBY_ORE\);/);
+    expect(main).toMatch(/CreativeModeTabs\.SPAWN_EGGS\) \{\n {12}event\.accept\(ModItems\.GOBLIN_SPAWN_EGG\);/);
+    expect(main).not.toMatch(/event\.accept\(ModItems\.(RUBY|RUBY_BLOCK|GOLEM_SPAWN_EGG)\);/);
+  });
+
+  it("Fabric, which has no tabs of the project, places everything in the game's tabs", () => {
+    const main = project('fabric')['src/main/java/net/kilnworks/ruby_mod/Ruby_mod.java'];
+    const group = (g: string) => main.match(new RegExp(`ItemGroups\\.${g}\\).register\\(entries -> \\{\\n([^}]*)`))?.[1];
+    expect(group('BUILDING_BLOCKS')).toContain('entries.add(ModItems.RUBY_BLOCK);');
+    expect(group('BUILDING_BLOCKS')).toContain('entries.add(ModItems.RUBY_ORE);');
+    expect(group('INGREDIENTS')).toContain('entries.add(ModItems.RUBY);');
+    expect(group('SPAWN_EGGS')).toContain('entries.add(ModItems.GOLEM_SPAWN_EGG);');
+    expect(group('COMBAT')).toBeUndefined();
+  });
+});
+
+describe('hand-written code that returns itself', () => {
+  it.each<[string, boolean]>([
+    ['x();', false],
+    ['return;', true],
+    ['return x;\n// done', true],
+    ['return x;\n\n  ', true],
+    ['return (x);', true],
+    ['return x;\n/* end */', true],
+    ['returnValue = 1;', false],
+    ['if (a) {\n  return 1;\n}', false],
+    ['', false],
+  ])('%j ends in return: %s', (code, ends) => expect(endsInReturn(code)).toBe(ends));
+
+  it('gets no generated return after it', () => {
+    const p = fixture('forge');
+    p.blocks[0].onRightClick = 'return InteractionResult.CONSUME;';
+    p.items[0].onRightClick = 'return InteractionResultHolder.pass(player.getItemInHand(hand));';
+    p.entities[0].onTick = 'return;';
+    p.entities[0].onHurt = 'return false;';
+    const files = exportFiles(p).files;
+    const java = (n: string) => files[`src/main/java/net/kilnworks/ruby_mod/${n}.java`];
+    expect(java('blocks/Ruby_blockBlock')).toContain('        return InteractionResult.CONSUME;\n    }\n');
+    expect(java('items/RubyItem')).not.toContain('return super.use');
+    expect(java('entities/GoblinEntity')).toContain(
+      '    public void tick() {\n        super.tick();\n        return;\n    }\n',
+    );
+    expect(java('entities/GoblinEntity')).not.toContain('return super.hurt');
+  });
+
+  it('is refused where the block opens its screen after it', () => {
+    const p = fixture('forge');
+    p.blocks[2].onRightClick =
+      'player.sendSystemMessage(Component.literal("x"));\nreturn net.minecraft.world.InteractionResult.PASS;';
+    expect(() => exportFiles(p)).not.toThrow(); // the result return goes, the screen opens
+    p.blocks[2].onRightClick = 'if (player.isCrouching()) return InteractionResult.PASS;\nreturn;';
+    expect(() => exportFiles(p)).toThrow(
+      'Block „evil“: „Bei Rechtsklick“ endet mit return, danach öffnet der Block sein GUI „furnace_gui“ – dieser Code würde nie erreicht',
+    );
+  });
+});
+
 describe('archive', () => {
   it.each(['../x', '/etc/x', 'a/../b', 'a//b', 'C:/x', 'a\\b', './a'])('refuses the path %j', (bad) => {
     expect(() => zipChunks({ files: { [bad]: 'x' }, binaryFiles: {} })).toThrow(/Ungültiger Pfad/);
@@ -283,9 +458,90 @@ describe('names', () => {
       (p: StudioProject) => p.customClasses.push({ ...p.customClasses[0], id: 'x', packageSuffix: 'util.tools' }),
       'würden beide „util.tools._9helper“ heißen',
     ],
+    [
+      'an item named like a spawn egg',
+      (p: StudioProject) => p.items.push({ ...p.items[0], id: 'x', name: 'goblin_spawn_egg' }),
+      'Item „goblin_spawn_egg“ und das Spawn-Ei der Entity „goblin“ würden beide „goblin_spawn_egg“ heißen',
+    ],
+    [
+      'a block named like its register',
+      (p: StudioProject) => (p.blocks[0].name = 'Blocks'),
+      'Block „blocks“ und der erzeugte Code würden beide „BLOCKS“ heißen',
+    ],
+    [
+      'an item named like its register',
+      (p: StudioProject) => (p.items[0].name = 'items'),
+      'Item „items“ und der erzeugte Code würden beide „ITEMS“ heißen',
+    ],
+    [
+      'two block-state properties of one name',
+      (p: StudioProject) => p.blocks[2].blockstateProperties.push({ ...p.blocks[2].blockstateProperties[0], name: 'LIT' }),
+      'Block „evil“: zwei Blockstate-Eigenschaften würden beide „lit“ heißen',
+    ],
+    [
+      "a block whose texture another block's face texture writes",
+      (p: StudioProject) => p.blocks.push({ ...p.blocks[0], id: 'x', name: 'ruby_ore_up' }),
+      'Block „ruby_ore“ und Block „ruby_ore_up“ würden beide „src/main/resources/assets/ruby_mod/textures/block/ruby_ore_up.png“ schreiben',
+    ],
+    [
+      'a mod id whose main class an import hides',
+      (p: StudioProject) => (p.modId = 'Mod'),
+      'die Mod-ID „mod“ und der erzeugte Code würden beide „Mod“ heißen',
+    ],
+    [
+      'a mod id whose main class is a generated class on Windows',
+      (p: StudioProject) => (p.modId = 'modblocks'),
+      'die Mod-ID „modblocks“ und der erzeugte Code würden beide „src/main/java/net/kilnworks/modblocks/ModBlocks.java“ schreiben',
+    ],
+    [
+      "a mod id whose main class is one of Java's",
+      (p: StudioProject) => (p.modId = 'string'),
+      'die Mod-ID „string“ und Java selbst würden beide „String“ heißen',
+    ],
+    [
+      "a class of the mod's package named like a generated one",
+      (p: StudioProject) => p.customClasses.push({ ...p.customClasses[0], id: 'x', name: 'ModItems', packageSuffix: '' }),
+      'der erzeugte Code und Klasse „ModItems“ würden beide „src/main/java/net/kilnworks/ruby_mod/ModItems.java“ schreiben',
+    ],
+    [
+      'a tempt item that is no item id',
+      (p: StudioProject) =>
+        (p.entities[2].aiGoals = [{ kind: 'tempt', priority: 4, params: { speed: 1.1, item: 'gluehmod:Glow Gem' } }]),
+      'Entity „piggy“: „gluehmod:Glow Gem“ ist kein Item',
+    ],
+    [
+      'an entity sound naming a sound the project does not have',
+      (p: StudioProject) => (p.entities[0].sounds = { hurt: 'custom:gone' }),
+      'Entity „goblin“: der Sound „custom:gone“ ist kein Sound des Projekts',
+    ],
+    [
+      'an entity sound the game does not have',
+      (p: StudioProject) => (p.entities[0].sounds = { ambient: 'entity.creeper.ambient' }),
+      'Entity „goblin“: den Sound „entity.creeper.ambient“ gibt es im Spiel nicht',
+    ],
+    [
+      'a name no file system takes',
+      (p: StudioProject) => (p.blocks[0].name = 'a'.repeat(300)),
+      `Block „${'a'.repeat(300)}“: der Name ist zu lang – die Datei „Aaaaaaaaaaaaaaaaaaaaaaaa…aaaaaaaaaBlock.class“ hätte 311 Bytes (höchstens 255)`,
+    ],
+    [
+      'a class name no file system takes',
+      // The source file's name still fits; javac's class file would not.
+      (p: StudioProject) => (p.items[0].name = 'b'.repeat(246)),
+      'bbbbbbbbbbItem.class“ hätte 256 Bytes (höchstens 255)',
+    ],
   ])('refuses %s that would get one name', (_, change, message) => {
     const p = fixture('forge');
     change(p);
     expect(() => exportFiles(p)).toThrow(message);
+  });
+
+  it('names only what meets a name of the target: Fabric has no registers, NeoForge no entities', () => {
+    const fabric = fixture('fabric');
+    fabric.blocks[0].name = 'blocks';
+    expect(() => exportFiles(fabric)).not.toThrow();
+    const neo = fixture('neoforge');
+    neo.entities[0].name = 'entities';
+    expect(() => exportFiles(neo)).not.toThrow();
   });
 });

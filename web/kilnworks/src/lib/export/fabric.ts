@@ -7,10 +7,12 @@ import { writeAdvancements, writeLootTables, writeOres, writeRecipes } from './d
 import { eggColours, sizeOf } from './forge-entities';
 import { fabricBlock, fabricEnchantment, fabricEntity, fabricItem, fabricModel, fabricRenderer } from './fabric-java';
 import { cls, CONST, int, mainClass, num, pkgOf } from './java';
-import { javaString } from './names';
+import { javaString, who } from './names';
 import { Out } from './output';
 import { isProcedureClass } from '../code/classes';
 import { writeResources } from './resources';
+import { placements } from './tabs';
+import { each, fill } from './template';
 
 function versions(p: StudioProject) {
   const mc = p.minecraftVersion || '1.20.1';
@@ -25,180 +27,365 @@ function versions(p: StudioProject) {
   };
 }
 
-const REG =
-  'import net.minecraft.registry.Registries;\nimport net.minecraft.registry.Registry;\nimport net.minecraft.util.Identifier;\n';
+/** The Gradle version a Loom version is made for (the oldest it accepts, or a close one). */
+export function loomGradle(loom: string): string {
+  const [major, minor] = loom.split(/[.-]/).map(Number);
+  if (major === 0) return minor >= 11 ? '7.6' : '7.3.3';
+  if (major !== 1 || !(minor >= 4)) return '8.1.1';
+  return ({ 4: '8.4', 5: '8.6', 6: '8.8', 7: '8.10.2' } as Record<number, string>)[minor] ?? '8.14.3';
+}
+
+const REG = String.raw`import net.minecraft.registry.Registries;
+import net.minecraft.registry.Registry;
+import net.minecraft.util.Identifier;
+`;
+
+const MOD_BLOCKS = String.raw`package {{pkg}};
+
+import {{pkg}}.blocks.*;
+import net.minecraft.block.Block;
+{{reg}}
+public class ModBlocks {
+{{entries}}
+    public static void register() {
+    }
+}
+`;
+const BLOCK_ENTRY = String.raw`    public static final Block {{field}} = Registry.register(Registries.BLOCK, {{id}}, new {{cls}}());
+`;
+const MOD_ITEMS = String.raw`package {{pkg}};
+
+import {{pkg}}.items.*;
+import net.fabricmc.fabric.api.item.v1.FabricItemSettings;
+import net.minecraft.item.BlockItem;
+import net.minecraft.item.Item;
+import net.minecraft.item.SpawnEggItem;
+{{reg}}
+public class ModItems {
+{{blockItems}}{{items}}{{eggs}}
+    public static void register() {
+    }
+}
+`;
+const BLOCK_ITEM_ENTRY = String.raw`    public static final Item {{field}} = Registry.register(Registries.ITEM, {{id}}, new BlockItem(ModBlocks.{{field}}, new FabricItemSettings()));
+`;
+const ITEM_ENTRY = String.raw`    public static final Item {{field}} = Registry.register(Registries.ITEM, {{id}}, new {{pkg}}.items.{{cls}}());
+`;
+const EGG_ENTRY = String.raw`    public static final Item {{field}}_SPAWN_EGG = Registry.register(Registries.ITEM, {{id}}, new SpawnEggItem(ModEntities.{{field}}, {{primary}}, {{secondary}}, new FabricItemSettings()));
+`;
+const MOD_ENTITIES = String.raw`package {{pkg}};
+
+import {{pkg}}.entities.*;
+import net.fabricmc.fabric.api.object.builder.v1.entity.FabricDefaultAttributeRegistry;
+import net.fabricmc.fabric.api.object.builder.v1.entity.FabricEntityTypeBuilder;
+import net.minecraft.entity.EntityDimensions;
+import net.minecraft.entity.EntityType;
+import net.minecraft.entity.SpawnGroup;
+{{reg}}
+public class ModEntities {
+{{entries}}
+    public static void register() {
+{{attributes}}    }
+}
+`;
+const ENTITY_ENTRY = String.raw`    public static final EntityType<{{cls}}> {{field}} = Registry.register(Registries.ENTITY_TYPE, {{id}},
+        FabricEntityTypeBuilder.create(SpawnGroup.{{group}}, {{cls}}::new).dimensions(EntityDimensions.fixed({{width}}F, {{height}}F)).build());
+`;
+const ATTRIBUTES = String.raw`        FabricDefaultAttributeRegistry.register({{field}}, {{cls}}.createAttributes());
+`;
+const MOD_ENCHANTMENTS = String.raw`package {{pkg}};
+
+import {{pkg}}.enchantments.*;
+import net.minecraft.enchantment.Enchantment;
+{{reg}}
+public class ModEnchantments {
+{{entries}}
+    public static void register() {
+    }
+}
+`;
+const ENCHANTMENT_ENTRY = String.raw`    public static final Enchantment {{field}} = Registry.register(Registries.ENCHANTMENT, {{id}}, new {{cls}}());
+`;
+const MOD_SOUNDS = String.raw`package {{pkg}};
+
+import net.minecraft.sound.SoundEvent;
+{{reg}}
+public class ModSounds {
+{{entries}}
+    public static void register() {
+    }
+}
+`;
+const SOUND_ENTRY = String.raw`    public static final SoundEvent {{field}} = Registry.register(Registries.SOUND_EVENT, {{id}}, SoundEvent.of({{id}}));
+`;
 
 function registries(out: Out, p: StudioProject, pkg: string): void {
   const m = mainClass(p.modId);
   const id = (n: string) => `new Identifier(${m}.MODID, "${n}")`;
+  const common = { pkg, reg: REG };
   out.java(
     pkg,
     'ModBlocks',
-    `package ${pkg};\n\nimport ${pkg}.blocks.*;\nimport net.minecraft.block.Block;\n${REG}\npublic class ModBlocks {\n` +
-      p.blocks
-        .map(
-          (b) =>
-            `    public static final Block ${CONST(b.name)} = Registry.register(Registries.BLOCK, ${id(b.name)}, new ${cls(b.name, 'Block')}());\n`,
-        )
-        .join('') +
-      `\n    public static void register() {\n    }\n}\n`,
+    fill(MOD_BLOCKS, {
+      ...common,
+      entries: each(p.blocks, (b) => fill(BLOCK_ENTRY, { field: CONST(b.name), id: id(b.name), cls: cls(b.name, 'Block') })),
+    }),
   );
-  const eggs = p.entities
-    .filter((e) => e.spawnEgg !== false)
-    .map((e) => {
-      const [a, b] = eggColours(e);
-      return `    public static final Item ${CONST(e.name)}_SPAWN_EGG = Registry.register(Registries.ITEM, ${id(`${e.name}_spawn_egg`)}, new SpawnEggItem(ModEntities.${CONST(e.name)}, ${a}, ${b}, new FabricItemSettings()));\n`;
-    });
+  const eggs = each(
+    p.entities.filter((e) => e.spawnEgg !== false),
+    (e) => {
+      const [primary, secondary] = eggColours(e);
+      return fill(EGG_ENTRY, { field: CONST(e.name), id: id(`${e.name}_spawn_egg`), primary, secondary });
+    },
+  );
   out.java(
     pkg,
     'ModItems',
-    `package ${pkg};\n\nimport ${pkg}.items.*;\nimport net.fabricmc.fabric.api.item.v1.FabricItemSettings;\nimport net.minecraft.item.BlockItem;\nimport net.minecraft.item.Item;\nimport net.minecraft.item.SpawnEggItem;\n${REG}\npublic class ModItems {\n` +
-      p.blocks
-        .map(
-          (b) =>
-            `    public static final Item ${CONST(b.name)} = Registry.register(Registries.ITEM, ${id(b.name)}, new BlockItem(ModBlocks.${CONST(b.name)}, new FabricItemSettings()));\n`,
-        )
-        .join('') +
-      p.items
-        .map(
-          (i) =>
-            `    public static final Item ${CONST(i.name)} = Registry.register(Registries.ITEM, ${id(i.name)}, new ${pkg}.items.${cls(i.name, 'Item')}());\n`,
-        )
-        .join('') +
-      eggs.join('') +
-      `\n    public static void register() {\n    }\n}\n`,
+    fill(MOD_ITEMS, {
+      ...common,
+      blockItems: each(p.blocks, (b) => fill(BLOCK_ITEM_ENTRY, { field: CONST(b.name), id: id(b.name) })),
+      items: each(p.items, (i) => fill(ITEM_ENTRY, { field: CONST(i.name), id: id(i.name), pkg, cls: cls(i.name, 'Item') })),
+      eggs,
+    }),
   );
   if (p.entities.length)
     out.java(
       pkg,
       'ModEntities',
-      `package ${pkg};\n\nimport ${pkg}.entities.*;\nimport net.fabricmc.fabric.api.object.builder.v1.entity.FabricDefaultAttributeRegistry;\nimport net.fabricmc.fabric.api.object.builder.v1.entity.FabricEntityTypeBuilder;\n` +
-        `import net.minecraft.entity.EntityDimensions;\nimport net.minecraft.entity.EntityType;\nimport net.minecraft.entity.SpawnGroup;\n${REG}\npublic class ModEntities {\n` +
-        p.entities
-          .map((e) => {
-            const [w, h] = sizeOf(e);
-            return `    public static final EntityType<${cls(e.name, 'Entity')}> ${CONST(e.name)} = Registry.register(Registries.ENTITY_TYPE, ${id(e.name)},\n        FabricEntityTypeBuilder.create(SpawnGroup.${e.hostile ? 'MONSTER' : 'CREATURE'}, ${cls(e.name, 'Entity')}::new).dimensions(EntityDimensions.fixed(${w}F, ${h}F)).build());\n`;
-          })
-          .join('') +
-        `\n    public static void register() {\n${p.entities.map((e) => `        FabricDefaultAttributeRegistry.register(${CONST(e.name)}, ${cls(e.name, 'Entity')}.createAttributes());\n`).join('')}    }\n}\n`,
+      fill(MOD_ENTITIES, {
+        ...common,
+        entries: each(p.entities, (e) => {
+          const [width, height] = sizeOf(e);
+          return fill(ENTITY_ENTRY, {
+            cls: cls(e.name, 'Entity'),
+            field: CONST(e.name),
+            id: id(e.name),
+            group: e.hostile ? 'MONSTER' : 'CREATURE',
+            width,
+            height,
+          });
+        }),
+        attributes: each(p.entities, (e) => fill(ATTRIBUTES, { field: CONST(e.name), cls: cls(e.name, 'Entity') })),
+      }),
     );
   if (p.enchantments.length)
     out.java(
       pkg,
       'ModEnchantments',
-      `package ${pkg};\n\nimport ${pkg}.enchantments.*;\nimport net.minecraft.enchantment.Enchantment;\n${REG}\npublic class ModEnchantments {\n` +
-        p.enchantments
-          .map(
-            (e) =>
-              `    public static final Enchantment ${CONST(e.name)} = Registry.register(Registries.ENCHANTMENT, ${id(e.name)}, new ${cls(e.name, 'Enchantment')}());\n`,
-          )
-          .join('') +
-        `\n    public static void register() {\n    }\n}\n`,
+      fill(MOD_ENCHANTMENTS, {
+        ...common,
+        entries: each(p.enchantments, (e) =>
+          fill(ENCHANTMENT_ENTRY, { field: CONST(e.name), id: id(e.name), cls: cls(e.name, 'Enchantment') }),
+        ),
+      }),
     );
   if (p.customSounds?.length || p.entities.length)
     out.java(
       pkg,
       'ModSounds',
-      `package ${pkg};\n\nimport net.minecraft.sound.SoundEvent;\n${REG}\npublic class ModSounds {\n` +
-        (p.customSounds ?? [])
-          .map(
-            (s) =>
-              `    public static final SoundEvent ${CONST(s.name)} = Registry.register(Registries.SOUND_EVENT, ${id(s.name)}, SoundEvent.of(${id(s.name)}));\n`,
-          )
-          .join('') +
-        `\n    public static void register() {\n    }\n}\n`,
+      fill(MOD_SOUNDS, {
+        ...common,
+        entries: each(p.customSounds ?? [], (s) => fill(SOUND_ENTRY, { field: CONST(s.name), id: id(s.name) })),
+      }),
     );
 }
 
+const MAIN_CLASS = String.raw`package {{pkg}};
+
+import net.fabricmc.api.ModInitializer;
+import net.fabricmc.fabric.api.biome.v1.BiomeModifications;
+import net.fabricmc.fabric.api.biome.v1.BiomeSelectors;
+import net.fabricmc.fabric.api.itemgroup.v1.ItemGroupEvents;
+import net.fabricmc.fabric.api.registry.FuelRegistry;
+import net.minecraft.item.ItemGroups;
+import net.minecraft.entity.SpawnGroup;
+import net.minecraft.registry.RegistryKey;
+import net.minecraft.registry.RegistryKeys;
+import net.minecraft.util.Identifier;
+import net.minecraft.world.gen.GenerationStep;
+import org.slf4j.Logger;
+import org.slf4j.LoggerFactory;
+
+public class {{main}} implements ModInitializer {
+    public static final String MODID = "{{modId}}";
+    public static final Logger LOGGER = LoggerFactory.getLogger(MODID);
+
+    @Override
+    public void onInitialize() {
+{{calls}}{{tabs}}{{fuels}}{{ores}}{{spawns}}{{procedures}}        LOGGER.info("{{name}} initialized!");
+    }
+}
+`;
+const STATEMENT = String.raw`        {{code}}
+`;
+const TAB = String.raw`        ItemGroupEvents.modifyEntriesEvent(ItemGroups.{{group}}).register(entries -> {
+{{adds}}        });
+`;
+const TAB_ADD = String.raw`            entries.add(ModItems.{{field}});
+`;
+/** The game's tabs by the studio's ids, in yarn's names. */
+const ITEM_GROUPS: Record<string, string> = {
+  building_blocks: 'BUILDING_BLOCKS',
+  colored_blocks: 'COLORED_BLOCKS',
+  natural_blocks: 'NATURAL',
+  functional_blocks: 'FUNCTIONAL',
+  redstone_blocks: 'REDSTONE',
+  tools_and_utilities: 'TOOLS',
+  combat: 'COMBAT',
+  food_and_drinks: 'FOOD_AND_DRINK',
+  ingredients: 'INGREDIENTS',
+  spawn_eggs: 'SPAWN_EGGS',
+};
+const FUEL = String.raw`        FuelRegistry.INSTANCE.add(ModItems.{{field}}, {{ticks}});
+`;
+const ORE = String.raw`        BiomeModifications.addFeature(BiomeSelectors.foundInOverworld(), GenerationStep.Feature.UNDERGROUND_ORES, RegistryKey.of(RegistryKeys.PLACED_FEATURE, new Identifier(MODID, "{{name}}_ore")));
+`;
+const SPAWN = String.raw`        BiomeModifications.addSpawn(BiomeSelectors.foundInOverworld(), SpawnGroup.{{group}}, ModEntities.{{field}}, 10, 1, 3);
+`;
+const PROCEDURE = String.raw`        {{pkg}}.{{cls}}.register();
+`;
+
 function mainInit(p: StudioProject, pkg: string): string {
-  const m = mainClass(p.modId);
   const calls = [
     'ModBlocks.register();',
     'ModItems.register();',
     p.entities.length && 'ModEntities.register();',
     p.enchantments.length && 'ModEnchantments.register();',
     (p.customSounds?.length || p.entities.length) && 'ModSounds.register();',
-  ].filter(Boolean);
-  const fuels = p.items
-    .filter((i) => num(i.burnTime, 0) > 0)
-    .map((i) => `        FuelRegistry.INSTANCE.add(ModItems.${CONST(i.name)}, ${int(i.burnTime, 0)});\n`);
-  const ores = p.blocks
-    .filter((b) => b.isOre)
-    .map(
-      (b) =>
-        `        BiomeModifications.addFeature(BiomeSelectors.foundInOverworld(), GenerationStep.Feature.UNDERGROUND_ORES, RegistryKey.of(RegistryKeys.PLACED_FEATURE, new Identifier(MODID, "${b.name}_ore")));\n`,
-    );
-  // Fabric finds no annotated handlers: each procedure's class hooks its callback here.
-  const procedures = (p.customClasses ?? [])
-    .filter(isProcedureClass)
-    .map((c) => `        ${pkg}${c.packageSuffix ? `.${c.packageSuffix}` : ''}.${c.name}.register();\n`);
-  const spawns = p.entities
-    .filter((e) => e.spawnBiomes?.length)
-    .map(
-      (e) =>
-        `        BiomeModifications.addSpawn(BiomeSelectors.foundInOverworld(), SpawnGroup.${e.hostile ? 'MONSTER' : 'CREATURE'}, ModEntities.${CONST(e.name)}, 10, 1, 3);\n`,
-    );
-  return (
-    `package ${pkg};\n\nimport net.fabricmc.api.ModInitializer;\nimport net.fabricmc.fabric.api.biome.v1.BiomeModifications;\nimport net.fabricmc.fabric.api.biome.v1.BiomeSelectors;\n` +
-    `import net.fabricmc.fabric.api.registry.FuelRegistry;\nimport net.minecraft.entity.SpawnGroup;\nimport net.minecraft.registry.RegistryKey;\nimport net.minecraft.registry.RegistryKeys;\n` +
-    `import net.minecraft.util.Identifier;\nimport net.minecraft.world.gen.GenerationStep;\nimport org.slf4j.Logger;\nimport org.slf4j.LoggerFactory;\n\n` +
-    `public class ${m} implements ModInitializer {\n    public static final String MODID = "${p.modId}";\n    public static final Logger LOGGER = LoggerFactory.getLogger(MODID);\n\n` +
-    `    @Override\n    public void onInitialize() {\n${calls.map((c) => `        ${c}\n`).join('')}${fuels.join('')}${ores.join('')}${spawns.join('')}${procedures.join('')}        LOGGER.info("${javaString(p.name)} initialized!");\n    }\n}\n`
-  );
+  ].filter((c): c is string => !!c);
+  return fill(MAIN_CLASS, {
+    pkg,
+    main: mainClass(p.modId),
+    modId: p.modId,
+    calls: each(calls, (code) => fill(STATEMENT, { code })),
+    // The project's own tabs are not part of a Fabric export: their members go to the defaults.
+    tabs: each([...placements(p, false, true).vanilla], ([tab, fields]) =>
+      fill(TAB, { group: ITEM_GROUPS[tab], adds: each(fields, (field) => fill(TAB_ADD, { field })) }),
+    ),
+    fuels: each(
+      p.items.filter((i) => num(i.burnTime, 0) > 0),
+      (i) => fill(FUEL, { field: CONST(i.name), ticks: int(i.burnTime, 0) }),
+    ),
+    ores: each(
+      p.blocks.filter((b) => b.isOre),
+      (b) => fill(ORE, { name: b.name }),
+    ),
+    spawns: each(
+      p.entities.filter((e) => e.spawnBiomes?.length),
+      (e) => fill(SPAWN, { group: e.hostile ? 'MONSTER' : 'CREATURE', field: CONST(e.name) }),
+    ),
+    // Fabric finds no annotated handlers: each procedure's class hooks its callback here.
+    procedures: each((p.customClasses ?? []).filter(isProcedureClass), (c) =>
+      fill(PROCEDURE, { pkg: pkg + (c.packageSuffix ? `.${c.packageSuffix}` : ''), cls: c.name }),
+    ),
+    name: javaString(p.name),
+  });
 }
+
+const CLIENT_CLASS = String.raw`package {{pkg}};
+
+import {{pkg}}.entities.*;
+import net.fabricmc.api.ClientModInitializer;
+import net.fabricmc.fabric.api.blockrenderlayer.v1.BlockRenderLayerMap;
+import net.fabricmc.fabric.api.client.rendering.v1.EntityModelLayerRegistry;
+import net.fabricmc.fabric.api.client.rendering.v1.EntityRendererRegistry;
+import net.minecraft.client.render.RenderLayer;
+import net.minecraft.client.render.entity.model.EntityModelLayer;
+import net.minecraft.util.Identifier;
+
+public class MainClient implements ClientModInitializer {
+{{layers}}
+    @Override
+    public void onInitializeClient() {
+{{cutouts}}{{renderers}}{{layerRegistrations}}    }
+}
+`;
+const LAYER = String.raw`    public static final EntityModelLayer {{field}}_LAYER = new EntityModelLayer(new Identifier({{main}}.MODID, "{{name}}"), "main");
+`;
+const CUTOUT = String.raw`        BlockRenderLayerMap.INSTANCE.putBlock(ModBlocks.{{field}}, RenderLayer.getCutout());
+`;
+const RENDERER = String.raw`        EntityRendererRegistry.register(ModEntities.{{field}}, {{renderer}}::new);
+`;
+const LAYER_REGISTRATION = String.raw`        EntityModelLayerRegistry.registerModelLayer({{field}}_LAYER, {{model}}::getTexturedModelData);
+`;
 
 function clientInit(p: StudioProject, pkg: string): string {
   const custom = p.entities.filter((e) => e.modelType === 'custom');
-  return (
-    `package ${pkg};\n\nimport ${pkg}.entities.*;\nimport net.fabricmc.api.ClientModInitializer;\nimport net.fabricmc.fabric.api.blockrenderlayer.v1.BlockRenderLayerMap;\n` +
-    `import net.fabricmc.fabric.api.client.rendering.v1.EntityModelLayerRegistry;\nimport net.fabricmc.fabric.api.client.rendering.v1.EntityRendererRegistry;\n` +
-    `import net.minecraft.client.render.RenderLayer;\nimport net.minecraft.client.render.entity.model.EntityModelLayer;\nimport net.minecraft.util.Identifier;\n\n` +
-    `public class MainClient implements ClientModInitializer {\n` +
-    custom
-      .map(
-        (e) =>
-          `    public static final EntityModelLayer ${CONST(e.name)}_LAYER = new EntityModelLayer(new Identifier(${mainClass(p.modId)}.MODID, "${e.name}"), "main");\n`,
-      )
-      .join('') +
-    `\n    @Override\n    public void onInitializeClient() {\n` +
-    p.blocks
-      .filter((b) => b.transparent)
-      .map((b) => `        BlockRenderLayerMap.INSTANCE.putBlock(ModBlocks.${CONST(b.name)}, RenderLayer.getCutout());\n`)
-      .join('') +
-    p.entities
-      .map(
-        (e) => `        EntityRendererRegistry.register(ModEntities.${CONST(e.name)}, ${cls(e.name, 'Renderer')}::new);\n`,
-      )
-      .join('') +
-    custom
-      .map(
-        (e) =>
-          `        EntityModelLayerRegistry.registerModelLayer(${CONST(e.name)}_LAYER, ${cls(e.name, 'Model')}::getTexturedModelData);\n`,
-      )
-      .join('') +
-    `    }\n}\n`
-  );
+  return fill(CLIENT_CLASS, {
+    pkg,
+    layers: each(custom, (e) => fill(LAYER, { field: CONST(e.name), main: mainClass(p.modId), name: e.name })),
+    cutouts: each(
+      p.blocks.filter((b) => b.transparent),
+      (b) => fill(CUTOUT, { field: CONST(b.name) }),
+    ),
+    renderers: each(p.entities, (e) => fill(RENDERER, { field: CONST(e.name), renderer: cls(e.name, 'Renderer') })),
+    layerRegistrations: each(custom, (e) => fill(LAYER_REGISTRATION, { field: CONST(e.name), model: cls(e.name, 'Model') })),
+  });
 }
+
+const BUILD_GRADLE = String.raw`plugins {
+    id 'fabric-loom' version '{{loom}}'
+    id 'maven-publish'
+}
+
+version = '{{version}}'
+group = 'net.kilnworks.{{modId}}'
+base { archivesName = '{{modId}}' }
+
+repositories {
+    maven { url = 'https://maven.fabricmc.net/' }
+    mavenCentral()
+}
+
+dependencies {
+    minecraft 'com.mojang:minecraft:{{mc}}'
+    mappings 'net.fabricmc:yarn:{{yarn}}:v2'
+    modImplementation 'net.fabricmc:fabric-loader:{{loader}}'
+    modImplementation 'net.fabricmc.fabric-api:fabric-api:{{api}}'
+}
+
+processResources {
+    inputs.property 'version', project.version
+    filesMatching('fabric.mod.json') {
+        expand 'version': project.version
+    }
+}
+
+tasks.withType(JavaCompile).configureEach {
+    it.options.encoding = 'UTF-8'
+    it.options.release = {{java}}
+}
+
+java {
+    withSourcesJar()
+    sourceCompatibility = JavaVersion.VERSION_{{java}}
+    targetCompatibility = JavaVersion.VERSION_{{java}}
+}
+`;
+const GRADLE_PROPERTIES = String.raw`org.gradle.jvmargs=-Xmx3G
+org.gradle.daemon=false
+`;
+const SETTINGS_GRADLE = String.raw`pluginManagement {
+    repositories {
+        maven {
+            name = 'Fabric'
+            url = 'https://maven.fabricmc.net/'
+        }
+        gradlePluginPortal()
+    }
+}
+
+rootProject.name = '{{modId}}'
+`;
 
 /** The Fabric files of a normalised project. */
 export function exportFabric(p: StudioProject): Out {
   const v = versions(p);
   const pkg = pkgOf(p.modId);
   const out = new Out(p.modId);
-  out.text(
-    'build.gradle',
-    `plugins {\n    id 'fabric-loom' version '${v.loom}'\n    id 'maven-publish'\n}\n\nversion = '${p.version}'\ngroup = 'net.kilnworks.${p.modId}'\nbase { archivesName = '${p.modId}' }\n\n` +
-      `repositories {\n    maven { url = 'https://maven.fabricmc.net/' }\n    mavenCentral()\n}\n\n` +
-      `dependencies {\n    minecraft 'com.mojang:minecraft:${v.mc}'\n    mappings 'net.fabricmc:yarn:${v.yarn}:v2'\n    modImplementation 'net.fabricmc:fabric-loader:${v.loader}'\n    modImplementation 'net.fabricmc.fabric-api:fabric-api:${v.api}'\n}\n\n` +
-      `processResources {\n    inputs.property 'version', project.version\n    filesMatching('fabric.mod.json') {\n        expand 'version': project.version\n    }\n}\n\n` +
-      `tasks.withType(JavaCompile).configureEach {\n    it.options.encoding = 'UTF-8'\n    it.options.release = ${v.java}\n}\n\n` +
-      `java {\n    withSourcesJar()\n    sourceCompatibility = JavaVersion.VERSION_${v.java}\n    targetCompatibility = JavaVersion.VERSION_${v.java}\n}\n`,
-  );
-  out.text('gradle.properties', 'org.gradle.jvmargs=-Xmx3G\norg.gradle.daemon=false\n');
-  out.text(
-    'settings.gradle',
-    `pluginManagement {\n    repositories {\n        maven {\n            name = 'Fabric'\n            url = 'https://maven.fabricmc.net/'\n        }\n        gradlePluginPortal()\n    }\n}\n\nrootProject.name = '${p.modId}'\n`,
-  );
+  out.text('build.gradle', fill(BUILD_GRADLE, { ...v, version: p.version, modId: p.modId }));
+  out.text('gradle.properties', GRADLE_PROPERTIES);
+  out.text('settings.gradle', fill(SETTINGS_GRADLE, { modId: p.modId }));
   const [major, minor] = v.mc.split('.');
   out.json('src/main/resources/fabric.mod.json', {
     schemaVersion: 1,
@@ -224,17 +411,22 @@ export function exportFabric(p: StudioProject): Out {
     injectors: { defaultRequire: 1 },
   });
   out.json('src/main/resources/pack.mcmeta', { pack: { description: 'Generated by Kilnworks (Fabric)', pack_format: 15 } });
-  out.java(pkg, mainClass(p.modId), mainInit(p, pkg));
+  out.as(who.modId(p.modId), () => out.java(pkg, mainClass(p.modId), mainInit(p, pkg)));
   out.java(pkg, 'MainClient', clientInit(p, pkg));
   registries(out, p, pkg);
-  for (const b of p.blocks) out.java(`${pkg}.blocks`, cls(b.name, 'Block'), fabricBlock(b, pkg));
-  for (const i of p.items) out.java(`${pkg}.items`, cls(i.name, 'Item'), fabricItem(i, pkg));
-  for (const e of p.entities) {
-    out.java(`${pkg}.entities`, cls(e.name, 'Entity'), fabricEntity(e, pkg));
-    out.java(`${pkg}.entities`, cls(e.name, 'Renderer'), fabricRenderer(e, pkg, p.modId));
-    if (e.modelType === 'custom') out.java(`${pkg}.entities`, cls(e.name, 'Model'), fabricModel(e, pkg));
-  }
-  for (const e of p.enchantments) out.java(`${pkg}.enchantments`, cls(e.name, 'Enchantment'), fabricEnchantment(e, pkg));
+  for (const b of p.blocks)
+    out.as(who.block(b.name), () => out.java(`${pkg}.blocks`, cls(b.name, 'Block'), fabricBlock(b, pkg)));
+  for (const i of p.items) out.as(who.item(i.name), () => out.java(`${pkg}.items`, cls(i.name, 'Item'), fabricItem(i, pkg)));
+  for (const e of p.entities)
+    out.as(who.entity(e.name), () => {
+      out.java(`${pkg}.entities`, cls(e.name, 'Entity'), fabricEntity(e, pkg));
+      out.java(`${pkg}.entities`, cls(e.name, 'Renderer'), fabricRenderer(e, pkg, p.modId));
+      if (e.modelType === 'custom') out.java(`${pkg}.entities`, cls(e.name, 'Model'), fabricModel(e, pkg));
+    });
+  for (const e of p.enchantments)
+    out.as(who.enchantment(e.name), () =>
+      out.java(`${pkg}.enchantments`, cls(e.name, 'Enchantment'), fabricEnchantment(e, pkg)),
+    );
   writeCustomClasses(out, p);
   writeResources(out, p, 'fabric');
   writeRecipes(out, p, 'fabric');
@@ -242,7 +434,7 @@ export function exportFabric(p: StudioProject): Out {
   writeAdvancements(out, p, 'fabric');
   writeOres(out, p);
   writeRunScripts(out);
-  writeReadme(out, p, `Install Fabric Loader ${v.loader} for Minecraft ${v.mc}`);
+  writeReadme(out, p, `Install Fabric Loader ${v.loader} for Minecraft ${v.mc}`, loomGradle(v.loom));
   projectCopy(out, p);
   return out;
 }

@@ -1,7 +1,9 @@
 // Forge Java: enchantments, GUI menus and screens, and the client and attribute events.
 import type { GuiScreen, StudioEnchantment, StudioProject } from '../project/types';
 import { javaString, safeName } from './names';
+import { slotsOf } from './forge-blocks';
 import { cls, colour, CONST, enchantmentRarity, gui, int, mainClass } from './java';
+import { each, fill } from './template';
 
 const EXAMPLE: Record<string, string> = {
   weapon: 'LivingHurtEvent: add damage when the attacker holds an enchanted weapon',
@@ -10,122 +12,264 @@ const EXAMPLE: Record<string, string> = {
   bow: 'ArrowLooseEvent: change the arrow when the bow is enchanted',
 };
 
+const ENCHANTMENT_CLASS = String.raw`package {{pkg}}.enchantments;
+
+import net.minecraft.resources.ResourceLocation;
+import net.minecraft.world.entity.EquipmentSlot;
+import net.minecraft.world.item.enchantment.Enchantment;
+import net.minecraft.world.item.enchantment.EnchantmentCategory;
+import net.minecraftforge.registries.ForgeRegistries;
+
+public class {{name}} extends Enchantment {
+    public {{name}}() {
+        super(Rarity.{{rarity}}, EnchantmentCategory.{{category}},
+            new EquipmentSlot[] { EquipmentSlot.MAINHAND, EquipmentSlot.OFFHAND, EquipmentSlot.HEAD, EquipmentSlot.CHEST, EquipmentSlot.LEGS });
+    }
+    @Override
+    public int getMaxLevel() {
+        return {{maxLevel}};
+    }
+    @Override
+    public boolean isTreasureOnly() {
+        return {{treasure}};
+    }
+    @Override
+    public boolean isCurse() {
+        return {{curse}};
+    }
+    @Override
+    public boolean isTradeable() {
+        return {{tradeable}};
+    }
+    @Override
+    public boolean isDiscoverable() {
+        return {{discoverable}};
+    }
+{{compatibility}}    // Example: {{example}}.
+}
+`;
+const COMPATIBILITY = String.raw`    @Override
+    protected boolean checkCompatibility(Enchantment other) {
+        ResourceLocation key = ForgeRegistries.ENCHANTMENTS.getKey(other);
+        if (key != null && java.util.List.of({{names}}).contains(key.getPath())) return false;
+        return super.checkCompatibility(other);
+    }
+`;
+
 export function forgeEnchantment(_p: StudioProject, e: StudioEnchantment, pkg: string): string {
-  const name = cls(e.name, 'Enchantment');
-  const target = CONST(safeName(e.target, 'breakable'));
   const incompatible = (e.incompatible ?? []).map((x) => safeName(String(x).replace(/^.*:/, ''))).filter(Boolean);
-  const compat = incompatible.length
-    ? `    @Override\n    protected boolean checkCompatibility(Enchantment other) {\n        ResourceLocation key = ForgeRegistries.ENCHANTMENTS.getKey(other);\n` +
-      `        if (key != null && java.util.List.of(${incompatible.map((x) => `"${x}"`).join(', ')}).contains(key.getPath())) return false;\n        return super.checkCompatibility(other);\n    }\n`
-    : '';
-  return (
-    `package ${pkg}.enchantments;\n\nimport net.minecraft.resources.ResourceLocation;\nimport net.minecraft.world.entity.EquipmentSlot;\n` +
-    `import net.minecraft.world.item.enchantment.Enchantment;\nimport net.minecraft.world.item.enchantment.EnchantmentCategory;\nimport net.minecraftforge.registries.ForgeRegistries;\n\n` +
-    `public class ${name} extends Enchantment {\n    public ${name}() {\n        super(Rarity.${enchantmentRarity(e)}, EnchantmentCategory.${target || 'BREAKABLE'},\n` +
-    `            new EquipmentSlot[] { EquipmentSlot.MAINHAND, EquipmentSlot.OFFHAND, EquipmentSlot.HEAD, EquipmentSlot.CHEST, EquipmentSlot.LEGS });\n    }\n` +
-    `    @Override\n    public int getMaxLevel() {\n        return ${int(e.maxLevel, 1, 1)};\n    }\n` +
-    `    @Override\n    public boolean isTreasureOnly() {\n        return ${!!e.isTreasure};\n    }\n` +
-    `    @Override\n    public boolean isCurse() {\n        return ${!!e.isCurse};\n    }\n` +
-    `    @Override\n    public boolean isTradeable() {\n        return ${e.isTradeable !== false};\n    }\n` +
-    `    @Override\n    public boolean isDiscoverable() {\n        return ${e.isDiscoverable !== false};\n    }\n` +
-    compat +
-    `    // Example: ${EXAMPLE[String(e.target)] ?? EXAMPLE.weapon}.\n}\n`
-  );
+  return fill(ENCHANTMENT_CLASS, {
+    pkg,
+    name: cls(e.name, 'Enchantment'),
+    rarity: enchantmentRarity(e),
+    category: CONST(safeName(e.target, 'breakable')) || 'BREAKABLE',
+    maxLevel: int(e.maxLevel, 1, 1),
+    treasure: !!e.isTreasure,
+    curse: !!e.isCurse,
+    tradeable: e.isTradeable !== false,
+    discoverable: e.isDiscoverable !== false,
+    compatibility: incompatible.length ? fill(COMPATIBILITY, { names: incompatible.map((x) => `"${x}"`).join(', ') }) : '',
+    example: EXAMPLE[String(e.target)] ?? EXAMPLE.weapon,
+  });
 }
 
-const slotsOf = (g: GuiScreen) => (g.elements ?? []).filter((e) => e.type === 'slot');
+/**
+ * Where the player's inventory sits: the top left of its first slot frame, from the screen's
+ * "player_inventory" element, else 8 from the left and 82 above the bottom (as the generator).
+ */
+function playerInventory(g: GuiScreen): { x: number; y: number } | null {
+  if (g.showPlayerInventory === false) return null;
+  const e = (g.elements ?? []).find((x) => x.type === 'player_inventory');
+  return e ? { x: gui(e.x, 8), y: gui(e.y, gui(g.height, 166) - 82) } : { x: 8, y: gui(g.height, 166) - 82 };
+}
+
+const MENU_CLASS = String.raw`package {{pkg}}.gui;
+
+import {{pkg}}.ModMenuTypes;
+import net.minecraft.network.FriendlyByteBuf;
+import net.minecraft.world.Container;
+import net.minecraft.world.SimpleContainer;
+import net.minecraft.world.entity.player.Inventory;
+import net.minecraft.world.entity.player.Player;
+import net.minecraft.world.inventory.AbstractContainerMenu;
+import net.minecraft.world.inventory.Slot;
+import net.minecraft.world.item.ItemStack;
+
+public class {{name}} extends AbstractContainerMenu {
+    private final Container container;
+
+    public {{name}}(int id, Inventory inv, FriendlyByteBuf buf) {
+        this(id, inv, new SimpleContainer({{count}}));
+    }
+    public {{name}}(int id, Inventory inv, Container container) {
+        super(ModMenuTypes.{{field}}.get(), id);
+        this.container = container;
+{{slots}}{{inventory}}    }
+    @Override
+    public ItemStack quickMoveStack(Player player, int index) {
+        Slot slot = this.slots.get(index);
+        if (!slot.hasItem()) return ItemStack.EMPTY;
+        ItemStack stack = slot.getItem();
+        ItemStack copy = stack.copy();
+        int own = {{own}};
+        if (index < own) {
+            if (!this.moveItemStackTo(stack, own, this.slots.size(), true)) return ItemStack.EMPTY;
+        } else if (!this.moveItemStackTo(stack, 0, own, false)) {
+            return ItemStack.EMPTY;
+        }
+        if (stack.isEmpty()) slot.set(ItemStack.EMPTY); else slot.setChanged();
+        return copy;
+    }
+    @Override
+    public boolean stillValid(Player player) {
+        return true;
+    }
+}
+`;
+const MENU_SLOT = String.raw`        this.addSlot(new Slot(container, {{index}}, {{x}}, {{y}}));
+`;
+const PLAYER_INVENTORY = String.raw`        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 9; ++col)
+                this.addSlot(new Slot(inv, col + row * 9 + 9, {{x}} + 1 + col * 18, {{y}} + 1 + row * 18));
+        for (int col = 0; col < 9; ++col)
+            this.addSlot(new Slot(inv, col, {{x}} + 1 + col * 18, {{y}} + 59));
+`;
 
 export function forgeMenu(_p: StudioProject, g: GuiScreen, pkg: string): string {
-  const name = cls(g.name, 'Menu');
   const slots = slotsOf(g);
-  const count = slots.length || 27;
-  const places = slots
-    .map((s, i) => `        this.addSlot(new Slot(container, ${i}, ${gui(s.x, 0) + 1}, ${gui(s.y, 0) + 1}));\n`)
-    .join('');
-  const inv =
-    g.showPlayerInventory !== false
-      ? `        for (int row = 0; row < 3; ++row)\n            for (int col = 0; col < 9; ++col)\n                this.addSlot(new Slot(inv, col + row * 9 + 9, 8 + col * 18, ${gui(g.height, 166) - 82} + row * 18));\n` +
-        `        for (int col = 0; col < 9; ++col)\n            this.addSlot(new Slot(inv, col, 8 + col * 18, ${gui(g.height, 166) - 24}));\n`
-      : '';
-  return (
-    `package ${pkg}.gui;\n\nimport ${pkg}.ModMenuTypes;\nimport net.minecraft.network.FriendlyByteBuf;\nimport net.minecraft.world.Container;\nimport net.minecraft.world.SimpleContainer;\n` +
-    `import net.minecraft.world.entity.player.Inventory;\nimport net.minecraft.world.entity.player.Player;\nimport net.minecraft.world.inventory.AbstractContainerMenu;\n` +
-    `import net.minecraft.world.inventory.Slot;\nimport net.minecraft.world.item.ItemStack;\n\n` +
-    `public class ${name} extends AbstractContainerMenu {\n    private final Container container;\n\n` +
-    `    public ${name}(int id, Inventory inv, FriendlyByteBuf buf) {\n        this(id, inv, new SimpleContainer(${count}));\n    }\n` +
-    `    public ${name}(int id, Inventory inv, Container container) {\n        super(ModMenuTypes.${CONST(g.name)}.get(), id);\n        this.container = container;\n${places}${inv}    }\n` +
-    `    @Override\n    public ItemStack quickMoveStack(Player player, int index) {\n        Slot slot = this.slots.get(index);\n        if (!slot.hasItem()) return ItemStack.EMPTY;\n` +
-    `        ItemStack stack = slot.getItem();\n        ItemStack copy = stack.copy();\n        int own = ${slots.length};\n` +
-    `        if (index < own) {\n            if (!this.moveItemStackTo(stack, own, this.slots.size(), true)) return ItemStack.EMPTY;\n` +
-    `        } else if (!this.moveItemStackTo(stack, 0, own, false)) {\n            return ItemStack.EMPTY;\n        }\n` +
-    `        if (stack.isEmpty()) slot.set(ItemStack.EMPTY); else slot.setChanged();\n        return copy;\n    }\n` +
-    `    @Override\n    public boolean stillValid(Player player) {\n        return true;\n    }\n}\n`
-  );
+  const inventory = playerInventory(g);
+  return fill(MENU_CLASS, {
+    pkg,
+    name: cls(g.name, 'Menu'),
+    count: slots.length || 27,
+    field: CONST(g.name),
+    slots: each(slots, (s, index) => fill(MENU_SLOT, { index, x: gui(s.x, 0) + 1, y: gui(s.y, 0) + 1 })),
+    inventory: inventory ? fill(PLAYER_INVENTORY, inventory) : '',
+    own: slots.length,
+  });
 }
+
+const SCREEN_CLASS = String.raw`package {{pkg}}.client.gui;
+
+import {{pkg}}.gui.{{menu}};
+import net.minecraft.client.gui.GuiGraphics;
+import net.minecraft.client.gui.screens.inventory.AbstractContainerScreen;
+import net.minecraft.network.chat.Component;
+import net.minecraft.resources.ResourceLocation;
+import net.minecraft.world.entity.player.Inventory;
+
+public class {{name}} extends AbstractContainerScreen<{{menu}}> {
+    public {{name}}({{menu}} menu, Inventory inv, Component title) {
+        super(menu, inv, title);
+        this.imageWidth = {{width}};
+        this.imageHeight = {{height}};
+    }
+    @Override
+    protected void renderBg(GuiGraphics g, float partial, int mouseX, int mouseY) {
+{{background}}{{arrows}}    }
+    @Override
+    protected void renderLabels(GuiGraphics g, int mouseX, int mouseY) {
+        g.drawString(this.font, this.title, 8, 6, 0x404040, false);
+{{labels}}    }
+    @Override
+    public void render(GuiGraphics g, int mouseX, int mouseY, float partial) {
+        this.renderBackground(g);
+        super.render(g, mouseX, mouseY, partial);
+        this.renderTooltip(g, mouseX, mouseY);
+    }
+}
+`;
+const TEXTURED_BACKGROUND = String.raw`        g.blit(new ResourceLocation("{{modId}}", "textures/gui/{{gui}}.png"), leftPos, topPos, 0, 0, imageWidth, imageHeight, imageWidth, imageHeight);
+`;
+const DRAWN_BACKGROUND = String.raw`        g.fill(leftPos, topPos, leftPos + imageWidth, topPos + imageHeight, 0xFFC6C6C6);
+        g.fill(leftPos, topPos, leftPos + imageWidth, topPos + 1, 0xFFFFFFFF);
+        g.fill(leftPos, topPos + imageHeight - 1, leftPos + imageWidth, topPos + imageHeight, 0xFF555555);
+{{slots}}{{inventory}}`;
+const DRAWN_INVENTORY = String.raw`        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 9; ++col)
+                g.fill(leftPos + {{x}} + col * 18, topPos + {{y}} + row * 18, leftPos + {{x}} + 18 + col * 18, topPos + {{y}} + 18 + row * 18, 0xFF8B8B8B);
+        for (int col = 0; col < 9; ++col)
+            g.fill(leftPos + {{x}} + col * 18, topPos + {{y}} + 58, leftPos + {{x}} + 18 + col * 18, topPos + {{y}} + 76, 0xFF8B8B8B);
+`;
+const DRAWN_SLOT = String.raw`        g.fill(leftPos + {{x}}, topPos + {{y}}, leftPos + {{right}}, topPos + {{bottom}}, 0xFF8B8B8B);
+`;
+const ARROW = String.raw`        g.blit(new ResourceLocation("{{modId}}", "textures/gui/progress_arrow.png"), leftPos + {{x}}, topPos + {{y}}, 0, 0, 24, 17, 24, 17);
+`;
+const LABEL = String.raw`        g.drawString(this.font, Component.literal("{{text}}"), {{x}}, {{y}}, 0x{{colour}}, false);
+`;
 
 export function forgeScreen(p: StudioProject, g: GuiScreen, pkg: string): string {
-  const name = cls(g.name, 'Screen');
-  const w = gui(g.width, 176),
-    h = gui(g.height, 166);
-  const bg = g.backgroundTexture
-    ? `        g.blit(new ResourceLocation("${p.modId}", "textures/gui/${g.name}.png"), leftPos, topPos, 0, 0, imageWidth, imageHeight, imageWidth, imageHeight);\n`
-    : `        g.fill(leftPos, topPos, leftPos + imageWidth, topPos + imageHeight, 0xFFC6C6C6);\n        g.fill(leftPos, topPos, leftPos + imageWidth, topPos + 1, 0xFFFFFFFF);\n` +
-      `        g.fill(leftPos, topPos + imageHeight - 1, leftPos + imageWidth, topPos + imageHeight, 0xFF555555);\n` +
-      slotsOf(g)
-        .map(
-          (s) =>
-            `        g.fill(leftPos + ${gui(s.x, 0)}, topPos + ${gui(s.y, 0)}, leftPos + ${gui(s.x, 0) + 18}, topPos + ${gui(s.y, 0) + 18}, 0xFF8B8B8B);\n`,
-        )
-        .join('');
-  const arrows = (g.elements ?? [])
-    .filter((e) => e.type === 'progress_bar')
-    .map(
+  const inventory = playerInventory(g);
+  const background = g.backgroundTexture
+    ? fill(TEXTURED_BACKGROUND, { modId: p.modId, gui: g.name })
+    : fill(DRAWN_BACKGROUND, {
+        slots: each(slotsOf(g), (s) =>
+          fill(DRAWN_SLOT, { x: gui(s.x, 0), y: gui(s.y, 0), right: gui(s.x, 0) + 18, bottom: gui(s.y, 0) + 18 }),
+        ),
+        inventory: inventory ? fill(DRAWN_INVENTORY, inventory) : '',
+      });
+  const elements = g.elements ?? [];
+  return fill(SCREEN_CLASS, {
+    pkg,
+    menu: cls(g.name, 'Menu'),
+    name: cls(g.name, 'Screen'),
+    width: gui(g.width, 176),
+    height: gui(g.height, 166),
+    background,
+    arrows: each(
+      elements.filter((e) => e.type === 'progress_bar'),
+      (e) => fill(ARROW, { modId: p.modId, x: gui(e.x, 0), y: gui(e.y, 0) }),
+    ),
+    labels: each(
+      elements.filter((e) => e.type === 'label'),
       (e) =>
-        `        g.blit(new ResourceLocation("${p.modId}", "textures/gui/progress_arrow.png"), leftPos + ${gui(e.x, 0)}, topPos + ${gui(e.y, 0)}, 0, 0, 24, 17, 24, 17);\n`,
-    )
-    .join('');
-  const labels = (g.elements ?? [])
-    .filter((e) => e.type === 'label')
-    .map(
-      (e) =>
-        `        g.drawString(this.font, Component.literal("${javaString(e.labelText)}"), ${gui(e.x, 0)}, ${gui(e.y, 0)}, 0x${colour(e.labelColor, 0x404040).toString(16).padStart(6, '0')}, false);\n`,
-    )
-    .join('');
-  return (
-    `package ${pkg}.client.gui;\n\nimport ${pkg}.gui.${cls(g.name, 'Menu')};\nimport net.minecraft.client.gui.GuiGraphics;\nimport net.minecraft.client.gui.screens.inventory.AbstractContainerScreen;\n` +
-    `import net.minecraft.network.chat.Component;\nimport net.minecraft.resources.ResourceLocation;\nimport net.minecraft.world.entity.player.Inventory;\n\n` +
-    `public class ${name} extends AbstractContainerScreen<${cls(g.name, 'Menu')}> {\n` +
-    `    public ${name}(${cls(g.name, 'Menu')} menu, Inventory inv, Component title) {\n        super(menu, inv, title);\n        this.imageWidth = ${w};\n        this.imageHeight = ${h};\n    }\n` +
-    `    @Override\n    protected void renderBg(GuiGraphics g, float partial, int mouseX, int mouseY) {\n${bg}${arrows}    }\n` +
-    `    @Override\n    protected void renderLabels(GuiGraphics g, int mouseX, int mouseY) {\n        g.drawString(this.font, this.title, 8, 6, 0x404040, false);\n${labels}    }\n` +
-    `    @Override\n    public void render(GuiGraphics g, int mouseX, int mouseY, float partial) {\n        this.renderBackground(g);\n        super.render(g, mouseX, mouseY, partial);\n        this.renderTooltip(g, mouseX, mouseY);\n    }\n}\n`
-  );
+        fill(LABEL, {
+          text: javaString(e.labelText),
+          x: gui(e.x, 0),
+          y: gui(e.y, 0),
+          colour: colour(e.labelColor, 0x404040).toString(16).padStart(6, '0'),
+        }),
+    ),
+  });
 }
 
+const MOD_EVENTS = String.raw`package {{pkg}};
+
+import {{pkg}}.entities.*;
+import net.minecraftforge.client.event.EntityRenderersEvent;
+import net.minecraftforge.event.entity.EntityAttributeCreationEvent;
+import net.minecraftforge.eventbus.api.SubscribeEvent;
+import net.minecraftforge.fml.common.Mod;
+
+@Mod.EventBusSubscriber(modid = {{main}}.MODID, bus = Mod.EventBusSubscriber.Bus.MOD)
+public class ModEventBusEvents {
+    @SubscribeEvent
+    public static void attributes(EntityAttributeCreationEvent event) {
+{{attributes}}    }
+    @SubscribeEvent
+    public static void renderers(EntityRenderersEvent.RegisterRenderers event) {
+{{renderers}}    }
+    @SubscribeEvent
+    public static void layers(EntityRenderersEvent.RegisterLayerDefinitions event) {
+{{layers}}    }
+}
+`;
+const ATTRIBUTES = String.raw`        event.put(ModEntities.{{field}}.get(), {{entity}}.createAttributes().build());
+`;
+const RENDERER = String.raw`        event.registerEntityRenderer(ModEntities.{{field}}.get(), {{renderer}}::new);
+`;
+const LAYER = String.raw`        event.registerLayerDefinition({{model}}.LAYER, {{model}}::createBodyLayer);
+`;
+
 export function forgeModEvents(p: StudioProject, pkg: string): string {
-  const attrs = p.entities
-    .map(
-      (e) => `        event.put(ModEntities.${CONST(e.name)}.get(), ${cls(e.name, 'Entity')}.createAttributes().build());\n`,
-    )
-    .join('');
-  const renderers = p.entities
-    .map(
-      (e) => `        event.registerEntityRenderer(ModEntities.${CONST(e.name)}.get(), ${cls(e.name, 'Renderer')}::new);\n`,
-    )
-    .join('');
-  const layers = p.entities
-    .filter((e) => e.modelType === 'custom')
-    .map(
-      (e) =>
-        `        event.registerLayerDefinition(${cls(e.name, 'Model')}.LAYER, ${cls(e.name, 'Model')}::createBodyLayer);\n`,
-    )
-    .join('');
-  return (
-    `package ${pkg};\n\nimport ${pkg}.entities.*;\nimport net.minecraftforge.client.event.EntityRenderersEvent;\nimport net.minecraftforge.event.entity.EntityAttributeCreationEvent;\n` +
-    `import net.minecraftforge.eventbus.api.SubscribeEvent;\nimport net.minecraftforge.fml.common.Mod;\n\n` +
-    `@Mod.EventBusSubscriber(modid = ${mainClass(p.modId)}.MODID, bus = Mod.EventBusSubscriber.Bus.MOD)\npublic class ModEventBusEvents {\n` +
-    `    @SubscribeEvent\n    public static void attributes(EntityAttributeCreationEvent event) {\n${attrs}    }\n` +
-    `    @SubscribeEvent\n    public static void renderers(EntityRenderersEvent.RegisterRenderers event) {\n${renderers}    }\n` +
-    `    @SubscribeEvent\n    public static void layers(EntityRenderersEvent.RegisterLayerDefinitions event) {\n${layers}    }\n}\n`
-  );
+  return fill(MOD_EVENTS, {
+    pkg,
+    main: mainClass(p.modId),
+    attributes: each(p.entities, (e) => fill(ATTRIBUTES, { field: CONST(e.name), entity: cls(e.name, 'Entity') })),
+    renderers: each(p.entities, (e) => fill(RENDERER, { field: CONST(e.name), renderer: cls(e.name, 'Renderer') })),
+    layers: each(
+      p.entities.filter((e) => e.modelType === 'custom'),
+      (e) => fill(LAYER, { model: cls(e.name, 'Model') }),
+    ),
+  });
 }

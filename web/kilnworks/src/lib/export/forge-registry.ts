@@ -3,9 +3,18 @@ import type { StudioProject } from '../project/types';
 import { javaString } from './names';
 import { cls, CONST, int, mainClass, num } from './java';
 import { eggColours, sizeOf } from './forge-entities';
-import { VANILLA_TABS } from '../project/defaults';
+import { hasBlockEntity } from './forge-blocks';
+import { placements, type Placement } from './tabs';
+import { each, fill } from './template';
 
-const REG_IMPORTS = `import net.minecraftforge.eventbus.api.IEventBus;\nimport net.minecraftforge.registries.DeferredRegister;\nimport net.minecraftforge.registries.ForgeRegistries;\nimport net.minecraftforge.registries.RegistryObject;\n`;
+const REG_IMPORTS = String.raw`import net.minecraftforge.eventbus.api.IEventBus;
+import net.minecraftforge.registries.DeferredRegister;
+import net.minecraftforge.registries.ForgeRegistries;
+import net.minecraftforge.registries.RegistryObject;
+`;
+
+const BLOCK_ENTRY = String.raw`    public static final RegistryObject<Block> {{field}} = BLOCKS.register("{{name}}", {{cls}}::new);
+`;
 
 export const modBlocks = (p: StudioProject, pkg: string) =>
   modSimple(
@@ -14,32 +23,48 @@ export const modBlocks = (p: StudioProject, pkg: string) =>
     'ModBlocks',
     'Block',
     'ForgeRegistries.BLOCKS',
-    `import ${pkg}.blocks.*;\nimport net.minecraft.world.level.block.Block;\n`,
-    p.blocks.map(
-      (b) =>
-        `    public static final RegistryObject<Block> ${CONST(b.name)} = BLOCKS.register("${b.name}", ${cls(b.name, 'Block')}::new);\n`,
+    fill(
+      String.raw`import {{pkg}}.blocks.*;
+import net.minecraft.world.level.block.Block;
+`,
+      { pkg },
     ),
+    p.blocks.map((b) => fill(BLOCK_ENTRY, { field: CONST(b.name), name: b.name, cls: cls(b.name, 'Block') })),
   );
 
+const BLOCK_ITEM_ENTRY = String.raw`    public static final RegistryObject<Item> {{field}} = ITEMS.register("{{name}}", () -> new BlockItem(ModBlocks.{{field}}.get(), new Item.Properties()));
+`;
+// In full: an item named "block" is the class BlockItem, which the import of the game's BlockItem would hide.
+const ITEM_ENTRY = String.raw`    public static final RegistryObject<Item> {{field}} = ITEMS.register("{{name}}", {{pkg}}.items.{{cls}}::new);
+`;
+const EGG_ENTRY = String.raw`    public static final RegistryObject<Item> {{field}}_SPAWN_EGG = ITEMS.register("{{name}}_spawn_egg", () -> new ForgeSpawnEggItem(ModEntities.{{field}}, {{primary}}, {{secondary}}, new Item.Properties()));
+`;
+const ITEM_IMPORTS = String.raw`import {{pkg}}.items.*;
+import net.minecraft.world.item.BlockItem;
+import net.minecraft.world.item.Item;
+import net.minecraftforge.common.ForgeSpawnEggItem;
+`;
+
 export function modItems(p: StudioProject, pkg: string): string {
-  const blockItems = p.blocks.map(
-    (b) =>
-      `    public static final RegistryObject<Item> ${CONST(b.name)} = ITEMS.register("${b.name}", () -> new BlockItem(ModBlocks.${CONST(b.name)}.get(), new Item.Properties()));\n`,
-  );
-  // In full: an item named "block" is the class BlockItem, which the import of the game's BlockItem would hide.
-  const items = p.items.map(
-    (i) =>
-      `    public static final RegistryObject<Item> ${CONST(i.name)} = ITEMS.register("${i.name}", ${pkg}.items.${cls(i.name, 'Item')}::new);\n`,
-  );
+  const blockItems = p.blocks.map((b) => fill(BLOCK_ITEM_ENTRY, { field: CONST(b.name), name: b.name }));
+  const items = p.items.map((i) => fill(ITEM_ENTRY, { field: CONST(i.name), name: i.name, pkg, cls: cls(i.name, 'Item') }));
   const eggs = p.entities
     .filter((e) => e.spawnEgg !== false)
     .map((e) => {
-      const [a, b] = eggColours(e);
-      return `    public static final RegistryObject<Item> ${CONST(e.name)}_SPAWN_EGG = ITEMS.register("${e.name}_spawn_egg", () -> new ForgeSpawnEggItem(ModEntities.${CONST(e.name)}, ${a}, ${b}, new Item.Properties()));\n`;
+      const [primary, secondary] = eggColours(e);
+      return fill(EGG_ENTRY, { field: CONST(e.name), name: e.name, primary, secondary });
     });
-  const imports = `import ${pkg}.items.*;\nimport net.minecraft.world.item.BlockItem;\nimport net.minecraft.world.item.Item;\nimport net.minecraftforge.common.ForgeSpawnEggItem;\n`;
+  const imports = fill(ITEM_IMPORTS, { pkg });
   return modSimple(p, pkg, 'ModItems', 'Item', 'ForgeRegistries.ITEMS', imports, [...blockItems, ...items, ...eggs]);
 }
+
+const ENTITY_IMPORTS = String.raw`import {{pkg}}.entities.*;
+import net.minecraft.world.entity.EntityType;
+import net.minecraft.world.entity.MobCategory;
+`;
+const ENTITY_ENTRY = String.raw`    public static final RegistryObject<EntityType<{{cls}}>> {{field}} = ENTITIES.register("{{name}}",
+        () -> EntityType.Builder.of({{cls}}::new, MobCategory.{{category}}).sized({{width}}F, {{height}}F).build("{{name}}"));
+`;
 
 export const modEntities = (p: StudioProject, pkg: string) =>
   modSimple(
@@ -48,15 +73,38 @@ export const modEntities = (p: StudioProject, pkg: string) =>
     'ModEntities',
     'EntityType<?>',
     'ForgeRegistries.ENTITY_TYPES',
-    `import ${pkg}.entities.*;\nimport net.minecraft.world.entity.EntityType;\nimport net.minecraft.world.entity.MobCategory;\n`,
+    fill(ENTITY_IMPORTS, { pkg }),
     p.entities.map((e) => {
-      const [w, h] = sizeOf(e);
-      return (
-        `    public static final RegistryObject<EntityType<${cls(e.name, 'Entity')}>> ${CONST(e.name)} = ENTITIES.register("${e.name}",\n` +
-        `        () -> EntityType.Builder.of(${cls(e.name, 'Entity')}::new, MobCategory.${e.hostile ? 'MONSTER' : 'CREATURE'}).sized(${w}F, ${h}F).build("${e.name}"));\n`
-      );
+      const [width, height] = sizeOf(e);
+      return fill(ENTITY_ENTRY, {
+        cls: cls(e.name, 'Entity'),
+        field: CONST(e.name),
+        name: e.name,
+        category: e.hostile ? 'MONSTER' : 'CREATURE',
+        width,
+        height,
+      });
     }),
   );
+
+const REGISTRY_CLASS = String.raw`package {{pkg}};
+
+{{imports}}{{regImports}}
+public class {{name}} {
+    public static final DeferredRegister<{{type}}> {{field}} = DeferredRegister.create({{reg}}, {{main}}.MODID);
+{{entries}}
+    public static void register(IEventBus bus) {
+        {{field}}.register(bus);
+    }
+}
+`;
+
+/** The register's own imports: Forge's, or NeoForge's (which then names the entries' holders). */
+export const NEOFORGE_REG_IMPORTS = String.raw`import net.minecraft.core.registries.Registries;
+import net.neoforged.bus.api.IEventBus;
+import net.neoforged.neoforge.registries.DeferredHolder;
+import net.neoforged.neoforge.registries.DeferredRegister;
+`;
 
 /** A registry class: one deferred register named after the class ("ModCreativeTabs" holds CREATIVE_TABS), its entries and the call that hooks it to the mod bus. */
 export function modSimple(
@@ -67,68 +115,131 @@ export function modSimple(
   reg: string,
   imports: string,
   entries: string[],
+  regImports = REG_IMPORTS,
 ): string {
   const field = CONST(name.replace(/^Mod/, '').replace(/([a-z])([A-Z])/g, '$1_$2'));
-  return (
-    `package ${pkg};\n\n${imports}${REG_IMPORTS}\n` +
-    `public class ${name} {\n    public static final DeferredRegister<${type}> ${field} = DeferredRegister.create(${reg}, ${mainClass(p.modId)}.MODID);\n` +
-    entries.join('') +
-    `\n    public static void register(IEventBus bus) {\n        ${field}.register(bus);\n    }\n}\n`
-  );
+  return fill(REGISTRY_CLASS, {
+    pkg,
+    imports,
+    regImports,
+    name,
+    type,
+    field,
+    reg,
+    main: mainClass(p.modId),
+    entries: entries.join(''),
+  });
 }
 
-export const soundEntries = (p: StudioProject) =>
-  (p.customSounds ?? []).map(
-    (s) =>
-      `    public static final RegistryObject<SoundEvent> ${CONST(s.name)} = SOUNDS.register("${s.name}", () -> SoundEvent.createVariableRangeEvent(new ResourceLocation(${mainClass(p.modId)}.MODID, "${s.name}")));\n`,
+/** How a loader's registers hold their entries, and how it makes a resource location. */
+export interface Holders {
+  holder: (type: string) => string;
+  location: string;
+}
+export const FORGE_HOLDERS: Holders = { holder: (t) => `RegistryObject<${t}>`, location: 'new ResourceLocation' };
+
+const SOUND_ENTRY = String.raw`    public static final {{holder}} {{field}} = SOUNDS.register("{{name}}", () -> SoundEvent.createVariableRangeEvent({{location}}({{main}}.MODID, "{{name}}")));
+`;
+
+export const soundEntries = (p: StudioProject, h = FORGE_HOLDERS) =>
+  (p.customSounds ?? []).map((s) =>
+    fill(SOUND_ENTRY, {
+      holder: h.holder('SoundEvent'),
+      field: CONST(s.name),
+      name: s.name,
+      location: h.location,
+      main: mainClass(p.modId),
+    }),
   );
 
-/** Blocks and items whose creative-tab reference names the tab. */
-export function tabMembers(p: StudioProject, tab: { id: string; name: string }): string[] {
-  const inTab = (ref: unknown) => [`custom:${tab.name}`, tab.id, tab.name].includes(String(ref ?? ''));
-  return [...p.blocks.filter((b) => inTab(b.creativeTab)), ...p.items.filter((i) => inTab(i.creativeTab))].map((e) =>
-    CONST(e.name),
-  );
-}
+const ADD_CREATIVE = String.raw`    private void addCreative(BuildCreativeModeTabContentsEvent event) {
+{{tabs}}    }
+`;
+const VANILLA_TAB = String.raw`        if (event.getTabKey() == CreativeModeTabs.{{tab}}) {
+{{accepts}}        }
+`;
+const ACCEPT = String.raw`            event.accept(ModItems.{{field}}{{get}});
+`;
 
 /**
- * The listener that places blocks and items into the game's own tabs: each goes to the vanilla
- * tab it names (blocks default to building blocks, items to ingredients); what sits in one of
- * the project's own tabs is left to that tab. `get` is the flavour's call on a registry entry.
+ * The listener that places block items, items and spawn eggs into the game's own tabs, as the
+ * placement rule decides; what one of the project's own tabs lists is left to that tab. `get`
+ * is the flavour's call on a registry entry.
  */
-export function vanillaTabListener(p: StudioProject, get = ''): string {
-  const own = (ref: unknown) =>
-    (p.creativeTabs ?? []).some((t) => [`custom:${t.name}`, t.id, t.name].includes(String(ref ?? '')));
-  const byTab = new Map<string, string[]>();
-  const place = (e: { name: string; creativeTab?: unknown }, fallback: string) => {
-    if (own(e.creativeTab)) return;
-    const ref = String(e.creativeTab ?? '');
-    const tab = VANILLA_TABS.some(([id]) => id === ref) ? ref : fallback;
-    byTab.set(tab, [...(byTab.get(tab) ?? []), CONST(e.name)]);
-  };
-  for (const b of p.blocks) place(b, 'building_blocks');
-  for (const i of p.items) place(i, 'ingredients');
-  const blocks = [...byTab].map(
-    ([tab, names]) =>
-      `        if (event.getTabKey() == CreativeModeTabs.${CONST(tab)}) {\n${names.map((n) => `            event.accept(ModItems.${n}${get});\n`).join('')}        }\n`,
+export function vanillaTabListener(placed: Placement, get = ''): string {
+  const tabs = each([...placed.vanilla], ([tab, fields]) =>
+    fill(VANILLA_TAB, { tab: CONST(tab), accepts: each(fields, (field) => fill(ACCEPT, { field, get })) }),
   );
-  return `    private void addCreative(BuildCreativeModeTabContentsEvent event) {\n${blocks.join('')}    }\n`;
+  return fill(ADD_CREATIVE, { tabs });
 }
 
-export function tabEntries(p: StudioProject): string[] {
+const TAB_ENTRY = String.raw`    public static final {{holder}} {{field}} = CREATIVE_TABS.register("{{name}}", () -> CreativeModeTab.builder()
+        .title(Component.translatable("itemGroup.{{modId}}.{{name}}")).icon(() -> {{icon}})
+        .displayItems((params, output) -> {
+{{members}}        }).build());
+`;
+const TAB_MEMBER = String.raw`            output.accept(ModItems.{{field}}.get());
+`;
+
+export function tabEntries(p: StudioProject, placed: Placement, h = FORGE_HOLDERS): string[] {
   const first = p.items[0] ?? p.blocks[0];
   return (p.creativeTabs ?? []).map((t) => {
     const icon = [...p.items, ...p.blocks].find((e) => e.name === String(t.iconItem ?? '').replace(/^.*:/, '')) ?? first;
-    const iconExpr = icon ? `new ItemStack(ModItems.${CONST(icon.name)}.get())` : 'new ItemStack(Items.STONE)';
-    return (
-      `    public static final RegistryObject<CreativeModeTab> ${CONST(t.name)} = CREATIVE_TABS.register("${t.name}", () -> CreativeModeTab.builder()\n` +
-      `        .title(Component.translatable("itemGroup.${p.modId}.${t.name}")).icon(() -> ${iconExpr})\n` +
-      `        .displayItems((params, output) -> {\n${tabMembers(p, t)
-        .map((n) => `            output.accept(ModItems.${n}.get());\n`)
-        .join('')}        }).build());\n`
-    );
+    return fill(TAB_ENTRY, {
+      holder: h.holder('CreativeModeTab'),
+      field: CONST(t.name),
+      name: t.name,
+      modId: p.modId,
+      icon: icon ? `new ItemStack(ModItems.${CONST(icon.name)}.get())` : 'new ItemStack(Items.STONE)',
+      members: each(placed.custom.get(t.name) ?? [], (field) => fill(TAB_MEMBER, { field })),
+    });
   });
 }
+
+const FORGE_MAIN = String.raw`package {{pkg}};
+
+import {{pkg}}.client.gui.*;
+import com.mojang.logging.LogUtils;
+import net.minecraft.client.gui.screens.MenuScreens;
+import net.minecraft.world.item.CreativeModeTabs;
+import net.minecraftforge.common.MinecraftForge;
+import net.minecraftforge.event.BuildCreativeModeTabContentsEvent;
+import net.minecraftforge.event.furnace.FurnaceFuelBurnTimeEvent;
+import net.minecraftforge.eventbus.api.IEventBus;
+import net.minecraftforge.fml.common.Mod;
+import net.minecraftforge.fml.event.lifecycle.FMLClientSetupEvent;
+import net.minecraftforge.fml.event.lifecycle.FMLCommonSetupEvent;
+import net.minecraftforge.fml.javafmlmod.FMLJavaModLoadingContext;
+import org.slf4j.Logger;
+
+@Mod({{main}}.MODID)
+public class {{main}} {
+    public static final String MODID = "{{modId}}";
+    private static final Logger LOGGER = LogUtils.getLogger();
+
+    public {{main}}() {
+        IEventBus bus = FMLJavaModLoadingContext.get().getModEventBus();
+{{registers}}        bus.addListener(this::commonSetup);
+        bus.addListener(this::clientSetup);
+{{listeners}}        LOGGER.info("{{name}} initialized!");
+    }
+    private void commonSetup(final FMLCommonSetupEvent event) {
+        LOGGER.info("{{name}} common setup complete!");
+    }
+    private void clientSetup(final FMLClientSetupEvent event) {
+{{screens}}        LOGGER.info("{{name}} client setup complete!");
+    }
+{{vanillaTabs}}{{fuel}}}
+`;
+const FUEL = String.raw`    private void burnTime(FurnaceFuelBurnTimeEvent event) {
+{{lines}}    }
+`;
+const FUEL_LINE = String.raw`        if (event.getItemStack().is(ModItems.{{field}}.get())) event.setBurnTime({{ticks}});
+`;
+const SCREEN_LINE = String.raw`        event.enqueueWork(() -> MenuScreens.register(ModMenuTypes.{{field}}.get(), {{screen}}::new));
+`;
+const STATEMENT = String.raw`        {{code}}
+`;
 
 export function forgeMain(p: StudioProject, pkg: string): string {
   const main = mainClass(p.modId);
@@ -141,36 +252,114 @@ export function forgeMain(p: StudioProject, pkg: string): string {
     has(p.enchantments) && 'ModEnchantments.register(bus);',
     has(p.customSounds) && 'ModSounds.register(bus);',
     has(p.creativeTabs) && 'ModCreativeTabs.register(bus);',
-    p.blocks.some((b) => b.blockEntity) && 'ModBlockEntities.register(bus);',
+    p.blocks.some((b) => hasBlockEntity(p, b)) && 'ModBlockEntities.register(bus);',
     has(guis) && 'ModMenuTypes.register(bus);',
-  ].filter(Boolean);
-  const vanillaTabs = vanillaTabListener(p);
+  ].filter((r): r is string => !!r);
+  const vanillaTabs = vanillaTabListener(placements(p, true, true));
   const fuels = p.items.filter((i) => num(i.burnTime, 0) > 0);
   const fuel = fuels.length
-    ? `    private void burnTime(FurnaceFuelBurnTimeEvent event) {\n${fuels.map((i) => `        if (event.getItemStack().is(ModItems.${CONST(i.name)}.get())) event.setBurnTime(${int(i.burnTime, 0)});\n`).join('')}    }\n`
+    ? fill(FUEL, {
+        lines: each(fuels, (i) => fill(FUEL_LINE, { field: CONST(i.name), ticks: int(i.burnTime, 0) })),
+      })
     : '';
-  const screens = guis
-    .map(
-      (g) =>
-        `        event.enqueueWork(() -> MenuScreens.register(ModMenuTypes.${CONST(g.name)}.get(), ${cls(g.name, 'Screen')}::new));\n`,
-    )
-    .join('');
-  const name = javaString(p.name);
-  return (
-    `package ${pkg};\n\nimport ${pkg}.client.gui.*;\nimport com.mojang.logging.LogUtils;\nimport net.minecraft.client.gui.screens.MenuScreens;\nimport net.minecraft.world.item.CreativeModeTabs;\n` +
-    `import net.minecraftforge.common.MinecraftForge;\nimport net.minecraftforge.event.BuildCreativeModeTabContentsEvent;\nimport net.minecraftforge.event.furnace.FurnaceFuelBurnTimeEvent;\n` +
-    `import net.minecraftforge.eventbus.api.IEventBus;\nimport net.minecraftforge.fml.common.Mod;\nimport net.minecraftforge.fml.event.lifecycle.FMLClientSetupEvent;\n` +
-    `import net.minecraftforge.fml.event.lifecycle.FMLCommonSetupEvent;\nimport net.minecraftforge.fml.javafmlmod.FMLJavaModLoadingContext;\nimport org.slf4j.Logger;\n\n` +
-    `@Mod(${main}.MODID)\npublic class ${main} {\n    public static final String MODID = "${p.modId}";\n    private static final Logger LOGGER = LogUtils.getLogger();\n\n` +
-    `    public ${main}() {\n        IEventBus bus = FMLJavaModLoadingContext.get().getModEventBus();\n${registers.map((r) => `        ${r}\n`).join('')}` +
-    `        bus.addListener(this::commonSetup);\n        bus.addListener(this::clientSetup);\n` +
-    (vanillaTabs ? '        bus.addListener(this::addCreative);\n' : '') +
-    (fuel ? '        MinecraftForge.EVENT_BUS.addListener(this::burnTime);\n' : '') +
-    `        LOGGER.info("${name} initialized!");\n    }\n` +
-    `    private void commonSetup(final FMLCommonSetupEvent event) {\n        LOGGER.info("${name} common setup complete!");\n    }\n` +
-    `    private void clientSetup(final FMLClientSetupEvent event) {\n${screens}        LOGGER.info("${name} client setup complete!");\n    }\n` +
-    vanillaTabs +
-    fuel +
-    `}\n`
-  );
+  const listeners = [
+    vanillaTabs && 'bus.addListener(this::addCreative);',
+    fuel && 'MinecraftForge.EVENT_BUS.addListener(this::burnTime);',
+  ].filter((r): r is string => !!r);
+  return fill(FORGE_MAIN, {
+    pkg,
+    main,
+    modId: p.modId,
+    registers: each(registers, (code) => fill(STATEMENT, { code })),
+    listeners: each(listeners, (code) => fill(STATEMENT, { code })),
+    name: javaString(p.name),
+    screens: each(guis, (g) => fill(SCREEN_LINE, { field: CONST(g.name), screen: cls(g.name, 'Screen') })),
+    vanillaTabs,
+    fuel,
+  });
 }
+
+const ENCHANTMENT_IMPORTS = String.raw`import {{pkg}}.enchantments.*;
+import net.minecraft.world.item.enchantment.Enchantment;
+`;
+const ENCHANTMENT_ENTRY = String.raw`    public static final RegistryObject<Enchantment> {{field}} = ENCHANTMENTS.register("{{name}}", {{cls}}::new);
+`;
+
+export const modEnchantments = (p: StudioProject, pkg: string) =>
+  modSimple(
+    p,
+    pkg,
+    'ModEnchantments',
+    'Enchantment',
+    'ForgeRegistries.ENCHANTMENTS',
+    fill(ENCHANTMENT_IMPORTS, { pkg }),
+    p.enchantments.map((e) =>
+      fill(ENCHANTMENT_ENTRY, { field: CONST(e.name), name: e.name, cls: cls(e.name, 'Enchantment') }),
+    ),
+  );
+
+export const SOUND_IMPORTS = String.raw`import net.minecraft.resources.ResourceLocation;
+import net.minecraft.sounds.SoundEvent;
+`;
+const SOUND_ONLY_IMPORT = String.raw`import net.minecraft.sounds.SoundEvent;
+`;
+
+/** The mod's sounds; entities refer to the class even when the project has none. */
+export const modSounds = (p: StudioProject, pkg: string) =>
+  p.customSounds?.length
+    ? modSimple(p, pkg, 'ModSounds', 'SoundEvent', 'ForgeRegistries.SOUND_EVENTS', SOUND_IMPORTS, soundEntries(p))
+    : modSimple(p, pkg, 'ModSounds', 'SoundEvent', 'ForgeRegistries.SOUND_EVENTS', SOUND_ONLY_IMPORT, []);
+
+export const TAB_IMPORTS = String.raw`import net.minecraft.network.chat.Component;
+import net.minecraft.world.item.CreativeModeTab;
+import net.minecraft.world.item.ItemStack;
+import net.minecraft.world.item.Items;
+`;
+
+export const modCreativeTabs = (p: StudioProject, pkg: string) =>
+  modSimple(
+    p,
+    pkg,
+    'ModCreativeTabs',
+    'CreativeModeTab',
+    'net.minecraft.core.registries.Registries.CREATIVE_MODE_TAB',
+    TAB_IMPORTS,
+    tabEntries(p, placements(p, true, true)),
+  );
+
+const BLOCK_ENTITY_IMPORTS = String.raw`import {{pkg}}.blockentities.*;
+import net.minecraft.world.level.block.entity.BlockEntityType;
+`;
+const BLOCK_ENTITY_ENTRY = String.raw`    public static final RegistryObject<BlockEntityType<{{cls}}>> {{field}} = BLOCK_ENTITIES.register("{{name}}", () -> BlockEntityType.Builder.of({{cls}}::new, ModBlocks.{{field}}.get()).build(null));
+`;
+
+export const modBlockEntities = (p: StudioProject, pkg: string) =>
+  modSimple(
+    p,
+    pkg,
+    'ModBlockEntities',
+    'BlockEntityType<?>',
+    'ForgeRegistries.BLOCK_ENTITY_TYPES',
+    fill(BLOCK_ENTITY_IMPORTS, { pkg }),
+    p.blocks
+      .filter((b) => hasBlockEntity(p, b))
+      .map((b) => fill(BLOCK_ENTITY_ENTRY, { cls: cls(b.name, 'BlockEntity'), field: CONST(b.name), name: b.name })),
+  );
+
+const MENU_IMPORTS = String.raw`import {{pkg}}.gui.*;
+import net.minecraft.world.inventory.MenuType;
+import net.minecraftforge.common.extensions.IForgeMenuType;
+`;
+const MENU_ENTRY = String.raw`    public static final RegistryObject<MenuType<{{cls}}>> {{field}} = MENU_TYPES.register("{{name}}", () -> IForgeMenuType.create({{cls}}::new));
+`;
+
+export const modMenuTypes = (p: StudioProject, pkg: string) =>
+  modSimple(
+    p,
+    pkg,
+    'ModMenuTypes',
+    'MenuType<?>',
+    'ForgeRegistries.MENU_TYPES',
+    fill(MENU_IMPORTS, { pkg }),
+    (p.guiScreens ?? []).map((g) => fill(MENU_ENTRY, { cls: cls(g.name, 'Menu'), field: CONST(g.name), name: g.name })),
+  );

@@ -4,7 +4,11 @@ import { codeLoader } from '../code/loader';
 import { procedurePatch } from '../code/procedures';
 import { exportFabric } from './fabric';
 import { exportForge } from './forge';
-import { normalise } from './names';
+import { exportProblems } from './checks';
+import { documentProblems } from './rules';
+import { mainClass, pkgOf } from './java';
+import { ExportRefused, normalise } from './names';
+import { repairProject } from '../project/open';
 import { exportNeoForge } from './neoforge';
 import type { ExportFiles } from './output';
 import { zipBlob } from './zip';
@@ -40,16 +44,30 @@ function dropEmptyImports(out: ExportFiles): ExportFiles {
 }
 
 /** The files of a project's export, without the archive. */
-export function exportFiles(original: StudioProject): ExportFiles {
+export function exportFiles(document: StudioProject): ExportFiles {
+  // A document that did not come through opening (the assistant's, an older store's) may hold
+  // fields of another type; the exporters read each field as its type.
+  const r = repairProject(document);
+  if (!r.ok) throw new ExportRefused([`kein Projekt (${r.reason})`]);
+  const original = r.project;
   const kind = exporterOf(original);
   // The procedures' classes are compiled for the loader exported to, whatever the project held before.
   const project =
     Array.isArray(original.procedures) && original.procedures.length
       ? { ...original, ...procedurePatch(original, original.procedures, kind) }
       : original;
-  if (kind === 'fabric') return dropEmptyImports(exportFabric(normalise(project)));
-  if (kind === 'neoforge') return dropEmptyImports(exportNeoForge(normalise(project, true)));
-  return dropEmptyImports(exportForge(normalise(project)));
+  const normalised = normalise(project, kind === 'neoforge');
+  const refused = documentProblems(normalised, kind);
+  if (refused.length) throw new ExportRefused(refused);
+  const out =
+    kind === 'fabric'
+      ? exportFabric(normalised)
+      : kind === 'neoforge'
+        ? exportNeoForge(normalised)
+        : exportForge(normalised);
+  const problems = exportProblems(out, pkgOf(normalised.modId), mainClass(normalised.modId));
+  if (problems.length) throw new ExportRefused(problems);
+  return dropEmptyImports(out);
 }
 
 export function exportProject(project: StudioProject): ExportResult {

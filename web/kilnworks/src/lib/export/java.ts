@@ -1,8 +1,12 @@
 // Pieces of generated Java shared by the exporters.
 import type { BlockstateProperty, FoodEffect, StudioBlock, StudioEnchantment, StudioItem } from '../project/types';
 import { capitalise, safeName } from './names';
+import { packageSegment } from '../project/names';
+import { soundEvent } from '../catalogue/sounds';
+import { fill } from './template';
 
-export const pkgOf = (modId: string) => `net.kilnworks.${modId}`;
+/** The mod's Java package: a mod id that is a Java keyword ("class") gets a "_" in front there. */
+export const pkgOf = (modId: string) => `net.kilnworks.${packageSegment(modId)}`;
 export const mainClass = (modId: string) => capitalise(modId);
 export const cls = (name: string, suffix: string) => capitalise(name) + suffix;
 export const CONST = (name: string) => name.toUpperCase();
@@ -17,6 +21,21 @@ export function body(code: unknown, indent = '        '): string {
         .join('\n') + '\n'
     : '';
 }
+
+/**
+ * Whether hand-written code ends in its own return: its last line that is neither blank nor a
+ * comment begins with the word return. Generated code after it would be unreachable.
+ */
+export function endsInReturn(code: unknown): boolean {
+  const lines = (typeof code === 'string' ? code : '')
+    .split('\n')
+    .map((l) => l.trim())
+    .filter((l) => l && !/^(\/\/|\/\*|\*)/.test(l));
+  return /^return\b/.test(lines.at(-1) ?? '');
+}
+
+/** The generated statement after hand-written code, left out when the code returns itself. */
+export const thenReturn = (code: unknown, statement: string) => (endsInReturn(code) ? '' : statement);
 
 export const imports = (code: unknown) =>
   String(code ?? '')
@@ -42,6 +61,16 @@ export function dbl(v: unknown, d: number): string {
   const s = String(num(v, d));
   return /^-?\d+$/.test(s) && Math.abs(Number(s)) > INT_MAX ? `${s}D` : s;
 }
+
+/** An enum property's values, nested in the block class. */
+const NESTED_ENUM = String.raw`    public enum {{enumName}} implements {{stringRep}} {
+        {{constants}};
+        private final String id;
+        {{enumName}}(String id) { this.id = id; }
+        @Override
+        public String {{serialName}}() { return id; }
+    }
+`;
 
 const GAME_BOOLEANS = ['lit', 'powered', 'open', 'enabled', 'triggered', 'inverted', 'waterlogged'];
 
@@ -101,10 +130,7 @@ export function propertyJava(
     };
   const enumName = capitalise(name.replace(/_([a-z])/g, (_, c: string) => c.toUpperCase())) + 'Value';
   const constants = (values.length ? values : ['none']).map((v) => `${CONST(v)}("${v}")`).join(', ');
-  const nested =
-    `    public enum ${enumName} implements ${names.stringRep} {\n        ${constants};\n` +
-    `        private final String id;\n        ${enumName}(String id) { this.id = id; }\n` +
-    `        @Override\n        public String ${names.serialName}() { return id; }\n    }\n`;
+  const nested = fill(NESTED_ENUM, { enumName, stringRep: names.stringRep, constants, serialName: names.serialName });
   return {
     field,
     declaration: `public static final ${names.enumP}<${enumName}> ${field} = ${names.enumP}.${names.create}("${name}", ${enumName}.class);`,
@@ -138,7 +164,9 @@ export function soundRef(
   if (s.startsWith('custom:')) return own(CONST(safeName(s.slice(7))));
   let id = s.replace(/^minecraft:/, '');
   if (names === 'mojang') id = id.replace(/^(entity|block|item)\./, '');
-  return game(CONST(id.replace(/\./g, '_').replace(/[^A-Za-z0-9_]/g, '_')));
+  const constant = CONST(id.replace(/\./g, '_').replace(/[^A-Za-z0-9_]/g, '_'));
+  // Entities' sound getters want the event: a constant that holds one gives its value.
+  return soundEvent(game(constant), constant, names === 'yarn' ? 'fabric' : 'forge');
 }
 
 const TOOLS: Record<string, string> = {

@@ -1,9 +1,12 @@
 /// <reference types="node" />
 // The exported trees compile: every exporter's fixture (with a procedure per trigger using
 // every action, and a new class from the loader's template) and a few hundred seeded random
-// documents are written to disk and compiled with javac against the compile-only stand-ins of
-// each loader's API in tests/javastubs. A failing random document is printed with its seed.
-// Runs when QUOR_JAVAC is set (the ctest entry sets it); QUOR_JAVAC_OUT keeps the trees.
+// documents are written to disk and compiled against the compile-only stand-ins of each
+// loader's API in tests/javastubs. Each tree is compiled on its own with flow analysis kept on
+// after an error (tests/kilnworks/java/JavacEach.java, all trees in one JVM), so no tree's
+// fault hides another's and unreachable code is found. A failing random document is printed
+// with its seed. Runs when QUOR_JAVAC is set (the ctest entry sets it); QUOR_JAVAC_OUT keeps
+// the trees, QUOR_JAVAC_RANDOM and QUOR_JAVAC_SEED choose the documents.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -20,6 +23,11 @@ import { randomProject } from './random-project';
 
 const env = process.env;
 const STUBS = fileURLToPath(new URL('../../../../../tests/javastubs/', import.meta.url));
+const DRIVER = fileURLToPath(new URL('../../../../../tests/kilnworks/java/JavacEach.java', import.meta.url));
+const THREADS = Number(env.QUOR_JAVAC_THREADS ?? 2);
+// The compiler's own code is hot for seconds, not minutes: the optimising JIT and the parallel
+// collector cost more CPU than they save here (about a third of the time without them).
+const QUICK_JVM = ['-XX:TieredStopAtLevel=1', '-XX:+UseSerialGC'];
 const RANDOM = Number(env.QUOR_JAVAC_RANDOM ?? 150);
 const FIRST_SEED = Number(env.QUOR_JAVAC_SEED ?? 1);
 
@@ -49,6 +57,36 @@ function withCode(p: StudioProject): StudioProject {
   return { ...q, ...procedurePatch(q, procedures) };
 }
 
+/** Names that meet Java's or the game's: a keyword mod id and package, an item "armor", entities named like game models. */
+function awkward(loader: ModLoader, version: string): StudioProject {
+  const p = fixture(loader, version);
+  p.modId = 'class';
+  p.customClasses[0].packageSuffix = 'new.int';
+  p.items[0].name = 'armor'; // a plain item, beside the armour item "helm"
+  p.entities[0].name = 'mob';
+  p.entities[1].name = 'pig'; // its own model, beside "piggy" on the game's pig model
+  // Hand-written code that returns itself: nothing generated may follow it.
+  const fabric = loader === 'fabric';
+  p.blocks[0].onRightClick = fabric ? 'return ActionResult.CONSUME;' : 'return InteractionResult.CONSUME;\n// done';
+  p.items[1].onRightClick = fabric
+    ? 'return TypedActionResult.fail(user.getStackInHand(hand));'
+    : 'return InteractionResultHolder.fail(player.getItemInHand(hand));';
+  p.items[1].onAttack = 'return true;';
+  p.entities[0].onTick = `if (this.${fabric ? 'age' : 'tickCount'} > 0) return;\nreturn;`;
+  p.entities[0].onHurt = 'return false;';
+  if (!fabric) p.entities[0].onSpawn = 'return data;';
+  // Sounds the game holds as holders of an event, where the event is wanted.
+  p.entities[0].sounds = { ambient: 'block.note_block.pling', hurt: 'entity.creeper.hurt' };
+  const sounds = ['NOTE_BLOCK_PLING', 'GENERIC_EXPLODE', 'AMBIENT_CAVE', 'EXPERIENCE_ORB_PICKUP'];
+  const procedures = sounds.map((s, i) => ({
+    id: `s${i}`,
+    name: `Sound ${s}`,
+    trigger: 'rightClickBlock',
+    actions: [{ kind: 'sound', params: { sound: `net.minecraft.sounds.SoundEvents.${s}` } }],
+  }));
+  return { ...p, ...procedurePatch(p, procedures) };
+}
+
 function write(root: string, project: StudioProject): string[] {
   const files = exportFiles(project).files;
   const java = Object.keys(files).filter((n) => n.endsWith('.java'));
@@ -61,18 +99,43 @@ function write(root: string, project: StudioProject): string[] {
 
 function javac(args: string[]): string {
   try {
-    execFileSync('javac', ['-nowarn', '-Xmaxerrs', '100', '-encoding', 'UTF-8', ...args], {
-      stdio: 'pipe',
-      maxBuffer: 64 << 20,
-    });
+    execFileSync(
+      'javac',
+      [...QUICK_JVM.map((o) => `-J${o}`), '-nowarn', '-Xmaxerrs', '100', '-encoding', 'UTF-8', ...args],
+      {
+        stdio: 'pipe',
+        maxBuffer: 64 << 20,
+      },
+    );
     return '';
   } catch (e) {
     return String((e as { stderr?: Buffer }).stderr ?? e);
   }
 }
 
+/** Runs the compile driver over every tree below `root`; the failing trees with their errors. */
+function javacEach(classes: string, root: string): Map<string, string> {
+  let out: string;
+  try {
+    out = execFileSync('java', [...QUICK_JVM, DRIVER, classes, root, String(THREADS)], {
+      stdio: 'pipe',
+      maxBuffer: 64 << 20,
+    }).toString();
+  } catch (e) {
+    const err = e as { stdout?: Buffer; stderr?: Buffer };
+    out = String(err.stdout ?? '');
+    if (!out.includes('FAIL ')) throw new Error(`${out}${String(err.stderr ?? e)}`, { cause: e });
+  }
+  const failed = new Map<string, string>();
+  for (const block of out.split(/^FAIL /m).slice(1)) {
+    const [name, ...errors] = block.split('\n');
+    failed.set(name, errors.filter((l) => l.includes(': error: ')).join('\n'));
+  }
+  return failed;
+}
+
 describe.skipIf(!env.QUOR_JAVAC).each(CASES)('the %s %s export compiles against %s', (loader, version, stubs) => {
-  it('fixture and random documents', () => {
+  it('fixture and random documents, each tree on its own', () => {
     const base = env.QUOR_JAVAC_OUT
       ? path.join(env.QUOR_JAVAC_OUT, `${loader}-${version}`)
       : fs.mkdtempSync(path.join(os.tmpdir(), 'kiln-javac-'));
@@ -85,23 +148,56 @@ describe.skipIf(!env.QUOR_JAVAC).each(CASES)('the %s %s export compiles against 
       .map((f) => path.join(stubDir, f));
     const classes = path.join(base, 'stubs');
     expect(javac(['-d', classes, ...stubFiles])).toBe('');
-    // Each document gets its own mod id, so all trees compile in one run of the compiler.
+    const trees = path.join(base, 'trees');
     const docs = new Map<string, StudioProject>();
-    const sources = write(path.join(base, 'fixture'), withCode(fixture(loader, version)));
+    for (const [name, doc] of [
+      ['fixture', withCode(fixture(loader, version))],
+      ['awkward', awkward(loader, version)],
+    ] as const) {
+      docs.set(name, doc);
+      write(path.join(trees, name), doc);
+    }
     for (let seed = FIRST_SEED; seed < FIRST_SEED + RANDOM; seed++) {
       const doc = randomProject(seed, loader);
       if (loader === 'neoforge') doc.minecraftVersion = version;
       docs.set(`r${seed}`, doc);
-      sources.push(...write(path.join(base, `r${seed}`), doc));
+      write(path.join(trees, `r${seed}`), doc);
     }
-    const errors = javac(['-cp', classes, '-d', path.join(base, 'classes'), ...sources]);
-    if (errors) {
-      const seeds = [...new Set([...errors.matchAll(/\/(r\d+)\/src\//g)].map((m) => m[1]))];
-      const shown = seeds
-        .slice(0, 2)
-        .map((s) => `seed ${s.slice(1)} (${loader} ${version}):\n${JSON.stringify(docs.get(s))}`);
-      throw new Error(`${errors.split('\n').slice(0, 60).join('\n')}\n${shown.join('\n\n')}`);
+    const failed = javacEach(classes, trees);
+    if (failed.size) {
+      const shown = [...failed]
+        .slice(0, 3)
+        .map(
+          ([name, errors]) =>
+            `${name.startsWith('r') ? `seed ${name.slice(1)}` : `the ${name} document`} (${loader} ${version}):\n` +
+            `${errors.split('\n').slice(0, 30).join('\n')}\n${JSON.stringify(docs.get(name))}`,
+        );
+      throw new Error(`${failed.size} of ${docs.size} trees do not compile:\n${shown.join('\n\n')}`);
     }
     if (!env.QUOR_JAVAC_OUT) fs.rmSync(base, { recursive: true, force: true });
-  }, 600_000);
+  }, 1_200_000);
+});
+
+// What the driver must still see: a parse error in one tree leaves the others checked, and flow
+// analysis runs in a tree that has other errors too.
+describe.skipIf(!env.QUOR_JAVAC)('the compile driver', () => {
+  it('reports each tree on its own, with flow errors beside other errors', () => {
+    const root = fs.mkdtempSync(path.join(os.tmpdir(), 'kiln-driver-'));
+    const put = (tree: string, name: string, text: string) => {
+      fs.mkdirSync(path.join(root, tree), { recursive: true });
+      fs.writeFileSync(path.join(root, tree, name), text);
+    };
+    try {
+      put('broken', 'A.java', 'class A { void f() { int x = ; } }\n');
+      put('flow', 'B.java', 'class B {\n  int f() { return 1; f(); }\n  Missing m;\n}\n');
+      put('fine', 'C.java', 'class C { int f() { return 1; } }\n');
+      fs.mkdirSync(path.join(root, 'classes'));
+      const failed = javacEach(path.join(root, 'classes'), root);
+      expect([...failed.keys()].sort()).toEqual(['broken', 'flow']);
+      expect(failed.get('flow')).toMatch(/B\.java:2: error: unreachable statement/);
+      expect(failed.get('flow')).toMatch(/B\.java:3: error: cannot find symbol/);
+    } finally {
+      fs.rmSync(root, { recursive: true, force: true });
+    }
+  }, 120_000);
 });

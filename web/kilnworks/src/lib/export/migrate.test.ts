@@ -1,8 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import { newProject } from '../project/defaults';
-import type { ModLoader } from '../project/types';
+import type { ModLoader, StudioProject } from '../project/types';
 import { FALLBACK_VERSIONS } from '../versions';
 import { compileGoals, newGoal } from '../editors/entity';
+import { fixture } from './fixture';
 import { migrateProject } from './migrate';
 
 const project = (modLoader: ModLoader, minecraftVersion: string, extra: Record<string, unknown> = {}) => ({
@@ -95,6 +96,39 @@ describe('migration', () => {
       );
     expect(custom(chosen)).toBe(false);
     expect(custom({ ...chosen, customGoals: compileGoals(chosen.aiGoals, 'mine();') })).toBe(true);
+  });
+});
+
+describe('what the target leaves out, said before the move', () => {
+  const full = (loader: ModLoader, version: string) => fixture(loader, version);
+  const leftOut = (from: StudioProject, to: ModLoader, version?: string) =>
+    migrateProject(from, to, FALLBACK_VERSIONS, version)
+      .warnings.filter((w) => w.message.startsWith('Nicht im '))
+      .map((w) => w.message);
+
+  it.each([
+    // from, version, to, target version, named in the warning
+    ['forge', '1.20.1', 'fabric', undefined, ['Fabric-Export', 'eigene Creative Tabs', 'GUI-Screens (1)', 'Block-Entities']],
+    ['forge', '1.20.1', 'neoforge', '1.21.1', ['NeoForge-Export', 'Entities (3)', 'Enchantments (1)', 'GUI-Screens (1)']],
+    ['fabric', '1.20.1', 'neoforge', '1.21.1', ['NeoForge-Export', 'Entities (3)']],
+  ] as const)('%s %s → %s %s', (from, version, to, targetVersion, named) => {
+    const [message, ...more] = leftOut(full(from, version), to, targetVersion);
+    expect(more).toEqual([]);
+    for (const n of named) expect(message).toContain(n);
+  });
+
+  it.each([
+    // Nothing is lost where the target holds all, or where the source already left the same out.
+    ['neoforge', '1.21.1', 'forge', '1.20.1'],
+    ['forge', '1.20.1', 'forge', '1.20.4'],
+  ] as const)('%s %s → %s %s: no warning', (from, version, to, targetVersion) => {
+    expect(leftOut(full(from, version), to, targetVersion)).toEqual([]);
+  });
+
+  it('a part the source export already leaves out is not named again', () => {
+    const message = leftOut(full('neoforge', '1.21.1'), 'fabric')[0] ?? '';
+    expect(message).not.toContain('GUI-Screens');
+    expect(message).toContain('eigene Creative Tabs');
   });
 });
 

@@ -7,6 +7,7 @@ import { isProcedureClass } from '../code/classes';
 import { codeLoader, LOADER_LABEL as CODE_LABEL, type CodeLoader } from '../code/loader';
 import { procedurePatch } from '../code/procedures';
 import { handWrittenGoals, handWrittenMethods } from '../editors/entity';
+import { leftOutParts, partsText } from './coverage';
 
 export interface MigrationWarning {
   type: 'info' | 'version_change' | 'custom_code' | 'api_difference';
@@ -148,6 +149,15 @@ export function migrateProject(
   };
   const [from, to] = [codeLoader(project), codeLoader(copy)];
   warnings.push(...loaderCodeWarnings(project, from, to));
+  // Said before the move: what the copy's export will not hold that the original's did.
+  const before = new Set(leftOutParts(project, from).map((x) => x.label));
+  const lost = leftOutParts(copy, to).filter((x) => !before.has(x.label));
+  if (lost.length)
+    warnings.push({
+      type: 'api_difference',
+      severity: 'warning',
+      message: `Nicht im ${CODE_LABEL[to]}-Export (bleibt im Projekt, wird aber nicht erzeugt): ${partsText(lost)}.`,
+    });
   if (from !== to && copy.procedures?.length) Object.assign(copy, procedurePatch(copy, copy.procedures, to));
   return { project: copy, warnings };
 }

@@ -1,6 +1,7 @@
 // Names that become paths, registry ids and Java identifiers. Every name in a document is
 // outside input: it is made safe once, before any exporter reads it, so no file of the
 // archive can land outside its folder and no identifier can break the generated sources.
+import { loaderModId, packageSegment } from '../project/names';
 import { ELEMENT_LISTS, type CustomClass, type StudioProject } from '../project/types';
 
 /** Lower case, [a-z0-9_] only, no "_" at either end, never a leading digit, never empty. */
@@ -50,12 +51,13 @@ function className(name: unknown): string {
   return capitalise(s);
 }
 
-/** Each dot-separated part made a safe name; empty parts are dropped. */
+/** Each dot-separated part made a safe name that Java takes as a package part; empty parts are dropped. */
 function packageSuffix(text: unknown): string {
   return String(text ?? '')
     .split('.')
     .map((part) => safeName(part, ''))
     .filter(Boolean)
+    .map(packageSegment)
     .join('.');
 }
 
@@ -78,10 +80,20 @@ function rename<T extends Named>(list: T[] | undefined, set: NameSet, fallback: 
   return (Array.isArray(list) ? list : []).map((e) => ({ ...e, name: set.take(e?.name, fallback, word) }));
 }
 
+/** An export refused because of what the document holds: the reasons are the modder's to fix. */
+export class ExportRefused extends Error {
+  constructor(
+    readonly reasons: string[],
+    title = 'Export nicht möglich',
+  ) {
+    super(`${title}: ${reasons.join('; ')}`);
+  }
+}
+
 /** An export refused because two elements would get one name in the mod. */
-export class NameClashError extends Error {
+export class NameClashError extends ExportRefused {
   constructor(readonly clashes: string[]) {
-    super(`Doppelte Namen: ${clashes.join('; ')}`);
+    super(clashes, 'Doppelte Namen');
   }
 }
 
@@ -96,7 +108,7 @@ export function normalise(project: StudioProject, partial = false): StudioProjec
   const p = { ...project } as StudioProject;
   // A document from elsewhere may leave lists out; every exporter reads them all.
   for (const key of ELEMENT_LISTS) if (!Array.isArray(p[key])) (p as Record<string, unknown>)[key] = [];
-  p.modId = safeName(p.modId, 'kilnworks_mod');
+  p.modId = loaderModId(p.modId);
   // The version lands in build scripts: only the characters a version needs, nothing that ends a string.
   p.version = String(p.version ?? '').replace(/[^A-Za-z0-9._+-]/g, '') || '1.0.0';
   p.minecraftVersion = String(p.minecraftVersion ?? '').replace(/[^A-Za-z0-9._-]/g, '') || '1.20.1';
@@ -119,3 +131,20 @@ export function normalise(project: StudioProject, partial = false): StudioProjec
   if (clashes.length) throw new NameClashError(clashes);
   return p;
 }
+
+/** How a refusal names a part of the project. */
+export const who = {
+  modId: (id: string) => `die Mod-ID „${id}“`,
+  block: (n: string) => `Block „${n}“`,
+  item: (n: string) => `Item „${n}“`,
+  entity: (n: string) => `Entity „${n}“`,
+  egg: (n: string) => `das Spawn-Ei der Entity „${n}“`,
+  recipe: (n: string) => `Rezept „${n}“`,
+  enchantment: (n: string) => `Enchantment „${n}“`,
+  lootTable: (n: string) => `Loot Table „${n}“`,
+  advancement: (n: string) => `Advancement „${n}“`,
+  gui: (n: string) => `GUI „${n}“`,
+  sound: (n: string) => `Sound „${n}“`,
+  tab: (n: string) => `Creative Tab „${n}“`,
+  customClass: (n: string) => `Klasse „${n}“`,
+};

@@ -5,10 +5,22 @@ import type { StudioProject } from '../project/types';
 import { toml, tomlLiteral, writeCustomClasses, writeReadme, writeRunScripts } from './common';
 import { writeRecipes, writeSelfDrops } from './data';
 import { forgeBlock, forgeItem } from './forge-blocks';
-import { modSimple, soundEntries, tabEntries, vanillaTabListener } from './forge-registry';
+import {
+  type Holders,
+  modSimple,
+  NEOFORGE_REG_IMPORTS,
+  SOUND_IMPORTS,
+  soundEntries,
+  TAB_IMPORTS,
+  tabEntries,
+  vanillaTabListener,
+} from './forge-registry';
 import { cls, CONST, mainClass, pkgOf } from './java';
 import { Out } from './output';
+import { who } from './names';
 import { writeResources } from './resources';
+import { placements } from './tabs';
+import { each, fill } from './template';
 
 // The 1.21.1 names of what the block and item classes share with the 1.20.1 ones.
 const NEWER: [RegExp, string][] = [
@@ -28,99 +40,217 @@ const NEWER: [RegExp, string][] = [
 ];
 const newer = (code: string) => NEWER.reduce((c, [re, to]) => c.replace(re, to), code);
 
+const NEOFORGE_HOLDERS: Holders = {
+  holder: (t) => `DeferredHolder<${t}, ${t}>`,
+  location: 'ResourceLocation.fromNamespaceAndPath',
+};
+
+const MAIN_CLASS = String.raw`package {{pkg}};
+
+import com.mojang.logging.LogUtils;
+import net.minecraft.world.item.CreativeModeTabs;
+import net.neoforged.bus.api.IEventBus;
+import net.neoforged.fml.ModContainer;
+import net.neoforged.fml.common.Mod;
+import net.neoforged.neoforge.event.BuildCreativeModeTabContentsEvent;
+import org.slf4j.Logger;
+
+@Mod({{main}}.MODID)
+public class {{main}} {
+    public static final String MODID = "{{modId}}";
+    private static final Logger LOGGER = LogUtils.getLogger();
+
+    public {{main}}(IEventBus bus, ModContainer container) {
+{{registers}}        bus.addListener(this::addCreative);
+        LOGGER.info("{{modId}} initialized!");
+    }
+{{vanillaTabs}}}
+`;
+const STATEMENT = String.raw`        {{code}}
+`;
+
 function main(p: StudioProject, pkg: string): string {
-  const m = mainClass(p.modId);
   const tabs = (p.creativeTabs?.length ?? 0) > 0;
-  const regs = [
+  const registers = [
     'ModBlocks.BLOCKS.register(bus);',
     'ModItems.ITEMS.register(bus);',
     p.customSounds?.length && 'ModSounds.SOUNDS.register(bus);',
     tabs && 'ModCreativeTabs.CREATIVE_TABS.register(bus);',
-  ].filter(Boolean);
-  const vanilla = vanillaTabListener(p, '.get()');
-  return (
-    `package ${pkg};\n\nimport com.mojang.logging.LogUtils;\nimport net.minecraft.world.item.CreativeModeTabs;\nimport net.neoforged.bus.api.IEventBus;\n` +
-    `import net.neoforged.fml.ModContainer;\nimport net.neoforged.fml.common.Mod;\nimport net.neoforged.neoforge.event.BuildCreativeModeTabContentsEvent;\nimport org.slf4j.Logger;\n\n` +
-    `@Mod(${m}.MODID)\npublic class ${m} {\n    public static final String MODID = "${p.modId}";\n    private static final Logger LOGGER = LogUtils.getLogger();\n\n` +
-    `    public ${m}(IEventBus bus, ModContainer container) {\n${regs.map((r) => `        ${r}\n`).join('')}        bus.addListener(this::addCreative);\n        LOGGER.info("${p.modId} initialized!");\n    }\n${vanilla}}\n`
-  );
+  ].filter((r): r is string => !!r);
+  return fill(MAIN_CLASS, {
+    pkg,
+    main: mainClass(p.modId),
+    modId: p.modId,
+    registers: each(registers, (code) => fill(STATEMENT, { code })),
+    vanillaTabs: vanillaTabListener(placements(p, true, false), '.get()'),
+  });
 }
 
+const MOD_BLOCKS = String.raw`package {{pkg}};
+
+import {{pkg}}.blocks.*;
+import net.neoforged.neoforge.registries.DeferredBlock;
+import net.neoforged.neoforge.registries.DeferredRegister;
+
+public class ModBlocks {
+    public static final DeferredRegister.Blocks BLOCKS = DeferredRegister.createBlocks({{main}}.MODID);
+{{entries}}}
+`;
+const BLOCK_ENTRY = String.raw`    public static final DeferredBlock<{{cls}}> {{field}} = BLOCKS.register("{{name}}", {{cls}}::new);
+`;
+const MOD_ITEMS = String.raw`package {{pkg}};
+
+import {{pkg}}.items.*;
+import net.minecraft.world.item.Item;
+import net.minecraft.world.item.BlockItem;
+import net.neoforged.neoforge.registries.DeferredItem;
+import net.neoforged.neoforge.registries.DeferredRegister;
+
+public class ModItems {
+    public static final DeferredRegister.Items ITEMS = DeferredRegister.createItems({{main}}.MODID);
+{{blockItems}}{{items}}}
+`;
+const BLOCK_ITEM_ENTRY = String.raw`    public static final DeferredItem<BlockItem> {{field}} = ITEMS.registerSimpleBlockItem("{{name}}", ModBlocks.{{field}});
+`;
+// In full: an item named "block" is the class BlockItem, which the import of the game's BlockItem would hide.
+const ITEM_ENTRY = String.raw`    public static final DeferredItem<Item> {{field}} = ITEMS.register("{{name}}", {{pkg}}.items.{{cls}}::new);
+`;
+
 function registries(out: Out, p: StudioProject, pkg: string): void {
-  const m = mainClass(p.modId);
+  const main = mainClass(p.modId);
   out.java(
     pkg,
     'ModBlocks',
-    `package ${pkg};\n\nimport ${pkg}.blocks.*;\nimport net.neoforged.neoforge.registries.DeferredBlock;\nimport net.neoforged.neoforge.registries.DeferredRegister;\n\n` +
-      `public class ModBlocks {\n    public static final DeferredRegister.Blocks BLOCKS = DeferredRegister.createBlocks(${m}.MODID);\n` +
-      p.blocks
-        .map(
-          (b) =>
-            `    public static final DeferredBlock<${cls(b.name, 'Block')}> ${CONST(b.name)} = BLOCKS.register("${b.name}", ${cls(b.name, 'Block')}::new);\n`,
-        )
-        .join('') +
-      '}\n',
+    fill(MOD_BLOCKS, {
+      pkg,
+      main,
+      entries: each(p.blocks, (b) => fill(BLOCK_ENTRY, { cls: cls(b.name, 'Block'), field: CONST(b.name), name: b.name })),
+    }),
   );
   out.java(
     pkg,
     'ModItems',
-    `package ${pkg};\n\nimport ${pkg}.items.*;\nimport net.minecraft.world.item.Item;\nimport net.minecraft.world.item.BlockItem;\nimport net.neoforged.neoforge.registries.DeferredItem;\nimport net.neoforged.neoforge.registries.DeferredRegister;\n\n` +
-      `public class ModItems {\n    public static final DeferredRegister.Items ITEMS = DeferredRegister.createItems(${m}.MODID);\n` +
-      p.blocks
-        .map(
-          (b) =>
-            `    public static final DeferredItem<BlockItem> ${CONST(b.name)} = ITEMS.registerSimpleBlockItem("${b.name}", ModBlocks.${CONST(b.name)});\n`,
-        )
-        .join('') +
-      // In full: an item named "block" is the class BlockItem, which the import of the game's BlockItem would hide.
-      p.items
-        .map(
-          (i) =>
-            `    public static final DeferredItem<Item> ${CONST(i.name)} = ITEMS.register("${i.name}", ${pkg}.items.${cls(i.name, 'Item')}::new);\n`,
-        )
-        .join('') +
-      '}\n',
+    fill(MOD_ITEMS, {
+      pkg,
+      main,
+      blockItems: each(p.blocks, (b) => fill(BLOCK_ITEM_ENTRY, { field: CONST(b.name), name: b.name })),
+      items: each(p.items, (i) => fill(ITEM_ENTRY, { field: CONST(i.name), name: i.name, pkg, cls: cls(i.name, 'Item') })),
+    }),
   );
-  const neoReg = (code: string) =>
-    newer(code)
-      .replace(
-        /import net\.minecraftforge\.eventbus\.api\.IEventBus;\nimport net\.minecraftforge\.registries\.DeferredRegister;\nimport net\.minecraftforge\.registries\.ForgeRegistries;\nimport net\.minecraftforge\.registries\.RegistryObject;\n/,
-        'import net.minecraft.core.registries.Registries;\nimport net.neoforged.bus.api.IEventBus;\nimport net.neoforged.neoforge.registries.DeferredHolder;\nimport net.neoforged.neoforge.registries.DeferredRegister;\n',
-      )
-      .replace(/RegistryObject<(\w+)>/g, 'DeferredHolder<$1, $1>');
   if (p.customSounds?.length)
     out.java(
       pkg,
       'ModSounds',
-      neoReg(
-        modSimple(
-          p,
-          pkg,
-          'ModSounds',
-          'SoundEvent',
-          'Registries.SOUND_EVENT',
-          'import net.minecraft.resources.ResourceLocation;\nimport net.minecraft.sounds.SoundEvent;\n',
-          soundEntries(p),
-        ),
+      modSimple(
+        p,
+        pkg,
+        'ModSounds',
+        'SoundEvent',
+        'Registries.SOUND_EVENT',
+        SOUND_IMPORTS,
+        soundEntries(p, NEOFORGE_HOLDERS),
+        NEOFORGE_REG_IMPORTS,
       ),
     );
   if (p.creativeTabs?.length)
     out.java(
       pkg,
       'ModCreativeTabs',
-      neoReg(
-        modSimple(
-          p,
-          pkg,
-          'ModCreativeTabs',
-          'CreativeModeTab',
-          'Registries.CREATIVE_MODE_TAB',
-          'import net.minecraft.network.chat.Component;\nimport net.minecraft.world.item.CreativeModeTab;\nimport net.minecraft.world.item.ItemStack;\nimport net.minecraft.world.item.Items;\n',
-          tabEntries(p),
-        ),
+      modSimple(
+        p,
+        pkg,
+        'ModCreativeTabs',
+        'CreativeModeTab',
+        'Registries.CREATIVE_MODE_TAB',
+        TAB_IMPORTS,
+        tabEntries(p, placements(p, true, false), NEOFORGE_HOLDERS),
+        NEOFORGE_REG_IMPORTS,
       ),
     );
 }
+
+const BUILD_GRADLE = String.raw`plugins {
+    id 'java-library'
+    id 'net.neoforged.moddev' version '2.0.142'
+}
+
+version = '{{version}}'
+group = 'net.kilnworks.{{modId}}'
+base { archivesName = '{{modId}}' }
+
+java.toolchain.languageVersion = JavaLanguageVersion.of(21)
+
+neoForge {
+    version = '21.1.241'
+    parchment {
+        mappingsVersion = '2024.11.17'
+        minecraftVersion = '1.21.1'
+    }
+    runs {
+        client { client() }
+        server {
+            server()
+            programArgument '--nogui'
+        }
+    }
+    mods {
+        '{{modId}}' { sourceSet(sourceSets.main) }
+    }
+}
+
+tasks.withType(JavaCompile).configureEach { options.encoding = 'UTF-8' }
+`;
+const SETTINGS_GRADLE = String.raw`pluginManagement {
+    repositories {
+        gradlePluginPortal()
+    }
+}
+
+plugins {
+    id 'org.gradle.toolchains.foojay-resolver-convention' version '1.0.0'
+}
+
+rootProject.name = '{{modId}}'
+`;
+const GRADLE_PROPERTIES = String.raw`org.gradle.jvmargs=-Xmx2G
+org.gradle.daemon=false
+org.gradle.parallel=true
+`;
+const WRAPPER_PROPERTIES = String.raw`distributionBase=GRADLE_USER_HOME
+distributionPath=wrapper/dists
+distributionUrl=https\://services.gradle.org/distributions/gradle-9.2.1-bin.zip
+networkTimeout=10000
+validateDistributionUrl=true
+zipStoreBase=GRADLE_USER_HOME
+zipStorePath=wrapper/dists
+`;
+const MODS_TOML = String.raw`modLoader="javafml"
+loaderVersion="[1,)"
+license="All Rights Reserved"
+
+[[mods]]
+modId="{{modId}}"
+version="{{version}}"
+displayName="{{name}}"
+authors="{{author}}"
+description='''
+{{description}}
+'''
+
+[[dependencies.{{modId}}]]
+    modId="neoforge"
+    type="required"
+    versionRange="[21.1.0,)"
+    ordering="NONE"
+    side="BOTH"
+
+[[dependencies.{{modId}}]]
+    modId="minecraft"
+    type="required"
+    versionRange="[1.21.1,1.22)"
+    ordering="NONE"
+    side="BOTH"
+`;
 
 /** The NeoForge 1.21.1 files of a (partly) normalised project. */
 export function exportNeoForge(project: StudioProject): Out {
@@ -133,45 +263,39 @@ export function exportNeoForge(project: StudioProject): Out {
   const pkg = pkgOf(p.modId);
   const out = new Out(p.modId);
   const version = p.version || '1.0.0';
-  out.text(
-    'build.gradle',
-    `plugins {\n    id 'java-library'\n    id 'net.neoforged.moddev' version '2.0.142'\n}\n\nversion = '${version}'\ngroup = 'net.kilnworks.${p.modId}'\nbase { archivesName = '${p.modId}' }\n\n` +
-      `java.toolchain.languageVersion = JavaLanguageVersion.of(21)\n\nneoForge {\n    version = '21.1.241'\n    parchment {\n        mappingsVersion = '2024.11.17'\n        minecraftVersion = '1.21.1'\n    }\n` +
-      `    runs {\n        client { client() }\n        server {\n            server()\n            programArgument '--nogui'\n        }\n    }\n    mods {\n        '${p.modId}' { sourceSet(sourceSets.main) }\n    }\n}\n\n` +
-      `tasks.withType(JavaCompile).configureEach { options.encoding = 'UTF-8' }\n`,
-  );
-  out.text(
-    'settings.gradle',
-    `pluginManagement {\n    repositories {\n        gradlePluginPortal()\n    }\n}\n\nplugins {\n    id 'org.gradle.toolchains.foojay-resolver-convention' version '1.0.0'\n}\n\nrootProject.name = '${p.modId}'\n`,
-  );
-  out.text('gradle.properties', 'org.gradle.jvmargs=-Xmx2G\norg.gradle.daemon=false\norg.gradle.parallel=true\n');
-  out.text(
-    'gradle/wrapper/gradle-wrapper.properties',
-    'distributionBase=GRADLE_USER_HOME\ndistributionPath=wrapper/dists\ndistributionUrl=https\\://services.gradle.org/distributions/gradle-9.2.1-bin.zip\nnetworkTimeout=10000\nvalidateDistributionUrl=true\nzipStoreBase=GRADLE_USER_HOME\nzipStorePath=wrapper/dists\n',
-  );
+  out.text('build.gradle', fill(BUILD_GRADLE, { version, modId: p.modId }));
+  out.text('settings.gradle', fill(SETTINGS_GRADLE, { modId: p.modId }));
+  out.text('gradle.properties', GRADLE_PROPERTIES);
+  out.text('gradle/wrapper/gradle-wrapper.properties', WRAPPER_PROPERTIES);
   out.text(
     'src/main/resources/META-INF/neoforge.mods.toml',
-    `modLoader="javafml"\nloaderVersion="[1,)"\nlicense="All Rights Reserved"\n\n[[mods]]\nmodId="${p.modId}"\nversion="${toml(version)}"\ndisplayName="${toml(p.name)}"\nauthors="${toml(p.author)}"\n` +
-      `description='''\n${tomlLiteral(p.description || 'Generated by Kilnworks')}\n'''\n\n` +
-      `[[dependencies.${p.modId}]]\n    modId="neoforge"\n    type="required"\n    versionRange="[21.1.0,)"\n    ordering="NONE"\n    side="BOTH"\n\n` +
-      `[[dependencies.${p.modId}]]\n    modId="minecraft"\n    type="required"\n    versionRange="[1.21.1,1.22)"\n    ordering="NONE"\n    side="BOTH"\n`,
+    fill(MODS_TOML, {
+      modId: p.modId,
+      version: toml(version),
+      name: toml(p.name),
+      author: toml(p.author),
+      description: tomlLiteral(p.description || 'Generated by Kilnworks'),
+    }),
   );
   out.json('src/main/resources/pack.mcmeta', { pack: { description: 'Generated by Kilnworks', pack_format: 34 } });
-  out.java(pkg, mainClass(p.modId), main(p, pkg));
+  out.as(who.modId(p.modId), () => out.java(pkg, mainClass(p.modId), main(p, pkg)));
   registries(out, p, pkg);
   for (const b of p.blocks)
-    out.java(
-      `${pkg}.blocks`,
-      cls(b.name, 'Block'),
-      newer(forgeBlock(p, b, pkg)).replace(/import [\w.]+\.(blockentities|gui)\.\*;\n/g, ''),
+    out.as(who.block(b.name), () =>
+      out.java(
+        `${pkg}.blocks`,
+        cls(b.name, 'Block'),
+        newer(forgeBlock(p, b, pkg)).replace(/import [\w.]+\.(blockentities|gui)\.\*;\n/g, ''),
+      ),
     );
-  for (const i of p.items) out.java(`${pkg}.items`, cls(i.name, 'Item'), newer(forgeItem(i, pkg, true)));
+  for (const i of p.items)
+    out.as(who.item(i.name), () => out.java(`${pkg}.items`, cls(i.name, 'Item'), newer(forgeItem(i, pkg, true))));
   writeCustomClasses(out, p);
   writeRecipes(out, p, 'neoforge');
   // The project's own loot tables are not part of this export; its blocks still drop themselves.
   writeSelfDrops(out, p, 'loot_table');
   writeResources(out, { ...p, entities: [] }, 'neoforge');
   writeRunScripts(out, false);
-  writeReadme(out, p, 'Install NeoForge 21.1.241 for Minecraft 1.21.1');
+  writeReadme(out, p, 'Install NeoForge 21.1.241 for Minecraft 1.21.1', '9.2.1'); // as its wrapper properties
   return out;
 }

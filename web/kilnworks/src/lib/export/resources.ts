@@ -1,6 +1,6 @@
 // Assets every exporter writes: block states, models, textures, the language file and sounds.
 import type { StudioBlock, StudioProject } from '../project/types';
-import { safeName } from './names';
+import { safeName, who } from './names';
 import { json, type Flavour, type Out } from './output';
 import { decodeDataUrl, isDataUrl, PLACEHOLDER_PNG } from './png';
 
@@ -122,19 +122,22 @@ function lang(p: StudioProject, flavour: Flavour): Record<string, string> {
 /** Block states, models, textures, language file and sounds of a normalised project. */
 export function writeResources(out: Out, p: StudioProject, flavour: Flavour): void {
   const a = out.assets;
-  for (const b of p.blocks) writeBlock(out, b, flavour);
-  for (const i of p.items) {
-    out.json(`${a}/models/item/${i.name}.json`, {
-      parent: 'minecraft:item/generated',
-      textures: { layer0: `${out.modId}:item/${i.name}` },
+  for (const b of p.blocks) out.as(who.block(b.name), () => writeBlock(out, b, flavour));
+  for (const i of p.items)
+    out.as(who.item(i.name), () => {
+      out.json(`${a}/models/item/${i.name}.json`, {
+        parent: 'minecraft:item/generated',
+        textures: { layer0: `${out.modId}:item/${i.name}` },
+      });
+      out.bytes(`${a}/textures/item/${i.name}.png`, textureBytes(i.textureUrl));
     });
-    out.bytes(`${a}/textures/item/${i.name}.png`, textureBytes(i.textureUrl));
-  }
   if (flavour !== 'neoforge') {
     for (const e of p.entities) {
-      out.bytes(`${a}/textures/entity/${e.name}.png`, textureBytes(e.textureUrl));
+      out.as(who.entity(e.name), () => out.bytes(`${a}/textures/entity/${e.name}.png`, textureBytes(e.textureUrl)));
       if (e.spawnEgg !== false)
-        out.json(`${a}/models/item/${e.name}_spawn_egg.json`, { parent: 'minecraft:item/template_spawn_egg' });
+        out.as(who.egg(e.name), () =>
+          out.json(`${a}/models/item/${e.name}_spawn_egg.json`, { parent: 'minecraft:item/template_spawn_egg' }),
+        );
     }
   }
   out.text(`${a}/lang/en_us.json`, json(lang(p, flavour)));
@@ -145,7 +148,9 @@ export function writeResources(out: Out, p: StudioProject, flavour: Flavour): vo
       // The sound file is the mod's own: without the namespace the game would look in its own.
       table[s.name] = { sounds: [`${out.modId}:${s.name}`], subtitle: `subtitles.${out.modId}.${s.name}` };
       if (isDataUrl(s.oggDataUrl))
-        out.bytes(`${a}/sounds/${s.name}.ogg`, () => decodeDataUrl(s.oggDataUrl) ?? new Uint8Array(0));
+        out.as(who.sound(s.name), () =>
+          out.bytes(`${a}/sounds/${s.name}.ogg`, () => decodeDataUrl(s.oggDataUrl) ?? new Uint8Array(0)),
+        );
     }
     out.json(`${a}/sounds.json`, table);
   }

@@ -73,6 +73,123 @@ describe('repairing a stored document', () => {
   });
 });
 
+describe('repairing the fields of elements', () => {
+  const block = { id: 'b', name: 'lamp' };
+  it.each<[string, Record<string, unknown>, Record<string, unknown>, string[]]>([
+    [
+      'a list of texts that is a text',
+      { entities: [{ id: 'e', drops: 'minecraft:bone' }] },
+      { drops: [] },
+      ['entities[0].drops'],
+    ],
+    [
+      'entries of a text list that are numbers become texts, others go',
+      { entities: [{ id: 'e', spawnBiomes: ['plains', 3, null, { x: 1 }] }] },
+      { spawnBiomes: ['plains', '3'] },
+      ['entities[0].spawnBiomes'],
+    ],
+    ['a number as text', { blocks: [{ ...block, lightLevel: '12' }] }, { lightLevel: 12 }, ['blocks[0].lightLevel']],
+    ['a number that is none', { blocks: [{ ...block, hardness: 'hard' }] }, { hardness: 1.5 }, ['blocks[0].hardness']],
+    ['a number where a text belongs', { items: [{ id: 'i', name: 7 }] }, { name: '7' }, ['items[0].name']],
+    [
+      'a text where a flag belongs',
+      { blocks: [{ ...block, transparent: 'yes' }] },
+      { transparent: false },
+      ['blocks[0].transparent'],
+    ],
+    [
+      'an optional object that is none is dropped',
+      { blocks: [{ ...block, blockEntity: 5 }] },
+      { blockEntity: undefined },
+      ['blocks[0].blockEntity'],
+    ],
+    [
+      'nested lists of objects',
+      { blocks: [{ ...block, blockstateProperties: [{ name: 'lit', values: 'true,false' }, 'facing'] }] },
+      { blockstateProperties: [{ name: 'lit', values: [] }] },
+      ['blocks[0].blockstateProperties[0].values', 'blocks[0].blockstateProperties'],
+    ],
+    [
+      'maps keep their entries of the right type',
+      {
+        entities: [
+          { id: 'e', sounds: { ambient: 'entity.pig.ambient', hurt: 3, death: {} }, behaviorFlags: { silent: 'x' } },
+        ],
+      },
+      { sounds: { ambient: 'entity.pig.ambient', hurt: '3' }, behaviorFlags: {} },
+      ['entities[0].sounds', 'entities[0].behaviorFlags'],
+    ],
+    [
+      'goal parameters keep numbers and texts as typed',
+      { entities: [{ id: 'e', aiGoals: [{ kind: 'tempt', priority: '4', params: { speed: '1.2', item: ['x'] } }] }] },
+      { aiGoals: [{ kind: 'tempt', priority: 4, params: { speed: '1.2' } }] },
+      ['entities[0].aiGoals[0].priority', 'entities[0].aiGoals[0].params', 'entities[0].aiGoals'],
+    ],
+    [
+      'loot tables to the last level',
+      { lootTables: [{ id: 'l', pools: [{ entries: [{ quantity: { min: 'a', max: 2 }, functions: {} }] }] }] },
+      { pools: [{ entries: [{ quantity: { min: 1, max: 2 }, functions: [] }] }] },
+      [
+        'lootTables[0].pools[0].entries[0].quantity.min',
+        'lootTables[0].pools[0].entries[0].quantity',
+        'lootTables[0].pools[0].entries[0].functions',
+        'lootTables[0].pools[0].entries',
+        'lootTables[0].pools',
+      ],
+    ],
+    [
+      'missing and repeated ids get new ones',
+      { blocks: [{ ...block }, { ...block }, { name: 'x' }, { id: 3, name: 'y' }] },
+      {},
+      ['blocks[3].id', 'blocks[1].id'],
+    ],
+  ])('%s', (_, raw, expected, repairs) => {
+    const r = repairProject({ id: 'p', ...raw });
+    expect(r.ok).toBe(true);
+    if (!r.ok) return;
+    const [list] = Object.keys(raw);
+    const got = (r.project as Record<string, Record<string, unknown>[]>)[list][0];
+    for (const [k, v] of Object.entries(expected)) expect(got[k], k).toEqual(v);
+    expect(r.repairs.sort()).toEqual(repairs.sort());
+  });
+
+  it('gives every element an id of its own', () => {
+    const r = repairProject({ id: 'p', blocks: [{ id: 'b' }, { id: 'b' }, {}] });
+    const ids = r.ok ? r.project.blocks.map((b) => b.id) : [];
+    expect(new Set(ids).size).toBe(3);
+    expect(ids[0]).toBe('b');
+  });
+
+  it('keeps a list that needs no repair as it is', () => {
+    const blocks = [{ ...defaultBlock(), name: 'fine' }];
+    const r = repairProject({ id: 'p', blocks });
+    expect(r.ok && r.project.blocks).toBe(blocks);
+    expect(r.ok && r.repairs).toEqual([]);
+  });
+});
+
+describe('goals an older studio wrote', () => {
+  it('the tempt item as a constant becomes its id, and the stored goal code is compiled anew', () => {
+    const old =
+      'this.goalSelector.addGoal(4, new net.minecraft.world.entity.ai.goal.TemptGoal(this, 1.1, net.minecraft.world.item.crafting.Ingredient.of(gluehmod:glow_gem), false));';
+    const r = openProject({
+      id: 'p',
+      entities: [
+        {
+          id: 'e',
+          aiGoals: [{ kind: 'tempt', priority: 4, params: { speed: 1.1, item: 'net.minecraft.world.item.Items.CARROT' } }],
+          customGoals: `${old}\nmine();`,
+        },
+      ],
+    });
+    const e = r.ok ? r.project.entities[0] : null;
+    expect(e?.aiGoals[0].params.item).toBe('minecraft:carrot');
+    expect(e?.customGoals).toContain('new net.minecraft.resources.ResourceLocation("minecraft", "carrot")');
+    expect(e?.customGoals).not.toContain('gluehmod:glow_gem)');
+    expect(e?.customGoals.endsWith('\nmine();')).toBe(true);
+  });
+});
+
 describe('texture library', () => {
   const base = () => newProject({ name: 'T', modId: 't', author: 'a' });
 

@@ -3,8 +3,10 @@
 // repaired where their content can be kept, dropped where it cannot, and every repair is
 // reported so the user can be told.
 import { DEFAULT_LOADER, DEFAULT_MC_VERSION, newId, nowIso } from './defaults';
+import { repairElement } from './shape';
 import { syncTextureLibrary } from './textures';
-import { ELEMENT_LISTS, REQUIRED_LISTS, type StudioProject } from './types';
+import { entityGoalCode, temptItemId } from '../editors/entity';
+import { ELEMENT_LISTS, REQUIRED_LISTS, type StudioEntity, type StudioProject } from './types';
 
 export type Repaired = { ok: true; project: StudioProject; repairs: string[] } | { ok: false; reason: string };
 
@@ -16,8 +18,9 @@ const TEXT_KEYS = ['name', 'modId', 'version', 'author', 'description'] as const
 
 /**
  * Checks the shape the page relies on: an object with text identity fields and element lists
- * of objects. Cheap enough for every project of a full store: it looks at the top level and
- * at the list entries' type only.
+ * of objects whose fields have their types (project/shape.ts). Cheap enough for every project
+ * of a full store: one walk over the fields, and a list that needs no repair is kept as the
+ * same array.
  */
 export function repairProject(raw: unknown): Repaired {
   if (!isRecord(raw)) return { ok: false, reason: raw === null ? 'null' : Array.isArray(raw) ? 'Liste' : typeof raw };
@@ -46,9 +49,30 @@ export function repairProject(raw: unknown): Repaired {
     const list = Array.isArray(v) ? v : isRecord(v) ? Object.values(v) : [];
     const kept = list.filter(isRecord);
     if (!Array.isArray(v) || kept.length !== list.length) repairs.push(key);
-    p[key] = Array.isArray(v) && kept.length === list.length ? v : kept;
+    const fixed = withIds(
+      kept.map((e, i) => repairElement(key, e, i, repairs)),
+      key,
+      repairs,
+    );
+    p[key] = Array.isArray(v) && fixed.length === v.length && fixed.every((e, i) => e === v[i]) ? v : fixed;
   }
   return { ok: true, project: p as StudioProject, repairs };
+}
+
+/** Every element keeps an id of its own: the views key their rows by it. */
+function withIds(list: Record<string, unknown>[], key: string, repairs: string[]): Record<string, unknown>[] {
+  const seen = new Set<string>();
+  return list.map((e, i) => {
+    const id = e.id;
+    if (typeof id === 'string' && id !== '' && !seen.has(id)) {
+      seen.add(id);
+      return e;
+    }
+    if (id !== undefined) repairs.push(`${key}[${i}].id`);
+    const fresh = newId();
+    seen.add(fresh);
+    return { ...e, id: fresh };
+  });
 }
 
 /**
@@ -65,7 +89,24 @@ export function openProject(raw: unknown): Repaired {
   for (const key of TEXT_KEYS) if (p[key] === undefined) p[key] = key === 'version' ? '1.0.0' : '';
   if (p.createdAt === undefined) p.createdAt = nowIso();
   if (p.lastModified === undefined) p.lastModified = p.createdAt;
+  p.entities = (p.entities as StudioEntity[]).map(upgradeGoals);
   return { ok: true, project: syncTextureLibrary(p as StudioProject), repairs: r.repairs };
+}
+
+/**
+ * Goals an older studio wrote: the tempt goal's item as the game's constant becomes its item
+ * id, and the stored goal code, which the generator reads, is compiled anew from the chosen
+ * goals (an old tempt line did not compile), the hand-written lines kept.
+ */
+function upgradeGoals(e: StudioEntity): StudioEntity {
+  if (!Array.isArray(e.aiGoals) || !e.aiGoals.length) return e;
+  const aiGoals = e.aiGoals.map((g) => {
+    const id = g.kind === 'tempt' ? temptItemId(g.params?.item) : null;
+    return id && id !== g.params.item ? { ...g, params: { ...g.params, item: id } } : g;
+  });
+  const customGoals = entityGoalCode({ ...e, aiGoals }, 'mojang');
+  const same = customGoals === e.customGoals && aiGoals.every((g, i) => g === e.aiGoals[i]);
+  return same ? e : { ...e, aiGoals, customGoals };
 }
 
 /** Parses a project file's text; throws the parser's message for text that is not JSON. */

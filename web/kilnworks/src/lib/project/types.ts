@@ -243,6 +243,16 @@ export interface GuiElement extends Extra {
   y: number;
   width: number;
   height: number;
+  /** slot: "input", "output", "fuel" or "display" */
+  slotType?: string;
+  slotIndex?: number;
+  buttonText?: string;
+  buttonAction?: string;
+  labelText?: string;
+  labelColor?: string;
+  /** progress_bar: "right", "down", "left" or "up" */
+  progressDirection?: string;
+  imageTexture?: string;
 }
 
 export interface GuiScreen extends Extra {

@@ -1,5 +1,5 @@
 package net.minecraft.block;
 
 public class BlockState extends AbstractBlock.AbstractBlockState {
-    protected BlockState() {}
+    BlockState() {}
 }

@@ -1,4 +1,5 @@
 package net.minecraft.entity;
+import net.minecraft.nbt.NbtCompound;
 
 import net.minecraft.entity.ItemEntity;
 import net.minecraft.item.ItemStack;
@@ -8,6 +9,7 @@ import net.minecraft.util.math.Vec3d;
 import net.minecraft.world.World;
 import net.minecraft.entity.damage.DamageSource;
 public abstract class Entity {
+    public int age;
     public float prevYaw;
     public boolean isFireImmune() { throw null; }
     public boolean hasNoGravity() { throw null; }
@@ -35,4 +37,7 @@ public abstract class Entity {
     public void refreshPositionAfterTeleport(Vec3d pos) { throw null; }
     public ItemEntity dropStack(ItemStack stack) { throw null; }
     public void sendMessage(Text message) { throw null; }
+    protected abstract void initDataTracker();
+    protected abstract void readCustomDataFromNbt(NbtCompound nbt);
+    protected abstract void writeCustomDataToNbt(NbtCompound nbt);
 }

@@ -1,6 +1,6 @@
 package net.minecraft.entity;
 
 public class EntityDimensions {
-    protected EntityDimensions() {}
+    EntityDimensions() {}
     public static EntityDimensions fixed(float width, float height) { throw null; }
 }

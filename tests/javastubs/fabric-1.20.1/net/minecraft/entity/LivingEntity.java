@@ -1,4 +1,7 @@
 package net.minecraft.entity;
+import net.minecraft.util.Arm;
+import net.minecraft.item.ItemStack;
+import net.minecraft.nbt.NbtCompound;
 
 import net.minecraft.entity.damage.DamageSource;
 import net.minecraft.entity.effect.StatusEffectInstance;
@@ -19,4 +22,11 @@ public abstract class LivingEntity extends Entity {
     public void onDeath(DamageSource source) { throw null; }
     protected SoundEvent getHurtSound(DamageSource source) { throw null; }
     protected SoundEvent getDeathSound() { throw null; }
+    protected void initDataTracker() { throw null; }
+    public void readCustomDataFromNbt(NbtCompound nbt) { throw null; }
+    public void writeCustomDataToNbt(NbtCompound nbt) { throw null; }
+    public abstract Iterable<ItemStack> getArmorItems();
+    public abstract ItemStack getEquippedStack(EquipmentSlot slot);
+    public abstract void equipStack(EquipmentSlot slot, ItemStack stack);
+    public abstract Arm getMainArm();
 }

@@ -2,7 +2,7 @@ package net.minecraft.item;
 
 import net.minecraft.entity.effect.StatusEffectInstance;
 public class FoodComponent {
-    protected FoodComponent() {}
+    FoodComponent() {}
     public static class Builder {
         public Builder() {}
         public Builder hunger(int n) { throw null; }

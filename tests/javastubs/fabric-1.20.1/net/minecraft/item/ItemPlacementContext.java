@@ -2,6 +2,6 @@ package net.minecraft.item;
 
 import net.minecraft.util.math.Direction;
 public class ItemPlacementContext {
-    protected ItemPlacementContext() {}
+    ItemPlacementContext() {}
     public Direction getHorizontalPlayerFacing() { throw null; }
 }

@@ -1,5 +1,5 @@
 package net.minecraft.particle;
 
 public class DefaultParticleType implements ParticleEffect {
-    protected DefaultParticleType() {}
+    DefaultParticleType() {}
 }

@@ -2,9 +2,9 @@ package net.minecraft.state;
 
 import net.minecraft.state.property.Property;
 public class StateManager<O, S extends State<O, S>> {
-    protected StateManager() {}
+    StateManager() {}
     public static class Builder<O, S extends State<O, S>> {
-        protected Builder() {}
+        Builder() {}
         public Builder<O, S> add(Property<?>... properties) { throw null; }
     }
 }

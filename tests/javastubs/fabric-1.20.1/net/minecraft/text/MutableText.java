@@ -1,5 +1,5 @@
 package net.minecraft.text;
 
 public class MutableText implements Text {
-    protected MutableText() {}
+    MutableText() {}
 }

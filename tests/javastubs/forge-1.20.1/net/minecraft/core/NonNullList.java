@@ -3,7 +3,7 @@ package net.minecraft.core;
 import java.util.AbstractList;
 
 public class NonNullList<E> extends AbstractList<E> {
-    protected NonNullList() {}
+    NonNullList() {}
     public static <E> NonNullList<E> create() { throw null; }
     public static <E> NonNullList<E> withSize(int size, E defaultValue) { throw null; }
     public E get(int index) { throw null; }

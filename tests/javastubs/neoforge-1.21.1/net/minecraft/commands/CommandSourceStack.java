@@ -1,7 +1,7 @@
 package net.minecraft.commands;
 
 public class CommandSourceStack {
-    protected CommandSourceStack() {}
+    CommandSourceStack() {}
     public CommandSourceStack withSuppressedOutput() { throw null; }
     public CommandSourceStack withPermission(int level) { throw null; }
 }

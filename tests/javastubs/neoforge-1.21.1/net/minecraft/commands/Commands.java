@@ -1,6 +1,6 @@
 package net.minecraft.commands;
 
 public class Commands {
-    protected Commands() {}
+    Commands() {}
     public int performPrefixedCommand(CommandSourceStack source, String command) { throw null; }
 }

@@ -1,7 +1,7 @@
 package net.minecraft.core;
 
 public class NonNullList<E> extends java.util.AbstractList<E> {
-    protected NonNullList() {}
+    NonNullList() {}
     public static <E> NonNullList<E> withSize(int size, E fill) { throw null; }
     public E get(int i) { throw null; }
     public int size() { throw null; }

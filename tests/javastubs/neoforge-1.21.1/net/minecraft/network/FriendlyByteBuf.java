@@ -1,5 +1,5 @@
 package net.minecraft.network;
 
 public class FriendlyByteBuf {
-    protected FriendlyByteBuf() {}
+    FriendlyByteBuf() {}
 }

@@ -1,5 +1,5 @@
 package net.minecraft.world;
 
 public class DifficultyInstance {
-    protected DifficultyInstance() {}
+    DifficultyInstance() {}
 }

@@ -1,6 +1,6 @@
 package net.minecraft.client.model;
 
 public class ModelPartData {
-    protected ModelPartData() {}
+    ModelPartData() {}
     public ModelPartData addChild(String name, ModelPartBuilder builder, ModelTransform transform) { throw null; }
 }

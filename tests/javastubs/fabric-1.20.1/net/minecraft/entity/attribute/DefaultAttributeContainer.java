@@ -1,7 +1,7 @@
 package net.minecraft.entity.attribute;
 
 public class DefaultAttributeContainer {
-    protected DefaultAttributeContainer() {}
+    DefaultAttributeContainer() {}
     public static class Builder {
         public Builder add(EntityAttribute attribute, double value) { throw null; }
     }

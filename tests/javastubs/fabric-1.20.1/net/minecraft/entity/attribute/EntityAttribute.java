@@ -1,5 +1,5 @@
 package net.minecraft.entity.attribute;
 
 public class EntityAttribute {
-    protected EntityAttribute() {}
+    EntityAttribute() {}
 }

@@ -1,5 +1,5 @@
 package net.minecraft.entity.damage;
 
 public class DamageSource {
-    protected DamageSource() {}
+    DamageSource() {}
 }

@@ -1,5 +1,5 @@
 package net.minecraft.entity.effect;
 
 public class StatusEffect {
-    protected StatusEffect() {}
+    StatusEffect() {}
 }

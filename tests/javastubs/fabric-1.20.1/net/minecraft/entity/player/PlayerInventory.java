@@ -2,6 +2,6 @@ package net.minecraft.entity.player;
 
 import net.minecraft.item.ItemStack;
 public class PlayerInventory {
-    protected PlayerInventory() {}
+    PlayerInventory() {}
     public boolean insertStack(ItemStack stack) { throw null; }
 }

@@ -1,6 +1,6 @@
 package net.minecraft.server.command;
 
 public class CommandManager {
-    protected CommandManager() {}
+    CommandManager() {}
     public int executeWithPrefix(ServerCommandSource source, String command) { throw null; }
 }

@@ -1,7 +1,7 @@
 package net.minecraft.server.command;
 
 public class ServerCommandSource {
-    protected ServerCommandSource() {}
+    ServerCommandSource() {}
     public ServerCommandSource withSilent() { throw null; }
     public ServerCommandSource withLevel(int level) { throw null; }
 }

@@ -2,5 +2,5 @@ package net.minecraft.server.network;
 
 public class ServerPlayNetworkHandler {
     public ServerPlayerEntity player;
-    protected ServerPlayNetworkHandler() {}
+    ServerPlayNetworkHandler() {}
 }

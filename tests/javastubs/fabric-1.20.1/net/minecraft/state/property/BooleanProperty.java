@@ -1,6 +1,6 @@
 package net.minecraft.state.property;
 
 public class BooleanProperty extends Property<Boolean> {
-    protected BooleanProperty() {}
+    BooleanProperty() {}
     public static BooleanProperty of(String name) { throw null; }
 }

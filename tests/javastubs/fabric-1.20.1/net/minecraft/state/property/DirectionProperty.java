@@ -2,5 +2,5 @@ package net.minecraft.state.property;
 
 import net.minecraft.util.math.Direction;
 public class DirectionProperty extends EnumProperty<Direction> {
-    protected DirectionProperty() {}
+    DirectionProperty() {}
 }

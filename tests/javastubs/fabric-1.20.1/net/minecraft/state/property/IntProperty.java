@@ -1,6 +1,6 @@
 package net.minecraft.state.property;
 
 public class IntProperty extends Property<Integer> {
-    protected IntProperty() {}
+    IntProperty() {}
     public static IntProperty of(String name, int min, int max) { throw null; }
 }

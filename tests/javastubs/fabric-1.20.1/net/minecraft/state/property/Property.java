@@ -1,5 +1,5 @@
 package net.minecraft.state.property;
 
 public abstract class Property<T extends Comparable<T>> {
-    protected Property() {}
+    Property() {}
 }

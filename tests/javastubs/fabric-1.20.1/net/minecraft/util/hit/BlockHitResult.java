@@ -2,6 +2,6 @@ package net.minecraft.util.hit;
 
 import net.minecraft.util.math.BlockPos;
 public class BlockHitResult extends HitResult {
-    protected BlockHitResult() {}
+    BlockHitResult() {}
     public BlockPos getBlockPos() { throw null; }
 }

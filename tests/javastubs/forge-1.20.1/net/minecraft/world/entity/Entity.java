@@ -1,4 +1,5 @@
 package net.minecraft.world.entity;
+import net.minecraft.nbt.CompoundTag;
 
 import net.minecraft.core.BlockPos;
 import net.minecraft.network.chat.Component;
@@ -44,4 +45,7 @@ public abstract class Entity {
     public void setCustomName(Component name) { throw null; }
     public void sendSystemMessage(Component component) { throw null; }
     public boolean hurt(DamageSource source, float amount) { throw null; }
+    protected abstract void defineSynchedData();
+    protected abstract void readAdditionalSaveData(CompoundTag tag);
+    protected abstract void addAdditionalSaveData(CompoundTag tag);
 }

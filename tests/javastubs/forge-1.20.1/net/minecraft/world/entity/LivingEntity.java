@@ -1,4 +1,5 @@
 package net.minecraft.world.entity;
+import net.minecraft.nbt.CompoundTag;
 
 import net.minecraft.sounds.SoundEvent;
 import net.minecraft.world.InteractionHand;
@@ -29,4 +30,11 @@ public abstract class LivingEntity extends Entity {
     public float yHeadRot;
     public float xxa;
     public float zza;
+    protected void defineSynchedData() { throw null; }
+    public void readAdditionalSaveData(CompoundTag tag) { throw null; }
+    public void addAdditionalSaveData(CompoundTag tag) { throw null; }
+    public abstract Iterable<ItemStack> getArmorSlots();
+    public abstract ItemStack getItemBySlot(EquipmentSlot slot);
+    public abstract void setItemSlot(EquipmentSlot slot, ItemStack stack);
+    public abstract HumanoidArm getMainArm();
 }

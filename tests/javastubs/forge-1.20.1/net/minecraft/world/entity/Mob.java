@@ -1,4 +1,5 @@
 package net.minecraft.world.entity;
+import net.minecraft.world.item.ItemStack;
 
 import net.minecraft.nbt.CompoundTag;
 import net.minecraft.sounds.SoundEvent;
@@ -23,4 +24,11 @@ public abstract class Mob extends LivingEntity {
     public boolean requiresCustomPersistence() { throw null; }
     public boolean removeWhenFarAway(double distanceToClosestPlayer) { throw null; }
     protected InteractionResult mobInteract(Player player, InteractionHand hand) { throw null; }
+    protected void defineSynchedData() { throw null; }
+    public void readAdditionalSaveData(CompoundTag tag) { throw null; }
+    public void addAdditionalSaveData(CompoundTag tag) { throw null; }
+    public Iterable<ItemStack> getArmorSlots() { throw null; }
+    public ItemStack getItemBySlot(EquipmentSlot slot) { throw null; }
+    public void setItemSlot(EquipmentSlot slot, ItemStack stack) { throw null; }
+    public HumanoidArm getMainArm() { throw null; }
 }

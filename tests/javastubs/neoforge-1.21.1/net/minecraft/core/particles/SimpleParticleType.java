@@ -1,5 +1,5 @@
 package net.minecraft.core.particles;
 
 public class SimpleParticleType implements ParticleOptions {
-    protected SimpleParticleType() {}
+    SimpleParticleType() {}
 }

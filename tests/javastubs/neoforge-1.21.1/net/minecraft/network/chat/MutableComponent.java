@@ -1,6 +1,6 @@
 package net.minecraft.network.chat;
 
 public class MutableComponent implements Component {
-    protected MutableComponent() {}
+    MutableComponent() {}
     public String getString() { throw null; }
 }

@@ -5,7 +5,7 @@ import net.minecraft.server.MinecraftServer;
 import net.minecraft.world.level.Level;
 import net.minecraft.world.level.ServerLevelAccessor;
 public class ServerLevel extends Level implements ServerLevelAccessor {
-    protected ServerLevel() {}
+    ServerLevel() {}
     public MinecraftServer getServer() { throw null; }
     public <T extends ParticleOptions> int sendParticles(T type, double x, double y, double z, int count, double dx, double dy, double dz, double speed) { throw null; }
 }

@@ -1,5 +1,5 @@
 package net.minecraft.world.damagesource;
 
 public class DamageSource {
-    protected DamageSource() {}
+    DamageSource() {}
 }

@@ -1,5 +1,5 @@
 package net.minecraft.world.effect;
 
 public class MobEffect {
-    protected MobEffect() {}
+    MobEffect() {}
 }

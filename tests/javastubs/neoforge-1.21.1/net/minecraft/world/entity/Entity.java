@@ -1,4 +1,6 @@
 package net.minecraft.world.entity;
+import net.minecraft.network.syncher.SynchedEntityData;
+import net.minecraft.nbt.CompoundTag;
 
 import net.minecraft.core.BlockPos;
 import net.minecraft.network.chat.Component;
@@ -11,4 +13,7 @@ public abstract class Entity {
     public void igniteForSeconds(float seconds) { throw null; }
     public void moveTo(Vec3 pos) { throw null; }
     public void sendSystemMessage(Component message) { throw null; }
+    protected abstract void defineSynchedData(SynchedEntityData.Builder builder);
+    protected abstract void readAdditionalSaveData(CompoundTag tag);
+    protected abstract void addAdditionalSaveData(CompoundTag tag);
 }

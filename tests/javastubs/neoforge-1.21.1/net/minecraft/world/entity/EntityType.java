@@ -3,7 +3,7 @@ package net.minecraft.world.entity;
 import net.minecraft.world.level.Level;
 public class EntityType<T extends Entity> {
     public static final EntityType<LightningBolt> LIGHTNING_BOLT = null;
-    protected EntityType() {}
+    EntityType() {}
     public T create(Level level) { throw null; }
     public interface EntityFactory<T extends Entity> {
         T create(EntityType<T> type, Level level);

@@ -1,4 +1,7 @@
 package net.minecraft.world.entity;
+import net.minecraft.world.item.ItemStack;
+import net.minecraft.network.syncher.SynchedEntityData;
+import net.minecraft.nbt.CompoundTag;
 
 import net.minecraft.sounds.SoundEvent;
 import net.minecraft.world.damagesource.DamageSource;
@@ -7,6 +10,7 @@ import net.minecraft.world.entity.ai.attributes.Attribute;
 import net.minecraft.world.level.Level;
 import net.minecraft.world.phys.Vec3;
 public abstract class LivingEntity extends Entity {
+    public net.minecraft.world.item.ItemStack getItemInHand(net.minecraft.world.InteractionHand hand) { throw null; }
     public float yBodyRot, yHeadRot, xxa, zza;
     protected LivingEntity(EntityType<? extends LivingEntity> type, Level level) { super(type, level); }
     public boolean addEffect(MobEffectInstance effect) { throw null; }
@@ -19,4 +23,11 @@ public abstract class LivingEntity extends Entity {
     public double getAttributeValue(Attribute attribute) { throw null; }
     protected SoundEvent getHurtSound(DamageSource source) { throw null; }
     protected SoundEvent getDeathSound() { throw null; }
+    protected void defineSynchedData(SynchedEntityData.Builder builder) { throw null; }
+    public void readAdditionalSaveData(CompoundTag tag) { throw null; }
+    public void addAdditionalSaveData(CompoundTag tag) { throw null; }
+    public abstract Iterable<ItemStack> getArmorSlots();
+    public abstract ItemStack getItemBySlot(EquipmentSlot slot);
+    public abstract void setItemSlot(EquipmentSlot slot, ItemStack stack);
+    public abstract HumanoidArm getMainArm();
 }

@@ -1,8 +1,14 @@
 package net.minecraft.world.food;
 
+import java.util.List;
+import java.util.Optional;
 import java.util.function.Supplier;
 import net.minecraft.world.effect.MobEffectInstance;
-public record FoodProperties(int nutrition, float saturation) {
+import net.minecraft.world.item.ItemStack;
+
+public record FoodProperties(int nutrition, float saturation, boolean canAlwaysEat, float eatSeconds,
+        Optional<ItemStack> usingConvertsTo, List<FoodProperties.PossibleEffect> effects) {
+    public record PossibleEffect(Supplier<MobEffectInstance> effectSupplier, float probability) {}
     public static class Builder {
         public Builder() {}
         public Builder nutrition(int n) { throw null; }

@@ -1,8 +1,10 @@
 package net.minecraft.world.inventory;
 
 import net.minecraft.world.entity.player.Inventory;
+import net.minecraft.world.flag.FeatureFlagSet;
+
 public class MenuType<T extends AbstractContainerMenu> {
-    protected MenuType() {}
+    public MenuType(MenuType.MenuSupplier<T> constructor, FeatureFlagSet requiredFeatures) {}
     public interface MenuSupplier<T extends AbstractContainerMenu> {
         T create(int id, Inventory inv);
     }

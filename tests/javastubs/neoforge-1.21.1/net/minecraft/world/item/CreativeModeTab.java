@@ -4,7 +4,7 @@ import java.util.function.Supplier;
 import net.minecraft.network.chat.Component;
 import net.minecraft.world.level.ItemLike;
 public class CreativeModeTab {
-    protected CreativeModeTab() {}
+    CreativeModeTab() {}
     public static Builder builder() { throw null; }
     public static class Builder {
         public Builder title(Component title) { throw null; }

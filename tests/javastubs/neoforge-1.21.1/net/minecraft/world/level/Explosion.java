@@ -1,5 +1,5 @@
 package net.minecraft.world.level;
 
 public class Explosion {
-    protected Explosion() {}
+    Explosion() {}
 }

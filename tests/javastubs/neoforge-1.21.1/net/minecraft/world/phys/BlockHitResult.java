@@ -2,6 +2,6 @@ package net.minecraft.world.phys;
 
 import net.minecraft.core.BlockPos;
 public class BlockHitResult extends HitResult {
-    protected BlockHitResult() {}
+    BlockHitResult() {}
     public BlockPos getBlockPos() { throw null; }
 }

@@ -2,6 +2,6 @@ package net.neoforged.neoforge.registries;
 
 import java.util.function.Supplier;
 public class DeferredHolder<R, T extends R> implements Supplier<T> {
-    protected DeferredHolder() {}
+    DeferredHolder() {}
     public T get() { throw null; }
 }

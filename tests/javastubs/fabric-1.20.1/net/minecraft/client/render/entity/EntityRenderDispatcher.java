@@ -2,6 +2,6 @@ package net.minecraft.client.render.entity;
 
 import org.joml.Quaternionf;
 public class EntityRenderDispatcher {
-    protected EntityRenderDispatcher() {}
+    EntityRenderDispatcher() {}
     public Quaternionf getRotation() { throw null; }
 }

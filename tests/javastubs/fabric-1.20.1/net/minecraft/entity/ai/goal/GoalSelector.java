@@ -1,6 +1,6 @@
 package net.minecraft.entity.ai.goal;
 
 public class GoalSelector {
-    protected GoalSelector() {}
+    GoalSelector() {}
     public void add(int priority, Goal goal) { throw null; }
 }

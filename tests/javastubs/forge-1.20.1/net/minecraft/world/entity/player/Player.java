@@ -1,4 +1,8 @@
 package net.minecraft.world.entity.player;
+import net.minecraft.world.entity.HumanoidArm;
+import net.minecraft.world.entity.EquipmentSlot;
+import net.minecraft.world.item.ItemStack;
+import net.minecraft.nbt.CompoundTag;
 
 import net.minecraft.world.MenuProvider;
 import net.minecraft.world.entity.EntityType;
@@ -11,4 +15,12 @@ public abstract class Player extends LivingEntity {
     public void giveExperiencePoints(int xpPoints) { throw null; }
     protected Player(EntityType<? extends Player> type, Level level) { super(type, level); }
     public java.util.OptionalInt openMenu(MenuProvider provider) { throw null; }
+    public void readAdditionalSaveData(CompoundTag tag) { throw null; }
+    public void addAdditionalSaveData(CompoundTag tag) { throw null; }
+    public Iterable<ItemStack> getArmorSlots() { throw null; }
+    public ItemStack getItemBySlot(EquipmentSlot slot) { throw null; }
+    public void setItemSlot(EquipmentSlot slot, ItemStack stack) { throw null; }
+    public HumanoidArm getMainArm() { throw null; }
+    public abstract boolean isSpectator();
+    public abstract boolean isCreative();
 }

@@ -3,6 +3,6 @@ package net.minecraft.world.item.context;
 import net.minecraft.core.Direction;
 
 public class UseOnContext {
-    protected UseOnContext() {}
+    UseOnContext() {}
     public Direction getHorizontalDirection() { throw null; }
 }

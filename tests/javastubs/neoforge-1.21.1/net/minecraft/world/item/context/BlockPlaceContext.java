@@ -2,6 +2,6 @@ package net.minecraft.world.item.context;
 
 import net.minecraft.core.Direction;
 public class BlockPlaceContext {
-    protected BlockPlaceContext() {}
+    BlockPlaceContext() {}
     public Direction getHorizontalDirection() { throw null; }
 }

@@ -1,7 +1,7 @@
 package net.minecraft.world.level.block;
 
 public class SoundType {
-    protected SoundType() {}
+    SoundType() {}
     public static final SoundType WOOD = null, GRAVEL = null, GRASS = null, STONE = null, METAL = null, GLASS = null, WOOL = null,
         SAND = null, SNOW = null, LADDER = null, ANVIL = null;
 }

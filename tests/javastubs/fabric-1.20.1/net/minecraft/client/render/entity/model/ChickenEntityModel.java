@@ -2,6 +2,10 @@ package net.minecraft.client.render.entity.model;
 
 import net.minecraft.client.model.ModelPart;
 import net.minecraft.entity.Entity;
-public class ChickenEntityModel<T extends Entity> extends PigEntityModel<T> {
-    public ChickenEntityModel(ModelPart root) { super(root); }
+
+public class ChickenEntityModel<T extends Entity> extends AnimalModel<T> {
+    public ChickenEntityModel(ModelPart root) {}
+    protected Iterable<ModelPart> getHeadParts() { throw null; }
+    protected Iterable<ModelPart> getBodyParts() { throw null; }
+    public void setAngles(T entity, float limbAngle, float limbDistance, float animationProgress, float headYaw, float headPitch) { throw null; }
 }

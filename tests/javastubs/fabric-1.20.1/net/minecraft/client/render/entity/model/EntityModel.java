@@ -1,10 +1,13 @@
 package net.minecraft.client.render.entity.model;
 
-import net.minecraft.client.render.VertexConsumer;
-import net.minecraft.client.util.math.MatrixStack;
+import java.util.function.Function;
+import net.minecraft.client.model.Model;
+import net.minecraft.client.render.RenderLayer;
 import net.minecraft.entity.Entity;
-public abstract class EntityModel<T extends Entity> {
-    protected EntityModel() {}
+import net.minecraft.util.Identifier;
+
+public abstract class EntityModel<T extends Entity> extends Model {
+    protected EntityModel() { super(null); }
+    protected EntityModel(Function<Identifier, RenderLayer> layerFactory) { super(layerFactory); }
     public abstract void setAngles(T entity, float limbAngle, float limbDistance, float animationProgress, float headYaw, float headPitch);
-    public abstract void render(MatrixStack matrices, VertexConsumer vertices, int light, int overlay, float red, float green, float blue, float alpha);
 }

@@ -2,6 +2,9 @@ package net.minecraft.client.render.entity.model;
 
 import net.minecraft.client.model.ModelPart;
 import net.minecraft.entity.Entity;
-public class SlimeEntityModel<T extends Entity> extends PigEntityModel<T> {
-    public SlimeEntityModel(ModelPart root) { super(root); }
+
+public class SlimeEntityModel<T extends Entity> extends SinglePartEntityModel<T> {
+    public SlimeEntityModel(ModelPart root) {}
+    public ModelPart getPart() { throw null; }
+    public void setAngles(T entity, float limbAngle, float limbDistance, float animationProgress, float headYaw, float headPitch) { throw null; }
 }

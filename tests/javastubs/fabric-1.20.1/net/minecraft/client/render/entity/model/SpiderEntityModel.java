@@ -2,6 +2,9 @@ package net.minecraft.client.render.entity.model;
 
 import net.minecraft.client.model.ModelPart;
 import net.minecraft.entity.Entity;
-public class SpiderEntityModel<T extends Entity> extends PigEntityModel<T> {
-    public SpiderEntityModel(ModelPart root) { super(root); }
+
+public class SpiderEntityModel<T extends Entity> extends SinglePartEntityModel<T> {
+    public SpiderEntityModel(ModelPart root) {}
+    public ModelPart getPart() { throw null; }
+    public void setAngles(T entity, float limbAngle, float limbDistance, float animationProgress, float headYaw, float headPitch) { throw null; }
 }

@@ -34,7 +34,7 @@ public abstract class BlockBehaviour {
         public Properties sound(SoundType sound) { throw null; }
     }
     public abstract static class BlockStateBase extends StateHolder<Block, BlockState> {
-        protected BlockStateBase() {}
+        BlockStateBase() {}
         public Block getBlock() { throw null; }
         public boolean is(Block block) { throw null; }
     }

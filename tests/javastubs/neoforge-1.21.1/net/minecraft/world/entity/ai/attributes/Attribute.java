@@ -1,5 +1,5 @@
 package net.minecraft.world.entity.ai.attributes;
 
 public class Attribute {
-    protected Attribute() {}
+    Attribute() {}
 }

@@ -4,7 +4,7 @@ import net.minecraft.core.BlockPos;
 import net.minecraft.world.level.block.Block;
 import net.minecraft.world.level.block.state.BlockState;
 public class BlockEntityType<T extends BlockEntity> {
-    protected BlockEntityType() {}
+    BlockEntityType() {}
     @FunctionalInterface
     public interface BlockEntitySupplier<T extends BlockEntity> {
         T create(BlockPos pos, BlockState state);

@@ -1,5 +1,5 @@
 package net.minecraft.world.level.block.state;
 
 public class BlockState extends BlockBehaviour.BlockStateBase {
-    protected BlockState() {}
+    BlockState() {}
 }

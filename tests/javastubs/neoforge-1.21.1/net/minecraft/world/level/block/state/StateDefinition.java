@@ -2,10 +2,10 @@ package net.minecraft.world.level.block.state;
 
 import net.minecraft.world.level.block.state.properties.Property;
 public class StateDefinition<O, S extends StateHolder<O, S>> {
-    protected StateDefinition() {}
+    StateDefinition() {}
     public S any() { throw null; }
     public static class Builder<O, S extends StateHolder<O, S>> {
-        protected Builder() {}
+        Builder() {}
         public Builder<O, S> add(Property<?>... properties) { throw null; }
     }
 }

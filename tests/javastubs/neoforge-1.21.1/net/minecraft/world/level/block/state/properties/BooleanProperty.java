@@ -1,6 +1,6 @@
 package net.minecraft.world.level.block.state.properties;
 
 public class BooleanProperty extends Property<Boolean> {
-    protected BooleanProperty() {}
+    BooleanProperty() {}
     public static BooleanProperty create(String name) { throw null; }
 }

@@ -1,5 +1,5 @@
 package net.minecraft.world.level.block.state.properties;
 
 public abstract class Property<T extends Comparable<T>> {
-    protected Property() {}
+    Property() {}
 }

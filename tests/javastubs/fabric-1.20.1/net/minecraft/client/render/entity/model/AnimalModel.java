@@ -1,0 +1,14 @@
+package net.minecraft.client.render.entity.model;
+
+import net.minecraft.client.model.ModelPart;
+import net.minecraft.client.render.VertexConsumer;
+import net.minecraft.client.util.math.MatrixStack;
+import net.minecraft.entity.Entity;
+
+public abstract class AnimalModel<E extends Entity> extends EntityModel<E> {
+    protected AnimalModel() {}
+    protected AnimalModel(boolean headScaled, float childHeadYOffset, float childHeadZOffset) {}
+    public void render(MatrixStack matrices, VertexConsumer vertices, int light, int overlay, float red, float green, float blue, float alpha) { throw null; }
+    protected abstract Iterable<ModelPart> getHeadParts();
+    protected abstract Iterable<ModelPart> getBodyParts();
+}

@@ -1,0 +1,5 @@
+package net.minecraft.nbt;
+
+public class NbtCompound {
+    public NbtCompound() {}
+}

@@ -1,0 +1,5 @@
+package net.minecraft.registry.tag;
+
+public final class TagKey<T> {
+    private TagKey() {}
+}

@@ -1,0 +1,6 @@
+package net.minecraft.util;
+
+public enum Arm {
+    LEFT,
+    RIGHT;
+}

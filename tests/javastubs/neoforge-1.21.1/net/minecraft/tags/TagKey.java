@@ -1,0 +1,5 @@
+package net.minecraft.tags;
+
+public final class TagKey<T> {
+    private TagKey() {}
+}

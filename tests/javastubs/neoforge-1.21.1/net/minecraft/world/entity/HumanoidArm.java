@@ -1,0 +1,6 @@
+package net.minecraft.world.entity;
+
+public enum HumanoidArm {
+    LEFT,
+    RIGHT;
+}

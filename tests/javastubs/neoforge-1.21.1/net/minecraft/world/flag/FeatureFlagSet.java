@@ -1,0 +1,5 @@
+package net.minecraft.world.flag;
+
+public final class FeatureFlagSet {
+    private FeatureFlagSet() {}
+}

@@ -1,0 +1,67 @@
+// What an export must not hold, checked over the files it wrote: two parts of the project at
+// one path, a file or class name no file system takes, a class that one of its package's
+// imports would hide. Each finding names the part of the project to change.
+import { GENERATED, type Out } from './output';
+
+/** The longest file name most file systems (and the zip tools that unpack into them) take. */
+export const NAME_LIMIT = 255;
+
+const bytes = (s: string) => new TextEncoder().encode(s).length;
+const shown = (name: string) => (name.length > 48 ? `${name.slice(0, 24)}…${name.slice(-20)}` : name);
+
+/** The class files javac makes of a source: the top-level class, its named and anonymous inner classes. */
+function classFiles(stem: string, source: string): string[] {
+  const out = [`${stem}.class`];
+  for (const m of source.matchAll(/\b(?:class|interface|enum|record)\s+([A-Za-z_$][\w$]*)/g))
+    if (m[1] !== stem) out.push(`${stem}$${m[1]}.class`);
+  if (/\bnew\s+[\w.]+(?:<[^>;]*>)?\s*\([^;{]*\)\s*\{/.test(source)) out.push(`${stem}$1.class`);
+  return out;
+}
+
+/** One finding per part of the project: its longest file name beyond the limit. */
+function tooLong(out: Out): string[] {
+  const longest = new Map<string, string>();
+  for (const { path, owner } of out.owners.values()) {
+    const names = path.split('/');
+    const stem = path.endsWith('.java') ? names[names.length - 1].slice(0, -5) : null;
+    if (stem !== null && path in out.files) names.push(...classFiles(stem, out.files[path]));
+    for (const n of names) if (bytes(n) > NAME_LIMIT && bytes(n) > bytes(longest.get(owner) ?? '')) longest.set(owner, n);
+  }
+  return [...longest].map(
+    ([owner, n]) =>
+      `${owner}: der Name ist zu lang – die Datei „${shown(n)}“ hätte ${bytes(n)} Bytes (höchstens ${NAME_LIMIT})`,
+  );
+}
+
+/** Names of java.lang the generated classes of the mod's package use without their package. */
+const LANG_IN_MAIN_PACKAGE = ['String', 'Override'];
+
+/**
+ * A class of the generated code that an import of its own file, or of a generated file of its
+ * package that refers to the main class, would hide: javac then takes the imported class.
+ */
+function hidden(out: Out, mainPackagePath: string, mainClass: string): string[] {
+  const found: string[] = [];
+  const mainPath = `${mainPackagePath}/${mainClass}.java`;
+  const mainOwner = out.owners.get(mainPath.toLowerCase())?.owner ?? GENERATED;
+  if (LANG_IN_MAIN_PACKAGE.includes(mainClass))
+    found.push(`${mainOwner} und Java selbst würden beide „${mainClass}“ heißen`);
+  for (const [path, text] of Object.entries(out.files)) {
+    if (!path.endsWith('.java') || out.handWritten.has(path)) continue;
+    const dir = path.slice(0, path.lastIndexOf('/'));
+    const stem = path.slice(dir.length + 1, -5);
+    for (const m of text.matchAll(/^import\s+[\w.]+\.(\w+)\s*;/gm)) {
+      const name = m[1];
+      const owner = out.owners.get(path.toLowerCase())?.owner ?? GENERATED;
+      if (name === stem) found.push(`${owner} und der erzeugte Code würden beide „${name}“ heißen`);
+      else if (dir === mainPackagePath && name === mainClass && path !== mainPath)
+        found.push(`${mainOwner} und der erzeugte Code würden beide „${name}“ heißen`);
+    }
+  }
+  return [...new Set(found)];
+}
+
+/** Every finding over an exporter's files; none for an export that can be unpacked and compiled. */
+export function exportProblems(out: Out, mainPackage: string, mainClass: string): string[] {
+  return [...out.clashes, ...tooLong(out), ...hidden(out, `src/main/java/${mainPackage.replace(/\./g, '/')}`, mainClass)];
+}

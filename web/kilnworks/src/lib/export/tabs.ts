@@ -1,0 +1,50 @@
+// Which creative tab each block item, item and spawn egg lands in (RULES.md, 1): every one in
+// exactly one, so that nothing the mod adds is missing from the creative inventory.
+import { VANILLA_TABS } from '../project/defaults';
+import type { StudioProject } from '../project/types';
+import { CONST } from './java';
+import { safeName } from './names';
+
+export interface Placement {
+  /** Custom tab name -> the ModItems fields it lists, in order: blocks, items, spawn eggs. */
+  custom: Map<string, string[]>;
+  /** Vanilla tab id -> the ModItems fields placed there, in the same order. */
+  vanilla: Map<string, string[]>;
+}
+
+const VANILLA = new Set(VANILLA_TABS.map(([id]) => id));
+
+/** The tab a reference names, in the export's own tabs (names made safe) or the game's. */
+export function resolveTab(
+  ref: unknown,
+  tabs: readonly { id: string; name: string }[],
+  fallback: string,
+): { custom: string } | { vanilla: string } {
+  const text = typeof ref === 'string' ? ref : '';
+  if (text.startsWith('custom:')) {
+    const name = safeName(text.slice(7), 'tab');
+    if (tabs.some((t) => t.name === name)) return { custom: name };
+  }
+  if (VANILLA.has(text)) return { vanilla: text };
+  const named = tabs.find((t) => t.id === text || t.name === text);
+  return named ? { custom: named.name } : { vanilla: fallback };
+}
+
+/**
+ * Where the project's block items, items and (with `eggs`) spawn eggs go. `customTabs` is
+ * false for a target that leaves the project's tabs out: their members go to the defaults.
+ */
+export function placements(p: StudioProject, customTabs: boolean, eggs: boolean): Placement {
+  const tabs = customTabs ? (p.creativeTabs ?? []) : [];
+  const out: Placement = { custom: new Map(tabs.map((t) => [t.name, []])), vanilla: new Map() };
+  const place = (field: string, ref: unknown, fallback: string) => {
+    const tab = resolveTab(ref, tabs, fallback);
+    const [map, key] = 'custom' in tab ? [out.custom, tab.custom] : [out.vanilla, tab.vanilla];
+    map.set(key, [...(map.get(key) ?? []), field]);
+  };
+  for (const b of p.blocks) place(CONST(b.name), b.creativeTab, 'building_blocks');
+  for (const i of p.items) place(CONST(i.name), i.creativeTab, 'ingredients');
+  if (eggs)
+    for (const e of p.entities) if (e.spawnEgg !== false) place(`${CONST(e.name)}_SPAWN_EGG`, e.spawnEggTab, 'spawn_eggs');
+  return out;
+}

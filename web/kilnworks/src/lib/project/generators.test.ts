@@ -1,0 +1,384 @@
+/// <reference types="node" />
+// Both generators of a Forge 1.20.1 tree, the native one behind Run and Build JAR and the
+// page's Forge export, run on the same documents; every difference between their trees must
+// be one the table below states with its reason, and every entry of the table must still be
+// met by some document. Runs when KILN_GENERATE names the native generator's test driver (the
+// ctest entry sets it).
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { describe, expect, it } from 'vitest';
+import { exportFiles } from '../export/index';
+import { fixture } from '../export/fixture';
+import { PLACEHOLDER_PNG } from '../export/png';
+import { newAction, procedurePatch } from '../code/procedures';
+import { compileGoals, newGoal } from '../editors/entity';
+import { MOB_SOUNDS } from '../catalogue/sounds';
+import {
+  defaultBlock,
+  defaultEntity,
+  defaultGuiElement,
+  defaultGuiScreen,
+  defaultItem,
+  defaultRecipe,
+  newProject,
+} from './defaults';
+import { treeDiff, type Tree } from './tree-diff';
+import type { StudioProject } from './types';
+
+const GENERATE = process.env.KILN_GENERATE;
+const FIXTURES = fileURLToPath(new URL('../../../../../tests/kilnworks/fixtures/', import.meta.url));
+
+function readTree(root: string): Tree {
+  const tree: Tree = new Map();
+  for (const rel of fs.readdirSync(root, { recursive: true }).map(String)) {
+    const full = path.join(root, rel);
+    if (fs.statSync(full).isFile()) tree.set(rel.split(path.sep).join('/'), new Uint8Array(fs.readFileSync(full)));
+  }
+  return tree;
+}
+
+/** The native generator's tree, or the text it refused the document with. */
+function runTree(doc: StudioProject, work: string): Tree | string {
+  const file = path.join(work, 'doc.json');
+  fs.writeFileSync(file, JSON.stringify(doc));
+  try {
+    execFileSync(GENERATE!, [file, path.join(work, 'run')], { stdio: 'pipe' });
+  } catch (e) {
+    return String((e as { stderr?: Buffer }).stderr ?? e).trim();
+  }
+  return readTree(path.join(work, 'run'));
+}
+
+/** The Forge export's tree, or the text it refused the document with. */
+function exportTree(doc: StudioProject): Tree | string {
+  let out;
+  try {
+    out = exportFiles(doc);
+  } catch (e) {
+    return e instanceof Error ? e.message : String(e);
+  }
+  const tree: Tree = new Map();
+  for (const [p, s] of Object.entries(out.files)) tree.set(p, new TextEncoder().encode(s));
+  for (const [p, read] of Object.entries(out.binaryFiles)) tree.set(p, read());
+  return tree;
+}
+
+const PNG =
+  'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==';
+
+/**
+ * What a new modder makes in the editors: a block drawn per face with a variant, an item, a
+ * food, a tab of their own, an entity with the zombie model that follows its parent and is
+ * tempted by the item, a GUI with slots on the block, a shaped recipe and a procedure, under
+ * a mod id typed with a capital and a dash.
+ */
+function journey(): StudioProject {
+  const p = newProject({ name: 'Rubin', modId: 'ruby', author: 'Alex', modLoader: 'forge', minecraftVersion: '1.20.1' });
+  p.modId = 'Ruby-Mod';
+  p.creativeTabs = [{ id: 'tab1', name: 'rubin', displayName: 'Rubin', iconItem: 'ruby' }];
+  p.blocks = [
+    {
+      ...defaultBlock(),
+      name: 'leuchtblock',
+      displayName: 'Leuchtblock Ärger',
+      textureMode: 'per_face',
+      faceTextures: { up: PNG, north: PNG },
+      creativeTab: 'custom:rubin',
+      blockstateProperties: [{ name: 'lit', type: 'boolean', values: ['true', 'false'], defaultValue: 'false' }],
+      blockstateVariants: [{ condition: 'lit=true', textureUrl: PNG }],
+      blockEntity: { inventorySize: 9, hasTicker: false },
+    },
+  ];
+  p.items = [
+    { ...defaultItem(), name: 'ruby', displayName: 'Rubin', textureUrl: PNG, creativeTab: 'custom:rubin' },
+    { ...defaultItem(), name: 'ruby_apple', displayName: 'Rubinapfel', isFood: true, foodHunger: 4, foodSaturation: 0.3 },
+  ];
+  const goals = [newGoal('followParent'), { ...newGoal('tempt'), params: { speed: 1.1, item: 'ruby_mod:ruby' } }];
+  p.entities = [
+    {
+      ...defaultEntity(),
+      name: 'ruby_golem',
+      displayName: 'Rubingolem',
+      modelType: 'zombie',
+      aiGoals: goals,
+      customGoals: compileGoals(goals, ''),
+    },
+  ];
+  p.guiScreens = [
+    {
+      ...defaultGuiScreen(),
+      name: 'leucht_gui',
+      displayName: 'Leuchtkiste',
+      linkedBlock: 'leuchtblock',
+      elements: [defaultGuiElement('slot', 10, 10), defaultGuiElement('player_inventory', 8, 84)],
+    },
+  ];
+  p.recipes = [
+    {
+      ...defaultRecipe(),
+      name: 'ruby_block',
+      result: 'Ruby-Mod:leuchtblock',
+      pattern: ['RR ', 'RR ', '   '],
+      key: { R: 'Ruby-Mod:ruby' },
+    },
+  ];
+  const procedures = [
+    { id: 'p1', name: 'Funkeln', trigger: 'rightClickBlock', actions: [newAction('chat'), newAction('sound')] },
+  ];
+  return { ...p, ...procedurePatch(p, procedures) };
+}
+
+const SOUND_PARTS = ['ambient', 'hurt', 'death', 'step'] as const;
+const STATE = { type: 'boolean' as const, values: ['true', 'false'], defaultValue: 'false' };
+
+/**
+ * Documents neither generator may turn into a mod (each names what to change): names that
+ * would clash in the Java, a sound the project or the game does not have, a name too long
+ * for a file. Every sound of the picker's mobs goes in too, so both sides keep one idea of
+ * which sounds the game has.
+ */
+function refusals(): [string, StudioProject][] {
+  const doc = (extra: Partial<StudioProject>) =>
+    ({
+      ...newProject({ name: 'R', modId: 'r', author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' }),
+      ...extra,
+    }) as StudioProject;
+  const entity = (name: string, ambient: string) => ({ ...defaultEntity(), name, sounds: { ambient } });
+  const sounds = MOB_SOUNDS.flatMap((m) =>
+    SOUND_PARTS.map((part): [string, StudioProject] => [
+      `sound entity.${m.mob}.${part}`,
+      doc({ entities: [entity('e', `entity.${m.mob}.${part}`)] }),
+    ]),
+  );
+  return [
+    [
+      'two state properties of one name',
+      doc({
+        blocks: [
+          {
+            ...defaultBlock(),
+            name: 'b',
+            blockstateProperties: [
+              { name: 'lit', ...STATE },
+              { name: 'Lit', ...STATE },
+            ],
+          },
+        ],
+      }),
+    ],
+    [
+      "an item named like an entity's spawn egg",
+      doc({ items: [{ ...defaultItem(), name: 'foo_spawn_egg' }], entities: [entity('foo', '')] }),
+    ],
+    ['a block named blocks', doc({ blocks: [{ ...defaultBlock(), name: 'blocks' }] })],
+    ['a block named items', doc({ blocks: [{ ...defaultBlock(), name: 'items' }] })],
+    ['an item named items', doc({ items: [{ ...defaultItem(), name: 'items' }] })],
+    ['an entity named entities', doc({ entities: [entity('entities', '')] })],
+    ['a sound of the project that is not there', doc({ entities: [entity('e', 'custom:nothing')] })],
+    ['a name too long for a file', doc({ items: [{ ...defaultItem(), name: 'a'.repeat(300) }] })],
+    ...sounds,
+  ];
+}
+
+/** The documents: the studio's fixtures, the exporters' own and a modder's, all as Forge 1.20.1 projects. */
+function documents(): [string, StudioProject][] {
+  const docs: [string, StudioProject][] = fs
+    .readdirSync(FIXTURES)
+    .filter((f) => f.endsWith('.json'))
+    .sort()
+    .map((f) => [f, JSON.parse(fs.readFileSync(path.join(FIXTURES, f), 'utf8')) as StudioProject]);
+  // The item picker offers the project's own items under the mod id as typed ("Ruby-Mod:ruby").
+  const picked = journey();
+  picked.entities[0].aiGoals![1].params.item = 'Ruby-Mod:ruby';
+  picked.entities[0].customGoals = compileGoals(picked.entities[0].aiGoals!, '');
+  docs.push(
+    ['the exporters fixture', fixture('forge')],
+    ["a modder's journey", journey()],
+    ['a tempt item picked from the project', picked],
+    ...refusals(),
+  );
+  return docs.map(([n, d]) => [n, { ...d, modLoader: 'forge', minecraftVersion: '1.20.1' }]);
+}
+
+/**
+ * Every difference between the two trees, with its reason; the first entry that matches a
+ * difference explains it, so particular entries stand before general ones. An entry marked `exportFault` is a
+ * fault of the export that its owner fixes (the Part of the page's exporters, issue 44): it is
+ * listed so that the table stays complete, and once fixed its entry no longer occurs and has
+ * to go.
+ */
+interface Intended {
+  match: RegExp;
+  why: string;
+  exportFault?: true;
+}
+const A = 'src/main/resources/assets/MODID';
+const D = 'src/main/resources/data/MODID';
+const esc = (s: string) => s.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&');
+/** A file below `dir`: a line naming a file only one side has, or a value inside it. */
+const at = (dir: string, rest: string, only = '(Run|the export)') => new RegExp(`^(only in ${only}: )?${esc(dir)}/${rest}`);
+const FACE = '(up|down|north|south|east|west)';
+
+const INTENDED: Intended[] = [
+  // How each side builds and ships the project.
+  {
+    match:
+      /^only in Run: (gradlew|gradlew\.bat|gradle\/wrapper\/gradle-wrapper\.properties|run\/config\/fml\.toml|src\/main\/resources\/oshi\.properties)$/,
+    why: "Run starts the development client itself: its wrapper scripts fetch and check Gradle, the client's FML settings and the oshi timeouts are its Part's",
+  },
+  {
+    match: /^only in the export: (README\.md|settings\.gradle|run_client\.bat|run_client\.sh|kilnworks-project\.json)$/,
+    why: 'the export is a source archive to open in an IDE: a read-me, start scripts, a settings file and the project it came from',
+  },
+  {
+    match: /^differs: (build\.gradle|gradle\.properties)$/,
+    why: "each build is its Part's: Run's takes the heap the run dialog chose and runs in the launcher's folder, the export's is the IDE project's",
+  },
+  {
+    match: /^src\/main\/resources\/META-INF\/mods\.toml (license|issueTrackerURL|\[mods\] (authors|description|logoFile)):/,
+    why: "Run's metadata is its Part's fixed one (licence MIT, author 'Kilnworks User', a description counting the content); the export writes the project's author and description, its licence, an issue tracker and a logo",
+  },
+  {
+    match:
+      /(only in Run: .*\/\d\w*\.(png|json)( \(minecraft:block\))?$|only in the export: .*\/_\d\w*\.(png|json)( \(minecraft:block\))?$|^java: (registers [\w ]+|tab \w+ lists) "\d\w*" only in Run$|^java: (registers [\w ]+|tab \w+ lists) "_\d\w*" only in the export$|lang\/en_us\.json: members only in (Run: "[a-zA-Z]+\.MODID\.\d|the export: "[a-zA-Z]+\.MODID\._\d))/,
+    why: 'a name that begins with a digit: the export\'s Part puts "_" in front of it (its Java names need it), Run keeps the name the game accepts and puts the "_" only before its Java names',
+  },
+  // What only the export writes: the generator's Part reads none of it.
+  {
+    match: /^java: registers enchantment ".*" only in the export$/,
+    why: "Run's generator makes no enchantments, loot tables, advancements or spawn rules: its Part reads none of them",
+  },
+  {
+    match: at(
+      D,
+      '(advancements/.*|forge/biome_modifier/\\w+_spawn\\.json \\(forge:add_spawns\\)|loot_tables/(chests|entities|fishing|gameplay)/.*)$',
+    ),
+    why: "Run's generator makes no loot tables, advancements or spawn rules of the project: its Part reads none of them",
+  },
+  {
+    match: at(D, 'loot_tables/blocks/\\w+\\.json(\\.| \\(minecraft:block\\)$)'),
+    why: "the project's own loot table for a block replaces the block's dropping itself in the export; Run reads no loot tables, so there the block drops itself",
+  },
+  {
+    match:
+      /^src\/main\/resources\/assets\/MODID\/lang\/en_us\.json: members only in the export: "(enchantment|advancements)\.MODID\./,
+    why: "Run's generator makes no enchantments or advancements, so it names none",
+  },
+  {
+    match: at(D, 'recipes/\\w+\\.json \\(minecraft:(stonecutting|smithing_transform|campfire_cooking)\\)$'),
+    why: "Run's Part writes the crafting and furnace recipes only (shaped, shapeless, smelting, blasting, smoking)",
+  },
+  {
+    match: /^src\/main\/resources\/assets\/MODID\/lang\/en_us\.json: members only in the export: "subtitles\.MODID\./,
+    why: "Run's Part writes no subtitle texts for the mod's sounds (the game shows the sound's key)",
+  },
+  // Rules each side's Part fixes.
+  {
+    match:
+      /^src\/main\/resources\/assets\/MODID\/lang\/en_us\.json: members only in (Run: "container|the export: "gui)\.MODID\./,
+    why: "a screen's title: Run's Part keys it container.MODID.NAME, the export's gui.MODID.NAME; each side's code asks for its own key",
+  },
+  {
+    match: /^src\/main\/resources\/assets\/MODID\/lang\/en_us\.json\.itemGroup\.MODID\.\w+: Run "Custom Tab", export "\w+"$/,
+    why: 'a tab without a display name: Run\'s Part titles it "Custom Tab", the export with its name',
+  },
+  {
+    match: at(D, 'recipes/\\w+\\.json\\.result: members only in Run: "count"$'),
+    why: 'Run writes the count 1 of a recipe without one; the export leaves it out, which the game reads as 1',
+  },
+  {
+    match: new RegExp(
+      `^${esc(A)}/models/block/\\w+\\.json\\.textures\\.(${FACE.slice(1, -1)}|particle): Run "MODID:block/(\\w+)_${FACE}", export "MODID:block/\\2"$`,
+    ),
+    why: "a block drawn per face: Run's Part names all six face images (a face without one gets the placeholder), the export's names the block's own texture for a face without one",
+  },
+  {
+    match:
+      /^src\/main\/resources\/assets\/MODID\/blockstates\/\w+\.json\.variants: members only in (Run: .*=\d|the export: .*=_\d)/,
+    why: 'a number property\'s states: the export names them "_1" instead of the game\'s "1", so the game finds no model for any state',
+    exportFault: true,
+  },
+  {
+    match: /^only in (Run|the export): .*\/(models|textures)\/block\/\w+_level__?\d\.(json|png)$/,
+    why: 'the same fault in the name of a variant\'s files: the export makes a number value "_0"',
+    exportFault: true,
+  },
+  {
+    match: new RegExp(
+      `^(${esc(A)}/models/block/\\w+\\.json\\.(parent: Run "minecraft:block/cube_all", export "minecraft:block/cube"|textures: members only in (Run: "all"|the export: "(${FACE.slice(1, -1)}|particle)"))|only in the export: ${esc(A)}/textures/block/\\w+_${FACE}\\.png)$`,
+    ),
+    why: "a variant with one texture on a block drawn per face: Run's Part writes a cube_all model of that image, the export six face images and a cube model; both show the image on every face",
+  },
+  {
+    match: new RegExp(`^only in the export: ${esc(A)}/textures/block/\\w+\\.png$`),
+    why: "the export also writes a per-face block's own texture, which its faces without an image show",
+  },
+  {
+    match: new RegExp(`^only in Run: ${esc(A)}/textures/block/\\w+\\.png$`),
+    why: 'a variant with one texture on a block drawn per face: Run writes that one image (below)',
+  },
+  // Faults of the export, for its owner.
+  {
+    match: /^src\/main\/resources\/assets\/MODID\/models\/block\/\w+\.json: members only in Run: "render_type"$/,
+    why: "a see-through block: Run's model asks for the cutout render type, the export's asks for none, so the block shows black where it should be clear",
+    exportFault: true,
+  },
+  {
+    match:
+      /^src\/main\/resources\/assets\/MODID\/lang\/en_us\.json: members only in the export: "item\.MODID\.\w+_spawn_egg"$/,
+    why: 'the export names a spawn egg for an entity that has none (an unused text)',
+    exportFault: true,
+  },
+  {
+    match: /^the export refuses: .*„[^“]*[A-Z-][^“]*:[^“]*“ ist kein Item/,
+    why: "a tempt item the item picker offers for the project's own item carries the mod id as typed (\"Ruby-Mod:ruby\"), as a recipe's does; the export refuses it where its recipes take it, Run reads it as the mod's item",
+    exportFault: true,
+  },
+  {
+    match: /^(placeholder: .*\.png|differs: .*\/textures\/gui\/progress_arrow\.png)$/,
+    why: "the export draws its own placeholder and progress arrow; Run's are the images its Part fixes byte for byte. One image for both is the exporters' part: until then a face without a texture looks different in Run and in the export",
+    exportFault: true,
+  },
+];
+
+describe.skipIf(!GENERATE)('Run and the Forge export agree on every document', () => {
+  it('every difference is an intended one, and every intended one occurs', () => {
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kiln-both-'));
+    const unexplained: string[] = [];
+    const met = new Set<number>();
+    // The native generator's placeholder: the texture of an item without one.
+    const probe = runTree({ modId: 'probe', items: [{ name: 'none' }] } as unknown as StudioProject, work) as Tree;
+    const placeholders = {
+      run: probe.get('src/main/resources/assets/probe/textures/item/none.png')!,
+      export: PLACEHOLDER_PNG,
+    };
+    for (const [name, doc] of documents()) {
+      fs.rmSync(path.join(work, 'run'), { recursive: true, force: true });
+      const run = runTree(doc, work);
+      const exp = exportTree(doc);
+      // Both refusing a document is agreement: each names what to change in its own words.
+      const diffs =
+        typeof run === 'string' && typeof exp === 'string'
+          ? []
+          : typeof run === 'string' || typeof exp === 'string'
+            ? [
+                ...(typeof run === 'string' ? [`Run refuses: ${run}`] : []),
+                ...(typeof exp === 'string' ? [`the export refuses: ${exp}`] : []),
+              ]
+            : treeDiff(run, exp, placeholders);
+      for (const d of diffs) {
+        const i = INTENDED.findIndex((e) => e.match.test(d));
+        if (i < 0) unexplained.push(`${name}: ${d}`);
+        else met.add(i);
+        if (process.env.KILN_SHOW_MATCH) fs.appendFileSync(process.env.KILN_SHOW_MATCH, `${i}\t${name}: ${d}\n`);
+      }
+    }
+    fs.rmSync(work, { recursive: true, force: true });
+    if (process.env.KILN_SHOW_DIFF) fs.writeFileSync(process.env.KILN_SHOW_DIFF, unexplained.join('\n') + '\n');
+    expect(unexplained).toEqual([]);
+    expect(INTENDED.filter((_, i) => !met.has(i)).map((e) => String(e.match))).toEqual([]);
+  }, 300_000);
+});

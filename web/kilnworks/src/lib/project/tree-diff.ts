@@ -1,0 +1,196 @@
+// What differs between two Forge 1.20.1 trees of one document: the native generator's (Run,
+// Build JAR) and the page's Forge export. Files are compared by path below the project root
+// (the mod id in asset and data paths and in resource names read as MODID), JSON files by
+// their values, textures and sounds by their bytes; the Java, whose classes the two lay out
+// differently, by what the game sees of it: the names registered in each registry, what each
+// creative tab lists, and the mod id every event subscriber names. Each difference is one line
+// of text, for a table of intended differences to explain.
+
+/** A generated tree: file path (relative, "/"-separated) to bytes. */
+export type Tree = Map<string, Uint8Array>;
+
+const text = (b: Uint8Array | undefined) => (b ? new TextDecoder().decode(b) : '');
+
+/** The mod id a tree's mods.toml declares. */
+export function modIdOf(tree: Tree): string {
+  return /^modId="([^"]*)"/m.exec(text(tree.get('src/main/resources/META-INF/mods.toml')))?.[1] ?? '';
+}
+
+/** The mod id as MODID in paths, resource names and translation keys. */
+function neutral(s: string, modId: string): string {
+  if (!modId) return s;
+  const id = modId.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  return s.replace(new RegExp(`(^|[/"(.\\s])${id}([:/.\\]])`, 'g'), '$1MODID$2');
+}
+
+const show = (v: unknown) => {
+  const s = JSON.stringify(v) ?? 'nothing';
+  return s.length > 80 ? `${s.slice(0, 77)}...` : s;
+};
+
+function jsonDiff(path: string, a: unknown, b: unknown, out: string[]): void {
+  if (Array.isArray(a) && Array.isArray(b)) {
+    for (let i = 0; i < Math.max(a.length, b.length); i++) jsonDiff(`${path}[${i}]`, a[i], b[i], out);
+    return;
+  }
+  if (a && b && typeof a === 'object' && typeof b === 'object' && !Array.isArray(a) && !Array.isArray(b)) {
+    const ao = a as Record<string, unknown>;
+    const bo = b as Record<string, unknown>;
+    // A member one side lacks is one line, but a block's states one line per side: a state
+    // file of 48 combinations names them once.
+    const only = (x: Record<string, unknown>, y: Record<string, unknown>) => Object.keys(x).filter((k) => !(k in y));
+    const lines = (list: string[], side: string) => {
+      const keys = list.map((k) => JSON.stringify(k));
+      for (const k of path.endsWith('.variants') && keys.length ? [keys.join(', ')] : keys)
+        out.push(`${path}: members only in ${side}: ${k}`);
+    };
+    lines(only(ao, bo), 'Run');
+    lines(only(bo, ao), 'the export');
+    for (const k of Object.keys(ao)) if (k in bo) jsonDiff(`${path}.${k}`, ao[k], bo[k], out);
+    return;
+  }
+  if (JSON.stringify(a) !== JSON.stringify(b)) out.push(`${path}: Run ${show(a)}, export ${show(b)}`);
+}
+
+const parse = (s: string): unknown => {
+  try {
+    return JSON.parse(s);
+  } catch {
+    return `(not JSON) ${s}`;
+  }
+};
+
+/** The key = value lines of a TOML file, by "[table] key" (a repeated table numbered). */
+function toml(s: string): Map<string, string> {
+  const out = new Map<string, string>();
+  const seen = new Map<string, number>();
+  let table = '';
+  for (const line of s.split('\n')) {
+    const head = /^\s*\[\[?([^\]]+)\]\]?\s*$/.exec(line);
+    if (head) {
+      const n = (seen.get(head[1]) ?? 0) + 1;
+      seen.set(head[1], n);
+      table = `[${head[1]}${n > 1 ? ` #${n}` : ''}]`;
+      continue;
+    }
+    const kv = /^\s*([\w-]+)\s*=\s*(.*?)\s*$/.exec(line);
+    if (kv) out.set(`${table} ${kv[1]}`.trim(), kv[2]);
+  }
+  return out;
+}
+
+const REGISTRIES: Record<string, string> = {
+  BLOCKS: 'block',
+  ITEMS: 'item',
+  ENTITIES: 'entity type',
+  SOUND_EVENTS: 'sound event',
+  SOUNDS: 'sound event',
+  CREATIVE_MODE_TABS: 'creative tab',
+  CREATIVE_TABS: 'creative tab',
+  MENUS: 'menu type',
+  MENU_TYPES: 'menu type',
+  BLOCK_ENTITIES: 'block entity type',
+  ENCHANTMENTS: 'enchantment',
+};
+
+interface JavaView {
+  registered: Set<string>;
+  tabs: Map<string, Set<string>>;
+  subscribers: string[];
+}
+
+/** What the game sees of a tree's Java. */
+function javaView(tree: Tree, modId: string): JavaView {
+  const registered = new Set<string>();
+  const itemOf = new Map<string, string>(); // item field -> registered name
+  const tabOf = new Map<string, string>(); // tab field -> registered name
+  const java = [...tree].filter(([p]) => p.startsWith('src/main/java/') && p.endsWith('.java'));
+  const subscribers: string[] = [];
+  for (const [path, bytes] of java) {
+    const src = text(bytes);
+    for (const m of src.matchAll(/(\w+)\s*=\s*(\w+)\.register\(\s*"([^"]*)"/g)) {
+      const kind = REGISTRIES[m[2]] ?? m[2];
+      registered.add(`${kind} "${m[3]}"`);
+      if (kind === 'item') itemOf.set(m[1], m[3]);
+      if (kind === 'creative tab') tabOf.set(m[1], m[3]);
+    }
+    for (const m of src.matchAll(/EventBusSubscriber\(([^)]*)\)/g)) {
+      const id = /modid\s*=\s*"([^"]*)"/.exec(m[1])?.[1];
+      if (id !== undefined && id !== modId) subscribers.push(`${path.replace(/^.*\//, '')} subscribes for mod "${id}"`);
+    }
+  }
+  const tabs = new Map<string, Set<string>>();
+  const list = (tab: string, body: string, call: string) => {
+    const set = tabs.get(tab) ?? new Set<string>();
+    for (const m of body.matchAll(new RegExp(`${call}\\((?:\\w+\\.)?(\\w+)(?:\\.get\\(\\))?\\)`, 'g')))
+      set.add(itemOf.get(m[1]) ?? `field ${m[1]}`);
+    tabs.set(tab, set);
+  };
+  for (const [, bytes] of java) {
+    const src = text(bytes);
+    for (const m of src.matchAll(/event\.getTabKey\(\) == CreativeModeTabs\.(\w+)\) \{([^}]*)\}/g))
+      list(m[1].toLowerCase(), m[2], 'event\\.accept');
+    for (const m of src.matchAll(
+      /(\w+) = \w+\.register\("[^"]*", \(\) -> CreativeModeTab\.builder\(\)([\s\S]*?)\}\)\.build\(\)\);/g,
+    ))
+      list(`"${tabOf.get(m[1]) ?? m[1]}"`, m[2], 'output\\.accept');
+  }
+  return { registered, tabs, subscribers };
+}
+
+function javaDiff(run: JavaView, exp: JavaView, out: string[]): void {
+  for (const r of run.registered) if (!exp.registered.has(r)) out.push(`java: registers ${r} only in Run`);
+  for (const r of exp.registered) if (!run.registered.has(r)) out.push(`java: registers ${r} only in the export`);
+  for (const tab of new Set([...run.tabs.keys(), ...exp.tabs.keys()])) {
+    const a = run.tabs.get(tab) ?? new Set();
+    const b = exp.tabs.get(tab) ?? new Set();
+    for (const i of a) if (!b.has(i)) out.push(`java: tab ${tab} lists "${i}" only in Run`);
+    for (const i of b) if (!a.has(i)) out.push(`java: tab ${tab} lists "${i}" only in the export`);
+  }
+  for (const s of run.subscribers) out.push(`java: Run's ${s}`);
+  for (const s of exp.subscribers) out.push(`java: the export's ${s}`);
+}
+
+/** A data file's own type (a recipe's or a loot table's), to tell what a file only one side has is. */
+function kindOf(path: string, bytes: Uint8Array): string {
+  if (!path.endsWith('.json') || !path.includes('/data/')) return '';
+  const v = parse(text(bytes)) as { type?: unknown };
+  return v && typeof v === 'object' && typeof v.type === 'string' ? ` (${v.type})` : '';
+}
+
+/** The image each side writes where a texture is missing or cannot be read. */
+export interface Placeholders {
+  run: Uint8Array;
+  export: Uint8Array;
+}
+
+const same = (x: Uint8Array, y: Uint8Array) => x.length === y.length && x.every((v, i) => v === y[i]);
+
+/** Every difference between the Run tree and the export tree of one document. */
+export function treeDiff(run: Tree, exp: Tree, placeholders: Placeholders): string[] {
+  const out: string[] = [];
+  const ids = [modIdOf(run), modIdOf(exp)];
+  if (ids[0] !== ids[1]) out.push(`mod id: Run "${ids[0]}", export "${ids[1]}"`);
+  const byPath = (t: Tree, id: string) =>
+    new Map([...t].filter(([p]) => !p.startsWith('src/main/java/')).map(([p, b]) => [neutral(p, id), b]));
+  const a = byPath(run, ids[0]);
+  const b = byPath(exp, ids[1]);
+  for (const p of [...new Set([...a.keys(), ...b.keys()])].sort()) {
+    const x = a.get(p);
+    const y = b.get(p);
+    if (!y) out.push(`only in Run: ${p}${kindOf(p, x!)}`);
+    else if (!x) out.push(`only in the export: ${p}${kindOf(p, y)}`);
+    else if (p.endsWith('.json') || p.endsWith('.mcmeta')) {
+      jsonDiff(p, parse(neutral(text(x), ids[0])), parse(neutral(text(y), ids[1])), out);
+    } else if (p.endsWith('.toml')) {
+      const [s, t] = [toml(neutral(text(x), ids[0])), toml(neutral(text(y), ids[1]))];
+      for (const k of new Set([...s.keys(), ...t.keys()]))
+        if (s.get(k) !== t.get(k)) out.push(`${p} ${k}: Run ${s.get(k) ?? 'nothing'}, export ${t.get(k) ?? 'nothing'}`);
+    } else if (!same(x, y)) {
+      const both = same(x, placeholders.run) && same(y, placeholders.export);
+      out.push(both ? `placeholder: ${p}` : `differs: ${p}`);
+    }
+  }
+  javaDiff(javaView(run, ids[0]), javaView(exp, ids[1]), out);
+  return out;
+}
