@@ -2,6 +2,7 @@
 // created through the page and the stored document is checked.
 import { describe, expect, it } from 'vitest';
 import { fakePageSuite, storageSettled, type FakePage, type Script } from './lib/browser';
+import { choose } from './lib/controls';
 
 const suite = fakePageSuite('kilnworks/');
 
@@ -135,7 +136,7 @@ describe('gameplay editors', () => {
       await f.page.getByText('Neues Advancement').waitFor();
       await f.page.getByLabel('Name *', { exact: true }).fill(name);
       await f.page.getByLabel('Anzeigename *').fill(display);
-      if (parent) await f.page.getByLabel('Uebergeordnetes Advancement').selectOption(parent);
+      if (parent) await choose(f.page.getByLabel('Uebergeordnetes Advancement'), parent);
       else await f.page.getByRole('button', { name: 'Stein' }).click();
       await f.page.getByRole('button', { name: 'Herausforderung', exact: true }).click();
       await f.page.getByLabel('Erfahrungspunkte').fill('-5');
@@ -204,7 +205,7 @@ describe('code tabs', () => {
     await f.page.getByRole('button', { name: 'Prozeduren', exact: true }).click();
     await f.page.getByRole('button', { name: 'Neue Prozedur' }).click();
     await f.page.getByLabel('Name', { exact: true }).fill('Heil mich');
-    await f.page.getByLabel('Trigger (Ereignis)').selectOption('playerJoin');
+    await choose(f.page.getByLabel('Trigger (Ereignis)'), 'playerJoin');
     await f.page.getByRole('button', { name: '+ Hinzufuegen' }).click();
     await f.page.getByLabel('1 text').fill(HOSTILE);
     await f.page.getByText('Spieler betritt Welt · 1 Aktion(en)').waitFor();
