@@ -488,17 +488,21 @@ return { faults: faults.slice(0, 80), count: faults.length, screens, steps, maxi
 }
 
 // Every studio screen (its views, editors and dialogs in the Mod Creator view's frame, with
-// the tour's awkward project) once at the smallest window, where room is shortest; the
-// browser tests walk it at every size. The studio's texts are German only.
+// the tour's awkward project) at the smallest and the usual window size and maximised. The
+// studio's texts are German only; the launcher's walk covers both languages of the frame.
 TEST_F(WindowUnderXvfb, EveryStudioScreenHoldsItsLayoutInTheRealWindow) {
   fs::path pages = layout_tour_pages(tmp_.path() / "pages");
   ASSERT_FALSE(pages.empty());
   std::string script = std::string(kPost) + kTourPass + R"JS(
-await size(940, 620);
 // The finished export and the failed build are left to the browser tests: exporting the
 // tour's large project blocks this test window's page for minutes on a loaded machine.
 const steps = tour.studioSteps().filter((s) => !/^studio:(export-done|build-jar-failed)$/.test(s));
-await pass('940x620', steps);
+for (const [w, h] of [[940, 620], [1180, 760]]) {
+  await size(w, h);
+  await pass(w + 'x' + h, steps);
+}
+await maximise();
+await pass('maximised', steps);
 return { faults: faults.slice(0, 80), count: faults.length, screens, steps };
 )JS";
   fs::path shot = fs::path(QUOR_BUILD_DIR) / "screenshots" / "window-layout-studio.png";
@@ -510,6 +514,6 @@ return { faults: faults.slice(0, 80), count: faults.length, screens, steps };
   const Json& out = r["result"];
   ASSERT_TRUE(out.is_object()) << r.raw;
   EXPECT_EQ(out["faults"], Json::array()) << out["count"];
-  EXPECT_GE(out["screens"].get<int>(), 40) << out["steps"];
+  EXPECT_GE(out["screens"].get<int>(), 3 * 40) << out["steps"];
   EXPECT_EQ(r["screenshot"], true);
 }

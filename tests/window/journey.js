@@ -299,7 +299,8 @@ async function pick(slotLabel, search, id) {
   await click(await until(id, () => qa('.picker [role="option"]').find((o) => (q('.id', o)?.textContent || '').trim() === id)), id);
 }
 await pick('Ergebnis wählen', 'Glühstein', 'gluehmod:switch');
-for (const i of [1, 2, 3, 4, 6, 7, 8, 9]) await pick(`Feld ${i}`, 'diamond', 'minecraft:diamond');
+for (const i of [1, 3, 7, 9]) await pick(`Feld ${i}`, 'diamond', 'minecraft:diamond');
+for (const i of [2, 4, 6, 8]) await pick(`Feld ${i}`, 'Glühstein', 'gluehmod:switch');
 await pick('Feld 5', 'Leuchtblock', `gluehmod:${JOURNEY.blockName}`);
 await step('recipe');
 await saveEditor();

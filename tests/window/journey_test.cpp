@@ -113,8 +113,19 @@ TEST_F(WindowUnderXvfb, AModderMakesAModInTheRealWindowAndEveryTreeCompiles) {
                        ";\nawait post({ cmd: 'test_dialog_answers', args: { paths: " + to_compact(answers) + " } });\n" +
                        testkit::slurp(kSource / "tests/window/journey.js");
   const fs::path pages = journey_pages(tmp_.path() / "pages");
+  // Nothing leaves the machine: every outside service points at a closed loopback port, and
+  // the generated project's Gradle start finds a curl that only records what it was asked.
+  Json endpoints = Json::object();
+#define QUOR_SERVICE(name, what) endpoints[name] = "http://127.0.0.1:9";
+#include "base/services.def"
+  testkit::spit(work / "endpoints.json", endpoints.dump());
+  const fs::path bin = tmp_.path() / "bin";
+  testkit::spit(bin / "curl", "#!/bin/sh\necho \"$@\" >> '" + (work / "curl.log").string() + "'\nexit 7\n");
+  fs::permissions(bin / "curl", fs::perms::owner_all);
   // The journey takes several minutes on a loaded machine; the limit only catches a hung page.
   Report r = run(script, {{"QUOR_TEST_PAGES", pages.string()},
+                          {"QUOR_ENDPOINTS_FILE", (work / "endpoints.json").string()},
+                          {"PATH", bin.string() + ":" + std::getenv("PATH")},
                           {"QUOR_TEST_TIMEOUT", "1300"},
                           {"QUOR_TEST_SCREENSHOT", (shots / "journey-end.png").string()}});
   const Json& out = r["result"];
@@ -141,8 +152,8 @@ TEST_F(WindowUnderXvfb, AModderMakesAModInTheRealWindowAndEveryTreeCompiles) {
   EXPECT_EQ(same(out["made"]["entity"]), same(Json::parse(R"({"model": "zombie", "hostile": false,
       "goals": ["followParent", "tempt"], "flags": ["fireImmune", "silent"]})")));
   EXPECT_EQ(same(out["made"]["gui"]), same(Json::parse(R"([["gluehofen", true, 3]])")));
-  EXPECT_EQ(same(out["made"]["recipe"]), same(Json::parse(R"([["crafting_shaped", "gluehmod:switch", "AAA|ABA|AAA",
-      "gluehmod:)" + block_name + R"( minecraft:diamond"]])")));
+  EXPECT_EQ(same(out["made"]["recipe"]), same(Json::parse(R"([["crafting_shaped", "gluehmod:switch", "ABA|BCB|ABA",
+      "gluehmod:)" + block_name + R"( gluehmod:switch minecraft:diamond"]])")));
   // Saved and opened again: the same document, and the file holds it (keys in any order).
   EXPECT_EQ(same(out["before"]), same(out["after"]));
   ASSERT_TRUE(fs::exists(saved));
