@@ -488,24 +488,25 @@ return { faults: faults.slice(0, 80), count: faults.length, screens, steps, maxi
 }
 
 // Every studio screen (its views, editors and dialogs in the Mod Creator view's frame, with
-// the tour's awkward project) at the smallest and the usual window size and maximised. The
-// studio's texts are German only; the launcher's walk covers both languages of the frame.
-TEST_F(WindowUnderXvfb, EveryStudioScreenHoldsItsLayoutInTheRealWindow) {
+// the tour's awkward project) at the smallest and the usual window size and maximised, one
+// walk per test. The studio's texts are German only; the launcher's walk covers both languages
+// of the frame around it.
+class StudioLayoutInTheRealWindow : public WindowUnderXvfb, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(StudioLayoutInTheRealWindow, EveryStudioScreenHoldsItsLayout) {
   fs::path pages = layout_tour_pages(tmp_.path() / "pages");
   ASSERT_FALSE(pages.empty());
-  std::string script = std::string(kPost) + kTourPass + R"JS(
+  const std::string size = GetParam();
+  std::string script = std::string(kPost) + kTourPass + "const SIZE = '" + size + "';\n" + R"JS(
+if (SIZE === 'maximised') await maximise();
+else await size(...SIZE.split('x').map(Number));
 // The finished export and the failed build are left to the browser tests: exporting the
 // tour's large project blocks this test window's page for minutes on a loaded machine.
 const steps = tour.studioSteps().filter((s) => !/^studio:(export-done|build-jar-failed)$/.test(s));
-for (const [w, h] of [[940, 620], [1180, 760]]) {
-  await size(w, h);
-  await pass(w + 'x' + h, steps);
-}
-await maximise();
-await pass('maximised', steps);
+await pass(SIZE, steps);
 return { faults: faults.slice(0, 80), count: faults.length, screens, steps };
 )JS";
-  fs::path shot = fs::path(QUOR_BUILD_DIR) / "screenshots" / "window-layout-studio.png";
+  fs::path shot = fs::path(QUOR_BUILD_DIR) / "screenshots" / ("window-layout-studio-" + size + ".png");
   fs::create_directories(shot.parent_path());
   Report r = run(script, {{"QUOR_TEST_PAGES", pages.string()},
                           {"QUOR_TEST_START", "/__test/layout.html"},
@@ -514,6 +515,8 @@ return { faults: faults.slice(0, 80), count: faults.length, screens, steps };
   const Json& out = r["result"];
   ASSERT_TRUE(out.is_object()) << r.raw;
   EXPECT_EQ(out["faults"], Json::array()) << out["count"];
-  EXPECT_GE(out["screens"].get<int>(), 3 * 40) << out["steps"];
+  EXPECT_GE(out["screens"].get<int>(), 40) << out["steps"];
   EXPECT_EQ(r["screenshot"], true);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StudioLayoutInTheRealWindow, ::testing::Values("940x620", "1180x760", "maximised"));

@@ -80,8 +80,6 @@ fs::path journey_pages(const fs::path& pages) {
   return pages;
 }
 
-std::string js_text(const std::string& s) { return to_compact(Json(s)); }
-
 TEST_F(WindowUnderXvfb, AModderMakesAModInTheRealWindowAndEveryTreeCompiles) {
   const fs::path work = tmp_.path() / "journey";
   fs::create_directories(work);

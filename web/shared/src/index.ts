@@ -1,6 +1,8 @@
-// What both front ends share: the road to the core, its typed commands and events, toasts,
-// the confirmation dialog, the failure handler, the text machinery, the icon set and the
-// drawn controls (controls.css, the choice box, the number field and the tooltips).
+// What both front ends share: the checks of outside addresses and pictures, the road to the
+// core, its typed commands and events, toasts, the confirmation dialog, the failure handler,
+// the text machinery, the icon set and the drawn controls (controls.css, the choice box, the
+// number field and the tooltips).
+export * from './addresses';
 export * from './bridge';
 export * from './commands';
 export * from './records';
