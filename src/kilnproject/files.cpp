@@ -1,13 +1,11 @@
 #include "kilnproject/files.h"
 
-#include <cerrno>
-#include <fstream>
-
 #include "base/error.h"
 #include "base/fileio.h"
 #include "base/json.h"
 #include "util/text.h"
 #include "kilnproject/paths.h"
+#include "platform/file.h"
 #include "platform/file_dialog.h"
 #include "platform/files.h"
 #include "util/archive.h"
@@ -37,15 +35,13 @@ void write_whole(const fs::path& p, const std::string& bytes) {
   base::write_file_atomic(p, bytes);
 }
 
-std::error_code last_os_error() { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); }
-
+// Only a regular file is read (a FIFO would hold the command until something writes into it),
+// and never more than a project can be.
 std::error_code read_whole(const fs::path& p, std::string& out) {
-  errno = 0;
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return last_os_error();
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return last_os_error();
-  return {};
+  std::error_code ec;
+  auto text = base::read_file(p, ec);
+  if (text) out = std::move(*text);
+  return ec;
 }
 
 // Read whole as UTF-8, parse as JSON, answer the text as read.
@@ -62,7 +58,8 @@ std::string load_document(const fs::path& p) {
 }
 
 std::string load_zip_export(const fs::path& p) {
-  if (std::ifstream probe(p, std::ios::binary); !probe) fail("Fehler beim Öffnen: " + describe_error(last_os_error()));
+  std::error_code ec;
+  if (platform::File::open_regular(p, ec); ec) fail("Fehler beim Öffnen: " + describe_error(ec));
   auto zip = util::ZipSource::file(p);
   std::vector<util::ArchiveEntry> entries;
   try {
@@ -102,9 +99,9 @@ void allow_folder_of(const std::string& chosen) {
 }
 
 // write_whole, with a failure worded as the save commands report it.
-void save_whole(const std::string& path, const std::string& bytes) {
+void save_whole(const fs::path& path, const std::string& bytes) {
   try {
-    write_whole(base::utf8_path(path), bytes);
+    write_whole(path, bytes);
   } catch (const std::exception& e) {
     fail("Fehler beim Speichern: " + detail_of(e));
   }
@@ -115,21 +112,19 @@ std::string save_through_dialog(const platform::FileDialogRequest& request, cons
   auto chosen = platform::show_file_dialog(request);
   if (!chosen) return "";
   allow_folder_of(*chosen);
-  save_whole(*chosen, bytes);
+  save_whole(base::utf8_path(*chosen), bytes);
   return *chosen;
 }
 
 }  // namespace
 
 std::string save_project_to_file(const std::string& file_path, const std::string& project_json) {
-  require_studio_path(file_path, Lang::German, "Fehler beim Speichern: ");
-  save_whole(file_path, project_json);
+  save_whole(require_studio_path(file_path, Lang::German, "Fehler beim Speichern: "), project_json);
   return "Projekt gespeichert: " + file_path;
 }
 
 std::string load_project_from_file(const std::string& file_path) {
-  require_studio_path(file_path, Lang::German, "Fehler beim Laden: ");
-  return load_document(base::utf8_path(file_path));
+  return load_document(require_studio_path(file_path, Lang::German, "Fehler beim Laden: "));
 }
 
 std::string save_project_dialog(const std::string& project_json) {
@@ -160,21 +155,16 @@ std::string load_project_dialog() {
 }
 
 std::string create_project_directory(const std::string& project_path) {
-  require_studio_path(project_path, Lang::English, "Failed to create directory: ");
-  std::error_code ec;
-  fs::create_directories(base::utf8_path(project_path), ec);
-  if (ec) fail("Failed to create directory: " + describe_error(ec));
+  const fs::path dir = require_studio_path(project_path, Lang::English, "Failed to create directory: ");
+  if (auto ec = platform::make_directories(dir)) fail("Failed to create directory: " + describe_error(ec));
   return "Created project directory: " + project_path;
 }
 
 std::string write_project_file(const std::string& file_path, const std::string& content) {
-  require_studio_path(file_path, Lang::English, "Failed to write file: ");
-  fs::path p = base::utf8_path(file_path);
-  if (p.has_parent_path()) {
-    std::error_code ec;
-    fs::create_directories(p.parent_path(), ec);
-    if (ec) fail("Failed to create parent directory: " + describe_error(ec));
-  }
+  const fs::path p = require_studio_path(file_path, Lang::English, "Failed to write file: ");
+  if (p.has_parent_path())
+    if (auto ec = platform::make_directories(p.parent_path()))
+      fail("Failed to create parent directory: " + describe_error(ec));
   try {
     write_whole(p, content);
   } catch (const std::exception& e) {

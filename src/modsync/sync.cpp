@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -14,8 +13,11 @@
 #include "base/json_store.h"
 #include "modsync/discovery.h"
 #include "mods/mod_files.h"
+#include "platform/file.h"
+#include "platform/temp_file.h"
 #include "modsync/manifest.h"
 #include "util/digest.h"
+#include "util/file_names.h"
 #include "util/http.h"
 #include "base/safe_name.h"
 #include "util/text.h"
@@ -30,6 +32,7 @@ struct LocalDigests {
   std::string sha1;
   std::string sha256;
 };
+// Keyed by util::file_name_key: on Windows "Alpha.jar" is found as "alpha.jar".
 using LocalTable = std::map<std::string, LocalDigests>;
 
 void emit_progress(base::EventSink& ev, const char* stage, uint32_t current, uint32_t total, const std::string& detail) {
@@ -55,7 +58,7 @@ LocalTable scan_mods(const fs::path& mods) {
     if (!it->is_regular_file(ec)) continue;
     auto digests = value_or_fallback<std::pair<std::string, std::string>>(
         "a file that cannot be read counts as not matching", {}, [&] { return file_sha1_sha256(it->path()); });
-    table[base::path_utf8(it->path().filename())] = {digests.first, digests.second};
+    table[util::file_name_key(base::path_utf8(it->path().filename()))] = {digests.first, digests.second};
   }
   if (ec) throw AppError::io(ec);
   return table;
@@ -70,7 +73,7 @@ std::string entry_name(const std::string& path) {
 bool given(const std::optional<std::string>& d) { return d && !d->empty(); }
 
 bool already_present(const ManifestFile& f, const LocalTable& table, const std::string& name) {
-  auto it = table.find(name);
+  auto it = table.find(util::file_name_key(name));
   if (it == table.end() || !f.hashes) return false;
   if (given(f.hashes->sha1) && util::equal_ignoring_ascii_case(*f.hashes->sha1, it->second.sha1)) return true;
   return given(f.hashes->sha256) && util::equal_ignoring_ascii_case(*f.hashes->sha256, it->second.sha256);
@@ -91,6 +94,20 @@ util::ExpectedDigest verification_digest(const ManifestFile& f) {
 // download host delays a launch once, not once per file.
 using DeadOrigins = std::map<std::string, std::string>;
 
+// The launcher's own files in an instance are never a server's to write: the sync record
+// and its lock and kept-aside copies, the mods folder's lock (all named ".quorlauncher..."),
+// and the temporary files of saves and downloads. Letter case is ignored, as Windows does.
+bool names_launcher_file(std::string_view rel) {
+  for (size_t start = 0; start <= rel.size();) {
+    size_t slash = rel.find('/', start);
+    const std::string_view part = rel.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (util::lower_ascii(part).starts_with(".quorlauncher") || platform::temp_name_owner(part) != 0) return true;
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return false;
+}
+
 // The player's worlds are never the server's to change: no entry is written into "saves"
 // (in any letter case, since Windows ignores it), nor through a folder of the instance
 // that leads there.
@@ -109,7 +126,7 @@ bool inside_saves(const fs::path& instance, const std::string& rel, const fs::pa
 // sync writes into the instance's own folders, it does not lay out new ones.
 bool download_entry(const ManifestFile& f, const fs::path& instance, const std::string& name, DeadOrigins& dead) {
   auto rel = base::safe_relative_path(f.path);
-  if (!rel) return false;
+  if (!rel || names_launcher_file(*rel)) return false;
   const fs::path dest = instance / base::utf8_path(*rel);
   if (inside_saves(instance, *rel, dest)) return false;
   // Streamed to a part file beside the destination and checked on the way, so neither a
@@ -145,7 +162,20 @@ bool download_entry(const ManifestFile& f, const fs::path& instance, const std::
 bool delete_mod_file(const fs::path& mods, const std::string& name) {
   if (!base::is_safe_file_name(name)) return false;
   std::error_code ec;
-  return fs::remove(mods / base::utf8_path(name), ec) && !ec;
+  const fs::path p = mods / base::utf8_path(name);
+  if (!fs::exists(fs::symlink_status(p, ec))) return false;
+  return !platform::remove_file(p);
+}
+
+// Part files of this sync's downloads (and of installs) that a launcher killed meanwhile
+// left behind: in the mods folder and in every folder the manifest writes into. Those of a
+// launcher still running stay.
+void remove_stale_downloads(const fs::path& instance, const fs::path& mods, const std::vector<ManifestFile>& entries) {
+  std::set<fs::path> folders{mods};
+  for (const auto& f : entries)
+    if (auto rel = base::safe_relative_path(f.path); rel && !names_launcher_file(*rel))
+      folders.insert((instance / base::utf8_path(*rel)).parent_path());
+  for (const auto& dir : folders) base::remove_stale_temp_files(dir);
 }
 
 // Other jars of a wanted mod (an older version under another name, a disabled copy).
@@ -165,7 +195,8 @@ uint32_t remove_other_copies(const fs::path& mods, const std::vector<std::string
       auto id = mods::read_jar_mod_id(e.path());
       if (!id) continue;
       auto it = by_id.find(*id);
-      if (it != by_id.end() && it->second != name) marked.push_back(name);
+      // The wanted file itself, also when Windows lists it in another letter case.
+      if (it != by_id.end() && !util::same_file_name(it->second, name)) marked.push_back(name);
     }
   });
   uint32_t removed = 0;
@@ -173,6 +204,24 @@ uint32_t remove_other_copies(const fs::path& mods, const std::vector<std::string
     if (delete_mod_file(mods, name)) ++removed;
   return removed;
 }
+
+// Entries whose paths differ only in letter case name one file on Windows: the later one
+// would overwrite the earlier and then be retired as its "other copy". The first keeps the
+// place; every later one is refused (and listed among the files that could not be loaded),
+// on every system, so a manifest means the same everywhere.
+class CaseTwins {
+ public:
+  std::optional<std::string> earlier(const std::string& path) {
+    std::string folded = util::fold_file_name(base::safe_relative_path(path).value_or(path));
+    auto [it, fresh] = seen_.emplace(std::move(folded), path);
+    // The same path twice is one file listed twice, as it always was.
+    if (fresh || it->second == path) return std::nullopt;
+    return it->second;
+  }
+
+ private:
+  std::map<std::string, std::string> seen_;
+};
 
 app::Loader loader_kind(const std::string& type) {
   return app::loader_from_name(util::lower_ascii(type)).value_or(app::Loader::Vanilla);
@@ -236,18 +285,17 @@ void write_sync_record(const fs::path& instance, const std::vector<std::string>&
 }
 
 std::pair<std::string, std::string> file_sha1_sha256(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) throw AppError::io(std::make_error_code(std::errc::no_such_file_or_directory));
+  std::error_code ec;
+  platform::File in = platform::File::open_regular(p, ec);
+  if (ec) throw AppError::io(ec);
+  in.advise_sequential();
   util::Hasher sha1(util::DigestAlgo::Sha1), sha256(util::DigestAlgo::Sha256);
   std::vector<char> buf(1 << 20);
-  while (in) {
-    in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-    const auto n = static_cast<size_t>(in.gcount());
-    if (n == 0) break;
+  while (size_t n = in.read(buf.data(), buf.size(), ec)) {
     sha1.update(buf.data(), n);
     sha256.update(buf.data(), n);
   }
-  if (in.bad()) throw AppError::io(std::make_error_code(std::errc::io_error));
+  if (ec) throw AppError::io(ec);
   return {sha1.hex_final(), sha256.hex_final()};
 }
 
@@ -264,9 +312,11 @@ SyncResult sync_profile_mods(base::EventSink& events, const std::string& profile
   // replaced and retired.
   std::lock_guard lk(record_file(instance).lock());
   std::lock_guard mods_lk(mods::mods_folder_lock(mods));
-  std::error_code ec;
-  fs::create_directories(mods, ec);
-  if (ec) throw AppError::io(ec);
+  if (auto ec = platform::make_directories(mods)) throw AppError::io(ec);
+  remove_stale_downloads(instance, mods, entries);
+  // The record this sync acts on is the one the last sync left: read before anything is
+  // downloaded, so nothing a download writes can change which files it retires.
+  const std::vector<std::string> previously_managed = read_sync_record(instance);
 
   emit_progress(events, "hash", 0, 1, "Lokale Mods werden geprüft …");
   const LocalTable table = scan_mods(mods);
@@ -279,9 +329,17 @@ SyncResult sync_profile_mods(base::EventSink& events, const std::string& profile
   SyncResult r;
   std::vector<std::string> wanted, failed;
   DeadOrigins dead;
+  CaseTwins twins;
   for (uint32_t i = 0; i < total; ++i) {
     const ManifestFile& f = *wanted_entries[i];
     const std::string name = entry_name(f.path);
+    if (auto first = twins.earlier(f.path)) {
+      std::fprintf(stderr,
+                   "sync: %s nicht ladbar: derselbe Dateiname wie %s (Groß-/Kleinschreibung zählt unter Windows nicht)\n",
+                   name.c_str(), first->c_str());
+      failed.push_back(name);
+      continue;
+    }
     wanted.push_back(name);
     if (already_present(f, table, name)) {
       ++r.kept;
@@ -295,9 +353,12 @@ SyncResult sync_profile_mods(base::EventSink& events, const std::string& profile
       failed.push_back(name);
   }
 
-  const std::set<std::string> wanted_set(wanted.begin(), wanted.end());
-  for (const auto& name : read_sync_record(instance))
-    if (!wanted_set.count(name) && table.count(name) && delete_mod_file(mods, name)) ++r.removed;
+  std::set<std::string> wanted_set;
+  for (const auto& name : wanted) wanted_set.insert(util::file_name_key(name));
+  for (const auto& name : previously_managed) {
+    const std::string key = util::file_name_key(name);
+    if (!wanted_set.count(key) && table.count(key) && delete_mod_file(mods, name)) ++r.removed;
+  }
   r.removed += remove_other_copies(mods, wanted);
 
   ignore_failure("the profile update matters more than the record; the next sync writes it again",
