@@ -129,7 +129,7 @@ describe.skipIf(!hasJavac)('a Fabric project', () => {
     await page.getByRole('button', { name: 'Neue Prozedur' }).click();
     await choose(page.getByLabel('Trigger (Ereignis)'), 'playerJoin');
     await choose(page.getByLabel('Aktion', { exact: true }), 'effect');
-    await page.getByRole('button', { name: '+ Hinzufuegen' }).click();
+    await page.getByRole('button', { name: '+ Hinzufügen' }).click();
     await page.getByRole('button', { name: 'Code', exact: true }).click();
     await page.getByRole('button', { name: 'Neue Klasse' }).click();
     const classes = (await stored(page)).customClasses;

@@ -111,13 +111,13 @@ describe('gameplay editors', () => {
     await newElement(f, 'Gameplay', /^Loot Tables/);
     await f.page.getByText('Neue Loot Table').waitFor();
     await f.page.getByLabel('Name *', { exact: true }).fill('diamond_ore_drops');
-    await f.page.getByRole('button', { name: '+ Eintrag hinzufuegen' }).click();
+    await f.page.getByRole('button', { name: '+ Eintrag hinzufügen' }).click();
     await f.page.getByRole('button', { name: 'diamond', exact: true }).first().click();
     await f.page.getByLabel('Gewicht').nth(1).fill('3');
     await f.page.getByText('25% des Pools').waitFor();
     await f.page.getByText('75% des Pools').waitFor();
     await f.page.getByLabel('Rolls', { exact: true }).fill('500');
-    await f.page.getByRole('button', { name: '+ Bedingung hinzufuegen' }).click();
+    await f.page.getByRole('button', { name: '+ Bedingung hinzufügen' }).click();
     await f.page.getByLabel('Chance').fill('0.25');
     await f.page.locator('.cond', { hasText: '25%' }).waitFor();
     await save(f);
@@ -136,7 +136,7 @@ describe('gameplay editors', () => {
       await f.page.getByText('Neues Advancement').waitFor();
       await f.page.getByLabel('Name *', { exact: true }).fill(name);
       await f.page.getByLabel('Anzeigename *').fill(display);
-      if (parent) await choose(f.page.getByLabel('Uebergeordnetes Advancement'), parent);
+      if (parent) await choose(f.page.getByLabel('Übergeordnetes Advancement'), parent);
       else await f.page.getByRole('button', { name: 'Stein' }).click();
       await f.page.getByRole('button', { name: 'Herausforderung', exact: true }).click();
       await f.page.getByLabel('Erfahrungspunkte').fill('-5');
@@ -206,7 +206,7 @@ describe('code tabs', () => {
     await f.page.getByRole('button', { name: 'Neue Prozedur' }).click();
     await f.page.getByLabel('Name', { exact: true }).fill('Heil mich');
     await choose(f.page.getByLabel('Trigger (Ereignis)'), 'playerJoin');
-    await f.page.getByRole('button', { name: '+ Hinzufuegen' }).click();
+    await f.page.getByRole('button', { name: '+ Hinzufügen' }).click();
     await f.page.getByLabel('1 text').fill(HOSTILE);
     await f.page.getByText('Spieler betritt Welt · 1 Aktion(en)').waitFor();
     const literal = 'Component.literal("<img src=x onerror=\\"window.__pwned=1\\">")';

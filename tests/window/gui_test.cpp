@@ -378,7 +378,7 @@ byText(doc, 'button', 'Ofen-Layout').click();
 await until('back in the project', neu('GUI Screens'));
 await tab('Prozeduren');
 (await until('new procedure', () => byText(doc, 'button', 'Neue Prozedur'))).click();
-(await until('add action', () => byText(doc, 'button', '+ Hinzufuegen'))).click();
+(await until('add action', () => byText(doc, 'button', '+ Hinzufügen'))).click();
 await new Promise(r => setTimeout(r, 500));
 const p = JSON.parse(win.localStorage.getItem('kilnworks-storage')).state.currentProject;
 return {
