@@ -2,6 +2,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { CoreError, deferred, homeSuite, profile, type FakeCore } from './home-kit';
+import { choose, chosen, offered } from './lib/controls';
 
 const { open, toastTexts, expectToast } = homeSuite();
 
@@ -13,8 +14,8 @@ describe('profile grid and editor', () => {
 
     const dialog = page.getByRole('dialog');
     await dialog.getByRole('heading', { name: 'New profile' }).waitFor();
-    await expect.poll(() => dialog.locator('select').nth(1).inputValue()).toBe('1.21.1');
-    expect(await dialog.locator('select').first().inputValue()).toBe('fabric');
+    await expect.poll(() => chosen(dialog.locator('.q-select').nth(1))).toBe('1.21.1');
+    expect(await chosen(dialog.locator('.q-select').first())).toBe('fabric');
     expect(await dialog.getByLabel('Auto-join server on launch').isChecked()).toBe(true);
     expect(await dialog.getByLabel('Auto-sync on launch').isChecked()).toBe(false);
     expect(await dialog.getByLabel('Import vanilla settings').isChecked()).toBe(true);
@@ -71,9 +72,15 @@ describe('profile grid and editor', () => {
     expect(await page.getByRole('button', { name: '← All profiles' }).count()).toBe(0);
     expect(await dialog.getByLabel('Profile name').inputValue()).toBe('Alpha');
     await expect(dialog.getByLabel('Import vanilla settings').count()).resolves.toBe(0);
-    await dialog.locator('option[value="0.16.5"]').waitFor({ state: 'attached' });
-    const shown = () => dialog.locator('select').evaluateAll((els) => els.map((e) => (e as HTMLSelectElement).selectedIndex));
-    await expect.poll(shown).toEqual([1, -1, -1]);
+    const boxes = dialog.locator('.q-select');
+    await expect.poll(() => offered(boxes.nth(2))).toContain('0.16.5');
+    // The stored values stay shown as they are, not as the lists' first entries.
+    const shown = () => boxes.evaluateAll((els) => els.map((e) => [e.getAttribute('data-value'), e.textContent!.trim()]));
+    expect(await shown()).toEqual([
+      ['fabric', 'Fabric'],
+      ['1.8.9', '1.8.9'],
+      ['0.9.0', '0.9.0'],
+    ]);
 
     // A game of this profile ends while the dialog is open.
     core.profiles[0] = { ...core.profiles[0], play_seconds: 4000, last_played: '2026-03-01T10:00:00.000+00:00' };
@@ -120,8 +127,8 @@ describe('profile grid and editor', () => {
     await dialog.getByRole('button', { name: '⬇ From server' }).click();
     await expectToast(page, 'Server detected: MC 24w14a · NeoForge. Auto-sync enabled.');
     expect(await dialog.getByLabel('Show snapshots').isChecked()).toBe(true);
-    expect(await dialog.locator('select').first().inputValue()).toBe('neoforge');
-    expect(await dialog.locator('select').nth(1).inputValue()).toBe('24w14a');
+    expect(await chosen(dialog.locator('.q-select').first())).toBe('neoforge');
+    expect(await chosen(dialog.locator('.q-select').nth(1))).toBe('24w14a');
     expect(await dialog.getByLabel('Profile name').inputValue()).toBe('Example SMP');
     expect(await dialog.getByLabel('Auto-sync on launch').isChecked()).toBe(true);
     await dialog.getByText('ℹ NeoForge is set up automatically').waitFor();
@@ -156,21 +163,21 @@ describe('profile grid and editor', () => {
     });
     await page.locator('[data-profile-id="old"]').getByRole('button', { name: 'Edit' }).click();
     const dialog = page.getByRole('dialog');
-    const loader = dialog.locator('select').first();
-    const offered = () => dialog.locator('select').nth(1).locator('option').allTextContents();
+    const loader = dialog.locator('.q-select').first();
+    const versions = () => offered(dialog.locator('.q-select').nth(1));
     const note = dialog.getByText('NeoForge is not available for Minecraft 1.8.9. Pick one of the listed versions.');
-    await expect.poll(offered).toEqual(['1.21.1', '1.20.4', '1.8.9']);
+    await expect.poll(versions).toEqual(['1.21.1', '1.20.4', '1.8.9']);
 
-    await loader.selectOption('neoforge');
-    await expect.poll(offered).toEqual(['1.21.1', '1.20.4']);
+    await choose(loader, 'neoforge');
+    await expect.poll(versions).toEqual(['1.21.1', '1.20.4']);
     await note.waitFor();
-    await loader.selectOption('forge');
-    await expect.poll(offered).toEqual(['1.21.1', '1.8.9']);
+    await choose(loader, 'forge');
+    await expect.poll(versions).toEqual(['1.21.1', '1.8.9']);
     await note.waitFor({ state: 'detached' });
-    await loader.selectOption('quilt');
-    await expect.poll(offered).toEqual(['1.21.1', '1.20.4', '1.8.9']);
+    await choose(loader, 'quilt');
+    await expect.poll(versions).toEqual(['1.21.1', '1.20.4', '1.8.9']);
     // Each loader's list is asked once, whatever the player switches back and forth.
-    await loader.selectOption('neoforge');
+    await choose(loader, 'neoforge');
     await note.waitFor();
     expect(core.callsOf('list_forge_game_versions')).toEqual([{ loader: 'neoforge' }, { loader: 'forge' }]);
     expect(await toastTexts(page)).toEqual([]);

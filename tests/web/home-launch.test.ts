@@ -102,7 +102,7 @@ describe('launch from the profile page', () => {
     await page.getByRole('button', { name: 'Play' }).click();
     const chip = page.locator('[data-chip="failed"]');
     await chip.waitFor();
-    expect(await chip.getAttribute('title')).toBe('Start fehlgeschlagen\nCaused by: java.lang.Error');
+    expect(await chip.getAttribute('data-tip')).toBe('Start fehlgeschlagen\nCaused by: java.lang.Error');
     expect(await page.locator('[data-dot="error"]').count()).toBe(1);
 
     // Still there after the toast has gone and after a visit to the grid.

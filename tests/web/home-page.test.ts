@@ -101,7 +101,7 @@ describe('profile page', () => {
       });
     });
     await page.locator('[data-profile-id="a"]').click();
-    await page.getByTitle('Change profile picture (upload an image)').click();
+    await page.locator('[data-tip="Change profile picture (upload an image)"]').click();
     await expectToast(page, 'Profile picture set.');
     // Only the picture is sent; the play time the core stored meanwhile stays.
     expect(core.callsOf('update_profile_fields')[0]).toEqual({ profileId: 'a', fields: { icon: png } });

@@ -10,6 +10,7 @@ import type { Browser } from 'playwright-core';
 import { launchBrowser } from './lib/browser';
 import { openSignedIn, startServe, type Served } from './lib/serve';
 import { clientJar, endpointsFor, versionService, VERSION } from './lib/fake-game';
+import { choose, offered } from './lib/controls';
 
 const GAME = `
 public class FakeGame {
@@ -51,10 +52,10 @@ it('signs in offline, creates a vanilla profile, plays it and shows its output, 
   await page.getByRole('button', { name: '+ New profile' }).click();
   const dialog = page.getByRole('dialog');
   await dialog.getByLabel('Profile name').fill('Fake World');
-  await dialog.locator('select').first().selectOption('vanilla');
+  await choose(dialog.locator('.q-select').first(), 'vanilla');
   // The version list comes from the stand-in service: its one release.
-  await dialog.locator(`option[value="${VERSION}"]`).waitFor({ state: 'attached' });
-  await dialog.locator('select').nth(1).selectOption(VERSION);
+  await expect.poll(() => offered(dialog.locator('.q-select').nth(1))).toContain(VERSION);
+  await choose(dialog.locator('.q-select').nth(1), VERSION);
   await dialog.getByRole('button', { name: 'Save' }).click();
   await page.locator('.toast', { hasText: 'Profile saved.' }).waitFor();
   await dialog.waitFor({ state: 'detached' });

@@ -12,6 +12,7 @@ import type { Page } from 'playwright-core';
 import { fakePageSuite, storageSettled, type FakePage } from './lib/browser';
 import { repo } from './lib/paths';
 import { emptyGrid, gridToDataUrl } from '../../web/kilnworks/src/lib/texture/grid';
+import { choose } from './lib/controls';
 
 const suite = fakePageSuite('kilnworks/');
 
@@ -126,9 +127,9 @@ describe.skipIf(!hasJavac)('a Fabric project', () => {
     const { page } = f;
     await page.getByRole('button', { name: 'Prozeduren', exact: true }).click();
     await page.getByRole('button', { name: 'Neue Prozedur' }).click();
-    await page.getByLabel('Trigger (Ereignis)').selectOption('playerJoin');
-    await page.getByLabel('Aktion', { exact: true }).selectOption('effect');
-    await page.getByRole('button', { name: '+ Hinzufuegen' }).click();
+    await choose(page.getByLabel('Trigger (Ereignis)'), 'playerJoin');
+    await choose(page.getByLabel('Aktion', { exact: true }), 'effect');
+    await page.getByRole('button', { name: '+ Hinzufügen' }).click();
     await page.getByRole('button', { name: 'Code', exact: true }).click();
     await page.getByRole('button', { name: 'Neue Klasse' }).click();
     const classes = (await stored(page)).customClasses;

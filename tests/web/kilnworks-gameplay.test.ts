@@ -2,6 +2,7 @@
 // created through the page and the stored document is checked.
 import { describe, expect, it } from 'vitest';
 import { fakePageSuite, storageSettled, type FakePage, type Script } from './lib/browser';
+import { choose } from './lib/controls';
 
 const suite = fakePageSuite('kilnworks/');
 
@@ -110,13 +111,13 @@ describe('gameplay editors', () => {
     await newElement(f, 'Gameplay', /^Loot Tables/);
     await f.page.getByText('Neue Loot Table').waitFor();
     await f.page.getByLabel('Name *', { exact: true }).fill('diamond_ore_drops');
-    await f.page.getByRole('button', { name: '+ Eintrag hinzufuegen' }).click();
+    await f.page.getByRole('button', { name: '+ Eintrag hinzufügen' }).click();
     await f.page.getByRole('button', { name: 'diamond', exact: true }).first().click();
     await f.page.getByLabel('Gewicht').nth(1).fill('3');
     await f.page.getByText('25% des Pools').waitFor();
     await f.page.getByText('75% des Pools').waitFor();
     await f.page.getByLabel('Rolls', { exact: true }).fill('500');
-    await f.page.getByRole('button', { name: '+ Bedingung hinzufuegen' }).click();
+    await f.page.getByRole('button', { name: '+ Bedingung hinzufügen' }).click();
     await f.page.getByLabel('Chance').fill('0.25');
     await f.page.locator('.cond', { hasText: '25%' }).waitFor();
     await save(f);
@@ -135,7 +136,7 @@ describe('gameplay editors', () => {
       await f.page.getByText('Neues Advancement').waitFor();
       await f.page.getByLabel('Name *', { exact: true }).fill(name);
       await f.page.getByLabel('Anzeigename *').fill(display);
-      if (parent) await f.page.getByLabel('Uebergeordnetes Advancement').selectOption(parent);
+      if (parent) await choose(f.page.getByLabel('Übergeordnetes Advancement'), parent);
       else await f.page.getByRole('button', { name: 'Stein' }).click();
       await f.page.getByRole('button', { name: 'Herausforderung', exact: true }).click();
       await f.page.getByLabel('Erfahrungspunkte').fill('-5');
@@ -204,8 +205,8 @@ describe('code tabs', () => {
     await f.page.getByRole('button', { name: 'Prozeduren', exact: true }).click();
     await f.page.getByRole('button', { name: 'Neue Prozedur' }).click();
     await f.page.getByLabel('Name', { exact: true }).fill('Heil mich');
-    await f.page.getByLabel('Trigger (Ereignis)').selectOption('playerJoin');
-    await f.page.getByRole('button', { name: '+ Hinzufuegen' }).click();
+    await choose(f.page.getByLabel('Trigger (Ereignis)'), 'playerJoin');
+    await f.page.getByRole('button', { name: '+ Hinzufügen' }).click();
     await f.page.getByLabel('1 text').fill(HOSTILE);
     await f.page.getByText('Spieler betritt Welt · 1 Aktion(en)').waitFor();
     const literal = 'Component.literal("<img src=x onerror=\\"window.__pwned=1\\">")';

@@ -3,6 +3,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Route } from 'playwright-core';
 import { fakePageSuite, fenceOffline, storageSettled, type FakePage, type Script } from './lib/browser';
+import { choose, chosen, offered } from './lib/controls';
 
 const suite = fakePageSuite('kilnworks/');
 
@@ -57,12 +58,12 @@ describe('projects', () => {
     await f.page.getByText('Noch keine Projekte').waitFor();
     await f.page.getByRole('button', { name: 'Projekt erstellen' }).click();
     const select = f.page.getByLabel(/^Minecraft Version/);
-    await expect.poll(() => select.locator('option').allInnerTexts()).toEqual(['1.21.4 — Aktuell (Forge 54.0.1)', '1.20.1 — Stabil (Forge 47.3.0)']);
-    expect(await select.inputValue()).toBe('1.20.1');
+    await expect.poll(() => offered(select)).toEqual(['1.21.4 — Aktuell (Forge 54.0.1)', '1.20.1 — Stabil (Forge 47.3.0)']);
+    expect(await chosen(select)).toBe('1.20.1');
     await f.page.getByRole('button', { name: /NeoForge/ }).click();
-    expect(await select.locator('option').allInnerTexts()).toEqual(['1.20.1 — Stabil (NeoForge 47.1.106)']);
+    expect(await offered(select)).toEqual(['1.20.1 — Stabil (NeoForge 47.1.106)']);
     await f.page.getByRole('button', { name: /^Fabric/ }).click();
-    expect(await select.locator('option').allInnerTexts()).toEqual(['1.21.4 — Aktuell (Fabric 0.16.9)', '1.20.1 — Stabil (Fabric 0.16.9)']);
+    expect(await offered(select)).toEqual(['1.21.4 — Aktuell (Fabric 0.16.9)', '1.20.1 — Stabil (Fabric 0.16.9)']);
     await f.page.getByLabel(/^Mod ID/).pressSequentially('My Mod-2!');
     expect(await f.page.getByLabel(/^Mod ID/).inputValue()).toBe('mymod2');
     const erstellen = f.page.getByRole('button', { name: 'Erstellen', exact: true });
@@ -184,9 +185,9 @@ describe('settings', () => {
     await f.page.getByLabel('Anthropic API Key').fill('sk-ant-secret');
     await f.page.getByRole('button', { name: /OpenRouter/ }).click();
     expect(await f.page.getByLabel('OpenRouter API Key').inputValue()).toBe('or-1');
-    await f.page.getByLabel('Modell', { exact: true }).selectOption({ label: 'Eigenes Modell (unten eingeben)' });
+    await choose(f.page.getByLabel('Modell', { exact: true }), { label: 'Eigenes Modell (unten eingeben)' });
     await f.page.getByLabel('Modell-ID').fill('vendor/own-model');
-    await f.page.getByLabel('Standard Mod Loader').selectOption('fabric');
+    await choose(f.page.getByLabel('Standard Mod Loader'), 'fabric');
     await f.page.getByRole('button', { name: 'Fertig' }).click();
     const writes = (await f.calls('kilnworks_store_api_key')).map((c) => c.args);
     expect(writes.at(-1)).toEqual({ provider: 'anthropic', key: 'sk-ant-secret' });
@@ -199,7 +200,7 @@ describe('settings', () => {
     await f.page.reload();
     await f.page.getByRole('button', { name: 'Einstellungen' }).click();
     expect(await f.page.getByLabel('OpenRouter API Key').inputValue()).toBe('or-1');
-    expect(await f.page.getByLabel('Modell', { exact: true }).inputValue()).toBe('__custom__');
+    expect(await chosen(f.page.getByLabel('Modell', { exact: true }))).toBe('__custom__');
     expect((await f.calls('kilnworks_load_api_keys')).length).toBe(1);
   });
 });

@@ -155,3 +155,133 @@ describe('keyboard in dialogs and menus', () => {
     }
   });
 });
+
+// The page's own choice box (the engine's opens a GTK menu in the app window) answers the keys
+// a native one does; its list is a listbox whose active option the screen reader follows.
+describe('the page-drawn choice box', () => {
+  const box = '.content .target .q-select';
+  const state = (page: Page) =>
+    page.evaluate((sel) => {
+      const b = document.querySelector(sel)!;
+      const list = document.querySelector('.q-popup[role="listbox"]');
+      const active = list && document.getElementById(list.getAttribute('aria-activedescendant') ?? '');
+      return {
+        expanded: b.getAttribute('aria-expanded'),
+        value: b.textContent!.trim(),
+        active: active?.textContent?.trim() ?? null,
+        focus: document.activeElement === b ? 'box' : document.activeElement === list ? 'list' : document.activeElement?.tagName,
+      };
+    }, box);
+
+  async function openMods(page: Page) {
+    await page.locator('.sidebar [data-view="mods"]').click();
+    await page.locator(box).waitFor();
+    expect(await page.locator(box).getAttribute('role')).toBe('combobox');
+    expect(await page.locator(box).getAttribute('aria-haspopup')).toBe('listbox');
+  }
+
+  it('opens on the arrows, steps, jumps and finds by typing, chooses with Enter and gives the focus back', async () => {
+    const { page } = await openPage();
+    try {
+      await openMods(page);
+      const first = (await state(page)).value;
+      await page.locator(box).focus();
+      await page.keyboard.press('ArrowDown');
+      expect(await state(page)).toEqual({ expanded: 'true', value: first, active: first, focus: 'list' });
+      expect(await page.locator('.q-popup [role="option"][aria-selected="true"]').textContent()).toBe(first);
+      await page.keyboard.press('ArrowDown');
+      expect((await state(page)).active).toMatch(/^方块世界/);
+      await page.keyboard.press('End');
+      expect((await state(page)).active).toBe('Profil 20 (1.21.1)');
+      await page.keyboard.press('Home');
+      expect((await state(page)).active).toBe(first);
+      // Typing walks to the first name that starts so; the same letter again steps on.
+      await page.keyboard.type('Profil 1');
+      expect((await state(page)).active).toBe('Profil 1 (1.20.4)');
+      await page.waitForTimeout(700);
+      await page.keyboard.type('kk');
+      expect((await state(page)).active).toBe('Kaputtes Modpack (startet nicht) (1.21.1)');
+      await page.keyboard.press('Enter');
+      expect(await state(page)).toEqual({
+        expanded: 'false',
+        value: 'Kaputtes Modpack (startet nicht) (1.21.1)',
+        active: null,
+        focus: 'box',
+      });
+    } finally {
+      await page.context().close();
+    }
+  });
+
+  it('Escape and a click outside close it unchanged; Tab takes the active option', async () => {
+    const { page } = await openPage();
+    try {
+      await openMods(page);
+      const first = (await state(page)).value;
+      await page.locator(box).click();
+      await page.keyboard.press('ArrowDown');
+      await page.keyboard.press('Escape');
+      expect(await state(page)).toEqual({ expanded: 'false', value: first, active: null, focus: 'box' });
+      await page.locator(box).click();
+      await page.locator('.content h1').click();
+      expect((await state(page)).expanded).toBe('false');
+      expect((await state(page)).value).toBe(first);
+      // Typing on the closed box opens it on the match.
+      await page.locator(box).focus();
+      await page.keyboard.type('P');
+      expect((await state(page)).active).toBe('Profil 1 (1.20.4)');
+      await page.keyboard.press('ArrowDown');
+      await page.keyboard.press('Tab');
+      expect(await state(page)).toMatchObject({ expanded: 'false', value: 'Profil 2 (1.21.1)' });
+      // A click on an option chooses it.
+      await page.locator(box).click();
+      await page.locator('.q-popup [role="option"]', { hasText: 'Profil 7 ' }).click();
+      expect(await state(page)).toMatchObject({ expanded: 'false', value: 'Profil 7 (1.20.4)', focus: 'box' });
+    } finally {
+      await page.context().close();
+    }
+  });
+
+  it('in a dialog, Escape closes the open list first and the dialog only with the next one', async () => {
+    const { page } = await openPage();
+    try {
+      await CASES[0].open(page);
+      const loader = page.locator('[role="dialog"] .q-select').first();
+      await loader.click();
+      await page.locator('.q-popup[role="listbox"]').waitFor();
+      await page.keyboard.press('Escape');
+      await expect.poll(() => page.locator('.q-popup').count()).toBe(0);
+      expect(await page.locator('[role="dialog"]').count()).toBe(1);
+      expect(await page.evaluate(() => document.activeElement?.getAttribute('role'))).toBe('combobox');
+      await page.keyboard.press('Escape');
+      await expect.poll(() => page.locator('[role="dialog"]').count()).toBe(0);
+    } finally {
+      await page.context().close();
+    }
+  });
+});
+
+describe('page-drawn tooltips', () => {
+  it('show a resting pointer or keyboard focus the text, and go with the pointer', async () => {
+    const { page } = await openPage();
+    try {
+      const minimise = page.locator('button.win').first();
+      await minimise.hover();
+      const tip = page.locator('[role="tooltip"].q-tip');
+      await tip.waitFor();
+      expect(await tip.textContent()).toBe('Minimize');
+      const id = await tip.getAttribute('id');
+      expect(await minimise.getAttribute('aria-describedby')).toBe(id);
+      const [b, t] = [await minimise.boundingBox(), await tip.boundingBox()];
+      expect(t!.y).toBeGreaterThanOrEqual(b!.y + b!.height);
+      expect(t!.x + t!.width).toBeLessThanOrEqual(940);
+      await page.mouse.move(400, 400);
+      await tip.waitFor({ state: 'detached' });
+      expect(await minimise.getAttribute('aria-describedby')).toBeNull();
+      // No element of the page asks the engine for its own tooltip.
+      expect(await page.locator('#app [title]:not(iframe)').count()).toBe(0);
+    } finally {
+      await page.context().close();
+    }
+  });
+});

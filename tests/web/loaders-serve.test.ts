@@ -11,6 +11,7 @@ import type { Browser } from 'playwright-core';
 import { launchBrowser } from './lib/browser';
 import { openSignedIn, startServe, type Served } from './lib/serve';
 import { loopback } from './lib/close';
+import { choose, offered } from './lib/controls';
 
 const VERSION = '1.19.4';
 const LOADERS = ['0.16.9', '0.16.8'];
@@ -120,16 +121,15 @@ it('offers the Fabric loaders for the chosen version, stores the choice and play
   await page.getByRole('button', { name: '+ New profile' }).click();
   const dialog = page.getByRole('dialog');
   await dialog.getByLabel('Profile name').fill('Fabric World');
-  await dialog.locator(`option[value="${VERSION}"]`).waitFor({ state: 'attached' });
-  await dialog.locator('select').nth(1).selectOption(VERSION);
-  await dialog.locator('select').first().selectOption('quilt');
+  const boxes = dialog.locator('.q-select');
+  await expect.poll(() => offered(boxes.nth(1))).toContain(VERSION);
+  await choose(boxes.nth(1), VERSION);
+  await choose(boxes.first(), 'quilt');
   // Quilt is offered the Fabric list, newest first.
-  const loaderVersions = dialog.locator('select').nth(2).locator('option');
-  await dialog.locator('option[value="0.16.8"]').waitFor({ state: 'attached' });
-  expect(await loaderVersions.evaluateAll((o) => o.map((e) => (e as HTMLOptionElement).value))).toEqual(['', ...LOADERS]);
-  await dialog.locator('select').first().selectOption('fabric');
-  await dialog.locator('option[value="0.16.8"]').waitFor({ state: 'attached' });
-  await dialog.locator('select').nth(2).selectOption('0.16.8');
+  await expect.poll(() => offered(boxes.nth(2))).toEqual(['Latest (recommended)', ...LOADERS]);
+  await choose(boxes.first(), 'fabric');
+  await expect.poll(() => offered(boxes.nth(2))).toContain('0.16.8');
+  await choose(boxes.nth(2), '0.16.8');
   await dialog.getByRole('button', { name: 'Save' }).click();
   await dialog.waitFor({ state: 'detached' });
 

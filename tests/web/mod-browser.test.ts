@@ -4,6 +4,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { CoreError, deferred, homeSuite, profile, type FakeCore } from './home-kit';
+import { choose } from './lib/controls';
 
 const { open, toastTexts, expectToast } = homeSuite();
 
@@ -94,7 +95,7 @@ describe('mod browser', () => {
     await bar(page).waitFor({ state: 'detached' });
 
     // Another target: its own list and its own loader in the next search.
-    await page.getByLabel('Target profile').selectOption('f');
+    await choose(page.getByLabel('Target profile'), 'f');
     await expect.poll(() => core.callsOf('list_mods').at(-1)).toEqual({ profileId: 'f' });
     await page.getByRole('button', { name: 'Search', exact: true }).click();
     await expect.poll(() => core.callsOf('modrinth_search').at(-1)).toEqual({ query: 'sod', loader: 'neoforge', gameVersion: '1.21.1' });

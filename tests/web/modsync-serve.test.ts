@@ -10,6 +10,7 @@ import type { Browser } from 'playwright-core';
 import { launchBrowser } from './lib/browser';
 import { openSignedIn, startServe, type Served } from './lib/serve';
 import { loopback } from './lib/close';
+import { chosen } from './lib/controls';
 
 const VERSION = '1.19.4';
 const JAR = 'a tiny mod jar';
@@ -81,7 +82,7 @@ it('"From server" fills the profile from the plugin and saving syncs its mod', a
   await dialog.getByRole('button', { name: '⬇ From server' }).click();
   await page.locator('.toast', { hasText: `Server detected: MC ${VERSION} · vanilla. Auto-sync enabled.` }).waitFor();
   expect(await dialog.getByLabel('Profile name').inputValue()).toBe('Fake SMP');
-  expect(await dialog.locator('select').nth(1).inputValue()).toBe(VERSION);
+  expect(await chosen(dialog.locator('.q-select').nth(1))).toBe(VERSION);
   expect(await dialog.getByLabel('Auto-sync on launch').isChecked()).toBe(true);
 
   await dialog.getByRole('button', { name: 'Save' }).click();

@@ -7,6 +7,7 @@ import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { fakePageSuite, storageSettled, type FakePage } from './lib/browser';
 import { emptyGrid, gridToDataUrl } from '../../web/kilnworks/src/lib/texture/grid';
+import { choose, chosen } from './lib/controls';
 
 const suite = fakePageSuite('kilnworks/');
 /** A 16 x 16 picture as the mirror would send it. */
@@ -174,14 +175,14 @@ describe('item editor', () => {
 
     await tab(page, 'Kampf & Ausruestung');
     await page.getByRole('switch', { name: 'Werkzeug' }).click();
-    await page.getByLabel('Werkzeugtyp').selectOption('axe');
+    await choose(page.getByLabel('Werkzeugtyp'), 'axe');
     await page.getByRole('switch', { name: 'Werkzeug' }).click();
 
     await tab(page, 'Nahrung');
     await page.getByRole('switch', { name: 'Nahrung' }).click();
     await page.getByLabel('Hunger (Keulen)').fill('4');
     await page.getByRole('button', { name: '+ Effekt hinzufügen' }).click();
-    await page.getByLabel('Effekt 1', { exact: true }).selectOption('regeneration');
+    await choose(page.getByLabel('Effekt 1', { exact: true }), 'regeneration');
     await page.getByLabel('Chance').fill('5');
     await page.getByLabel('Dauer').fill('');
 
@@ -225,9 +226,10 @@ describe('entity editor', () => {
     expect(asked).toContain('/InventivetalentDev/minecraft-assets/1.20.1/assets/minecraft/textures/item/diamond_sword.png');
 
     await tab(page, 'Verhalten & Code');
-    await page.getByRole('checkbox', { name: 'meleeAttack' }).check();
-    await page.getByRole('checkbox', { name: 'targetPlayer' }).check();
-    expect(await page.getByRole('checkbox', { name: /followParent/ }).isDisabled()).toBe(true);
+    // The goals go by their German names (with the English ones beside them).
+    await page.getByRole('checkbox', { name: /^Nahkampf-Angriff/ }).check();
+    await page.getByRole('checkbox', { name: /^Spieler als Ziel wählen/ }).check();
+    expect(await page.getByRole('checkbox', { name: /^Eltern folgen/ }).isDisabled()).toBe(true);
     await page.getByRole('checkbox', { name: 'Lautlos' }).check();
 
     await page.getByRole('button', { name: 'Speichern', exact: true }).click();
@@ -270,15 +272,15 @@ describe('files dropped into an editor', () => {
     await tab(page, 'Eigenschaften');
     const sound = page.getByLabel('Sound');
     let chooser = page.waitForEvent('filechooser');
-    await sound.selectOption('__upload__');
+    await choose(sound, '__upload__');
     await (await chooser).setFiles({ name: 'big.ogg', mimeType: 'audio/ogg', buffer: Buffer.alloc(3 * 1024 * 1024) });
     await page.getByRole('alert').getByText('Die Datei "big.ogg" ist zu groß (3,0 MB). Erlaubt sind höchstens 2,0 MB.').waitFor();
     expect((await project(page)).customSounds ?? []).toEqual([]);
 
     chooser = page.waitForEvent('filechooser');
-    await sound.selectOption('__upload__');
+    await choose(sound, '__upload__');
     await (await chooser).setFiles({ name: 'Deep Hum.ogg', mimeType: 'audio/ogg', buffer: Buffer.from('OggS') });
-    await expect.poll(async () => sound.inputValue()).toBe('custom:deep_hum');
+    await expect.poll(() => chosen(sound)).toBe('custom:deep_hum');
     // Cancelled: the sound stays in the project.
     await page.getByRole('button', { name: 'Abbrechen' }).click();
     const p = await project(page);

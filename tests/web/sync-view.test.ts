@@ -4,6 +4,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { CoreError, deferred, homeSuite, profile, type FakeCore } from './home-kit';
+import { choose } from './lib/controls';
 
 const { open, toastTexts, expectToast } = homeSuite();
 
@@ -52,13 +53,13 @@ describe('server sync view', () => {
       c.on('sync_server', () => sync.promise);
     });
     expect(await input(page).inputValue()).toBe('play.a.net');
-    await page.getByLabel('Profile').selectOption('b');
+    await choose(page.getByLabel('Profile'), 'b');
     expect(await input(page).inputValue()).toBe('play.a.net');
     await input(page).fill('');
-    await page.getByLabel('Profile').selectOption('c');
+    await choose(page.getByLabel('Profile'), 'c');
     expect(await input(page).inputValue()).toBe('https://c.example/m.json');
     await input(page).fill('play.a.net');
-    await page.getByLabel('Profile').selectOption('a');
+    await choose(page.getByLabel('Profile'), 'a');
 
     await page.getByRole('button', { name: 'Preview' }).click();
     await expectToast(page, 'Manifest found.');

@@ -11,10 +11,12 @@
 #include <string>
 
 #include "base/json.h"
+#include "gui_kit.h"
 #include "kit/fake_server.h"
 #include "kit/temp_home.h"
 
 using namespace quor;
+using namespace guitest;
 using testkit::FakeResponse;
 using testkit::FakeServer;
 using testkit::TempDir;
@@ -22,97 +24,6 @@ using testkit::TempDir;
 namespace {
 
 namespace fs = std::filesystem;
-
-bool on_path(const std::string& prog) {
-  const char* path = std::getenv("PATH");
-  std::stringstream ss(path ? path : "");
-  std::string dir;
-  while (std::getline(ss, dir, ':'))
-    if (!dir.empty() && ::access((fs::path(dir) / prog).c_str(), X_OK) == 0) return true;
-  return false;
-}
-
-struct Report {
-  std::map<std::string, Json> items;
-  std::string raw;
-  int status = -1;
-  const Json& operator[](const std::string& k) const {
-    static const Json none;
-    auto it = items.find(k);
-    return it == items.end() ? none : it->second;
-  }
-};
-
-// Runs the program once in a fresh X server (with a window manager when one is there).
-Report run_window(const fs::path& home, const std::string& script, std::map<std::string, std::string> env) {
-  fs::path script_file = home.parent_path() / (home.filename().string() + "-script.js");
-  testkit::spit(script_file, script);
-  env["HOME"] = home.string();
-  env["QUOR_TEST_SCRIPT"] = script_file.string();
-  std::string cmd =
-      "xvfb-run -a -s '-screen 0 1920x1080x24' sh -c '"
-      "command -v openbox >/dev/null && { openbox >/dev/null 2>&1 & sleep 0.3; }; "
-      "exec env";
-  for (auto& [k, v] : env) cmd += " " + k + "=\"" + v + "\"";
-  cmd += " \"" + std::string(QUOR_HARNESS) + "\"' 2>&1";
-  Report r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.raw.append(buf, n);
-  r.status = ::pclose(p);
-  std::stringstream lines(r.raw);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.rfind("QUOR_TEST ", 0) != 0) continue;
-    Json j = Json::parse(line.substr(10));
-    for (auto& [k, v] : j.items()) r.items[k] = v;
-  }
-  return r;
-}
-
-class WindowUnderXvfb : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    home_ = tmp_.path() / "home";
-    fs::create_directories(home_);
-    icons_ = tmp_.path() / "tmp";
-    fs::create_directories(icons_);
-  }
-  Report run(const std::string& script, std::map<std::string, std::string> env = {}) {
-    env["TMPDIR"] = icons_.string();
-    Report r = run_window(home_, script, env);
-    EXPECT_EQ(r.status, 0) << r.raw;
-    EXPECT_TRUE(r["script_error"].is_null()) << r.raw;
-    EXPECT_TRUE(r["timeout"].is_null()) << r.raw;
-    return r;
-  }
-  TempDir tmp_;
-  fs::path home_, icons_;
-};
-
-// A blank or grey frame has one or two colours; the page's frame has text, buttons and its
-// dark background. ImageMagick reads the frame: "<distinct colours> <mean brightness>".
-void expect_painted(const fs::path& shot) {
-  if (!on_path("identify")) GTEST_SKIP() << "ImageMagick (identify) is not installed";
-  const std::string cmd = "identify -format '%k %[fx:mean]' '" + shot.string() + "' 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  char buf[256] = {};
-  const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
-  ::pclose(p);
-  std::istringstream in(std::string(buf, n));
-  long colours = 0;
-  double mean = -1;
-  in >> colours >> mean;
-  EXPECT_GE(colours, 16) << "the frame looks blank: " << buf;
-  EXPECT_GE(mean, 0.0) << buf;
-  EXPECT_LT(mean, 0.35) << "the frame is not the page's dark background: " << buf;
-}
-
-constexpr const char* kPost = "const post = (m) => window.webkit.messageHandlers.quor.postMessage(m);\n";
 
 TEST_F(WindowUnderXvfb, PageCallsCommandsAndShellAndReceivesEventsBeforeTheAnswer) {
   fs::path picture = tmp_.path() / "PHOTO.JPG";
@@ -397,35 +308,6 @@ return out;
   expect_painted(shot);
 }
 
-// Opens the launcher's Mod Creator view (signing in offline first when needed) and answers
-// the studio's frame: `studio()` gives {win, doc}; `until` waits for a condition.
-const char* const kStudio = R"JS(
-const until = async (what, test) => {
-  for (let i = 0; i < 300; i++) { const v = test(); if (v) return v; await new Promise(r => setTimeout(r, 50)); }
-  const f = document.querySelector('iframe');
-  let inner = '';
-  try { inner = f ? f.src + ' | ' + (f.contentDocument ? f.contentDocument.documentElement.outerHTML.slice(0, 400) : 'no document') : ''; } catch (e) { inner = String(e); }
-  throw new Error('timed out waiting for ' + what + ' on: ' + document.body.innerText.slice(0, 300) + ' frame: ' + inner);
-};
-const byText = (root, sel, text) => [...root.querySelectorAll(sel)].find(e => e.textContent.trim() === text);
-const studio = async () => {
-  const home = () => [...document.querySelectorAll('h1, h2')].find(e => e.textContent.includes('Your profiles'));
-  const start = await until('first screen', () => home() || byText(document, 'button', 'Play offline'));
-  if (!home()) {
-    start.click();
-    const input = await until('name field', () => document.querySelector('input[type=text]'));
-    input.value = 'Alex';
-    input.dispatchEvent(new Event('input', {bubbles: true}));
-    (await until('submit', () => byText(document, 'button', "Let's go"))).click();
-    await until('home view', home);
-  }
-  (await until('nav entry', () => [...document.querySelectorAll('nav .entry')].find(e => e.textContent.includes('Mod Creator')))).click();
-  const frame = await until('studio frame', () => document.querySelector('iframe[title="Kilnworks"]'));
-  const doc = await until('studio page', () => frame.contentDocument?.querySelector('#root .page') && frame.contentDocument);
-  return {win: frame.contentWindow, doc};
-};
-)JS";
-
 // The studio in the real window: the Mod Creator view frames it, a project made there is in
 // the studio's storage after a restart, and the studio reaches the core from its frame.
 TEST_F(WindowUnderXvfb, ModCreatorShowsTheStudioAndKeepsAProjectAcrossARestart) {
@@ -496,7 +378,7 @@ byText(doc, 'button', 'Ofen-Layout').click();
 await until('back in the project', neu('GUI Screens'));
 await tab('Prozeduren');
 (await until('new procedure', () => byText(doc, 'button', 'Neue Prozedur'))).click();
-(await until('add action', () => byText(doc, 'button', '+ Hinzufuegen'))).click();
+(await until('add action', () => byText(doc, 'button', '+ Hinzufügen'))).click();
 await new Promise(r => setTimeout(r, 500));
 const p = JSON.parse(win.localStorage.getItem('kilnworks-storage')).state.currentProject;
 return {
@@ -517,9 +399,10 @@ return {
 // tour's fake core loaded before the page's own script.
 static fs::path layout_tour_pages(const fs::path& pages) {
   fs::create_directories(pages);
-  std::string tour = testkit::slurp(fs::path(QUOR_SOURCE_DIR) / "tests/web/lib/layout-tour.js");
+  std::string tour = testkit::slurp(fs::path(QUOR_SOURCE_DIR) / "tests/web/lib/layout-check.js") +
+                     testkit::slurp(fs::path(QUOR_SOURCE_DIR) / "tests/web/lib/layout-tour.js");
   for (size_t at; (at = tour.find("export function")) != std::string::npos;) tour.erase(at, 7);
-  testkit::spit(pages / "layout-tour.js", tour + "\ninstallLayoutTour({ locale: 'en' });\n");
+  testkit::spit(pages / "layout-tour.js", tour + "\ninstallLayoutCheck();\ninstallLayoutTour({ locale: 'en' });\n");
   std::string index = testkit::slurp(fs::path(QUOR_SOURCE_DIR) / "web/launcher/dist/index.html");
   const size_t head = index.find("<head>");
   if (head == std::string::npos) return {};
@@ -605,20 +488,25 @@ return { faults: faults.slice(0, 80), count: faults.length, screens, steps, maxi
 }
 
 // Every studio screen (its views, editors and dialogs in the Mod Creator view's frame, with
-// the tour's awkward project) once at the smallest window, where room is shortest; the
-// browser tests walk it at every size. The studio's texts are German only.
-TEST_F(WindowUnderXvfb, EveryStudioScreenHoldsItsLayoutInTheRealWindow) {
+// the tour's awkward project) at the smallest and the usual window size and maximised, one
+// walk per test. The studio's texts are German only; the launcher's walk covers both languages
+// of the frame around it.
+class StudioLayoutInTheRealWindow : public WindowUnderXvfb, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(StudioLayoutInTheRealWindow, EveryStudioScreenHoldsItsLayout) {
   fs::path pages = layout_tour_pages(tmp_.path() / "pages");
   ASSERT_FALSE(pages.empty());
-  std::string script = std::string(kPost) + kTourPass + R"JS(
-await size(940, 620);
+  const std::string size = GetParam();
+  std::string script = std::string(kPost) + kTourPass + "const SIZE = '" + size + "';\n" + R"JS(
+if (SIZE === 'maximised') await maximise();
+else await size(...SIZE.split('x').map(Number));
 // The finished export and the failed build are left to the browser tests: exporting the
 // tour's large project blocks this test window's page for minutes on a loaded machine.
 const steps = tour.studioSteps().filter((s) => !/^studio:(export-done|build-jar-failed)$/.test(s));
-await pass('940x620', steps);
+await pass(SIZE, steps);
 return { faults: faults.slice(0, 80), count: faults.length, screens, steps };
 )JS";
-  fs::path shot = fs::path(QUOR_BUILD_DIR) / "screenshots" / "window-layout-studio.png";
+  fs::path shot = fs::path(QUOR_BUILD_DIR) / "screenshots" / ("window-layout-studio-" + size + ".png");
   fs::create_directories(shot.parent_path());
   Report r = run(script, {{"QUOR_TEST_PAGES", pages.string()},
                           {"QUOR_TEST_START", "/__test/layout.html"},
@@ -630,3 +518,5 @@ return { faults: faults.slice(0, 80), count: faults.length, screens, steps };
   EXPECT_GE(out["screens"].get<int>(), 40) << out["steps"];
   EXPECT_EQ(r["screenshot"], true);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StudioLayoutInTheRealWindow, ::testing::Values("940x620", "1180x760", "maximised"));

@@ -17,12 +17,21 @@
 // "test_game_started" {close_on_launch} and "test_last_game_ended", which tell the launch's
 // game observers what a launch and a game's exit watcher tell them (with a stand-in game in
 // the running table), and "test_window_visible", which answers whether the window is shown,
-// and "test_note" {text}, which prints a progress line.
+// and "test_note" {text}, which prints a progress line, and "test_key" {text} or {key}, which
+// hands the web view real key presses (each character of `text`, or one key by its GDK name
+// such as "Return" or "Down") as the keyboard would, and "test_choose_files" {paths}, which
+// answers the page's next file chooser (an <input type=file>) with those files, and
+// "test_dialog_answers" {paths}, which answers the core's next native file dialogs in turn
+// (an empty path is a cancel) and records what they asked, and "test_dialogs_asked", which
+// answers those records, and "test_screenshot" {path}, which writes a PNG of the page now.
 // Output: lines "QUOR_TEST <json>" on standard output, then the window closes.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
+#include <vector>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +42,7 @@
 
 #include "base/fileio.h"
 #include "base/json.h"
+#include "platform/file_dialog.h"
 #include "platform/gui/webview.h"
 #include "window/shell.h"
 
@@ -99,6 +109,54 @@ void finish(platform::gui::WebWindow& w) {
   });
 }
 
+GtkWidget* web_view_of(app::Ctx& c) {
+  auto* web = dynamic_cast<platform::gui::WebWindow*>(c.window.get());
+  if (!web) throw std::runtime_error("no window");
+  return gtk_bin_get_child(GTK_BIN(web->native_handle()));
+}
+
+// One key press and release, delivered to the window as the X server would deliver them.
+void press_key(GtkWidget* view, guint keyval) {
+  GtkWidget* top = gtk_widget_get_toplevel(view);
+  if (!gtk_widget_has_focus(view)) gtk_widget_grab_focus(view);
+  GdkWindow* gw = gtk_widget_get_window(top);
+  GdkDevice* keyboard = gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default()));
+  GdkKeymapKey* keys = nullptr;
+  gint n = 0;
+  guint16 code = 0;
+  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys, &n) && n > 0)
+    code = guint16(keys[0].keycode);
+  g_free(keys);
+  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+    GdkEvent* ev = gdk_event_new(type);
+    ev->key.window = GDK_WINDOW(g_object_ref(gw));
+    ev->key.send_event = TRUE;
+    ev->key.time = GDK_CURRENT_TIME;
+    ev->key.keyval = keyval;
+    ev->key.hardware_keycode = code;
+    ev->key.is_modifier = FALSE;
+    gdk_event_set_device(ev, keyboard);
+    gtk_main_do_event(ev);
+    gdk_event_free(ev);
+  }
+}
+
+// The core's native file dialogs in a test: answered from a queue, each request recorded.
+struct DialogAnswers {
+  std::mutex mu;
+  std::deque<std::string> answers;
+  Json asked = Json::array();
+};
+DialogAnswers& dialog_answers() {
+  static DialogAnswers d;
+  return d;
+}
+
+// The page's next file chooser picks these files.
+std::vector<std::string>& chosen_files() {
+  static std::vector<std::string> files;
+  return files;
+}
 }  // namespace
 
 int main() {
@@ -174,6 +232,72 @@ int main() {
     // A line of progress from a long script, so a run that hangs shows how far it came.
     r.add("test_note", app::Mode::Sync, {app::arg::opt_text("text")}, [](app::Args& a, app::Ctx&) -> Json {
       report(Json{{"note", a.opt_text("text").value_or("")}});
+      return nullptr;
+    });
+    r.add("test_key", app::Mode::Sync, {app::arg::opt_text("key"), app::arg::opt_text("text")},
+          [](app::Args& a, app::Ctx& c) -> Json {
+            GtkWidget* view = web_view_of(c);
+            if (auto name = a.opt_text("key")) {
+              guint keyval = gdk_keyval_from_name(name->c_str());
+              if (keyval == GDK_KEY_VoidSymbol) throw std::runtime_error("no key " + *name);
+              press_key(view, keyval);
+              return nullptr;
+            }
+            const std::string text = a.opt_text("text").value_or("");
+            for (const char* p = text.c_str(); *p; p = g_utf8_next_char(p))
+              press_key(view, gdk_unicode_to_keyval(g_utf8_get_char(p)));
+            return nullptr;
+          });
+    r.add("test_choose_files", app::Mode::Sync, {app::arg::texts("paths")}, [](app::Args& a, app::Ctx& c) -> Json {
+      GtkWidget* view = web_view_of(c);
+      chosen_files().clear();
+      for (auto& p : a.texts("paths")) chosen_files().push_back(p);
+      static bool connected = false;
+      if (!connected) {
+        connected = true;
+        g_signal_connect(view, "run-file-chooser",
+                         G_CALLBACK(+[](WebKitWebView*, WebKitFileChooserRequest* req, gpointer) -> gboolean {
+                           std::vector<const char*> files;
+                           for (const auto& f : chosen_files()) files.push_back(f.c_str());
+                           files.push_back(nullptr);
+                           if (chosen_files().empty())
+                             webkit_file_chooser_request_cancel(req);
+                           else
+                             webkit_file_chooser_request_select_files(req, files.data());
+                           chosen_files().clear();
+                           return TRUE;
+                         }),
+                         nullptr);
+      }
+      return nullptr;
+    });
+    r.add("test_dialog_answers", app::Mode::Sync, {app::arg::texts("paths")}, [](app::Args& a, app::Ctx&) -> Json {
+      auto& d = dialog_answers();
+      {
+        std::lock_guard lk(d.mu);
+        for (auto& p : a.texts("paths")) d.answers.push_back(p);
+      }
+      platform::set_file_dialog_provider([](const platform::FileDialogRequest& req) -> std::optional<std::string> {
+        auto& d = dialog_answers();
+        std::lock_guard lk(d.mu);
+        d.asked.push_back(Json{{"save", req.save}, {"title", req.title}, {"name", req.default_name}});
+        if (d.answers.empty()) return std::nullopt;
+        std::string next = d.answers.front();
+        d.answers.pop_front();
+        if (next.empty()) return std::nullopt;
+        return next;
+      });
+      return nullptr;
+    });
+    r.add("test_dialogs_asked", app::Mode::Sync, {}, [](app::Args&, app::Ctx&) -> Json {
+      auto& d = dialog_answers();
+      std::lock_guard lk(d.mu);
+      return d.asked;
+    });
+    r.add("test_screenshot", app::Mode::Sync, {app::arg::opt_text("path")}, [](app::Args& a, app::Ctx& c) -> Json {
+      auto* web = dynamic_cast<platform::gui::WebWindow*>(c.window.get());
+      if (!web) throw std::runtime_error("no window");
+      web->snapshot_png(a.opt_text("path").value_or("shot.png"), [](bool) {});
       return nullptr;
     });
     r.add("test_emit", app::Mode::Async, {app::arg::opt_u32("count")}, emit);

@@ -257,8 +257,8 @@ export function fakePageSuite(at = '') {
 }
 
 /**
- * Waits until the studio's deferred storage write of the last change has landed: it writes on
- * the next animation frame, or after 250 ms at the latest.
+ * Waits until the studio's deferred storage write of the last change has landed: it writes once
+ * the changes have paused for 250 ms (a busy page's timers may run late).
  */
 export const storageSettled = (page: { evaluate: Page['evaluate'] }) =>
-  page.evaluate(() => new Promise<void>((r) => requestAnimationFrame(() => setTimeout(r, 300))));
+  page.evaluate(() => new Promise<void>((r) => requestAnimationFrame(() => setTimeout(r, 700))));

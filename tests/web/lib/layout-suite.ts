@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { fenceOffline, pageSuite } from './browser';
+import { installLayoutCheck } from './layout-check.js';
 import { installLayoutTour } from './layout-tour.js';
 import { repo } from './paths';
 import { NAV } from '../../../web/launcher/src/lib/nav';
@@ -27,6 +28,7 @@ export function layoutSuite(sizes: (readonly [number, number])[], studio = false
     const context = await suite.browser.newContext({ viewport: { width, height } });
     try {
       await fenceOffline(context);
+      await context.addInitScript(installLayoutCheck);
       await context.addInitScript(installLayoutTour, { locale, friends: true });
       const page = await context.newPage();
       const errors: string[] = [];

@@ -1,7 +1,7 @@
 // The layout tour: a fake core with realistic data (long, CJK and emoji names, many profiles
 // and mods, a running game with output, a launch that fails) and a walk through every view,
 // dialog and menu of the launcher page, with a check of each screen's geometry read from the
-// DOM. It runs inside the page, so the same file serves the chromium test and the real
+// DOM (layout-check.js, installed first). It runs inside the page, so the same file serves the chromium test and the real
 // WebKitGTK window (which cannot be driven from outside): chromium installs it as an init
 // script, the window test loads it as a plain script before the page's own.
 //
@@ -300,7 +300,7 @@ export function installLayoutTour(options) {
     for (const d of docs()) if (d.fonts) await Promise.race([d.fonts.ready, sleep(5000)]);
   }
   async function closeAll() {
-    for (let i = 0; i < 4 && $('[role="dialog"], [role="alertdialog"], [role="menu"]'); i++) {
+    for (let i = 0; i < 4 && $('[role="dialog"], [role="alertdialog"], [role="menu"], [role="listbox"].q-popup'); i++) {
       // The unsaved-settings question stays on Escape (it keeps the view): discard instead.
       const discard = $('[role="alertdialog"] .actions button:nth-child(2):not(:last-child)');
       if (discard) discard.click();
@@ -374,7 +374,7 @@ export function installLayoutTour(options) {
     'search-failed': async () => {
       await view('mods');
       searchFails = true;
-      [...document.querySelectorAll('.content .controls button')][0].click();
+      document.querySelector('.content .controls button.primary').click();
       await waitFor(() => $('[data-testid="search-error"]'), 'the failed search');
       searchFails = false;
     },
@@ -388,6 +388,12 @@ export function installLayoutTour(options) {
       await waitFor(() => $('.savebar'), 'the save bar');
       $('.sidebar [data-view="home"]').click();
       await waitFor(() => $('[role="alertdialog"]'), 'the unsaved-changes question');
+    },
+    // An open choice box: its list of long profile names over the view.
+    'choice-open': async () => {
+      await view('mods');
+      (await waitFor(() => $('.content .q-select'), 'the target profile choice')).click();
+      await waitFor(() => document.querySelectorAll('.q-popup [role="option"]').length > 20, 'the open list');
     },
     'account-menu': async () => {
       await view('home');
@@ -433,7 +439,7 @@ export function installLayoutTour(options) {
     const target = d.activeElement || d.body;
     target.dispatchEvent(new d.defaultView.KeyboardEvent('keydown', { key: k, bubbles: true, cancelable: true }));
   }
-  const sdialogs = () => sqa('[role="dialog"], [role="alertdialog"], aside.panel.overlay');
+  const sdialogs = () => sqa('[role="dialog"], [role="alertdialog"], aside.panel.overlay, [role="listbox"].q-popup');
   // A dialog the last step opened: Escape must close it and give the focus back to its opener.
   let opened = null;
   async function closeStudioDialog() {
@@ -533,6 +539,10 @@ export function installLayoutTour(options) {
     'studio:entity-sound': () => studioEditor('Entities', 'Entities', 'Sound'),
     'studio:entity-spawn': () => studioEditor('Entities', 'Entities', 'Spawning'),
     'studio:entity-behavior': () => studioEditor('Entities', 'Entities', 'Verhalten & Code'),
+    'studio:choice-open': async () => {
+      await studioEditor('Blöcke', 'Blöcke', 'Eigenschaften');
+      await studioDialog('studio:choice-open', () => sclick('the sound choice', () => sq('section.editor .q-select')), '[role="listbox"] [role="option"]');
+    },
     'studio:recipe': async () => {
       await studioEditor('Gameplay', 'Rezepte');
       // The bench with its result slot beside the details column, in the picture too.
@@ -620,7 +630,7 @@ export function installLayoutTour(options) {
     const views = [...document.querySelectorAll('.sidebar [data-view]')].map((b) => 'view:' + b.dataset.view);
     // The sign-in screen comes last: it signs the player out.
     const chat = opts.friends ? ['friends-chat'] : [];
-    return [...views, ...chat, 'search-failed', 'profile-mods', 'profile-console', 'profile-failed', 'editor', 'confirm', 'settings-leave',
+    return [...views, ...chat, 'search-failed', 'choice-open', 'profile-mods', 'profile-console', 'profile-failed', 'editor', 'confirm', 'settings-leave',
       'account-menu', 'add-account', 'login'];
   }
   // The studio's screens, in the order the walk takes them; the last one leaves it as found.
@@ -644,153 +654,13 @@ export function installLayoutTour(options) {
   } };
 
   // ---- the check ----------------------------------------------------------------------------
-  // Symbols that the fonts of many systems lack; the page draws icons instead.
-  const BANNED = /[＋🖧⏱🕑➔🗑⟳🐞💡💬⌂▣◆☺⚔▤▦⚙✎⇢⇔🖼➤➡]|\u{1F1EC}\u{1F1E7}|\u{1F1E9}\u{1F1EA}/u;
-
-  // The launcher's page and, while it is shown, the studio's page in its frame.
+  // The launcher's page and, while it is shown, the studio's page in its frame, measured by the
+  // layout check (layout-check.js, installed before this script).
   function check() {
-    const faults = checkLayout(document, '#app');
+    const faults = window.__layoutCheck(document, '#app');
     const d = frameDoc();
-    if (d) faults.push(...checkLayout(d, '#root').map((f) => 'studio: ' + f));
+    if (d) faults.push(...window.__layoutCheck(d, '#root').map((f) => 'studio: ' + f));
     faults.push(...noted.splice(0));
     return [...new Set(faults)];
-  }
-
-  function checkLayout(doc, root) {
-    const faults = [];
-    const win = doc.defaultView;
-    const vw = win.innerWidth;
-    const vh = win.innerHeight;
-    const name = (el) => {
-      const cls = typeof el.className === 'string' && el.className ? '.' + el.className.trim().split(/\s+/).filter((c) => !c.startsWith('svelte-')).join('.') : '';
-      const text = (el.textContent || '').trim().replace(/\s+/g, ' ').slice(0, 40);
-      return `${el.tagName.toLowerCase()}${cls}${text ? ` "${text}"` : ''}`;
-    };
-    const r = (el) => el.getBoundingClientRect();
-    const style = (el) => win.getComputedStyle(el);
-    const shown = (el) => {
-      if (el.getClientRects().length === 0) return false;
-      const b = r(el);
-      if (b.width < 1 || b.height < 1) return false;
-      const s = style(el);
-      return s.visibility !== 'hidden' && s.opacity !== '0';
-    };
-    const outOfFlow = (el) => {
-      const p = style(el).position;
-      return p === 'absolute' || p === 'fixed';
-    };
-    const clips = (v) => v !== 'visible';
-    // Inside an icon, and the column boxes of a table, are no layout of their own.
-    // So is the content of a closed disclosure (the engine may keep its boxes while hiding it).
-    const skipped = (el) => (el.closest('svg') && el.tagName.toLowerCase() !== 'svg') || /^(colgroup|col)$/i.test(el.tagName) ||
-      (el.parentElement && el.parentElement.closest('details:not([open])') && !el.closest('summary'));
-    const inConsole = (el) => !!el.closest('.console .block');
-    const titled = (el, text) => {
-      for (let e = el, n = 0; e && n < 4; e = e.parentElement, n++) {
-        const t = e.getAttribute && e.getAttribute('title');
-        if (t && t.replace(/\s+/g, ' ').includes(text)) return true;
-      }
-      return false;
-    };
-    const ownText = (el) =>
-      [...el.childNodes].filter((n) => n.nodeType === 3).map((n) => n.textContent).join('').trim();
-
-    const all = [...doc.querySelectorAll(root + ' *')].filter((el) => !skipped(el) && !inConsole(el) && shown(el));
-    const visible = new Set(all);
-    for (const el of all) {
-      const b = r(el);
-      const s = style(el);
-      // Floating parts (menus, toasts, dialogs) stay inside the window.
-      if (s.position === 'fixed' || el.matches('[role="menu"], [role="dialog"], [role="alertdialog"]')) {
-        if (b.left < -1 || b.top < -1 || b.right > vw + 1 || b.bottom > vh + 1) faults.push(`${name(el)} leaves the window`);
-      }
-      const parent = el.parentElement;
-      if (parent && !outOfFlow(el) && visible.has(parent)) {
-        const p = r(parent);
-        const ps = style(parent);
-        const ellipsisParent = ps.textOverflow === 'ellipsis';
-        // Code blocks and code editors scroll sideways by design.
-        const scrollsX = ps.overflowX === 'auto' || ps.overflowX === 'scroll';
-        if (!ellipsisParent && !scrollsX && (b.left < p.left - 1 || b.right > p.right + 1)) faults.push(`${name(el)} overflows ${name(parent)} sideways`);
-        // The toast stack lets its oldest toasts go when more arrive than the window holds.
-        const scrollsY = ps.overflowY === 'auto' || ps.overflowY === 'scroll' || parent.classList.contains('stack');
-        if (!scrollsY && (b.top < p.top - 1 || b.bottom > p.bottom + 1)) faults.push(`${name(el)} overflows ${name(parent)} vertically`);
-      }
-      // Text cut off: only with an ellipsis and the whole text in a tooltip.
-      const text = ownText(el);
-      if (text && !/^(input|select|textarea|option)$/i.test(el.tagName)) {
-        const cutX = el.scrollWidth > el.clientWidth + 1;
-        const cutY = clips(s.overflowY) && !(s.overflowY === 'auto' || s.overflowY === 'scroll') && el.scrollHeight > el.clientHeight + 1;
-        if (cutX && !clips(s.overflowX)) faults.push(`${name(el)}: text runs out of its box`);
-        else if ((cutX || cutY) && !titled(el, (el.textContent || '').trim().replace(/\s+/g, ' '))) faults.push(`${name(el)}: text cut without a tooltip`);
-        if (cutX && clips(s.overflowX) && s.textOverflow !== 'ellipsis') faults.push(`${name(el)}: text cut without an ellipsis`);
-      }
-      if (text && BANNED.test(text)) faults.push(`${name(el)}: draws a symbol character instead of an icon`);
-      // Siblings in the flow never overlap.
-      const kids = [...el.children].filter((k) => visible.has(k) && !outOfFlow(k));
-      for (let i = 0; i < kids.length; i++) {
-        const a = r(kids[i]);
-        for (let j = i + 1; j < kids.length; j++) {
-          const c = r(kids[j]);
-          const x = Math.min(a.right, c.right) - Math.max(a.left, c.left);
-          const y = Math.min(a.bottom, c.bottom) - Math.max(a.top, c.top);
-          if (x > 1 && y > 1) faults.push(`${name(kids[i])} overlaps ${name(kids[j])}`);
-        }
-      }
-    }
-    // Button labels sit in the middle of their button; choice boxes are drawn by the page
-    // (the engine's own widget is light on the dark page).
-    for (const el of all) {
-      const tag = el.tagName.toLowerCase();
-      const drawn = tag === 'select' || (tag === 'input' && /^(range|checkbox|radio|color)$/.test(el.type));
-      if (drawn) {
-        const s = style(el);
-        if ((s.appearance || s.webkitAppearance) !== 'none') faults.push(`${name(el)}${tag === 'input' ? '[' + el.type + ']' : ''}: drawn as the engine's own widget`);
-        continue;
-      }
-      if (tag !== 'button') continue;
-      const texts = [...el.childNodes].filter((n) => n.nodeType === 3 && n.textContent.trim());
-      // A button of a title over a smaller line keeps its title at the top.
-      if (texts.length === 0 || style(el).flexDirection === 'column') continue;
-      const range = doc.createRange();
-      range.selectNodeContents(texts[0]);
-      const t = range.getBoundingClientRect();
-      const b = r(el);
-      const s = style(el);
-      const top = b.top + parseFloat(s.borderTopWidth) + parseFloat(s.paddingTop);
-      const bottom = b.bottom - parseFloat(s.borderBottomWidth) - parseFloat(s.paddingBottom);
-      const off = (t.top + t.bottom) / 2 - (top + bottom) / 2;
-      if (t.height > 0 && t.height < bottom - top + 2 && Math.abs(off) > 1.5) faults.push(`${name(el)}: label ${off.toFixed(1)} px off the middle`);
-    }
-    // The console takes exactly the room below the tabs and, while it follows the game, shows
-    // the newest line.
-    const panel = doc.querySelector('.console');
-    if (panel && shown(panel)) {
-      const page = panel.parentElement;
-      const bottom = r(page).bottom - parseFloat(style(page).paddingBottom);
-      if (Math.abs(r(panel).bottom - bottom) > 2) faults.push(`the console ends ${(bottom - r(panel).bottom).toFixed(0)} px above the page's end`);
-      if (panel.hasAttribute('data-follow') && panel.scrollTop + panel.clientHeight < panel.scrollHeight - 2) faults.push('the console does not show its newest line');
-    }
-    // An open dialog holds the keyboard: the focus is inside the newest one.
-    const open = [...doc.querySelectorAll('[role="dialog"], [role="alertdialog"]')].filter(shown);
-    const top = open[open.length - 1];
-    if (top && !top.contains(doc.activeElement)) faults.push(`the focus is outside the open dialog ${name(top)} (on ${name(doc.activeElement || doc.body)})`);
-    const content = doc.querySelector('.content');
-    if (content && content.scrollWidth > content.clientWidth + 1) faults.push('the content area scrolls sideways');
-    // Toasts never cover a dialog's buttons.
-    const toastBoxes = [...doc.querySelectorAll('.toast')].filter(shown).map(r);
-    for (const dialog of doc.querySelectorAll('[role="dialog"], [role="alertdialog"]')) {
-      for (const btn of dialog.querySelectorAll('button')) {
-        if (!shown(btn)) continue;
-        const b = r(btn);
-        if (toastBoxes.some((t) => t.left < b.right && t.right > b.left && t.top < b.bottom && t.bottom > b.top)) {
-          faults.push(`a toast covers the dialog button ${name(btn)}`);
-        }
-      }
-    }
-    for (const t of doc.querySelectorAll('.toast')) {
-      if (/not found/i.test(t.textContent || '')) faults.push(`toast: ${t.textContent}`);
-    }
-    return faults;
   }
 }

@@ -43,8 +43,12 @@ export function createStudio(): Studio {
     listen: listenPayloads,
     environment: studioEnvironment,
   });
-  // A change made in the last frame before the page goes away is still written.
+  // A change not yet written (writes wait for a pause in the changes) is still written when
+  // the page goes away or out of sight.
   globalThis.addEventListener?.('pagehide', () => store.persister.flush());
+  globalThis.document?.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') store.persister.flush();
+  });
   return { store, runner };
 }
 

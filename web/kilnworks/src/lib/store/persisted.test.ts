@@ -1,7 +1,17 @@
 import { describe, expect, it, vi } from 'vitest';
 import { newProject } from '../project/defaults';
 import { FakeStorage } from './fake-storage';
-import { loadState, Persister, QUOTA_WARNING, serialiseState, SET_ASIDE_KEY, STORAGE_KEY, initialState } from './persisted';
+import {
+  loadState,
+  Persister,
+  QUOTA_WARNING,
+  serialiseState,
+  SET_ASIDE_KEY,
+  STORAGE_KEY,
+  initialState,
+  WRITE_LATEST_MS,
+  WRITE_PAUSE_MS,
+} from './persisted';
 import { DEFAULT_SETTINGS } from './settings';
 
 const stored = (state: unknown) => new FakeStorage({ [STORAGE_KEY]: JSON.stringify({ state, version: 0 }) });
@@ -135,6 +145,36 @@ describe('writing the state', () => {
     expect(frames).toHaveLength(1);
     frames[0]();
     expect(s.writes).toEqual([STORAGE_KEY]);
+  });
+
+  it('by default writes once the changes pause, and at the latest a second after a burst began', () => {
+    vi.useFakeTimers();
+    try {
+      const s = new FakeStorage();
+      const p = new Persister(s, () => initialState());
+      // Typing at ten keys a second: one write a second, not one per key.
+      for (let i = 0; i < 25; i++) {
+        p.request();
+        vi.advanceTimersByTime(100);
+      }
+      expect(s.writes).toHaveLength(2);
+      vi.advanceTimersByTime(WRITE_PAUSE_MS);
+      expect(s.writes).toHaveLength(3);
+      // One change alone is written after the pause.
+      p.request();
+      vi.advanceTimersByTime(WRITE_PAUSE_MS - 1);
+      expect(s.writes).toHaveLength(3);
+      vi.advanceTimersByTime(1);
+      expect(s.writes).toHaveLength(4);
+      // A change waiting when the page goes away is written at once.
+      p.request();
+      p.flush();
+      expect(s.writes).toHaveLength(5);
+      vi.advanceTimersByTime(WRITE_LATEST_MS);
+      expect(s.writes).toHaveLength(5);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('on a full storage warns once, keeps what was stored and writes again once there is room', () => {

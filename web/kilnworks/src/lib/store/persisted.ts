@@ -232,32 +232,44 @@ export const QUOTA_WARNING =
 export const QUOTA_RECOVERED = 'Die Änderungen werden wieder gespeichert.';
 
 export interface PersisterOptions {
-  /** Runs the write once per animation frame at most. */
+  /** Runs the write of a burst of changes (by default once the changes pause). */
   schedule?: (run: () => void) => void;
   onWarning?: (text: string, error: unknown) => void;
   onRecovered?: (text: string) => void;
 }
 
-function nextFrame(run: () => void): void {
-  // A hidden frame gets no animation frames; the timer makes sure the change still lands.
-  let done = false;
-  const once = () => {
-    if (done) return;
-    done = true;
-    run();
+/** A burst of changes is written once they pause this long... */
+export const WRITE_PAUSE_MS = 250;
+/** ...and at the latest this long after its first change, while typing goes on. */
+export const WRITE_LATEST_MS = 1000;
+
+/**
+ * Runs `run` once no change came for `WRITE_PAUSE_MS`, or `WRITE_LATEST_MS` after the burst
+ * began. Writing the whole state (all projects, their pictures as data addresses) costs tens of
+ * milliseconds in the app window; written at every key press it made the page fall behind the
+ * keyboard, and the window then delivered a click before the keys still waiting, so the rest of
+ * what was typed went to the clicked control. A timer also fires in a hidden frame.
+ */
+export function afterPause(run: () => void, lastChange: () => number, now: () => number = Date.now): void {
+  const first = now();
+  const check = () => {
+    const t = now();
+    const quiet = t - lastChange();
+    if (quiet >= WRITE_PAUSE_MS || t - first >= WRITE_LATEST_MS) return run();
+    setTimeout(check, Math.min(WRITE_PAUSE_MS - quiet, WRITE_LATEST_MS - (t - first)));
   };
-  if (typeof requestAnimationFrame === 'function') requestAnimationFrame(once);
-  setTimeout(once, 250);
+  setTimeout(check, WRITE_PAUSE_MS);
 }
 
 /**
- * Writes the state after changes, coalesced: however many changes a frame brings, one write.
+ * Writes the state after changes, coalesced: however many changes a burst brings, one write.
  * A refused write (storage full) leaves the stored text as it was and the state in memory
  * untouched; the user is warned once until a write succeeds again.
  */
 export class Persister {
   private pending = false;
   private failing = false;
+  private lastChange = 0;
   writes = 0;
 
   constructor(
@@ -267,9 +279,12 @@ export class Persister {
   ) {}
 
   request(): void {
+    this.lastChange = Date.now();
     if (this.pending) return;
     this.pending = true;
-    (this.options.schedule ?? nextFrame)(() => this.flush());
+    const run = () => this.flush();
+    if (this.options.schedule) this.options.schedule(run);
+    else afterPause(run, () => this.lastChange);
   }
 
   /** Writes now when a change is waiting (also used when the page goes away). */

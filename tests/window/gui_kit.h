@@ -1,0 +1,145 @@
+// What the window tests under Xvfb share: running the test build of the program (quorlauncher-test)
+// on a fresh X server with a script in its page, the report it prints, and the page-side
+// helpers the scripts start with.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "base/json.h"
+#include "kit/temp_home.h"
+
+namespace guitest {
+
+namespace testkit = quor::testkit;
+
+namespace fs = std::filesystem;
+using quor::Json;
+
+inline bool on_path(const std::string& prog) {
+  const char* path = std::getenv("PATH");
+  std::stringstream ss(path ? path : "");
+  std::string dir;
+  while (std::getline(ss, dir, ':'))
+    if (!dir.empty() && ::access((fs::path(dir) / prog).c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+struct Report {
+  std::map<std::string, Json> items;
+  std::string raw;
+  int status = -1;
+  const Json& operator[](const std::string& k) const {
+    static const Json none;
+    auto it = items.find(k);
+    return it == items.end() ? none : it->second;
+  }
+};
+
+// Runs the program once in a fresh X server (with a window manager when one is there).
+inline Report run_window(const fs::path& home, const std::string& script, std::map<std::string, std::string> env) {
+  fs::path script_file = home.parent_path() / (home.filename().string() + "-script.js");
+  testkit::spit(script_file, script);
+  env["HOME"] = home.string();
+  env["QUOR_TEST_SCRIPT"] = script_file.string();
+  std::string cmd =
+      "xvfb-run -a -s '-screen 0 1920x1080x24' sh -c '"
+      "command -v openbox >/dev/null && { openbox >/dev/null 2>&1 & sleep 0.3; }; "
+      "exec env";
+  for (auto& [k, v] : env) cmd += " " + k + "=\"" + v + "\"";
+  cmd += " \"" + std::string(QUOR_HARNESS) + "\"' 2>&1";
+  Report r;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.raw.append(buf, n);
+  r.status = ::pclose(p);
+  std::stringstream lines(r.raw);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("QUOR_TEST ", 0) != 0) continue;
+    Json j = Json::parse(line.substr(10));
+    for (auto& [k, v] : j.items()) r.items[k] = v;
+  }
+  return r;
+}
+
+class WindowUnderXvfb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    home_ = tmp_.path() / "home";
+    fs::create_directories(home_);
+    icons_ = tmp_.path() / "tmp";
+    fs::create_directories(icons_);
+  }
+  Report run(const std::string& script, std::map<std::string, std::string> env = {}) {
+    env["TMPDIR"] = icons_.string();
+    Report r = run_window(home_, script, env);
+    EXPECT_EQ(r.status, 0) << r.raw;
+    EXPECT_TRUE(r["script_error"].is_null()) << r.raw;
+    EXPECT_TRUE(r["timeout"].is_null()) << r.raw;
+    return r;
+  }
+  testkit::TempDir tmp_;
+  fs::path home_, icons_;
+};
+
+// A blank or grey frame has one or two colours; the page's frame has text, buttons and its
+// dark background. ImageMagick reads the frame: "<distinct colours> <mean brightness>".
+inline void expect_painted(const fs::path& shot) {
+  if (!on_path("identify")) GTEST_SKIP() << "ImageMagick (identify) is not installed";
+  const std::string cmd = "identify -format '%k %[fx:mean]' '" + shot.string() + "' 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buf[256] = {};
+  const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
+  ::pclose(p);
+  std::istringstream in(std::string(buf, n));
+  long colours = 0;
+  double mean = -1;
+  in >> colours >> mean;
+  EXPECT_GE(colours, 16) << "the frame looks blank: " << buf;
+  EXPECT_GE(mean, 0.0) << buf;
+  EXPECT_LT(mean, 0.35) << "the frame is not the page's dark background: " << buf;
+}
+
+inline constexpr const char* kPost = "const post = (m) => window.webkit.messageHandlers.quor.postMessage(m);\n";
+
+// Opens the launcher's Mod Creator view (signing in offline first when needed) and answers
+// the studio's frame: `studio()` gives {win, doc}; `until` waits for a condition.
+inline constexpr const char* kStudio = R"JS(
+const until = async (what, test) => {
+  for (let i = 0; i < 300; i++) { const v = test(); if (v) return v; await new Promise(r => setTimeout(r, 50)); }
+  const f = document.querySelector('iframe');
+  let inner = '';
+  try { inner = f ? f.src + ' | ' + (f.contentDocument ? f.contentDocument.documentElement.outerHTML.slice(0, 400) : 'no document') : ''; } catch (e) { inner = String(e); }
+  throw new Error('timed out waiting for ' + what + ' on: ' + document.body.innerText.slice(0, 300) + ' frame: ' + inner);
+};
+const byText = (root, sel, text) => [...root.querySelectorAll(sel)].find(e => e.textContent.trim() === text);
+const studio = async () => {
+  const home = () => [...document.querySelectorAll('h1, h2')].find(e => e.textContent.includes('Your profiles'));
+  const start = await until('first screen', () => home() || byText(document, 'button', 'Play offline'));
+  if (!home()) {
+    start.click();
+    const input = await until('name field', () => document.querySelector('input[type=text]'));
+    input.value = 'Alex';
+    input.dispatchEvent(new Event('input', {bubbles: true}));
+    (await until('submit', () => byText(document, 'button', "Let's go"))).click();
+    await until('home view', home);
+  }
+  (await until('nav entry', () => [...document.querySelectorAll('nav .entry')].find(e => e.textContent.includes('Mod Creator')))).click();
+  const frame = await until('studio frame', () => document.querySelector('iframe[title="Kilnworks"]'));
+  const doc = await until('studio page', () => frame.contentDocument?.querySelector('#root .page') && frame.contentDocument);
+  return {win: frame.contentWindow, doc};
+};
+)JS";
+
+}  // namespace guitest
