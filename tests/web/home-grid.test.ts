@@ -108,16 +108,16 @@ describe('profile grid and editor', () => {
     );
     await page.getByRole('button', { name: '+ New profile' }).click();
     const dialog = page.getByRole('dialog');
-    await dialog.getByRole('button', { name: '⬇ From server' }).click();
+    await dialog.getByRole('button', { name: 'From server' }).click();
     await expectToast(page, 'Enter a server address first.');
     expect(core.callsOf('resolve_server')).toHaveLength(0);
 
     await dialog.getByLabel('Server address (host:port)').fill('  nowhere.example ');
-    await dialog.getByRole('button', { name: '⬇ From server' }).click();
+    await dialog.getByRole('button', { name: 'From server' }).click();
     await expectToast(page, 'No server manifest found: No server manifest found');
 
     await dialog.getByLabel('Server address (host:port)').fill('play.example');
-    await dialog.getByRole('button', { name: '⬇ From server' }).click();
+    await dialog.getByRole('button', { name: 'From server' }).click();
     await expectToast(page, 'Server detected: MC 24w14a · NeoForge. Auto-sync enabled.');
     expect(await dialog.getByLabel('Show snapshots').isChecked()).toBe(true);
     expect(await dialog.locator('select').first().inputValue()).toBe('neoforge');

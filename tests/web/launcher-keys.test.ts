@@ -95,7 +95,8 @@ const CASES: Case[] = [
       await page.locator('.sidebar .box').click();
       await page.locator('[role="menu"] .add').focus();
       await page.keyboard.press('Enter');
-      return '[role="menu"] .add';
+      // The menu gave way to the dialog: focus goes back to the account box.
+      return '.sidebar .box';
     },
   },
 ];

@@ -113,7 +113,7 @@ describe('mod browser', () => {
       });
     });
     await page.getByPlaceholder('e.g. sodium, JEI, create …').fill('typed');
-    await page.getByRole('button', { name: '⚡ Perf pack' }).click();
+    await page.getByRole('button', { name: 'Perf pack' }).click();
     expect(await page.getByPlaceholder('e.g. sodium, JEI, create …').inputValue()).toBe('');
     await bar(page).getByText('Installing ferrite-core … (3/7)').waitFor();
     expect(await bar(page).textContent()).toContain('29%');
@@ -121,7 +121,7 @@ describe('mod browser', () => {
     await page.locator('nav.sidebar').getByRole('button', { name: 'Home' }).click();
     await page.locator('nav.sidebar').getByRole('button', { name: 'Mods' }).click();
     await bar(page).getByText('Installing ferrite-core … (3/7)').waitFor();
-    expect(await page.getByRole('button', { name: '⚡ Perf pack' }).isDisabled()).toBe(true);
+    expect(await page.getByRole('button', { name: 'Perf pack' }).isDisabled()).toBe(true);
 
     third.resolve('ferrite.jar');
     await bar(page).getByText('Performance pack done (5/7)').waitFor();
@@ -141,7 +141,7 @@ describe('mod browser', () => {
     await page.getByPlaceholder('e.g. sodium, JEI, create …').fill('x');
     await page.getByRole('button', { name: 'Search', exact: true }).click();
     await expectToast(page, 'Create a profile first.');
-    await page.getByRole('button', { name: '⚡ Perf pack' }).click();
+    await page.getByRole('button', { name: 'Perf pack' }).click();
     expect(await page.getByPlaceholder('e.g. sodium, JEI, create …').inputValue()).toBe('');
     expect(core.callsOf('modrinth_search')).toEqual([]);
     expect(core.callsOf('modrinth_install')).toEqual([]);

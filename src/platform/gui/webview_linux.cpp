@@ -601,11 +601,12 @@ void show_file_dialog(WebWindow* parent, const FileDialogSpec& spec, std::functi
   if (!spec.default_path.empty()) {
     std::filesystem::path p(spec.default_path);
     std::error_code ec;
+    // Only a whole path names a folder: a relative one would be read from the working folder.
     if (spec.save) {
-      if (p.has_parent_path() && std::filesystem::is_directory(p.parent_path(), ec))
+      if (p.is_absolute() && std::filesystem::is_directory(p.parent_path(), ec))
         placed = gtk_file_chooser_set_current_folder(chooser, p.parent_path().c_str());
       gtk_file_chooser_set_current_name(chooser, p.filename().c_str());
-    } else if (std::filesystem::is_directory(p, ec)) {
+    } else if (p.is_absolute() && std::filesystem::is_directory(p, ec)) {
       placed = gtk_file_chooser_set_current_folder(chooser, p.c_str());
     }
   }
