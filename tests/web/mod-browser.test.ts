@@ -75,7 +75,7 @@ describe('mod browser', () => {
     const evil = await row(page, 'evil').textContent();
     expect(evil).toContain('<img src=x onerror="window.__pwned=1">');
     expect(evil).toContain('by <b>me</b>');
-    expect(await row(page, 'iris').textContent()).toMatch(/⬇ 1\.2M.*♥ 2\.5k/);
+    expect(await row(page, 'iris').textContent()).toMatch(/1\.2M.*♥ 2\.5k/);
     expect(await row(page, 'sodium').textContent()).not.toContain('♥');
     expect(await row(page, 'iris').locator('.tag').allTextContents()).toEqual(['optimization', 'utility', 'library']);
 

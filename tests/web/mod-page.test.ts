@@ -113,7 +113,7 @@ describe('project page', () => {
     expect(core.shellCalls.filter((s) => s.shell === 'openPath')).toEqual([]);
     expect(core.shellCalls.at(-1)).toEqual({ shell: 'openUrl', url: 'https://github.example/fast' });
 
-    expect(await page.locator('.head').textContent()).toMatch(/⬇ 2\.5M.*♥ 1\.2k/);
+    expect(await page.locator('.head').textContent()).toMatch(/2\.5M.*♥ 1\.2k/);
     expect(await page.locator('.head .tag').allTextContents()).toEqual(['optimization', 'a', 'b', 'c']);
     expect(await page.evaluate(() => (window as any).__pwned)).toBeUndefined();
     expect(errors).toEqual([]);

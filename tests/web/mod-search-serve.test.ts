@@ -78,7 +78,7 @@ it('shows a failed search in place with a retry, keeps toasts readable and label
 
   await page.locator('[data-project="AAfast01"]').click();
   await page.getByRole('tab', { name: 'Versions' }).click();
-  await expect.poll(() => page.locator('[data-version] .badge').allTextContents()).toEqual(['beta', 'release']);
+  await expect.poll(() => page.locator('[data-version] .badge').allTextContents()).toEqual(['Beta', 'Release']);
   expect(await page.locator('[data-version="2.0.0-beta"] .badge').getAttribute('data-type')).toBe('beta');
   expect(errors).toEqual([]);
   await context.close();

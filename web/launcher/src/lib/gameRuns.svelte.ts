@@ -9,7 +9,7 @@
 // belong to the profile launched last, or to the shown profile when the core reports it
 // running (a game started before the page was loaded).
 
-import { attempt, FAILED, listen, toast } from '@quor/shared';
+import { attempt, FAILED, listen, toast, toasts } from '@quor/shared';
 import { api } from './api';
 import { CONSOLE_CAP, ConsoleBuffer, toStream, type Stream } from './console';
 import { t } from './i18n';
@@ -48,6 +48,8 @@ export class GameRun {
   stopped = $state(false);
   /** How long the stopped game ran, once its exit is reported. */
   ranSeconds = $state<number | null>(null);
+  /** Stopped through this page, its exit not reported yet: that exit still belongs here. */
+  awaitingExit = false;
   consoleHasError = $state(false);
   /** The console follows new lines; kept while the player looks at the other tab. */
   autoScroll = $state(true);
@@ -69,6 +71,7 @@ export class GameRun {
   // moment later (the timer) unless the game ended first.
   private startedAt = 0;
   private startedTimer: ReturnType<typeof setTimeout> | null = null;
+  private startedToast: number | null = null;
   private startedName = '';
 
   constructor(
@@ -86,7 +89,8 @@ export class GameRun {
 
   exited(code: number | null, info: ExitInfo = {}): void {
     this.running = false;
-    this.cancelStartedToast();
+    this.awaitingExit = false;
+    this.cancelStartedTimer();
     if (info.stopped) {
       // Killed, so there is no exit code to show: the console says what really happened.
       this.stopped = true;
@@ -95,6 +99,7 @@ export class GameRun {
       const time = this.ranSeconds === null ? null : runTimeText(this.ranSeconds);
       this.buffer.append(time ? t('detail.stoppedAfter', { time }) : t('detail.stoppedViaLauncher'), 'stdout');
       this.startedAt = 0;
+      this.startedToast = null;
       return;
     }
     this.exitCode = code;
@@ -102,6 +107,7 @@ export class GameRun {
     const early = this.startedAt > 0 && Date.now() - this.startedAt < EARLY_EXIT_MS;
     this.startedAt = 0;
     if (early && code !== null && code !== 0) this.crashedAtStart(code);
+    this.startedToast = null;
   }
 
   /** The launch reached the stage that creates the process: a new run begins. */
@@ -122,14 +128,14 @@ export class GameRun {
       return;
     }
     this.startedAt = Date.now();
-    this.cancelStartedToast();
+    this.cancelStartedTimer();
     this.startedTimer = setTimeout(() => {
       this.startedTimer = null;
-      toast(t('toast.launched', { name }), 'success');
+      this.startedToast = toast(t('toast.launched', { name }), 'success');
     }, STARTED_TOAST_DELAY_MS);
   }
 
-  private cancelStartedToast(): void {
+  private cancelStartedTimer(): void {
     if (this.startedTimer !== null) clearTimeout(this.startedTimer);
     this.startedTimer = null;
   }
@@ -137,7 +143,10 @@ export class GameRun {
   // No "started" news for a game that is already gone: the player reads why, and the console
   // that shows the game's last words comes up.
   private crashedAtStart(code: number): void {
-    this.cancelStartedToast();
+    // A game slower to die than the toast's wait takes its news along.
+    if (this.startedToast !== null) toasts.dismiss(this.startedToast);
+    this.startedToast = null;
+    this.cancelStartedTimer();
     this.crash = t('launch.crashedAtStart', { code });
     toast(t('toast.crashedAtStart', { name: this.startedName, code }), 'error');
     this.consoleWanted++;
@@ -163,8 +172,9 @@ export class GameRun {
     this.running = false;
     this.exitCode = null;
     this.stopped = true;
+    this.awaitingExit = true;
     this.startedAt = 0;
-    this.cancelStartedToast();
+    this.cancelStartedTimer();
     toast(t('toast.instanceStopped'), 'info');
   }
 
@@ -323,7 +333,7 @@ export class GameRuns {
   private fallbackOwner(): string | null {
     if (this.launchedId) return this.launchedId;
     const shown = this.shownId ? this.runs.get(this.shownId) : undefined;
-    return shown?.running ? shown.profileId : null;
+    return shown?.running || shown?.awaitingExit ? shown.profileId : null;
   }
 
   private park(pid: number): Parked {

@@ -145,6 +145,10 @@ describe('game events', () => {
     emit('minecraft://exit', { code: 1, pid: 20, seconds: 0, stopped: false });
     vi.advanceTimersByTime(STARTED_TOAST_DELAY_MS * 2);
     expect(successes()).toEqual(['Alpha started.']);
+
+    // One slower to die takes its news along when it goes.
+    emit('minecraft://exit', { code: 1, pid: 10, seconds: 3, stopped: false });
+    expect(successes()).toEqual([]);
   });
 
   it('a game the player stopped says so, with how long it ran, and late output does not revive it', async () => {

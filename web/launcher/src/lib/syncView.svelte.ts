@@ -16,9 +16,15 @@ export interface PreviewFailure {
   core: string;
 }
 
+function runningAddress(profileId: string | undefined): string | undefined {
+  const s = profileId ? serverSyncs.view(profileId) : null;
+  return s?.running ? s.address : undefined;
+}
+
 export class SyncViewState {
   profileId = $state(profiles.list[0]?.id ?? '');
-  input = $state(profiles.list[0]?.sync_url ?? '');
+  // A sync still running since the view was left comes back with the address it runs for.
+  input = $state(runningAddress(profiles.list[0]?.id) ?? profiles.list[0]?.sync_url ?? '');
   manifest = $state.raw<ServerManifest | null>(null);
   /** The address the shown manifest was found at. */
   manifestUrl = $state('');
