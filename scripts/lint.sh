@@ -15,9 +15,10 @@
 #         live in TIDY_CACHE, default BUILD_DIR/lint-tidy-cache), so a rerun costs little more
 #         than running the preprocessor over src/.
 # web:    Prettier over web/shared, web/launcher and web/kilnworks (web/.prettierrc.json; fails on
-#         any file `scripts/lint.sh --fix` would change), then each front end's own type check
+#         any file `scripts/lint.sh --fix` would change), ESLint over the same with its type-aware
+#         rules (web/eslint.config.js; fails on any finding), then each front end's own type check
 #         (`npm run check`: svelte-check with the package's tsconfig.json). The test command runs
-#         the same checks as the web_format and web_*_check entries.
+#         the same checks as the web_format, web_lint and web_*_check entries.
 # JOBS (default: number of cores) sets the parallel clang-format and clang-tidy processes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -57,6 +58,7 @@ run_web() {
     rc=1
   else
     (cd web && npm run --silent format:check) || rc=1
+    (cd web && npm run --silent lint) || rc=1
   fi
   for d in web/shared web/launcher web/kilnworks; do
     if [ ! -x "$d/node_modules/.bin/svelte-check" ]; then

@@ -1,15 +1,26 @@
 #include "app/bridge.h"
 #include "app/deferred.h"
 #include "base/coro.h"
+#include "base/failure.h"
 
 #include "base/runtime.h"
 
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace quor::app {
 
-Args::Args(std::string command, const Json* obj) : command_(std::move(command)), obj_(obj) {}
+Args::Args(std::string command, const Json* obj, const Params* params)
+    : command_(std::move(command)), obj_(obj), params_(params) {}
+
+void Args::declared(const char* key, Param::Kind kind) const {
+  if (!params_) return;
+  for (const auto& p : *params_)
+    if (p.key == key && p.kind == kind) return;
+  throw std::logic_error("command `" + command_ + "` reads argument `" + key + "`, which it does not declare so");
+}
 
 void Args::fail(const char* key, const std::string& detail) const {
   throw BindError("invalid args `" + std::string(key) + "` for command `" + command_ + "`: " + detail);
@@ -35,6 +46,7 @@ const Json* Args::optional(const char* key) {
 }
 
 std::string Args::text(const char* key) {
+  declared(key, Param::Kind::Text);
   const Json& v = require(key);
   try {
     return json_as_text(v);
@@ -44,6 +56,7 @@ std::string Args::text(const char* key) {
 }
 
 bool Args::boolean(const char* key) {
+  declared(key, Param::Kind::Flag);
   const Json& v = require(key);
   try {
     return json_as_bool(v);
@@ -53,6 +66,7 @@ bool Args::boolean(const char* key) {
 }
 
 std::optional<uint32_t> Args::opt_u32(const char* key) {
+  declared(key, Param::Kind::OptU32);
   const Json* v = optional(key);
   if (!v) return std::nullopt;
   try {
@@ -63,6 +77,7 @@ std::optional<uint32_t> Args::opt_u32(const char* key) {
 }
 
 std::optional<std::string> Args::opt_text(const char* key) {
+  declared(key, Param::Kind::OptText);
   const Json* v = optional(key);
   if (!v) return std::nullopt;
   try {
@@ -73,6 +88,7 @@ std::optional<std::string> Args::opt_text(const char* key) {
 }
 
 std::vector<std::string> Args::texts(const char* key) {
+  declared(key, Param::Kind::Texts);
   const Json& v = require(key);
   try {
     return json_as_texts(v);
@@ -82,6 +98,7 @@ std::vector<std::string> Args::texts(const char* key) {
 }
 
 std::optional<std::vector<std::string>> Args::opt_texts(const char* key) {
+  declared(key, Param::Kind::OptTexts);
   const Json* v = optional(key);
   if (!v) return std::nullopt;
   try {
@@ -91,16 +108,22 @@ std::optional<std::vector<std::string>> Args::opt_texts(const char* key) {
   }
 }
 
-void Registry::add(std::string name, Mode mode, Body body) { insert(Command{std::move(name), mode, std::move(body), {}}); }
+void Registry::add(std::string name, Mode mode, Params params, Body body) {
+  insert(Command{std::move(name), mode, std::move(params), std::move(body), {}});
+}
 
-void Registry::add_deferred(std::string name, DeferredBody body) {
-  insert(Command{std::move(name), Mode::Deferred, {}, std::move(body)});
+void Registry::add_deferred(std::string name, Params params, DeferredBody body) {
+  insert(Command{std::move(name), Mode::Deferred, std::move(params), {}, std::move(body)});
 }
 
 void Registry::insert(Command c) {
   // Two modules claiming one name is a programming error that would otherwise leave one of
   // the bodies unreachable without a word: the program refuses to start instead.
   if (map_.count(c.name)) throw std::logic_error("command registered twice: " + c.name);
+  for (size_t i = 0; i < c.params.size(); ++i)
+    for (size_t k = 0; k < i; ++k)
+      if (c.params[k].key == c.params[i].key)
+        throw std::logic_error("argument `" + c.params[i].key + "` declared twice by " + c.name);
   auto key = c.name;
   map_.emplace(std::move(key), std::move(c));
 }
@@ -115,6 +138,30 @@ std::vector<std::string> Registry::names() const {
   for (auto& [k, _] : map_) out.push_back(k);
   std::sort(out.begin(), out.end());
   return out;
+}
+
+struct Registry::Shutdown {
+  std::mutex mu;
+  std::vector<ShutdownHook> hooks;
+  bool ran = false;
+};
+
+Registry::Registry() : shutdown_(std::make_shared<Shutdown>()) {}
+
+void Registry::add_shutdown_hook(ShutdownHook hook) {
+  std::lock_guard lk(shutdown_->mu);
+  shutdown_->hooks.push_back(std::move(hook));
+}
+
+void Registry::run_shutdown_hooks() const {
+  std::vector<ShutdownHook> hooks;
+  {
+    std::lock_guard lk(shutdown_->mu);
+    if (std::exchange(shutdown_->ran, true)) return;
+    hooks = shutdown_->hooks;
+  }
+  for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
+    ignore_failure("the program is ending either way; the other modules still get to stop their work", it->run);
 }
 
 std::string command_not_found_text(std::string_view name) { return "Command " + std::string(name) + " not found"; }
@@ -135,7 +182,7 @@ Json failure_answer(const std::exception_ptr& e) {
 void run_body(const Command& cmd, const std::optional<Json>& args, Ctx& ctx, const Dispatcher::Reply& reply) {
   Json result;
   try {
-    Args a(cmd.name, args ? &*args : nullptr);
+    Args a(cmd.name, args ? &*args : nullptr, &cmd.params);
     if (cmd.mode == Mode::Deferred) {
       // The body answers through `reply` when its work ends; only a failure to start answers here.
       cmd.deferred(a, ctx, reply);

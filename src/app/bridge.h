@@ -10,6 +10,7 @@
 
 #include "base/events.h"
 #include "base/json.h"
+#include "base/record_ts.h"
 #include "app/launch_hooks.h"
 #include "app/state.h"
 #include "platform/window.h"
@@ -22,11 +23,47 @@ class BindError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// One argument a command reads: its key, how it is read (the Args method of that name), and
+// its type as the front ends write it. Each command declares its arguments once, when it is
+// registered; the front ends' table of arguments is generated from these declarations
+// (commands_ts) and its body can read no other.
+struct Param {
+  enum class Kind { Text, Flag, OptU32, OptText, Texts, OptTexts, Record };
+  std::string key;
+  Kind kind = Kind::Text;
+  std::string ts_type;      // "string", "number | null", "Partial<Profile>", ...
+  std::string record_name;  // the record type a Record argument names ("Profile"), else empty
+  bool optional() const { return kind == Kind::OptU32 || kind == Kind::OptText || kind == Kind::OptTexts; }
+};
+using Params = std::vector<Param>;
+
+namespace arg {
+inline Param text(const char* key) { return {key, Param::Kind::Text, "string", {}}; }
+inline Param flag(const char* key) { return {key, Param::Kind::Flag, "boolean", {}}; }
+inline Param opt_u32(const char* key) { return {key, Param::Kind::OptU32, "number | null", {}}; }
+inline Param opt_text(const char* key) { return {key, Param::Kind::OptText, "string | null", {}}; }
+inline Param texts(const char* key) { return {key, Param::Kind::Texts, "string[]", {}}; }
+inline Param opt_texts(const char* key) { return {key, Param::Kind::OptTexts, "string[] | null", {}}; }
+// A whole record, read by the record's own reader.
+template <class R>
+Param record(const char* key) {
+  return {key, Param::Kind::Record, ts_record_name<R>(), ts_record_name<R>()};
+}
+// A record whose absent fields take their defaults.
+template <class R>
+Param partial_record(const char* key) {
+  return {key, Param::Kind::Record, "Partial<" + ts_record_name<R>() + ">", ts_record_name<R>()};
+}
+}  // namespace arg
+
 // Reads a command's arguments by key, in the order the command binds them; the first key
-// that fails decides the error ("invalid args `key` for command `name`: ...").
+// that fails decides the error ("invalid args `key` for command `name`: ..."). Reading an
+// argument the command does not declare (or as another kind) is a programming error
+// (std::logic_error).
 class Args {
  public:
-  Args(std::string command, const Json* obj);  // obj == nullptr: the call used a bytes payload
+  // obj == nullptr: the call used a bytes payload. `params` are the command's declarations.
+  Args(std::string command, const Json* obj, const Params* params = nullptr);
 
   std::string text(const char* key);
   bool boolean(const char* key);
@@ -38,6 +75,7 @@ class Args {
   // A record argument read by the record's own reader (which throws JsonError).
   template <class F>
   auto record(const char* key, F&& read) -> decltype(read(std::declval<const Json&>())) {
+    declared(key, Param::Kind::Record);
     const Json& v = require(key);
     try {
       return read(v);
@@ -50,10 +88,12 @@ class Args {
   const std::string& command() const { return command_; }
 
  private:
+  void declared(const char* key, Param::Kind kind) const;
   const Json& require(const char* key);
   const Json* optional(const char* key);
   std::string command_;
   const Json* obj_;
+  const Params* params_;
 };
 
 // What a command body receives besides its arguments: the shared state, the event sink
@@ -79,27 +119,46 @@ using DeferredBody = std::function<void(Args&, Ctx&, Done done)>;
 struct Command {
   std::string name;
   Mode mode;
+  Params params;
   Body body;
   DeferredBody deferred;  // set for Mode::Deferred instead of body
 };
 
-// The commands and launch hooks of every module. A module fills both in its
+// What a module ends when the program ends (the window closed, the headless tool's command
+// answered): whatever it started that must not outlive the launcher. What is not stopped
+// here runs on by design (games, the assistant's tool).
+struct ShutdownHook {
+  std::string name;
+  std::function<void()> run;
+};
+
+// The commands, launch hooks and shutdown hooks of every module. A module fills them in its
 // register_commands(Registry&); copies of a registry share one set of hooks.
 class Registry {
  public:
-  // A name that is already registered is refused (std::logic_error).
-  void add(std::string name, Mode mode, Body body);
-  void add_deferred(std::string name, DeferredBody body);
+  Registry();
+  // A name that is already registered is refused (std::logic_error), and so is an argument
+  // declared twice.
+  void add(std::string name, Mode mode, Params params, Body body);
+  void add_deferred(std::string name, Params params, DeferredBody body);
   const Command* find(std::string_view name) const;
   std::vector<std::string> names() const;  // in byte order
 
   LaunchHooks& launch_hooks() { return *hooks_; }
   std::shared_ptr<const LaunchHooks> launch_hooks_ptr() const { return hooks_; }
 
+  void add_shutdown_hook(ShutdownHook hook);
+  // Runs every shutdown hook once, the last registered first (a module is stopped before the
+  // ones it builds on); later calls do nothing. A hook that fails is passed over and the
+  // others still run.
+  void run_shutdown_hooks() const;
+
  private:
+  struct Shutdown;
   void insert(Command c);  // throws std::logic_error for a name already registered
   std::unordered_map<std::string, Command> map_;
   std::shared_ptr<LaunchHooks> hooks_ = std::make_shared<LaunchHooks>();
+  std::shared_ptr<Shutdown> shutdown_;
 };
 
 // Fills the registry with the commands and hooks of every module (defined in quor_core,

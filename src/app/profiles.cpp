@@ -47,9 +47,9 @@ Loader loader_from_json(const Json& v) {
     throw JsonError(invalid_type(v, "enum Loader"));
   }
   if (auto l = loader_from_name(name)) return *l;
-  std::string expected;
-  for (const auto& info : kLoaders) expected += std::string(expected.empty() ? "" : ", ") + "`" + info.name + "`";
-  throw JsonError("unknown variant `" + name + "`, expected one of " + expected);
+  std::vector<std::string> expected;
+  for (const auto& info : kLoaders) expected.push_back("`" + std::string(info.name) + "`");
+  throw JsonError("unknown variant `" + name + "`, expected one of " + util::join(expected, ", "));
 }
 
 Profile default_profile() { return Profile{}; }
@@ -194,14 +194,9 @@ std::string new_uuid_v4() {
   }
   b[6] = (b[6] & 0x0f) | 0x40;
   b[8] = (b[8] & 0x3f) | 0x80;
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (int k = 0; k < 16; ++k) {
-    if (k == 4 || k == 6 || k == 8 || k == 10) out.push_back('-');
-    out.push_back(hex[b[k] >> 4]);
-    out.push_back(hex[b[k] & 15]);
-  }
-  return out;
+  const std::string hex = util::hex_encode(std::string_view(reinterpret_cast<const char*>(b), sizeof b));
+  return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
+         hex.substr(20, 12);
 }
 
 std::string format_rfc3339(int64_t secs, uint32_t nanos) {

@@ -120,12 +120,11 @@ std::string offline_uuid(const std::string& name) {
   std::string input(reinterpret_cast<const char*>(kOidNamespace), 16);
   input += "OfflinePlayer:";
   input += name;
-  std::string hex = util::md5_hex(input);
-  auto nibble = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
-  auto hexd = [](int v) { return "0123456789abcdef"[v & 15]; };
-  // byte 6 high nibble -> 3 (version); byte 8 top two bits -> 10 (variant)
-  hex[12] = '3';
-  hex[16] = hexd((nibble(hex[16]) & 0x3) | 0x8);
+  std::string bytes = *util::hex_decode(util::md5_hex(input));
+  // Name-based version 3 in byte 6's high nibble; the variant 10 in byte 8's top two bits.
+  bytes[6] = static_cast<char>((bytes[6] & 0x0f) | 0x30);
+  bytes[8] = static_cast<char>((bytes[8] & 0x3f) | 0x80);
+  const std::string hex = util::hex_encode(bytes);
   return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
          hex.substr(20, 12);
 }

@@ -468,4 +468,26 @@ std::vector<std::string> json_as_texts(const Json& v) {
   return out;
 }
 
+const Json* find_member(const Json& obj, std::string_view key) {
+  if (!obj.is_object()) return nullptr;
+  auto it = obj.find(key);
+  return it == obj.end() ? nullptr : &*it;
+}
+
+const Json& member_or_null(const Json& obj, std::string_view key) {
+  static const Json null_value;
+  const Json* v = find_member(obj, key);
+  return v ? *v : null_value;
+}
+
+const std::string* find_text(const Json& obj, std::string_view key) {
+  const Json* v = find_member(obj, key);
+  return v && v->is_string() ? &v->get_ref<const std::string&>() : nullptr;
+}
+
+std::string text_or(const Json& obj, std::string_view key, std::string_view def) {
+  const std::string* t = find_text(obj, key);
+  return t ? *t : std::string(def);
+}
+
 }  // namespace quor

@@ -60,4 +60,15 @@ int64_t json_as_i64(const Json& v);
 double json_as_f64(const Json& v);
 std::vector<std::string> json_as_texts(const Json& v);
 
+// Tolerant reads of outside documents (a mod's metadata, a service's answer, a studio
+// document), where a value of the wrong type counts as not given.
+// The member `key` of `obj`; none when `obj` is no object or has no such member.
+const Json* find_member(const Json& obj, std::string_view key);
+// The same as a value: JSON null when there is none.
+const Json& member_or_null(const Json& obj, std::string_view key);
+// The text at `key`; none when the member is missing or not a text.
+const std::string* find_text(const Json& obj, std::string_view key);
+// The text at `key`, or `def` when the member is missing or not a text.
+std::string text_or(const Json& obj, std::string_view key, std::string_view def = {});
+
 }  // namespace quor

@@ -22,20 +22,24 @@ asio::awaitable<Json> install_answer(std::string profile, std::string project, s
 }  // namespace
 
 void register_commands(app::Registry& r) {
-  r.add_deferred("curseforge_search", [](app::Args& a, app::Ctx&, app::Done done) {
-    auto query = a.text("query");
-    auto loader = a.text("loader");
-    auto version = a.text("gameVersion");
-    app::answer_with(search_answer(query, loader, version), std::move(done));
-  });
+  r.add_deferred("curseforge_search", {app::arg::text("query"), app::arg::text("loader"), app::arg::text("gameVersion")},
+                 [](app::Args& a, app::Ctx&, app::Done done) {
+                   auto query = a.text("query");
+                   auto loader = a.text("loader");
+                   auto version = a.text("gameVersion");
+                   app::answer_with(search_answer(query, loader, version), std::move(done));
+                 });
 
-  r.add_deferred("curseforge_install", [](app::Args& a, app::Ctx&, app::Done done) {
-    auto profile = a.text("profileId");
-    auto project = a.text("projectId");
-    auto loader = a.text("loader");
-    auto version = a.text("gameVersion");
-    app::answer_with(install_answer(profile, project, loader, version), std::move(done));
-  });
+  r.add_deferred("curseforge_install",
+                 {app::arg::text("profileId"), app::arg::text("projectId"), app::arg::text("loader"),
+                  app::arg::text("gameVersion")},
+                 [](app::Args& a, app::Ctx&, app::Done done) {
+                   auto profile = a.text("profileId");
+                   auto project = a.text("projectId");
+                   auto loader = a.text("loader");
+                   auto version = a.text("gameVersion");
+                   app::answer_with(install_answer(profile, project, loader, version), std::move(done));
+                 });
 }
 
 }  // namespace quor::curseforge

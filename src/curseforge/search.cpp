@@ -5,6 +5,7 @@
 
 #include "base/coro.h"
 #include "base/error.h"
+#include "util/text.h"
 
 namespace quor::curseforge {
 
@@ -41,12 +42,12 @@ asio::awaitable<modrinth::SearchResponse> text_search(std::string key, std::stri
 std::optional<std::string> project_number(std::string_view query) {
   std::string_view best;
   for (size_t i = 0; i < query.size();) {
-    if (query[i] < '0' || query[i] > '9') {
+    if (!util::is_ascii_digit(query[i])) {
       ++i;
       continue;
     }
     size_t j = i;
-    while (j < query.size() && query[j] >= '0' && query[j] <= '9') ++j;
+    while (j < query.size() && util::is_ascii_digit(query[j])) ++j;
     if (j - i > best.size()) best = query.substr(i, j - i);
     i = j;
   }

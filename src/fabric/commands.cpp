@@ -6,9 +6,9 @@
 namespace quor::fabric {
 
 void register_commands(app::Registry& r) {
-  r.add("list_fabric_loaders", app::Mode::Async,
+  r.add("list_fabric_loaders", app::Mode::Async, {app::arg::text("mc")},
         [](app::Args& a, app::Ctx&) -> Json { return list_fabric_loaders(a.text("mc")); });
-  r.add("list_fabric_game_versions", app::Mode::Async,
+  r.add("list_fabric_game_versions", app::Mode::Async, {},
         [](app::Args&, app::Ctx&) -> Json { return list_fabric_game_versions(); });
 
   auto resolve = [](const app::Profile& p, base::EventSink&) -> Json {

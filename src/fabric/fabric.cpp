@@ -15,8 +15,8 @@ const char* kMetaBase = "https://meta.fabricmc.net/v2";
 Json loader_list(const std::string& mc) { return launch::parse_document(util::http_get_bytes(loader_list_url(mc))); }
 
 const std::string* loader_version_of(const Json& entry) {
-  const Json* loader = launch::member(entry, "loader");
-  return loader ? launch::text_member(*loader, "version") : nullptr;
+  const Json* loader = find_member(entry, "loader");
+  return loader ? find_text(*loader, "version") : nullptr;
 }
 
 }  // namespace

@@ -7,11 +7,11 @@ namespace quor::fabric {
 namespace {
 
 void append_list(Json& merged, const Json& child_args, const char* name) {
-  const Json* add = launch::member(child_args, name);
+  const Json* add = find_member(child_args, name);
   if (!add || !add->is_array()) return;
   Json& args = merged["arguments"];
   Json combined = Json::array();
-  if (const Json* have = launch::member(args, name); have && have->is_array()) combined = *have;
+  if (const Json* have = find_member(args, name); have && have->is_array()) combined = *have;
   for (const auto& e : *add) combined.push_back(e);
   args[name] = std::move(combined);
 }
@@ -24,18 +24,18 @@ launch::VersionJson merge_version_json(launch::VersionJson parent, launch::Versi
 
   if (auto it = child.find("mainClass"); it != child.end()) merged["mainClass"] = *it;
 
-  const Json* child_libs = launch::member(child, "libraries");
-  const Json* parent_libs = launch::member(merged, "libraries");
+  const Json* child_libs = find_member(child, "libraries");
+  const Json* parent_libs = find_member(merged, "libraries");
   if (child_libs && child_libs->is_array() && parent_libs && parent_libs->is_array()) {
     Json libs = *child_libs;
     for (const auto& l : *parent_libs) libs.push_back(l);
     merged["libraries"] = std::move(libs);
   }
 
-  if (const Json* child_args = launch::member(child, "arguments"); child_args && child_args->is_object()) {
+  if (const Json* child_args = find_member(child, "arguments"); child_args && child_args->is_object()) {
     const bool adds = [&] {
       for (const char* n : {"game", "jvm"})
-        if (const Json* a = launch::member(*child_args, n); a && a->is_array()) return true;
+        if (const Json* a = find_member(*child_args, n); a && a->is_array()) return true;
       return false;
     }();
     // An `arguments` value that is no object (never seen from Mojang) gives way to the

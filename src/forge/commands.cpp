@@ -10,7 +10,7 @@
 namespace quor::forge {
 
 void register_commands(app::Registry& r) {
-  r.add("list_forge_game_versions", app::Mode::Async, [](app::Args& a, app::Ctx&) -> Json {
+  r.add("list_forge_game_versions", app::Mode::Async, {app::arg::text("loader")}, [](app::Args& a, app::Ctx&) -> Json {
     const std::string loader = a.text("loader");
     if (loader == "forge") return list_game_versions(Kind::Forge);
     if (loader == "neoforge") return list_game_versions(Kind::NeoForge);
@@ -29,6 +29,8 @@ void register_commands(app::Registry& r) {
   };
   r.launch_hooks().set_version_resolver(app::Loader::Forge, resolve);
   r.launch_hooks().set_version_resolver(app::Loader::NeoForge, resolve);
+  // A loader installer still writing into the data folder ends with the launcher.
+  r.add_shutdown_hook({"loader installers", stop_installers});
 }
 
 }  // namespace quor::forge

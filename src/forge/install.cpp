@@ -1,8 +1,6 @@
 #include "forge/install.h"
 
-#include <cctype>
 #include <mutex>
-#include <set>
 
 #include "base/error.h"
 #include "base/failure.h"
@@ -12,6 +10,7 @@
 #include "fabric/merge.h"
 #include "launch/common.h"
 #include "platform/file_lock.h"
+#include "platform/tracked_children.h"
 #include "util/digest.h"
 #include "util/http.h"
 #include "util/text.h"
@@ -59,9 +58,8 @@ std::string published_sha1(const std::string& installer_url, const fs::path& jar
   const std::string url = installer_url + ".sha1";
   const std::string body = util::http_get_bytes(url, kMaxChecksumBytes);
   std::string sha1(util::trim_unicode(body).substr(0, 40));
-  bool hex = sha1.size() == 40;
-  for (char c : sha1) hex = hex && std::isxdigit(static_cast<unsigned char>(c));
-  if (!hex) throw AppError::hash_mismatch(launch::path_text(jar) + " (keine gültige SHA-1-Prüfsumme unter " + url + ")");
+  if (sha1.size() != 40 || !util::all_ascii(sha1, util::is_ascii_hex_digit<char>))
+    throw AppError::hash_mismatch(launch::path_text(jar) + " (keine gültige SHA-1-Prüfsumme unter " + url + ")");
   return sha1;
 }
 
@@ -71,7 +69,7 @@ void ensure_verified_installer(const std::string& url, const fs::path& jar) {
   if (launch::path_present(jar)) {
     const std::string have = value_or_fallback<std::string>("an unreadable copy is replaced like a wrong one", "",
                                                             [&] { return util::file_sha1_hex(jar); });
-    if (util::digest_equal_ignore_case(have, expected)) return;
+    if (util::equal_ignoring_ascii_case(have, expected)) return;
   }
   // Streamed to a part file beside the cache and moved there only once its checksum matches.
   util::download_file_streaming(url, jar, std::make_pair(std::string("sha1"), expected));
@@ -93,23 +91,17 @@ std::atomic<bool>& installer_stop_flag() {
 }
 
 namespace {
-// Installers running now, by process id, for stop_installers.
-struct RunningInstallers {
-  std::mutex mu;
-  std::set<uint32_t> pids;
-};
-RunningInstallers& running_installers() {
-  static RunningInstallers r;
-  return r;
+// Installers running now, for stop_installers. Never destroyed: a run may still leave the list
+// while the program exits.
+platform::TrackedChildren& running_installers() {
+  static auto* r = new platform::TrackedChildren;
+  return *r;
 }
 }  // namespace
 
 void stop_installers() {
   installer_stop_flag() = true;
-  std::lock_guard lk(running_installers().mu);
-  for (uint32_t pid : running_installers().pids)
-    ignore_failure("already gone, or beyond our reach: the launcher is ending either way",
-                   [pid] { platform::kill_process_tree(pid); });
+  running_installers().end_all();
 }
 
 fs::path find_installed_loader_profile(const std::string& id, const std::string& hint, Kind kind) {
@@ -147,22 +139,12 @@ void run_installer(const InstallerRun& r) {
     o.limit = r.limit;
     o.keep_bytes = kKeptOutput;
     o.cancel = r.cancel;
-    std::optional<uint32_t> pid;
-    o.on_spawn = [&pid](uint32_t p) {
-      pid = p;
-      std::lock_guard lk(running_installers().mu);
-      running_installers().pids.insert(p);
-    };
     platform::CapturedRun run;
     try {
-      run = platform::run_captured(r.java, {"-jar", launch::path_text(r.jar), flag, launch::path_text(r.root)}, o);
+      run = running_installers().run_captured(r.java, {"-jar", launch::path_text(r.jar), flag, launch::path_text(r.root)}, o);
     } catch (const platform::SpawnError& e) {
       if (e.not_found()) throw AppError::java_not_found();
       throw AppError::io(std::string(e.what()));
-    }
-    if (pid) {
-      std::lock_guard lk(running_installers().mu);
-      running_installers().pids.erase(*pid);
     }
     // A stop may also have ended the run from outside before the time-out guard saw the flag.
     if (run.cancelled || (r.cancel && r.cancel->load())) throw AppError::other("Abgebrochen");
@@ -244,7 +226,7 @@ launch::VersionJson install_forge_loader(Kind kind, const std::string& mc, const
   fs::path path = expected_profile(id);
   if (!launch::path_present(path)) path = find_installed_loader_profile(id, version, kind);
   launch::VersionJson profile = launch::parse_document(launch::read_file_or_throw(path));
-  const std::string* inherits = launch::text_member(profile, "inheritsFrom");
+  const std::string* inherits = find_text(profile, "inheritsFrom");
   const std::string parent_id = inherits ? *inherits : mc;
   return fabric::merge_version_json(launch::fetch_version_json(parent_id), std::move(profile));
 }

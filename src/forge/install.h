@@ -58,8 +58,8 @@ launch::VersionJson install_forge_loader(Kind kind, const std::string& mc, const
 
 // Set once the launcher is asked to stop: installers still running are ended.
 std::atomic<bool>& installer_stop_flag();
-// Asks every running installer to stop and ends its process tree at once (for the program's
-// exit, which does not wait for the runs to notice the flag).
+// Asks every running installer to stop and ends its process tree at once (the module's
+// shutdown hook: the program's exit does not wait for the runs to notice the flag).
 void stop_installers();
 
 }  // namespace quor::forge

@@ -50,7 +50,7 @@ std::optional<std::string> pick_forge_version(const std::string& mc, const std::
 }
 
 std::optional<std::string> pick_neoforge_version(const std::string& mc, const std::vector<std::string>& versions) {
-  auto pieces = launch::split_at(mc, '.');
+  auto pieces = util::split(mc, '.');
   auto piece = [&](size_t i) { return i < pieces.size() ? std::string(pieces[i]) : std::string("0"); };
   const std::string prefix = piece(1) + "." + piece(2) + ".";
   std::optional<std::string> last, last_stable;
@@ -65,7 +65,7 @@ std::optional<std::string> pick_neoforge_version(const std::string& mc, const st
 namespace {
 // The game version a NeoForge build belongs to: the inverse of the prefix the choice uses.
 std::optional<std::string> neoforge_game_version(const std::string& build) {
-  auto pieces = launch::split_at(build, '.');
+  auto pieces = util::split(build, '.');
   if (pieces.size() < 3 || pieces[0].empty() || pieces[1].empty()) return std::nullopt;
   for (auto p : {pieces[0], pieces[1]})
     if (p.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;

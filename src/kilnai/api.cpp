@@ -226,20 +226,14 @@ void SseReader::line(std::string_view raw) {
     return;  // a line the service did not mean as JSON carries no answer text
   }
   if (!j.is_object()) return;
-  const Json type = j.value("type", Json());
+  const std::string type = text_or(j, "type");
   if (type == "content_block_delta") {
-    auto d = j.find("delta");
-    if (d == j.end() || !d->is_object()) return;
-    auto t = d->find("text");
-    if (t != d->end() && t->is_string()) events_.output(std::move(t->get_ref<std::string&>()));
+    if (const std::string* t = find_text(member_or_null(j, "delta"), "text")) events_.output(*t);
   } else if (type == "error") {
     // The service gave up mid-answer (overloaded, for instance): the answer is incomplete.
-    std::string detail;
-    if (auto e = j.find("error"); e != j.end() && e->is_object()) {
-      if (auto et = e->find("type"); et != e->end() && et->is_string()) detail = et->get<std::string>();
-      if (auto m = e->find("message"); m != e->end() && m->is_string())
-        detail += (detail.empty() ? "" : ": ") + m->get<std::string>();
-    }
+    const Json& e = member_or_null(j, "error");
+    std::string detail = text_or(e, "type");
+    if (const std::string* m = find_text(e, "message")) detail += (detail.empty() ? "" : ": ") + *m;
     events_.error("Stream Fehler: " + (detail.empty() ? std::string("unbekannter Fehler") : detail));
     failed_ = true;
   }

@@ -11,7 +11,7 @@
 #include "kilnai/prompt.h"
 #include "util/text.h"
 #include "platform/private_files.h"
-#include "platform/watched_child.h"
+#include "platform/tracked_children.h"
 
 namespace quor::kilnai {
 
@@ -28,18 +28,11 @@ constexpr auto kEndGrace = 5s;
 // output open) before "ai-done" is sent anyway; later lines are dropped.
 constexpr auto kReaderGrace = 5s;
 
-// One started tool process and the events of its answer.
-struct AiRun {
-  std::shared_ptr<platform::WatchedChild> child;
-  std::shared_ptr<AiEvents> events;
-};
-
-// The tracked process (its mutex held only for take, put and the conditional clear) and
-// the lock that serialises whole send/stop calls, so two requests never both start a tool.
-// Never destroyed: a watcher thread may still clear the slot while the process exits.
+// The tracked tool process (one at a time) and the lock that serialises whole send/stop
+// calls, so two requests never both start a tool. Never destroyed: a watcher thread may still
+// leave the slot while the process exits.
 struct Slot {
-  std::mutex mu;
-  std::shared_ptr<AiRun> run;
+  platform::TrackedChildren tool;
   std::mutex turn;
 };
 Slot& slot() {
@@ -47,23 +40,8 @@ Slot& slot() {
   return *s;
 }
 
-std::shared_ptr<AiRun> take_slot() {
-  std::lock_guard lk(slot().mu);
-  return std::exchange(slot().run, nullptr);
-}
-
-// Kills the run's tree and waits for its watcher's "ai-done", so nothing of it arrives
-// after the caller answers.
-void end_run(AiRun& run) {
-  ignore_failure("kill the tool's tree: it may just have ended on its own, and its watcher reports how",
-                 [&] { run.child->kill_tree(); });
-  run.events->wait_done(kEndGrace);
-}
-
-// Starts the tool's readers and exit watcher and tracks the run.
-std::shared_ptr<AiRun> watch_tool(std::unique_ptr<platform::ChildProcess> child, const std::shared_ptr<AiEvents>& events) {
-  auto run = std::make_shared<AiRun>();
-  run->events = events;
+// Starts the tool's readers and exit watcher and tracks the run. Its process id.
+uint32_t watch_tool(std::unique_ptr<platform::ChildProcess> child, const std::shared_ptr<AiEvents>& events) {
   auto reader = std::make_shared<StreamJsonReader>(*events);
   platform::WatchOptions o;
   o.line = [events, reader](platform::OutputStream s, std::string_view l) {
@@ -72,10 +50,6 @@ std::shared_ptr<AiRun> watch_tool(std::unique_ptr<platform::ChildProcess> child,
       reader->line(l);
     else
       forward_stderr_line(*events, l);
-  };
-  o.collected = [weak = std::weak_ptr<AiRun>(run)](const platform::ChildEnd&) {
-    std::lock_guard lk(slot().mu);
-    if (slot().run && slot().run == weak.lock()) slot().run = nullptr;
   };
   o.reader_grace = kReaderGrace;
   o.start_thread = base::spawn_thread;
@@ -88,11 +62,7 @@ std::shared_ptr<AiRun> watch_tool(std::unique_ptr<platform::ChildProcess> child,
     // Killed by a signal there is no exit code; -1 stands for it.
     events->done(end.code.value_or(-1));
   };
-  // Tracked before the watcher can clear it.
-  std::lock_guard lk(slot().mu);
-  run->child = platform::WatchedChild::start(std::move(child), std::move(o));
-  slot().run = run;
-  return run;
+  return slot().tool.watch(std::move(child), std::move(o))->pid();
 }
 
 fs::path write_prompt_file(const std::string& prompt) {
@@ -116,36 +86,29 @@ void StreamJsonReader::line(std::string_view line) {
     return;  // not every line of the tool is JSON; only the JSON ones carry the answer
   }
   if (!j.is_object()) return;
-  auto type = j.value("type", Json()).is_string() ? j["type"].get<std::string>() : std::string();
+  const std::string type = text_or(j, "type");
   if (type == "stream_event") {
-    const Json* delta = nullptr;
-    if (auto e = j.find("event"); e != j.end() && e->is_object())
-      if (auto d = e->find("delta"); d != e->end() && d->is_object()) delta = &*d;
-    if (!delta || delta->value("type", Json()) != "text_delta") return;
-    auto t = delta->find("text");
-    if (t == delta->end() || !t->is_string() || t->get_ref<const std::string&>().empty()) return;
-    events_.output(t->get<std::string>());
+    const Json& delta = member_or_null(member_or_null(j, "event"), "delta");
+    const std::string* text = find_text(delta, "text");
+    if (text_or(delta, "type") != "text_delta" || !text || text->empty()) return;
+    events_.output(*text);
     streamed_ = true;
   } else if (type == "assistant" && !streamed_) {
-    auto m = j.find("message");
-    if (m == j.end() || !m->is_object()) return;
-    auto c = m->find("content");
-    if (c == m->end() || !c->is_array() || c->empty()) return;
+    const Json* content = find_member(member_or_null(j, "message"), "content");
+    if (!content || !content->is_array()) return;
     bool any = false;
-    for (const auto& block : *c) {
-      if (!block.is_object()) continue;
-      auto t = block.find("text");
-      if (t == block.end() || !t->is_string() || t->get_ref<const std::string&>().empty()) continue;
+    for (const auto& block : *content) {
+      const std::string* text = find_text(block, "text");
+      if (!text || text->empty()) continue;
       any = true;
-      for (const auto& piece : util::split_chars(t->get_ref<const std::string&>(), 80)) {
+      for (const auto& piece : util::split_chars(*text, 80)) {
         events_.output(piece);
         base::clock().sleep_for(pause_);
       }
     }
     if (any) streamed_ = true;
   } else if (type == "result" && !streamed_) {
-    auto r = j.find("result");
-    if (r != j.end() && r->is_string()) events_.output(r->get<std::string>());
+    if (const std::string* r = find_text(j, "result")) events_.output(*r);
   }
 }
 
@@ -155,7 +118,9 @@ void forward_stderr_line(AiEvents& events, std::string_view line) {
 
 std::string send_ai_message(const CliRequest& req, std::shared_ptr<base::EventSink> sink) {
   std::lock_guard turn(slot().turn);
-  if (auto old = take_slot()) end_run(*old);
+  // The answer before it is ended, and its last lines and "ai-done" are out, before this
+  // request starts.
+  slot().tool.end_all(kEndGrace);
 
   std::string prompt = cli_system_prompt(load_prompt_template(kCliDefaultPrompt), req.context, req.effort, req.history);
   std::string message = cli_user_message(req.message, req.images ? req.images->size() : 0);
@@ -171,18 +136,15 @@ std::string send_ai_message(const CliRequest& req, std::shared_ptr<base::EventSi
     throw AppError::other(std::string("Claude CLI konnte nicht gestartet werden: ") + e.what() +
                           ". Ist 'claude' installiert?");
   }
-  auto run = watch_tool(std::move(child), std::make_shared<AiEvents>(std::move(sink), req.request));
-  return "Claude gestartet (PID: " + std::to_string(run->child->pid()) + ")";
+  const uint32_t pid = watch_tool(std::move(child), std::make_shared<AiEvents>(std::move(sink), req.request));
+  return "Claude gestartet (PID: " + std::to_string(pid) + ")";
 }
 
 std::string stop_ai_message() {
   std::lock_guard turn(slot().turn);
   size_t streams = stop_api_streams();
-  auto run = take_slot();
-  if (run) {
-    end_run(*run);
-    return "AI Prozess gestoppt (PID: " + std::to_string(run->child->pid()) + ")";
-  }
+  if (auto ended = slot().tool.end_all(kEndGrace); !ended.empty())
+    return "AI Prozess gestoppt (PID: " + std::to_string(ended.front()) + ")";
   return streams > 0 ? "AI Stream gestoppt" : "Kein AI-Prozess aktiv";
 }
 

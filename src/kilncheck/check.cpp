@@ -13,11 +13,6 @@ constexpr uint64_t kAssumedMemory = 8ull << 30;
 // A tool that does not answer its version question within this is taken as not usable.
 constexpr auto kToolLimit = std::chrono::seconds(60);
 
-std::string_view without_cr(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
-}
-
 struct ToolRun {
   bool ran = false;
   std::string out, err;
@@ -52,7 +47,8 @@ Json to_json(const SystemRequirements& r) {
 std::optional<std::string> java_version_of(std::string_view stderr_bytes) {
   if (stderr_bytes.empty()) return std::nullopt;
   std::string text = util::utf8_lossy(stderr_bytes);
-  std::string_view line = without_cr(std::string_view(text).substr(0, text.find('\n')));
+  const auto lines = util::split_lines(text);
+  const std::string_view line = lines.front();
   if (line.find("java version") == std::string_view::npos && line.find("openjdk version") == std::string_view::npos)
     return std::nullopt;
   size_t open = line.find('"');
@@ -63,16 +59,11 @@ std::optional<std::string> java_version_of(std::string_view stderr_bytes) {
 
 std::optional<std::string> gradle_version_of(std::string_view stdout_bytes) {
   std::string text = util::utf8_lossy(stdout_bytes);
-  std::string_view all(text);
-  while (!all.empty()) {
-    size_t nl = all.find('\n');
-    std::string_view line = without_cr(all.substr(0, nl));
+  for (std::string_view line : util::split_lines(text)) {
     if (line.starts_with("Gradle ")) {
       std::string_view rest = line.substr(7);
       return std::string(rest.substr(0, rest.find(' ')));
     }
-    if (nl == std::string_view::npos) break;
-    all.remove_prefix(nl + 1);
   }
   return std::nullopt;
 }

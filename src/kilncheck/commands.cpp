@@ -6,7 +6,7 @@
 namespace quor::kilncheck {
 
 void register_commands(app::Registry& r) {
-  r.add("check_system_requirements", app::Mode::Async,
+  r.add("check_system_requirements", app::Mode::Async, {},
         [](app::Args&, app::Ctx&) -> Json { return to_json(base::run_blocking([] { return run_system_checks(); })); });
 }
 

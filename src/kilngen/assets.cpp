@@ -51,7 +51,7 @@ std::string variant_suffix(std::string_view condition) {
   std::string out;
   out.reserve(condition.size());
   for (unsigned char c : condition) {
-    bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+    bool keep = util::is_ascii_alnum(c) || c == '_' || c == '-' || c == '.';
     out += keep ? static_cast<char>(c) : '_';
   }
   return out;

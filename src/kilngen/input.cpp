@@ -12,10 +12,6 @@ namespace quor::kilngen {
 
 namespace {
 
-const Json& null_json() {
-  static const Json v;
-  return v;
-}
 const Json& empty_object() {
   static const Json v = Json::object();
   return v;
@@ -39,48 +35,32 @@ const ForgeTarget& forge_target_for(std::string_view v) {
   return version_table().back();
 }
 
-const Json& member(const Json& obj, const char* key) {
-  if (!obj.is_object()) return null_json();
-  auto it = obj.find(key);
-  return it == obj.end() ? null_json() : *it;
-}
-
-std::string text_or(const Json& obj, const char* key, std::string_view def) {
-  const auto& v = member(obj, key);
-  return v.is_string() ? v.get<std::string>() : std::string(def);
-}
-
 std::optional<std::string> opt_text(const Json& obj, const char* key) {
-  const auto& v = member(obj, key);
+  const auto& v = member_or_null(obj, key);
   if (!v.is_string()) return std::nullopt;
   return v.get<std::string>();
 }
 
 std::string snippet(const Json& obj, const char* key) {
-  const auto& v = member(obj, key);
+  const auto& v = member_or_null(obj, key);
   if (!v.is_string()) return {};
   return std::string(util::trim_ascii(v.get_ref<const std::string&>()));
 }
 
 bool flag(const Json& obj, const char* key) {
-  const auto& v = member(obj, key);
+  const auto& v = member_or_null(obj, key);
   return v.is_boolean() && v.get<bool>();
 }
 
-double number_or(const Json& obj, const char* key, double def) {
-  const auto& v = member(obj, key);
-  return v.is_number() ? v.get<double>() : def;
-}
-
 std::optional<uint64_t> count(const Json& obj, const char* key) {
-  const auto& v = member(obj, key);
+  const auto& v = member_or_null(obj, key);
   if (v.is_number_unsigned()) return v.get<uint64_t>();
   if (v.is_number_integer() && v.get<int64_t>() >= 0) return static_cast<uint64_t>(v.get<int64_t>());
   return std::nullopt;
 }
 
 std::optional<int64_t> whole(const Json& obj, const char* key) {
-  const auto& v = member(obj, key);
+  const auto& v = member_or_null(obj, key);
   if (v.is_number_unsigned()) {
     auto u = v.get<uint64_t>();
     if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
@@ -90,15 +70,9 @@ std::optional<int64_t> whole(const Json& obj, const char* key) {
   return std::nullopt;
 }
 
-const Json& list_member(const Json& obj, const char* key) {
-  static const Json empty = Json::array();
-  const auto& v = member(obj, key);
-  return v.is_array() ? v : empty;
-}
-
 std::vector<const Json*> objects(const Json& obj, const char* key) {
   std::vector<const Json*> out;
-  const auto& v = member(obj, key);
+  const auto& v = member_or_null(obj, key);
   if (!v.is_array()) return out;
   out.reserve(v.size());
   for (const auto& e : v) out.push_back(e.is_object() ? &e : &empty_object());
@@ -155,7 +129,7 @@ Project read_project(const Json& doc, const std::optional<std::filesystem::path>
   // The loader refuses a mod id that does not start with a letter or is a single character.
   p.mod_id = loader_mod_id(sanitize_identifier(p.chosen_mod_id, "kilnworks_default"));
   p.main_class = to_pascal_case(p.mod_id);
-  if (p.main_class[0] >= '0' && p.main_class[0] <= '9') p.main_class.insert(p.main_class.begin(), '_');
+  if (util::is_ascii_digit(p.main_class[0])) p.main_class.insert(p.main_class.begin(), '_');
   // The package must be a Java name even for an id like "3d" or "new"; the mod id itself
   // stays as typed in every resource path.
   p.package = "net.kilnworks." + java_package_segment(p.mod_id);

@@ -28,18 +28,12 @@ struct ForgeTarget {
 const ForgeTarget& forge_target_for(std::string_view v);
 
 // --- tolerant value readers (a key of the wrong JSON type counts as missing) ---------
-const Json& member(const Json& obj, const char* key);  // a null value when absent
-std::string text_or(const Json& obj, const char* key, std::string_view def);
 std::optional<std::string> opt_text(const Json& obj, const char* key);
 // A trimmed code snippet; empty means "no snippet".
 std::string snippet(const Json& obj, const char* key);
-bool flag(const Json& obj, const char* key);  // true only for JSON true
-double number_or(const Json& obj, const char* key, double def);
+bool flag(const Json& obj, const char* key);                      // true only for JSON true
 std::optional<uint64_t> count(const Json& obj, const char* key);  // non-negative JSON integer
 std::optional<int64_t> whole(const Json& obj, const char* key);   // JSON integer in int64
-// The entries of an array member as they are; empty when the member is not an array
-// (a string or object must not be walked as if it were a list).
-const Json& list_member(const Json& obj, const char* key);
 // The entries of an array member, each an object (a non-object entry reads as {}).
 std::vector<const Json*> objects(const Json& obj, const char* key);
 

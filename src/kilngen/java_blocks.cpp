@@ -11,19 +11,19 @@
 namespace quor::kilngen {
 
 std::string java_class_name(std::string name) {
-  if (!name.empty() && name[0] >= '0' && name[0] <= '9') name.insert(name.begin(), '_');
+  if (!name.empty() && util::is_ascii_digit(name[0])) name.insert(name.begin(), '_');
   return name;
 }
 
 std::string java_identifier(std::string_view name, std::string_view fallback) {
   std::string s = keep_identifier_chars(name);
   if (s.empty()) return std::string(fallback);
-  if (s[0] >= '0' && s[0] <= '9') s.insert(s.begin(), '_');
+  if (util::is_ascii_digit(s[0])) s.insert(s.begin(), '_');
   return s;
 }
 
 void add_custom_imports(std::string& collected, const std::string& lines) {
-  for (auto line : snippet_lines(lines)) {
+  for (auto line : util::split_lines(lines)) {
     auto t = util::trim_ascii(line);
     if (t.empty() || collected.find(t) != std::string::npos) continue;
     collected += std::string(t) + "\n";
@@ -32,7 +32,7 @@ void add_custom_imports(std::string& collected, const std::string& lines) {
 
 // True when the snippet already ends in a return statement.
 bool ends_with_return(std::string_view code) {
-  auto lines = snippet_lines(code);
+  auto lines = util::split_lines(code);
   for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
     auto t = util::trim_ascii(*it);
     if (t.empty() || t.substr(0, 2) == "//") continue;

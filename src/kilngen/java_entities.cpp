@@ -12,6 +12,7 @@
 #include "kilngen/steps.h"
 #include "kilngen/template.h"
 #include "kilngen/text.h"
+#include "util/text.h"
 
 namespace quor::kilngen {
 
@@ -90,29 +91,9 @@ std::string egg_colour(const std::string& text, uint32_t def) {
   auto b = text.find_first_not_of('#');
   std::string hex = b == std::string::npos ? "" : text.substr(b);
   if (!hex.empty() && hex[0] == '+') hex.erase(0, 1);
-  uint64_t v = 0;
-  bool ok = !hex.empty() && hex.size() <= 8;
-  for (char c : hex) {
-    int d = (c >= '0' && c <= '9')   ? c - '0'
-            : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-            : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                     : -1;
-    if (d < 0) {
-      ok = false;
-      break;
-    }
-    v = v * 16 + static_cast<uint64_t>(d);
-  }
-  if (!ok) v = def;
+  const uint64_t v = util::parse_hex_u32(hex).value_or(def);
   // Java has no unsigned int literal: a colour with its top bit set is written as a cast.
   return v > 0x7FFFFFFFu ? "(int) " + std::to_string(v) + "L" : std::to_string(v);
-}
-
-bool sound_path_chars(std::string_view s) {
-  if (s.empty()) return false;
-  for (unsigned char c : s)
-    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == '/')) return false;
-  return true;
 }
 
 // The sound event of an entity sound: one of the mod's own ("custom:boom") when the mod
@@ -129,7 +110,7 @@ std::optional<std::string> sound_ref(const std::string& s, const std::vector<Sou
   auto colon = s.find(':');
   std::string ns = colon == std::string::npos ? "minecraft" : s.substr(0, colon);
   std::string path = colon == std::string::npos ? s : s.substr(colon + 1);
-  if (!sound_path_chars(ns) || !sound_path_chars(path)) return std::nullopt;
+  if (!is_resource_location_part(ns) || !is_resource_location_part(path)) return std::nullopt;
   return "ForgeRegistries.SOUND_EVENTS.getValue(new ResourceLocation(" + lit(ns) + ", " + lit(path) + "))";
 }
 

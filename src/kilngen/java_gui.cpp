@@ -6,6 +6,7 @@
 #include "kilngen/naming.h"
 #include "kilngen/template.h"
 #include "kilngen/text.h"
+#include "util/text.h"
 
 namespace quor::kilngen {
 
@@ -20,18 +21,7 @@ std::string n(int64_t v) { return std::to_string(clamp_int(v)); }
 std::string label_colour(const std::string& text) {
   size_t i = text.find_first_not_of('#');
   std::string hex = i == std::string::npos ? "" : text.substr(i);
-  bool ok = !hex.empty() && hex.size() <= 8;
-  uint32_t v = 0;
-  for (char c : hex) {
-    int d = (c >= '0' && c <= '9')   ? c - '0'
-            : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-            : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                     : -1;
-    if (d < 0) ok = false;
-    if (!ok) break;
-    v = v * 16 + static_cast<uint32_t>(d);
-  }
-  if (!ok) v = 0x404040;
+  const uint32_t v = util::parse_hex_u32(hex).value_or(0x404040);
   char buf[16];
   std::snprintf(buf, sizeof buf, "%X", v);
   return buf;

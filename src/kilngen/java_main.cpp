@@ -6,6 +6,7 @@
 #include "kilngen/steps.h"
 #include "kilngen/template.h"
 #include "kilngen/text.h"
+#include "util/text.h"
 
 namespace quor::kilngen {
 
@@ -64,13 +65,6 @@ std::string imports(const Names& names) {
   return s;
 }
 
-bool resource_path_chars(std::string_view s) {
-  if (s.empty()) return false;
-  for (unsigned char c : s)
-    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == '/')) return false;
-  return true;
-}
-
 // The icon of a custom tab. An item of this mod is its field; any other item is looked up by
 // its registry name, so a name the game does not know gives an empty icon instead of code
 // that cannot compile.
@@ -91,7 +85,7 @@ std::string tab_icon(const Project& p, const TabDoc& tab, const std::vector<std:
         if (sanitize_identifier(b.name.value_or("block"), "block") == path)
           return java_class_name(to_upper(path)) + "_ITEM.get()";
     }
-    if (!resource_path_chars(ns) || !resource_path_chars(path)) return std::string(kDiamond);
+    if (!is_resource_location_part(ns) || !is_resource_location_part(path)) return std::string(kDiamond);
     return fill(kItemByName, {{"namespace", ns}, {"path", path}});
   }
   if (!fields.empty()) return fields.front() + ".get()";

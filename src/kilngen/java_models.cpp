@@ -11,6 +11,7 @@
 #include "kilngen/naming.h"
 #include "kilngen/template.h"
 #include "kilngen/text.h"
+#include "util/text.h"
 
 namespace quor::kilngen {
 
@@ -23,8 +24,7 @@ constexpr int kMaxBoneDepth = 64;  // deeper nesting is a broken export, not a m
 std::string state_name(const std::string& name) {
   std::string s;
   for (unsigned char c : name) {
-    bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    s += alnum ? static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) : '_';
+    s += util::is_ascii_alnum(c) ? util::to_ascii_lower(static_cast<char>(c)) : '_';
   }
   auto b = s.find_first_not_of('_');
   if (b == std::string::npos) return "anim";
@@ -301,8 +301,7 @@ std::string element_model(const Project& p, const Json& model, const std::string
     const auto& el = *slot;
     std::string raw = el.name.value_or("cube" + std::to_string(i)), name;
     for (unsigned char c : raw) {
-      bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-      name += ok ? static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) : '_';
+      name += util::is_ascii_alnum(c) || c == '_' ? util::to_ascii_lower(static_cast<char>(c)) : '_';
     }
     name = java_class_name(name + "_" + std::to_string(i));
     names.field("class " + model_cls, name, owner + " model part '" + raw + "'");

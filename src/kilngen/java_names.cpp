@@ -1,16 +1,13 @@
 #include "kilngen/java_names.h"
 
 #include "base/error.h"
+#include "util/text.h"
 
 namespace quor::kilngen {
 
 namespace {
 
-std::string fold(std::string s) {
-  for (auto& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
+std::string fold(const std::string& s) { return util::lower_ascii(s); }
 
 }  // namespace
 

@@ -19,8 +19,6 @@ bool is_ascii(std::string_view s) {
   return true;
 }
 
-bool ascii_alnum(UChar32 c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
-
 std::string utf8_of(const icu::UnicodeString& u) {
   std::string out;
   u.toUTF8String(out);
@@ -37,7 +35,7 @@ std::string upper_first(std::string_view part) {
   auto first = static_cast<unsigned char>(part[0]);
   if (first < 0x80) {
     std::string out(part);
-    if (first >= 'a' && first <= 'z') out[0] = static_cast<char>(first - 'a' + 'A');
+    out[0] = util::to_ascii_upper(out[0]);
     return out;
   }
   size_t len = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
@@ -54,10 +52,10 @@ std::string sanitize_identifier(std::string_view text, std::string_view fallback
   out.reserve(text.size());
   if (is_ascii(text)) {
     for (unsigned char c : text) {
-      if (c >= 'A' && c <= 'Z')
-        out += static_cast<char>(c - 'A' + 'a');
+      if (util::is_ascii_upper(c))
+        out += util::to_ascii_lower(static_cast<char>(c));
       else
-        out += ascii_alnum(c) ? static_cast<char>(c) : '_';
+        out += util::is_ascii_alnum(c) ? static_cast<char>(c) : '_';
     }
   } else {
     auto u = unicode_of(text);
@@ -65,7 +63,7 @@ std::string sanitize_identifier(std::string_view text, std::string_view fallback
     for (int32_t i = 0; i < u.length();) {
       UChar32 c = u.char32At(i);
       i = u.moveIndex32(i, 1);
-      out += ascii_alnum(c) ? static_cast<char>(c) : '_';
+      out += util::is_ascii_alnum(c) ? static_cast<char>(c) : '_';
     }
   }
   auto b = out.find_first_not_of('_');
@@ -103,10 +101,16 @@ std::string to_pascal_case(std::string_view text) {
 
 std::string property_name(std::string_view name) { return sanitize_identifier(name, "property"); }
 
+bool is_resource_location_part(std::string_view s) {
+  return util::all_ascii(s, [](char c) {
+    return util::is_ascii_lower(c) || util::is_ascii_digit(c) || c == '_' || c == '-' || c == '.' || c == '/';
+  });
+}
+
 std::string tab_id(std::string_view name) { return sanitize_identifier(name, "custom_tab"); }
 
 std::string loader_mod_id(std::string id) {
-  if (!id.empty() && id[0] >= '0' && id[0] <= '9') id = "mod_" + id;
+  if (!id.empty() && util::is_ascii_digit(id[0])) id = "mod_" + id;
   if (id.size() < 2) id += "_mod";
   if (id.size() > 64) {
     id.resize(64);
@@ -123,16 +127,13 @@ int64_t clamp_int(uint64_t v) { return static_cast<int64_t>(std::min<uint64_t>(v
 std::string keep_identifier_chars(std::string_view text) {
   std::string out;
   for (unsigned char c : text)
-    if (c == '_' || ascii_alnum(c)) out += static_cast<char>(c);
+    if (c == '_' || util::is_ascii_alnum(c)) out += static_cast<char>(c);
   return out;
 }
 
 std::string to_upper(std::string_view text) {
   if (is_ascii(text)) {
-    std::string out(text);
-    for (auto& c : out)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
+    return util::upper_ascii(text);
   }
   auto u = unicode_of(text);
   u.toUpper(icu::Locale::getRoot());
@@ -146,7 +147,7 @@ std::string custom_class_name(std::string_view name) {
   for (char c : to_pascal_case(kept))
     if (c != '_') pascal += c;
   if (pascal.empty()) pascal = "CustomClass";
-  if (pascal[0] >= '0' && pascal[0] <= '9') pascal.insert(pascal.begin(), '_');
+  if (util::is_ascii_digit(pascal[0])) pascal.insert(pascal.begin(), '_');
   return pascal;
 }
 
@@ -164,29 +165,15 @@ std::string java_package_segment(std::string_view id) {
   bool keyword = false;
   for (const char* k : kKeywords)
     if (s == k) keyword = true;
-  if (keyword || (!s.empty() && s[0] >= '0' && s[0] <= '9')) s.insert(s.begin(), '_');
+  if (keyword || (!s.empty() && util::is_ascii_digit(s[0]))) s.insert(s.begin(), '_');
   return s;
-}
-
-std::vector<std::string_view> snippet_lines(std::string_view code) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < code.size()) {
-    auto pos = code.find('\n', start);
-    auto line = code.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (pos == std::string_view::npos) break;
-    start = pos + 1;
-  }
-  return lines;
 }
 
 std::string indent_lines(std::string_view code, int width) {
   std::string out;
   std::string pad(static_cast<size_t>(width), ' ');
   bool first = true;
-  for (auto line : snippet_lines(code)) {
+  for (auto line : util::split_lines(code)) {
     if (!first) out += '\n';
     first = false;
     out += pad;
@@ -197,7 +184,7 @@ std::string indent_lines(std::string_view code, int width) {
 
 std::string indent_lines_terminated(std::string_view code) {
   std::string out;
-  for (auto line : snippet_lines(code)) {
+  for (auto line : util::split_lines(code)) {
     out += "            ";
     out += line;
     out += '\n';
@@ -208,7 +195,7 @@ std::string indent_lines_terminated(std::string_view code) {
 std::string drop_result_returns(std::string_view code) {
   std::string out;
   bool first = true;
-  for (auto line : snippet_lines(code)) {
+  for (auto line : util::split_lines(code)) {
     auto t = util::trim_ascii(line);
     if (t.starts_with("return InteractionResult") || t.starts_with("return net.minecraft")) continue;
     if (!first) out += '\n';
@@ -219,7 +206,7 @@ std::string drop_result_returns(std::string_view code) {
 }
 
 std::string strip_package_line(std::string_view code) {
-  auto lines = snippet_lines(code);
+  auto lines = util::split_lines(code);
   size_t i = 0;
   while (i < lines.size() && util::trim_ascii(lines[i]).empty()) ++i;
   if (i < lines.size()) {

@@ -29,6 +29,9 @@ std::string to_pascal_case(std::string_view text);
 // sanitize_identifier, "property" when nothing is left. Java and the blockstate file use it.
 std::string property_name(std::string_view name);
 
+// A namespace or path of a resource location the game accepts: not empty, only [a-z0-9_-./].
+bool is_resource_location_part(std::string_view s);
+
 // A creative tab's registry name: the tab name through sanitize_identifier, "custom_tab"
 // when nothing is left. Its field, title key and translation use it.
 std::string tab_id(std::string_view name);
@@ -54,9 +57,6 @@ std::string custom_class_name(std::string_view name);
 // A package name part made from an id: "_" in front of a leading digit or a Java keyword,
 // so "3d_mod" or "new" still form a valid package.
 std::string java_package_segment(std::string_view id);
-
-// The lines of a snippet: cut at "\n", a trailing "\r" removed, no line after a final "\n".
-std::vector<std::string_view> snippet_lines(std::string_view code);
 
 std::string indent_lines(std::string_view code, int width);
 std::string indent_lines_terminated(std::string_view code);

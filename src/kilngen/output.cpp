@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "base/fileio.h"
+#include "util/text.h"
 
 namespace quor::kilngen {
 
@@ -16,10 +17,7 @@ namespace {
 
 std::string fold(std::string_view rel) {
   // Windows folders ignore ASCII case: two names differing only in case are one file there.
-  std::string k(rel);
-  for (auto& c : k)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return k;
+  return util::lower_ascii(rel);
 }
 
 }  // namespace

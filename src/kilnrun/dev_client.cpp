@@ -1,14 +1,14 @@
 #include "kilnrun/dev_client.h"
 
+#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <mutex>
 
 #include "base/error.h"
 #include "base/failure.h"
 #include "base/runtime.h"
 #include "util/text.h"
-#include "platform/watched_child.h"
+#include "platform/tracked_children.h"
 
 namespace quor::kilnrun {
 
@@ -16,24 +16,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How long ending a client waits for its watcher's "gradle-exit" before going on.
-constexpr auto kEndGrace = 5s;
 // How long the readers may go on after the Gradle process ended (a daemon it left may hold
 // the pipes open) before "gradle-exit" is sent anyway; later lines are dropped.
 constexpr auto kReaderGrace = 5s;
 
-// One started client and the request id its events carry.
-struct DevRun {
-  std::shared_ptr<platform::WatchedChild> child;
-  std::string request;
-};
-
-// Never destroyed: a watcher thread may still clear the slot while the launcher exits.
+// The tracked client (one at a time), the lock that serialises whole runs and stops, and the
+// count that names each run's events. Never destroyed: a watcher thread may still leave the
+// slot while the launcher exits.
 struct Slot {
-  std::mutex mu;
-  std::shared_ptr<DevRun> run;
-  uint64_t generation = 0;
+  platform::TrackedChildren client;
   std::mutex turn;
+  std::atomic<uint64_t> generation{0};
 };
 Slot& slot() {
   static auto* s = new Slot;
@@ -43,19 +36,6 @@ Slot& slot() {
 void emit(base::EventSink& sink, const std::string& request, const char* name, const std::string& text) {
   ignore_failure("a window that is gone cannot show the line; the client runs on",
                  [&] { sink.emit_for(name, Json(text), request); });
-}
-
-// A development client does not outlive the launcher: when it exits, the tracked tree ends
-// with it (its events are no longer wanted).
-void end_at_exit() {
-  std::shared_ptr<DevRun> run;
-  {
-    std::lock_guard lk(slot().mu);
-    run = slot().run;
-  }
-  if (!run) return;
-  ignore_failure("the launcher is closing; a tree that cannot be ended is left to the system",
-                 [&] { run->child->kill_tree(); });
 }
 
 }  // namespace
@@ -73,52 +53,36 @@ std::string exit_status_text(std::optional<int32_t> code, std::optional<int> sig
 
 std::unique_lock<std::mutex> dev_client_turn() { return std::unique_lock(slot().turn); }
 
-std::optional<uint32_t> end_dev_client() {
-  std::shared_ptr<DevRun> run;
-  {
-    std::lock_guard lk(slot().mu);
-    run = std::exchange(slot().run, nullptr);
-  }
-  if (!run) return std::nullopt;
-  ignore_failure("end the client's tree: it may just have ended on its own, and its watcher reports how",
-                 [&] { run->child->kill_tree(); });
-  run->child->wait_ended(kEndGrace);
-  return run->child->pid();
+std::optional<uint32_t> end_dev_client(std::chrono::milliseconds grace) {
+  auto ended = slot().client.end_all(grace);
+  if (ended.empty()) return std::nullopt;
+  return ended.front();
 }
 
 void track_dev_client(std::unique_ptr<platform::ChildProcess> child, const std::shared_ptr<base::EventSink>& sink) {
-  static std::once_flag at_exit;
-  std::call_once(at_exit, [] { std::atexit(end_at_exit); });
-  std::lock_guard lk(slot().mu);
-  auto run = std::make_shared<DevRun>();
-  run->request = "gradle-" + std::to_string(++slot().generation);
+  const std::string request = "gradle-" + std::to_string(++slot().generation);
   platform::WatchOptions o;
-  o.line = [sink, request = run->request](platform::OutputStream s, std::string_view raw) {
+  o.line = [sink, request](platform::OutputStream s, std::string_view raw) {
     std::string l = util::utf8_lossy(raw);
     std::fprintf(stderr, "%s%s\n", s == platform::OutputStream::Out ? "[Gradle] " : "[Gradle ERR] ", l.c_str());
     emit(*sink, request, "gradle-output", l);
   };
   o.max_line = kMaxGradleLine;
-  o.collected = [weak = std::weak_ptr<DevRun>(run)](const platform::ChildEnd&) {
-    std::lock_guard lk(slot().mu);
-    if (slot().run && slot().run == weak.lock()) slot().run = nullptr;  // a newer client's id stays
-  };
   o.reader_grace = kReaderGrace;
   o.start_thread = base::spawn_thread;
-  o.ended = [sink, request = run->request](const platform::ChildEnd& end) {
+  o.ended = [sink, request](const platform::ChildEnd& end) {
     std::string msg = end.wait_error ? "Fehler: " + describe_error(end.wait_error)
                                      : "Minecraft beendet (Exit: " + exit_status_text(end.code, end.signal) + ")";
     std::fprintf(stderr, "%s\n", msg.c_str());
     emit(*sink, request, "gradle-exit", msg);
   };
-  run->child = platform::WatchedChild::start(std::move(child), std::move(o));
-  slot().run = run;
+  slot().client.watch(std::move(child), std::move(o));
 }
 
 std::optional<uint32_t> tracked_dev_client() {
-  std::lock_guard lk(slot().mu);
-  if (!slot().run) return std::nullopt;
-  return slot().run->child->pid();
+  auto pids = slot().client.pids();
+  if (pids.empty()) return std::nullopt;
+  return pids.front();
 }
 
 }  // namespace quor::kilnrun

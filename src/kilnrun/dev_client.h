@@ -21,10 +21,10 @@ std::string exit_status_text(std::optional<int32_t> code, std::optional<int> sig
 // the old client until its own client is tracked.
 std::unique_lock<std::mutex> dev_client_turn();
 
-// Takes the tracked client out of the slot, ends its whole process tree and waits (a few
-// seconds at most) until its last "gradle-output" lines and its "gradle-exit" are out, so
-// nothing of it arrives after a newer run's events. Its process id, or none.
-std::optional<uint32_t> end_dev_client();
+// Takes the tracked client out of the slot, ends its whole process tree and waits up to
+// `grace` until its last "gradle-output" lines and its "gradle-exit" are out, so nothing of
+// it arrives after a newer run's events. Its process id, or none.
+std::optional<uint32_t> end_dev_client(std::chrono::milliseconds grace = std::chrono::seconds(5));
 
 // Tracks `child` (already started) and starts its two output readers and its exit watcher.
 // Every event of this client carries the request id "gradle-<generation>".

@@ -99,15 +99,15 @@ std::vector<std::string> build_arguments(const VersionJson& v, const app::Profil
   args.push_back("-Djava.library.path=" + values.natives_directory);
   for (auto& piece : split_unicode_ws(cfg.jvm_args)) args.push_back(std::move(piece));
 
-  const Json* arguments = member(v, "arguments");
-  const Json* jvm = arguments ? member(*arguments, "jvm") : nullptr;
+  const Json* arguments = find_member(v, "arguments");
+  const Json* jvm = arguments ? find_member(*arguments, "jvm") : nullptr;
   if (jvm && jvm->is_array()) {
     for (const auto& el : *jvm) {
       if (el.is_string()) {
         args.push_back(substitute_placeholders(el.get<std::string>(), values));
       } else if (el.is_object()) {
-        if (!rules_allow(member(el, "rules"))) continue;
-        const Json* value = member(el, "value");
+        if (!rules_allow(find_member(el, "rules"))) continue;
+        const Json* value = find_member(el, "value");
         if (!value) continue;
         if (value->is_string()) {
           args.push_back(substitute_placeholders(value->get<std::string>(), values));
@@ -122,14 +122,14 @@ std::vector<std::string> build_arguments(const VersionJson& v, const app::Profil
     args.push_back(values.classpath);
   }
 
-  const std::string* main_class = text_member(v, "mainClass");
+  const std::string* main_class = find_text(v, "mainClass");
   args.push_back(main_class ? *main_class : "net.minecraft.client.main.Main");
 
-  const Json* game = arguments ? member(*arguments, "game") : nullptr;
+  const Json* game = arguments ? find_member(*arguments, "game") : nullptr;
   if (game && game->is_array()) {
     for (const auto& el : *game)
       if (el.is_string()) args.push_back(substitute_placeholders(el.get<std::string>(), values));
-  } else if (const std::string* legacy = text_member(v, "minecraftArguments")) {
+  } else if (const std::string* legacy = find_text(v, "minecraftArguments")) {
     for (auto& piece : split_unicode_ws(*legacy)) args.push_back(substitute_placeholders(piece, values));
   }
 

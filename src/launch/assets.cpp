@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 bool flag(const Json& index, const char* key) {
-  const Json* v = member(index, key);
+  const Json* v = find_member(index, key);
   return v && v->is_boolean() && v->get<bool>();
 }
 
@@ -30,10 +30,10 @@ std::string object_url(const std::string& hash) {
 }  // namespace
 
 InstalledAssets install_assets(const VersionJson& v, base::EventSink& events) {
-  const Json* index_ref = member(v, "assetIndex");
+  const Json* index_ref = find_member(v, "assetIndex");
   if (!index_ref) throw AppError::other("Kein assetIndex");
-  const std::string* id_p = text_member(*index_ref, "id");
-  const std::string* url_p = text_member(*index_ref, "url");
+  const std::string* id_p = find_text(*index_ref, "id");
+  const std::string* url_p = find_text(*index_ref, "url");
   const std::string id = id_p ? *id_p : "legacy";
   const std::string url = url_p ? *url_p : "";
 
@@ -60,7 +60,7 @@ InstalledAssets install_assets(const VersionJson& v, base::EventSink& events) {
     base::write_file_atomic(index_file, body);
   }
 
-  const Json* objects = member(index, "objects");
+  const Json* objects = find_member(index, "objects");
   const uint64_t total = objects && objects->is_object() ? objects->size() : 0;
 
   // Byte-wise name order, whatever order the document had.
@@ -77,7 +77,7 @@ InstalledAssets install_assets(const VersionJson& v, base::EventSink& events) {
   std::vector<Step> steps;
   uint64_t counter = 0;
   for (auto& [name, entry] : entries) {
-    const std::string* hash_p = text_member(*entry, "hash");
+    const std::string* hash_p = find_text(*entry, "hash");
     const std::string hash = hash_p ? *hash_p : "";
     if (hash.size() < 2) continue;
     ++counter;
@@ -143,10 +143,10 @@ fs::path lay_out_assets(const InstalledAssets& installed, const fs::path& instan
   const bool to_resources = installed.map_to_resources;
 
   fs::path folder = to_resources ? instance / "resources" : assets / "virtual" / index_id;
-  const Json* objects = member(index, "objects");
+  const Json* objects = find_member(index, "objects");
   if (objects && objects->is_object())
     for (auto it = objects->begin(); it != objects->end(); ++it) {
-      const std::string* hash = text_member(it.value(), "hash");
+      const std::string* hash = find_text(it.value(), "hash");
       if (!hash || hash->size() < 2 || !base::is_safe_file_name(*hash)) continue;  // never installed either
       // Names come from the document: none may lead out of the folder.
       auto target = base::safe_join(folder, it.key());

@@ -7,24 +7,24 @@
 namespace quor::launch {
 
 void register_commands(app::Registry& r) {
-  r.add("launch", app::Mode::Async,
+  r.add("launch", app::Mode::Async, {app::arg::text("profileId")},
         [](app::Args& a, app::Ctx& c) -> Json { return launch(a.text("profileId"), c.state, c.events, c.hooks); });
 
-  r.add("is_running", app::Mode::Sync,
+  r.add("is_running", app::Mode::Sync, {app::arg::text("profileId")},
         [](app::Args& a, app::Ctx& c) -> Json { return is_running(*c.state, a.text("profileId")); });
 
-  r.add("list_running", app::Mode::Sync, [](app::Args&, app::Ctx& c) -> Json {
+  r.add("list_running", app::Mode::Sync, {}, [](app::Args&, app::Ctx& c) -> Json {
     Json out = Json::array();
     for (auto& id : list_running(*c.state)) out.push_back(id);
     return out;
   });
 
-  r.add("kill_instance", app::Mode::Sync, [](app::Args& a, app::Ctx& c) -> Json {
+  r.add("kill_instance", app::Mode::Sync, {app::arg::text("profileId")}, [](app::Args& a, app::Ctx& c) -> Json {
     kill_instance(*c.state, a.text("profileId"));
     return nullptr;
   });
 
-  r.add("list_mc_versions", app::Mode::Async,
+  r.add("list_mc_versions", app::Mode::Async, {app::arg::flag("includeSnapshots")},
         [](app::Args& a, app::Ctx&) -> Json { return list_mc_versions(a.boolean("includeSnapshots")); });
 }
 

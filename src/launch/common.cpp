@@ -31,17 +31,6 @@ std::string read_file_or_throw(const std::filesystem::path& p) {
   return out;
 }
 
-std::vector<std::string_view> split_at(std::string_view s, char sep) {
-  std::vector<std::string_view> out;
-  size_t start = 0;
-  for (;;) {
-    auto pos = s.find(sep, start);
-    out.push_back(s.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start));
-    if (pos == std::string_view::npos) return out;
-    start = pos + 1;
-  }
-}
-
 AppError unsafe_path(std::string_view piece) { return AppError::other("Ungültiger Pfad: " + quote_remote(piece)); }
 
 bool path_present(const std::filesystem::path& p) {
@@ -54,17 +43,6 @@ std::string path_text(const std::filesystem::path& p) {
   // UTF-8 on every system (the native narrow form on Windows is the ANSI code page).
   auto u = p.u8string();
   return std::string(u.begin(), u.end());
-}
-
-const Json* member(const Json& obj, const char* key) {
-  if (!obj.is_object()) return nullptr;
-  auto it = obj.find(key);
-  return it == obj.end() ? nullptr : &*it;
-}
-
-const std::string* text_member(const Json& obj, const char* key) {
-  const Json* v = member(obj, key);
-  return v && v->is_string() ? v->get_ptr<const std::string*>() : nullptr;
 }
 
 void update_stored_profile(const std::string& profile_id, const std::function<void(app::Profile&)>& change) {

@@ -27,16 +27,8 @@ bool path_present(const std::filesystem::path& p);
 // A path as it goes onto the command line and into placeholders.
 std::string path_text(const std::filesystem::path& p);
 
-// Every piece between the separators, empty ones included ("a::b" -> a, "", b).
-std::vector<std::string_view> split_at(std::string_view s, char sep);
-
 // The refusal of a path piece from a remote document that would leave its folder.
 AppError unsafe_path(std::string_view piece);
-
-// A key of an object, or null when the value is no object or lacks the key (or, for
-// text_member, when the value there is not a string): remote documents are read leniently.
-const Json* member(const Json& obj, const char* key);
-const std::string* text_member(const Json& obj, const char* key);
 
 // Changes the first stored profile with this id and writes the list at once, under the
 // profiles lock; with no such profile nothing is written. Failures are swallowed: the

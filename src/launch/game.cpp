@@ -61,10 +61,6 @@ void forward_game_line(base::EventSink& events, std::string_view raw, const std:
 }
 }  // namespace
 
-void game_log_reader(base::EventSink& events, platform::PipeReader& pipe, const std::string& stream, uint32_t pid) {
-  platform::read_lines(pipe, [&](std::string_view line) { forward_game_line(events, line, stream, pid); });
-}
-
 void add_play_time(const std::string& profile_id, uint64_t seconds) {
   update_stored_profile(profile_id, [seconds](app::Profile& p) {
     p.play_seconds = seconds > std::numeric_limits<uint64_t>::max() - p.play_seconds ? std::numeric_limits<uint64_t>::max()

@@ -28,10 +28,6 @@ void register_game(app::RunningInstances& running, const std::string& profile_id
 Json game_log_payload(const std::string& line, const std::string& stream, uint32_t pid);
 Json game_exit_payload(std::optional<int32_t> code, uint32_t pid, uint64_t seconds = 0, bool stopped = false);
 
-// Forwards every line of one output stream as "minecraft://log" until the stream ends.
-// Every "\r" and "\n" at a line's end is removed; ill-formed UTF-8 is replaced, not fatal.
-void game_log_reader(base::EventSink& events, platform::PipeReader& pipe, const std::string& stream, uint32_t pid);
-
 // Adds whole seconds to the profile's play time, stopping at the largest value. Writes
 // profiles.json only when the profile is there.
 void add_play_time(const std::string& profile_id, uint64_t seconds);

@@ -1,8 +1,5 @@
 #include "launch/java.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -36,21 +33,11 @@ std::optional<uint32_t> parse_u32(std::string_view s) {
   if (s.empty()) return std::nullopt;
   uint64_t v = 0;
   for (char c : s) {
-    if (c < '0' || c > '9') return std::nullopt;
+    if (!util::is_ascii_digit(c)) return std::nullopt;
     v = v * 10 + static_cast<uint64_t>(c - '0');
     if (v > UINT32_MAX) return std::nullopt;
   }
   return static_cast<uint32_t>(v);
-}
-
-bool valid_utf8(std::string_view s) {
-  int32_t i = 0, n = static_cast<int32_t>(s.size());
-  while (i < n) {
-    UChar32 c;
-    U8_NEXT(s.data(), i, n, c);
-    if (c < 0) return false;
-  }
-  return true;
 }
 
 std::mutex& install_lock(uint32_t major) {
@@ -68,7 +55,7 @@ void remove_quietly(const fs::path& p) {
 }  // namespace
 
 uint32_t required_java_major(std::string_view version) {
-  auto pieces = split_at(version, '.');
+  auto pieces = util::split(version, '.');
   uint32_t minor = 21;
   if (pieces.size() >= 2)
     if (auto m = parse_u32(util::trim_unicode(pieces[1]))) minor = *m;
@@ -78,7 +65,7 @@ uint32_t required_java_major(std::string_view version) {
     uint64_t patch = 0;
     std::string_view p = pieces[2];
     size_t digits = 0;
-    while (digits < p.size() && p[digits] >= '0' && p[digits] <= '9') ++digits;
+    while (digits < p.size() && util::is_ascii_digit(p[digits])) ++digits;
     for (size_t i = 0; i < digits; ++i) {
       patch = patch * 10 + static_cast<uint64_t>(p[i] - '0');
       if (patch > UINT32_MAX) {
@@ -122,7 +109,7 @@ JavaVersion parse_java_version_output(std::string_view err_text) {
   auto rest = err_text.substr(q1 + 1);
   auto q2 = rest.find('"');
   std::string_view version = q2 == std::string_view::npos ? rest : rest.substr(0, q2);
-  auto pieces = split_at(version, '.');
+  auto pieces = util::split(version, '.');
   auto major = parse_u32(util::trim_unicode(pieces[0]));
   if (!major) return {};
   if (*major == 1) {
@@ -170,12 +157,7 @@ std::string binary_url(uint32_t major) {
                                             t.os + "/" + t.arch + "/jre/hotspot/normal/eclipse");
 }
 
-bool is_sha256_hex(const std::string& s) {
-  if (s.size() != 64) return false;
-  for (char c : s)
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-  return true;
-}
+bool is_sha256_hex(const std::string& s) { return s.size() == 64 && util::all_ascii(s, util::is_ascii_hex_digit<char>); }
 
 // The SHA-256 that Adoptium publishes for the latest JRE of this major on this machine.
 std::string published_checksum(uint32_t major) {
@@ -183,15 +165,15 @@ std::string published_checksum(uint32_t major) {
   auto t = adoptium_target();
   if (assets.is_array())
     for (const auto& a : assets) {
-      const Json* bin = member(a, "binary");
+      const Json* bin = find_member(a, "binary");
       if (!bin) continue;
       auto matches = [&](const char* key, const char* want) {
-        const std::string* v = text_member(*bin, key);
+        const std::string* v = find_text(*bin, key);
         return !v || *v == want;
       };
       if (!matches("image_type", "jre") || !matches("os", t.os) || !matches("architecture", t.arch)) continue;
-      const Json* pkg = member(*bin, "package");
-      const std::string* sum = pkg ? text_member(*pkg, "checksum") : nullptr;
+      const Json* pkg = find_member(*bin, "package");
+      const std::string* sum = pkg ? find_text(*pkg, "checksum") : nullptr;
       if (sum && is_sha256_hex(*sum)) return *sum;
     }
   throw AppError::not_found("SHA-256-Prüfsumme für Java " + std::to_string(major));
@@ -214,7 +196,7 @@ fs::path install_runtime(uint32_t major, base::EventSink& events) {
   try {
     util::download_file_streaming(binary_url(major), archive, std::nullopt);
     std::string got = util::file_sha256_hex(archive);
-    if (!util::digest_equal_ignore_case(got, expected))
+    if (!util::equal_ignoring_ascii_case(got, expected))
       throw AppError::hash_mismatch(path_text(target) + " (erwartet " + expected + ", erhalten " + got + ")");
   } catch (...) {
     remove_quietly(archive);
@@ -265,7 +247,7 @@ std::string find_or_install_java(uint32_t major, const app::AppConfig& cfg, base
     if (auto found = find_java_in_dir(runtime_dir(major))) return path_text(*found);
 
   std::string candidate = "java";
-  if (auto home = platform::env_utf8("JAVA_HOME"); home && valid_utf8(*home)) {
+  if (auto home = platform::env_utf8("JAVA_HOME"); home && util::is_valid_utf8(*home)) {
     fs::path p = fs::path(std::u8string(home->begin(), home->end())) / "bin" / java_executable_name();
     if (fs::exists(p, ec)) candidate = path_text(p);
   }

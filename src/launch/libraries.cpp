@@ -43,7 +43,7 @@ struct JobList {
 };
 
 util::ExpectedDigest sha1_of(const Json& obj) {
-  if (const std::string* s = text_member(obj, "sha1")) return std::make_pair(std::string("sha1"), *s);
+  if (const std::string* s = find_text(obj, "sha1")) return std::make_pair(std::string("sha1"), *s);
   return std::nullopt;
 }
 
@@ -57,17 +57,17 @@ bool rules_allow(const Json* rules) {
       allowed = true;
       continue;
     }
-    if (const Json* os = member(rule, "os"))
-      if (const std::string* name = text_member(*os, "name"); name && *name != platform::os_name()) continue;
-    if (member(rule, "features")) continue;
-    const Json* action = member(rule, "action");
+    if (const Json* os = find_member(rule, "os"))
+      if (const std::string* name = find_text(*os, "name"); name && *name != platform::os_name()) continue;
+    if (find_member(rule, "features")) continue;
+    const Json* action = find_member(rule, "action");
     allowed = !action || !action->is_string() || action->get<std::string>() == "allow";
   }
   return allowed;
 }
 
 std::string library_path_from_name(std::string_view name) {
-  auto p = split_at(name, ':');
+  auto p = util::split(name, ':');
   std::string group = part(p, 0);
   for (auto& c : group)
     if (c == '.') c = '/';
@@ -77,7 +77,7 @@ std::string library_path_from_name(std::string_view name) {
 }
 
 std::string library_key(std::string_view name) {
-  auto p = split_at(name, ':');
+  auto p = util::split(name, ':');
   return part(p, 0) + ":" + part(p, 1) + ":" + part(p, 3);
 }
 
@@ -115,7 +115,7 @@ std::vector<fs::path> install_libraries(const VersionJson& v, base::EventSink& e
   if (ec) throw AppError::io(ec);
 
   const fs::path libdir = base::libraries_dir();
-  const Json* libs = member(v, "libraries");
+  const Json* libs = find_member(v, "libraries");
   const size_t n = libs && libs->is_array() ? libs->size() : 0;
 
   std::vector<fs::path> classpath;
@@ -128,28 +128,28 @@ std::vector<fs::path> install_libraries(const VersionJson& v, base::EventSink& e
     const Json& entry = (*libs)[i];
     if (entry.is_object() && entry.contains("rules") && !rules_allow(&entry["rules"])) continue;
 
-    const std::string* name_p = text_member(entry, "name");
+    const std::string* name_p = find_text(entry, "name");
     const std::string name = name_p ? *name_p : "";
     const std::string key = library_key(name);
     Step step;
     step.begin = [&events, pos = i + 1, n, name] { emit_launch_progress(events, "libraries", pos, n, name); };
 
     try {
-      const Json* downloads = member(entry, "downloads");
-      const Json* artifact = downloads && downloads->is_object() ? member(*downloads, "artifact") : nullptr;
+      const Json* downloads = find_member(entry, "downloads");
+      const Json* artifact = downloads && downloads->is_object() ? find_member(*downloads, "artifact") : nullptr;
       if (artifact) {
         if (!seen.count(key)) {
-          const std::string* path = text_member(*artifact, "path");
+          const std::string* path = find_text(*artifact, "path");
           std::string rel = path ? *path : library_path_from_name(name);
           auto target = base::safe_join(libdir, rel);
           if (!target) throw unsafe_path(rel);
-          const std::string* url = text_member(*artifact, "url");
+          const std::string* url = find_text(*artifact, "url");
           if (!jobs.has(*target) && !path_present(*target) && url && !url->empty())
             step.jobs_end = std::max(step.jobs_end, jobs.add(*url, *target, sha1_of(*artifact)) + 1);
           classpath.push_back(*target);
           seen.insert(key);
         }
-      } else if (const std::string* repo = text_member(entry, "url")) {
+      } else if (const std::string* repo = find_text(entry, "url")) {
         if (!seen.count(key)) {
           std::string rel = library_path_from_name(name);
           auto target = base::safe_join(libdir, rel);
@@ -175,12 +175,12 @@ std::vector<fs::path> install_libraries(const VersionJson& v, base::EventSink& e
         }
       }
 
-      const Json* classifiers = downloads && downloads->is_object() ? member(*downloads, "classifiers") : nullptr;
+      const Json* classifiers = downloads && downloads->is_object() ? find_member(*downloads, "classifiers") : nullptr;
       if (classifiers && classifiers->is_object()) {
-        const Json* native = member(*classifiers, own_natives.c_str());
-        if (!native) native = member(*classifiers, "natives");
-        const std::string* url = native ? text_member(*native, "url") : nullptr;
-        const std::string* path = native ? text_member(*native, "path") : nullptr;
+        const Json* native = find_member(*classifiers, own_natives.c_str());
+        if (!native) native = find_member(*classifiers, "natives");
+        const std::string* url = native ? find_text(*native, "url") : nullptr;
+        const std::string* path = native ? find_text(*native, "path") : nullptr;
         if (url && path) {
           auto jar = base::safe_join(libdir, *path);
           if (!jar) throw unsafe_path(*path);
@@ -209,10 +209,10 @@ fs::path ensure_client_jar(const VersionJson& v, const std::string& mc_version) 
   if (!base::is_safe_file_name(mc_version)) throw AppError::not_found("MC-Version " + mc_version);
   fs::path jar = base::versions_dir() / mc_version / (mc_version + ".jar");
   if (path_present(jar)) return jar;
-  const Json* downloads = member(v, "downloads");
-  const Json* client = downloads ? member(*downloads, "client") : nullptr;
+  const Json* downloads = find_member(v, "downloads");
+  const Json* client = downloads ? find_member(*downloads, "client") : nullptr;
   if (!client || !client->is_object()) throw AppError::other("Kein client-Download");
-  const std::string* url = text_member(*client, "url");
+  const std::string* url = find_text(*client, "url");
   util::fetch_file(url ? *url : "", jar, sha1_of(*client));
   return jar;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "base/paths.h"
 #include "launch/common.h"
 #include "util/digest.h"
+#include "util/text.h"
 
 namespace quor::launch {
 
@@ -38,9 +38,9 @@ class Fnv {
     mix(&v, sizeof v);
   }
   std::string hex() const {
-    char out[17];
-    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h_));
-    return out;
+    std::string big_endian(8, '\0');
+    for (size_t i = 0; i < 8; ++i) big_endian[i] = static_cast<char>(h_ >> (56 - 8 * i));
+    return util::hex_encode(big_endian);
   }
 
  private:

@@ -27,13 +27,13 @@ VersionJson fetch_version_json(const std::string& id) {
   }
 
   Json manifest = parse_document(util::fetch_bytes(version_manifest_url()));
-  const Json* versions = member(manifest, "versions");
+  const Json* versions = find_member(manifest, "versions");
   const std::string* url = nullptr;
   if (versions && versions->is_array())
     for (const auto& v : *versions) {
-      const std::string* vid = text_member(v, "id");
+      const std::string* vid = find_text(v, "id");
       if (vid && *vid == id) {
-        url = text_member(v, "url");
+        url = find_text(v, "url");
         break;
       }
     }
@@ -51,13 +51,13 @@ VersionJson fetch_version_json(const std::string& id) {
 Json list_mc_versions(bool include_snapshots) {
   Json manifest = parse_document(util::http_get_bytes(version_manifest_url()));
   Json out = Json::array();
-  const Json* versions = member(manifest, "versions");
+  const Json* versions = find_member(manifest, "versions");
   if (!versions || !versions->is_array()) return out;
   for (const auto& v : *versions) {
-    const std::string* type = text_member(v, "type");
+    const std::string* type = find_text(v, "type");
     std::string t = type ? *type : "";
     if (!include_snapshots && t != "release") continue;
-    const std::string* id = text_member(v, "id");
+    const std::string* id = find_text(v, "id");
     Json e = Json::object();
     e["id"] = id ? *id : "";
     e["type"] = t;

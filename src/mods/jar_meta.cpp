@@ -38,17 +38,6 @@ std::string strip_placeholder(std::string_view text) {
 
 namespace {
 
-std::vector<std::string_view> split_lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  for (;;) {
-    size_t nl = text.find('\n', start);
-    lines.push_back(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
-    if (nl == std::string_view::npos) return lines;
-    start = nl + 1;
-  }
-}
-
 // `"text" #comment` (how the standard mod template writes nearly every line): the quoted
 // text, when what follows the closing quote is only blanks, commas and a comment.
 std::optional<std::string> quoted_before_comment(std::string_view raw) {
@@ -79,7 +68,7 @@ ModTomlInfo parse_mods_toml(std::string_view text) {
   ModTomlInfo info;
   std::string mod_authors, top_authors;
   bool in_mods = false;
-  auto lines = split_lines(text);
+  auto lines = util::split(text, '\n');  // a long text keeps its lines unchanged, "\r" included
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string line(util::trim_unicode(lines[i]));
     if (line.empty() || line[0] == '#') continue;
@@ -176,9 +165,7 @@ std::string join_authors(const Json* value) {
     for (const auto& [k, v] : value->items()) names.push_back(k);
     std::sort(names.begin(), names.end());
   }
-  std::string out;
-  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
-  return out;
+  return util::join(names, ", ");
 }
 
 namespace {

@@ -69,14 +69,7 @@ std::optional<std::string> read_jar_mod_id(const fs::path& jar_path) {
     if (!bytes) return {};
     auto root = parse_metadata_json(*bytes);
     if (!root || !root->is_object()) return {};
-    const Json* obj = &*root;
-    if (quilt) {
-      auto it = root->find("quilt_loader");
-      if (it == root->end() || !it->is_object()) return {};
-      obj = &*it;
-    }
-    auto id = obj->find("id");
-    return id != obj->end() && id->is_string() ? id->get<std::string>() : std::string();
+    return text_or(quilt ? member_or_null(*root, "quilt_loader") : *root, "id");
   };
   auto toml_id = [&](std::string_view entry) -> std::string {
     auto bytes = read_jar_entry(*jar, entry);

@@ -9,8 +9,8 @@
 #include "base/error.h"
 #include "base/failure.h"
 #include "base/fileio.h"
-#include "app/profiles.h"
 #include "base/runtime.h"
+#include "app/profiles.h"
 #include "mods/jar_meta.h"
 #include "util/digest.h"
 #include "util/text.h"
@@ -38,49 +38,36 @@ fs::path profile_mods_dir(const std::string& profile_id) { return app::instance_
 
 namespace {
 
-std::string text_field(const Json& obj, const char* key) {
-  if (!obj.is_object()) return {};
-  auto it = obj.find(key);
-  return it != obj.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-const Json* field(const Json& obj, const char* key) {
-  if (!obj.is_object()) return nullptr;
-  auto it = obj.find(key);
-  return it == obj.end() ? nullptr : &*it;
-}
-
 std::optional<InstalledMod> from_fabric(const util::ZipIndex& jar, const Json& root) {
-  auto icon = fabric_icon_path(field(root, "icon"));
-  return new_installed_mod(text_field(root, "name"), text_field(root, "version"), join_authors(field(root, "authors")),
-                           text_field(root, "description"), "fabric", icon ? jar_icon_data_uri(jar, *icon) : std::nullopt,
-                           text_field(root, "id"));
+  auto icon = fabric_icon_path(find_member(root, "icon"));
+  return new_installed_mod(text_or(root, "name"), text_or(root, "version"), join_authors(find_member(root, "authors")),
+                           text_or(root, "description"), "fabric", icon ? jar_icon_data_uri(jar, *icon) : std::nullopt,
+                           text_or(root, "id"));
 }
 
 std::optional<InstalledMod> from_quilt(const util::ZipIndex& jar, const Json& root) {
-  static const Json none = Json::object();
-  const Json* loader = field(root, "quilt_loader");
-  const Json& ql = loader && loader->is_object() ? *loader : none;
-  const Json* meta_p = field(ql, "metadata");
-  const Json& meta = meta_p && meta_p->is_object() ? *meta_p : none;
-  auto icon = fabric_icon_path(field(meta, "icon"));
-  return new_installed_mod(text_field(meta, "name"), text_field(ql, "version"), join_authors(field(meta, "contributors")),
-                           text_field(meta, "description"), "quilt", icon ? jar_icon_data_uri(jar, *icon) : std::nullopt,
-                           text_field(ql, "id"));
+  const Json& ql = member_or_null(root, "quilt_loader");
+  const Json& meta = member_or_null(ql, "metadata");
+  auto icon = fabric_icon_path(find_member(meta, "icon"));
+  return new_installed_mod(text_or(meta, "name"), text_or(ql, "version"), join_authors(find_member(meta, "contributors")),
+                           text_or(meta, "description"), "quilt", icon ? jar_icon_data_uri(jar, *icon) : std::nullopt,
+                           text_or(ql, "id"));
 }
 
-std::optional<InstalledMod> try_kind(const util::ZipIndex& jar, const std::string& kind) {
-  if (kind == "fabric" || kind == "quilt") {
-    auto bytes = read_jar_entry(jar, kind == "fabric" ? kFabricJson : kQuiltJson);
+std::optional<InstalledMod> try_kind(const util::ZipIndex& jar, app::Loader kind) {
+  using app::Loader;
+  if (kind == Loader::Fabric || kind == Loader::Quilt) {
+    auto bytes = read_jar_entry(jar, kind == Loader::Fabric ? kFabricJson : kQuiltJson);
     if (!bytes) return std::nullopt;
     auto root = parse_metadata_json(*bytes);
     if (!root) return std::nullopt;
-    return kind == "fabric" ? from_fabric(jar, *root) : from_quilt(jar, *root);
+    return kind == Loader::Fabric ? from_fabric(jar, *root) : from_quilt(jar, *root);
   }
-  auto bytes = read_jar_entry(jar, kind == "forge" ? kForgeToml : kNeoForgeToml);
+  if (kind != Loader::Forge && kind != Loader::NeoForge) return std::nullopt;
+  auto bytes = read_jar_entry(jar, kind == Loader::Forge ? kForgeToml : kNeoForgeToml);
   if (!bytes) return std::nullopt;
   auto t = parse_mods_toml(util::utf8_lossy(*bytes));
-  return new_installed_mod(t.display_name, t.version, t.authors, t.description, kind,
+  return new_installed_mod(t.display_name, t.version, t.authors, t.description, app::loader_name(kind),
                            t.logo_file ? jar_icon_data_uri(jar, *t.logo_file) : std::nullopt, t.mod_id);
 }
 
@@ -91,21 +78,26 @@ bool is_mod_file_name(const std::string& name) {
   return lower.ends_with(".jar") || lower.ends_with(".jar.disabled");
 }
 
-std::vector<std::string> metadata_order(const std::string& loader) {
-  if (loader == "fabric") return {"fabric", "neoforge", "forge", "quilt"};
-  if (loader == "quilt") return {"quilt", "fabric", "neoforge", "forge"};
-  if (loader == "forge") return {"forge", "neoforge", "quilt", "fabric"};
-  return {"neoforge", "forge", "quilt", "fabric"};
+std::vector<app::Loader> metadata_order(app::Loader loader) {
+  using app::Loader;
+  switch (loader) {
+    case Loader::Fabric: return {Loader::Fabric, Loader::NeoForge, Loader::Forge, Loader::Quilt};
+    case Loader::Quilt: return {Loader::Quilt, Loader::Fabric, Loader::NeoForge, Loader::Forge};
+    case Loader::Forge: return {Loader::Forge, Loader::NeoForge, Loader::Quilt, Loader::Fabric};
+    case Loader::NeoForge:
+    case Loader::Vanilla: break;
+  }
+  return {Loader::NeoForge, Loader::Forge, Loader::Quilt, Loader::Fabric};
 }
 
-InstalledMod scan_jar(const fs::path& jar_path, const std::vector<std::string>& order) {
+InstalledMod scan_jar(const fs::path& jar_path, const std::vector<app::Loader>& order) {
   std::optional<InstalledMod> found;
   ignore_failure(
       "a jar that is no zip, is damaged, or whose directory claims absurd sizes (refused before "
       "anything is read into memory) is listed without metadata, under its file name",
       [&] {
         auto jar = util::ZipIndex::open(jar_path);
-        for (const auto& kind : order)
+        for (app::Loader kind : order)
           if ((found = try_kind(jar, kind))) break;
       });
   InstalledMod m = found ? std::move(*found) : InstalledMod{};
@@ -161,7 +153,7 @@ void sort_by_name(std::vector<InstalledMod>& mods) {
   mods = std::move(out);
 }
 
-std::vector<InstalledMod> scan_mods_dir(const fs::path& dir, const std::string& loader) {
+std::vector<InstalledMod> scan_mods_dir(const fs::path& dir, app::Loader loader) {
   std::vector<Listed> files;
   std::error_code ec;
   fs::directory_iterator it(dir, ec);
@@ -201,10 +193,10 @@ std::vector<InstalledMod> scan_mods_dir(const fs::path& dir, const std::string& 
 }
 
 std::vector<InstalledMod> scan_installed_mods(const std::string& profile_id) {
-  std::string loader = "vanilla";
+  app::Loader loader = app::Loader::Vanilla;
   for (const auto& p : app::load_profiles())
     if (p.id == profile_id) {
-      loader = app::loader_name(p.loader);
+      loader = p.loader;
       break;
     }
   auto dir = value_or_fallback<std::optional<fs::path>>("an id that cannot name a folder has no mods folder", std::nullopt,

@@ -7,6 +7,7 @@
 
 #include "base/json.h"
 #include "base/record.h"
+#include "app/profiles.h"
 
 namespace quor::mods {
 
@@ -37,12 +38,12 @@ std::filesystem::path profile_mods_dir(const std::string& profile_id);
 // True for "x.jar" and "x.jar.disabled" in any letter case.
 bool is_mod_file_name(const std::string& name);
 
-// Reads one jar's metadata, trying the loaders' files in `order` ("fabric", "quilt",
-// "forge", "neoforge"). Never fails: an unreadable jar gives source "unknown".
-InstalledMod scan_jar(const std::filesystem::path& jar, const std::vector<std::string>& order);
+// Reads one jar's metadata, trying the loaders' files in `order` (vanilla has none). Never
+// fails: an unreadable jar gives source "unknown".
+InstalledMod scan_jar(const std::filesystem::path& jar, const std::vector<app::Loader>& order);
 
-// The kinds to try, by the profile's loader name ("vanilla" for a missing profile).
-std::vector<std::string> metadata_order(const std::string& loader);
+// The kinds to try, by the profile's loader (vanilla for a missing profile).
+std::vector<app::Loader> metadata_order(app::Loader loader);
 
 // Sorts by Unicode lower-cased name, compared byte by byte; equal names keep their order.
 void sort_by_name(std::vector<InstalledMod>& mods);
@@ -50,7 +51,7 @@ void sort_by_name(std::vector<InstalledMod>& mods);
 // Lists the mods folder's jars with their metadata, sorted by lower-cased name (stable).
 // Jars are read in parallel on the blocking pool; never fails.
 std::vector<InstalledMod> scan_installed_mods(const std::string& profile_id);
-std::vector<InstalledMod> scan_mods_dir(const std::filesystem::path& dir, const std::string& loader);
+std::vector<InstalledMod> scan_mods_dir(const std::filesystem::path& dir, app::Loader loader);
 
 }  // namespace quor::mods
 

@@ -1,4 +1,5 @@
 #include "modsync/manifest.h"
+#include "util/text.h"
 
 namespace quor::modsync {
 
@@ -43,8 +44,7 @@ bool is_plain_version_token(std::string_view v) {
   if (v.empty() || v.size() > 64 || v.front() == '.' || v.front() == ' ' || v.back() == ' ' || v.back() == '.') return false;
   if (v.find("..") != std::string_view::npos) return false;
   for (unsigned char c : v) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
-              c == '_' || c == '+' || c == ' ';
+    bool ok = util::is_ascii_alnum(c) || c == '.' || c == '-' || c == '_' || c == '+' || c == ' ';
     if (!ok) return false;
   }
   return true;

@@ -72,8 +72,8 @@ bool given(const std::optional<std::string>& d) { return d && !d->empty(); }
 bool already_present(const ManifestFile& f, const LocalTable& table, const std::string& name) {
   auto it = table.find(name);
   if (it == table.end() || !f.hashes) return false;
-  if (given(f.hashes->sha1) && util::digest_equal_ignore_case(*f.hashes->sha1, it->second.sha1)) return true;
-  return given(f.hashes->sha256) && util::digest_equal_ignore_case(*f.hashes->sha256, it->second.sha256);
+  if (given(f.hashes->sha1) && util::equal_ignoring_ascii_case(*f.hashes->sha1, it->second.sha1)) return true;
+  return given(f.hashes->sha256) && util::equal_ignoring_ascii_case(*f.hashes->sha256, it->second.sha256);
 }
 
 // The strongest digest the manifest gives; an empty text is no digest (it would switch the
@@ -306,9 +306,8 @@ SyncResult sync_profile_mods(base::EventSink& events, const std::string& profile
   update_profile(profile_id, m, found.url);
 
   if (!failed.empty()) {
-    std::string names;
-    for (const auto& n : failed) names += (names.empty() ? "" : ", ") + n;
-    throw AppError::other(std::to_string(failed.size()) + " Mod(s) konnten nicht geladen werden: " + names);
+    throw AppError::other(std::to_string(failed.size()) +
+                          " Mod(s) konnten nicht geladen werden: " + util::join(failed, ", "));
   }
   r.pack_version = m.pack_version;
   r.server_address = m.server_address;

@@ -15,14 +15,15 @@ asio::awaitable<Json> import_answer(std::shared_ptr<base::EventSink> events, std
 }  // namespace
 
 void register_commands(app::Registry& r) {
-  r.add("export_profile", app::Mode::Async, [](app::Args& a, app::Ctx&) -> Json {
-    const std::string profile_id = a.text("profileId");
-    const std::string dest = a.text("dest");
-    return export_profile(profile_id, dest);
-  });
+  r.add("export_profile", app::Mode::Async, {app::arg::text("profileId"), app::arg::text("dest")},
+        [](app::Args& a, app::Ctx&) -> Json {
+          const std::string profile_id = a.text("profileId");
+          const std::string dest = a.text("dest");
+          return export_profile(profile_id, dest);
+        });
 
   // A coroutine: the CurseForge requests of a modpack wait out throttling on timers.
-  r.add_deferred("import_profile", [](app::Args& a, app::Ctx& c, app::Done done) {
+  r.add_deferred("import_profile", {app::arg::text("src")}, [](app::Args& a, app::Ctx& c, app::Done done) {
     std::string src = a.text("src");
     app::answer_with(import_answer(c.events, std::move(src)), std::move(done));
   });

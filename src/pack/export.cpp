@@ -23,7 +23,7 @@ bool ends_with_jar(std::string_view name) { return util::lower_ascii(name).ends_
 
 const modrinth::VersionFile* choose_file(const modrinth::ProjectVersion& v, const std::string& sha1) {
   for (const auto& f : v.files)
-    if (f.hashes.sha1 && util::digest_equal_ignore_case(*f.hashes.sha1, sha1)) return &f;
+    if (f.hashes.sha1 && util::equal_ignoring_ascii_case(*f.hashes.sha1, sha1)) return &f;
   return modrinth::primary_file(v);
 }
 

@@ -80,6 +80,7 @@ CapturedRun run_captured(SpawnOptions o, const CaptureOptions& opts) {
   t.join();
   // A failed wait leaves nothing to guard against: the reaping wait below reports the end.
   (void)child->wait_ended();
+  if (opts.on_ended) opts.on_ended();
   {
     std::lock_guard lk(mu);
     finished = true;

@@ -121,6 +121,8 @@ struct CaptureOptions {
   const std::atomic<bool>* cancel = nullptr;
   // Told the process id once the program has started (before it is waited for).
   std::function<void(uint32_t pid)> on_spawn;
+  // Told once the program has ended, before it is collected: until then its id still names it.
+  std::function<void()> on_ended;
 };
 
 // Runs a short tool with empty standard input and both outputs captured. A run still going

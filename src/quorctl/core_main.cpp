@@ -9,6 +9,7 @@
 #include <condition_variable>
 
 #include "app/bridge.h"
+#include "app/commands_ts.h"
 #include "base/fileio.h"
 #include "base/paths.h"
 #include "base/runtime.h"
@@ -72,6 +73,11 @@ int run(int argc, char** argv) {
     for (auto& n : app::all_commands().names()) std::printf("%s\n", n.c_str());
     return 0;
   }
+  // ... and for the front ends' table of the commands and their arguments.
+  if (name == "--commands-ts") {
+    std::fputs(app::commands_ts(app::all_commands()).c_str(), stdout);
+    return 0;
+  }
 
   // Saves cut short by a crash or a kill leave their temporary files behind.
   base::remove_stale_temp_files(base::app_root());
@@ -121,6 +127,9 @@ int run(int argc, char** argv) {
     std::fputc('\n', stdout);
     std::fflush(stdout);
   }
+  // What the command started that must not outlive the launcher ends here, as when the window
+  // closes; exit handlers are skipped below, so this is the one place it can happen.
+  dispatcher.registry().run_shutdown_hooks();
   std::_Exit(ok ? 0 : 1);  // detached watcher threads must not hold the process open
 }
 

@@ -38,6 +38,7 @@
 #include "quorctl/serve.h"
 
 #include "window/assets.h"
+#include "util/text.h"
 
 namespace quor::quorctl {
 namespace {
@@ -100,13 +101,7 @@ class Broadcast : public base::EventSink {
 std::string random_token() {
   unsigned char bytes[32];
   platform::random_bytes(bytes, sizeof bytes);
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : bytes) {
-    out.push_back(hex[b >> 4]);
-    out.push_back(hex[b & 15]);
-  }
-  return out;
+  return util::hex_encode(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
 }
 
 bool same_secret(const std::string& given, const std::string& token) {
@@ -406,6 +401,7 @@ int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, con
   std::fflush(stdout);
   svr.listen_after_bind();
   events->close_all();
+  core.registry().run_shutdown_hooks();
   std::fflush(stdout);
   std::_Exit(0);  // command tasks still running must not hold the process open
 }

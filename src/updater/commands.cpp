@@ -10,9 +10,9 @@
 namespace quor::updater {
 
 void register_commands(app::Registry& r) {
-  r.add("check_update", app::Mode::Async, [](app::Args&, app::Ctx&) -> Json { return check_update(); });
+  r.add("check_update", app::Mode::Async, {}, [](app::Args&, app::Ctx&) -> Json { return check_update(); });
 
-  r.add("install_update", app::Mode::Async, [](app::Args&, app::Ctx& ctx) -> Json {
+  r.add("install_update", app::Mode::Async, {}, [](app::Args&, app::Ctx& ctx) -> Json {
     auto window = ctx.window;
     InstallHooks hooks;
     hooks.executable_path = [] { return platform::current_executable(); };

@@ -170,7 +170,7 @@ void install_update(const InstallHooks& hooks) {
 
   std::string bytes = get_secure(m.url);
   std::string got = util::sha256_hex(bytes);
-  if (!util::digest_equal_ignore_case(*m.sha256, got))
+  if (!util::equal_ignoring_ascii_case(*m.sha256, got))
     throw AppError::hash_mismatch("Update (erwartet " + quote_remote(*m.sha256) + ", erhalten " + got + ")");
   if (bytes.size() < kMinUpdateBytes) throw AppError::other("Update-Datei unplausibel klein - Abbruch.");
 

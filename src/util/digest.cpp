@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "platform/file.h"
 #include "platform/hash.h"
+#include "util/text.h"
 
 namespace quor::util {
 
@@ -20,17 +21,6 @@ platform::HashKind kind_of(DigestAlgo a) {
   return platform::HashKind::Sha256;
 }
 
-std::string to_hex(const std::string& raw) {
-  const auto* d = reinterpret_cast<const unsigned char*>(raw.data());
-  const size_t n = raw.size();
-  static const char* digits = "0123456789abcdef";
-  std::string out(n * 2, '0');
-  for (size_t i = 0; i < n; ++i) {
-    out[2 * i] = digits[d[i] >> 4];
-    out[2 * i + 1] = digits[d[i] & 15];
-  }
-  return out;
-}
 }  // namespace
 
 std::optional<DigestAlgo> digest_algo_from_name(std::string_view name) {
@@ -63,7 +53,7 @@ Hasher& Hasher::operator=(Hasher&&) noexcept = default;
 
 void Hasher::update(const void* data, size_t len) { ctx_->hash.update(data, len); }
 
-std::string Hasher::hex_final() { return to_hex(ctx_->hash.finish()); }
+std::string Hasher::hex_final() { return hex_encode(ctx_->hash.finish()); }
 
 std::string digest_hex(DigestAlgo a, std::string_view bytes) {
   Hasher h(a);
@@ -90,16 +80,5 @@ std::string file_digest_hex(DigestAlgo a, const std::filesystem::path& p) {
 
 std::string file_sha1_hex(const std::filesystem::path& p) { return file_digest_hex(DigestAlgo::Sha1, p); }
 std::string file_sha256_hex(const std::filesystem::path& p) { return file_digest_hex(DigestAlgo::Sha256, p); }
-
-bool digest_equal_ignore_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 }  // namespace quor::util

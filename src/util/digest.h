@@ -48,7 +48,4 @@ class Hasher {
   std::unique_ptr<Ctx> ctx_;
 };
 
-// Same length and equal with ASCII letters compared without regard to case.
-bool digest_equal_ignore_case(std::string_view a, std::string_view b);
-
 }  // namespace quor::util

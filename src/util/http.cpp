@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -452,7 +451,7 @@ std::string url_encode_component(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (unsigned char c : s) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+    if (is_ascii_alnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
       out += static_cast<char>(c);
     } else {
       out += '%';
@@ -469,7 +468,7 @@ std::string form_encode(const std::vector<std::pair<std::string, std::string>>& 
     for (unsigned char c : s) {
       if (c == ' ')
         out += '+';
-      else if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '*')
+      else if (is_ascii_alnum(c) || c == '-' || c == '_' || c == '.' || c == '*')
         out += static_cast<char>(c);
       else
         out += url_encode_component(std::string_view(reinterpret_cast<const char*>(&c), 1));

@@ -5,6 +5,7 @@
 #include "base/fileio.h"
 #include "platform/os.h"
 #include "util/http_internal.h"
+#include "util/text.h"
 
 // Downloads into files: a part file of its own per try, hashed while it is written, renamed
 // onto its destination only once verified; and the single streamed download with retries.
@@ -76,7 +77,7 @@ Outcome install_body(FileSink& sink, const fs::path& dest, const ExpectedDigest&
   sink.close_file();
   if (algo) {
     std::string got = sink.digest();
-    if (!digest_equal_ignore_case(got, expected->second)) {
+    if (!equal_ignoring_ascii_case(got, expected->second)) {
       error = std::make_exception_ptr(mismatch(dest, expected->second, got));
       return Outcome::Mismatch;
     }

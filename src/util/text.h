@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,44 @@
 // Prefix and suffix tests are std::string_view's own starts_with / ends_with.
 namespace quor::util {
 
+// ASCII character classes. Unlike <cctype> they ignore the C locale (where a byte above 127
+// may count as a letter) and take any character type: char, unsigned char, ICU's UChar32.
+template <class C>
+constexpr bool is_ascii_digit(C c) {
+  return c >= '0' && c <= '9';
+}
+template <class C>
+constexpr bool is_ascii_lower(C c) {
+  return c >= 'a' && c <= 'z';
+}
+template <class C>
+constexpr bool is_ascii_upper(C c) {
+  return c >= 'A' && c <= 'Z';
+}
+template <class C>
+constexpr bool is_ascii_alpha(C c) {
+  return is_ascii_lower(c) || is_ascii_upper(c);
+}
+template <class C>
+constexpr bool is_ascii_alnum(C c) {
+  return is_ascii_alpha(c) || is_ascii_digit(c);
+}
+template <class C>
+constexpr bool is_ascii_hex_digit(C c) {
+  return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+// "A".."Z" lowered, "a".."z" raised; every other byte unchanged.
+constexpr char to_ascii_lower(char c) { return is_ascii_upper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char to_ascii_upper(char c) { return is_ascii_lower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
+// True when `s` is not empty and every byte passes `test`.
+template <class Test>
+constexpr bool all_ascii(std::string_view s, Test test) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!test(c)) return false;
+  return true;
+}
+
 // `s` without the ASCII white space " \t\n\r\f\v" at both ends.
 std::string_view trim_ascii(std::string_view s);
 // `s` without Unicode white space at the start, or at both ends. Trimming stops at a byte
@@ -16,8 +55,9 @@ std::string_view trim_ascii(std::string_view s);
 std::string_view trim_unicode_start(std::string_view s);
 std::string_view trim_unicode(std::string_view s);
 
-// "A".."Z" lowered; every other byte unchanged.
+// "A".."Z" lowered (or "a".."z" raised); every other byte unchanged.
 std::string lower_ascii(std::string_view s);
+std::string upper_ascii(std::string_view s);
 // Equal once "A".."Z" are lowered in both: names that protocols and file systems compare
 // without case (header names, loader labels, "saves").
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
@@ -31,6 +71,34 @@ std::vector<std::string> split_chars(std::string_view s, size_t max_chars);
 // UTF-8 with every ill-formed sequence replaced by U+FFFD, so a stray byte in a program's
 // output or a file costs one character instead of the rest of the text.
 std::string utf8_lossy(std::string_view bytes);
+
+// Every piece between the separators, empty ones included: "a::b" -> "a", "", "b"; "" -> "".
+std::vector<std::string_view> split(std::string_view s, char sep);
+// The lines of a text: split at line feeds, a carriage return at a line's end removed, a last
+// line without a line feed included, but no empty line after a final line feed ("a\n" is one
+// line, "" none).
+std::vector<std::string_view> split_lines(std::string_view text);
+// The pieces with `sep` between them.
+template <class Pieces>
+std::string join(const Pieces& pieces, std::string_view sep) {
+  std::string out;
+  bool first = true;
+  for (const auto& p : pieces) {
+    if (!first) out += sep;
+    first = false;
+    out += p;
+  }
+  return out;
+}
+
+// Lower-case hexadecimal, two digits a byte (how digests and tokens are written).
+std::string hex_encode(std::string_view bytes);
+// The bytes of hexadecimal text in either case; nothing for an odd length or a character
+// that is no hexadecimal digit.
+std::optional<std::string> hex_decode(std::string_view hex);
+// The value of 1 to 8 hexadecimal digits in either case (a colour "FF8000"); nothing for
+// an empty or longer text or any other character.
+std::optional<uint32_t> parse_hex_u32(std::string_view hex);
 
 // Standard base64 (RFC 4648 alphabet, "=" padding, no line breaks), as data URIs carry it.
 std::string base64(std::string_view bytes);

@@ -15,15 +15,16 @@ void register_commands(app::Registry& r) {
 
   // A world import can copy gigabytes, so it answers from a task: the page sees the same
   // answer while the window keeps painting.
-  r.add("import_vanilla", app::Mode::Async, [](app::Args& a, app::Ctx&) -> Json {
-    auto id = a.text("profileId");
-    bool worlds = a.boolean("includeWorlds");
-    Json out = Json::array();
-    for (auto& line : import_vanilla(id, worlds)) out.push_back(line);
-    return out;
-  });
+  r.add("import_vanilla", app::Mode::Async, {app::arg::text("profileId"), app::arg::flag("includeWorlds")},
+        [](app::Args& a, app::Ctx&) -> Json {
+          auto id = a.text("profileId");
+          bool worlds = a.boolean("includeWorlds");
+          Json out = Json::array();
+          for (auto& line : import_vanilla(id, worlds)) out.push_back(line);
+          return out;
+        });
 
-  r.add("open_instance_folder", app::Mode::Sync, [](app::Args& a, app::Ctx&) -> Json {
+  r.add("open_instance_folder", app::Mode::Sync, {app::arg::text("profileId")}, [](app::Args& a, app::Ctx&) -> Json {
     open_instance_folder(a.text("profileId"));
     return nullptr;
   });

@@ -13,19 +13,19 @@ void register_commands(app::Registry& r) {
   using app::Ctx;
   using app::Mode;
 
-  r.add("window_minimize", Mode::Sync, [](Args&, Ctx& c) -> Json {
+  r.add("window_minimize", Mode::Sync, {}, [](Args&, Ctx& c) -> Json {
     if (c.window) c.window->minimize();
     return nullptr;
   });
-  r.add("window_toggle_maximize", Mode::Sync, [](Args&, Ctx& c) -> Json {
+  r.add("window_toggle_maximize", Mode::Sync, {}, [](Args&, Ctx& c) -> Json {
     if (c.window) toggle_maximize(*c.window);
     return nullptr;
   });
-  r.add("window_close", Mode::Sync, [](Args&, Ctx& c) -> Json {
+  r.add("window_close", Mode::Sync, {}, [](Args&, Ctx& c) -> Json {
     if (c.window) c.window->close();
     return nullptr;
   });
-  r.add("set_accent_icon", Mode::Sync, [](Args& a, Ctx& c) -> Json {
+  r.add("set_accent_icon", Mode::Sync, {app::arg::flag("green")}, [](Args& a, Ctx& c) -> Json {
     bool green = a.boolean("green");
     if (c.window) {
       auto emblem = accent_emblem(green);
@@ -35,14 +35,15 @@ void register_commands(app::Registry& r) {
   });
   // What the studio page needs of its surroundings: where its development runs live and where
   // its version catalogue comes from (the addresses its content security policy allows).
-  r.add("kilnworks_environment", Mode::Sync, [](Args&, Ctx&) -> Json {
+  r.add("kilnworks_environment", Mode::Sync, {}, [](Args&, Ctx&) -> Json {
     Json sources = Json::object();
     for (const auto& s : kStudioSources) sources[s.key] = base::endpoint_origin(s.service, s.origin);
     return Json{{"dataDir", base::path_utf8(base::app_root())},
                 {"pathSeparator", std::string(1, char(std::filesystem::path::preferred_separator))},
                 {"sources", sources}};
   });
-  r.add("image_data_uri", Mode::Sync, [](Args& a, Ctx&) -> Json { return image_data_uri(base::utf8_path(a.text("path"))); });
+  r.add("image_data_uri", Mode::Sync, {app::arg::text("path")},
+        [](Args& a, Ctx&) -> Json { return image_data_uri(base::utf8_path(a.text("path"))); });
 }
 
 }  // namespace quor::window

@@ -13,7 +13,6 @@
 #include "base/build_config.h"
 #include "base/failure.h"
 #include "base/paths.h"
-#include "forge/install.h"
 #include "platform/file_dialog.h"
 #include "platform/opener.h"
 #include "platform/os.h"
@@ -258,6 +257,9 @@ class Shell {
     });
   }
 
+  // What a module started that must not outlive the window ends with it; games run on.
+  void shut_down() { dispatcher_.registry().run_shutdown_hooks(); }
+
  private:
   gui::Response serve(std::string_view path) {
     gui::Response r;
@@ -317,11 +319,6 @@ class Shell {
     queued("", std::move(raw_reply))(error_json("Ungültige Nachricht"));
   }
 
-  static std::string text_field(const Json& m, const char* key) {
-    auto it = m.find(key);
-    return it != m.end() && it->is_string() ? it->get<std::string>() : std::string();
-  }
-
   void shell_call(const std::string& call, const Json& m, const std::function<void(std::string)>& reply) {
     if (call == "appVersion") return reply(ok_json(build::kVersion));
     if (call == "startDrag") {
@@ -329,13 +326,13 @@ class Shell {
       return reply(ok_json(nullptr));
     }
     if (call == "openUrl") {
-      std::string url = text_field(m, "url");
+      std::string url = text_or(m, "url");
       if (!platform::is_browser_url(url)) return reply(error_json("Adresse nicht erlaubt: " + url));
       if (!platform::open_url(url)) return reply(error_json("Standardprogramm konnte nicht gestartet werden: " + url));
       return reply(ok_json(nullptr));
     }
     if (call == "openPath") {
-      std::string target = text_field(m, "path");
+      std::string target = text_or(m, "path");
       bool ok;
       if (platform::is_browser_url(target))
         ok = platform::open_url(target);
@@ -390,8 +387,7 @@ int run_app(const ShellOptions& options) {
     return 1;
   }
   gui::run();
-  // A loader installer still writing into the data folder ends with the launcher; games run on.
-  forge::stop_installers();
+  shell.shut_down();
   return 0;
 }
 

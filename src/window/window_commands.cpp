@@ -23,10 +23,8 @@ namespace fs = std::filesystem;
 
 std::string image_mime_type(const fs::path& file) {
   // extension() already leaves ".hidden" and "name." without one.
-  std::string ext = file.filename().extension().string();
+  std::string ext = util::lower_ascii(file.filename().extension().string());
   if (!ext.empty()) ext.erase(0, 1);
-  for (auto& c : ext)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
   if (ext == "jpg" || ext == "jpeg") return "image/jpeg";
   if (ext == "webp") return "image/webp";
   if (ext == "gif") return "image/gif";

@@ -20,18 +20,21 @@ namespace {
 // A registry shaped like the real command table: the binding rules are what is under test.
 Registry test_registry() {
   Registry r;
-  r.add("launch", Mode::Async, [](Args& a, Ctx&) -> Json { return a.text("profileId"); });
-  r.add("set_mod_enabled", Mode::Sync, [](Args& a, Ctx&) -> Json {
-    a.text("profileId");
-    a.text("filename");
-    return a.boolean("enabled");
-  });
-  r.add("launch_minecraft", Mode::Async, [](Args& a, Ctx&) -> Json {
-    a.text("projectPath");
-    auto g = a.opt_u32("ramGb");
-    return g ? Json(*g) : Json(nullptr);
-  });
-  r.add("execute_gradle_command", Mode::Async, [](Args& a, Ctx&) -> Json { return a.texts("args"); });
+  r.add("launch", Mode::Async, {app::arg::text("profileId")}, [](Args& a, Ctx&) -> Json { return a.text("profileId"); });
+  r.add("set_mod_enabled", Mode::Sync, {app::arg::text("profileId"), app::arg::text("filename"), app::arg::flag("enabled")},
+        [](Args& a, Ctx&) -> Json {
+          a.text("profileId");
+          a.text("filename");
+          return a.boolean("enabled");
+        });
+  r.add("launch_minecraft", Mode::Async, {app::arg::text("projectPath"), app::arg::opt_u32("ramGb")},
+        [](Args& a, Ctx&) -> Json {
+          a.text("projectPath");
+          auto g = a.opt_u32("ramGb");
+          return g ? Json(*g) : Json(nullptr);
+        });
+  r.add("execute_gradle_command", Mode::Async, {app::arg::texts("args")},
+        [](Args& a, Ctx&) -> Json { return a.texts("args"); });
   register_commands(r);
   return r;
 }
@@ -127,19 +130,35 @@ TEST(Bridge, OptionalNumberAndExtraKeys) {
 
 TEST(Bridge, BodyErrorsAreTheirDisplayText) {
   Registry r;
-  r.add("kill_instance", Mode::Sync, [](Args&, Ctx&) -> Json { throw AppError::not_found("Keine laufende Instanz"); });
-  r.add("studio", Mode::Async, [](Args&, Ctx&) -> Json { throw std::runtime_error("Kein AI-Prozess aktiv"); });
+  r.add("kill_instance", Mode::Sync, {}, [](Args&, Ctx&) -> Json { throw AppError::not_found("Keine laufende Instanz"); });
+  r.add("studio", Mode::Async, {}, [](Args&, Ctx&) -> Json { throw std::runtime_error("Kein AI-Prozess aktiv"); });
   Dispatcher d(std::move(r), std::make_shared<AppState>(), std::make_shared<NullSink>());
   EXPECT_EQ(call(d, "kill_instance", Json::object()).value, Json("Nicht gefunden: Keine laufende Instanz"));
   EXPECT_EQ(call(d, "studio", Json::object()).value, Json("Kein AI-Prozess aktiv"));
 }
 
+// A body reads only what its command declares (the front ends' argument table is written from
+// the declarations), and an argument is declared once.
+TEST(Bridge, ArgumentsAreReadAsDeclared) {
+  Registry r;
+  r.add("launch", Mode::Sync, {arg::text("profileId")}, [](Args& a, Ctx&) -> Json { return a.text("id"); });
+  r.add("is_running", Mode::Sync, {arg::text("profileId")}, [](Args& a, Ctx&) -> Json { return a.boolean("profileId"); });
+  EXPECT_THROW(r.add("kill_instance", Mode::Sync, {arg::text("profileId"), arg::flag("profileId")},
+                     [](Args&, Ctx&) -> Json { return nullptr; }),
+               std::logic_error);
+  Dispatcher d(std::move(r), std::make_shared<AppState>(), std::make_shared<NullSink>());
+  EXPECT_EQ(call(d, "launch", Json{{"id", "x"}}).value,
+            Json("command `launch` reads argument `id`, which it does not declare so"));
+  EXPECT_EQ(call(d, "is_running", Json{{"profileId", true}}).value,
+            Json("command `is_running` reads argument `profileId`, which it does not declare so"));
+}
+
 TEST(Bridge, ANameRegisteredTwiceIsRefusedAndTheFirstBodyStays) {
   Registry r;
-  r.add("greet", Mode::Sync, [](Args&, Ctx&) -> Json { return "first"; });
+  r.add("greet", Mode::Sync, {}, [](Args&, Ctx&) -> Json { return "first"; });
   const std::vector<std::function<void()>> second = {
-      [&] { r.add("greet", Mode::Async, [](Args&, Ctx&) -> Json { return "second"; }); },
-      [&] { r.add_deferred("greet", [](Args&, Ctx&, Done) {}); },
+      [&] { r.add("greet", Mode::Async, {}, [](Args&, Ctx&) -> Json { return "second"; }); },
+      [&] { r.add_deferred("greet", {}, [](Args&, Ctx&, Done) {}); },
   };
   for (const auto& add : second) {
     try {
@@ -162,7 +181,7 @@ asio::awaitable<Json> nap_then(std::chrono::milliseconds d, std::string text, bo
 
 TEST(Bridge, DeferredCommandsAnswerFromTheirCoroutine) {
   Registry r;
-  r.add_deferred("curseforge_search", [](Args& a, Ctx&, Done done) {
+  r.add_deferred("curseforge_search", {app::arg::text("query")}, [](Args& a, Ctx&, Done done) {
     auto q = a.text("query");
     answer_with(nap_then(std::chrono::milliseconds(20), q, q == "fail"), std::move(done));
   });
@@ -192,7 +211,7 @@ asio::awaitable<Json> counted_nap(std::atomic<int>& begun, std::atomic<int>& beg
 TEST(Bridge, WaitingDeferredCommandsHoldNoThread) {
   std::atomic<int> begun{0}, begun_at_first_end{-1};
   Registry r;
-  r.add_deferred("wait",
+  r.add_deferred("wait", {},
                  [&](Args&, Ctx&, Done done) { answer_with(counted_nap(begun, begun_at_first_end), std::move(done)); });
   Dispatcher d(std::move(r), std::make_shared<AppState>(), std::make_shared<NullSink>());
   std::mutex mu;

@@ -8,11 +8,16 @@
 #include "../kit/process.h"
 #include "../kit/temp_home.h"
 #include "../launch/loader_fixture.h"
+#include "app/bridge.h"
 #include "base/fileio.h"
 #include "base/paths.h"
 #include "forge/install.h"
 #include "launch/common.h"
 #include "util/text.h"
+
+namespace quor::forge {
+void register_commands(app::Registry& r);
+}
 
 using namespace launchtest;
 using quor::testkit::FakeResponse;
@@ -280,7 +285,9 @@ TEST_F(Installer, StoppingTheLauncherEndsARunningInstall) {
   std::thread launch([&] { err = install_error(); });
   const fs::path child_pid = home.data() / "installer-child.pid";
   for (int i = 0; i < 1500 && !fs::exists(child_pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  forge::stop_installers();
+  quor::app::Registry r;
+  forge::register_commands(r);
+  r.run_shutdown_hooks();  // as the window and the headless tool do when they end
   launch.join();
   forge::installer_stop_flag() = false;  // this process goes on with other tests
   EXPECT_EQ(err, "Abgebrochen");

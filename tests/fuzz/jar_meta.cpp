@@ -13,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string content(fuzz::bytes(data + 1, size - 1));
   const auto jar = fuzz::scratch_dir() / "mod.jar";
   util::zip_write(jar, {{std::string(name), content}, {"icon.png", "\x89PNG"}});
-  fuzz::refusals_allowed([&] { (void)mods::scan_jar(jar, {"fabric", "quilt", "forge", "neoforge"}); });
+  fuzz::refusals_allowed([&] {
+    (void)mods::scan_jar(jar, {app::Loader::Fabric, app::Loader::Quilt, app::Loader::Forge, app::Loader::NeoForge});
+  });
   fuzz::refusals_allowed([&] {
     if (auto j = mods::parse_metadata_json(content)) {
       (void)mods::join_authors(&*j);

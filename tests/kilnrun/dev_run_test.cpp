@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "app/bridge.h"
 #include "kilnrun/dev_client.h"
 #include "kilnrun/gradle.h"
 #include "kit/process.h"
@@ -15,6 +16,7 @@
 #include "kit/temp_home.h"
 
 namespace quor::kilnrun {
+void register_commands(app::Registry& r);
 namespace {
 
 namespace fs = std::filesystem;
@@ -121,19 +123,23 @@ TEST(DevRun, SecondRunEndsFirstTreeAndStopEndsSecond) {
             (std::vector<std::string>{"Minecraft beendet (Exit: signal 9)", "Minecraft beendet (Exit: signal 9)"}));
 }
 
-// Closing the launcher ends the client's tree: the child (a forked copy of this test) exits
-// normally with a client running; its grandchild must be gone afterwards.
+// Closing the launcher ends the client's tree: the child (a forked copy of this test) ends
+// as the window and the headless tool do, through the shutdown hooks and then without exit
+// handlers; the client's own child must be gone afterwards.
 TEST(DevRun, LauncherExitEndsTheTree) {
   Fixture f;
   f.gradle("sleep 300 &\necho $! > \"$PWD/child.pid\"\nwait\n");
   const fs::path pid_file = f.project / "child.pid";
   EXPECT_EXIT(
       {
+        app::Registry r;
+        register_commands(r);
         auto sink = std::make_shared<testkit::RecordingSink>();
         launch_minecraft(f.project.string(), kDoc, std::nullopt, sink);
         for (int i = 0; i < 200 && !fs::exists(pid_file); ++i) std::this_thread::sleep_for(50ms);
         std::this_thread::sleep_for(100ms);
-        std::exit(0);
+        r.run_shutdown_hooks();
+        std::_Exit(0);
       },
       ::testing::ExitedWithCode(0), "");
   std::ifstream in(pid_file);

@@ -4,7 +4,6 @@
 #include <signal.h>
 
 #include <chrono>
-#include <deque>
 #include <limits>
 #include <thread>
 
@@ -23,28 +22,6 @@ namespace app = quor::app;
 namespace base = quor::base;
 
 namespace {
-
-// Hands out the chunks given, then the end of the stream (or a read error).
-class ChunkPipe : public quor::platform::PipeReader {
- public:
-  ChunkPipe(std::deque<std::string> chunks, bool fail_at_end) : chunks_(std::move(chunks)), fail_(fail_at_end) {}
-  size_t read(char* buf, size_t n) override {
-    if (chunks_.empty()) {
-      if (fail_) throw std::system_error(EIO, std::generic_category(), "read");
-      return 0;
-    }
-    std::string c = chunks_.front();
-    chunks_.pop_front();
-    size_t k = std::min(n, c.size());
-    std::copy(c.begin(), c.begin() + k, buf);
-    if (k < c.size()) chunks_.push_front(c.substr(k));
-    return k;
-  }
-
- private:
-  std::deque<std::string> chunks_;
-  bool fail_;
-};
 
 std::vector<std::string> lines_of(const RecordingSink& s, const std::string& stream) {
   std::vector<std::string> out;
@@ -77,36 +54,6 @@ std::shared_ptr<quor::platform::ChildProcess> start_sh(const std::string& script
 }
 
 }  // namespace
-
-TEST(GameLogReader, LinesAsTheGameMeantThem) {
-  struct Case {
-    const char* what;
-    std::deque<std::string> chunks;
-    bool fail_at_end;
-    std::vector<std::string> lines;
-  };
-  const Case cases[] = {
-      {"CRLF and LF", {"first\r\nsecond\n"}, false, {"first", "second"}},
-      {"a line of only CRLF is empty", {"\r\n", "\n"}, false, {"", ""}},
-      {"every trailing CR goes, inner ones stay", {"a\r\r\n", "b\rc\n"}, false, {"a", "b\rc"}},
-      {"split across reads", {"hal", "f li", "ne\nnext", "\n"}, false, {"half line", "next"}},
-      {"last line without an end", {"done\nno end"}, false, {"done", "no end"}},
-      {"bad UTF-8 is replaced and reading goes on",
-       {"\xff ok\n", "caf\xc3\n", "gr\xc3\xbc\xc3\x9f\n"},
-       false,
-       {"\xEF\xBF\xBD ok", "caf\xEF\xBF\xBD", "gr\xc3\xbc\xc3\x9f"}},
-      {"a read error ends the stream", {"kept\npartial"}, true, {"kept", "partial"}},
-      {"nothing at all", {}, false, {}},
-  };
-  for (const auto& c : cases) {
-    RecordingSink s;
-    ChunkPipe pipe(c.chunks, c.fail_at_end);
-    launch::game_log_reader(s, pipe, "stdout", 42);
-    EXPECT_EQ(lines_of(s, "stdout"), c.lines) << c.what;
-    for (auto& p : s.named("minecraft://log"))
-      EXPECT_EQ(p.dump(), Json({{"line", p["line"]}, {"pid", 42}, {"stream", "stdout"}}).dump());
-  }
-}
 
 TEST(GameProcess, CreationErrors) {
   quor::testkit::TempDir d;
@@ -152,6 +99,20 @@ TEST_F(WatchTest, OutputExitAndPlayTime) {
   // The event tells the page the same run time the profile was given.
   EXPECT_EQ(exit->dump(), Json({{"code", 7}, {"pid", pid}, {"seconds", 1}, {"stopped", false}}).dump());
   EXPECT_EQ(seconds_of("p0"), 5u);
+}
+
+// The page shows each line as the game meant it: line ends of any style gone, broken UTF-8
+// replaced instead of losing the line, a last line without an end still shown.
+TEST_F(WatchTest, LinesAsTheGameMeantThem) {
+  quor::testkit::spit(cwd / "out.bin", "first\r\nsecond\n\r\n\na\r\r\nb\rc\n\xff ok\ncaf\xc3\ngr\xc3\xbc\xc3\x9f\nno end");
+  auto child = start_sh("cat out.bin", cwd);
+  const uint32_t pid = child->pid();
+  launch::watch_game(child, sink, running, "p1");
+  ASSERT_TRUE(wait_exit(*sink, pid));
+  EXPECT_EQ(lines_of(*sink, "stdout"), (std::vector<std::string>{"first", "second", "", "", "a", "b\rc", "\xEF\xBF\xBD ok",
+                                                                 "caf\xEF\xBF\xBD", "gr\xc3\xbc\xc3\x9f", "no end"}));
+  for (auto& p : sink->named("minecraft://log"))
+    EXPECT_EQ(p.dump(), Json({{"line", p["line"]}, {"pid", pid}, {"stream", "stdout"}}).dump());
 }
 
 TEST_F(WatchTest, ALaterLaunchOfTheProfileKeepsItsEntry) {

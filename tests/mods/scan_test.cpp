@@ -46,7 +46,7 @@ TEST(Scan, JarTable) {
   put(mods, "notes.zip", jar({FixEntry::file("fabric.mod.json", fabric_json("z", "Z"))}));
   fs::create_directories(mods / "folder.jar");
 
-  auto list = scan_mods_dir(mods, "fabric");
+  auto list = scan_mods_dir(mods, app::Loader::Fabric);
   ASSERT_EQ(list.size(), 7u);
 
   struct Want {
@@ -101,13 +101,17 @@ TEST(Scan, LoaderDecidesWhichMetadataWins) {
   put(dir.path(), "both.jar", both);
   put(dir.path(), "broken.jar", broken_json);
   struct Case {
-    const char* loader;
+    app::Loader loader;
     const char* both_source;
-  } cases[] = {{"fabric", "fabric"}, {"quilt", "fabric"}, {"forge", "forge"}, {"neoforge", "forge"}, {"vanilla", "forge"}};
+  } cases[] = {{app::Loader::Fabric, "fabric"},
+               {app::Loader::Quilt, "fabric"},
+               {app::Loader::Forge, "forge"},
+               {app::Loader::NeoForge, "forge"},
+               {app::Loader::Vanilla, "forge"}};
   for (const auto& c : cases) {
     auto list = scan_mods_dir(dir.path(), c.loader);
-    EXPECT_EQ(by_file(list, "both.jar")->source, c.both_source) << c.loader;
-    EXPECT_EQ(by_file(list, "broken.jar")->name, "From Toml") << c.loader;
+    EXPECT_EQ(by_file(list, "both.jar")->source, c.both_source) << app::loader_name(c.loader);
+    EXPECT_EQ(by_file(list, "broken.jar")->name, "From Toml") << app::loader_name(c.loader);
   }
 }
 
@@ -118,7 +122,7 @@ TEST(Scan, AbsurdDirectoryIsListedWithoutMetadata) {
   size_t end = bytes.size() - 22;
   for (int i = 0; i < 4; ++i) bytes[end + 12 + i] = '\xF0';
   put(dir.path(), "absurd.jar", bytes);
-  auto list = scan_mods_dir(dir.path(), "fabric");
+  auto list = scan_mods_dir(dir.path(), app::Loader::Fabric);
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].source, "unknown");
   EXPECT_EQ(list[0].name, "absurd");

@@ -79,20 +79,3 @@ TEST(Digest, NamesAreExactLowerCase) {
   for (const char* n : {"SHA1", "Sha256", "", "sha-1", "sha384", " sha1"})
     EXPECT_FALSE(digest_algo_from_name(n).has_value()) << n;
 }
-
-TEST(Digest, ComparisonIgnoresAsciiCaseOnly) {
-  struct Case {
-    std::string a, b;
-    bool equal;
-  };
-  const std::vector<Case> cases = {
-      {"abcdef01", "ABCDEF01", true},
-      {"abcdef01", "abcdef01", true},
-      {"abcdef01", "abcdef0", false},  // different length never matches
-      {"abcdef01", "abcdef012", false},
-      {"abcdef01", "abcdef02", false},
-      {"", "", true},
-      {"\xc3\xa4", "\xc3\x84", false},  // non-ASCII letters are not folded
-  };
-  for (const auto& c : cases) EXPECT_EQ(digest_equal_ignore_case(c.a, c.b), c.equal) << c.a << " vs " << c.b;
-}

@@ -33,9 +33,86 @@ TEST(TextHelpers, TrimAndLowerKeepTheirOwnKindOfCharacters) {
   EXPECT_EQ(trim_unicode(" \xff x \xC2"), "\xff x \xC2");
   EXPECT_EQ(lower_ascii("ÄRGER Mod.JAR"), "Ärger mod.jar");
   EXPECT_EQ(lower_unicode("ÄRGER Mod"), "ärger mod");
-  EXPECT_TRUE(equal_ignoring_ascii_case("Content-Type", "content-TYPE"));
-  EXPECT_FALSE(equal_ignoring_ascii_case("Ärger", "ärger"));
-  EXPECT_FALSE(equal_ignoring_ascii_case("saves", "saves2"));
+}
+
+// Names and digests that protocols compare without case: ASCII letters only, never a prefix.
+TEST(TextHelpers, EqualIgnoringAsciiCase) {
+  struct Case {
+    std::string a, b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {"abcdef01", "ABCDEF01", true},
+      {"Content-Type", "content-TYPE", true},
+      {"abcdef01", "abcdef0", false},  // different length never matches
+      {"saves", "saves2", false},
+      {"abcdef01", "abcdef02", false},
+      {"", "", true},
+      {"\xc3\xa4", "\xc3\x84", false},  // non-ASCII letters are not folded
+      {"@", "`", false},                // the bytes beside "A" and "Z" are no letters
+      {"[", "{", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(equal_ignoring_ascii_case(c.a, c.b), c.equal) << c.a << " vs " << c.b;
+}
+
+// Character classes that no C locale can widen, on every byte value.
+TEST(TextHelpers, AsciiClassesCoverExactlyTheirBytes) {
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    EXPECT_EQ(is_ascii_digit(c), b >= '0' && b <= '9') << b;
+    EXPECT_EQ(is_ascii_alpha(c), (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z')) << b;
+    EXPECT_EQ(is_ascii_hex_digit(c), std::string_view("0123456789abcdefABCDEF").find(c) != std::string_view::npos && b != 0)
+        << b;
+    EXPECT_EQ(to_ascii_upper(to_ascii_lower(c)), is_ascii_alpha(c) ? to_ascii_upper(c) : c) << b;
+  }
+  EXPECT_FALSE(all_ascii("", is_ascii_digit<char>));
+  EXPECT_TRUE(all_ascii("0719", is_ascii_digit<char>));
+  EXPECT_FALSE(all_ascii("07\xd9\xa1", is_ascii_digit<char>));  // an Arabic-Indic digit is none
+  EXPECT_EQ(upper_ascii("äb-c"), "äB-C");
+}
+
+TEST(TextHelpers, SplitAndJoin) {
+  using V = std::vector<std::string_view>;
+  const std::pair<std::string_view, V> pieces[] = {
+      {"a::b", {"a", "", "b"}},
+      {"", {""}},
+      {":", {"", ""}},
+      {"1.20.1", {"1", "20", "1"}},
+  };
+  for (const auto& [in, want] : pieces) {
+    EXPECT_EQ(split(in, in.find('.') != std::string_view::npos ? '.' : ':'), want) << in;
+  }
+  const std::pair<std::string_view, V> lines[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\n", {"a"}},
+      {"\n", {""}},
+      {"a\r\nb\n\nc", {"a", "b", "", "c"}},
+      {"a\r", {"a"}},                    // the last line's carriage return goes too
+      {"a\r\r\nb\rc", {"a\r", "b\rc"}},  // only the one before the line feed
+  };
+  for (const auto& [in, want] : lines) EXPECT_EQ(split_lines(in), want) << in;
+  EXPECT_EQ(join(std::vector<std::string>{"a", "", "b"}, ", "), "a, , b");
+  EXPECT_EQ(join(V{}, ", "), "");
+  EXPECT_EQ(join(V{"x"}, "::"), "x");
+}
+
+TEST(TextHelpers, Hexadecimal) {
+  EXPECT_EQ(hex_encode(std::string("\x00\x7f\x80\xff", 4)), "007f80ff");
+  EXPECT_EQ(hex_encode(""), "");
+  const std::pair<std::string_view, std::optional<std::string>> decoded[] = {
+      {"", std::string()},   {"007F80ff", std::string("\x00\x7f\x80\xff", 4)},
+      {"abc", std::nullopt},  // odd length
+      {"0g", std::nullopt},  {"+1", std::nullopt},
+      {" 01", std::nullopt},
+  };
+  for (const auto& [in, want] : decoded) EXPECT_EQ(hex_decode(in), want) << in;
+  const std::pair<std::string_view, std::optional<uint32_t>> numbers[] = {
+      {"FF8000", 0xFF8000u}, {"ffffffff", 0xFFFFFFFFu},   {"0", 0u},
+      {"", std::nullopt},    {"123456789", std::nullopt}, {"+1", std::nullopt},
+      {"-1", std::nullopt},  {"1 ", std::nullopt},
+  };
+  for (const auto& [in, want] : numbers) EXPECT_EQ(parse_hex_u32(in), want) << in;
 }
 
 TEST(Base64, DataUrlDecoderToleratesWhatDocumentsCarry) {

@@ -110,41 +110,43 @@ int main() {
       for (uint32_t i = 0; i < n; ++i) c.emit("test://tick", i);
       return n;
     };
-    r.add("test_click", app::Mode::Sync, [](app::Args& a, app::Ctx& c) -> Json {
-      double x = a.opt_u32("x").value_or(0), y = a.opt_u32("y").value_or(0);
-      bool ctrl = a.boolean("ctrl");
-      auto* web = dynamic_cast<platform::gui::WebWindow*>(c.window.get());
-      if (!web) throw std::runtime_error("no window");
-      GtkWidget* view = gtk_bin_get_child(GTK_BIN(web->native_handle()));
-      GdkWindow* gw = gtk_widget_get_window(view);
-      GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
-      int ox = 0, oy = 0;
-      gdk_window_get_origin(gw, &ox, &oy);
-      for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-        GdkEvent* ev = gdk_event_new(type);
-        ev->button.window = GDK_WINDOW(g_object_ref(gw));
-        ev->button.send_event = TRUE;
-        ev->button.time = GDK_CURRENT_TIME;
-        ev->button.x = x;
-        ev->button.y = y;
-        ev->button.x_root = ox + x;
-        ev->button.y_root = oy + y;
-        ev->button.button = 1;
-        ev->button.state = (ctrl ? GDK_CONTROL_MASK : 0) | (type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0);
-        gdk_event_set_device(ev, pointer);
-        gtk_main_do_event(ev);
-        gdk_event_free(ev);
-      }
-      return nullptr;
-    });
-    r.add("test_resize", app::Mode::Sync, [](app::Args& a, app::Ctx& c) -> Json {
-      auto* web = dynamic_cast<platform::gui::WebWindow*>(c.window.get());
-      if (!web) throw std::runtime_error("no window");
-      web->resize(int(a.opt_u32("width").value_or(940)), int(a.opt_u32("height").value_or(620)));
-      return nullptr;
-    });
+    r.add("test_click", app::Mode::Sync, {app::arg::opt_u32("x"), app::arg::opt_u32("y"), app::arg::flag("ctrl")},
+          [](app::Args& a, app::Ctx& c) -> Json {
+            double x = a.opt_u32("x").value_or(0), y = a.opt_u32("y").value_or(0);
+            bool ctrl = a.boolean("ctrl");
+            auto* web = dynamic_cast<platform::gui::WebWindow*>(c.window.get());
+            if (!web) throw std::runtime_error("no window");
+            GtkWidget* view = gtk_bin_get_child(GTK_BIN(web->native_handle()));
+            GdkWindow* gw = gtk_widget_get_window(view);
+            GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+            int ox = 0, oy = 0;
+            gdk_window_get_origin(gw, &ox, &oy);
+            for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+              GdkEvent* ev = gdk_event_new(type);
+              ev->button.window = GDK_WINDOW(g_object_ref(gw));
+              ev->button.send_event = TRUE;
+              ev->button.time = GDK_CURRENT_TIME;
+              ev->button.x = x;
+              ev->button.y = y;
+              ev->button.x_root = ox + x;
+              ev->button.y_root = oy + y;
+              ev->button.button = 1;
+              ev->button.state = (ctrl ? GDK_CONTROL_MASK : 0) | (type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0);
+              gdk_event_set_device(ev, pointer);
+              gtk_main_do_event(ev);
+              gdk_event_free(ev);
+            }
+            return nullptr;
+          });
+    r.add("test_resize", app::Mode::Sync, {app::arg::opt_u32("width"), app::arg::opt_u32("height")},
+          [](app::Args& a, app::Ctx& c) -> Json {
+            auto* web = dynamic_cast<platform::gui::WebWindow*>(c.window.get());
+            if (!web) throw std::runtime_error("no window");
+            web->resize(int(a.opt_u32("width").value_or(940)), int(a.opt_u32("height").value_or(620)));
+            return nullptr;
+          });
     // Called from a task thread, as the launch and the exit watcher call the observers.
-    r.add("test_game_started", app::Mode::Async, [](app::Args& a, app::Ctx& c) -> Json {
+    r.add("test_game_started", app::Mode::Async, {app::arg::flag("close_on_launch")}, [](app::Args& a, app::Ctx& c) -> Json {
       {
         std::lock_guard lk(c.state->running->mu);
         c.state->running->games["stand-in"] = 1;
@@ -155,7 +157,7 @@ int main() {
         if (o.game_started) o.game_started(app::Profile{}, cfg);
       return nullptr;
     });
-    r.add("test_last_game_ended", app::Mode::Async, [](app::Args&, app::Ctx& c) -> Json {
+    r.add("test_last_game_ended", app::Mode::Async, {}, [](app::Args&, app::Ctx& c) -> Json {
       {
         std::lock_guard lk(c.state->running->mu);
         c.state->running->games.erase("stand-in");
@@ -164,18 +166,18 @@ int main() {
         if (o.last_game_ended) o.last_game_ended();
       return nullptr;
     });
-    r.add("test_window_visible", app::Mode::Sync, [](app::Args&, app::Ctx& c) -> Json {
+    r.add("test_window_visible", app::Mode::Sync, {}, [](app::Args&, app::Ctx& c) -> Json {
       auto* web = dynamic_cast<platform::gui::WebWindow*>(c.window.get());
       if (!web) throw std::runtime_error("no window");
       return bool(gtk_widget_get_visible(GTK_WIDGET(web->native_handle())));
     });
     // A line of progress from a long script, so a run that hangs shows how far it came.
-    r.add("test_note", app::Mode::Sync, [](app::Args& a, app::Ctx&) -> Json {
+    r.add("test_note", app::Mode::Sync, {app::arg::opt_text("text")}, [](app::Args& a, app::Ctx&) -> Json {
       report(Json{{"note", a.opt_text("text").value_or("")}});
       return nullptr;
     });
-    r.add("test_emit", app::Mode::Async, emit);
-    r.add("test_emit_sync", app::Mode::Sync, emit);
+    r.add("test_emit", app::Mode::Async, {app::arg::opt_u32("count")}, emit);
+    r.add("test_emit_sync", app::Mode::Sync, {app::arg::opt_u32("count")}, emit);
   };
   if (const char* start = env("QUOR_TEST_START")) opt.start_path = start;
   if (const char* pages = env("QUOR_TEST_PAGES")) {

@@ -14,8 +14,8 @@ import {
 } from './bridge';
 
 describe('webkit transport', () => {
-  const make = (reply: (m: any) => unknown) => {
-    const sent: any[] = [];
+  const make = (reply: (m: unknown) => unknown) => {
+    const sent: unknown[] = [];
     const target = new EventTarget();
     const t = webkitTransport({ postMessage: async (m) => (sent.push(m), reply(m)) }, target);
     return { t, sent, target };

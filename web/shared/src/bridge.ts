@@ -28,6 +28,7 @@
 // Every failure rejects with a plain string (the core's error text unchanged), so screens can
 // show it in a toast as is. `invoke` and `listen` are typed by the tables in commands.ts.
 
+import { requireWebUrl } from './addresses';
 import type { ArgsParam, CommandName, EventName, Events, ResultOf } from './commands';
 
 export interface QuorEvent<T> {
@@ -215,29 +216,6 @@ function sessionToken(): string {
   } catch {
     return fromUrl ?? '';
   }
-}
-
-// Addresses reach the browser only as web pages: links come from outside data (sign-in pages,
-// mod project links), and another scheme could start a local program or open a local file.
-const BROWSER_SCHEMES = ['http:', 'https:'];
-
-export function isWebUrl(url: string): boolean {
-  try {
-    return BROWSER_SCHEMES.includes(new URL(url).protocol);
-  } catch {
-    return false;
-  }
-}
-
-/** Throws the text the player sees for an address the browser must not be given. */
-function requireWebUrl(url: string): void {
-  let scheme = '';
-  try {
-    scheme = new URL(url).protocol;
-  } catch {
-    throw `Ungültige Adresse: ${url}`;
-  }
-  if (!BROWSER_SCHEMES.includes(scheme)) throw `Adresse nicht erlaubt: ${url}`;
 }
 
 /** Opens a checked web address in a new browser tab (web mode has no system browser call). */

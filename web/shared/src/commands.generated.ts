@@ -1,6 +1,9 @@
-// Generated from the core's command registry (quorctl-core --list); do not edit.
-// After adding, renaming or removing a command: cmake --build build --target commands_ts
+// Generated from the core's command registry (quorctl-core --commands-ts); do not edit.
+// After adding, renaming or removing a command or one of its arguments:
+//   cmake --build build --target commands_ts
 // commands.ts fails the type check while its table and this list differ.
+
+import type { Account, AppConfig, Profile } from './records';
 
 /** Every command name the core registers, in byte order. */
 export type RegisteredCommand =
@@ -75,3 +78,221 @@ export type RegisteredCommand =
   | 'window_minimize'
   | 'window_toggle_maximize'
   | 'write_project_file';
+
+/** The arguments each command reads, as it declares them. */
+export interface RegisteredArgs {
+  auth_offline: {
+    name: string;
+  };
+  auth_poll: {
+    deviceCode: string;
+  };
+  auth_request_device_code: Record<string, never>;
+  check_claude_cli: Record<string, never>;
+  check_system_requirements: Record<string, never>;
+  check_update: Record<string, never>;
+  create_project_directory: {
+    projectPath: string;
+  };
+  curseforge_install: {
+    profileId: string;
+    projectId: string;
+    loader: string;
+    gameVersion: string;
+  };
+  curseforge_search: {
+    query: string;
+    loader: string;
+    gameVersion: string;
+  };
+  delete_mod: {
+    profileId: string;
+    filename: string;
+  };
+  delete_profile: {
+    id: string;
+  };
+  download_gradle_wrapper: {
+    projectPath: string;
+  };
+  execute_gradle_command: {
+    projectPath: string;
+    command: string;
+    args: string[];
+  };
+  export_profile: {
+    profileId: string;
+    dest: string;
+  };
+  export_project_as_jar: {
+    projectPath: string;
+    outputPath: string;
+    projectData?: string | null;
+  };
+  get_active_account: Record<string, never>;
+  get_config: Record<string, never>;
+  greet: {
+    name: string;
+  };
+  image_data_uri: {
+    path: string;
+  };
+  import_profile: {
+    src: string;
+  };
+  import_vanilla: {
+    profileId: string;
+    includeWorlds: boolean;
+  };
+  install_update: Record<string, never>;
+  is_running: {
+    profileId: string;
+  };
+  kill_instance: {
+    profileId: string;
+  };
+  kilnworks_environment: Record<string, never>;
+  kilnworks_load_api_keys: Record<string, never>;
+  kilnworks_store_api_key: {
+    provider: string;
+    key: string;
+  };
+  launch: {
+    profileId: string;
+  };
+  launch_minecraft: {
+    projectPath: string;
+    gradleCommand: string;
+    projectData: string;
+    ramGb?: number | null;
+  };
+  list_accounts: Record<string, never>;
+  list_fabric_game_versions: Record<string, never>;
+  list_fabric_loaders: {
+    mc: string;
+  };
+  list_forge_game_versions: {
+    loader: string;
+  };
+  list_mc_versions: {
+    includeSnapshots: boolean;
+  };
+  list_mods: {
+    profileId: string;
+  };
+  list_profiles: Record<string, never>;
+  list_running: Record<string, never>;
+  load_project_dialog: Record<string, never>;
+  load_project_from_file: {
+    filePath: string;
+  };
+  logout: Record<string, never>;
+  modrinth_install: {
+    profileId: string;
+    projectId: string;
+    loader: string;
+    gameVersion: string;
+  };
+  modrinth_install_version: {
+    profileId: string;
+    versionId: string;
+  };
+  modrinth_project: {
+    id: string;
+  };
+  modrinth_search: {
+    query: string;
+    loader: string;
+    gameVersion: string;
+  };
+  modrinth_versions: {
+    id: string;
+    loader: string;
+    gameVersion: string;
+  };
+  open_file_explorer: {
+    path: string;
+  };
+  open_instance_folder: {
+    profileId: string;
+  };
+  preview_manifest: {
+    input: string;
+  };
+  remove_account: {
+    uuid: string;
+  };
+  resolve_server: {
+    input: string;
+  };
+  save_export_dialog: {
+    fileName: string;
+    dataUrl: string;
+  };
+  save_profile: {
+    profile: Partial<Profile>;
+  };
+  save_project_dialog: {
+    projectJson: string;
+  };
+  save_project_to_file: {
+    filePath: string;
+    projectJson: string;
+  };
+  send_ai_message: {
+    message: string;
+    context: string;
+    history?: string | null;
+    model?: string | null;
+    effort?: string | null;
+    images?: string[] | null;
+    requestId?: string | null;
+  };
+  send_ai_message_api: {
+    apiKey: string;
+    model: string;
+    effort?: string | null;
+    message: string;
+    context: string;
+    history?: string | null;
+    images?: string[] | null;
+    provider?: string | null;
+    requestId?: string | null;
+  };
+  set_accent_icon: {
+    green: boolean;
+  };
+  set_active_account: {
+    account: Account;
+  };
+  set_config: {
+    cfg: Partial<AppConfig>;
+  };
+  set_mod_enabled: {
+    profileId: string;
+    filename: string;
+    enabled: boolean;
+  };
+  social_base: Record<string, never>;
+  social_session: Record<string, never>;
+  stop_ai_message: Record<string, never>;
+  stop_minecraft: Record<string, never>;
+  switch_account: {
+    uuid: string;
+  };
+  sync_server: {
+    profileId: string;
+    url: string;
+  };
+  update_profile_fields: {
+    profileId: string;
+    fields: Partial<Profile>;
+  };
+  window_close: Record<string, never>;
+  window_minimize: Record<string, never>;
+  window_toggle_maximize: Record<string, never>;
+  write_project_file: {
+    filePath: string;
+    content: string;
+  };
+}

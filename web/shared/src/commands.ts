@@ -1,9 +1,11 @@
 // Every core command with the arguments it reads and the answer it gives, and every core event
 // with its payload. `invoke` and `listen` take their names and shapes from these two tables, so
 // a misspelt command, a missing argument or a wrongly read answer fails the type check instead
-// of the player's click. The command names are held against the core's registry both ways
-// (commands.generated.ts, written from it): a command the core registers but this table does
-// not type, or one typed here that the core does not register, fails the type check.
+// of the player's click. The command names and their argument keys are held against the core's
+// registry both ways (commands.generated.ts, written from it): a command the core registers but
+// this table does not type, one typed here that the core does not register, an argument only one
+// side names or only one side lets out, or one typed here as something the core would refuse,
+// fails the type check.
 
 import type {
   Account,
@@ -27,7 +29,7 @@ import type {
   SystemRequirements,
   UpdateCheck,
 } from './records';
-import type { RegisteredCommand } from './commands.generated';
+import type { RegisteredArgs, RegisteredCommand } from './commands.generated';
 
 type None = Record<string, never>;
 type Cmd<A, R> = { args: A; result: R };
@@ -175,6 +177,26 @@ export type EveryTypedCommandIsRegistered = Holds<NoneLeft<Exclude<keyof Command
 export type CommandName = keyof Commands;
 export type ArgsOf<C extends CommandName> = Commands[C]['args'];
 export type ResultOf<C extends CommandName> = Commands[C]['result'];
+
+/** The keys an argument object must have. */
+export type RequiredKeys<T> = { [K in keyof T]-?: Record<never, never> extends Pick<T, K> ? never : K }[keyof T];
+/**
+ * What a typed argument object `A` and the core's declaration `R` spell differently: a key only
+ * one of them has, a key only one of them lets out, or a key whose type here the core would refuse.
+ */
+export type ArgDifference<A, R> =
+  | Exclude<keyof A, keyof R>
+  | Exclude<keyof R, keyof A>
+  | Exclude<RequiredKeys<A>, RequiredKeys<R>>
+  | Exclude<RequiredKeys<R>, RequiredKeys<A>>
+  | {
+      [K in keyof A & keyof R]-?: [Exclude<A[K], undefined>] extends [Exclude<R[K], undefined>] ? never : K;
+    }[keyof A & keyof R];
+/** "command.key" for every argument the table and the core spell differently. */
+type ArgumentsThatDiffer = {
+  [C in CommandName & RegisteredCommand]: `${C}.${ArgDifference<ArgsOf<C>, RegisteredArgs[C]> & string}`;
+}[CommandName & RegisteredCommand];
+export type EveryArgumentIsTypedAsDeclared = Holds<NoneLeft<ArgumentsThatDiffer>>;
 
 /** The arguments parameter: optional for a command that reads none, required otherwise. */
 export type ArgsParam<C extends CommandName> = ArgsOf<C> extends None ? [args?: ArgsOf<C>] : [args: ArgsOf<C>];

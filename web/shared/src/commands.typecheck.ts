@@ -1,12 +1,26 @@
 // Checked by the type check only (never run): the command and event tables must refuse what
 // the core would refuse at run time.
 import { invoke, listen } from './bridge';
-import type { Holds, NoneLeft } from './commands';
+import type { ArgDifference, ArgsOf, Holds, NoneLeft } from './commands';
+import type { RegisteredArgs } from './commands.generated';
+
+type None = Record<string, never>;
 
 // The table's check against the registered names: nothing left holds, a leftover name fails.
 export type NothingLeft = Holds<NoneLeft<never>>;
 // @ts-expect-error a registered command the table does not type
 export type OneLeft = Holds<NoneLeft<'greet'>>;
+
+// The arguments' check: the table's own spelling holds, every kind of difference fails.
+export type SameArgs = Holds<NoneLeft<ArgDifference<ArgsOf<'launch_minecraft'>, RegisteredArgs['launch_minecraft']>>>;
+// @ts-expect-error an argument the core does not declare
+export type ExtraArg = Holds<NoneLeft<ArgDifference<{ profileId: string; force: boolean }, RegisteredArgs['launch']>>>;
+// @ts-expect-error an argument the core declares that the table leaves out
+export type MissingArg = Holds<NoneLeft<ArgDifference<None, RegisteredArgs['launch']>>>;
+// @ts-expect-error an argument the core requires typed as one that may be left out
+export type LooseArg = Holds<NoneLeft<ArgDifference<{ profileId?: string }, RegisteredArgs['launch']>>>;
+// @ts-expect-error an argument typed as something the core refuses
+export type WrongArg = Holds<NoneLeft<ArgDifference<{ profileId: number }, RegisteredArgs['launch']>>>;
 
 export async function typecheck(): Promise<void> {
   const mods = await invoke('list_mods', { profileId: 'p' });

@@ -1,6 +1,7 @@
-// What both front ends share: the road to the core, its typed commands and events, toasts,
-// the confirmation dialog, the failure handler, the text machinery, the icon set and the
-// drawn controls (controls.css).
+// What both front ends share: the checks of outside addresses and pictures, the road to the
+// core, its typed commands and events, toasts, the confirmation dialog, the failure handler,
+// the text machinery, the icon set and the drawn controls (controls.css).
+export * from './addresses';
 export * from './bridge';
 export * from './commands';
 export * from './records';

@@ -18,7 +18,7 @@ export class Accounts {
   // list that cannot be read shows as empty: the menu still offers adding an account.
   async reloadList(): Promise<void> {
     const n = ++this.loads;
-    let answer: Account[] = [];
+    let answer: Account[];
     try {
       const got = await api.listAccounts();
       answer = Array.isArray(got) ? got : [];

@@ -1,70 +1,76 @@
-import { invoke } from '@quor/shared';
-import type { Account, AppConfig, Profile } from './types';
+import { invoke, type ArgsOf, type ArgsParam, type CommandName, type RequiredKeys } from '@quor/shared';
 
 export { appVersion, listen, openDialog, openPath, openUrl, saveDialog, startDragging } from '@quor/shared';
 
+/** The keys a command's method takes, in order: every key the command requires, no other. */
+type KeyList<C extends CommandName, K extends readonly (keyof ArgsOf<C>)[]> =
+  Exclude<RequiredKeys<ArgsOf<C>>, K[number]> extends never ? K : ['missing', Exclude<RequiredKeys<ArgsOf<C>>, K[number]>];
+
 /**
- * One method per core command the launcher uses; arguments are positional and travel under the
- * command's camelCase keys. Nothing is caught here: each caller shows the core's text itself.
+ * The method of one command: its arguments are positional, in the order of `keys`, each typed
+ * as the shared command table types it, and travel under their keys.
+ */
+function call<C extends CommandName, const K extends readonly (keyof ArgsOf<C>)[]>(cmd: C, ...keys: KeyList<C, K>) {
+  return (...values: { [I in keyof K]: ArgsOf<C>[K[I]] }) => {
+    const args = Object.fromEntries(keys.map((k, i) => [k, values[i]]));
+    return invoke(cmd, ...([args] as unknown as ArgsParam<C>));
+  };
+}
+
+/**
+ * One method per core command the launcher uses. Nothing is caught here: each caller shows the
+ * core's text itself.
  */
 export const api = {
-  getConfig: () => invoke('get_config'),
-  setConfig: (cfg: AppConfig) => invoke('set_config', { cfg }),
-  listProfiles: () => invoke('list_profiles'),
-  saveProfile: (profile: Partial<Profile>) => invoke('save_profile', { profile }),
-  updateProfileFields: (profileId: string, fields: Partial<Profile>) =>
-    invoke('update_profile_fields', { profileId, fields }),
-  deleteProfile: (id: string) => invoke('delete_profile', { id }),
-  exportProfile: (profileId: string, dest: string) => invoke('export_profile', { profileId, dest }),
-  importProfile: (src: string) => invoke('import_profile', { src }),
-  requestDeviceCode: () => invoke('auth_request_device_code'),
-  authPoll: (deviceCode: string) => invoke('auth_poll', { deviceCode }),
-  authOffline: (name: string) => invoke('auth_offline', { name }),
-  setActiveAccount: (account: Account) => invoke('set_active_account', { account }),
-  switchAccount: (uuid: string) => invoke('switch_account', { uuid }),
-  listAccounts: () => invoke('list_accounts'),
-  removeAccount: (uuid: string) => invoke('remove_account', { uuid }),
-  getActiveAccount: () => invoke('get_active_account'),
-  logout: () => invoke('logout'),
-  socialSession: () => invoke('social_session'),
-  socialBase: () => invoke('social_base'),
-  modrinthSearch: (query: string, loader: string, gameVersion: string) =>
-    invoke('modrinth_search', { query, loader, gameVersion }),
-  modrinthProject: (id: string) => invoke('modrinth_project', { id }),
-  modrinthVersions: (id: string, loader: string, gameVersion: string) =>
-    invoke('modrinth_versions', { id, loader, gameVersion }),
-  modrinthInstall: (profileId: string, projectId: string, loader: string, gameVersion: string) =>
-    invoke('modrinth_install', { profileId, projectId, loader, gameVersion }),
-  modrinthInstallVersion: (profileId: string, versionId: string) =>
-    invoke('modrinth_install_version', { profileId, versionId }),
-  curseforgeSearch: (query: string, loader: string, gameVersion: string) =>
-    invoke('curseforge_search', { query, loader, gameVersion }),
-  curseforgeInstall: (profileId: string, projectId: string, loader: string, gameVersion: string) =>
-    invoke('curseforge_install', { profileId, projectId, loader, gameVersion }),
-  openInstanceFolder: (profileId: string) => invoke('open_instance_folder', { profileId }),
-  imageDataUri: (path: string) => invoke('image_data_uri', { path }),
-  isRunning: (profileId: string) => invoke('is_running', { profileId }),
-  listRunning: () => invoke('list_running'),
-  killInstance: (profileId: string) => invoke('kill_instance', { profileId }),
-  listMods: (profileId: string) => invoke('list_mods', { profileId }),
-  setModEnabled: (profileId: string, filename: string, enabled: boolean) =>
-    invoke('set_mod_enabled', { profileId, filename, enabled }),
-  deleteMod: (profileId: string, filename: string) => invoke('delete_mod', { profileId, filename }),
-  listMcVersions: (includeSnapshots: boolean) => invoke('list_mc_versions', { includeSnapshots }),
-  listFabricLoaders: (mc: string) => invoke('list_fabric_loaders', { mc }),
-  listFabricGameVersions: () => invoke('list_fabric_game_versions'),
-  listForgeGameVersions: (loader: string) => invoke('list_forge_game_versions', { loader }),
-  syncServer: (profileId: string, url: string) => invoke('sync_server', { profileId, url }),
-  resolveServer: (input: string) => invoke('resolve_server', { input }),
-  previewManifest: (input: string) => invoke('preview_manifest', { input }),
-  launch: (profileId: string) => invoke('launch', { profileId }),
-  checkUpdate: () => invoke('check_update'),
-  installUpdate: () => invoke('install_update'),
-  importVanilla: (profileId: string, includeWorlds: boolean) => invoke('import_vanilla', { profileId, includeWorlds }),
-  windowMinimize: () => invoke('window_minimize'),
-  windowClose: () => invoke('window_close'),
-  windowToggleMaximize: () => invoke('window_toggle_maximize'),
-  setAccentIcon: (green: boolean) => invoke('set_accent_icon', { green }),
+  getConfig: call('get_config'),
+  setConfig: call('set_config', 'cfg'),
+  listProfiles: call('list_profiles'),
+  saveProfile: call('save_profile', 'profile'),
+  updateProfileFields: call('update_profile_fields', 'profileId', 'fields'),
+  deleteProfile: call('delete_profile', 'id'),
+  exportProfile: call('export_profile', 'profileId', 'dest'),
+  importProfile: call('import_profile', 'src'),
+  requestDeviceCode: call('auth_request_device_code'),
+  authPoll: call('auth_poll', 'deviceCode'),
+  authOffline: call('auth_offline', 'name'),
+  setActiveAccount: call('set_active_account', 'account'),
+  switchAccount: call('switch_account', 'uuid'),
+  listAccounts: call('list_accounts'),
+  removeAccount: call('remove_account', 'uuid'),
+  getActiveAccount: call('get_active_account'),
+  logout: call('logout'),
+  socialSession: call('social_session'),
+  socialBase: call('social_base'),
+  modrinthSearch: call('modrinth_search', 'query', 'loader', 'gameVersion'),
+  modrinthProject: call('modrinth_project', 'id'),
+  modrinthVersions: call('modrinth_versions', 'id', 'loader', 'gameVersion'),
+  modrinthInstall: call('modrinth_install', 'profileId', 'projectId', 'loader', 'gameVersion'),
+  modrinthInstallVersion: call('modrinth_install_version', 'profileId', 'versionId'),
+  curseforgeSearch: call('curseforge_search', 'query', 'loader', 'gameVersion'),
+  curseforgeInstall: call('curseforge_install', 'profileId', 'projectId', 'loader', 'gameVersion'),
+  openInstanceFolder: call('open_instance_folder', 'profileId'),
+  imageDataUri: call('image_data_uri', 'path'),
+  isRunning: call('is_running', 'profileId'),
+  listRunning: call('list_running'),
+  killInstance: call('kill_instance', 'profileId'),
+  listMods: call('list_mods', 'profileId'),
+  setModEnabled: call('set_mod_enabled', 'profileId', 'filename', 'enabled'),
+  deleteMod: call('delete_mod', 'profileId', 'filename'),
+  listMcVersions: call('list_mc_versions', 'includeSnapshots'),
+  listFabricLoaders: call('list_fabric_loaders', 'mc'),
+  listFabricGameVersions: call('list_fabric_game_versions'),
+  listForgeGameVersions: call('list_forge_game_versions', 'loader'),
+  syncServer: call('sync_server', 'profileId', 'url'),
+  resolveServer: call('resolve_server', 'input'),
+  previewManifest: call('preview_manifest', 'input'),
+  launch: call('launch', 'profileId'),
+  checkUpdate: call('check_update'),
+  installUpdate: call('install_update'),
+  importVanilla: call('import_vanilla', 'profileId', 'includeWorlds'),
+  windowMinimize: call('window_minimize'),
+  windowClose: call('window_close'),
+  windowToggleMaximize: call('window_toggle_maximize'),
+  setAccentIcon: call('set_accent_icon', 'green'),
 };
 
 export type Api = typeof api;

@@ -1,3 +1,4 @@
+import { isWebUrl } from '@quor/shared';
 import type { Account } from './types';
 
 // Two public player-head services; the second is asked only when the first fails.
@@ -29,7 +30,7 @@ export function initialOf(name: string): string {
 /** A friend's picture: the service's own address when it is a web address, then the helm. */
 export function friendAvatarSources(entry: { uuid: string; avatar?: string }): string[] {
   const first =
-    typeof entry.avatar === 'string' && entry.avatar.startsWith('http')
+    typeof entry.avatar === 'string' && isWebUrl(entry.avatar)
       ? entry.avatar
       : `${HEAD_SERVICE}/avatar/${encodeURIComponent(entry.uuid)}/64`;
   return [first, `${HELM_SERVICE}/helm/${encodeURIComponent(entry.uuid)}/64.png`];

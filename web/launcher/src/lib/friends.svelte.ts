@@ -117,7 +117,7 @@ export class Friends {
   }
 
   /** An authenticated request; rejects with StaleAnswer when the account changed meanwhile. */
-  async request<T = Record<string, any>>(path: string, method = 'GET', body?: unknown): Promise<T> {
+  async request<T = Record<string, unknown>>(path: string, method = 'GET', body?: unknown): Promise<T> {
     const epoch = this.epoch;
     const answer = await socialRequest<T>(
       { base: () => this.base(), token: (refused) => this.getToken(refused), fetch: this.deps.fetch },

@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi, type Mock } from 'vitest';
 import { Friends, type FriendsDeps } from './friends.svelte';
 import { mergeMessages, pollDelay, socialRequest, unreadOf } from './social';
 
@@ -18,8 +18,8 @@ const pollBody = (extra: Record<string, unknown> = {}) => ({
 
 interface Rig {
   f: Friends;
-  fetch: ReturnType<typeof vi.fn>;
-  session: ReturnType<typeof vi.fn>;
+  fetch: Mock<(url: string, init: RequestInit) => Promise<Response>>;
+  session: Mock<() => Promise<string>>;
   notes: string[];
 }
 
@@ -180,7 +180,7 @@ describe('poll chain', () => {
     expect(r.notes).toEqual(['B: hi']);
     expect(r.f.messages['2'].map((m) => m.id)).toEqual([3, 5]);
     const read = r.fetch.mock.calls.find(([u]) => String(u).endsWith('read.php'))!;
-    expect(JSON.parse(read[1].body)).toEqual({ conv_id: 1, last_id: 5 });
+    expect(JSON.parse(String(read[1].body))).toEqual({ conv_id: 1, last_id: 5 });
     r.f.stopPolling();
   });
 });
@@ -225,7 +225,7 @@ describe('authenticated request', () => {
     };
     expect(await socialRequest(deps, 'a')).toEqual({});
     await socialRequest(deps, 'b', 'POST', { name: 'x' });
-    expect(calls.map((c) => [(c.headers as any)['Content-Type'], c.body])).toEqual([
+    expect(calls.map((c) => [(c.headers as Record<string, string> | undefined)?.['Content-Type'], c.body])).toEqual([
       [undefined, undefined],
       ['application/json', '{"name":"x"}'],
     ]);

@@ -3,6 +3,7 @@
 // new trick (an unknown tag, attribute or scheme) is removed by default instead of slipping past
 // a list of known bad things. The markdown stack is loaded on first use, so the start of the
 // launcher does not carry it.
+import { isWebUrl } from '@quor/shared';
 import type { Config } from 'dompurify';
 
 const TAGS = [
@@ -70,7 +71,7 @@ const CONFIG: Config = {
 export function allowedAddress(attr: string, value: string): boolean {
   const v = value.trim();
   if (attr === 'src') return /^https:\/\//i.test(v);
-  if (attr === 'href') return /^https?:\/\//i.test(v);
+  if (attr === 'href') return isWebUrl(v);
   return true;
 }
 

@@ -117,7 +117,7 @@ export class ProfileDraft {
       this.loaderVersions = [];
       return;
     }
-    let list: string[] = [];
+    let list: string[];
     try {
       const answer = await api.listFabricLoaders(this.mcVersion);
       list = Array.isArray(answer) ? answer : [];

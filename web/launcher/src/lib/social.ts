@@ -55,7 +55,7 @@ export class SocialError extends Error {
 
 export type FetchFn = (url: string, init: RequestInit) => Promise<Response>;
 
-async function readJson(res: Response): Promise<Record<string, any>> {
+async function readJson(res: Response): Promise<Record<string, unknown>> {
   try {
     const v = JSON.parse(await res.text());
     return v && typeof v === 'object' && !Array.isArray(v) ? v : {};
@@ -77,7 +77,7 @@ export async function timedFetch(
   try {
     return await fetchFn(url, { ...init, signal: ctl.signal });
   } catch (e) {
-    if (ctl.signal.aborted) throw new Error(`timed out after ${ms / 1000} s`);
+    if (ctl.signal.aborted) throw new Error(`timed out after ${ms / 1000} s`, { cause: e });
     throw e;
   } finally {
     clearTimeout(timer);
@@ -91,7 +91,7 @@ export interface RequestDeps {
   fetch: FetchFn;
 }
 
-export async function socialRequest<T = Record<string, any>>(
+export async function socialRequest<T = Record<string, unknown>>(
   deps: RequestDeps,
   path: string,
   method = 'GET',

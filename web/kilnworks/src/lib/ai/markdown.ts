@@ -1,6 +1,7 @@
 // The small Markdown of assistant answers, read line by line into blocks and inline pieces.
 // The page renders these as elements with text content, never as HTML, so markup in an answer
 // shows as text; links carry only http and https addresses.
+import { isWebUrl } from '@quor/shared';
 
 export type Inline =
   | { kind: 'text'; text: string }
@@ -20,8 +21,6 @@ export type Block =
 
 const INLINE = /\*\*(.+?)\*\*|`([^`]+)`|\[([^\]]+)\]\(([^)\s]+)\)|\*([^*]+)\*/g;
 
-export const webUrl = (url: string) => /^https?:\/\/[^\s]+$/i.test(url);
-
 export function inline(text: string): Inline[] {
   const out: Inline[] = [];
   let at = 0;
@@ -30,7 +29,7 @@ export function inline(text: string): Inline[] {
     if (m[1] !== undefined) out.push({ kind: 'bold', text: m[1] });
     else if (m[2] !== undefined) out.push({ kind: 'code', text: m[2] });
     else if (m[3] !== undefined)
-      out.push(webUrl(m[4]) ? { kind: 'link', text: m[3], url: m[4] } : { kind: 'text', text: m[3] });
+      out.push(isWebUrl(m[4]) ? { kind: 'link', text: m[3], url: m[4] } : { kind: 'text', text: m[3] });
     else out.push({ kind: 'em', text: m[5] });
     at = m.index! + m[0].length;
   }

@@ -101,7 +101,7 @@ function blocks(text: string): Block[] {
       out.push({ start, end: text.length, action: null });
       break;
     }
-    let data: unknown = null;
+    let data: unknown;
     try {
       data = JSON.parse(text.slice(at, end));
     } catch {

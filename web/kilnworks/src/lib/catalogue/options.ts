@@ -51,6 +51,5 @@ export function projectTexture(p: StudioProject | null | undefined, id: string):
   return own && own.textureUrl ? own.textureUrl : undefined;
 }
 
-/** Only pictures the studio itself keeps are shown: a document never makes the page load from elsewhere. */
-export const safeImage = (url: string | null | undefined) =>
-  url && url.startsWith('data:image/png;base64,') ? url : undefined;
+// The pickers and editors show pictures through the page's one image guard.
+export { safeImage } from '@quor/shared';

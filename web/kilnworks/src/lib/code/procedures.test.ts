@@ -109,8 +109,8 @@ describe('compiled source', () => {
     ],
     [
       'chat',
-      { text: 'a\nb' },
-      'if (player != null) player.sendSystemMessage(net.minecraft.network.chat.Component.literal("a\\nb"));',
+      { text: 'a\nb\r\tc' },
+      'if (player != null) player.sendSystemMessage(net.minecraft.network.chat.Component.literal("a\\nb\\r\\tc"));',
     ],
     [
       'chat',

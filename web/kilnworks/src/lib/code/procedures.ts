@@ -4,6 +4,7 @@
 // change (and for the target loader on export and migration).
 import type { CustomClass, Procedure, ProcedureAction, StudioProject } from '../project/types';
 import { newId } from '../project/defaults';
+import { javaString } from '../export/names';
 import { isProcedureClass } from './classes';
 import { codeLoader, type CodeLoader } from './loader';
 import { fabricAction, fabricProcedure } from './procedures-fabric';
@@ -128,17 +129,6 @@ export class Params {
   text(key: string): string {
     return javaString(this.raw(key));
   }
-}
-
-/**
- * Backslash and double quote get a backslash; line breaks, which would end the literal and
- * break the build, are written as escapes too.
- */
-export function javaString(s: string): string {
-  return s
-    .replace(/[\\"]/g, (c) => `\\${c}`)
-    .replace(/\r/g, '\\r')
-    .replace(/\n/g, '\\n');
 }
 
 export const ACTIONS: Record<string, ActionKind> = {

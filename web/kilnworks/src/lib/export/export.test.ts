@@ -27,7 +27,10 @@ function unzip(loader: ModLoader, version?: string): Record<string, Uint8Array> 
   const chunks = zipChunks(exportFiles(fixture(loader, version)));
   const all = new Uint8Array(chunks.reduce((n, c) => n + c.length, 0));
   let at = 0;
-  for (const c of chunks) (all.set(c, at), (at += c.length));
+  for (const c of chunks) {
+    all.set(c, at);
+    at += c.length;
+  }
   return unzipSync(all);
 }
 
@@ -98,7 +101,7 @@ it.skipIf(!hasJava)(
       });
       execFileSync('java', [CHECKER, dir], { stdio: 'pipe' });
     } catch (e) {
-      throw new Error(String((e as { stderr?: Buffer }).stderr ?? e));
+      throw new Error(String((e as { stderr?: Buffer }).stderr ?? e), { cause: e });
     } finally {
       fs.rmSync(dir, { recursive: true, force: true });
     }

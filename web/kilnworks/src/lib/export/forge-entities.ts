@@ -114,18 +114,31 @@ interface Cube {
   rotation?: { angle: number; axis: string; origin: number[] };
 }
 
+// What a custom model file may hold. It is the modder's text: every value is checked or
+// converted before it is used, whatever type it really has.
+type ModelSize = { width?: unknown; height?: unknown; 0?: unknown; 1?: unknown };
+type ModelElement = {
+  name?: unknown;
+  rotation?: { angle?: unknown; axis?: unknown; origin?: unknown };
+  from?: unknown;
+  to?: unknown;
+  uv?: unknown;
+  inflate?: unknown;
+} | null;
+type ModelJson = { elements?: unknown; resolution?: ModelSize; texture_size?: ModelSize } | null;
+
 /** The cuboids of a custom model JSON (its `elements`), each with a unique lower-case name. */
 export function modelCubes(e: StudioEntity): { cubes: Cube[]; size: [number, number] } {
-  let m: any = null;
+  let m: ModelJson;
   try {
-    m = JSON.parse(String(e.customModelJson ?? ''));
+    m = JSON.parse(String(e.customModelJson ?? '')) as ModelJson;
   } catch {
     m = null; // no model: the renderer still gets an (empty) model class
   }
   const used = new Set<string>();
   const cubes: Cube[] = [];
-  const els = Array.isArray(m?.elements) ? m.elements : [];
-  els.forEach((el: any, i: number) => {
+  const els: ModelElement[] = Array.isArray(m?.elements) ? m.elements : [];
+  els.forEach((el, i) => {
     const base =
       String(el?.name ?? `part${i}`)
         .toLowerCase()

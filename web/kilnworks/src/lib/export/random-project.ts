@@ -85,7 +85,7 @@ export function randomProject(seed: number, loader: ModLoader): StudioProject {
   const used = new Set<string>();
   // Names are unique per kind as the studio now keeps them; blocks and items share one set.
   const name = (set = used) => {
-    let n = '';
+    let n: string;
     do n = `${r.pick(WORDS)}${r.chance(0.5) ? `_${r.pick(WORDS)}` : ''}${r.chance(0.3) ? r.int(99) : ''}`;
     while (set.has(n));
     set.add(n);
@@ -133,7 +133,10 @@ export function randomProject(seed: number, loader: ModLoader): StudioProject {
       textureUrl: r.chance(0.5) ? PNG_URL : '',
       requiresToolToBreak: r.chance(0.3),
     };
-    if (r.chance(0.3)) ((b.textureMode = 'per_face'), (b.faceTextures = { up: PNG_URL }));
+    if (r.chance(0.3)) {
+      b.textureMode = 'per_face';
+      b.faceTextures = { up: PNG_URL };
+    }
     if (r.chance(0.4))
       b.blockstateProperties = [
         {

@@ -119,7 +119,10 @@ describe('undo history', () => {
     expect(h.size).toBe(100);
     let last: GuiElement[] | null = null;
     let steps = 0;
-    for (let s = h.undo(); s; s = h.undo()) ((last = s), steps++);
+    for (let s = h.undo(); s; s = h.undo()) {
+      last = s;
+      steps++;
+    }
     expect(steps).toBe(99);
     expect(last![0].x).toBe(2);
   });

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { defaultBlock, newProject } from './defaults';
+import { defaultBlock, defaultItem, newProject } from './defaults';
 import { openProject, parseProjectText, repairProject } from './open';
 import { syncTextureLibrary } from './textures';
 import type { StudioProject } from './types';
@@ -27,9 +27,8 @@ describe('opening a document', () => {
       expect(p[k], k).toEqual([]);
     // Lists a project may lack stay absent; keys the studio does not know travel along.
     expect(p.guiScreens).toBeUndefined();
-    expect(
-      openProject({ id: 'x', future: { a: 1 } }).ok && (openProject({ id: 'x', future: { a: 1 } }) as any).project.future,
-    ).toEqual({ a: 1 });
+    const opened = openProject({ id: 'x', future: { a: 1 } });
+    expect(opened.ok && (opened.project as unknown as Record<string, unknown>).future).toEqual({ a: 1 });
   });
 
   it('gives a document without id a new one', () => {
@@ -90,7 +89,7 @@ describe('texture library', () => {
           faceTextures: { up: PNG(2), north: PNG(3), west: PNG(2), odd: PNG(4) },
         },
       ],
-      items: [{ ...(base() as any), displayName: 'Gem', textureUrl: PNG(5) }],
+      items: [{ ...defaultItem(), displayName: 'Gem', textureUrl: PNG(5) }],
     };
     const t = syncTextureLibrary(p).textures;
     expect(t.map((e) => [e.name, e.dataUrl, e.sourceType, e.sourceName])).toEqual([

@@ -31,6 +31,7 @@ export class FakeStorage {
     this.map.set(k, v);
   }
 
+  // eslint-disable-next-line @typescript-eslint/no-explicit-any -- tests read any stored shape
   json(k: string): any {
     const v = this.map.get(k);
     return v === undefined ? undefined : JSON.parse(v);

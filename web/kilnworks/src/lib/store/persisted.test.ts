@@ -43,7 +43,7 @@ describe('loading the stored state', () => {
     const { state, notices } = loadState(s);
     expect(state.projects).toEqual([]);
     expect(notices).toHaveLength(1);
-    expect(s.json(SET_ASIDE_KEY).map((e: any) => e.value)).toEqual([text]);
+    expect(s.json(SET_ASIDE_KEY).map((e: { value: string }) => e.value)).toEqual([text]);
   });
 
   it('sets aside one broken project, repairs another and keeps the rest', () => {
@@ -55,7 +55,7 @@ describe('loading the stored state', () => {
     expect(notices).toEqual([
       `Ein gespeichertes Projekt war beschädigt und wurde beiseitegelegt. Die Daten liegen unverändert unter „${SET_ASIDE_KEY}“ im Speicher der Seite.`,
     ]);
-    expect(s.json(SET_ASIDE_KEY).map((e: any) => e.value)).toEqual(['garbage']);
+    expect(s.json(SET_ASIDE_KEY).map((e: { value: string }) => e.value)).toEqual(['garbage']);
   });
 
   it('ignores ill-typed keys, takes API keys out of the settings and keeps unknown settings', () => {
@@ -74,7 +74,7 @@ describe('loading the stored state', () => {
     expect(state.chatHistories).toEqual({});
     expect(state.settings.aiModel).toBe(DEFAULT_SETTINGS.aiModel);
     expect(state.settings.apiKey).toBe('');
-    expect((state.settings as any).later).toBe('x');
+    expect((state.settings as unknown as Record<string, unknown>).later).toBe('x');
     expect(strayKeys).toEqual({ apiKey: 'sk-old' });
   });
 

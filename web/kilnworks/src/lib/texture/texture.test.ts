@@ -67,7 +67,10 @@ describe('drawing history', () => {
     for (let i = 0; i < 60; i++) h.record(Array(256).fill(String(i)));
     let steps = 0;
     let last: Grid | null = null;
-    for (let g = h.undo(); g; g = h.undo()) ((last = g), steps++);
+    for (let g = h.undo(); g; g = h.undo()) {
+      last = g;
+      steps++;
+    }
     expect(steps).toBe(49);
     expect(last![0]).toBe('10');
   });
