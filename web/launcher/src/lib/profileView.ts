@@ -79,7 +79,10 @@ export function lastPlayedText(value: string | undefined | null, t: Translate, n
  * dialog into a folder.
  */
 export function packFileName(profileName: string): string {
-  const name = profileName.replace(/[\\/:*?"<>|\u0000-\u001f]/g, '-').trim();
+  const name = [...profileName]
+    .map((c) => (c < ' ' || '\\/:*?"<>|'.includes(c) ? '-' : c))
+    .join('')
+    .trim();
   return `${name || 'profile'}.quorpack`;
 }
 
