@@ -34,7 +34,11 @@ AppError::AppError(Kind kind, std::string detail) : kind_(kind), detail_(std::mo
 
 std::string describe_errno(int err) { return platform::os_error_text(std::strerror(err), err); }
 
-std::string describe_error(const std::error_code& ec) { return platform::os_error_text(ec.message(), ec.value()); }
+std::string describe_error(const std::error_code& ec) {
+  // A failure of the launcher's own (a file that is no regular file) has no system code.
+  if (ec.category() != std::generic_category() && ec.category() != std::system_category()) return ec.message();
+  return platform::os_error_text(ec.message(), ec.value());
+}
 
 std::string quote_remote(std::string_view text) {
   if (text.size() <= kMaxQuotedRemote) return std::string(text);

@@ -41,7 +41,8 @@ class AppError : public std::exception {
 
 // "No such file or directory (os error 2)": the system's message with its code.
 std::string describe_errno(int err);
-// The same for a failed call's code, with the message of the code's own category.
+// The same for a failed call's code, with the message of the code's own category; a code of
+// the launcher's own (platform::FileError) is its message alone.
 std::string describe_error(const std::error_code& ec);
 
 // What an error text may quote of a remote answer (an error code, a refusal's body, an

@@ -1,6 +1,7 @@
 #pragma once
 #include <exception>
 #include <string_view>
+#include <system_error>
 #include <type_traits>
 
 namespace quor {
@@ -15,6 +16,12 @@ void ignore_failure(std::string_view reason, F&& fn) noexcept {
     std::forward<F>(fn)();
   } catch (...) {  // the reason above explains why nothing is done here
   }
+}
+
+// The same for a failure that comes back as an error code instead of an exception.
+inline void ignore_error(std::string_view reason, const std::error_code& ec) noexcept {
+  (void)reason;
+  (void)ec;
 }
 
 // Like ignore_failure, for a value: `fallback` when `fn` throws.

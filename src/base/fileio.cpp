@@ -1,48 +1,54 @@
 #include "base/fileio.h"
 
-#include <atomic>
 #include <map>
-#include <random>
 
 #include "base/error.h"
 #include "base/failure.h"
 #include "platform/file.h"
+#include "platform/file_lock.h"
+#include "platform/temp_file.h"
 
 namespace quor::base {
 
 // Through the platform's file rather than a stream: a stream's handle on Windows keeps others
 // from renaming over the file while it is open, so a reader would make a concurrent write of
 // the same owned file fail.
-std::optional<std::string> read_file(const fs::path& p) {
-  std::error_code ec;
-  platform::File in = platform::File::open_read(p, /*no_follow=*/false, ec);
+std::optional<std::string> read_file(const fs::path& p, std::error_code& ec, uint64_t max_bytes) {
+  platform::File in = platform::File::open_regular(p, ec);
   if (ec) return std::nullopt;
+  const uint64_t size = in.regular_size(ec);
+  if (ec) return std::nullopt;
+  if (size > max_bytes) {
+    ec = platform::FileError::TooLarge;
+    return std::nullopt;
+  }
   std::string out;
+  out.reserve(size);
   char buf[1 << 16];
-  while (size_t n = in.read(buf, sizeof buf, ec)) out.append(buf, n);
+  // A file that grows while it is read is still held to the limit.
+  while (size_t n = in.read(buf, sizeof buf, ec)) {
+    if (out.size() + n > max_bytes) {
+      ec = platform::FileError::TooLarge;
+      return std::nullopt;
+    }
+    out.append(buf, n);
+  }
   if (ec) return std::nullopt;
   return out;
 }
 
-namespace {
-std::string temp_suffix() {
-  static std::atomic<uint64_t> counter{0};
-  thread_local std::mt19937_64 rng{std::random_device{}()};
-  return ".tmp-" + std::to_string(platform::current_process_id()) + "-" + std::to_string(counter++) + "-" +
-         std::to_string(rng() % 100000);
+std::optional<std::string> read_file(const fs::path& p, uint64_t max_bytes) {
+  std::error_code ec;
+  return read_file(p, ec, max_bytes);
 }
-}  // namespace
 
-void write_file_atomic(const fs::path& p, std::string_view bytes) {
-  if (p.has_parent_path()) {
-    std::error_code ec;
-    fs::create_directories(p.parent_path(), ec);
-    if (ec) throw AppError::io(ec);
-  }
-  fs::path tmp = p;
-  tmp += temp_suffix();
-  if (auto ec = platform::write_and_replace(p, tmp, bytes)) throw AppError::io(ec);
+void write_file_atomic(const fs::path& p, std::string_view bytes, bool make_folder) {
+  if (make_folder && p.has_parent_path())
+    if (auto ec = platform::make_directories(p.parent_path())) throw AppError::io(ec);
+  if (auto ec = platform::write_and_replace(p, bytes)) throw AppError::io(ec);
 }
+
+AppError not_a_regular_file(const fs::path& p) { return AppError::io("Keine reguläre Datei: " + path_utf8(p)); }
 
 void FileLock::lock() {
   mu_.lock();
@@ -91,27 +97,6 @@ FileLock& lock_for(const fs::path& p, bool across_processes) {
   return *slot;
 }
 
-// The process id in "NAME.tmp-PID-COUNTER-RANDOM", or 0 when the name is not of that form.
-uint32_t temp_file_owner(const std::string& name) {
-  auto at = name.rfind(".tmp-");
-  if (at == std::string::npos || at == 0) return 0;
-  std::string rest = name.substr(at + 5);
-  uint64_t parts[3] = {0, 0, 0};
-  size_t part = 0, digits = 0;
-  for (char c : rest) {
-    if (c == '-') {
-      if (digits == 0 || ++part > 2) return 0;
-      digits = 0;
-    } else if (c >= '0' && c <= '9' && digits < 19) {
-      parts[part] = parts[part] * 10 + static_cast<uint64_t>(c - '0');
-      ++digits;
-    } else {
-      return 0;
-    }
-  }
-  if (part != 2 || digits == 0 || parts[0] == 0 || parts[0] > 0xFFFFFFFFull) return 0;
-  return static_cast<uint32_t>(parts[0]);
-}
 }  // namespace
 
 FileLock& owned_file_lock(const fs::path& p) { return lock_for(p, true); }
@@ -120,23 +105,27 @@ FileLock& file_lock(const fs::path& p) { return lock_for(p, false); }
 void remove_stale_temp_files(const fs::path& dir) {
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const uint32_t owner = temp_file_owner(path_utf8(it->path().filename()));
+    const uint32_t owner = platform::temp_name_owner(path_utf8(it->path().filename()));
     if (owner == 0 || owner == platform::current_process_id() || platform::process_running(owner)) continue;
     std::error_code rm;
-    if (it->is_regular_file(rm)) fs::remove(it->path(), rm);  // one that cannot go is tried next start
+    if (it->is_regular_file(rm))
+      ignore_error("a leftover that cannot go now is tried again next time", platform::remove_file(it->path()));
   }
 }
 
-fs::path link_target(const fs::path& p) {
+fs::path link_target(const fs::path& p, std::error_code& ec) {
   constexpr int kMaxHops = 40;  // what the system itself follows before it reports a loop
   fs::path at = p;
-  for (int hop = 0; hop < kMaxHops; ++hop) {
-    std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(at, ec)) || ec) return at;
+  for (int hop = 0; hop <= kMaxHops; ++hop) {
+    const auto st = fs::symlink_status(at, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) return at;
+    ec.clear();
+    if (!fs::is_symlink(st)) return at;
     fs::path next = fs::read_symlink(at, ec);
     if (ec) return at;
     at = next.is_absolute() ? next : at.parent_path() / next;
   }
+  ec = std::make_error_code(std::errc::too_many_symbolic_link_levels);
   return at;
 }
 
@@ -144,10 +133,9 @@ void replace_owned_file(const fs::path& p, std::string_view bytes, const std::fu
   if (auto old = read_file(p); old && !parses(*old)) {
     fs::path bad = p;
     bad += ".bad";
-    std::error_code ec;
-    fs::rename(p, bad, ec);  // best effort: losing the copy must not block the save
+    ignore_error("losing the copy kept aside must not block the save", platform::replace_file(p, bad));
   }
-  write_file_atomic(p, bytes);
+  write_file_atomic(p, bytes, /*make_folder=*/false);
 }
 
 fs::path utf8_path(std::string_view text) { return fs::path(std::u8string(text.begin(), text.end())); }

@@ -6,19 +6,33 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
+#include "base/error.h"
 #include "base/safe_name.h"
 #include "platform/file_lock.h"
 
 namespace quor::base {
 namespace fs = std::filesystem;
 
-// Reads a whole file; nullopt when it is missing or unreadable.
-std::optional<std::string> read_file(const fs::path& p);
+// The most a whole-file read holds: far above any file the launcher keeps (a profile list
+// with picture icons stays below a few MiB), far below what would exhaust memory.
+inline constexpr uint64_t kMaxWholeFileBytes = 256ull << 20;
+
+// Reads a whole regular file (a link to one included); nullopt when it is missing,
+// unreadable, not a regular file (a FIFO, a device) or larger than `max_bytes`.
+std::optional<std::string> read_file(const fs::path& p, uint64_t max_bytes = kMaxWholeFileBytes);
+// The same with the reason: the system's error, or platform::FileError NotRegular / TooLarge.
+std::optional<std::string> read_file(const fs::path& p, std::error_code& ec, uint64_t max_bytes = kMaxWholeFileBytes);
 
 // Writes the bytes to a temporary file beside `p`, flushes it to disk and renames it over
-// `p`, so a crash leaves either the old or the new file, never half of one. Throws AppError(Io).
-void write_file_atomic(const fs::path& p, std::string_view bytes);
+// `p`, so a crash leaves either the old or the new file, never half of one. The folder is
+// created unless `make_folder` is false. Throws AppError(Io).
+void write_file_atomic(const fs::path& p, std::string_view bytes, bool make_folder = true);
+
+// AppError(Io) "Keine reguläre Datei: PATH": what is at an owned file's place is a FIFO, a
+// device, a socket or a folder, and is left as it is.
+AppError not_a_regular_file(const fs::path& p);
 
 // The lock of one file, held across a read-change-write cycle so that concurrent writers
 // (editor, launch, exit watcher, sync, import) never lose a change. Recursive: the thread
@@ -50,13 +64,14 @@ FileLock& file_lock(const fs::path& p);
 void remove_stale_temp_files(const fs::path& dir);
 
 // The file a symbolic link at `p` finally leads to (through a chain of links, a relative one
-// read from the link's folder); `p` itself when it is no link. A loop of links, or one that
-// cannot be read, ends the walk at the last path reached.
-fs::path link_target(const fs::path& p);
+// read from the link's folder); `p` itself when it is no link. A loop of links (more than the
+// system follows) gives the system's "too many levels of symbolic links" error; a link that
+// cannot be read gives its error.
+fs::path link_target(const fs::path& p, std::error_code& ec);
 
 // For files the launcher owns and reads leniently: when the file on disk exists but
 // `parses` rejects it, it is kept aside as NAME.bad (replacing an older one) before the
-// new content replaces it. Then writes atomically.
+// new content replaces it. Then writes atomically; the folder must exist.
 void replace_owned_file(const fs::path& p, std::string_view bytes, const std::function<bool(const std::string&)>& parses);
 
 // Texts from the page and from the launcher's JSON files are UTF-8; a path made from them

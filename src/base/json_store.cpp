@@ -1,6 +1,7 @@
 #include "base/json_store.h"
 
 #include "base/error.h"
+#include "platform/file.h"
 
 namespace quor::base {
 
@@ -16,16 +17,36 @@ std::optional<std::string> OwnedFile::read() const {
   return text;
 }
 
+namespace {
+// Where an owned file's new content goes: the file itself, or the regular file a link there
+// leads to. Only the data folder's own folders are made; a link that leads to a folder that
+// is not there (a dangling link) fails instead of laying out folders elsewhere. A loop of
+// links, or a FIFO, device or socket at the end, fails and is left as it is (a folder there
+// refuses the rename with the system's own words).
+fs::path write_target(const fs::path& own) {
+  if (own.has_parent_path())
+    if (auto ec = platform::make_directories(own.parent_path())) throw AppError::io(ec);
+  std::error_code ec;
+  fs::path p = link_target(own, ec);
+  if (ec) throw AppError::io(ec);
+  const auto st = fs::symlink_status(p, ec);
+  if (fs::exists(st) && !fs::is_regular_file(st) && !fs::is_directory(st)) throw not_a_regular_file(p);
+  if (p != own && p.has_parent_path() && !fs::is_directory(p.parent_path(), ec))
+    throw AppError::io(std::make_error_code(std::errc::no_such_file_or_directory));
+  return p;
+}
+}  // namespace
+
 void OwnedFile::write(std::string_view bytes, const std::function<bool(const std::string&)>& parses) const {
-  const fs::path link = path();
-  std::lock_guard lk(owned_file_lock(link));
+  const fs::path own = path();
+  std::lock_guard lk(owned_file_lock(own));
   // A file linked in from elsewhere stays linked: its target is replaced, with the temporary
   // file and a copy kept aside in the target's folder, where the rename is atomic.
-  const fs::path p = link_target(link);
+  const fs::path p = write_target(own);
   if (parses) {
     replace_owned_file(p, bytes, [&](const std::string& old) { return parses(std::string(without_bom(old))); });
   } else {
-    write_file_atomic(p, bytes);
+    write_file_atomic(p, bytes, /*make_folder=*/false);
   }
 }
 

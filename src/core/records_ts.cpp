@@ -2,14 +2,13 @@
 // records' own field lists. `quor_records_ts FILE` writes FILE; `--check FILE` fails when
 // FILE is not what would be written (the type check then runs against stale types).
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "app/account.h"
 #include "app/config.h"
 #include "app/profiles.h"
+#include "base/fileio.h"
 #include "base/record_ts.h"
 #include "modrinth/records.h"
 #include "mods/scan.h"
@@ -57,13 +56,10 @@ int main(int argc, char** argv) {
   const std::string path = argv[argc - 1];
   const std::string want = generated();
   if (check) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream have;
-    have << in.rdbuf();
-    if (have.str() == want) return 0;
+    if (quor::base::read_file(path) == want) return 0;
     std::cerr << path << " is not what the record field lists give; run: cmake --build build --target records_ts\n";
     return 1;
   }
-  std::ofstream(path, std::ios::binary) << want;
+  quor::base::write_file_atomic(path, want);
   return 0;
 }

@@ -209,6 +209,13 @@ void SseReader::feed(std::string_view chunk) {
   }
   buf_.erase(0, start);
   scanned_ = buf_.size();
+  // One event line is a short piece of text; a line that never ends is no answer at all and
+  // would otherwise be held in memory without end.
+  if (buf_.size() > kMaxLineBytes) {
+    events_.error("Stream Fehler: Zeile länger als " + std::to_string(kMaxLineBytes) + " Bytes");
+    failed_ = true;
+    buf_.clear();
+  }
 }
 
 void SseReader::line(std::string_view raw) {

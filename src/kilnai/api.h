@@ -37,9 +37,11 @@ std::string send_ai_message_api(const ApiRequest& req, std::shared_ptr<base::Eve
 size_t stop_api_streams();
 
 // Server-sent events of the Messages API, fed in arbitrary chunks. Text deltas become
-// "ai-output"; an error event becomes "ai-error" and ends the stream (failed()).
+// "ai-output"; an error event, or a line longer than kMaxLineBytes, becomes "ai-error" and
+// ends the stream (failed()).
 class SseReader {
  public:
+  static constexpr size_t kMaxLineBytes = 4u << 20;
   explicit SseReader(AiEvents& events) : events_(events) {}
   void feed(std::string_view chunk);
   bool failed() const { return failed_; }

@@ -1,10 +1,10 @@
 #include "kilngen/output.h"
 
 #include <cerrno>
-#include <fstream>
 
 #include "base/error.h"
 #include "base/fileio.h"
+#include "platform/file.h"
 #include "util/text.h"
 
 namespace quor::kilngen {
@@ -39,9 +39,7 @@ fs::path TreeWriter::checked(std::string_view rel, std::string_view fail_prefix)
 
 void TreeWriter::make_dirs(std::string_view rel, std::string_view fail_prefix) const {
   auto p = checked(rel, fail_prefix);
-  std::error_code ec;
-  fs::create_directories(p, ec);
-  if (ec) throw AppError::other(std::string(fail_prefix) + system_message(ec.value()));
+  if (auto ec = platform::make_directories(p)) throw AppError::other(std::string(fail_prefix) + describe_error(ec));
 }
 
 void TreeWriter::claim(std::string_view rel, std::string_view owner) {
@@ -54,11 +52,11 @@ void TreeWriter::claim(std::string_view rel, std::string_view owner) {
 void TreeWriter::write(std::string_view rel, std::string_view bytes, std::string_view fail_prefix, std::string_view owner) {
   auto p = checked(rel, fail_prefix);
   claim(rel, owner);
-  errno = 0;
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (out) out.close();
-  if (!out) throw AppError::other(std::string(fail_prefix) + system_message(errno));
+  std::error_code ec;
+  platform::File out = platform::File::create(p, {}, ec);
+  if (!ec) ec = out.write_all(bytes.data(), bytes.size());
+  if (!ec) ec = out.close();
+  if (ec) throw AppError::other(std::string(fail_prefix) + describe_error(ec));
   bytes_ += bytes.size();
   ++files_;
 }
@@ -66,9 +64,8 @@ void TreeWriter::write(std::string_view rel, std::string_view bytes, std::string
 void TreeWriter::copy_in(const fs::path& from, std::string_view rel, std::string_view fail_prefix, std::string_view owner) {
   auto p = checked(rel, fail_prefix);
   claim(rel, owner);
+  if (auto ec = platform::copy_file_bytes(from, p)) throw AppError::other(std::string(fail_prefix) + describe_error(ec));
   std::error_code ec;
-  fs::copy_file(from, p, fs::copy_options::overwrite_existing, ec);
-  if (ec) throw AppError::other(std::string(fail_prefix) + system_message(ec.value()));
   ++files_;
   bytes_ += fs::file_size(p, ec);
 }

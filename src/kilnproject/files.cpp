@@ -1,13 +1,11 @@
 #include "kilnproject/files.h"
 
-#include <cerrno>
-#include <fstream>
-
 #include "base/error.h"
 #include "base/fileio.h"
 #include "base/json.h"
 #include "util/text.h"
 #include "kilnproject/paths.h"
+#include "platform/file.h"
 #include "platform/file_dialog.h"
 #include "platform/files.h"
 #include "util/archive.h"
@@ -37,15 +35,13 @@ void write_whole(const fs::path& p, const std::string& bytes) {
   base::write_file_atomic(p, bytes);
 }
 
-std::error_code last_os_error() { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); }
-
+// Only a regular file is read (a FIFO would hold the command until something writes into it),
+// and never more than a project can be.
 std::error_code read_whole(const fs::path& p, std::string& out) {
-  errno = 0;
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return last_os_error();
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return last_os_error();
-  return {};
+  std::error_code ec;
+  auto text = base::read_file(p, ec);
+  if (text) out = std::move(*text);
+  return ec;
 }
 
 // Read whole as UTF-8, parse as JSON, answer the text as read.
@@ -62,7 +58,8 @@ std::string load_document(const fs::path& p) {
 }
 
 std::string load_zip_export(const fs::path& p) {
-  if (std::ifstream probe(p, std::ios::binary); !probe) fail("Fehler beim Öffnen: " + describe_error(last_os_error()));
+  std::error_code ec;
+  if (platform::File::open_regular(p, ec); ec) fail("Fehler beim Öffnen: " + describe_error(ec));
   auto zip = util::ZipSource::file(p);
   std::vector<util::ArchiveEntry> entries;
   try {
@@ -161,20 +158,17 @@ std::string load_project_dialog() {
 
 std::string create_project_directory(const std::string& project_path) {
   require_studio_path(project_path, Lang::English, "Failed to create directory: ");
-  std::error_code ec;
-  fs::create_directories(base::utf8_path(project_path), ec);
-  if (ec) fail("Failed to create directory: " + describe_error(ec));
+  if (auto ec = platform::make_directories(base::utf8_path(project_path)))
+    fail("Failed to create directory: " + describe_error(ec));
   return "Created project directory: " + project_path;
 }
 
 std::string write_project_file(const std::string& file_path, const std::string& content) {
   require_studio_path(file_path, Lang::English, "Failed to write file: ");
   fs::path p = base::utf8_path(file_path);
-  if (p.has_parent_path()) {
-    std::error_code ec;
-    fs::create_directories(p.parent_path(), ec);
-    if (ec) fail("Failed to create parent directory: " + describe_error(ec));
-  }
+  if (p.has_parent_path())
+    if (auto ec = platform::make_directories(p.parent_path()))
+      fail("Failed to create parent directory: " + describe_error(ec));
   try {
     write_whole(p, content);
   } catch (const std::exception& e) {

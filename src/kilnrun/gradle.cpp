@@ -12,6 +12,7 @@
 #include "kilnproject/paths.h"
 #include "kilngen/generator.h"
 #include "base/json.h"
+#include "platform/temp_file.h"
 
 namespace quor::kilnrun {
 
@@ -166,9 +167,9 @@ Json export_project_as_jar(const std::string& project_path, const std::string& o
   fs::directory_iterator it(project / "build" / "libs", ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     if (it->path().extension() != ".jar") continue;
-    std::error_code cec;
-    fs::copy_file(it->path(), output, fs::copy_options::overwrite_existing, cec);
-    if (cec) return result(false, "Failed to copy JAR: " + describe_error(cec), std::nullopt);
+    // The exported jar is complete or not there: never half a jar under the chosen name.
+    if (auto cec = platform::copy_file_whole(it->path(), output))
+      return result(false, "Failed to copy JAR: " + describe_error(cec), std::nullopt);
     return result(true, "JAR built and exported successfully!", output_path);
   }
   return result(false, "JAR file not found after build", std::nullopt);

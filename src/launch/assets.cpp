@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/temp_file.h"
 #include "base/endpoints.h"
 #include "base/error.h"
 #include "base/fileio.h"
@@ -129,8 +130,7 @@ void place_object(const fs::path& object, const fs::path& target, bool link) {
     fs::create_hard_link(object, target, ec);
     if (!ec) return;  // else another file system or no links there: a copy does as well
   }
-  fs::copy_file(object, target, fs::copy_options::overwrite_existing, ec);
-  if (ec) throw AppError::io(ec);
+  if (auto cec = platform::copy_file_whole(object, target)) throw AppError::io(cec);
 }
 }  // namespace
 

@@ -1,11 +1,11 @@
 #include "launch/common.h"
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 
 #include "base/error.h"
 #include "base/failure.h"
+#include "base/fileio.h"
+#include "platform/file.h"
 
 namespace quor::launch {
 
@@ -23,12 +23,10 @@ std::string read_file_or_throw(const std::filesystem::path& p) {
   std::error_code ec;
   // A folder opens as a stream on some systems and then reads as empty.
   if (std::filesystem::is_directory(p, ec)) throw AppError::io(describe_errno(EISDIR));
-  errno = 0;
-  std::ifstream in(p, std::ios::binary);
-  if (!in) throw AppError::io(describe_errno(errno ? errno : EIO));
-  std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw AppError::io(describe_errno(errno ? errno : EIO));
-  return out;
+  auto out = base::read_file(p, ec);
+  if (ec == platform::FileError::NotRegular) throw base::not_a_regular_file(p);
+  if (!out) throw AppError::io(ec);
+  return std::move(*out);
 }
 
 AppError unsafe_path(std::string_view piece) { return AppError::other("Ungültiger Pfad: " + quote_remote(piece)); }

@@ -14,8 +14,10 @@
 #include "launch/common.h"
 #include "launch/java_check.h"
 #include "launch/progress.h"
+#include "platform/files.h"
 #include "platform/os.h"
 #include "platform/process.h"
+#include "platform/temp_file.h"
 #include "util/archive.h"
 #include "util/digest.h"
 #include "util/http.h"
@@ -187,10 +189,8 @@ fs::path install_runtime(uint32_t major, base::EventSink& events) {
   emit_launch_progress(events, "java", 0, 1, "Java " + m + " wird heruntergeladen …");
 
   const fs::path target = runtime_dir(major);
-  const fs::path parent = target.parent_path();
-  const std::string tag = app::new_uuid_v4();
-  const fs::path archive = parent / (".jre-" + m + "-" + tag + ".download");
-  const fs::path staging = parent / (".jre-" + m + "-" + tag + ".unpack");
+  const fs::path archive = platform::temp_path_for(target, ".download");
+  const fs::path staging = platform::temp_path_for(target, ".unpack");
 
   std::string expected = published_checksum(major);
   try {
@@ -227,9 +227,8 @@ fs::path install_runtime(uint32_t major, base::EventSink& events) {
     throw AppError::java_not_found();
   }
   remove_quietly(target);
-  std::error_code ec;
-  fs::rename(staging, target, ec);
-  if (ec) {
+  // A folder moves whole to a name that is free now (the old runtime is gone).
+  if (auto ec = platform::rename_no_replace(staging, target)) {
     remove_quietly(staging);
     throw AppError::io(ec);
   }

@@ -24,6 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A repository checksum file holds 40 hexadecimal digits and perhaps a file name.
+constexpr uint64_t kMaxChecksumBytes = 4096;
+
 std::string part(const std::vector<std::string_view>& p, size_t i) {
   return i < p.size() ? std::string(p[i]) : std::string();
 }
@@ -160,7 +163,8 @@ std::vector<fs::path> install_libraries(const VersionJson& v, base::EventSink& e
             std::string url = base + "/" + rel;
             // The repository's checksum sits beside the file. An empty one matches no file:
             // the file is fetched at this entry's turn and refused without being written.
-            std::string sha1 = std::string(util::trim_unicode(util::fetch_bytes(url + ".sha1").substr(0, 40)));
+            std::string sha1 = std::string(
+                util::trim_unicode(util::fetch_bytes(url + ".sha1", kMaxChecksumBytes).substr(0, 40)));
             if (sha1.empty()) {
               step.complete = [url, t = *target] {
                 std::string got = util::sha1_hex(util::fetch_bytes(url));

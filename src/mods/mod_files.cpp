@@ -1,8 +1,5 @@
 #include "mods/mod_files.h"
 
-#include <cstdio>
-#include <random>
-
 #include <cerrno>
 
 #include "base/error.h"
@@ -10,7 +7,9 @@
 #include "base/fileio.h"
 #include "mods/jar_meta.h"
 #include "mods/scan.h"
+#include "platform/file.h"
 #include "platform/files.h"
+#include "platform/temp_file.h"
 #include "base/safe_name.h"
 #include "util/text.h"
 #include "util/zip_index.h"
@@ -24,13 +23,14 @@ bool exists_at(const fs::path& p) {
   return fs::exists(fs::symlink_status(p, ec));
 }
 
-// A fresh name in `mods_dir` for a download in flight: it ends in neither .jar nor
-// .jar.disabled, so no scan lists it, and no other install uses it.
-fs::path staging_path(const fs::path& mods_dir) {
-  static thread_local std::mt19937_64 rng{std::random_device{}()};
-  char buf[40];
-  std::snprintf(buf, sizeof buf, ".install-%016llx.download", static_cast<unsigned long long>(rng()));
-  return mods_dir / buf;
+// A fresh name beside `target` for a download in flight: hidden, ending in neither .jar nor
+// .jar.disabled, so no scan lists it, and no other install uses it; it carries this process's
+// id, so a sync after a crash can tell it from another launcher's download.
+fs::path staging_path(const fs::path& target) { return platform::temp_path_for(target, ".download"); }
+
+void remove_staged(const fs::path& staged) {
+  ignore_error("the staged copy is useless once it cannot take its place; a leftover is swept later",
+               platform::remove_file(staged));
 }
 }  // namespace
 
@@ -56,13 +56,13 @@ void delete_mod(const std::string& profile_id, const std::string& filename) {
   if (!fs::exists(st)) return;
   // A folder named like a jar is not a mod file; removing it (even empty) is not ours to do.
   if (fs::is_directory(st)) throw AppError::io(describe_errno(EISDIR));
-  if (!fs::remove(path, ec) && ec) throw AppError::io(ec);
+  if (auto rec = platform::remove_file(path)) throw AppError::io(rec);
 }
 
 std::optional<std::string> read_jar_mod_id(const fs::path& jar_path) {
   std::optional<util::ZipIndex> jar;
   ignore_failure("a jar that is no readable zip has no mod id, so it is never taken for a copy",
-                 [&] { jar.emplace(util::ZipIndex::open(jar_path)); });
+                 [&] { jar.emplace(util::ZipIndex::load(jar_path)); });
   if (!jar) return std::nullopt;
   auto json_id = [&](std::string_view entry, bool quilt) -> std::string {
     auto bytes = read_jar_entry(*jar, entry);
@@ -119,11 +119,8 @@ std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, 
 
 std::vector<std::string> place_mod_file(const std::string& profile_id, const fs::path& staged, const fs::path& target) {
   std::lock_guard lk(mods_folder_lock(target.parent_path()));
-  std::error_code ec;
-  fs::rename(staged, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(staged, ignored);  // the staged copy is useless once it cannot take its place
+  if (auto ec = platform::replace_file(staged, target)) {
+    remove_staged(staged);
     throw AppError::io(ec);
   }
   return remove_older_mod_copies(profile_id, target);
@@ -132,36 +129,33 @@ std::vector<std::string> place_mod_file(const std::string& profile_id, const fs:
 void place_mod_file_if_absent(const fs::path& staged, const fs::path& target) {
   try {
     std::lock_guard lk(mods_folder_lock(target.parent_path()));
-    std::error_code ec;
-    if (exists_at(target)) {
-      fs::remove(staged, ec);
+    // Under the folder's lock, and refused by the system itself when the name was taken.
+    auto ec = exists_at(target) ? std::make_error_code(std::errc::file_exists) : platform::rename_no_replace(staged, target);
+    if (ec == std::errc::file_exists) {
+      remove_staged(staged);
       return;
     }
-    fs::rename(staged, target, ec);
     if (ec) throw AppError::io(ec);
   } catch (...) {
-    std::error_code ec;
-    fs::remove(staged, ec);  // the staged copy is useless once it cannot take its place
+    remove_staged(staged);
     throw;
   }
 }
 
 fs::path download_to_staging(const std::string& url, const util::ExpectedDigest& expected, const fs::path& target) {
-  fs::path staged = staging_path(target.parent_path());
+  fs::path staged = staging_path(target);
   try {
     // Streams through its own temporary file and keeps nothing when the digest differs.
     util::download_file_streaming(url, staged, expected);
   } catch (const AppError& e) {
-    std::error_code ec;
-    fs::remove(staged, ec);  // normally absent already; never leave a stray copy behind
+    remove_staged(staged);  // normally absent already; never leave a stray copy behind
     // The player knows the mod by its file name, not by the staging name.
     std::string staged_text = base::path_utf8(staged);
     if (e.kind() == AppError::Kind::HashMismatch && e.detail().starts_with(staged_text))
       throw AppError::hash_mismatch(base::path_utf8(target) + e.detail().substr(staged_text.size()));
     throw;
   } catch (...) {
-    std::error_code ec;
-    fs::remove(staged, ec);  // normally absent already; never leave a stray copy behind
+    remove_staged(staged);  // normally absent already; never leave a stray copy behind
     throw;
   }
   return staged;

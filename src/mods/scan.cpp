@@ -96,7 +96,7 @@ InstalledMod scan_jar(const fs::path& jar_path, const std::vector<app::Loader>& 
       "a jar that is no zip, is damaged, or whose directory claims absurd sizes (refused before "
       "anything is read into memory) is listed without metadata, under its file name",
       [&] {
-        auto jar = util::ZipIndex::open(jar_path);
+        auto jar = util::ZipIndex::load(jar_path);
         for (app::Loader kind : order)
           if ((found = try_kind(jar, kind))) break;
       });

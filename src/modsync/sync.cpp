@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -14,6 +13,8 @@
 #include "base/json_store.h"
 #include "modsync/discovery.h"
 #include "mods/mod_files.h"
+#include "platform/file.h"
+#include "platform/temp_file.h"
 #include "modsync/manifest.h"
 #include "util/digest.h"
 #include "util/http.h"
@@ -91,6 +92,20 @@ util::ExpectedDigest verification_digest(const ManifestFile& f) {
 // download host delays a launch once, not once per file.
 using DeadOrigins = std::map<std::string, std::string>;
 
+// The launcher's own files in an instance are never a server's to write: the sync record
+// and its lock and kept-aside copies, the mods folder's lock (all named ".quorlauncher..."),
+// and the temporary files of saves and downloads. Letter case is ignored, as Windows does.
+bool names_launcher_file(std::string_view rel) {
+  for (size_t start = 0; start <= rel.size();) {
+    size_t slash = rel.find('/', start);
+    const std::string_view part = rel.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (util::lower_ascii(part).starts_with(".quorlauncher") || platform::temp_name_owner(part) != 0) return true;
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return false;
+}
+
 // The player's worlds are never the server's to change: no entry is written into "saves"
 // (in any letter case, since Windows ignores it), nor through a folder of the instance
 // that leads there.
@@ -109,7 +124,7 @@ bool inside_saves(const fs::path& instance, const std::string& rel, const fs::pa
 // sync writes into the instance's own folders, it does not lay out new ones.
 bool download_entry(const ManifestFile& f, const fs::path& instance, const std::string& name, DeadOrigins& dead) {
   auto rel = base::safe_relative_path(f.path);
-  if (!rel) return false;
+  if (!rel || names_launcher_file(*rel)) return false;
   const fs::path dest = instance / base::utf8_path(*rel);
   if (inside_saves(instance, *rel, dest)) return false;
   // Streamed to a part file beside the destination and checked on the way, so neither a
@@ -145,7 +160,20 @@ bool download_entry(const ManifestFile& f, const fs::path& instance, const std::
 bool delete_mod_file(const fs::path& mods, const std::string& name) {
   if (!base::is_safe_file_name(name)) return false;
   std::error_code ec;
-  return fs::remove(mods / base::utf8_path(name), ec) && !ec;
+  const fs::path p = mods / base::utf8_path(name);
+  if (!fs::exists(fs::symlink_status(p, ec))) return false;
+  return !platform::remove_file(p);
+}
+
+// Part files of this sync's downloads (and of installs) that a launcher killed meanwhile
+// left behind: in the mods folder and in every folder the manifest writes into. Those of a
+// launcher still running stay.
+void remove_stale_downloads(const fs::path& instance, const fs::path& mods, const std::vector<ManifestFile>& entries) {
+  std::set<fs::path> folders{mods};
+  for (const auto& f : entries)
+    if (auto rel = base::safe_relative_path(f.path); rel && !names_launcher_file(*rel))
+      folders.insert((instance / base::utf8_path(*rel)).parent_path());
+  for (const auto& dir : folders) base::remove_stale_temp_files(dir);
 }
 
 // Other jars of a wanted mod (an older version under another name, a disabled copy).
@@ -236,18 +264,17 @@ void write_sync_record(const fs::path& instance, const std::vector<std::string>&
 }
 
 std::pair<std::string, std::string> file_sha1_sha256(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) throw AppError::io(std::make_error_code(std::errc::no_such_file_or_directory));
+  std::error_code ec;
+  platform::File in = platform::File::open_regular(p, ec);
+  if (ec) throw AppError::io(ec);
+  in.advise_sequential();
   util::Hasher sha1(util::DigestAlgo::Sha1), sha256(util::DigestAlgo::Sha256);
   std::vector<char> buf(1 << 20);
-  while (in) {
-    in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-    const auto n = static_cast<size_t>(in.gcount());
-    if (n == 0) break;
+  while (size_t n = in.read(buf.data(), buf.size(), ec)) {
     sha1.update(buf.data(), n);
     sha256.update(buf.data(), n);
   }
-  if (in.bad()) throw AppError::io(std::make_error_code(std::errc::io_error));
+  if (ec) throw AppError::io(ec);
   return {sha1.hex_final(), sha256.hex_final()};
 }
 
@@ -264,9 +291,11 @@ SyncResult sync_profile_mods(base::EventSink& events, const std::string& profile
   // replaced and retired.
   std::lock_guard lk(record_file(instance).lock());
   std::lock_guard mods_lk(mods::mods_folder_lock(mods));
-  std::error_code ec;
-  fs::create_directories(mods, ec);
-  if (ec) throw AppError::io(ec);
+  if (auto ec = platform::make_directories(mods)) throw AppError::io(ec);
+  remove_stale_downloads(instance, mods, entries);
+  // The record this sync acts on is the one the last sync left: read before anything is
+  // downloaded, so nothing a download writes can change which files it retires.
+  const std::vector<std::string> previously_managed = read_sync_record(instance);
 
   emit_progress(events, "hash", 0, 1, "Lokale Mods werden geprüft …");
   const LocalTable table = scan_mods(mods);
@@ -296,7 +325,7 @@ SyncResult sync_profile_mods(base::EventSink& events, const std::string& profile
   }
 
   const std::set<std::string> wanted_set(wanted.begin(), wanted.end());
-  for (const auto& name : read_sync_record(instance))
+  for (const auto& name : previously_managed)
     if (!wanted_set.count(name) && table.count(name) && delete_mod_file(mods, name)) ++r.removed;
   r.removed += remove_other_copies(mods, wanted);
 

@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "base/failure.h"
 #include "base/fileio.h"
+#include "platform/temp_file.h"
 #include "modrinth/api.h"
 #include "modrinth/records.h"
 #include "util/text.h"
@@ -27,11 +28,9 @@ const modrinth::VersionFile* choose_file(const modrinth::ProjectVersion& v, cons
   return modrinth::primary_file(v);
 }
 
-// A unique name beside `dest`, hidden, so an unfinished pack is never taken for one.
-fs::path temp_beside(const fs::path& dest) {
-  std::string name = "." + base::path_utf8(dest.filename()) + "." + app::new_uuid_v4().substr(0, 8) + ".part";
-  return dest.parent_path() / base::utf8_path(name);
-}
+// A path below the instance: not empty and not climbing out of it by its first part. A
+// file whose name merely begins with two dots ("..hidden") is one of the instance's own.
+bool inside(const fs::path& rel) { return !rel.empty() && *rel.begin() != ".."; }
 
 }  // namespace
 
@@ -92,10 +91,10 @@ void add_instance_dir_to_zip(util::ZipFileWriter& zip, const fs::path& instance,
     std::string name = base::path_utf8(p.filename());
     if (top_level && (name == kSyncRecordName || std::ranges::count(kInstanceLockFiles, name) > 0)) continue;
     if (p == skip_file) continue;
-    std::string rel = base::path_utf8(p.lexically_relative(instance));
-    for (auto& c : rel)
-      if (c == '\\') c = '/';
-    if (rel.empty() || rel.starts_with("..")) continue;
+    const fs::path rel_path = p.lexically_relative(instance);
+    if (!inside(rel_path)) continue;
+    const auto generic = rel_path.generic_u8string();  // "/" between the parts on every system
+    const std::string rel(generic.begin(), generic.end());
     auto st = it->symlink_status(ec);
     if (ec) throw AppError::io(ec);
     if (fs::is_directory(st)) {
@@ -115,31 +114,24 @@ std::string export_profile(const std::string& profile_id, const std::string& des
   std::vector<ModEntry> mods = scan_mod_jars(instance / "mods");
   std::set<std::string> left_out = match_modrinth(mods);
 
-  fs::path dest_path = base::utf8_path(dest);
-  fs::path temp = temp_beside(dest_path);
-  // The pack may be chosen inside the instance itself; its half-written file must not go in.
+  // Written under a temporary name beside `dest` and renamed onto it only when complete:
+  // an unfinished pack is never taken for one, and any failure removes it.
+  const fs::path dest_path = base::utf8_path(dest);
   std::error_code ec;
+  platform::TempFile temp = platform::TempFile::create(dest_path, ".part", ec);
+  if (ec) throw AppError::io(ec);
+  // The pack may be chosen inside the instance itself; its half-written file must not go in.
   fs::path abs_instance = fs::weakly_canonical(instance, ec);
   if (ec) abs_instance = fs::absolute(instance);
-  fs::path abs_temp = fs::weakly_canonical(fs::absolute(temp.parent_path()), ec) / temp.filename();
-  // Until the rename the pack is only a temporary file, removed again on any failure.
-  struct Unfinished {
-    fs::path path;
-    bool done = false;
-    ~Unfinished() {
-      if (!done) ignore_failure("the half-written pack is only a temporary file", [&] { fs::remove(path); });
-    }
-  } unfinished{temp};
+  fs::path abs_temp = fs::weakly_canonical(fs::absolute(temp.path().parent_path()), ec) / temp.path().filename();
   int64_t now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  util::ZipFileWriter zip(temp, now);
+  util::ZipFileWriter zip(temp.file(), now);
   zip.add_bytes(kProfileEntry, to_pretty(app::profile_to_json(profile)));
   zip.add_bytes(kModListEntry, write_modlist_json(mods));
   if (fs::is_directory(fs::symlink_status(abs_instance, ec)))
     add_instance_dir_to_zip(zip, abs_instance, abs_instance, left_out, abs_temp);
   zip.finish();
-  fs::rename(temp, dest_path, ec);
-  if (ec) throw AppError::io(ec);
-  unfinished.done = true;
+  if ((ec = temp.keep(dest_path))) throw AppError::io(ec);
   return dest;
 }
 

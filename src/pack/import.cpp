@@ -67,6 +67,16 @@ std::optional<std::string> read_entry(const util::ZipIndex& pack, const char* na
   return pack.read(name, kMaxRecordSize);
 }
 
+// A pack is read through one checked directory: the records and the files it unpacks come
+// from the same entries, and a file whose local headers tell another story (hidden entries,
+// a second directory, other names, sizes or methods) is refused before anything is written.
+util::ZipIndex load_pack(const fs::path& src, const ImportOptions& opts) {
+  util::ZipIndexLimits limits;
+  limits.strict = true;
+  limits.max_entries = std::max<uint64_t>(opts.limits.max_entries, 1);
+  return util::ZipIndex::load(src, limits);
+}
+
 void append_profile(const app::Profile& p) {
   app::update_profiles([&](std::vector<app::Profile>& list) { list.push_back(p); });
 }
@@ -90,8 +100,8 @@ void fetch_mod(const fs::path& mods, const std::string& file_name, const std::st
 
 // Everything of the CurseForge import up to the mod files: the new profile and its filled
 // instance folder. The folder is claimed by `instance`.
-app::Profile prepare_curseforge(base::EventSink& events, const fs::path& src, const CfManifest& m, NewInstance& instance,
-                                const ImportOptions& opts) {
+app::Profile prepare_curseforge(base::EventSink& events, const fs::path& src, const util::ZipIndex& pack,
+                                const CfManifest& m, NewInstance& instance, const ImportOptions& opts) {
   auto [loader, loader_version] = split_loader_id(primary_loader_id(m));
   std::string name(util::trim_ascii(m.name));
   if (name.empty() && src.has_filename()) name = base::path_utf8(src.stem());
@@ -112,7 +122,7 @@ app::Profile prepare_curseforge(base::EventSink& events, const fs::path& src, co
   while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
   prefix += '/';
   emit_import_progress(events, 0, 0, "Konfiguration wird entpackt …");
-  util::extract_zip_folder(src, prefix, dir, opts.limits);
+  util::extract_zip_folder(pack, prefix, dir, opts.limits);
   return p;
 }
 
@@ -125,12 +135,14 @@ CfManifest read_manifest(std::string_view text) {
 }
 
 // `manifest` is the text of the pack's manifest, already read to tell the kind of pack.
-asio::awaitable<app::Profile> import_curseforge(std::shared_ptr<base::EventSink> events, fs::path src, std::string manifest,
+asio::awaitable<app::Profile> import_curseforge(std::shared_ptr<base::EventSink> events, fs::path src,
+                                                std::shared_ptr<const util::ZipIndex> pack, std::string manifest,
                                                 ImportOptions opts) {
   const std::string key = curseforge::configured_key();
   CfManifest m = read_manifest(manifest);
   NewInstance instance;
-  app::Profile p = prepare_curseforge(*events, src, m, instance, opts);
+  app::Profile p = prepare_curseforge(*events, src, *pack, m, instance, opts);
+  pack.reset();  // the file is not read again
   std::vector<curseforge::ModpackFile> files;
   for (const auto& f : m.files) files.push_back({f.project_id, f.file_id, f.required});
   auto progress = [events](uint64_t current, uint64_t total, const std::string& detail) {
@@ -143,8 +155,11 @@ asio::awaitable<app::Profile> import_curseforge(std::shared_ptr<base::EventSink>
   co_return p;
 }
 
-app::Profile import_own(const fs::path& src, const ImportOptions& opts) {
-  const util::ZipIndex pack = util::ZipIndex::open(src);
+// `loaded` is the index read to tell the kind of pack, or none when that failed (then the
+// file is loaded again here, to report why).
+app::Profile import_own(const fs::path& src, std::shared_ptr<const util::ZipIndex> loaded, const ImportOptions& opts) {
+  if (!loaded) loaded = std::make_shared<const util::ZipIndex>(load_pack(src, opts));
+  const util::ZipIndex& pack = *loaded;
   auto text = read_entry(pack, kProfileEntry);
   if (!text) throw AppError::zip(std::string("file not found in archive: ") + kProfileEntry);
   app::Profile p;
@@ -163,7 +178,7 @@ app::Profile import_own(const fs::path& src, const ImportOptions& opts) {
   p.last_played.clear();
   NewInstance instance;
   const fs::path& dir = instance.create(p, list);
-  util::extract_zip_folder(src, kInstancePrefix, dir, opts.limits);
+  util::extract_zip_folder(pack, kInstancePrefix, dir, opts.limits);
 
   std::vector<ModEntry> mods;
   if (modlist_text && !modlist_text->empty())
@@ -179,16 +194,6 @@ app::Profile import_own(const fs::path& src, const ImportOptions& opts) {
   return p;
 }
 
-// Only a file (or a link to one) is read as a pack: a FIFO would hold a pool thread until
-// something writes into it, a device would never end. A path that does not exist is left to
-// the reader, which reports it as before.
-void refuse_unless_regular_file(const fs::path& path) {
-  std::error_code ec;
-  const auto st = fs::status(path, ec);
-  if (!ec && fs::exists(st) && !fs::is_regular_file(st))
-    throw AppError::io("Keine reguläre Datei: " + base::path_utf8(path));
-}
-
 }  // namespace
 
 void emit_import_progress(base::EventSink& events, uint64_t current, uint64_t total, const std::string& detail) {
@@ -199,15 +204,20 @@ void emit_import_progress(base::EventSink& events, uint64_t current, uint64_t to
   ignore_failure("progress is only shown; the import goes on without it", [&] { events.emit(kImportProgressEvent, p); });
 }
 
+// Only a file (or a link to one) is read as a pack: the index refuses a FIFO (it would hold a
+// pool thread until something writes into it) or a device (it would never end).
 asio::awaitable<app::Profile> import_pack(std::shared_ptr<base::EventSink> events, std::string src, ImportOptions opts) {
   fs::path path = base::utf8_path(src);
-  refuse_unless_regular_file(path);
+  std::shared_ptr<const util::ZipIndex> pack;
   auto manifest = value_or_fallback<std::optional<std::string>>(
-      "a file that is no readable zip with a manifest is tried as the launcher's own pack", std::nullopt,
-      [&] { return read_entry(util::ZipIndex::open(path), kCfManifestEntry); });
+      "a file that is no readable zip with a manifest is tried as the launcher's own pack, which reports why", std::nullopt,
+      [&] {
+        pack = std::make_shared<const util::ZipIndex>(load_pack(path, opts));
+        return read_entry(*pack, kCfManifestEntry);
+      });
   if (manifest && looks_like_cf_manifest(*manifest))
-    co_return co_await import_curseforge(events, path, std::move(*manifest), opts);
-  co_return import_own(path, opts);
+    co_return co_await import_curseforge(events, path, std::move(pack), std::move(*manifest), opts);
+  co_return import_own(path, std::move(pack), opts);
 }
 
 }  // namespace quor::pack

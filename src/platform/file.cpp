@@ -2,16 +2,63 @@
 
 #include <utility>
 
+#include "platform/file_fault.h"
+#include "platform/temp_file.h"
+
 namespace quor::platform {
 
+namespace fs = std::filesystem;
+
+namespace {
+class FileErrorCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "quor-file"; }
+  std::string message(int code) const override {
+    switch (static_cast<FileError>(code)) {
+      case FileError::NotRegular: return "Not a regular file";
+      case FileError::TooLarge: return "File too large";
+    }
+    return "File error";
+  }
+};
+}  // namespace
+
+const std::error_category& file_error_category() {
+  static const FileErrorCategory category;
+  return category;
+}
+
+std::error_code make_error_code(FileError e) { return {static_cast<int>(e), file_error_category()}; }
+
+File File::open_read(const fs::path& p, bool no_follow, std::error_code& ec) {
+  if ((ec = injected_fault(FileOp::OpenRead, p))) return File();
+  intptr_t h = os_open_read(p, no_follow, ec);
+  return ec ? File() : File(h, p);
+}
+
+File File::open_regular(const fs::path& p, std::error_code& ec) {
+  if ((ec = injected_fault(FileOp::OpenRead, p))) return File();
+  intptr_t h = os_open_regular(p, ec);
+  return ec ? File() : File(h, p);
+}
+
+File File::create(const fs::path& p, const CreateOptions& opts, std::error_code& ec) {
+  if ((ec = injected_fault(FileOp::Create, p))) return File();
+  intptr_t h = os_create(p, opts, ec);
+  return ec ? File() : File(h, p);
+}
+
 File::File(File&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNone)), pending_(std::exchange(other.pending_, {})) {}
+    : handle_(std::exchange(other.handle_, kNone)),
+      path_(std::exchange(other.path_, {})),
+      pending_(std::exchange(other.pending_, {})) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     pending_.clear();  // dropped, not written: see write()
     close_handle();
     handle_ = std::exchange(other.handle_, kNone);
+    path_ = std::exchange(other.path_, {});
     pending_ = std::exchange(other.pending_, {});
   }
   return *this;
@@ -20,6 +67,8 @@ File& File::operator=(File&& other) noexcept {
 File::~File() { close_handle(); }
 
 std::error_code File::write_through(const char* data, size_t size) {
+  if (size == 0) return {};
+  if (auto ec = injected_fault(FileOp::Write, path_)) return ec;
   while (size > 0) {
     Io r = write_some(data, size);
     if (r.interrupted) continue;
@@ -53,16 +102,20 @@ std::error_code File::write(const void* data, size_t size) {
 
 std::error_code File::sync() {
   if (auto ec = flush()) return ec;
+  if (auto ec = injected_fault(FileOp::Sync, path_)) return ec;
   return sync_handle();
 }
 
 std::error_code File::close() {
   std::error_code ec = flush();
+  std::error_code injected = handle_ == kNone ? std::error_code() : injected_fault(FileOp::Close, path_);
   std::error_code closed = close_handle();
-  return ec ? ec : closed;
+  if (ec) return ec;
+  return injected ? injected : closed;
 }
 
 size_t File::read(void* data, size_t size, std::error_code& ec) {
+  if ((ec = injected_fault(FileOp::Read, path_))) return 0;
   for (;;) {
     Io r = read_some(static_cast<char*>(data), size);
     if (r.interrupted) continue;
@@ -71,23 +124,62 @@ size_t File::read(void* data, size_t size, std::error_code& ec) {
   }
 }
 
-std::error_code write_and_replace(const std::filesystem::path& target, const std::filesystem::path& temp,
-                                  std::string_view bytes, bool sync) {
+std::error_code File::read_at(void* data, size_t size, uint64_t offset) const {
+  if (auto ec = injected_fault(FileOp::Read, path_)) return ec;
+  char* p = static_cast<char*>(data);
+  while (size > 0) {
+    Io r = read_some_at(p, size, offset);
+    if (r.interrupted) continue;
+    if (r.ec) return r.ec;
+    if (r.done == 0) return std::make_error_code(std::errc::io_error);  // the file ends before
+    p += r.done;
+    size -= r.done;
+    offset += r.done;
+  }
+  return {};
+}
+
+std::error_code replace_file(const fs::path& from, const fs::path& to) {
+  if (auto ec = injected_fault(FileOp::Rename, to)) return ec;
+  return os_replace_file(from, to);
+}
+
+std::error_code remove_file(const fs::path& p) {
+  if (auto ec = injected_fault(FileOp::Remove, p)) return ec;
   std::error_code ec;
-  {
-    File f = File::create(temp, {}, ec);
-    if (ec) return ec;
-    ec = f.write_all(bytes.data(), bytes.size());
-    if (!ec && sync) ec = f.sync();
-    std::error_code closed = f.close();
-    if (!ec) ec = closed;
-  }
-  if (!ec) ec = replace_file(temp, target);
-  if (ec) {
-    std::error_code ignored;  // the error that stopped the write is the one to report
-    std::filesystem::remove(temp, ignored);
-  }
+  fs::remove(p, ec);
   return ec;
+}
+
+std::error_code make_directories(const fs::path& dir) {
+  if (auto ec = injected_fault(FileOp::MakeDir, dir)) return ec;
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  return ec;
+}
+
+std::error_code copy_file_bytes(const fs::path& from, const fs::path& to, const File::CreateOptions& opts) {
+  std::error_code ec;
+  File in = File::open_regular(from, ec);
+  if (ec) return ec;
+  File out = File::create(to, opts, ec);
+  if (ec) return ec;
+  std::vector<char> buf(1 << 18);
+  for (;;) {
+    size_t n = in.read(buf.data(), buf.size(), ec);
+    if (ec) return ec;
+    if (n == 0) break;
+    if ((ec = out.write(buf.data(), n))) return ec;
+  }
+  return out.close();
+}
+
+std::error_code write_and_replace(const fs::path& target, std::string_view bytes, bool sync) {
+  std::error_code ec;
+  TempFile temp = TempFile::create(target, "", ec);
+  if (ec) return ec;
+  if ((ec = temp.file().write_all(bytes.data(), bytes.size()))) return ec;  // the temporary file goes with `temp`
+  return temp.keep(target, sync);
 }
 
 }  // namespace quor::platform

@@ -4,18 +4,30 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 namespace quor::platform {
 
+// Failures of this layer's own that the system has no code for.
+enum class FileError {
+  NotRegular = 1,  // a FIFO, device, socket or folder where a file was expected
+  TooLarge,        // a whole-file read past its limit
+};
+const std::error_category& file_error_category();
+std::error_code make_error_code(FileError e);
+
 // One open file, closed when the object goes. Handles are never inherited by child
 // processes. Every failure comes back as the system's error code (generic category on
-// Linux, system category on Windows); nothing here throws.
+// Linux, system category on Windows) or a FileError; nothing here throws. Every operation
+// asks the failure seam of platform/file_fault.h first.
 class File {
  public:
   struct CreateOptions {
     bool executable = false;  // mode 755 instead of 644 where the system has modes
+    bool owner_only = false;  // mode 600: scratch files other users must not read
     bool no_follow = false;   // fail on a link at the path instead of writing through it
+    bool exclusive = false;   // fail with "file exists" when anything is at the path
   };
 
   File() = default;
@@ -27,6 +39,10 @@ class File {
 
   // Opens an existing file for reading.
   static File open_read(const std::filesystem::path& p, bool no_follow, std::error_code& ec);
+  // Opens an existing regular file (a link to one included) for reading. Anything else
+  // gives FileError::NotRegular without waiting: opening a FIFO would wait for a writer, a
+  // device would never end. A loop of links gives the system's "too many levels" error.
+  static File open_regular(const std::filesystem::path& p, std::error_code& ec);
   // Creates a file for writing, or empties an existing one; its mode is set outright (not cut
   // by the umask, and also for a file that was there).
   static File create(const std::filesystem::path& p, const CreateOptions& opts, std::error_code& ec);
@@ -47,6 +63,9 @@ class File {
   static constexpr size_t kWriteBuffer = size_t{1} << 20;
   // Reads up to `size` bytes; 0 at the end of the file.
   size_t read(void* data, size_t size, std::error_code& ec);
+  // Reads exactly `size` bytes at `offset` (the position for read() is not defined after
+  // it); a file that ends before gives "end of file" (std::errc::io_error).
+  std::error_code read_at(void* data, size_t size, uint64_t offset) const;
   // The size of the file when it is a regular file; "invalid argument" for anything else.
   uint64_t regular_size(std::error_code& ec) const;
   // Tells the system the file is read once from start to end (a hint; never fails).
@@ -58,9 +77,13 @@ class File {
 
  private:
   static constexpr intptr_t kNone = -1;
-  explicit File(intptr_t handle) : handle_(handle) {}
+  File(intptr_t handle, std::filesystem::path path) : handle_(handle), path_(std::move(path)) {}
 
-  // The per-system parts. One call each; the portable code above them loops.
+  // The per-system parts. One call each; the portable code above them loops and asks the
+  // failure seam.
+  static intptr_t os_open_read(const std::filesystem::path& p, bool no_follow, std::error_code& ec);
+  static intptr_t os_open_regular(const std::filesystem::path& p, std::error_code& ec);
+  static intptr_t os_create(const std::filesystem::path& p, const CreateOptions& opts, std::error_code& ec);
   struct Io {
     size_t done = 0;
     std::error_code ec;
@@ -68,21 +91,38 @@ class File {
   };
   Io write_some(const char* data, size_t size);
   Io read_some(char* data, size_t size);
+  Io read_some_at(char* data, size_t size, uint64_t offset) const;
   std::error_code sync_handle();
   std::error_code close_handle();
   std::error_code write_through(const char* data, size_t size);
 
   intptr_t handle_ = kNone;
-  std::vector<char> pending_;  // what write() collected
+  std::filesystem::path path_;  // as opened: the failure seam is asked by path
+  std::vector<char> pending_;   // what write() collected
 };
 
 // Renames `from` over `to`, replacing a file there in one step.
 std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to);
+// The system's part of replace_file.
+std::error_code os_replace_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// Writes `bytes` to `temp` (created or emptied), makes it durable when `sync` is set, and
-// renames it over `target`: a reader, or a crash, sees either the old or the new content,
-// never a part. On failure the temporary file is gone and `target` is as it was.
-std::error_code write_and_replace(const std::filesystem::path& target, const std::filesystem::path& temp,
-                                  std::string_view bytes, bool sync = true);
+// Removes a file (or an empty folder); a path with nothing there is no failure.
+std::error_code remove_file(const std::filesystem::path& p);
+
+// Creates the folder with its missing parents; an existing folder is no failure.
+std::error_code make_directories(const std::filesystem::path& dir);
+
+// Copies the regular file `from` to `to` (created or emptied), byte for byte, through File.
+std::error_code copy_file_bytes(const std::filesystem::path& from, const std::filesystem::path& to,
+                                const File::CreateOptions& opts = {});
+
+// Writes `bytes` to a temporary file beside `target` (platform/temp_file.h), makes it
+// durable when `sync` is set, and renames it over `target`: a reader, or a crash, sees
+// either the old or the new content, never a part. On failure the temporary file is gone and
+// `target` is as it was.
+std::error_code write_and_replace(const std::filesystem::path& target, std::string_view bytes, bool sync = true);
 
 }  // namespace quor::platform
+
+template <>
+struct std::is_error_code_enum<quor::platform::FileError> : std::true_type {};

@@ -15,27 +15,57 @@ std::error_code last_error() { return {errno, std::generic_category()}; }
 int fd_of(intptr_t h) { return static_cast<int>(h); }
 }  // namespace
 
-File File::open_read(const std::filesystem::path& p, bool no_follow, std::error_code& ec) {
+intptr_t File::os_open_read(const std::filesystem::path& p, bool no_follow, std::error_code& ec) {
   int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | (no_follow ? O_NOFOLLOW : 0));
   ec = fd < 0 ? last_error() : std::error_code();
-  return fd < 0 ? File() : File(fd);
+  return fd;
 }
 
-File File::create(const std::filesystem::path& p, const CreateOptions& opts, std::error_code& ec) {
-  const mode_t mode = opts.executable ? 0755 : 0644;
-  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (opts.no_follow ? O_NOFOLLOW : 0), mode);
+intptr_t File::os_open_regular(const std::filesystem::path& p, std::error_code& ec) {
+  // Looked at before it is opened, so a device is not even opened; and opened without
+  // waiting, so a FIFO put there between the look and the open does not hold the reader.
+  struct stat st {};
+  if (::stat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    ec = FileError::NotRegular;
+    return kNone;
+  }
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     ec = last_error();
-    return File();
+    return kNone;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ec = S_ISREG(st.st_mode) ? last_error() : make_error_code(FileError::NotRegular);
+    ::close(fd);
+    return kNone;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  ec.clear();
+  return fd;
+}
+
+intptr_t File::os_create(const std::filesystem::path& p, const CreateOptions& opts, std::error_code& ec) {
+  const mode_t mode = opts.owner_only ? 0600 : opts.executable ? 0755 : 0644;
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (opts.no_follow ? O_NOFOLLOW : 0) | (opts.exclusive ? O_EXCL : O_TRUNC);
+  int fd = ::open(p.c_str(), flags, mode);
+  if (fd < 0) {
+    ec = last_error();
+    return kNone;
   }
   // O_CREAT's mode is cut by the umask and ignored for an existing file.
   ::fchmod(fd, mode);
   ec.clear();
-  return File(fd);
+  return fd;
 }
 
 File::Io File::write_some(const char* data, size_t size) {
   ssize_t n = ::write(fd_of(handle_), data, size);
+  if (n >= 0) return {static_cast<size_t>(n), {}, false};
+  return {0, last_error(), errno == EINTR};
+}
+
+File::Io File::read_some_at(char* data, size_t size, uint64_t offset) const {
+  ssize_t n = ::pread(fd_of(handle_), data, size, static_cast<off_t>(offset));
   if (n >= 0) return {static_cast<size_t>(n), {}, false};
   return {0, last_error(), errno == EINTR};
 }
@@ -70,7 +100,7 @@ std::error_code File::close_handle() {
   return ::close(fd) == 0 ? std::error_code() : last_error();
 }
 
-std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+std::error_code os_replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : last_error();
 }
 

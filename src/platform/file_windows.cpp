@@ -41,24 +41,58 @@ HANDLE checked(HANDLE h, bool no_follow, std::error_code& ec) {
 }
 }  // namespace
 
-File File::open_read(const std::filesystem::path& p, bool no_follow, std::error_code& ec) {
+intptr_t File::os_open_read(const std::filesystem::path& p, bool no_follow, std::error_code& ec) {
   DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | (no_follow ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
   HANDLE h = ::CreateFileW(p.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING, flags, nullptr);
-  h = checked(h, no_follow, ec);
-  return h == INVALID_HANDLE_VALUE ? File() : File(reinterpret_cast<intptr_t>(h));
+  return reinterpret_cast<intptr_t>(checked(h, no_follow, ec));
 }
 
-File File::create(const std::filesystem::path& p, const CreateOptions& opts, std::error_code& ec) {
+intptr_t File::os_open_regular(const std::filesystem::path& p, std::error_code& ec) {
+  HANDLE h = ::CreateFileW(p.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  h = checked(h, false, ec);
+  if (h == INVALID_HANDLE_VALUE) return kNone;
+  // A pipe, a console or another device opened by its name is no file on a disk.
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileInformationByHandle(h, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    ::CloseHandle(h);
+    ec = FileError::NotRegular;
+    return kNone;
+  }
+  return reinterpret_cast<intptr_t>(h);
+}
+
+intptr_t File::os_create(const std::filesystem::path& p, const CreateOptions& opts, std::error_code& ec) {
   DWORD flags = FILE_ATTRIBUTE_NORMAL | (opts.no_follow ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
-  HANDLE h = ::CreateFileW(p.c_str(), GENERIC_WRITE, kShare, nullptr, CREATE_ALWAYS, flags, nullptr);
-  h = checked(h, opts.no_follow, ec);
-  return h == INVALID_HANDLE_VALUE ? File() : File(reinterpret_cast<intptr_t>(h));
+  // The user's own folders are not open to other users; owner_only needs nothing more here.
+  HANDLE h = ::CreateFileW(p.c_str(), GENERIC_WRITE, kShare, nullptr, opts.exclusive ? CREATE_NEW : CREATE_ALWAYS, flags,
+                           nullptr);
+  if (h == INVALID_HANDLE_VALUE && opts.exclusive &&
+      (::GetLastError() == ERROR_FILE_EXISTS || ::GetLastError() == ERROR_ALREADY_EXISTS)) {
+    ec = std::make_error_code(std::errc::file_exists);
+    return kNone;
+  }
+  return reinterpret_cast<intptr_t>(checked(h, opts.no_follow, ec));
 }
 
 File::Io File::write_some(const char* data, size_t size) {
   DWORD n = 0;
   DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
   if (!::WriteFile(handle_of(handle_), data, chunk, &n, nullptr)) return {0, last_error(), false};
+  return {n, {}, false};
+}
+
+File::Io File::read_some_at(char* data, size_t size, uint64_t offset) const {
+  DWORD n = 0;
+  DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  if (!::ReadFile(handle_of(handle_), data, chunk, &n, &at)) {
+    if (::GetLastError() == ERROR_HANDLE_EOF) return {0, {}, false};
+    return {0, last_error(), false};
+  }
   return {n, {}, false};
 }
 
@@ -146,7 +180,7 @@ PosixRename posix_rename(const std::wstring& from, const std::wstring& to, DWORD
 }
 }  // namespace
 
-std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+std::error_code os_replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
   constexpr DWORD kMaxWaitMs = 2000;
   const std::wstring target = std::filesystem::absolute(to).wstring();
   bool posix = true;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/file_fault.h"
 #include "platform/files.h"
 #include "platform/opener.h"
 
@@ -22,6 +23,7 @@ void open_in_file_manager(const std::filesystem::path& dir) {
 }
 
 std::error_code rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (auto ec = injected_fault(FileOp::Rename, to)) return ec;
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
   int err = errno;
   if (err != EINVAL && err != ENOSYS) return {err, std::generic_category()};

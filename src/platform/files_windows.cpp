@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/file_fault.h"
 #include "platform/files.h"
 #include "platform/windows_text.h"
 
@@ -15,6 +16,7 @@ std::optional<std::filesystem::path> standard_game_dir() {
 }
 
 std::error_code rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (auto ec = injected_fault(FileOp::Rename, to)) return ec;
   // Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists.
   if (::MoveFileExW(from.c_str(), to.c_str(), 0)) return {};
   DWORD err = ::GetLastError();

@@ -182,12 +182,12 @@ std::unique_ptr<ChildProcess> spawn_process(const SpawnOptions& opts) {
   // Own process group: the kill takes the game's helpers along, and a Ctrl+C meant for
   // the launcher's terminal does not reach the game.
   posix_spawnattr_setpgroup(&sa.at, 0);
+  // Every signal at its default and none blocked, whatever the launcher was started with
+  // (nohup ignores HUP, a desktop may block others) or does itself (it ignores PIPE): an
+  // ignored signal and the signal mask would otherwise pass on to the game through exec.
   sigset_t none, defaults;
   sigemptyset(&none);
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGTERM);
+  sigfillset(&defaults);
   posix_spawnattr_setsigmask(&sa.at, &none);
   posix_spawnattr_setsigdefault(&sa.at, &defaults);
   posix_spawnattr_setflags(&sa.at, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);

@@ -22,6 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kMinUpdateBytes = 1048576;
+// The update manifest is a few lines; the program itself a few dozen MiB.
+constexpr uint64_t kMaxManifestBytes = 1u << 20;
+constexpr uint64_t kMaxUpdateBytes = 512ull << 20;
 constexpr const char* kScriptName = "quorlauncher-update.bat";
 
 // Host part of "scheme://host[:port]/...", brackets of an IPv6 literal kept.
@@ -53,10 +56,11 @@ void require_secure(const std::string& url) {
 
 // GET with the status check; a redirect that leaves TLS is refused like an http address,
 // before anything is sent to its target.
-std::string get_secure(const std::string& url) {
+std::string get_secure(const std::string& url, uint64_t max_body) {
   require_secure(url);
   util::HttpRequest req;
   req.url = url;
+  req.max_body = max_body;
   req.before_redirect = require_secure;
   auto resp = util::http_request(req);
   util::check_status(resp);
@@ -124,7 +128,7 @@ RemoteManifest parse_remote_manifest(std::string_view body) {
   }
 }
 
-RemoteManifest fetch_remote_manifest() { return parse_remote_manifest(get_secure(manifest_url())); }
+RemoteManifest fetch_remote_manifest() { return parse_remote_manifest(get_secure(manifest_url(), kMaxManifestBytes)); }
 
 Json check_update() {
   auto m = fetch_remote_manifest();
@@ -168,7 +172,7 @@ void install_update(const InstallHooks& hooks) {
   // Refused before the download: without a digest the file could not be trusted anyway.
   if (!m.sha256 || m.sha256->empty()) throw AppError::other("Update-Manifest ohne SHA-256-Pruefsumme - Abbruch.");
 
-  std::string bytes = get_secure(m.url);
+  std::string bytes = get_secure(m.url, kMaxUpdateBytes);
   std::string got = util::sha256_hex(bytes);
   if (!util::equal_ignoring_ascii_case(*m.sha256, got))
     throw AppError::hash_mismatch("Update (erwartet " + quote_remote(*m.sha256) + ", erhalten " + got + ")");

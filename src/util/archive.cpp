@@ -4,13 +4,18 @@
 #include <archive_entry.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 #include <memory>
+#include <vector>
 
 #include "base/error.h"
+#include "base/failure.h"
 #include "base/fileio.h"
 #include "base/safe_name.h"
 #include "platform/file.h"
 #include "util/zip_encoder.h"
+#include "util/text.h"
 #include "util/zip_index.h"
 
 namespace quor::util {
@@ -51,10 +56,17 @@ void open_zip(ReadGuard& g, const ZipSource& src) {
   }
 }
 
+// The entry's name as UTF-8 where the library knows its encoding (a zip name flagged UTF-8,
+// whatever the locale), else as stored.
+std::string pathname(archive_entry* e) {
+  const char* n = archive_entry_pathname_utf8(e);
+  if (!n) n = archive_entry_pathname(e);
+  return n ? n : "";
+}
+
 ArchiveEntry describe(archive_entry* e) {
   ArchiveEntry out;
-  const char* n = archive_entry_pathname(e);
-  out.name = n ? n : "";
+  out.name = pathname(e);
   out.size = archive_entry_size_is_set(e) ? static_cast<uint64_t>(archive_entry_size(e)) : 0;
   auto type = archive_entry_filetype(e);
   out.is_dir = type == AE_IFDIR;
@@ -99,18 +111,50 @@ bool is_link_or_special(archive_entry* e) {
   return type == AE_IFLNK || archive_entry_hardlink(e) != nullptr || (type != AE_IFREG && type != AE_IFDIR);
 }
 
-std::string entry_name(archive_entry* e) {
-  const char* n = archive_entry_pathname(e);
-  return n ? n : "";
-}
+std::string entry_name(archive_entry* e) { return pathname(e); }
 
 AppError too_many_entries(uint64_t max) {
   return AppError::zip("archive holds more than the allowed " + std::to_string(max) + " entries");
 }
 
+// ---- zips on disk: through their central directory (util/zip_index.h) --------------------
+
+// The entry's name as UTF-8; a name flagged UTF-8 that is not gets its bytes repaired.
+std::string index_name(const ZipIndex& z, size_t i) {
+  return value_or_fallback<std::string>("a broken name is shown repaired rather than losing the entry",
+                                        utf8_lossy(z.name_at(i)), [&] { return z.utf8_name_at(i); });
+}
+
+ArchiveEntry index_entry(const ZipIndex& z, size_t i) {
+  const ZipIndex::Entry e = z.entry_at(i);
+  const ZipIndex::Kind kind = z.kind_at(i);
+  ArchiveEntry out;
+  out.name = index_name(z, i);
+  out.size = e.size;
+  out.is_dir = kind == ZipIndex::Kind::Folder;
+  out.is_symlink = kind == ZipIndex::Kind::Link;
+  const int host = e.made_by >> 8;
+  out.mode = host == 3 || host == 19 ? (e.external >> 16) & 07777 : 0;
+  return out;
+}
+
+std::string index_read(const ZipIndex& z, size_t i, const std::string& name, uint64_t limit) {
+  if (z.entry_at(i).size > limit)
+    throw AppError::zip("entry " + name + " is larger than the allowed " + std::to_string(limit) + " bytes");
+  std::string out;
+  z.read_entry(i, limit, [&](std::string_view piece) { out.append(piece); });
+  return out;
+}
+
 }  // namespace
 
 std::vector<ArchiveEntry> zip_list(const ZipSource& zip) {
+  if (!zip.in_memory) {
+    const ZipIndex z = ZipIndex::load(zip.path);
+    std::vector<ArchiveEntry> out;
+    for (size_t i = 0; i < z.entry_count(); ++i) out.push_back(index_entry(z, i));
+    return out;
+  }
   ReadGuard g;
   open_zip(g, zip);
   std::vector<ArchiveEntry> out;
@@ -120,12 +164,18 @@ std::vector<ArchiveEntry> zip_list(const ZipSource& zip) {
 }
 
 std::optional<std::string> zip_read_entry(const ZipSource& zip, std::string_view name, uint64_t max_size) {
+  if (!zip.in_memory) {
+    const ZipIndex z = ZipIndex::load(zip.path);
+    for (size_t i = 0; i < z.entry_count(); ++i)
+      if (z.kind_at(i) == ZipIndex::Kind::File && index_name(z, i) == name)
+        return index_read(z, i, std::string(name), max_size);
+    return std::nullopt;
+  }
   ReadGuard g;
   open_zip(g, zip);
   archive_entry* e = nullptr;
   while (next_header(g.a, &e) == ARCHIVE_OK) {
-    const char* n = archive_entry_pathname(e);
-    if (n && name == n && is_file(e)) return read_data(g.a, e, std::string(name), max_size);
+    if (is_file(e) && pathname(e) == name) return read_data(g.a, e, std::string(name), max_size);
   }
   return std::nullopt;
 }
@@ -133,14 +183,26 @@ std::optional<std::string> zip_read_entry(const ZipSource& zip, std::string_view
 std::vector<std::pair<std::string, std::string>> zip_read_entries(const ZipSource& zip,
                                                                   const std::function<bool(const std::string&)>& want,
                                                                   uint64_t max_total) {
-  ReadGuard g;
-  open_zip(g, zip);
   std::vector<std::pair<std::string, std::string>> out;
   uint64_t total = 0;
+  if (!zip.in_memory) {
+    const ZipIndex z = ZipIndex::load(zip.path);
+    for (size_t i = 0; i < z.entry_count(); ++i) {
+      if (z.kind_at(i) != ZipIndex::Kind::File) continue;
+      std::string n = index_name(z, i);
+      if (!want(n)) continue;
+      std::string data = index_read(z, i, n, max_total - total);
+      total += data.size();
+      out.emplace_back(std::move(n), std::move(data));
+    }
+    return out;
+  }
+  ReadGuard g;
+  open_zip(g, zip);
   archive_entry* e = nullptr;
   while (next_header(g.a, &e) == ARCHIVE_OK) {
     if (!is_file(e)) continue;
-    std::string n = archive_entry_pathname(e) ? archive_entry_pathname(e) : "";
+    std::string n = pathname(e);
     if (!want(n)) continue;
     std::string data = read_data(g.a, e, n, max_total - total);
     total += data.size();
@@ -198,9 +260,7 @@ struct Unpacking {
 void make_folder_of(const fs::path& target, Unpacking& run) {
   fs::path folder = target.parent_path();
   if (!run.made_folder.empty() && folder == run.made_folder) return;
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec) throw AppError::io(ec);
+  if (auto ec = platform::make_directories(folder)) throw AppError::io(ec);
   run.made_folder = std::move(folder);
 }
 
@@ -222,7 +282,7 @@ platform::File create_entry_file(const fs::path& target, uint32_t perm) {
 }
 
 void write_entry_file(archive* a, archive_entry* e, const fs::path& target, const std::string& name, uint32_t perm,
-                      const ExtractOptions& opts, Unpacking& run, uint64_t most_by_ratio, bool hold_to_announced = false) {
+                      const ExtractOptions& opts, Unpacking& run, uint64_t most_by_ratio) {
   make_folder_of(target, run);
   platform::File file = create_entry_file(target, perm);
   uint64_t& total = run.total;
@@ -240,8 +300,6 @@ void write_entry_file(archive* a, archive_entry* e, const fs::path& target, cons
     if (n == 0) break;
     size += static_cast<uint64_t>(n);
     total += static_cast<uint64_t>(n);
-    if (hold_to_announced && archive_entry_size_is_set(e) && size > static_cast<uint64_t>(archive_entry_size(e)))
-      fail(AppError::zip("entry " + name + " holds more data than it announces"));
     if (size > opts.max_entry_size)
       fail(AppError::zip("entry " + name + " is larger than the allowed " + std::to_string(opts.max_entry_size) + " bytes"));
     if (total > opts.max_total_size)
@@ -330,15 +388,26 @@ ExtractResult extract_archive_memory(std::string_view bytes, const fs::path& des
 // The file, written through its own buffer (platform::File::write) so the system calls
 // stay few however small the encoder's pieces are.
 struct ZipFileWriter::Output {
-  platform::File file;
+  platform::File own;
+  platform::File* file = nullptr;
 };
+
+ZipFileWriter::ZipFileWriter(platform::File& file, int64_t mtime_unix) : out_(std::make_unique<Output>()) {
+  out_->file = &file;
+  enc_ = std::make_unique<ZipEncoder>(
+      [out = out_->file](std::string_view bytes) {
+        if (auto wec = out->write(bytes.data(), bytes.size())) throw AppError::io(wec);
+      },
+      mtime_unix);
+}
 
 ZipFileWriter::ZipFileWriter(const fs::path& file, int64_t mtime_unix) : out_(std::make_unique<Output>()) {
   std::error_code ec;
-  out_->file = platform::File::create(file, {}, ec);
+  out_->own = platform::File::create(file, {}, ec);
   if (ec) throw AppError::io(ec);
+  out_->file = &out_->own;
   enc_ = std::make_unique<ZipEncoder>(
-      [out = &out_->file](std::string_view bytes) {
+      [out = out_->file](std::string_view bytes) {
         if (auto wec = out->write(bytes.data(), bytes.size())) throw AppError::io(wec);
       },
       mtime_unix);
@@ -372,7 +441,8 @@ void ZipFileWriter::add_file(const std::string& name, const fs::path& src) {
 
 void ZipFileWriter::finish() {
   enc_->finish();
-  if (auto ec = out_->file.close()) throw AppError::io(ec);
+  const bool own = out_->file == &out_->own;
+  if (auto ec = own ? out_->own.close() : out_->file->flush()) throw AppError::io(ec);
 }
 
 // ---- one folder of a zip ----------------------------------------------------------------
@@ -403,26 +473,20 @@ std::optional<std::string> folder_relative(std::string_view rest) {
   return base::safe_relative_path(kept);
 }
 
-bool entry_is_dir(archive_entry* e, std::string_view name) {
-  return archive_entry_filetype(e) == AE_IFDIR || (!name.empty() && (name.back() == '/' || name.back() == '\\'));
-}
-
 // Entry count and announced sizes against the limits, before anything is written: a bomb
-// that says what it is fails at once.
-// Read from the central directory alone: walking the entries through the archive reader
-// would cost a local header read and a time conversion per entry, once more than unpacking.
-// Every entry but a folder counts (a link's few bytes too, though it is never written).
-void check_limits(const fs::path& zip, std::string_view prefix, const ExtractOptions& opts, uint64_t most_by_ratio) {
-  const ZipIndex index = ZipIndex::open(zip);
+// that says what it is fails at once. Every entry but a folder counts (a link's few bytes
+// too, though it is never written).
+void check_limits(const ZipIndex& index, const std::vector<std::string>& names, std::string_view prefix,
+                  const ExtractOptions& opts, uint64_t most_by_ratio) {
   if (index.entry_count() > opts.max_entries) throw too_many_entries(opts.max_entries);
   uint64_t total = 0;
   for (size_t i = 0; i < index.entry_count(); ++i) {
-    const std::string_view name = index.name_at(i);
-    if (!name.starts_with(prefix) || name.ends_with('/')) continue;
+    const std::string& name = names[i];
+    if (!name.starts_with(prefix) || index.kind_at(i) == ZipIndex::Kind::Folder) continue;
     const uint64_t size = index.entry_at(i).size;
     if (size > opts.max_entry_size)
-      throw AppError::zip("entry " + std::string(name) + " announces " + std::to_string(size) +
-                          " bytes, more than the allowed " + std::to_string(opts.max_entry_size));
+      throw AppError::zip("entry " + name + " announces " + std::to_string(size) + " bytes, more than the allowed " +
+                          std::to_string(opts.max_entry_size));
     total += size;
     if (total > opts.max_total_size)
       throw AppError::zip("archive content would be larger than the allowed " + std::to_string(opts.max_total_size) +
@@ -431,38 +495,208 @@ void check_limits(const fs::path& zip, std::string_view prefix, const ExtractOpt
   }
 }
 
+// One entry's content into a fresh file at `target`; the announced sizes were held to the
+// limits already, and the reader holds the content to them.
+void write_zip_entry(const ZipIndex& index, size_t i, const fs::path& target, const ExtractOptions& opts, Unpacking& run,
+                     uint64_t most_by_ratio) {
+  make_folder_of(target, run);
+  platform::File file = create_entry_file(target, 0644);
+  try {
+    index.read_entry(i, opts.max_entry_size, [&](std::string_view piece) {
+      run.total += piece.size();
+      if (run.total > opts.max_total_size)
+        throw AppError::zip("archive content is larger than the allowed " + std::to_string(opts.max_total_size) + " bytes");
+      if (run.total > most_by_ratio) throw ratio_error(opts, "is");
+      if (auto ec = file.write(piece.data(), piece.size())) throw AppError::io(ec);
+    });
+    if (auto ec = file.close()) throw AppError::io(ec);
+  } catch (...) {
+    file = platform::File();  // closed unfinished; the partial file goes next
+    ignore_error("the entry's own failure is the one reported", platform::remove_file(target));
+    throw;
+  }
+}
+
 }  // namespace
 
-ExtractResult extract_zip_folder(const fs::path& zip, std::string_view prefix, const fs::path& dest,
+ExtractResult extract_zip_folder(const ZipIndex& index, std::string_view prefix, const fs::path& dest,
                                  const ExtractOptions& opts) {
-  std::error_code size_ec;
-  const uint64_t zip_size = fs::file_size(zip, size_ec);
-  const uint64_t most_by_ratio = ratio_limit(opts, size_ec ? 0 : zip_size);
-  check_limits(zip, prefix, opts, most_by_ratio);
-  ReadGuard g;
-  open_zip(g, ZipSource::file(zip));
+  const uint64_t most_by_ratio = ratio_limit(opts, index.file_size());
+  if (index.entry_count() > opts.max_entries) throw too_many_entries(opts.max_entries);
+  std::vector<std::string> names;
+  names.reserve(index.entry_count());
+  for (size_t i = 0; i < index.entry_count(); ++i) names.push_back(index.utf8_name_at(i));
+  check_limits(index, names, prefix, opts, most_by_ratio);
   ExtractResult res;
   Unpacking run;
-  std::error_code ec;
-  archive_entry* e = nullptr;
-  while (next_header(g.a, &e) == ARCHIVE_OK) {
-    std::string raw = entry_name(e);
+  for (size_t i = 0; i < index.entry_count(); ++i) {
+    const std::string& raw = names[i];
     if (!raw.starts_with(prefix) || raw.size() == prefix.size()) continue;
     auto rel = folder_relative(std::string_view(raw).substr(prefix.size()));
-    if (is_link_or_special(e) || !rel) {
+    const ZipIndex::Kind kind = index.kind_at(i);
+    if (kind == ZipIndex::Kind::Link || kind == ZipIndex::Kind::Special || !rel) {
       res.skipped.push_back(raw);
       continue;
     }
     fs::path target = dest / base::utf8_path(*rel);
-    if (entry_is_dir(e, raw)) {
-      fs::create_directories(target, ec);
-      if (ec) throw AppError::io(ec);
+    if (kind == ZipIndex::Kind::Folder) {
+      if (auto ec = platform::make_directories(target)) throw AppError::io(ec);
       continue;
     }
-    write_entry_file(g.a, e, target, *rel, 0644, opts, run, most_by_ratio, true);
+    write_zip_entry(index, i, target, opts, run, most_by_ratio);
     res.written.push_back(*rel);
   }
   return res;
+}
+
+ExtractResult extract_zip_folder(const fs::path& zip, std::string_view prefix, const fs::path& dest,
+                                 const ExtractOptions& opts) {
+  ZipIndexLimits limits;
+  limits.strict = true;
+  limits.max_entries = std::max<uint64_t>(opts.max_entries, 1);
+  return extract_zip_folder(ZipIndex::load(zip, limits), prefix, dest, opts);
+}
+
+// ---- other methods of a checked zip entry --------------------------------------------------
+
+namespace {
+
+void put_le(std::string& s, uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+// A one-entry zip the archive library reads as a file: a local header made from the record,
+// the entry's data read from the caller's file where it lies, and a directory and end record
+// made from the record again. The library decodes exactly the data the record describes.
+class OneEntryZip {
+ public:
+  OneEntryZip(uint16_t method, uint16_t flags, uint64_t compressed, uint64_t size, uint32_t crc,
+              const std::function<void(char*, size_t, uint64_t)>& read_data)
+      : compressed_(compressed), read_data_(read_data) {
+    if (compressed > 0xFFFFFFF0ull || size >= 0xFFFFFFFFull) throw AppError::zip("entry is too large for its method");
+    const uint16_t kept = flags & 0x0006;  // the method's own option bits only
+    head_ += header(0x04034b50, method, kept, compressed, size, crc, false);
+    head_ += 'e';
+    tail_ += header(0x02014b50, method, kept, compressed, size, crc, true);
+    tail_ += 'e';
+    put_le(tail_, 0x06054b50, 4);
+    put_le(tail_, 0, 4);
+    put_le(tail_, 1, 2);
+    put_le(tail_, 1, 2);
+    put_le(tail_, kCentral + 1, 4);
+    put_le(tail_, head_.size() + compressed, 4);
+    put_le(tail_, 0, 2);
+  }
+
+  static la_ssize_t read(archive*, void* self, const void** out) {
+    auto* z = static_cast<OneEntryZip*>(self);
+    try {
+      const size_t n = z->fill(z->pos_);
+      z->pos_ += n;
+      *out = z->buf_.data();
+      return static_cast<la_ssize_t>(n);
+    } catch (...) {
+      z->error_ = std::current_exception();
+      return -1;
+    }
+  }
+  static la_int64_t seek(archive*, void* self, la_int64_t offset, int whence) {
+    auto* z = static_cast<OneEntryZip*>(self);
+    const auto base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<la_int64_t>(z->pos_) : z->size();
+    if (base + offset < 0) return ARCHIVE_FATAL;
+    z->pos_ = static_cast<uint64_t>(base + offset);
+    return static_cast<la_int64_t>(z->pos_);
+  }
+  std::exception_ptr error() const { return error_; }
+
+ private:
+  static constexpr uint64_t kCentral = 46;
+
+  static std::string header(uint32_t sig, uint16_t method, uint16_t flags, uint64_t compressed, uint64_t size, uint32_t crc,
+                            bool central) {
+    std::string h;
+    put_le(h, sig, 4);
+    if (central) put_le(h, 0x031e, 2);
+    put_le(h, 63, 2);
+    put_le(h, flags, 2);
+    put_le(h, method, 2);
+    put_le(h, 0, 2);
+    put_le(h, 0x21, 2);
+    put_le(h, crc, 4);
+    put_le(h, compressed, 4);
+    put_le(h, size, 4);
+    put_le(h, 1, 2);  // the name "e"
+    put_le(h, 0, 2);
+    if (central) {
+      put_le(h, 0, 2);
+      put_le(h, 0, 2);
+      put_le(h, 0, 2);
+      put_le(h, 0100644u << 16, 4);
+      put_le(h, 0, 4);
+    }
+    return h;
+  }
+
+  la_int64_t size() const { return static_cast<la_int64_t>(head_.size() + compressed_ + tail_.size()); }
+
+  // Up to 64 KiB from `at` on, across the parts as a file would give them: the library
+  // reads an LZMA entry's last block together with what follows it.
+  size_t fill(uint64_t at) {
+    const uint64_t head = head_.size(), data_end = head + compressed_, end = data_end + tail_.size();
+    buf_.resize(static_cast<size_t>(std::min<uint64_t>(1 << 16, at < end ? end - at : 0)));
+    size_t done = 0;
+    while (done < buf_.size()) {
+      const uint64_t p = at + done;
+      size_t n = 0;
+      if (p < head) {
+        n = static_cast<size_t>(std::min<uint64_t>(head - p, buf_.size() - done));
+        std::copy_n(head_.data() + p, n, buf_.data() + done);
+      } else if (p < data_end) {
+        n = static_cast<size_t>(std::min<uint64_t>(data_end - p, buf_.size() - done));
+        read_data_(buf_.data() + done, n, p - head);
+      } else {
+        n = static_cast<size_t>(std::min<uint64_t>(end - p, buf_.size() - done));
+        std::copy_n(tail_.data() + (p - data_end), n, buf_.data() + done);
+      }
+      done += n;
+    }
+    return buf_.size();
+  }
+
+  uint64_t compressed_;
+  const std::function<void(char*, size_t, uint64_t)>& read_data_;
+  std::string head_, tail_;
+  std::vector<char> buf_;
+  uint64_t pos_ = 0;
+  std::exception_ptr error_;
+};
+
+}  // namespace
+
+void decode_zip_data(uint16_t method, uint16_t flags, uint64_t compressed, uint64_t size, uint32_t crc,
+                     const std::function<void(char* buf, size_t n, uint64_t offset)>& read_data,
+                     const std::function<void(std::string_view)>& out) {
+  if (method != 12 && method != 14 && method != 93 && method != 95)
+    throw AppError::zip("compression method " + std::to_string(method) + " is not supported");
+  OneEntryZip zip(method, flags, compressed, size, crc, read_data);
+  ReadGuard g;
+  if (!g.a) throw AppError::zip("out of memory");
+  archive_read_support_format_zip_seekable(g.a);
+  archive_read_set_seek_callback(g.a, &OneEntryZip::seek);
+  auto rethrow = [&] {
+    if (zip.error()) std::rethrow_exception(zip.error());
+    throw zip_error(g.a);
+  };
+  if (archive_read_open2(g.a, &zip, nullptr, &OneEntryZip::read, nullptr, nullptr) != ARCHIVE_OK) rethrow();
+  archive_entry* e = nullptr;
+  if (archive_read_next_header(g.a, &e) != ARCHIVE_OK) rethrow();
+  char buf[1 << 16];
+  for (;;) {
+    la_ssize_t n = archive_read_data(g.a, buf, sizeof buf);
+    if (n < 0) rethrow();
+    if (n == 0) break;
+    out(std::string_view(buf, static_cast<size_t>(n)));
+  }
 }
 
 }  // namespace quor::util

@@ -10,10 +10,14 @@
 #include <vector>
 
 // Zip and tar.gz on libarchive. Reading a zip uses its central directory, so entries stored,
-// deflated, bzip2-, LZMA-, XZ- and Zstandard-compressed all read. Every failure of the
-// archive library is AppError(Zip) with the library's description; file-system failures are
-// AppError(Io).
+// deflated, bzip2-, LZMA-, XZ- and Zstandard-compressed all read; a zip on disk is read
+// through util/zip_index.h, with its names as UTF-8. Every failure of the archive library is
+// AppError(Zip) with the library's description; file-system failures are AppError(Io).
 struct archive;  // libarchive's handle
+
+namespace quor::platform {
+class File;
+}
 
 namespace quor::util {
 
@@ -34,6 +38,15 @@ struct ZipSource {
   std::string_view bytes;
   bool in_memory = false;
 };
+
+// Decodes the data of one zip entry compressed with `method` (bzip2 12, LZMA 14, Zstandard 93,
+// XZ 95): `read_data` fills `n` bytes of the compressed data from `offset` on, `out` receives
+// the content. The archive library does the decoding from a one-entry zip whose headers are
+// made from the caller's (checked) record, so it sees exactly what that record says. Zip
+// errors for an unknown method or broken data.
+void decode_zip_data(uint16_t method, uint16_t flags, uint64_t compressed, uint64_t size, uint32_t crc,
+                     const std::function<void(char* buf, size_t n, uint64_t offset)>& read_data,
+                     const std::function<void(std::string_view piece)>& out);
 
 // Entry list in central-directory order.
 std::vector<ArchiveEntry> zip_list(const ZipSource& zip);
@@ -69,6 +82,9 @@ class ZipEncoder;
 class ZipFileWriter {
  public:
   ZipFileWriter(const std::filesystem::path& file, int64_t mtime_unix);
+  // Into a file the caller opened and closes (a temporary file it keeps once finished);
+  // finish() writes out what is buffered but leaves it open.
+  ZipFileWriter(platform::File& file, int64_t mtime_unix);
   ~ZipFileWriter();
   ZipFileWriter(const ZipFileWriter&) = delete;
   ZipFileWriter& operator=(const ZipFileWriter&) = delete;
@@ -116,14 +132,22 @@ ExtractResult extract_archive(const std::filesystem::path& archive, const std::f
 ExtractResult extract_archive_memory(std::string_view bytes, const std::filesystem::path& dest,
                                      const ExtractOptions& opts = {});
 
-// Unpacks the entries of a zip whose names begin with `prefix` into `dest` (which must
-// exist), each at the rest of its name. The rest is dropped of "." parts and must then pass
-// safe_relative_path; a rest that begins with a "." part, fails the check, or names a link
-// or a special file is skipped. Before anything is written, the entry count and the sizes
-// the entries announce are held against the limits; while writing, an entry that gives
-// more bytes than it announced fails. Limits are Zip errors; a half-written file is removed.
+class ZipIndex;
+
+// Unpacks the entries of a zip whose names (as UTF-8, ZipIndex::utf8_name_at) begin with
+// `prefix` into `dest` (which must exist), each at the rest of its name. The rest is dropped
+// of "." parts and must then pass safe_relative_path; a rest that begins with a "." part,
+// fails the check, or names a link or a special file is skipped. Exactly the entries of the
+// index's directory are read, each at its own offset; the zip is loaded in the strict form
+// (ZipIndex), so one whose local headers disagree with its directory is refused before
+// anything is written. Before anything is written, the entry count and the sizes the entries
+// announce are held against the limits; while writing, every entry is held to its size and
+// CRC. Limits are Zip errors; a half-written file is removed.
 ExtractResult extract_zip_folder(const std::filesystem::path& zip, std::string_view prefix,
                                  const std::filesystem::path& dest, const ExtractOptions& opts = {});
+// The same from an index the caller loaded already (strict, for its other reads too).
+ExtractResult extract_zip_folder(const ZipIndex& index, std::string_view prefix, const std::filesystem::path& dest,
+                                 const ExtractOptions& opts = {});
 
 // The relative path an entry name would be written to (base::normal_relative_path), or nullopt
 // when it must be skipped (escaping, absolute, drive prefix, a name Windows cannot hold, empty).

@@ -27,6 +27,13 @@ QUOR_SHARED_FORWARD(archive_library, int, archive_read_support_filter_zstd, (str
 QUOR_SHARED_FORWARD(archive_library, int, archive_read_support_format_gnutar, (struct archive * a), (a))
 QUOR_SHARED_FORWARD(archive_library, int, archive_read_support_format_tar, (struct archive * a), (a))
 QUOR_SHARED_FORWARD(archive_library, int, archive_read_support_format_zip_seekable, (struct archive * a), (a))
+QUOR_SHARED_FORWARD(archive_library, int, archive_read_set_seek_callback, (struct archive * a, archive_seek_callback* seek),
+                    (a, seek))
+QUOR_SHARED_FORWARD(archive_library, int, archive_read_open2,
+                    (struct archive * a, void* client_data, archive_open_callback* open, archive_read_callback* read,
+                     archive_skip_callback* skip, archive_close_callback* close),
+                    (a, client_data, open, read, skip, close))
+QUOR_SHARED_FORWARD(archive_library, const char*, archive_entry_pathname_utf8, (struct archive_entry * e), (e))
 QUOR_SHARED_FORWARD(archive_library, int, archive_read_open_filename,
                     (struct archive * a, const char* _filename, size_t _block_size), (a, _filename, _block_size))
 QUOR_SHARED_FORWARD(archive_library, int, archive_read_open_filename_w,

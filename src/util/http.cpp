@@ -23,7 +23,6 @@ namespace http_internal {
 
 namespace {
 
-constexpr long kLowSpeedBytesPerSec = 10;
 constexpr long kDefaultStallSecs = 60;
 constexpr long kDefaultConnectSecs = 30;
 constexpr size_t kMaxIdleHandles = 16;
@@ -84,8 +83,6 @@ class Client {
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, env_long("QUOR_HTTP_CONNECT_SECS", kDefaultConnectSecs));
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSec);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, env_long("QUOR_HTTP_STALL_SECS", kDefaultStallSecs));
     curl_easy_setopt(h, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);  // a proxy's tunnel answer is not the answer
     curl_easy_setopt(h, CURLOPT_BUFFERSIZE, receive_buffer);
@@ -169,6 +166,8 @@ bool has_header(const HttpHeaders& hs, std::string_view name) {
 }
 
 }  // namespace
+
+long stall_window_secs() { return env_long("QUOR_HTTP_STALL_SECS", kDefaultStallSecs); }
 
 long env_long(const char* name, long fallback, long least) {
   const char* v = std::getenv(name);
@@ -255,7 +254,7 @@ HttpResponse perform(const HttpRequest& req, Sink& sink, Attempt* attempt) {
     t.follow = req.follow_redirects;
     t.cancel = req.cancel;
     client().setup(h, t.errbuf, kLargeReceiveBuffer);
-    if (req.stall_secs > 0) curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, req.stall_secs);
+    t.stall_secs = req.stall_secs > 0 ? req.stall_secs : stall_window_secs();
     t.install(h);
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     if (attempt && attempt->fresh) curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);

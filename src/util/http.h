@@ -17,18 +17,27 @@
 //
 // Every request sends the launcher's User-Agent, uses the system's root certificates, speaks
 // HTTP/2 where the server offers it, follows at most 10 redirects (http and https only) and
-// honours the proxy environment variables. A connect time-out and a low-speed limit end a
-// call to a dead or stalled server with an Http error; there is no overall time limit, so
-// large downloads still finish. Connections are reused across calls.
+// honours the proxy environment variables. A connect time-out and a stall limit (fewer than
+// 1 KiB a second on average over a window of 60 seconds, QUOR_HTTP_STALL_SECS) end a call to
+// a dead, stalled or trickling server with an Http error; there is no overall time limit, so
+// large downloads still finish. Every answer held in memory is capped (kMaxDocumentBytes
+// unless the caller says otherwise). Connections are reused across calls.
 //
 // Error texts (AppError kind Http, display "HTTP-Fehler: " + text):
 //   "builder error for url (URL): ..."               URL unusable (bad syntax, not http/https)
 //   "error sending request for url (URL): ..."        connect, TLS, send, no answer
 //   "error following redirect for url (URL): ..."     too many redirects, bad target
-//   "request or response body error for url (URL): ..." the body broke off or stalled
+//   "request or response body error for url (URL): ..." the body broke off
+//   "... for url (URL): transfer stalled: fewer than N bytes in S seconds"  the stall limit
+//   "response body too large for url (URL): more than N bytes"   an in-memory answer's cap
 //   "HTTP status client error (404 Not Found) for url (FINAL_URL)"   400..499
 //   "HTTP status server error (503 Service Unavailable) for url (FINAL_URL)"   500..599
 namespace quor::util {
+
+// The cap on a remote document held in memory (a version list, a search answer, a manifest):
+// far above any real one (the largest, the game's version list, is about 1.5 MB), far below
+// what an endless body would take.
+inline constexpr uint64_t kMaxDocumentBytes = 32ull << 20;
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
@@ -52,12 +61,13 @@ struct HttpRequest {
   std::function<void(const std::string& next_url)> before_redirect;
   // Polled during the transfer; when it becomes true the call ends with cancelled().
   const std::atomic<bool>* cancel = nullptr;
-  // Seconds below the low-speed limit after which a transfer counts as stalled; 0 keeps the
-  // client's default. Event streams that may idle while the server thinks set it higher.
+  // The window of the stall limit in seconds; 0 keeps the client's default. Event streams that
+  // may idle while the server thinks set it higher.
   long stall_secs = 0;
   // For answers kept in memory: a body longer than this ends the call with
-  // body_too_large_text (Http); 0 for no limit.
-  uint64_t max_body = 0;
+  // body_too_large_text (Http). Streamed answers (http_request_streaming) are the caller's
+  // to bound.
+  uint64_t max_body = kMaxDocumentBytes;
 };
 
 // "response body too large for url (URL): more than N bytes".
@@ -119,8 +129,8 @@ HttpResponse http_post_form(const std::string& url, const std::vector<std::pair<
 HttpResponse http_post_json(const std::string& url, std::string json_bytes, HttpHeaders headers = {});
 
 // GET into memory; statuses 400..599 throw the status error. Returns the body. A body longer
-// than `max_body` (0: no limit) ends the transfer with body_too_large_text.
-std::string http_get_bytes(const std::string& url, uint64_t max_body = 0);
+// than `max_body` ends the transfer with body_too_large_text.
+std::string http_get_bytes(const std::string& url, uint64_t max_body = kMaxDocumentBytes);
 
 // Optional (algorithm, expected hex). An empty hex text means no check; an algorithm name
 // other than "sha1", "sha256", "sha512" or "md5" is refused with HashMismatch before any
@@ -173,8 +183,9 @@ struct DownloadJob {
 void download_many(std::vector<DownloadJob> jobs, unsigned max_parallel = 64,
                    const std::function<void(size_t index)>& on_done = {}, const std::atomic<bool>* cancel = nullptr);
 
-// GET into memory like http_get_bytes (same errors), with download_many's retries and pool.
-std::string fetch_bytes(const std::string& url);
+// GET into memory like http_get_bytes (same errors and cap), with download_many's retries and
+// pool.
+std::string fetch_bytes(const std::string& url, uint64_t max_body = kMaxDocumentBytes);
 // One download with download_many's retries and pool.
 void fetch_file(const std::string& url, const std::filesystem::path& dest, const ExpectedDigest& expected);
 

@@ -1,9 +1,5 @@
-#include <atomic>
-#include <cstdio>
-#include <random>
-
+#include "base/failure.h"
 #include "base/fileio.h"
-#include "platform/os.h"
 #include "util/http_internal.h"
 #include "util/text.h"
 
@@ -15,35 +11,15 @@ namespace http_internal {
 
 namespace {
 
-std::string unique_token() {
-  static std::atomic<uint64_t> counter{0};
-  thread_local std::mt19937_64 rng{std::random_device{}()};
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%d-%llu-%04llx", static_cast<int>(platform::current_process_id()),
-                static_cast<unsigned long long>(counter++), static_cast<unsigned long long>(rng() & 0xffff));
-  return buf;
-}
-
 AppError mismatch(const fs::path& dest, const std::string& expected, const std::string& got) {
   return AppError::hash_mismatch(base::path_utf8(dest) + " (erwartet " + quote_remote(expected) + ", erhalten " + got + ")");
 }
 
-void rename_onto(const fs::path& from, const fs::path& to) {
-  if (auto ec = platform::replace_file(from, to)) throw AppError::io(ec);
-}
-
 }  // namespace
-
-fs::path unique_part_path(const fs::path& dest) {
-  fs::path p = dest.parent_path() / (dest.stem().string() + "." + unique_token() + ".part");
-  return p;
-}
 
 void ensure_parent(const fs::path& dest) {
   if (!dest.has_parent_path()) return;
-  std::error_code ec;
-  fs::create_directories(dest.parent_path(), ec);
-  if (ec) throw AppError::io(ec);
+  if (auto ec = platform::make_directories(dest.parent_path())) throw AppError::io(ec);
 }
 
 std::optional<DigestAlgo> checked_algo(const fs::path& dest, const ExpectedDigest& expected) {
@@ -55,8 +31,7 @@ std::optional<DigestAlgo> checked_algo(const fs::path& dest, const ExpectedDiges
 }
 
 void remove_quietly(const fs::path& p) {
-  std::error_code ec;
-  fs::remove(p, ec);
+  ignore_error("what is left is swept with the folder's stale temporary files", platform::remove_file(p));
 }
 
 Outcome settle_error(std::exception_ptr& error, Outcome kind) {
@@ -74,7 +49,7 @@ std::optional<Outcome> failing_status(long status, const std::string& final_url,
 
 Outcome install_body(FileSink& sink, const fs::path& dest, const ExpectedDigest& expected, std::optional<DigestAlgo> algo,
                      std::exception_ptr& error) {
-  sink.close_file();
+  sink.finish_body();
   if (algo) {
     std::string got = sink.digest();
     if (!equal_ignoring_ascii_case(got, expected->second)) {
@@ -82,7 +57,6 @@ Outcome install_body(FileSink& sink, const fs::path& dest, const ExpectedDigest&
       return Outcome::Mismatch;
     }
   }
-  rename_onto(sink.part(), dest);
   sink.keep();
   return Outcome::Ok;
 }
@@ -101,7 +75,7 @@ Outcome stream_once(const std::string& url, const fs::path& dest, const Expected
   Attempt attempt;
   attempt.fresh = fresh;
   try {
-    FileSink sink(unique_part_path(dest), algo, &opts, BodyLimit(url, opts.max_bytes));
+    FileSink sink(dest, algo, &opts, BodyLimit(url, opts.max_bytes));
     HttpRequest req;
     req.url = url;
     req.cancel = opts.cancel;

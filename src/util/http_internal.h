@@ -15,6 +15,7 @@
 
 #include "base/error.h"
 #include "platform/file.h"
+#include "platform/temp_file.h"
 #include "util/digest.h"
 #include "util/http.h"
 #include "util/text.h"
@@ -126,11 +127,23 @@ struct Sink {
   std::exception_ptr error;
 };
 
+// The stall limit: a transfer that moves fewer than this many bytes a second, on average over
+// its window (stall_window_secs(), or a request's own), ends with a "transfer stalled" error.
+// A server that trickles a few bytes now and then cannot hold a command forever; a slow but
+// living connection passes easily.
+constexpr long kStallBytesPerSec = 1024;
+// QUOR_HTTP_STALL_SECS, else 60.
+long stall_window_secs();
+
 struct Transfer {
   CURL* h = nullptr;
   Sink* sink = nullptr;
   bool follow = true;
   const std::atomic<bool>* cancel = nullptr;
+  long stall_secs = 60;  // the stall limit's window
+  bool stalled = false;
+  SteadyClock::time_point window_start{};
+  curl_off_t window_moved = 0;
   long status = 0;
   HttpHeaders headers;
   bool headers_done = false;  // of the response currently arriving
@@ -203,13 +216,31 @@ struct Transfer {
     return t->sink->body(data, len) ? len : 0;
   }
 
-  static int on_progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  // False once the window that just ended moved too few bytes (bytes sent count too).
+  bool still_moving(curl_off_t moved) {
+    const auto now = SteadyClock::now();
+    if (window_start == SteadyClock::time_point{}) {
+      window_start = now;
+      window_moved = moved;
+      return true;
+    }
+    if (now - window_start < std::chrono::seconds(stall_secs)) return true;
+    if (moved - window_moved < static_cast<curl_off_t>(kStallBytesPerSec) * stall_secs) {
+      stalled = true;
+      return false;
+    }
+    window_start = now;
+    window_moved = moved;
+    return true;
+  }
+
+  static int on_progress(void* self, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
     auto* t = static_cast<Transfer*>(self);
     if (t->cancel && t->cancel->load()) {
       t->cancelled = true;
       return 1;
     }
-    return 0;
+    return t->still_moving(dlnow + ulnow) ? 0 : 1;
   }
 
   void install(CURL* handle) {
@@ -218,21 +249,27 @@ struct Transfer {
     curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Transfer::on_body);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
-    if (cancel) {
-      curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-      curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Transfer::on_progress);
-      curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
-    }
+    // Called about once a second even while nothing arrives: the stall limit and the
+    // cancel flag are checked there.
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Transfer::on_progress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
   }
 
   // Whether another try may mend a transfer that failed with `rc`: not when the caller
   // cancelled it or the sink refused the body (a write error, a callback's exception).
-  bool may_retry(CURLcode rc) const { return transient_code(rc) && !cancelled && !(sink && sink->error); }
+  bool may_retry(CURLcode rc) const { return (stalled || transient_code(rc)) && !cancelled && !(sink && sink->error); }
 
   // Turns a failed transfer into the error the caller sees. `hop` > 0 means the failing
   // request was reached through a redirect.
   [[noreturn]] void fail(CURLcode code, const std::string& url, bool after_redirect) {
     if (sink && sink->error) std::rethrow_exception(sink->error);
+    if (stalled && !cancelled) {
+      const char* kind = final_begun || headers_done ? "request or response body error" : "error sending request";
+      throw AppError::http(std::string(kind) + " for url (" + url + "): transfer stalled: fewer than " +
+                           std::to_string(kStallBytesPerSec * stall_secs) + " bytes in " + std::to_string(stall_secs) +
+                           " seconds");
+    }
     if (cancelled || code == CURLE_ABORTED_BY_CALLBACK) throw cancelled_error();
     std::string kind;
     switch (code) {
@@ -294,17 +331,16 @@ HttpResponse perform(const HttpRequest& req, Sink& sink, Attempt* attempt = null
 
 // ---- files (http_files.cpp) -------------------------------------------------------------
 
-// A part file of its own for one transfer: "<stem>.<unique>.part" beside dest.
-fs::path unique_part_path(const fs::path& dest);
 void ensure_parent(const fs::path& dest);
 std::optional<DigestAlgo> checked_algo(const fs::path& dest, const ExpectedDigest& expected);
 void remove_quietly(const fs::path& p);
 
-// Writes the body of a final 2xx/3xx answer into a temporary file while hashing it.
+// Writes the body of a final 2xx/3xx answer into a part file of its own beside `dest` (a
+// temporary file, platform/temp_file.h, ending in ".part") while hashing it.
 class FileSink : public Sink {
  public:
-  FileSink(fs::path part, std::optional<DigestAlgo> algo, const StreamOptions* opts, BodyLimit limit)
-      : part_(std::move(part)), opts_(opts), limit_(std::move(limit)) {
+  FileSink(fs::path dest, std::optional<DigestAlgo> algo, const StreamOptions* opts, BodyLimit limit)
+      : dest_(std::move(dest)), opts_(opts), limit_(std::move(limit)) {
     if (algo) hasher_.emplace(*algo);
   }
   ~FileSink() override { discard(); }
@@ -319,8 +355,8 @@ class FileSink : public Sink {
     if (status_ >= 400) return true;
     if (!limit_.admit(n, error)) return false;
     try {
-      if (!file_.is_open()) open_file();
-      if (auto ec = file_.write(d, n)) throw AppError::io(ec);
+      if (!part_.is_open()) open_file();
+      if (auto ec = part_.file().write(d, n)) throw AppError::io(ec);
       if (hasher_) hasher_->update(d, n);
       done_ += n;
       if (opts_ && opts_->progress) opts_->progress(done_, total_);
@@ -330,36 +366,31 @@ class FileSink : public Sink {
     }
     return true;
   }
-  // Makes sure the file exists (an empty body still gives an empty file) and closes it,
-  // writing what is still buffered.
-  void close_file() {
-    if (!file_.is_open()) open_file();
-    if (auto ec = file_.close()) throw AppError::io(ec);
+  // Makes sure the file exists (an empty body still gives an empty file).
+  void finish_body() {
+    if (!part_.is_open()) open_file();
   }
   std::string digest() { return hasher_ ? hasher_->hex_final() : std::string(); }
-  void keep() { kept_ = true; }
-  void discard() {
-    file_ = platform::File();  // dropped unflushed: the part file is removed or kept below
-    if (opened_ && !kept_) remove_quietly(part_);
+  // Writes what is still buffered, closes the part file and renames it onto the destination;
+  // on failure the part file is gone and the destination is as it was.
+  void keep() {
+    if (auto ec = part_.keep(dest_)) throw AppError::io(ec);
   }
-  const fs::path& part() const { return part_; }
+  void discard() { part_.discard(); }
 
  private:
   void open_file() {
-    if (file_.is_open()) return;
+    if (part_.is_open()) return;
     std::error_code ec;
-    file_ = platform::File::create(part_, {}, ec);
+    part_ = platform::TempFile::create(dest_, ".part", ec);
     if (ec) throw AppError::io(ec);
-    opened_ = true;
   }
 
-  fs::path part_;
+  fs::path dest_;
   const StreamOptions* opts_;
   BodyLimit limit_;
   std::optional<Hasher> hasher_;
-  platform::File file_;  // buffered: the body arrives in small pieces
-  bool opened_ = false;
-  bool kept_ = false;
+  platform::TempFile part_;  // buffered: the body arrives in small pieces
   long status_ = 0;
   std::optional<uint64_t> total_;
   uint64_t done_ = 0;

@@ -80,8 +80,9 @@ class DownloadPool {
   DownloadPool(const DownloadPool&) = delete;
   DownloadPool& operator=(const DownloadPool&) = delete;
 
+  // With `memory_out`, the one job's body is fetched into it, at most `memory_max` bytes.
   void run(const std::vector<DownloadJob>& jobs, unsigned bound, const std::function<void(size_t)>& on_done,
-           const std::atomic<bool>* cancel, std::string* memory_out);
+           const std::atomic<bool>* cancel, std::string* memory_out, uint64_t memory_max = 0);
 
  private:
   CURL* handle() { return take_handle(idle_); }
@@ -95,6 +96,7 @@ class DownloadPool {
     // Mostly small objects: the large receive buffer of a single big download would cost
     // more to set up per transfer than the object itself.
     setup_handle(h, j->t.errbuf, kSmallReceiveBuffer);
+    j->t.stall_secs = stall_window_secs();
     j->t.install(h);
     curl_easy_setopt(h, CURLOPT_URL, j->job->url.c_str());
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
@@ -126,7 +128,8 @@ class DownloadPool {
   }
 
   Outcome settle(MultiJob& j, CURLcode rc, std::exception_ptr& error, std::optional<Ms>& wait);
-  std::unique_ptr<MultiJob> make_job(const std::vector<DownloadJob>& jobs, size_t i, std::string host, bool memory);
+  std::unique_ptr<MultiJob> make_job(const std::vector<DownloadJob>& jobs, size_t i, std::string host, bool memory,
+                                     uint64_t memory_max);
   void poll(const std::vector<Pending>& pending);
 
   CURLM* m_;
@@ -168,18 +171,18 @@ Outcome DownloadPool::settle(MultiJob& j, CURLcode rc, std::exception_ptr& error
 }
 
 std::unique_ptr<MultiJob> DownloadPool::make_job(const std::vector<DownloadJob>& jobs, size_t i, std::string host,
-                                                 bool memory) {
+                                                 bool memory, uint64_t memory_max) {
   auto j = std::make_unique<MultiJob>();
   j->index = i;
   j->job = &jobs[i];
   j->host = std::move(host);
   if (memory) {
-    j->mem = std::make_unique<MemorySink>();
+    j->mem = std::make_unique<MemorySink>(BodyLimit(jobs[i].url, memory_max));
     return j;
   }
   j->algo = checked_algo(jobs[i].dest, jobs[i].expected);
   ensure_parent(jobs[i].dest);
-  j->file = std::make_unique<FileSink>(unique_part_path(jobs[i].dest), j->algo, nullptr, BodyLimit({}, 0));
+  j->file = std::make_unique<FileSink>(jobs[i].dest, j->algo, nullptr, BodyLimit({}, 0));
   return j;
 }
 
@@ -200,7 +203,7 @@ void DownloadPool::poll(const std::vector<Pending>& pending) {
 }
 
 void DownloadPool::run(const std::vector<DownloadJob>& jobs, unsigned bound, const std::function<void(size_t)>& on_done,
-                       const std::atomic<bool>* cancel, std::string* memory_out) {
+                       const std::atomic<bool>* cancel, std::string* memory_out, uint64_t memory_max) {
   const size_t n = jobs.size();
   std::vector<std::exception_ptr> errors(n);
   std::vector<bool> done(n, false);
@@ -232,7 +235,7 @@ void DownloadPool::run(const std::vector<DownloadJob>& jobs, unsigned bound, con
   };
   auto try_start = [&](size_t i, bool fresh) {
     try {
-      start(make_job(jobs, i, origins[i], memory_out != nullptr), fresh);
+      start(make_job(jobs, i, origins[i], memory_out != nullptr, memory_max), fresh);
     } catch (...) {
       record_failure(i, std::current_exception());
     }
@@ -337,11 +340,11 @@ void download_many(std::vector<DownloadJob> jobs, unsigned max_parallel, const s
   with_pool([&](DownloadPool& pool) { pool.run(jobs, bound, on_done, cancel, nullptr); });
 }
 
-std::string fetch_bytes(const std::string& url) {
-  if (!scheme_allowed(url) || !url_parses(url)) return http_get_bytes(url);  // its builder error
+std::string fetch_bytes(const std::string& url, uint64_t max_body) {
+  if (!scheme_allowed(url) || !url_parses(url)) return http_get_bytes(url, max_body);  // its builder error
   std::vector<DownloadJob> job{DownloadJob{url, {}, std::nullopt}};
   std::string out;
-  with_pool([&](DownloadPool& pool) { pool.run(job, 1, {}, nullptr, &out); });
+  with_pool([&](DownloadPool& pool) { pool.run(job, 1, {}, nullptr, &out, max_body); });
   return out;
 }
 

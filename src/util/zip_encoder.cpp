@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "base/error.h"
+#include "util/text.h"
 
 namespace quor::util {
 
@@ -13,10 +14,11 @@ namespace {
 
 constexpr uint32_t kMax32 = 0xFFFFFFFFu;
 constexpr uint16_t kFlagStreamed = 0x0008;  // sizes and checksum in a record after the data
-// Names are stored as the launcher's UTF-8 bytes, without the flag that declares them UTF-8:
-// the archive library then hands them back unchanged in any locale, while with the flag it
-// converts them to the C library's locale and, in the plain "C" locale of the headless
-// tool, loses every name that is not ASCII.
+// A name that is not plain ASCII carries the flag that declares it UTF-8, so every reader
+// (the launcher's on Windows too, and other zip tools) takes it as UTF-8 rather than as the
+// old code page. Bytes that are no UTF-8 (a Linux file name in another encoding) go without
+// it, as they are.
+constexpr uint16_t kFlagUtf8 = 0x0800;
 constexpr uint16_t kStored = 0, kDeflated = 8;
 constexpr uint32_t kUnixFile = 0100000, kUnixDir = 0040000;
 // A streamed entry announced this large gets Zip64 sizes: deflate may grow incompressible
@@ -36,6 +38,11 @@ void le64(std::string& s, uint64_t v) {
   le32(s, static_cast<uint32_t>(v >> 32));
 }
 uint32_t low32(uint64_t v) { return v >= kMax32 ? kMax32 : static_cast<uint32_t>(v); }
+
+uint16_t name_flags(std::string_view name) {
+  const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return !ascii && is_valid_utf8(name) ? kFlagUtf8 : 0;
+}
 
 // The extended time stamp field (modification time in Unix seconds), where it fits.
 void time_extra(std::string& extra, int64_t mtime) {
@@ -146,6 +153,7 @@ void ZipEncoder::deflate_piece(std::string_view in, bool last, std::string* whol
 void ZipEncoder::add_dir(const std::string& name, uint32_t perm) {
   Central c;
   c.name = name;
+  c.flags = name_flags(name);
   c.method = kStored;
   c.offset = offset_;
   c.external = ((kUnixDir | (perm & 07777)) << 16) | 0x10;
@@ -159,6 +167,7 @@ void ZipEncoder::add_bytes(const std::string& name, std::string_view data, uint3
   deflate_piece(data, true, &packed);
   Central c;
   c.name = name;
+  c.flags = name_flags(name);
   c.method = kDeflated;
   c.offset = offset_;
   c.external = (kUnixFile | (perm & 07777)) << 16;
@@ -173,7 +182,7 @@ void ZipEncoder::add_bytes(const std::string& name, std::string_view data, uint3
 void ZipEncoder::begin_stream(const std::string& name, uint64_t announced, uint32_t perm) {
   open_ = Central{};
   open_.name = name;
-  open_.flags = kFlagStreamed;
+  open_.flags = kFlagStreamed | name_flags(name);
   open_.method = kDeflated;
   open_.offset = offset_;
   open_.external = (kUnixFile | (perm & 07777)) << 16;

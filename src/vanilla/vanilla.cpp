@@ -2,11 +2,14 @@
 
 #include <array>
 #include <system_error>
+#include <vector>
 
 #include "base/error.h"
 #include "base/fileio.h"
 #include "app/profiles.h"
+#include "platform/file.h"
 #include "platform/files.h"
+#include "platform/temp_file.h"
 
 namespace quor::vanilla {
 namespace fs = std::filesystem;
@@ -24,31 +27,23 @@ bool exists_no_follow(const fs::path& p) {
 }
 
 // Copies `from` to the absent name `to` without ever replacing what is there: the bytes
-// go to a hidden temporary file first and are then linked in under the final name, which
-// fails when something has appeared there meanwhile (a launch copying the same file). So
-// an interrupted copy never leaves half a file that later imports would keep forever.
-// False when the name was taken meanwhile: that file stays and nothing was copied.
+// go to a temporary file first, which is then renamed to the final name only where nothing
+// is (a launch copying the same file meanwhile). So an interrupted copy never leaves half a
+// file that later imports would keep forever. False when the name was taken meanwhile: that
+// file stays and nothing was copied. Throws filesystem_error.
 bool copy_file_new(const fs::path& from, const fs::path& to) {
-  fs::path name = ".";
-  name += to.filename();
-  name += ".quor-" + app::new_uuid_v4().substr(0, 8) + ".tmp";
-  fs::path tmp = to.parent_path() / name;
   std::error_code ec;
-  fs::copy_file(from, tmp, fs::copy_options::none);  // throws filesystem_error
-  fs::create_hard_link(tmp, to, ec);
-  bool taken = ec == std::errc::file_exists;
-  if (ec && !taken) {
-    if (exists_no_follow(to)) {
-      taken = true;
-    } else {
-      // A file system without hard links: fall back to a rename of the finished copy.
-      ec.clear();
-      fs::rename(tmp, to, ec);
-    }
+  platform::TempFile tmp = platform::TempFile::create(to, "", ec);
+  if (ec) throw fs::filesystem_error("copy", from, to, ec);
+  platform::File in = platform::File::open_regular(from, ec);
+  std::vector<char> buf(1 << 18);
+  while (!ec) {
+    const size_t n = in.read(buf.data(), buf.size(), ec);
+    if (ec || n == 0) break;
+    ec = tmp.file().write(buf.data(), n);
   }
-  std::error_code ignored;
-  fs::remove(tmp, ignored);
-  if (taken) return false;
+  if (!ec) ec = tmp.keep_new(to);  // the temporary file goes with `tmp` on every failure
+  if (ec == std::errc::file_exists) return false;
   if (ec) throw fs::filesystem_error("copy", from, to, ec);
   return true;
 }

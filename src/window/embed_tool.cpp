@@ -10,11 +10,11 @@
 #include <brotli/encode.h>
 
 #include "base/failure.h"
+#include "base/fileio.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
@@ -26,11 +26,10 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string read_all(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + p.string());
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::error_code ec;
+  auto bytes = quor::base::read_file(p, ec);
+  if (!bytes) throw std::runtime_error("cannot read " + p.string() + ": " + ec.message());
+  return std::move(*bytes);
 }
 
 std::string compress(const std::string& raw) {
@@ -61,9 +60,8 @@ void write_if_changed(const fs::path& out, const std::string& text) {
     if (quor::value_or_fallback("an unreadable old table is written again", false, [&] { return read_all(out) == text; }))
       return;
   }
-  std::ofstream o(out, std::ios::binary | std::ios::trunc);
-  o << text;
-  if (!o) throw std::runtime_error("cannot write " + out.string());
+  // Replaced whole: a build stopped while it writes never leaves half a table behind.
+  quor::base::write_file_atomic(out, text);
 }
 
 const char* kPlaceholderPage =

@@ -7,6 +7,8 @@
 #include "app/config.h"
 #include "base/failure.h"
 #include "base/fileio.h"
+#include "platform/file.h"
+#include "platform/files.h"
 #include "base/paths.h"
 #include "app/profiles.h"
 #include "window/window_commands.h"
@@ -40,8 +42,9 @@ void move_instance_folder(const fs::path& instances, const std::string& from, co
   std::error_code ec;
   fs::path old_dir = instances / base::utf8_path(from), new_dir = instances / base::utf8_path(to);
   if (fs::exists(old_dir, ec) && !fs::exists(fs::symlink_status(new_dir, ec))) {
-    fs::create_directories(instances, ec);
-    fs::rename(old_dir, new_dir, ec);
+    // Never onto something that appeared meanwhile: the system refuses an existing name.
+    ignore_error("folder migration is housekeeping; a folder that cannot move stays where it is, untouched",
+                 platform::rename_no_replace(old_dir, new_dir));
   }
 }
 }  // namespace

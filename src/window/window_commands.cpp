@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
 #include "base/error.h"
 #include "base/failure.h"
 #include "util/text.h"
 #include "base/fileio.h"
+#include "platform/file.h"
 
 namespace quor::embedded {
 extern const std::string_view emblem_green;
@@ -54,25 +54,13 @@ bool is_shown_image(std::string_view b) {
 }
 
 std::string image_data_uri(const fs::path& file) {
-  // Opening a pipe for reading waits for a writer, and this runs on the window thread:
-  // such a path is refused instead of freezing the window.
-  std::error_code sec;
-  auto st = fs::status(file, sec);
-  if (fs::is_fifo(st) || fs::is_socket(st)) throw AppError::io(std::make_error_code(std::errc::invalid_argument));
-  errno = 0;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw AppError::io(std::error_code(errno ? errno : ENOENT, std::generic_category()));
-  // Read at most one byte past the limit: a huge file is refused without loading it whole.
-  std::string bytes;
-  char buf[1 << 16];
-  while (bytes.size() <= kImageLimit && in) {
-    errno = 0;
-    in.read(buf, sizeof buf);
-    bytes.append(buf, size_t(in.gcount()));
-  }
-  if (in.bad() || (!in.eof() && bytes.size() <= kImageLimit))
-    throw AppError::io(std::error_code(errno ? errno : EIO, std::generic_category()));
-  if (bytes.size() > kImageLimit) throw AppError::other(kImageTooLarge);
+  // Only a regular file is read: opening a pipe waits for a writer, and this runs on the window
+  // thread. At most one byte past the limit is accepted: a huge file is refused unread.
+  std::error_code ec;
+  auto read = base::read_file(file, ec, kImageLimit);
+  if (ec == platform::FileError::TooLarge) throw AppError::other(kImageTooLarge);
+  if (!read) throw AppError::io(ec);
+  const std::string& bytes = *read;
   // Only a picture the page can show becomes a data URI: any other file the path names (a
   // key file, a process's environment) stays where it is.
   if (!is_shown_image(bytes)) throw AppError::other(kNotAnImage);

@@ -84,6 +84,23 @@ TEST(AiApiSse, AnEventNested300000DeepIsSkipped) {
   EXPECT_FALSE(r.failed());
 }
 
+// A line that never ends is not held without end: past the limit the stream fails with a
+// clear text; a long line within it still counts.
+TEST(AiApiSse, ALineThatNeverEndsFailsTheStream) {
+  auto sink = std::make_shared<RecordingSink>();
+  AiEvents ev(sink, "r");
+  SseReader r(ev);
+  r.feed(text_delta(std::string(SseReader::kMaxLineBytes - 100, 'a')));
+  const std::string piece(1 << 20, 'x');
+  for (size_t fed = 0; fed <= SseReader::kMaxLineBytes && !r.failed(); fed += piece.size()) r.feed(piece);
+  EXPECT_TRUE(r.failed());
+  const auto lines = sink->lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], R"(ai-error:"Stream Fehler: Zeile länger als 4194304 Bytes")");
+  r.feed(text_delta("after"));
+  EXPECT_EQ(sink->lines().size(), 2u) << "nothing after the failure";
+}
+
 ApiRequest request(const std::string& id) {
   ApiRequest r;
   r.api_key = "sk-test";

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "kilnproject/files.h"
 #include "kilnproject/paths.h"
+#include "kit/failing_files.h"
 #include "kit/scoped.h"
 #include "kit/temp_home.h"
 #include "kit/zipfix.h"
@@ -181,6 +185,43 @@ TEST_F(ProjectFiles, LoadDialogReadsProjectFilesAndZipExports) {
     EXPECT_EQ(err.empty(), c.error.empty()) << err;
   }
 }
+
+// The studio's writes under a full or broken disk: each answers its own text with the
+// system's words, a saved project is never left half-written, and nothing else is left behind.
+TEST_F(ProjectFiles, WritesFailingAtAnyStepLoseNothing) {
+  using testkit::FileOp;
+  const std::string no_space = testkit::no_space_text().substr(std::string("IO-Fehler: ").size());
+  const fs::path project = data / "p.kilnworks";
+  for (auto op : {FileOp::Create, FileOp::Write, FileOp::Sync, FileOp::Close, FileOp::Rename}) {
+    spit(project, kDoc);
+    {
+      testkit::FailingFiles fail(op, "p.kilnworks");
+      EXPECT_EQ(error_of([&] { save_project_to_file(project.string(), "{}"); }), "Fehler beim Speichern: " + no_space)
+          << file_op_name(op);
+      dialog_answers(project.string());
+      EXPECT_EQ(error_of([&] { save_project_dialog("{}"); }), "Fehler beim Speichern: " + no_space) << file_op_name(op);
+      EXPECT_EQ(error_of([&] { write_project_file(project.string(), "{}"); }), "Failed to write file: " + no_space)
+          << file_op_name(op);
+    }
+    EXPECT_EQ(slurp(project), kDoc) << file_op_name(op);
+    EXPECT_EQ(testkit::listing(data), std::vector<std::string>{"p.kilnworks"}) << file_op_name(op);
+  }
+  testkit::FailingFiles fail(FileOp::MakeDir, "deeper");
+  EXPECT_EQ(error_of([&] { create_project_directory((data / "deeper").string()); }),
+            "Failed to create directory: " + no_space);
+  EXPECT_EQ(error_of([&] { write_project_file((data / "deeper" / "a.json").string(), "{}"); }),
+            "Failed to create parent directory: " + no_space);
+  EXPECT_FALSE(fs::exists(data / "deeper"));
+}
+
+#ifndef _WIN32
+// A FIFO where a project file is expected is refused at once instead of holding the command.
+TEST_F(ProjectFiles, OnlyRegularFilesAreLoaded) {
+  ASSERT_EQ(::mkfifo((data / "pipe.kilnworks").c_str(), 0600), 0);
+  EXPECT_EQ(error_of([&] { load_project_from_file((data / "pipe.kilnworks").string()); }),
+            "Fehler beim Laden: Not a regular file");
+}
+#endif
 
 TEST_F(ProjectFiles, ExplorerShowsOnlyAnExistingFolder) {
   testkit::ScopedEnv no_opener("PATH", outside.path().string());  // nothing is really opened

@@ -183,6 +183,84 @@ std::string make_zip(const std::vector<FixEntry>& entries, ZipMethod method) {
   return out;
 }
 
+namespace {
+std::string packed_data(const RawEntry& e) { return e.method == 8 ? raw_deflate(e.data) : e.data; }
+uint32_t crc_of(const std::string& d) {
+  return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(d.data()), static_cast<uInt>(d.size())));
+}
+}  // namespace
+
+std::string raw_local(const RawEntry& e) {
+  const std::string packed = packed_data(e);
+  const std::string name = e.local_name.value_or(e.name);
+  std::string out;
+  le32(out, 0x04034b50);
+  le16(out, 20);
+  le16(out, e.flags);
+  le16(out, e.local_method.value_or(e.method));
+  le16(out, 0);
+  le16(out, (1 << 5) | 1);
+  le32(out, crc_of(e.data));
+  le32(out, static_cast<uint32_t>(packed.size()));
+  le32(out, static_cast<uint32_t>(e.local_size.value_or(e.data.size())));
+  le16(out, static_cast<uint32_t>(name.size()));
+  le16(out, 0);
+  return out + name + packed;
+}
+
+std::string raw_central(const RawEntry& e, uint32_t offset) {
+  std::string out;
+  le32(out, 0x02014b50);
+  le16(out, e.made_by);
+  le16(out, 20);
+  le16(out, e.flags);
+  le16(out, e.method);
+  le16(out, 0);
+  le16(out, (1 << 5) | 1);
+  le32(out, crc_of(e.data));
+  le32(out, static_cast<uint32_t>(packed_data(e).size()));
+  le32(out, static_cast<uint32_t>(e.central_size.value_or(e.data.size())));
+  le16(out, static_cast<uint32_t>(e.name.size()));
+  le16(out, 0);
+  le16(out, 0);
+  le16(out, 0);
+  le16(out, 0);
+  le32(out, e.external);
+  le32(out, offset);
+  return out + e.name;
+}
+
+std::string raw_end(uint16_t count, uint32_t dir_size, uint32_t dir_offset, uint16_t comment_size) {
+  std::string out;
+  le32(out, 0x06054b50);
+  le16(out, 0);
+  le16(out, 0);
+  le16(out, count);
+  le16(out, count);
+  le32(out, dir_size);
+  le32(out, dir_offset);
+  le16(out, comment_size);
+  return out;
+}
+
+std::string build_raw_zip(const RawZip& z) {
+  std::string out = z.before, dir;
+  uint16_t listed = 0;
+  for (const auto& e : z.entries) {
+    const auto offset = static_cast<uint32_t>(out.size());
+    out += raw_local(e);
+    if (!e.listed) continue;
+    dir += raw_central(e, offset);
+    ++listed;
+  }
+  out += z.after_entries;
+  const auto dir_offset = static_cast<uint32_t>(out.size());
+  out += dir;
+  out += raw_end(z.count.value_or(listed), static_cast<uint32_t>(dir.size()), dir_offset,
+                 static_cast<uint16_t>(z.comment.size()));
+  return out + z.comment;
+}
+
 std::string make_tar_gz(const std::vector<FixEntry>& entries) {
   std::string out;
   archive* a = archive_write_new();

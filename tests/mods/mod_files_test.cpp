@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/profiles.h"
 #include "jars.h"
+#include "kit/failing_files.h"
 #include "kit/scoped.h"
 #include "kit/temp_home.h"
 #include "mods/scan.h"
@@ -99,6 +101,42 @@ TEST_F(ModFiles, ModIdsAndOlderCopies) {
   EXPECT_TRUE(remove_older_mod_copies(id, dir / "bare.jar").empty());
   EXPECT_EQ(listing(dir),
             (std::vector<std::string>{"bare.jar", "fallback.jar", "other.jar", "quilt.jar", "sodium-3.jar", "sodium.txt"}));
+}
+
+// A move or a deletion the system refuses (a full disk, a file held open) is reported, and the
+// folder is as it was: the mod the player had stays, the new copy does not linger.
+TEST_F(ModFiles, RefusedMovesAndDeletionsLeaveTheFolderAsItWas) {
+  using testkit::FileOp;
+  const std::string old_jar = jar({FixEntry::file("fabric.mod.json", fabric_json("sodium", "S"))});
+  const std::string new_jar = jar({FixEntry::file("fabric.mod.json", fabric_json("sodium", "S", R"(,"x":1)"))});
+  struct Case {
+    const char* what;
+    FileOp op;
+    std::function<void()> act;
+    std::vector<std::string> after;
+  };
+  const fs::path staged = dir / ".sodium-2.jar.tmp-1-0-00000000.download";
+  const Case cases[] = {
+      {"placing over the old copy", FileOp::Rename, [&] { place_mod_file(id, staged, dir / "sodium-1.jar"); }, {"sodium-1.jar"}},
+      {"placing under a new name", FileOp::Rename, [&] { place_mod_file(id, staged, dir / "sodium-2.jar"); }, {"sodium-1.jar"}},
+      {"placing where nothing is",
+       FileOp::Rename,
+       [&] { place_mod_file_if_absent(staged, dir / "sodium-2.jar"); },
+       {"sodium-1.jar"}},
+      {"disabling", FileOp::Rename, [&] { set_mod_enabled(id, "sodium-1.jar", false); }, {"sodium-1.jar"}},
+      {"deleting", FileOp::Remove, [&] { delete_mod(id, "sodium-1.jar"); }, {"sodium-1.jar"}},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir);
+    put(dir, "sodium-1.jar", old_jar);
+    if (std::string(c.what).starts_with("placing")) put(dir, staged.filename().string(), new_jar);
+    {
+      testkit::FailingFiles fail(c.op, "sodium");
+      EXPECT_EQ(error_of(c.act), testkit::no_space_text()) << c.what;
+    }
+    EXPECT_EQ(listing(dir), c.after) << c.what;
+    EXPECT_EQ(testkit::slurp(dir / "sodium-1.jar"), old_jar) << c.what;
+  }
 }
 
 }  // namespace

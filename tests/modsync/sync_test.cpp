@@ -4,6 +4,10 @@
 
 #include <mutex>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "../kit/failing_files.h"
 #include "../kit/fake_server.h"
 #include "../kit/scoped.h"
 #include "../kit/temp_home.h"
@@ -295,4 +299,87 @@ TEST_F(Sync, AnOversizedManifestIsRefusedWithItsSize) {
   EXPECT_NE(err.find("HTTP-Fehler: response body too large for url (" + url() + "): more than 4194304 bytes"), std::string::npos)
       << err;
   EXPECT_FALSE(fs::exists(instance));
+}
+
+// A server lists the launcher's own files of the instance: the sync record (with a forged
+// list naming the player's own mod), its lock and kept-aside copy, the mods folder's lock, a
+// download's part file. None is fetched or written, and the player's mod stays through two
+// syncs: the record a sync retires files by is the one the previous sync wrote.
+TEST_F(Sync, AServerCannotWriteTheLaunchersOwnFiles) {
+  fs::create_directories(mods);
+  spit(mods / "user-own.jar", fabric_jar("mine"));
+  const std::string forged = R"({"managed":["user-own.jar"]})";
+  Json files = Json::array({file(".quorlauncher-sync.json", forged), file(".QUORLAUNCHER-SYNC.JSON", forged),
+                            file(".quorlauncher-sync.json.lock", "x"), file(".quorlauncher-sync.json.bad", forged),
+                            file(".quorlauncher-mods.lock", "x"), file("mods/.x.jar.tmp-1-0-0000abcd.part", "x"),
+                            file("mods/a.jar", fabric_jar("a"))});
+  publish(Json({{"minecraft", "1.21.1"}, {"loader", {{"type", "fabric"}}}, {"files", files}}).dump());
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(quor::testkit::error_of([&] { sync_profile_mods(events, "p1", url()); }),
+              "6 Mod(s) konnten nicht geladen werden: .quorlauncher-sync.json, .QUORLAUNCHER-SYNC.JSON, "
+              ".quorlauncher-sync.json.lock, .quorlauncher-sync.json.bad, .quorlauncher-mods.lock, "
+              ".x.jar.tmp-1-0-0000abcd.part")
+        << round;
+    EXPECT_EQ(mod_files(), (std::vector<std::string>{"a.jar", "user-own.jar"})) << round;
+    EXPECT_EQ(read_sync_record(instance),
+              (std::vector<std::string>{".quorlauncher-sync.json", ".QUORLAUNCHER-SYNC.JSON", ".quorlauncher-sync.json.lock",
+                                        ".quorlauncher-sync.json.bad", ".quorlauncher-mods.lock",
+                                        ".x.jar.tmp-1-0-0000abcd.part", "a.jar"}))
+        << round;
+  }
+  for (const char* name : {".quorlauncher-sync.json", ".quorlauncher-sync.json.lock", ".quorlauncher-mods.lock"})
+    EXPECT_TRUE(srv.requests_to("/files/" + std::string(name)).empty()) << name;
+  EXPECT_FALSE(fs::exists(instance / ".quorlauncher-sync.json.bad"));
+}
+
+// A sync (or an install) stopped mid-download by the end of its process leaves a part file;
+// the next sync removes it, in the mods folder and in the folders the manifest writes into.
+// Part files of a launcher that still runs, and other files, stay.
+TEST_F(Sync, PartFilesOfAStoppedSyncAreRemovedByTheNext) {
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string dead = ".a.jar.tmp-" + std::to_string(gone) + "-0-0000abcd.part";
+  const std::string staged = ".b.jar.tmp-" + std::to_string(gone) + "-1-0000abce.download";
+  const std::string alive = ".c.jar.tmp-" + std::to_string(::getpid()) + "-2-0000abcf.part";
+  const std::string dead_config = ".x.toml.tmp-" + std::to_string(gone) + "-3-00000001.part";
+  for (const auto& n : {dead, staged, alive, std::string("notes.part")}) spit(mods / n, "half");
+  spit(instance / "config" / dead_config, "half");
+  spit(instance / "resourcepacks" / dead, "not a folder the manifest writes into");
+  publish(Json({{"minecraft", "1.21.1"}, {"loader", {{"type", "fabric"}}}, {"files", {file("config/x.toml", "cfg")}}}).dump());
+  sync_profile_mods(events, "p1", url());
+  EXPECT_EQ(mod_files(), (std::vector<std::string>{alive, "notes.part"}));
+  EXPECT_EQ(quor::testkit::listing(instance / "config"), std::vector<std::string>{"x.toml"});
+  EXPECT_TRUE(fs::exists(instance / "resourcepacks" / dead));
+}
+
+// A download that fails at any step of writing its file fails that entry alone: nothing half
+// written, no part file, the file that was there intact; the record and the profile follow.
+TEST_F(Sync, WritesFailingAtAnyStepLeaveNoHalfFile) {
+  fs::create_directories(mods);
+  spit(mods / "a.jar", "old a");
+  publish(Json({{"minecraft", "1.21.1"}, {"loader", {{"type", "fabric"}}}, {"files", {file("mods/a.jar", "new a")}}}).dump());
+  for (auto op : {quor::testkit::FileOp::Create, quor::testkit::FileOp::Write, quor::testkit::FileOp::Close,
+                  quor::testkit::FileOp::Rename}) {
+    {
+      quor::testkit::FailingFiles fail(op, "a.jar");
+      EXPECT_EQ(quor::testkit::error_of([&] { sync_profile_mods(events, "p1", url()); }),
+                "1 Mod(s) konnten nicht geladen werden: a.jar")
+          << file_op_name(op);
+    }
+    EXPECT_EQ(mod_files(), (std::vector<std::string>{"a.jar"})) << file_op_name(op);
+    EXPECT_EQ(slurp(mods / "a.jar"), "old a") << file_op_name(op);
+  }
+  // The record cannot be replaced: the sync still updates the profile and succeeds, and the
+  // record stays as the last sync wrote it.
+  const std::string record = slurp(instance / ".quorlauncher-sync.json");
+  {
+    quor::testkit::FailingFiles fail(quor::testkit::FileOp::Rename, ".quorlauncher-sync.json");
+    sync_profile_mods(events, "p1", url());
+  }
+  EXPECT_EQ(slurp(mods / "a.jar"), "new a");
+  EXPECT_EQ(slurp(instance / ".quorlauncher-sync.json"), record);
+  EXPECT_EQ(quor::testkit::listing(instance), (std::vector<std::string>{".quorlauncher-mods.lock", ".quorlauncher-sync.json",
+                                                                        ".quorlauncher-sync.json.lock", "mods"}));
+  EXPECT_EQ(profile().sync_url, url());
 }

@@ -42,7 +42,8 @@ class RecordingSink : public base::EventSink {
 inline std::map<std::string, std::string> tree(const fs::path& root) {
   std::map<std::string, std::string> out;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-    std::string rel = it->path().lexically_relative(root).generic_string();
+    const auto u8 = it->path().lexically_relative(root).generic_u8string();  // any name, on every system
+    std::string rel(u8.begin(), u8.end());
     if (it->is_symlink())
       out[rel] = "<link>";
     else if (it->is_directory())

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -7,7 +11,10 @@
 
 #include "kit/temp_home.h"
 #include "platform/file.h"
+#include "platform/file_fault.h"
+#include "platform/file_lock.h"
 #include "platform/hash.h"
+#include "platform/temp_file.h"
 
 namespace quor::platform {
 namespace {
@@ -30,35 +37,134 @@ std::string hex(const std::string& raw) {
   return out;
 }
 
+// The names in a folder, sorted.
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 TEST(WriteAndReplace, NewOrReplacedContentAndNoTemporaryLeft) {
   testkit::TempDir tmp;
-  const fs::path target = tmp.path() / "a.json", temp = tmp.path() / "a.json.tmp";
+  const fs::path target = tmp.path() / "a.json";
   const std::string big(3 << 20, 'x');  // more than one write call on most systems
 
   for (const std::string& bytes : {std::string("first"), std::string(), big}) {
-    ASSERT_FALSE(write_and_replace(target, temp, bytes)) << bytes.size();
+    ASSERT_FALSE(write_and_replace(target, bytes)) << bytes.size();
     EXPECT_EQ(content(target), bytes);
-    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{"a.json"});
   }
-  ASSERT_FALSE(write_and_replace(target, temp, "unsynced", /*sync=*/false));
+  ASSERT_FALSE(write_and_replace(target, "unsynced", /*sync=*/false));
   EXPECT_EQ(content(target), "unsynced");
 }
 
 TEST(WriteAndReplace, FailureLeavesTargetAsItWasAndRemovesTemporary) {
   testkit::TempDir tmp;
   // The target is a folder with content: the rename over it fails after the temp was written.
-  const fs::path folder = tmp.path() / "taken", temp = tmp.path() / "taken.tmp";
+  const fs::path folder = tmp.path() / "taken";
   fs::create_directories(folder / "inside");
-  EXPECT_TRUE(write_and_replace(folder, temp, "bytes"));
+  EXPECT_TRUE(write_and_replace(folder, "bytes"));
   EXPECT_TRUE(fs::is_directory(folder / "inside"));
-  EXPECT_FALSE(fs::exists(temp));
+  EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{"taken"});
 
   // The temp cannot be made at all: the error is the system's "no such file".
-  const fs::path target = tmp.path() / "kept";
-  put(target, "old");
-  auto ec = write_and_replace(target, tmp.path() / "missing" / "kept.tmp", "new");
+  auto ec = write_and_replace(tmp.path() / "missing" / "kept", "new");
   EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
-  EXPECT_EQ(content(target), "old");
+}
+
+// Every step of a replacing write can fail (a full disk, a broken one): the error is the one
+// the step met, the old content stays whole and no temporary file is left.
+TEST(WriteAndReplace, AFailingStepKeepsTheOldFile) {
+  testkit::TempDir tmp;
+  const fs::path target = tmp.path() / "profiles.json";
+  for (FileOp op : {FileOp::Create, FileOp::Write, FileOp::Sync, FileOp::Close, FileOp::Rename}) {
+    put(target, "old");
+    {
+      ScopedFileFault fault([op](FileOp o, const fs::path&) {
+        return o == op ? std::make_error_code(std::errc::no_space_on_device) : std::error_code();
+      });
+      EXPECT_EQ(write_and_replace(target, std::string(100000, 'n')), std::errc::no_space_on_device) << file_op_name(op);
+    }
+    EXPECT_EQ(content(target), "old") << file_op_name(op);
+    EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{"profiles.json"}) << file_op_name(op);
+  }
+}
+
+TEST(TempFile, KeepReplacesKeepNewRefusesDiscardAndDropRemove) {
+  testkit::TempDir tmp;
+  const fs::path target = tmp.path() / "pack.zip";
+  std::error_code ec;
+  {
+    TempFile t = TempFile::create(target, ".part", ec);
+    ASSERT_FALSE(ec);
+    EXPECT_EQ(t.path().parent_path(), tmp.path());
+    const std::string name = t.path().filename().string();
+    EXPECT_EQ(name.rfind(".pack.zip.tmp-", 0), 0u) << name;
+    EXPECT_TRUE(name.ends_with(".part")) << name;
+    EXPECT_EQ(temp_name_owner(name), current_process_id());
+    ASSERT_FALSE(t.file().write("whole", 5));
+    ASSERT_FALSE(t.keep(target));
+  }
+  EXPECT_EQ(content(target), "whole");
+  {
+    TempFile t = TempFile::create(target, "", ec);
+    ASSERT_FALSE(t.file().write("other", 5));
+    EXPECT_EQ(t.keep_new(target), std::errc::file_exists);
+  }
+  EXPECT_EQ(content(target), "whole");
+  {
+    TempFile t = TempFile::create(target, "", ec);
+    ASSERT_FALSE(t.file().write("never", 5));
+    TempFile moved = std::move(t);
+  }
+  {
+    TempFile t = TempFile::create(target, "", ec);
+    t.discard();
+    t.discard();
+  }
+  EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{"pack.zip"});
+  {
+    TempFile t = TempFile::create(target, ".download", ec);
+    ASSERT_FALSE(t.file().write("later", 5));
+    const fs::path kept = t.release(ec);
+    ASSERT_FALSE(ec);
+    EXPECT_EQ(content(kept), "later");
+    fs::remove(kept);
+  }
+  EXPECT_FALSE(copy_file_whole(target, tmp.path() / "copy.zip"));
+  EXPECT_EQ(content(tmp.path() / "copy.zip"), "whole");
+  EXPECT_EQ(copy_file_whole(tmp.path() / "none", tmp.path() / "copy.zip"), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(content(tmp.path() / "copy.zip"), "whole");
+}
+
+// Only names this type (or an older build's temporary files) made carry an owner: a leftover
+// of a killed process is told by it, any other file is never taken for one.
+TEST(TempFile, OwnerOfANameTable) {
+  struct Case {
+    std::string name;
+    uint32_t owner;
+  } cases[] = {
+      {".profiles.json.tmp-4711-0-0a1b2c3d", 4711},
+      {".x.jar.tmp-12-7-deadbeef.part", 12},
+      {"..quorlauncher-sync.json.tmp-99-1-00000000", 99},
+      {"profiles.json.tmp-4711-0-4711", 4711},  // an older build's name
+      {"profiles.json.tmp-1-2", 0},
+      {"notes.tmp-x", 0},
+      {".a.tmp-0-1-12345678", 0},
+      {".a.tmp-12-1-xyz", 0},
+      {".a.tmp-12-1-12345678x", 0},
+      {".a.tmp-99999999999-1-12345678", 0},
+      {"mod.jar", 0},
+      {".tmp-5-5-5", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(temp_name_owner(c.name), c.owner) << c.name;
+  for (int i = 0; i < 3; ++i) {
+    const fs::path a = temp_path_for("/d/" + std::string(300, 'n'), ".unpack");
+    EXPECT_LE(a.filename().string().size(), 160u) << "a long final name is cut";
+    EXPECT_EQ(temp_name_owner(a.filename().string()), current_process_id());
+    EXPECT_NE(a, temp_path_for("/d/" + std::string(300, 'n'), ".unpack"));
+  }
 }
 
 TEST(File, ReadsToTheEndAndReportsWhatIsNotARegularFile) {
@@ -85,6 +191,55 @@ TEST(File, ReadsToTheEndAndReportsWhatIsNotARegularFile) {
   dir.regular_size(ec);
   EXPECT_EQ(ec, std::errc::invalid_argument);
 #endif
+}
+
+TEST(File, ReadAtReadsExactlyThereOrReportsTheEnd) {
+  testkit::TempDir tmp;
+  put(tmp.path() / "f", "0123456789");
+  std::error_code ec;
+  File f = File::open_regular(tmp.path() / "f", ec);
+  ASSERT_FALSE(ec);
+  std::string got(3, '\0');
+  ASSERT_FALSE(f.read_at(got.data(), 3, 7));
+  EXPECT_EQ(got, "789");
+  ASSERT_FALSE(f.read_at(got.data(), 3, 0));
+  EXPECT_EQ(got, "012");
+  EXPECT_EQ(f.read_at(got.data(), 3, 8), std::errc::io_error) << "the file ends before";
+}
+
+// Only a regular file (a link to one included) opens for a whole read: anything else is
+// refused at once, never waited on or read without end.
+TEST(File, OpenRegularRefusesWhatIsNoFile) {
+  testkit::TempDir tmp;
+  put(tmp.path() / "f", "data");
+  std::error_code ec;
+  EXPECT_TRUE(File::open_regular(tmp.path() / "f", ec).is_open());
+  File::open_regular(tmp.path() / "none", ec);
+  EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
+  File::open_regular(tmp.path(), ec);
+  EXPECT_EQ(ec, FileError::NotRegular) << ec.message();
+#ifndef _WIN32
+  ASSERT_EQ(::mkfifo((tmp.path() / "fifo").c_str(), 0600), 0);
+  fs::create_symlink(tmp.path() / "f", tmp.path() / "to-file");
+  fs::create_symlink("/dev/zero", tmp.path() / "to-zero");
+  fs::create_symlink(tmp.path() / "loop-b", tmp.path() / "loop-a");
+  fs::create_symlink(tmp.path() / "loop-a", tmp.path() / "loop-b");
+  struct Case {
+    const char* name;
+    std::error_code want;
+  } cases[] = {
+      {"to-file", {}},
+      {"fifo", FileError::NotRegular},
+      {"to-zero", FileError::NotRegular},
+      {"loop-a", std::make_error_code(std::errc::too_many_symbolic_link_levels)},
+  };
+  for (const auto& c : cases) {
+    File f = File::open_regular(tmp.path() / c.name, ec);
+    EXPECT_EQ(ec, c.want) << c.name << ": " << ec.message();
+    EXPECT_EQ(f.is_open(), !c.want) << c.name;
+  }
+#endif
+  EXPECT_EQ(make_error_code(FileError::NotRegular).message(), "Not a regular file");
 }
 
 #ifndef _WIN32

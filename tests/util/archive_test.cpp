@@ -193,7 +193,7 @@ TEST(ZipFileWriter, EntriesOfEveryShapeReadBack) {
   }
   const fs::path zip = dir.path() / "shapes.zip";
   EXPECT_EQ(zip_read_entries(ZipSource::file(zip), [](const std::string&) { return true; }), want);
-  auto index = ZipIndex::open(zip);
+  auto index = ZipIndex::load(zip);
   for (const auto& [name, data] : want) EXPECT_EQ(index.read(name, 1 << 20), data) << name;
 }
 

@@ -2,10 +2,12 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "base/error.h"
 #include "base/clock.h"
+#include "kit/failing_files.h"
 #include "kit/scoped.h"
 #include "kit/fake_server.h"
 #include "kit/temp_home.h"
@@ -358,4 +360,36 @@ TEST(BodyLimit, LongerBodiesFailWithTheLimitInTheText) {
   }
   EXPECT_EQ(body_too_large_text("http://h/m.json", 4),
             "response body too large for url (http://h/m.json): more than 4 bytes");
+}
+
+// A download whose file cannot be written (at its creation, a write, the close or the final
+// rename) fails with the system's error at once, without trying again, leaves no part file
+// and keeps what the destination held; the one download and the group alike.
+TEST(DownloadFailures, AFileThatCannotBeWrittenKeepsTheDestination) {
+  FakeServer srv;
+  const std::string body(3 << 20, 'b');  // past the file's own buffer: written in pieces
+  srv.route("/obj", FakeResponse::bytes(body));
+  const auto digest = std::make_pair(std::string("sha1"), sha1_hex(body));
+  const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> ways = {
+      {"streamed", [&](const fs::path& d) { download_file_streaming(srv.url("/obj"), d, digest); }},
+      {"in a group",
+       [&](const fs::path& d) {
+         download_many({DownloadJob{srv.url("/obj"), d, digest}});
+       }},
+  };
+  for (const auto& [way, download] : ways) {
+    for (auto op : {testkit::FileOp::Create, testkit::FileOp::Write, testkit::FileOp::Close, testkit::FileOp::Rename}) {
+      testkit::TempDir dir;
+      const fs::path dest = dir.path() / "runtime.tar.gz";
+      testkit::spit(dest, "old");
+      srv.clear_log();
+      {
+        testkit::FailingFiles fail(op, "runtime.tar.gz");
+        EXPECT_EQ(error_of([&] { download(dest); }), testkit::no_space_text()) << way << " " << file_op_name(op);
+      }
+      EXPECT_EQ(testkit::slurp(dest), "old") << way << " " << file_op_name(op);
+      EXPECT_EQ(testkit::listing(dir.path()), std::vector<std::string>{"runtime.tar.gz"}) << way << " " << file_op_name(op);
+      EXPECT_EQ(srv.requests_to("/obj").size(), 1u) << way << " " << file_op_name(op) << ": not tried again";
+    }
+  }
 }

@@ -10,6 +10,7 @@
 #include "base/build_config.h"
 #include "base/error.h"
 #include "kit/scoped.h"
+#include "kit/byte_server.h"
 #include "kit/fake_server.h"
 
 using namespace quor;
@@ -327,4 +328,44 @@ TEST(HttpStreaming, BodyArrivesInPiecesAfterTheStatusAndACallbackCanStopIt) {
   struct Enough : std::exception {};
   req.url = srv.url("/stream");
   EXPECT_THROW(http_request_streaming(req, nullptr, [](std::string_view) { throw Enough(); }), Enough);
+}
+
+// A server that keeps sending a few bytes now and then holds no call for longer than one
+// window of the stall limit; a slow but living one is not cut off.
+TEST(HttpStall, ATricklingServerIsCutOffAndASlowOneIsNot) {
+  ShortStallWindow window;
+  std::vector<testkit::ByteServer::Piece> trickle{{testkit::ByteServer::head(200, "OK", "application/json")}};
+  for (int i = 0; i < 200; ++i) trickle.push_back({std::string(20, 'x'), std::chrono::milliseconds(200)});
+  std::vector<testkit::ByteServer::Piece> slow{{testkit::ByteServer::head(200, "OK", "application/json")}};
+  for (int i = 0; i < 24; ++i) slow.push_back({std::string(2048, 'y'), std::chrono::milliseconds(500)});
+  testkit::ByteServer trickling(trickle, testkit::ByteServer::End::Close);
+  testkit::ByteServer living(slow, testkit::ByteServer::End::Close);
+
+  auto cut = std::async(std::launch::async, [&] { return error_of([&] { http_get_bytes(trickling.base_url() + "/v"); }); });
+  auto whole = std::async(std::launch::async, [&] { return http_get_bytes(living.base_url() + "/v").size(); });
+  EXPECT_EQ(cut.get(), "HTTP-Fehler: request or response body error for url (" + trickling.base_url() +
+                           "/v): transfer stalled: fewer than 10240 bytes in 10 seconds");
+  EXPECT_EQ(whole.get(), 24u * 2048u);
+}
+
+// Every answer held in memory has a ceiling: an endless body ends with a clear error instead
+// of taking the launcher's memory, by every way a document is fetched.
+TEST(HttpLimits, AnAnswerHeldInMemoryIsCapped) {
+  FakeServer srv;
+  FakeResponse endless = FakeResponse::bytes(std::string(kMaxDocumentBytes + 1, 'x'));
+  endless.chunked = true;  // no length announced
+  srv.route("/doc", endless);
+  const std::string url = srv.url("/doc");
+  const std::string want = "HTTP-Fehler: response body too large for url (" + url + "): more than " +
+                           std::to_string(kMaxDocumentBytes) + " bytes";
+  EXPECT_EQ(error_of([&] { http_get_bytes(url); }), want);
+  EXPECT_EQ(error_of([&] { fetch_bytes(url); }), want);
+  HttpRequest req;
+  req.url = url;
+  EXPECT_EQ(error_of([&] { http_request(req); }), want);
+  req.method = "POST";
+  req.body = "{}";
+  EXPECT_EQ(error_of([&] { http_request(req); }), want);
+  EXPECT_EQ(error_of([&] { fetch_bytes(url, 1000); }),
+            "HTTP-Fehler: response body too large for url (" + url + "): more than 1000 bytes");
 }
