@@ -1,8 +1,9 @@
 // What the player reads for each kind of failure the core reports, in both languages.
 import { coreFailure } from '@quor/shared';
 import { afterEach, describe, expect, it } from 'vitest';
-import { explain } from './failures';
+import { explain, explainServiceFailure } from './failures';
 import { setLocale, t } from './i18n';
+import { SocialError } from './social';
 
 const HTTP_500 =
   'HTTP-Fehler: HTTP status server error (500 Internal Server Error) for url (http://127.0.0.1:4100/v2/project/sodium/version)';
@@ -65,5 +66,32 @@ describe('failure texts', () => {
     const core = '2 Mod(s) konnten nicht geladen werden: a.jar, b.jar';
     expect(explain(coreFailure(core))).toEqual({ text: core });
     expect(explain(coreFailure(core), t('fail.sync'))).toEqual({ text: 'The server sync did not finish.', detail: core });
+  });
+
+  // The friends service is called by the page itself: its refusals and a missing connection
+  // are no core texts, yet read the same way.
+  it.each([
+    ['en', new SocialError('Player not found', 404), 'The friend request could not be sent.', 'Player not found'],
+    [
+      'de',
+      new SocialError('HTTP 503', 503),
+      'Die Freundschaftsanfrage konnte nicht gesendet werden. Der Server hatte ein Problem (HTTP 503). Versuch es in ein paar Minuten noch einmal.',
+      'HTTP 503',
+    ],
+    [
+      'de',
+      new TypeError('Failed to fetch'),
+      'Die Freundschaftsanfrage konnte nicht gesendet werden. Der Server war nicht erreichbar. Prüfe deine Internetverbindung und versuch es noch einmal.',
+      'Failed to fetch',
+    ],
+    [
+      'en',
+      'Authentifizierung fehlgeschlagen: token refused',
+      'The friend request could not be sent. Signing in did not work. Start the sign-in again.',
+      'Authentifizierung fehlgeschlagen: token refused',
+    ],
+  ] as const)('a failed friends call (%s): %s', (locale, failure, want, detail) => {
+    setLocale(locale);
+    expect(explainServiceFailure(failure, t('fail.friendAdd'))).toEqual({ text: want, detail });
   });
 });

@@ -1,6 +1,6 @@
 // What the player reads when a call to the core fails: what failed (the screen names it), what
 // to do about it (by the kind of failure the core reported), and the core's own words beneath.
-import { setFailureExplainer, type CoreFailure, type Explained } from '@quor/shared';
+import { coreFailure, setFailureExplainer, type CoreFailure, type Explained } from '@quor/shared';
 import { t } from './i18n';
 import type { TextKey } from './i18n/en';
 
@@ -35,6 +35,22 @@ export function failureAdvice(f: CoreFailure): string {
 export function explain(f: CoreFailure, action?: string): Explained {
   const text = [action, failureAdvice(f)].filter(Boolean).join(' ');
   return text ? { text, detail: f.text } : { text: f.text };
+}
+
+/**
+ * A failed call to the friends service, which the page makes itself. A string is the core's
+ * failure (a refused sign-in token) and is explained like every other; the service's own refusal
+ * ("Player not found") is its best explanation and stays the detail; a request that reached no
+ * server, or timed out, is the player's connection or the service being away.
+ */
+export function explainServiceFailure(e: unknown, action: string): Explained {
+  if (typeof e === 'string') return explain(coreFailure(e), action);
+  const detail = e instanceof Error ? e.message : String(e);
+  const status = typeof (e as { status?: unknown })?.status === 'number' ? (e as { status: number }).status : undefined;
+  let advice = '';
+  if (status === undefined) advice = t('fail.offline');
+  else if (status >= 500) advice = t('fail.httpServer', { status });
+  return { text: [action, advice].filter(Boolean).join(' '), detail };
 }
 
 /** Every failure the launcher shows from now on goes through `explain`. */

@@ -6,10 +6,10 @@
 // answer that comes back under an older epoch is dropped, so nothing of one account is ever
 // shown to the next. A failing service is polled less and less often, never faster than 3 s.
 
-import { showFailure, toast } from '@quor/shared';
+import { toast } from '@quor/shared';
+import { explainServiceFailure } from './failures';
 import { api } from './api';
 import {
-  errorText,
   mergeMessages,
   pollDelay,
   socialRequest,
@@ -250,15 +250,8 @@ export class Friends {
 
 export const friends = new Friends();
 
-/**
- * Shows a failed friends call. A refused token is the core's failure, explained like every
- * other; the service's own refusal reads "Error: …" (`plain` leaves that word out).
- */
-export function showSocialFailure(e: unknown, plain = false): void {
-  if (typeof e === 'string') {
-    showFailure(e);
-    return;
-  }
-  const text = errorText(e);
-  toast(plain ? text.replace(/^Error: /, '') : text, 'error');
+/** Shows a failed friends call: what failed, what to do, and the service's or core's words. */
+export function showSocialFailure(e: unknown, action: string): void {
+  const { text, detail } = explainServiceFailure(e, action);
+  toast(text, 'error', detail);
 }

@@ -44,5 +44,8 @@ export const failDe: Record<keyof typeof failEn, string> = {
   'fail.versions': 'Die Liste der Minecraft-Versionen konnte nicht geladen werden.',
   'fail.profiles': 'Die Profile konnten nicht geladen werden.',
   'fail.open': 'Der Link konnte nicht geöffnet werden.',
+  'fail.friendAdd': 'Die Freundschaftsanfrage konnte nicht gesendet werden.',
+  'fail.friendAnswer': 'Die Freundesliste konnte nicht geändert werden.',
+  'fail.message': 'Die Nachricht konnte nicht gesendet werden.',
   'fail.window': 'Das Fenster hat nicht reagiert.',
 };

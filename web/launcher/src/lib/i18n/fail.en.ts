@@ -43,5 +43,8 @@ export const failEn = {
   'fail.versions': 'The list of Minecraft versions could not be loaded.',
   'fail.profiles': 'The profiles could not be loaded.',
   'fail.open': 'The link could not be opened.',
+  'fail.friendAdd': 'The friend request could not be sent.',
+  'fail.friendAnswer': 'The friend list could not be changed.',
+  'fail.message': 'The message could not be sent.',
   'fail.window': 'The window did not respond.',
 } as const;
