@@ -252,8 +252,11 @@ describe('profile grid and editor', () => {
     chosen = '/tmp/pack.quorpack';
     await page.getByRole('button', { name: 'Import' }).click();
     await page.locator('.banner', { hasText: 'Importing pack …' }).waitFor();
-    await core.fire('import://progress', { current: 2, total: 5, detail: 'Dateien werden entpackt …' });
-    await page.locator('.banner', { hasText: 'Dateien werden entpackt …' }).waitFor();
+    // The core's German progress words stay out of an English page: the count is the page's own.
+    await core.fire('import://progress', { current: 2, total: 5, detail: 'Mod 2/5 …' });
+    await page.locator('.banner', { hasText: 'Importing pack: mod 2 of 5 …' }).waitFor();
+    await core.fire('import://progress', { current: 0, total: 0, detail: 'Konfiguration wird entpackt …' });
+    await page.locator('.banner', { hasText: 'Importing pack …' }).waitFor();
     hold.resolve(null);
     await expectToast(page, 'Profile “Imported Pack” imported.');
     await page.locator('.banner').waitFor({ state: 'detached' });

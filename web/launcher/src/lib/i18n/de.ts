@@ -125,6 +125,7 @@ export const de: Record<TextKey, string> = {
   'toast.profileExported': 'Profil exportiert.',
   'toast.exporting': 'Exportiere …',
   'toast.importing': 'Importiere Pack …',
+  'toast.importingMods': 'Importiere Pack: Mod {current} von {total} …',
   'toast.profileImported': 'Profil „{name}“ importiert.',
   'toast.profileDeleted': 'Profil „{name}“ gelöscht.',
   'toast.launched': '{name} gestartet.',

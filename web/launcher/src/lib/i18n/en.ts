@@ -125,6 +125,7 @@ export const en = {
   'toast.profileExported': 'Profile exported.',
   'toast.exporting': 'Exporting …',
   'toast.importing': 'Importing pack …',
+  'toast.importingMods': 'Importing pack: mod {current} of {total} …',
   'toast.profileImported': 'Profile “{name}” imported.',
   'toast.profileDeleted': 'Profile “{name}” deleted.',
   'toast.launched': '{name} started.',
