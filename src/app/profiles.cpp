@@ -17,6 +17,8 @@
 #include "base/error.h"
 #include "base/fileio.h"
 #include "base/paths.h"
+#include "platform/files.h"
+#include "util/file_names.h"
 #include "util/text.h"
 
 namespace quor::app {
@@ -304,17 +306,70 @@ Profile save_profile(Profile p) {
   });
 }
 
-void delete_profile(const std::string& id) {
-  fs::path dir;
-  {
-    std::lock_guard lk(profiles_lock());
-    dir = instance_dir(id);
-    update_profiles([&](std::vector<Profile>& list) {
-      list.erase(std::remove_if(list.begin(), list.end(), [&](const Profile& p) { return p.id == id; }), list.end());
-    });
+namespace {
+
+// The folder name a profile's instance folder has.
+std::string folder_name_of(const Profile& p) { return p.folder.empty() ? p.id : p.folder; }
+
+// True when `dir` is the instance folder of a profile of `list`: by name as the file system
+// compares names ("survival world" is "Survival World" on Windows), or as the same folder on
+// disk (a case-insensitive folder elsewhere, a link).
+bool belongs_to_a_profile(const fs::path& dir, const std::vector<Profile>& list) {
+  const std::string name = base::path_utf8(dir.filename());
+  for (const auto& p : list) {
+    const std::string other = folder_name_of(p);
+    if (util::same_file_name(name, other)) return true;
+    std::error_code ec;
+    if (base::is_safe_file_name(other) && fs::equivalent(dir, base::instances_dir() / base::utf8_path(other), ec))
+      return true;
   }
+  return false;
+}
+
+// Puts a folder moved aside back under its name after a later step failed. When even that
+// fails, the folder stays where it was moved, and the text says where.
+std::string put_back(const fs::path& aside, const fs::path& dir) {
+  if (!platform::rename_no_replace(aside, dir)) return "";
+  return " Der Ordner liegt jetzt unter " + base::path_utf8(aside) + ".";
+}
+
+}  // namespace
+
+void delete_profile(const std::string& id) {
+  std::lock_guard lk(profiles_lock());
+  const fs::path dir = instance_dir(id);
+  const std::vector<Profile> before = load_profiles();
+  std::vector<Profile> after;
+  for (const auto& p : before)
+    if (p.id != id) after.push_back(p);
   std::error_code ec;
-  if (fs::exists(fs::symlink_status(dir, ec))) fs::remove_all(dir, ec);  // a failure here is ignored
+  const bool there = platform::entry_kind(dir, ec).has_value();
+  if (ec) throw AppError::io(describe_error(ec) + " (" + base::path_utf8(dir) + ")");
+  if (!there || belongs_to_a_profile(dir, after)) {
+    save_profiles(after);
+    return;
+  }
+  // The folder is moved aside first: on Windows that fails as a whole while a program (the
+  // game, an editor) holds a file in it open, and nothing is lost. Only then does the record
+  // go, and the folder after it; a folder that cannot be removed completely takes its place
+  // again, with its record, so the answer never says "deleted" while the folder stays.
+  const fs::path aside = base::instances_dir() / base::utf8_path(".deleting-" + new_uuid_v4().substr(0, 8));
+  const std::string in_use =
+      ". Der Profilordner " + base::path_utf8(dir) +
+      " lässt sich nicht entfernen (hält ein Programm eine Datei darin offen?); Profil und Ordner bleiben.";
+  if (auto err = platform::rename_no_replace(dir, aside)) throw AppError::io(describe_error(err) + in_use);
+  try {
+    save_profiles(after);
+  } catch (const AppError& e) {
+    throw AppError(e.kind(), e.detail() + put_back(aside, dir));
+  }
+  fs::path failed;
+  if (auto err = platform::remove_tree(aside, &failed)) {
+    const std::string where = base::path_utf8(failed == aside ? dir : dir / failed.lexically_relative(aside));
+    std::string note = put_back(aside, dir);
+    save_profiles(before);
+    throw AppError::io(describe_error(err) + " (" + where + ")" + in_use + note);
+  }
 }
 
 }  // namespace quor::app

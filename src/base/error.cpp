@@ -34,10 +34,15 @@ AppError::AppError(Kind kind, std::string detail) : kind_(kind), detail_(std::mo
 
 std::string describe_errno(int err) { return platform::os_error_text(std::strerror(err), err); }
 
+// The system's own codes (Windows' on Windows) get the system's own texts; errno values the
+// C library's. A failure of the launcher's own (a file that is no regular file) and those of
+// other categories (the archive's, the HTTP client's) are described by their message alone:
+// they have no system code.
 std::string describe_error(const std::error_code& ec) {
-  // A failure of the launcher's own (a file that is no regular file) has no system code.
-  if (ec.category() != std::generic_category() && ec.category() != std::system_category()) return ec.message();
-  return platform::os_error_text(ec.message(), ec.value());
+  if (ec.category() == std::system_category())
+    return platform::os_error_text(platform::system_message(ec.value()), ec.value());
+  if (ec.category() == std::generic_category()) return describe_errno(ec.value());
+  return ec.message();
 }
 
 std::string quote_remote(std::string_view text) {
@@ -49,8 +54,7 @@ std::string quote_remote(std::string_view text) {
 }
 
 AppError AppError::io(const std::error_code& ec) {
-  if (ec.category() == std::generic_category() || ec.category() == std::system_category())
-    return io(describe_errno(ec.value()));
+  if (ec.category() == std::generic_category() || ec.category() == std::system_category()) return io(describe_error(ec));
   return io(ec.message());
 }
 

@@ -1,6 +1,7 @@
 #include "base/safe_name.h"
 
 #include <array>
+#include <cstdint>
 
 #include "base/error.h"
 #include "base/fileio.h"
@@ -29,12 +30,52 @@ bool is_device_name(std::string_view name) {
   return false;
 }
 
+// Well-formed UTF-8: a name that is not would reach Windows (and the page) as other
+// characters than the ones checked here.
+bool is_utf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    // The number of continuation bytes, and the bits the lead byte gives.
+    size_t more = 0;
+    uint32_t cp = c;
+    if (c >= 0xF0 && c <= 0xF4) {
+      more = 3;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      more = 1;
+    } else if (c >= 0x80) {
+      return false;
+    }
+    if (more > 0) cp = c & (0x3Fu >> more);
+    if (s.size() - i <= more) return false;
+    for (size_t k = 1; k <= more; ++k) {
+      const auto d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF.
+    if ((more == 2 && cp < 0x800) || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    i += more + 1;
+  }
+  return true;
+}
+
+bool is_refused_char(unsigned char c) {
+  if (c < 0x20 || c == 0x7F) return true;
+  for (char r : std::string_view("/\\:<>\"|?*"))
+    if (c == static_cast<unsigned char>(r)) return true;
+  return false;
+}
+
 }  // namespace
 
 bool is_safe_file_name(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
+  if (name.empty() || name.size() > kMaxFileNameBytes || name == "." || name == "..") return false;
   for (unsigned char c : name)
-    if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
+    if (is_refused_char(c)) return false;
+  if (!is_utf8(name)) return false;
   if (name.back() == '.' || name.back() == ' ') return false;
   return !is_device_name(name);
 }

@@ -9,11 +9,17 @@
 // system, so a name that works in a test here also works for a player there.
 namespace quor::base {
 
-// A single file-name component: not empty, not "." or "..", no "/" or "\", no ":" (drive
-// letters and NTFS stream names), no control character (U+0000..U+001F, U+007F), no trailing
-// dot or blank (Windows drops them, so "a.jar." would land on "a.jar"), and no reserved
-// device name (CON, PRN, AUX, NUL, COM0-9, LPT0-9, CONIN$, CONOUT$, also with an extension
-// or trailing blanks: "nul.jar", "COM1 .txt"), compared without case.
+// The longest name component accepted, in bytes of UTF-8: Linux file systems hold 255 bytes,
+// Windows 255 UTF-16 units, and no UTF-8 text is shorter in bytes than in UTF-16 units.
+inline constexpr size_t kMaxFileNameBytes = 255;
+
+// A single file-name component, as every file system the launcher runs on can hold it: well-
+// formed UTF-8 of 1 to kMaxFileNameBytes bytes, not "." or "..", none of the characters
+// Windows refuses in a name ("/", "\", ":" for drive letters and NTFS streams, "<", ">",
+// '"', "|", "?", "*"), no control character (U+0000..U+001F, U+007F), no trailing dot or
+// blank (Windows drops them, so "a.jar." would land on "a.jar"), and no reserved device name
+// (CON, PRN, AUX, NUL, COM0-9, LPT0-9, CONIN$, CONOUT$, also with an extension or trailing
+// blanks: "nul.jar", "COM1 .txt"), compared without case.
 bool is_safe_file_name(std::string_view name);
 
 // A relative path inside an archive or a pack: "/" or "\" separate components; each

@@ -99,9 +99,9 @@ void allow_folder_of(const std::string& chosen) {
 }
 
 // write_whole, with a failure worded as the save commands report it.
-void save_whole(const std::string& path, const std::string& bytes) {
+void save_whole(const fs::path& path, const std::string& bytes) {
   try {
-    write_whole(base::utf8_path(path), bytes);
+    write_whole(path, bytes);
   } catch (const std::exception& e) {
     fail("Fehler beim Speichern: " + detail_of(e));
   }
@@ -112,21 +112,19 @@ std::string save_through_dialog(const platform::FileDialogRequest& request, cons
   auto chosen = platform::show_file_dialog(request);
   if (!chosen) return "";
   allow_folder_of(*chosen);
-  save_whole(*chosen, bytes);
+  save_whole(base::utf8_path(*chosen), bytes);
   return *chosen;
 }
 
 }  // namespace
 
 std::string save_project_to_file(const std::string& file_path, const std::string& project_json) {
-  require_studio_path(file_path, Lang::German, "Fehler beim Speichern: ");
-  save_whole(file_path, project_json);
+  save_whole(require_studio_path(file_path, Lang::German, "Fehler beim Speichern: "), project_json);
   return "Projekt gespeichert: " + file_path;
 }
 
 std::string load_project_from_file(const std::string& file_path) {
-  require_studio_path(file_path, Lang::German, "Fehler beim Laden: ");
-  return load_document(base::utf8_path(file_path));
+  return load_document(require_studio_path(file_path, Lang::German, "Fehler beim Laden: "));
 }
 
 std::string save_project_dialog(const std::string& project_json) {
@@ -157,15 +155,13 @@ std::string load_project_dialog() {
 }
 
 std::string create_project_directory(const std::string& project_path) {
-  require_studio_path(project_path, Lang::English, "Failed to create directory: ");
-  if (auto ec = platform::make_directories(base::utf8_path(project_path)))
-    fail("Failed to create directory: " + describe_error(ec));
+  const fs::path dir = require_studio_path(project_path, Lang::English, "Failed to create directory: ");
+  if (auto ec = platform::make_directories(dir)) fail("Failed to create directory: " + describe_error(ec));
   return "Created project directory: " + project_path;
 }
 
 std::string write_project_file(const std::string& file_path, const std::string& content) {
-  require_studio_path(file_path, Lang::English, "Failed to write file: ");
-  fs::path p = base::utf8_path(file_path);
+  const fs::path p = require_studio_path(file_path, Lang::English, "Failed to write file: ");
   if (p.has_parent_path())
     if (auto ec = platform::make_directories(p.parent_path()))
       fail("Failed to create parent directory: " + describe_error(ec));

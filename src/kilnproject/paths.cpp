@@ -1,11 +1,15 @@
 #include "kilnproject/paths.h"
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
 #include "base/error.h"
 #include "base/fileio.h"
 #include "base/paths.h"
+#include "base/safe_name.h"
+#include "platform/files.h"
+#include "util/file_names.h"
 
 namespace quor::kilnproject {
 
@@ -23,13 +27,18 @@ fs::path resolved(const fs::path& p) {
   return ec ? p.lexically_normal() : r;
 }
 
-bool inside(const fs::path& p, const fs::path& root) {
-  auto pi = p.begin(), ri = root.begin();
-  for (; ri != root.end(); ++ri, ++pi) {
-    if (ri->empty()) continue;  // the empty element after a trailing separator
-    if (pi == p.end() || *pi != *ri) return false;
+// The first name below `root` (whose depth is given) that no file system may hold.
+std::optional<std::string> refused_name(const fs::path& target, const fs::path& root) {
+  auto depth = std::ranges::count_if(root, [](const fs::path& part) { return !part.empty(); });
+  for (const auto& part : target) {
+    if (depth > 0) {
+      --depth;
+      continue;
+    }
+    const std::string name = base::path_utf8(part);
+    if (!name.empty() && !base::is_safe_file_name(name)) return name;
   }
-  return true;
+  return std::nullopt;
 }
 
 std::string say(Lang lang, const char* de, const char* en, const std::string& path) {
@@ -54,7 +63,8 @@ void forget_chosen_folders() {
 }
 
 std::optional<std::string> path_refusal(const std::string& path, Lang lang) {
-  fs::path p = base::utf8_path(path);
+  // "\\?\C:\..." is the same place as "C:\..." and gets the same answer.
+  const fs::path p = studio_path(path);
   if (path.empty() || !p.is_absolute()) return say(lang, "Relativer Pfad nicht erlaubt", "relative path not allowed", path);
   for (const auto& part : p)
     if (part == "..") return say(lang, "\"..\" im Pfad nicht erlaubt", "\"..\" not allowed in a path", path);
@@ -64,13 +74,22 @@ std::optional<std::string> path_refusal(const std::string& path, Lang lang) {
     std::lock_guard lk(g_mu);
     roots.insert(roots.end(), g_chosen.begin(), g_chosen.end());
   }
-  for (const auto& root : roots)
-    if (inside(target, root)) return std::nullopt;
+  for (const auto& root : roots) {
+    if (!util::path_inside(target, root)) continue;
+    // Every name the command may create below the folder is one Windows can hold.
+    if (auto bad = refused_name(target, root))
+      return say(lang, ("Ungültiger Dateiname \"" + *bad + "\" im Pfad").c_str(),
+                 ("file name \"" + *bad + "\" not allowed in a path").c_str(), path);
+    return std::nullopt;
+  }
   return say(lang, "Pfad liegt außerhalb der gewählten Projektordner", "path lies outside the chosen project folders", path);
 }
 
-void require_studio_path(const std::string& path, Lang lang, const std::string& prefix) {
+fs::path studio_path(const std::string& path) { return platform::plain_path(base::utf8_path(path)); }
+
+fs::path require_studio_path(const std::string& path, Lang lang, const std::string& prefix) {
   if (auto why = path_refusal(path, lang)) throw AppError::other(prefix + *why);
+  return studio_path(path);
 }
 
 }  // namespace quor::kilnproject

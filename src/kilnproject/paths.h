@@ -26,9 +26,14 @@ void allow_chosen_folder(const std::filesystem::path& folder);
 enum class Lang { German, English };
 std::optional<std::string> path_refusal(const std::string& path, Lang lang);
 
+// The path a studio command works on: "\\?\C:\x" as "C:\x" (the platform layer adds the
+// long form again where a path needs it), every other path as given.
+std::filesystem::path studio_path(const std::string& path);
+
 // The one check every studio command makes before it touches `path`: throws the command's
-// own error text (`prefix` followed by the refusal) when the path is not allowed.
-void require_studio_path(const std::string& path, Lang lang, const std::string& prefix);
+// own error text (`prefix` followed by the refusal) when the path is not allowed, else
+// answers studio_path(path).
+std::filesystem::path require_studio_path(const std::string& path, Lang lang, const std::string& prefix);
 
 // Test hook: forget the chosen folders.
 void forget_chosen_folders();

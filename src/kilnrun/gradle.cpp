@@ -77,8 +77,8 @@ void generate_into(const fs::path& project, const std::string& project_data, std
 std::string launch_minecraft(const std::string& project_path, const std::string& project_data,
                              std::optional<uint32_t> ram_gb, const std::shared_ptr<base::EventSink>& sink) {
   // The run writes a whole tree, deletes build/classes and executes the script it wrote.
-  kilnproject::require_studio_path(project_path, kilnproject::Lang::English, "Failed to create directory: ");
-  const fs::path project = base::utf8_path(project_path);
+  const fs::path project = kilnproject::require_studio_path(project_path, kilnproject::Lang::English,
+                                                            "Failed to create directory: ");
   auto turn = dev_client_turn();
   std::fprintf(stderr, "Launching Minecraft with project: %s\n", project_path.c_str());
   generate_into(project, project_data, ram_gb);
@@ -119,8 +119,8 @@ std::string stop_minecraft() {
 }
 
 Json execute_gradle_command(const std::string& project_path, const std::string& command, const std::vector<std::string>& args) {
-  kilnproject::require_studio_path(project_path, kilnproject::Lang::English, "Failed to execute command: ");
-  const fs::path project = base::utf8_path(project_path);
+  const fs::path project = kilnproject::require_studio_path(project_path, kilnproject::Lang::English,
+                                                            "Failed to execute command: ");
   std::vector<std::string> all{command};
   all.insert(all.end(), args.begin(), args.end());
   platform::CapturedRun run;
@@ -148,8 +148,8 @@ Json export_project_as_jar(const std::string& project_path, const std::string& o
     return result(false, "Failed to execute build: " + *why, std::nullopt);
   if (auto why = kilnproject::path_refusal(output_path, kilnproject::Lang::English))
     return result(false, "Failed to copy JAR: " + *why, std::nullopt);
-  const fs::path project = base::utf8_path(project_path);
-  const fs::path output = base::utf8_path(output_path);
+  const fs::path project = kilnproject::studio_path(project_path);
+  const fs::path output = kilnproject::studio_path(output_path);
   // With the document the build needs no development run before it: the project is generated
   // first, as the run would generate it.
   if (project_data) {
@@ -181,11 +181,11 @@ Json export_project_as_jar(const std::string& project_path, const std::string& o
 
 std::string download_gradle_wrapper(const std::string& project_path) {
   // The scripts written here are what the next run executes.
-  kilnproject::require_studio_path(project_path, kilnproject::Lang::English, "Failed to create wrapper directory: ");
-  const fs::path project = base::utf8_path(project_path);
+  const fs::path project = kilnproject::require_studio_path(project_path, kilnproject::Lang::English,
+                                                            "Failed to create wrapper directory: ");
   std::error_code ec;
   fs::create_directories(project / "gradle" / "wrapper", ec);
-  if (ec) throw AppError::other("Failed to create wrapper directory: " + ec.message());
+  if (ec) throw AppError::other("Failed to create wrapper directory: " + describe_error(ec));
   const std::string bat =
       "@echo off\necho \"Downloading Gradle Wrapper...\"\necho \"Starting Gradle build...\"\ngradle wrapper\n"
       "gradlew.bat %*\n";

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/temp_file.h"
 #include "base/safe_name.h"
+#include "util/file_names.h"
 #include "util/text.h"
 #include "util/zip_index.h"
 
@@ -105,7 +106,8 @@ std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, 
     if (ec) break;
     std::error_code fe;
     if (!it->is_regular_file(fe)) continue;
-    if (it->path().filename() == new_jar.filename()) continue;
+    // The new jar itself, also when Windows lists it in the letter case of the copy it replaced.
+    if (util::same_file_name(base::path_utf8(it->path().filename()), base::path_utf8(new_jar.filename()))) continue;
     if (is_mod_file_name(base::path_utf8(it->path().filename()))) candidates.push_back(it->path());
   }
   for (const auto& p : candidates) {

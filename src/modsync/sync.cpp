@@ -17,6 +17,7 @@
 #include "platform/temp_file.h"
 #include "modsync/manifest.h"
 #include "util/digest.h"
+#include "util/file_names.h"
 #include "util/http.h"
 #include "base/safe_name.h"
 #include "util/text.h"
@@ -31,6 +32,7 @@ struct LocalDigests {
   std::string sha1;
   std::string sha256;
 };
+// Keyed by util::file_name_key: on Windows "Alpha.jar" is found as "alpha.jar".
 using LocalTable = std::map<std::string, LocalDigests>;
 
 void emit_progress(base::EventSink& ev, const char* stage, uint32_t current, uint32_t total, const std::string& detail) {
@@ -56,7 +58,7 @@ LocalTable scan_mods(const fs::path& mods) {
     if (!it->is_regular_file(ec)) continue;
     auto digests = value_or_fallback<std::pair<std::string, std::string>>(
         "a file that cannot be read counts as not matching", {}, [&] { return file_sha1_sha256(it->path()); });
-    table[base::path_utf8(it->path().filename())] = {digests.first, digests.second};
+    table[util::file_name_key(base::path_utf8(it->path().filename()))] = {digests.first, digests.second};
   }
   if (ec) throw AppError::io(ec);
   return table;
@@ -71,7 +73,7 @@ std::string entry_name(const std::string& path) {
 bool given(const std::optional<std::string>& d) { return d && !d->empty(); }
 
 bool already_present(const ManifestFile& f, const LocalTable& table, const std::string& name) {
-  auto it = table.find(name);
+  auto it = table.find(util::file_name_key(name));
   if (it == table.end() || !f.hashes) return false;
   if (given(f.hashes->sha1) && util::equal_ignoring_ascii_case(*f.hashes->sha1, it->second.sha1)) return true;
   return given(f.hashes->sha256) && util::equal_ignoring_ascii_case(*f.hashes->sha256, it->second.sha256);
@@ -193,7 +195,8 @@ uint32_t remove_other_copies(const fs::path& mods, const std::vector<std::string
       auto id = mods::read_jar_mod_id(e.path());
       if (!id) continue;
       auto it = by_id.find(*id);
-      if (it != by_id.end() && it->second != name) marked.push_back(name);
+      // The wanted file itself, also when Windows lists it in another letter case.
+      if (it != by_id.end() && !util::same_file_name(it->second, name)) marked.push_back(name);
     }
   });
   uint32_t removed = 0;
@@ -201,6 +204,24 @@ uint32_t remove_other_copies(const fs::path& mods, const std::vector<std::string
     if (delete_mod_file(mods, name)) ++removed;
   return removed;
 }
+
+// Entries whose paths differ only in letter case name one file on Windows: the later one
+// would overwrite the earlier and then be retired as its "other copy". The first keeps the
+// place; every later one is refused (and listed among the files that could not be loaded),
+// on every system, so a manifest means the same everywhere.
+class CaseTwins {
+ public:
+  std::optional<std::string> earlier(const std::string& path) {
+    std::string folded = util::fold_file_name(base::safe_relative_path(path).value_or(path));
+    auto [it, fresh] = seen_.emplace(std::move(folded), path);
+    // The same path twice is one file listed twice, as it always was.
+    if (fresh || it->second == path) return std::nullopt;
+    return it->second;
+  }
+
+ private:
+  std::map<std::string, std::string> seen_;
+};
 
 app::Loader loader_kind(const std::string& type) {
   return app::loader_from_name(util::lower_ascii(type)).value_or(app::Loader::Vanilla);
@@ -308,9 +329,17 @@ SyncResult sync_profile_mods(base::EventSink& events, const std::string& profile
   SyncResult r;
   std::vector<std::string> wanted, failed;
   DeadOrigins dead;
+  CaseTwins twins;
   for (uint32_t i = 0; i < total; ++i) {
     const ManifestFile& f = *wanted_entries[i];
     const std::string name = entry_name(f.path);
+    if (auto first = twins.earlier(f.path)) {
+      std::fprintf(stderr,
+                   "sync: %s nicht ladbar: derselbe Dateiname wie %s (Groß-/Kleinschreibung zählt unter Windows nicht)\n",
+                   name.c_str(), first->c_str());
+      failed.push_back(name);
+      continue;
+    }
     wanted.push_back(name);
     if (already_present(f, table, name)) {
       ++r.kept;
@@ -324,9 +353,12 @@ SyncResult sync_profile_mods(base::EventSink& events, const std::string& profile
       failed.push_back(name);
   }
 
-  const std::set<std::string> wanted_set(wanted.begin(), wanted.end());
-  for (const auto& name : previously_managed)
-    if (!wanted_set.count(name) && table.count(name) && delete_mod_file(mods, name)) ++r.removed;
+  std::set<std::string> wanted_set;
+  for (const auto& name : wanted) wanted_set.insert(util::file_name_key(name));
+  for (const auto& name : previously_managed) {
+    const std::string key = util::file_name_key(name);
+    if (!wanted_set.count(key) && table.count(key) && delete_mod_file(mods, name)) ++r.removed;
+  }
   r.removed += remove_other_copies(mods, wanted);
 
   ignore_failure("the profile update matters more than the record; the next sync writes it again",

@@ -7,9 +7,14 @@
 #include "base/error.h"
 #include "base/failure.h"
 #include "base/fileio.h"
+#include "base/paths.h"
 #include "platform/temp_file.h"
 #include "modrinth/api.h"
 #include "modrinth/records.h"
+#include "platform/file.h"
+#include "platform/files.h"
+#include "platform/update_swap.h"
+#include "util/file_names.h"
 #include "util/text.h"
 #include "util/archive.h"
 #include "util/digest.h"
@@ -31,6 +36,45 @@ const modrinth::VersionFile* choose_file(const modrinth::ProjectVersion& v, cons
 // A path below the instance: not empty and not climbing out of it by its first part. A
 // file whose name merely begins with two dots ("..hidden") is one of the instance's own.
 bool inside(const fs::path& rel) { return !rel.empty() && *rel.begin() != ".."; }
+
+// The path with every link that exists resolved; the missing rest as written.
+fs::path resolved(const fs::path& p) {
+  std::error_code ec;
+  fs::path r = fs::weakly_canonical(p, ec);
+  return ec ? p.lexically_normal() : r;
+}
+
+// The launcher's own files inside an instance folder.
+bool is_instance_record(const std::string& name) {
+  if (util::same_file_name(name, kSyncRecordName)) return true;
+  return std::ranges::any_of(kInstanceLockFiles, [&](const char* lock) { return util::same_file_name(name, lock); });
+}
+
+// Where a pack may be written: a full path (a relative one would land wherever the launcher
+// happens to run, and Windows' "C:name" in that drive's current folder), and never over the
+// launcher's own files. In the data folder only an instance folder takes packs (the player
+// may keep one there), and not over the sync record or a lock file in it.
+fs::path checked_dest(const std::string& dest) {
+  const fs::path p = platform::plain_path(base::utf8_path(dest));
+  if (dest.empty() || !p.is_absolute()) throw AppError::io("Zielpfad ist kein vollständiger Pfad: " + dest);
+  const fs::path target = resolved(p);
+  const fs::path data = resolved(base::app_root());
+  bool own = value_or_fallback<bool>("a program path that cannot be read cannot be the target either", false, [&] {
+    const fs::path exe = resolved(platform::current_executable());
+    return util::path_inside(target, exe) && util::path_inside(exe, target);
+  });
+  if (!own && util::path_inside(target, data)) {
+    // The parts below the data folder (compared as the file system does, so counted, not matched).
+    const auto depth = std::ranges::count_if(data, [](const fs::path& part) { return !part.empty(); });
+    std::vector<fs::path> parts;
+    for (const auto& part : target) parts.push_back(part);
+    parts.erase(parts.begin(), parts.begin() + std::min<std::ptrdiff_t>(depth, std::ssize(parts)));
+    own = parts.size() < 3 || !util::same_file_name(base::path_utf8(parts[0]), "instances") ||
+          (parts.size() == 3 && is_instance_record(base::path_utf8(parts[2])));
+  }
+  if (own) throw AppError::io("Zielpfad ist eine Datei des Launchers: " + dest);
+  return p;
+}
 
 }  // namespace
 
@@ -83,24 +127,22 @@ void add_instance_dir_to_zip(util::ZipFileWriter& zip, const fs::path& instance,
                              const std::set<std::string>& left_out, const fs::path& skip_file) {
   const bool top_level = dir == instance;
   std::error_code ec;
-  fs::directory_iterator it(dir, ec), end;
+  // The platform's listing: it reads folders at any depth, past Windows' 260 characters too.
+  const std::vector<platform::FolderEntry> entries = platform::list_folder(dir, ec);
   if (ec) throw AppError::io(ec);
-  for (; it != end; it.increment(ec)) {
-    if (ec) throw AppError::io(ec);
-    const fs::path& p = it->path();
-    std::string name = base::path_utf8(p.filename());
+  for (const auto& entry : entries) {
+    const fs::path p = dir / entry.name;
+    std::string name = base::path_utf8(entry.name);
     if (top_level && (name == kSyncRecordName || std::ranges::count(kInstanceLockFiles, name) > 0)) continue;
-    if (p == skip_file) continue;
+    if (!skip_file.empty() && util::path_inside(p, skip_file) && util::path_inside(skip_file, p)) continue;
     const fs::path rel_path = p.lexically_relative(instance);
     if (!inside(rel_path)) continue;
     const auto generic = rel_path.generic_u8string();  // "/" between the parts on every system
     const std::string rel(generic.begin(), generic.end());
-    auto st = it->symlink_status(ec);
-    if (ec) throw AppError::io(ec);
-    if (fs::is_directory(st)) {
+    if (entry.kind == platform::EntryKind::Folder) {
       zip.add_dir(kInstancePrefix + rel + "/");
       add_instance_dir_to_zip(zip, instance, p, left_out, skip_file);
-    } else if (fs::is_regular_file(st)) {
+    } else if (entry.kind == platform::EntryKind::File) {
       if (rel == "mods/" + name && left_out.count(name)) continue;
       zip.add_file(kInstancePrefix + rel, p);
     }
@@ -116,7 +158,7 @@ std::string export_profile(const std::string& profile_id, const std::string& des
 
   // Written under a temporary name beside `dest` and renamed onto it only when complete:
   // an unfinished pack is never taken for one, and any failure removes it.
-  const fs::path dest_path = base::utf8_path(dest);
+  const fs::path dest_path = checked_dest(dest);
   std::error_code ec;
   platform::TempFile temp = platform::TempFile::create(dest_path, ".part", ec);
   if (ec) throw AppError::io(ec);

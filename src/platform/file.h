@@ -39,9 +39,10 @@ class File {
 
   // Opens an existing file for reading.
   static File open_read(const std::filesystem::path& p, bool no_follow, std::error_code& ec);
-  // Opens an existing regular file (a link to one included) for reading. Anything else
-  // gives FileError::NotRegular without waiting: opening a FIFO would wait for a writer, a
-  // device would never end. A loop of links gives the system's "too many levels" error.
+  // Opens an existing regular file (a link to one included) for reading and nothing else: a
+  // FIFO, a socket, a device ("/dev/zero", "COM1", "NUL", "\\.\pipe\x") or a folder gives
+  // FileError::NotRegular at once (opening a FIFO would wait for a writer, reading a pipe or a
+  // serial port for data that may never come). A loop of links gives the system's error.
   static File open_regular(const std::filesystem::path& p, std::error_code& ec);
   // Creates a file for writing, or empties an existing one; its mode is set outright (not cut
   // by the umask, and also for a file that was there).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/windows_text.h"
 
 namespace quor::platform {
 
@@ -43,16 +44,17 @@ HANDLE checked(HANDLE h, bool no_follow, std::error_code& ec) {
 
 intptr_t File::os_open_read(const std::filesystem::path& p, bool no_follow, std::error_code& ec) {
   DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | (no_follow ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
-  HANDLE h = ::CreateFileW(p.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING, flags, nullptr);
+  HANDLE h = ::CreateFileW(long_path(p).c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING, flags, nullptr);
   return reinterpret_cast<intptr_t>(checked(h, no_follow, ec));
 }
 
 intptr_t File::os_open_regular(const std::filesystem::path& p, std::error_code& ec) {
-  HANDLE h = ::CreateFileW(p.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING,
+  HANDLE h = ::CreateFileW(long_path(p).c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   h = checked(h, false, ec);
   if (h == INVALID_HANDLE_VALUE) return kNone;
-  // A pipe, a console or another device opened by its name is no file on a disk.
+  // A device name ("COM1", "NUL", "CON") opens its device in any folder, and "\\.\pipe\x" a
+  // pipe: only a file on a disk is read.
   BY_HANDLE_FILE_INFORMATION info{};
   if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileInformationByHandle(h, &info) ||
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -66,8 +68,8 @@ intptr_t File::os_open_regular(const std::filesystem::path& p, std::error_code& 
 intptr_t File::os_create(const std::filesystem::path& p, const CreateOptions& opts, std::error_code& ec) {
   DWORD flags = FILE_ATTRIBUTE_NORMAL | (opts.no_follow ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
   // The user's own folders are not open to other users; owner_only needs nothing more here.
-  HANDLE h = ::CreateFileW(p.c_str(), GENERIC_WRITE, kShare, nullptr, opts.exclusive ? CREATE_NEW : CREATE_ALWAYS, flags,
-                           nullptr);
+  HANDLE h = ::CreateFileW(long_path(p).c_str(), GENERIC_WRITE, kShare, nullptr, opts.exclusive ? CREATE_NEW : CREATE_ALWAYS,
+                           flags, nullptr);
   if (h == INVALID_HANDLE_VALUE && opts.exclusive &&
       (::GetLastError() == ERROR_FILE_EXISTS || ::GetLastError() == ERROR_ALREADY_EXISTS)) {
     ec = std::make_error_code(std::errc::file_exists);
@@ -182,19 +184,19 @@ PosixRename posix_rename(const std::wstring& from, const std::wstring& to, DWORD
 
 std::error_code os_replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
   constexpr DWORD kMaxWaitMs = 2000;
-  const std::wstring target = std::filesystem::absolute(to).wstring();
+  const std::wstring source = long_path(from), target = long_path(std::filesystem::absolute(to));
   bool posix = true;
   DWORD waited = 0;
   for (DWORD pause = 5;; pause = std::min<DWORD>(pause * 2, 250)) {
     DWORD err = 0;
     if (posix) {
-      PosixRename r = posix_rename(from.wstring(), target, err);
+      PosixRename r = posix_rename(source, target, err);
       if (r == PosixRename::Done) return {};
       posix = r != PosixRename::Unsupported;
     }
     if (!posix) {
       // Write-through: the rename is on disk when the call returns, as the content before it.
-      if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return {};
+      if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return {};
       err = ::GetLastError();
     }
     if (!held_by_another(err) || waited >= kMaxWaitMs) return {static_cast<int>(err), std::system_category()};

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace quor::platform {
 
@@ -15,9 +16,47 @@ std::optional<std::filesystem::path> standard_game_dir();
 // not wait for the program; a failure to start it is ignored.
 void open_in_file_manager(const std::filesystem::path& dir);
 
+// Whether two names that differ only in letter case name the same entry of a folder: on
+// Windows they do (its file systems keep the case but ignore it when looking a name up), on
+// Linux they do not.
+bool file_names_ignore_case();
+// Tests set the answer (true: compare names as Windows does) so the logic that depends on it
+// runs on either system; none gives the system's own answer back.
+void set_file_names_ignore_case(std::optional<bool> value);
+
+// `p` without the prefix Windows takes before a full path to skip its own reading of it
+// ("\\?\C:\x" and "\\.\C:\x" are "C:\x", "\\?\UNC\server\share" is "\\server\share"), so rules that look at a path's
+// parts see the same parts either way. Every other path (all of them on Linux) unchanged.
+std::filesystem::path plain_path(const std::filesystem::path& p);
+
 // Renames `from` to `to` in one step only when nothing exists at `to`; an existing target
 // gives the "file exists" error and both stay as they were. Other failures give the
 // system's error.
 std::error_code rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// What a folder entry is, as the entry itself says (a link is not followed).
+enum class EntryKind { File, Folder, Link, Other };
+
+struct FolderEntry {
+  std::filesystem::path name;
+  EntryKind kind;
+};
+
+// The kind of the entry at `p` (a link is reported as a link); none, with `ec` clear, when
+// nothing is there; none with the system's error when it cannot be looked at. Paths of any
+// length, also on Windows.
+std::optional<EntryKind> entry_kind(const std::filesystem::path& p, std::error_code& ec);
+
+// The entries of a folder, without "." and "..", in the system's order; the system's error
+// when it cannot be read. Paths of any length.
+std::vector<FolderEntry> list_folder(const std::filesystem::path& dir, std::error_code& ec);
+
+// Removes one file, link or empty folder (a read-only file too). Paths of any length.
+std::error_code remove_entry(const std::filesystem::path& p);
+
+// Removes `path` with everything below it; links are removed, never followed. Nothing there
+// is no error. Stops at the first entry that cannot be removed (a file another program holds
+// open on Windows) and answers the system's error, with that entry's path in `failed`.
+std::error_code remove_tree(const std::filesystem::path& path, std::filesystem::path* failed = nullptr);
 
 }  // namespace quor::platform

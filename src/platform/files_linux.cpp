@@ -1,6 +1,8 @@
+#include <dirent.h>
 #include <fcntl.h>
-#include <unistd.h>
 #include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -22,6 +24,12 @@ void open_in_file_manager(const std::filesystem::path& dir) {
   open_path(dir);
 }
 
+// A folder can be made case-insensitive (ext4's casefold, a FAT stick), but names are
+// compared the way the system's usual file systems do.
+bool system_file_names_ignore_case() { return false; }
+
+std::filesystem::path plain_path(const std::filesystem::path& p) { return p; }
+
 std::error_code rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (auto ec = injected_fault(FileOp::Rename, to)) return ec;
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
@@ -32,6 +40,43 @@ std::error_code rename_no_replace(const std::filesystem::path& from, const std::
   if (::link(from.c_str(), to.c_str()) != 0) return {errno, std::generic_category()};
   if (::unlink(from.c_str()) != 0) return {errno, std::generic_category()};
   return {};
+}
+
+std::optional<EntryKind> entry_kind(const std::filesystem::path& p, std::error_code& ec) {
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0) {
+    ec = errno == ENOENT ? std::error_code() : std::error_code(errno, std::generic_category());
+    return std::nullopt;
+  }
+  ec.clear();
+  if (S_ISREG(st.st_mode)) return EntryKind::File;
+  if (S_ISDIR(st.st_mode)) return EntryKind::Folder;
+  if (S_ISLNK(st.st_mode)) return EntryKind::Link;
+  return EntryKind::Other;
+}
+
+std::vector<FolderEntry> list_folder(const std::filesystem::path& dir, std::error_code& ec) {
+  std::vector<FolderEntry> out;
+  ec.clear();
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kind_ec;
+    const auto st = it->symlink_status(kind_ec);
+    EntryKind kind = EntryKind::Other;
+    if (std::filesystem::is_symlink(st))
+      kind = EntryKind::Link;
+    else if (std::filesystem::is_directory(st))
+      kind = EntryKind::Folder;
+    else if (std::filesystem::is_regular_file(st))
+      kind = EntryKind::File;
+    out.push_back({it->path().filename(), kind});
+  }
+  return out;
+}
+
+std::error_code remove_entry(const std::filesystem::path& p) {
+  if (::unlink(p.c_str()) == 0) return {};
+  if (errno != EISDIR) return {errno, std::generic_category()};
+  return ::rmdir(p.c_str()) == 0 ? std::error_code() : std::error_code(errno, std::generic_category());
 }
 
 }  // namespace quor::platform

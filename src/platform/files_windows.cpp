@@ -15,10 +15,26 @@ std::optional<std::filesystem::path> standard_game_dir() {
   return std::filesystem::path(appdata) / L".minecraft";
 }
 
+bool system_file_names_ignore_case() { return true; }
+
+std::filesystem::path plain_path(const std::filesystem::path& p) {
+  const std::wstring w = p.wstring();
+  const std::wstring_view v = w;
+  if (!v.starts_with(L"\\\\?\\") && !v.starts_with(L"\\??\\") && !v.starts_with(L"\\\\.\\")) return p;
+  std::wstring_view rest = v.substr(4);
+  if (rest.size() >= 4 && (rest.substr(0, 4) == L"UNC\\" || rest.substr(0, 4) == L"unc\\"))
+    return std::filesystem::path(L"\\\\" + std::wstring(rest.substr(4)));
+  // Only a drive path has a plain form; a volume or a device ("\\?\Volume{...}",
+  // "\\.\pipe\x") stays as it is.
+  if (rest.size() >= 3 && rest[1] == L':' && (rest[2] == L'\\' || rest[2] == L'/'))
+    return std::filesystem::path(std::wstring(rest));
+  return p;
+}
+
 std::error_code rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (auto ec = injected_fault(FileOp::Rename, to)) return ec;
   // Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists.
-  if (::MoveFileExW(from.c_str(), to.c_str(), 0)) return {};
+  if (::MoveFileExW(long_path(from).c_str(), long_path(to).c_str(), 0)) return {};
   DWORD err = ::GetLastError();
   if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS) return std::make_error_code(std::errc::file_exists);
   return {static_cast<int>(err), std::system_category()};
@@ -33,6 +49,71 @@ void open_in_file_manager(const std::filesystem::path& dir) {
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
   }
+}
+
+namespace {
+
+std::error_code last_error() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
+
+bool absent(DWORD err) { return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND; }
+
+// Symbolic links and junctions are links; other reparse points (cloud files, deduplicated
+// files) are the files and folders they stand for.
+EntryKind kind_of(DWORD attrs, DWORD reparse_tag) {
+  if ((attrs & FILE_ATTRIBUTE_REPARSE_POINT) &&
+      (reparse_tag == IO_REPARSE_TAG_SYMLINK || reparse_tag == IO_REPARSE_TAG_MOUNT_POINT))
+    return EntryKind::Link;
+  if (attrs & FILE_ATTRIBUTE_DIRECTORY) return EntryKind::Folder;
+  if (attrs & FILE_ATTRIBUTE_DEVICE) return EntryKind::Other;
+  return EntryKind::File;
+}
+
+}  // namespace
+
+std::optional<EntryKind> entry_kind(const std::filesystem::path& p, std::error_code& ec) {
+  WIN32_FIND_DATAW data{};
+  // The search reports the entry itself (a link as a link) along with its reparse tag.
+  HANDLE h = ::FindFirstFileExW(long_path(p).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD err = ::GetLastError();
+    ec = absent(err) ? std::error_code() : std::error_code(static_cast<int>(err), std::system_category());
+    return std::nullopt;
+  }
+  ::FindClose(h);
+  ec.clear();
+  return kind_of(data.dwFileAttributes, data.dwReserved0);
+}
+
+std::vector<FolderEntry> list_folder(const std::filesystem::path& dir, std::error_code& ec) {
+  std::vector<FolderEntry> out;
+  WIN32_FIND_DATAW data{};
+  HANDLE h = ::FindFirstFileExW(long_path(dir / L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                FIND_FIRST_EX_LARGE_FETCH);
+  if (h == INVALID_HANDLE_VALUE) {
+    ec = last_error();
+    return out;
+  }
+  ec.clear();
+  do {
+    const std::wstring_view name = data.cFileName;
+    if (name == L"." || name == L"..") continue;
+    out.push_back({std::filesystem::path(std::wstring(name)), kind_of(data.dwFileAttributes, data.dwReserved0)});
+  } while (::FindNextFileW(h, &data));
+  const DWORD err = ::GetLastError();
+  ::FindClose(h);
+  if (err != ERROR_NO_MORE_FILES) ec = {static_cast<int>(err), std::system_category()};
+  return out;
+}
+
+std::error_code remove_entry(const std::filesystem::path& p) {
+  const std::wstring w = long_path(p);
+  const DWORD attrs = ::GetFileAttributesW(w.c_str());
+  if (attrs == INVALID_FILE_ATTRIBUTES) return last_error();
+  // A folder link goes as a folder does; the folder it points to stays.
+  if (attrs & FILE_ATTRIBUTE_DIRECTORY) return ::RemoveDirectoryW(w.c_str()) ? std::error_code() : last_error();
+  // A read-only file cannot be deleted as it is; removing it is what the caller asked for.
+  if (attrs & FILE_ATTRIBUTE_READONLY) ::SetFileAttributesW(w.c_str(), attrs & ~FILE_ATTRIBUTE_READONLY);
+  return ::DeleteFileW(w.c_str()) ? std::error_code() : last_error();
 }
 
 }  // namespace quor::platform

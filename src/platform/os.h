@@ -3,11 +3,17 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quor::platform {
 
 // The user's home folder ($HOME on Linux, the profile folder on Windows); empty when unknown.
 std::filesystem::path home_dir();
+
+// This program's arguments as UTF-8, the program's own name first. On Windows they are read
+// from the UTF-16 command line: the C runtime's `argv` holds them in the ANSI code page,
+// where "Jörg" may still fit but "山田" does not. Elsewhere `argv` as it is.
+std::vector<std::string> program_arguments(int argc, char** argv);
 
 // The OS name as version rules and natives classifiers spell it: "windows", "linux", "osx".
 const char* os_name();

@@ -1,8 +1,10 @@
 #include <windows.h>
 #include <knownfolders.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include "platform/os.h"
+#include "platform/windows_text.h"
 
 namespace quor::platform {
 
@@ -21,6 +23,16 @@ bool valid_utf16(const wchar_t* s) {
   return true;
 }
 }  // namespace
+
+std::vector<std::string> program_arguments(int argc, char** argv) {
+  int n = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &n);
+  if (!wide) return {argv, argv + argc};
+  std::vector<std::string> out;
+  for (int i = 0; i < n; ++i) out.push_back(narrow(wide[i]));
+  LocalFree(wide);
+  return out;
+}
 
 std::filesystem::path home_dir() {
   PWSTR folder = nullptr;

@@ -54,8 +54,8 @@ struct SpawnOptions {
 // the POSIX "gradlew" beside it elsewhere.
 const char* gradle_wrapper_script();
 
-// Options that run the script `script` with `args`: through cmd's own handling of a batch
-// file on Windows, through /bin/sh here (so the script needs no execute bit).
+// Options that run the script `script` with `args`: through cmd on Windows (see
+// spawn_process), through /bin/sh here (so the script needs no execute bit).
 SpawnOptions script_run(const std::filesystem::path& script, std::vector<std::string> args);
 
 // A process could not be created. `not_found` when the program or the working folder does
@@ -92,7 +92,10 @@ class ChildProcess {
   virtual std::optional<int> end_signal() const { return std::nullopt; }
 };
 
-// Throws SpawnError.
+// Throws SpawnError. On Windows a batch file (".bat", ".cmd") runs in cmd with its path and
+// every argument in double quotes, so "&", "|", "<" and ">" in them stay plain text; an
+// argument that quotes cannot keep plain there (one holding '"', "%" or a line break) is
+// refused with a SpawnError that names it, before anything starts.
 std::unique_ptr<ChildProcess> spawn_process(const SpawnOptions& opts);
 
 // Ends the process with this id together with every process it started (its group and its

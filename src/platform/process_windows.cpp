@@ -1,6 +1,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwctype>
+#include <optional>
+#include <utility>
 #include <atomic>
 #include <string>
 #include <system_error>
@@ -17,16 +20,7 @@ char classpath_separator() { return ';'; }
 
 namespace {
 
-std::string error_text(DWORD err) {
-  wchar_t* buf = nullptr;
-  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                           nullptr, err, 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
-  std::wstring msg = n ? std::wstring(buf, n) : L"";
-  if (buf) LocalFree(buf);
-  while (!msg.empty() && (msg.back() == L'\r' || msg.back() == L'\n' || msg.back() == L' ' || msg.back() == L'.'))
-    msg.pop_back();
-  return os_error_text(narrow(msg), static_cast<int>(err));
-}
+std::string error_text(DWORD err) { return os_error_text(system_message(static_cast<int>(err)), static_cast<int>(err)); }
 
 }  // namespace
 
@@ -128,6 +122,60 @@ Handle inheritable_null_input() {
   return Handle(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0, nullptr));
 }
 
+bool is_batch_file(const std::string& program) {
+  std::wstring ext = std::filesystem::path(widen(program)).extension().wstring();
+  for (auto& c : ext) c = static_cast<wchar_t>(towlower(c));
+  return ext == L".bat" || ext == L".cmd";
+}
+
+// Why cmd could read `text` (a batch file's path or one of its arguments) as part of a
+// command even inside double quotes: a quote ends the quoting, "%" expands variables, a line
+// break ends the command. None when it is safe there.
+std::optional<std::string> cmd_hazard(const std::string& text) {
+  for (char c : text) {
+    if (c == '"' || c == '%') return std::string("the character ") + c;
+    if (c == '\r' || c == '\n' || c == '\0') return std::string("a line break");
+  }
+  return std::nullopt;
+}
+
+// A batch file runs in cmd, which reads its command line by rules of its own: "&", "|", "<"
+// and ">" outside double quotes start other commands, whatever the C runtime's quoting says.
+// So cmd is started from the system folder by its full path (no cmd.exe in the working
+// folder stands in), without AutoRun commands (/d) and delayed expansion (/v:off), and the
+// script and every argument go in double quotes, which keep those characters plain; what
+// quotes cannot make plain is refused.
+std::pair<std::wstring, std::wstring> batch_command_line(const SpawnOptions& opts) {
+  auto refuse = [](const std::string& what, const std::string& text, const std::string& why) {
+    throw SpawnError(false, ERROR_INVALID_PARAMETER,
+                     "refused " + what + " \"" + text + "\": a batch file runs in cmd, which would read " + why +
+                         " in it as part of a command");
+  };
+  if (auto why = cmd_hazard(opts.program)) refuse("script path", opts.program, *why);
+  std::wstring line = L"cmd.exe /d /v:off /s /c \"" + quote_arg(widen(opts.program));
+  for (const auto& a : opts.args) {
+    if (auto why = cmd_hazard(a)) refuse("argument", a, *why);
+    line += L" " + quote_arg(widen(a));
+  }
+  line += L"\"";
+  wchar_t sys[MAX_PATH];
+  const UINT n = GetSystemDirectoryW(sys, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) {
+    DWORD err = GetLastError();
+    throw SpawnError(false, static_cast<int>(err), error_text(err));
+  }
+  return {std::wstring(sys, n) + L"\\cmd.exe", line};
+}
+
+// The program to start (empty: the first word of the line, found by the system's search)
+// and the command line.
+std::pair<std::wstring, std::wstring> command_line(const SpawnOptions& opts) {
+  if (is_batch_file(opts.program)) return batch_command_line(opts);
+  std::wstring cmd = quote_arg(widen(opts.program));
+  for (const auto& a : opts.args) cmd += L" " + quote_arg(widen(a));
+  return {std::wstring(), cmd};
+}
+
 std::unique_ptr<WinChild> spawn(const SpawnOptions& opts) {
   if (opts.program.empty()) throw SpawnError(true, ERROR_FILE_NOT_FOUND, error_text(ERROR_FILE_NOT_FOUND));
   Handle out_r, out_w, err_r, err_w, in;
@@ -168,8 +216,7 @@ std::unique_ptr<WinChild> spawn(const SpawnOptions& opts) {
   si.StartupInfo.hStdError = err_w.valid() ? err_w.get() : GetStdHandle(STD_ERROR_HANDLE);
   si.lpAttributeList = attrs;
 
-  std::wstring cmd = quote_arg(widen(opts.program));
-  for (const auto& a : opts.args) cmd += L" " + quote_arg(widen(a));
+  auto [app, cmd] = command_line(opts);
   std::wstring cwd = opts.cwd ? opts.cwd->wstring() : std::wstring();
 
   // The launcher's environment with the additions on top, as the NUL-separated block
@@ -195,7 +242,7 @@ std::unique_ptr<WinChild> spawn(const SpawnOptions& opts) {
   }
 
   PROCESS_INFORMATION pi{};
-  BOOL ok = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE,
+  BOOL ok = CreateProcessW(app.empty() ? nullptr : app.c_str(), cmd.data(), nullptr, nullptr, TRUE,
                            CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
                            env_block.empty() ? nullptr : env_block.data(), opts.cwd ? cwd.c_str() : nullptr, &si.StartupInfo,
                            &pi);
@@ -226,7 +273,7 @@ std::unique_ptr<ChildProcess> spawn_process(const SpawnOptions& opts) { return s
 
 const char* gradle_wrapper_script() { return "gradlew.bat"; }
 
-// CreateProcessW starts a batch file named as the program through cmd itself.
+// spawn() runs a batch file through cmd with its arguments kept plain.
 SpawnOptions script_run(const std::filesystem::path& script, std::vector<std::string> args) {
   SpawnOptions o;
   o.program = script.string();

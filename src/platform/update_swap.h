@@ -19,10 +19,16 @@ struct UpdateSwap {
 // (Windows cannot replace a running executable); the caller writes the script first.
 bool update_swap_uses_script();
 
-// The script text in the encoding the system's command interpreter reads.
-std::string encode_update_script(const std::string& utf8_text);
+// Where the script finds the two paths: environment variables that start_update_swap sets
+// for it ("%QUOR_UPDATE_EXE%"). A script read by cmd takes its text in the console's code
+// page, which cannot write every user's folder name ("山田 太郎", "Zoë 😀 x"); the
+// variables reach cmd as UTF-16 and are never read as text of the script, so the script
+// itself stays plain ASCII.
+inline constexpr const char* kUpdateExeVariable = "QUOR_UPDATE_EXE";
+inline constexpr const char* kUpdateNewVariable = "QUOR_UPDATE_NEW";
 
-// Puts the new executable in place and starts it, or starts the script that will. Never
+// Puts the new executable in place and starts it, or starts the script that will (in the
+// script's folder, by its bare name, with the paths in the variables above). Never
 // leaves the user without a launcher: where the swap happens here (rename), the old file is
 // kept as `old_exe` and put back when the new one cannot be started. Throws
 // std::system_error with the system's description on failure.

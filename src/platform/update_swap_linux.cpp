@@ -20,8 +20,6 @@ fs::path current_executable() {
 
 bool update_swap_uses_script() { return false; }
 
-std::string encode_update_script(const std::string& utf8_text) { return utf8_text; }
-
 namespace {
 [[noreturn]] void fail(int err, const char* what) { throw std::system_error(err, std::generic_category(), what); }
 }  // namespace

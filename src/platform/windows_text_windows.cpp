@@ -32,6 +32,22 @@ std::optional<std::wstring> widen_exact(std::string_view s) { return to_utf16(s,
 std::string narrow(std::wstring_view s) { return to_utf8(s, 0).value_or(std::string()); }
 std::optional<std::string> narrow_exact(std::wstring_view s) { return to_utf8(s, WC_ERR_INVALID_CHARS); }
 
+std::wstring long_path(const std::filesystem::path& p) {
+  // A folder's own name must leave room for the 8.3 name of a file in it, hence 12 less.
+  constexpr size_t kShortEnough = MAX_PATH - 12;
+  std::wstring w = p.wstring();
+  if (w.size() < kShortEnough || w.starts_with(L"\\\\?\\") || w.starts_with(L"\\\\.\\")) return w;
+  for (auto& c : w)
+    if (c == L'/') c = L'\\';
+  const bool drive = w.size() >= 3 && w[1] == L':' && w[2] == L'\\';
+  const bool unc = w.starts_with(L"\\\\");
+  if (!drive && !unc) return p.wstring();
+  std::wstring normal = std::filesystem::path(w).lexically_normal().wstring();
+  for (auto& c : normal)
+    if (c == L'/') c = L'\\';
+  return drive ? L"\\\\?\\" + normal : L"\\\\?\\UNC\\" + normal.substr(2);
+}
+
 std::wstring quote_arg(const std::wstring& s) {
   std::wstring out = L"\"";
   size_t backslashes = 0;

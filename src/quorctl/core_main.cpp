@@ -6,6 +6,7 @@
 #include <iostream>
 #include <mutex>
 #include <string>
+#include <vector>
 #include <condition_variable>
 
 #include "app/bridge.h"
@@ -139,7 +140,13 @@ int run(int argc, char** argv) {
 // named) ends the run with its text rather than with the runtime's bare abort.
 int main(int argc, char** argv) {
   try {
-    return run(argc, argv);
+    // The arguments as UTF-8 whatever the system's code page (a name like "Raw Jörg" in a
+    // command's JSON would otherwise arrive ill-formed on Windows).
+    const std::vector<std::string> args = platform::program_arguments(argc, argv);
+    std::vector<char*> utf8_argv;
+    for (const auto& a : args) utf8_argv.push_back(const_cast<char*>(a.c_str()));
+    utf8_argv.push_back(nullptr);
+    return run(static_cast<int>(args.size()), utf8_argv.data());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quorctl: %s\n", e.what());
     return 1;

@@ -144,9 +144,9 @@ fs::path new_exe_path(const fs::path& exe) { return sibling(exe, ".new"); }
 fs::path old_exe_path(const fs::path& exe) { return sibling(exe, ".old"); }
 fs::path update_script_path(const fs::path& exe) { return exe.parent_path() / kScriptName; }
 
-std::string update_script_text(std::string_view exe, std::string_view new_exe) {
-  const std::string e = "\"" + std::string(exe) + "\"";
-  const std::string n = "\"" + std::string(new_exe) + "\"";
+std::string update_script_text() {
+  const std::string e = std::string("\"%") + platform::kUpdateExeVariable + "%\"";
+  const std::string n = std::string("\"%") + platform::kUpdateNewVariable + "%\"";
   std::string s;
   for (const std::string& line : {
            std::string("@echo off"),
@@ -201,8 +201,7 @@ void install_update(const InstallHooks& hooks) {
 
   if (platform::update_swap_uses_script()) {
     try {
-      auto text = update_script_text(base::path_utf8(swap.exe), base::path_utf8(swap.new_exe));
-      base::write_file_atomic(swap.script, platform::encode_update_script(text));
+      base::write_file_atomic(swap.script, update_script_text());
     } catch (const AppError& e) {
       throw AppError::other("Update-Helfer nicht schreibbar: " + e.detail());
     }

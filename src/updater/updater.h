@@ -49,8 +49,9 @@ std::filesystem::path update_script_path(const std::filesystem::path& exe);
 
 // The text of the helper script that swaps the executables once the launcher has ended
 // (CR LF line ends). The old executable is replaced only by a move that succeeded, so a
-// failed swap leaves the old launcher in place.
-std::string update_script_text(std::string_view exe, std::string_view new_exe);
+// failed swap leaves the old launcher in place. Plain ASCII: the two paths come from the
+// variables platform::start_update_swap sets (platform::kUpdateExeVariable, ...).
+std::string update_script_text();
 
 // What install_update needs from the process it runs in; tests replace both so that the
 // test binary is never replaced or ended.

@@ -13,6 +13,7 @@
 #include "base/failure.h"
 #include "base/fileio.h"
 #include "base/safe_name.h"
+#include "util/file_names.h"
 #include "platform/file.h"
 #include "util/zip_encoder.h"
 #include "util/text.h"
@@ -480,9 +481,11 @@ void check_limits(const ZipIndex& index, const std::vector<std::string>& names, 
                   const ExtractOptions& opts, uint64_t most_by_ratio) {
   if (index.entry_count() > opts.max_entries) throw too_many_entries(opts.max_entries);
   uint64_t total = 0;
+  std::vector<std::string> files;
   for (size_t i = 0; i < index.entry_count(); ++i) {
     const std::string& name = names[i];
     if (!name.starts_with(prefix) || index.kind_at(i) == ZipIndex::Kind::Folder) continue;
+    if (auto rel = folder_relative(std::string_view(name).substr(prefix.size()))) files.push_back(std::move(*rel));
     const uint64_t size = index.entry_at(i).size;
     if (size > opts.max_entry_size)
       throw AppError::zip("entry " + name + " announces " + std::to_string(size) + " bytes, more than the allowed " +
@@ -493,6 +496,12 @@ void check_limits(const ZipIndex& index, const std::vector<std::string>& names, 
                           " bytes");
     if (total > most_by_ratio) throw ratio_error(opts, "would be");
   }
+  // Two entries that differ only in letter case are one file on Windows: the second would
+  // land on the first, under the first's name. Refused on every system, before anything is
+  // written, so a pack unpacks the same everywhere.
+  if (auto dup = case_duplicate(files))
+    throw AppError::zip("entries " + std::string(prefix) + dup->first + " and " + std::string(prefix) + dup->second +
+                        " name the same file (letter case does not count on Windows)");
 }
 
 // One entry's content into a fresh file at `target`; the announced sizes were held to the

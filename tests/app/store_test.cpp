@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "base/fileio.h"
 #include "base/paths.h"
+#include "kit/scoped.h"
 #include "kit/temp_home.h"
 
 using namespace quor;
@@ -240,6 +241,10 @@ TEST(Profiles, SaveAssignsIdsFoldersAndNumbersTakenNames) {
   // A folder that is not a plain name counts as not sent.
   again.folder = "..\\evil";
   EXPECT_EQ(save_profile(again).folder, "My World");
+  for (const std::string& refused : std::vector<std::string>{"a|b?c", "<x>", "CON.txt", "dots...", std::string(256, 'x')}) {
+    again.folder = refused;
+    EXPECT_EQ(save_profile(again).folder, "My World") << refused;
+  }
   // Two profiles never share a folder.
   auto other = named("Other");
   other.folder = "my world";
@@ -281,6 +286,7 @@ TEST(Profiles, InstanceDirAndDelete) {
   delete_profile("abc");
   EXPECT_TRUE(load_profiles().empty());
   EXPECT_FALSE(fs::exists(home.data() / "instances" / "Survival"));
+  EXPECT_TRUE(fs::is_empty(home.data() / "instances")) << "nothing of the folder is left aside";
   delete_profile("nobody");  // still answers and rewrites the file
   EXPECT_EQ(slurp(profiles_path()), "[]");
   try {
@@ -289,6 +295,30 @@ TEST(Profiles, InstanceDirAndDelete) {
   } catch (const AppError& e) {
     EXPECT_EQ(e.display(), "Nicht gefunden: Profil nobody");
   }
+}
+
+// The folder an unknown id names may be a listed profile's folder under a second name: on
+// Windows "survival" is "Survival" (compared here as Windows compares), elsewhere a link can
+// be one. It stays, with the worlds in it.
+TEST(Profiles, DeletingAnUnknownIdLeavesAListedProfilesFolder) {
+  TempHome home;
+  Profile p;
+  p.id = "abc";
+  p.folder = "Survival";
+  save_profiles({p});
+  const fs::path instances = home.data() / "instances";
+  spit(instances / "Survival" / "saves" / "level.dat", "world");
+  fs::create_directory_symlink(instances / "Survival", instances / "link");
+  delete_profile("link");
+  EXPECT_TRUE(fs::is_symlink(instances / "link"));
+  {
+    testkit::NamesAsOnWindows windows;
+    fs::create_directories(instances / "SURVIVAL");  // the same folder on Windows
+    delete_profile("SURVIVAL");
+    EXPECT_TRUE(fs::is_directory(instances / "SURVIVAL"));
+  }
+  EXPECT_EQ(slurp(instances / "Survival" / "saves" / "level.dat"), "world");
+  EXPECT_EQ(load_profiles().size(), 1u);
 }
 
 TEST(Profiles, ConcurrentWritersLoseNothing) {
@@ -334,6 +364,8 @@ TEST(Profiles, FieldUpdatesKeepWhatOthersStoredMeanwhile) {
       {"loader and memory", {{"loader", "fabric"}, {"ram_mb", 4096}}, "Alpha Prime", "Alpha", Loader::Fabric, 4096},
       {"nothing", Json::object(), "Alpha Prime", "Alpha", Loader::Fabric, 4096},
       {"a folder that is no plain name keeps the stored one", {{"folder", "../x"}}, "Alpha Prime", "Alpha", Loader::Fabric, 4096},
+      {"so does one Windows cannot hold", {{"folder", "a|b?c"}}, "Alpha Prime", "Alpha", Loader::Fabric, 4096},
+      {"or one too long for a name", {{"folder", std::string(300, 'x')}}, "Alpha Prime", "Alpha", Loader::Fabric, 4096},
       {"another profile's folder is numbered", {{"folder", "beta"}}, "Alpha Prime", "beta (1)", Loader::Fabric, 4096},
       {"the id is not a field to change", {{"id", "other"}, {"name", "A"}}, "A", "beta (1)", Loader::Fabric, 4096},
   };

@@ -8,7 +8,7 @@ namespace quor::base {
 namespace {
 
 struct NameCase {
-  const char* name;
+  std::string name;
   bool file_ok;  // is_safe_file_name
   bool mod_ok;   // check_mod_file_name (adds: no ".." anywhere)
 };
@@ -42,6 +42,24 @@ TEST(SafeName, FileAndModNames) {
       {"console.jar", true, true},
       {"COM10.jar", true, true},
       {"auxiliary.jar", true, true},
+      // The characters Windows refuses in any name.
+      {"a|b?c", false, false},
+      {"a<b.jar", false, false},
+      {"a>b.jar", false, false},
+      {"say \"hi\".jar", false, false},
+      {"wild*.jar", false, false},
+      {"what?.jar", false, false},
+      // Names as long as every file system holds, in bytes of UTF-8.
+      {std::string(255, 'a'), true, true},
+      {std::string(256, 'a'), false, false},
+      {std::string(250, 'a') + "\xC3\xA4\xC3\xA4\xC3\xA4", false, false},  // 253 characters, 256 bytes
+      {"\xE5\xB1\xB1\xE7\x94\xB0 \xE5\xA4\xAA\xE9\x83\x8E", true, true},
+      {"Zo\xC3\xAB \xF0\x9F\x98\x80 x", true, true},
+      // Bytes that are not UTF-8 would reach Windows as other characters.
+      {"caf\xE9.jar", false, false},
+      {"\xC0\xAF.jar", false, false},      // an overlong "/"
+      {"\xED\xA0\x80.jar", false, false},  // a surrogate
+      {"cut\xE2\x82", false, false},       // a character cut off
   };
   for (const auto& c : cases) {
     EXPECT_EQ(is_safe_file_name(c.name), c.file_ok) << '"' << c.name << '"';
@@ -78,6 +96,8 @@ TEST(SafeName, RelativeArchivePaths) {
       {"a/b /c", nullptr},
       {"a/file.txt:ads", nullptr},
       {"a/\x01/b", nullptr},
+      {"mods/a|b.jar", nullptr},
+      {"config/what?/x.toml", nullptr},
   };
   for (const auto& c : cases) {
     auto got = safe_relative_path(c.path);

@@ -81,5 +81,39 @@ TEST(StudioPathRule, EveryCommandRefusesPathsOutsideTheStudioFolders) {
   EXPECT_EQ(tree(v), before);
 }
 
+// Below a studio folder every name the command may create is one every system can hold
+// (Windows' rules), and where names are compared as Windows does the studio folder is found
+// in any letter case.
+TEST(StudioPathRule, NamesBelowTheFolderAndLetterCase) {
+  testkit::TempHome home;
+  const std::string root = studio_data_dir().string();
+  struct Case {
+    std::string path;
+    std::string refused;  // "" when allowed
+  } cases[] = {
+      {root + "/proj/a.json", ""},
+      {root + "/proj/sub/CON/x.json", "file name \"CON\" not allowed in a path: " + root + "/proj/sub/CON/x.json"},
+      {root + "/proj/nul.txt", "file name \"nul.txt\" not allowed in a path: " + root + "/proj/nul.txt"},
+      {root + "/proj/a:b.jar", "file name \"a:b.jar\" not allowed in a path: " + root + "/proj/a:b.jar"},
+      {root + "/proj/what?.json", "file name \"what?.json\" not allowed in a path: " + root + "/proj/what?.json"},
+      {root + "/trail./x.json", "file name \"trail.\" not allowed in a path: " + root + "/trail./x.json"},
+      {root + "/" + std::string(256, 'n'),
+       "file name \"" + std::string(256, 'n') + "\" not allowed in a path: " + root + "/" + std::string(256, 'n')},
+  };
+  for (const auto& c : cases) {
+    auto why = path_refusal(c.path, Lang::English);
+    EXPECT_EQ(why.value_or(""), c.refused) << c.path;
+  }
+  EXPECT_EQ(path_refusal(root + "/CON", Lang::German).value_or(""), "Ungültiger Dateiname \"CON\" im Pfad: " + root + "/CON");
+
+  // The data folder spelt in other letter case: outside here, the studio's folder where
+  // names are compared as on Windows.
+  std::string upper = root;
+  for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_TRUE(path_refusal(upper + "/a.json", Lang::English).has_value());
+  testkit::NamesAsOnWindows windows;
+  EXPECT_EQ(path_refusal(upper + "/a.json", Lang::English), std::nullopt);
+}
+
 }  // namespace
 }  // namespace quor::kilnproject

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/files.h"
+
 namespace quor::testkit {
 
 // The text of what the call throws (an AppError's display text), or `none` when it returns.
@@ -43,6 +45,15 @@ class ScopedEnv {
  private:
   const char* name_;
   std::optional<std::string> old_;
+};
+
+// Names are compared as Windows compares them (case ignored) for one scope, on any system.
+class NamesAsOnWindows {
+ public:
+  NamesAsOnWindows() { platform::set_file_names_ignore_case(true); }
+  ~NamesAsOnWindows() { platform::set_file_names_ignore_case(std::nullopt); }
+  NamesAsOnWindows(const NamesAsOnWindows&) = delete;
+  NamesAsOnWindows& operator=(const NamesAsOnWindows&) = delete;
 };
 
 }  // namespace quor::testkit

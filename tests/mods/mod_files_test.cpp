@@ -139,5 +139,18 @@ TEST_F(ModFiles, RefusedMovesAndDeletionsLeaveTheFolderAsItWas) {
   }
 }
 
+// Windows keeps the letter case of the file a download replaced: installing sodium.jar over
+// Sodium.jar leaves one file listed as Sodium.jar, which is the new jar and no older copy.
+TEST_F(ModFiles, TheNewJarIsNoCopyOfItselfInAnotherLetterCase) {
+  testkit::NamesAsOnWindows windows;
+  const std::string sodium = jar({FixEntry::file("fabric.mod.json", fabric_json("sodium", "S"))});
+  put(dir, "Sodium.jar", sodium);
+  put(dir, "sodium-old.jar", sodium);
+  // Windows opens the file under either spelling; elsewhere a second link to it stands in.
+  if (!fs::exists(dir / "sodium.jar")) fs::create_hard_link(dir / "Sodium.jar", dir / "sodium.jar");
+  EXPECT_EQ(remove_older_mod_copies(id, dir / "sodium.jar"), (std::vector<std::string>{"sodium-old.jar"}));
+  EXPECT_EQ(testkit::slurp(dir / "Sodium.jar"), sodium);
+}
+
 }  // namespace
 }  // namespace quor::mods

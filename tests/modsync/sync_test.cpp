@@ -322,7 +322,8 @@ TEST_F(Sync, AServerCannotWriteTheLaunchersOwnFiles) {
         << round;
     EXPECT_EQ(mod_files(), (std::vector<std::string>{"a.jar", "user-own.jar"})) << round;
     EXPECT_EQ(read_sync_record(instance),
-              (std::vector<std::string>{".quorlauncher-sync.json", ".QUORLAUNCHER-SYNC.JSON", ".quorlauncher-sync.json.lock",
+              // The second spelling of the record is refused as the same name, before it is listed.
+              (std::vector<std::string>{".quorlauncher-sync.json", ".quorlauncher-sync.json.lock",
                                         ".quorlauncher-sync.json.bad", ".quorlauncher-mods.lock",
                                         ".x.jar.tmp-1-0-0000abcd.part", "a.jar"}))
         << round;
@@ -382,4 +383,29 @@ TEST_F(Sync, WritesFailingAtAnyStepLeaveNoHalfFile) {
   EXPECT_EQ(quor::testkit::listing(instance), (std::vector<std::string>{".quorlauncher-mods.lock", ".quorlauncher-sync.json",
                                                                         ".quorlauncher-sync.json.lock", "mods"}));
   EXPECT_EQ(profile().sync_url, url());
+}
+
+// Names that differ only in letter case are one file on Windows. A manifest that lists two of
+// them keeps the first and refuses the second everywhere; a server that renames Alpha.jar to
+// alpha.jar must not have the sync retire, as Alpha.jar, the file it just wrote. (On Linux the
+// seam only makes the comparison Windows': both files stay there, one of them unmanaged.)
+TEST_F(Sync, NamesThatDifferOnlyInCase) {
+  const std::string foo = fabric_jar("foo"), alpha1 = fabric_jar("alpha", "1"), alpha2 = fabric_jar("alpha", "2");
+  publish(Json({{"minecraft", "1.21.1"},
+                {"loader", {{"type", "fabric"}}},
+                {"files", {file("mods/Foo.jar", foo), file("mods/foo.jar", foo), file("mods/Alpha.jar", alpha1)}}})
+              .dump());
+  EXPECT_EQ(quor::testkit::error_of([&] { sync_profile_mods(events, "p1", url()); }),
+            "1 Mod(s) konnten nicht geladen werden: foo.jar");
+  EXPECT_EQ(mod_files(), (std::vector<std::string>{"Alpha.jar", "Foo.jar"}));
+  EXPECT_EQ(slurp(instance / ".quorlauncher-sync.json"), R"({"managed":["Foo.jar","Alpha.jar"]})");
+
+  quor::testkit::NamesAsOnWindows windows;
+  publish(
+      Json({{"minecraft", "1.21.1"}, {"loader", {{"type", "fabric"}}}, {"files", {file("mods/alpha.jar", alpha2)}}}).dump());
+  SyncResult r = sync_profile_mods(events, "p1", url());
+  EXPECT_EQ(r.downloaded, 1u);
+  EXPECT_EQ(r.removed, 1u);  // Foo.jar, no longer listed
+  EXPECT_EQ(mod_files(), (std::vector<std::string>{"Alpha.jar", "alpha.jar"}));
+  EXPECT_EQ(slurp(mods / "alpha.jar"), alpha2);
 }

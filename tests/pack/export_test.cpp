@@ -179,6 +179,30 @@ TEST_F(Export, AFailedExportLeavesNoPackUnderTheNameAndNoTemporaryFile) {
   EXPECT_TRUE(err.starts_with("IO-Fehler: ")) << err;
 }
 
+// A pack goes to a full path, and never over the launcher's own files: profiles.json once
+// became a zip. Inside the profile's instance folder a pack may go (see below).
+TEST_F(Export, DestinationsThatAreNoPlaceForAPack) {
+  const fs::path data = home.data();
+  const std::string list = slurp(app::profiles_path());
+  const std::string relative = "IO-Fehler: Zielpfad ist kein vollständiger Pfad: ";
+  const std::string own = "IO-Fehler: Zielpfad ist eine Datei des Launchers: ";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"pack.quorpack", relative + "pack.quorpack"},
+      {"C:name.quorpack", relative + "C:name.quorpack"},
+      {"", relative},
+      {(data / "profiles.json").string(), own + (data / "profiles.json").string()},
+      {(data / "x" / ".." / "config.json").string(), own + (data / "x" / ".." / "config.json").string()},
+      {(data / "versions" / "p.zip").string(), own + (data / "versions" / "p.zip").string()},
+      {(data / "instances" / "p.zip").string(), own + (data / "instances" / "p.zip").string()},
+      {(instance / ".quorlauncher-sync.json").string(), own + (instance / ".quorlauncher-sync.json").string()},
+      {(instance / ".quorlauncher-mods.lock").string(), own + (instance / ".quorlauncher-mods.lock").string()},
+  };
+  for (const auto& [dest, error] : cases)
+    EXPECT_EQ(testkit::error_of([&] { export_profile(profile.id, dest); }), error) << dest;
+  EXPECT_EQ(slurp(app::profiles_path()), list);
+  EXPECT_FALSE(fs::exists(data / "versions" / "p.zip"));
+}
+
 TEST_F(Export, APackSavedInsideTheInstanceDoesNotPackItself) {
   spit(instance / "a.txt", "a");
   auto dest = export_profile(profile.id, (instance / "self.zip").string());

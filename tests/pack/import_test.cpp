@@ -40,9 +40,11 @@ using testkit::spit;
 // and the few honest ones among them that must arrive (as "path" -> content).
 std::vector<FixEntry> hostile_entries(const std::string& prefix, const fs::path& outside) {
   std::vector<FixEntry> e;
-  for (std::string bad :
-       {"../evil1.txt", "..\\evil2.txt", "/abs.txt", "\\abs2.txt", "C:/x.txt", "C:x.txt", "a/../../evil3.txt",
-        "a\\..\\..\\evil4.txt", "./dot.txt", "nul.txt", "s.txt:stream", "trail.txt.", "..", "."})
+  for (const std::string& bad :
+       std::vector<std::string>{"../evil1.txt", "..\\evil2.txt", "/abs.txt", "\\abs2.txt", "C:/x.txt", "C:x.txt",
+                                "a/../../evil3.txt", "a\\..\\..\\evil4.txt", "./dot.txt", "nul.txt", "s.txt:stream",
+                                "trail.txt.", "..", ".", "a|b?c.txt", "wild*.txt", "q\"uote\".txt", "<lt>.txt",
+                                std::string(256, 'n')})
     e.push_back(FixEntry::file(prefix + bad, "bad"));
   for (std::string bad : {"../evil5.txt", "/etc/evil6.txt", "C:/evil7.txt"}) e.push_back(FixEntry::file(bad, "bad"));
   e.push_back(FixEntry::symlink(prefix + "lnk", outside.string()));
@@ -196,6 +198,40 @@ TEST_F(Import, ZipBombsAreRefusedAndLeaveNothing) {
     fs::remove(pack);
     EXPECT_EQ(home_tree(), before) << c.what;
     EXPECT_EQ(slurp(app::profiles_path()), list_before) << c.what;
+  }
+}
+
+// Two entries that differ only in letter case are one file on Windows, where the second would
+// be unpacked under the first one's name: such a pack is refused on every system, before
+// anything is written.
+TEST_F(Import, EntriesThatDifferOnlyInCaseAreRefused) {
+  set_key("k");
+  const std::string overrides = manifest("[]");
+  struct Case {
+    std::string zip;
+    std::string error;
+  } cases[] = {
+      {own_pack({FixEntry::file("instance/a.txt", "a"), FixEntry::file("instance/mods/Foo.jar", "1"),
+                 FixEntry::file("instance/mods/foo.jar", "2")}),
+       "ZIP-Fehler: entries instance/mods/Foo.jar and instance/mods/foo.jar name the same file (letter case does not "
+       "count on Windows)"},
+      {own_pack(
+           {FixEntry::file("instance/saves/Welt/level.dat", "1"), FixEntry::file("instance/Saves\\welt/LEVEL.DAT", "2")}),
+       "ZIP-Fehler: entries instance/saves/Welt/level.dat and instance/Saves/welt/LEVEL.DAT name the same file (letter "
+       "case does not count on Windows)"},
+      {testkit::make_zip({FixEntry::file("manifest.json", overrides), FixEntry::file("overrides/config/\xC3\x84.toml", "1"),
+                          FixEntry::file("overrides/config/\xC3\xA4.toml", "2")}),
+       "ZIP-Fehler: entries overrides/config/\xC3\x84.toml and overrides/config/\xC3\xA4.toml name the same file (letter "
+       "case does not count on Windows)"},
+  };
+  auto list_before = slurp(app::profiles_path());
+  auto before = home_tree();
+  for (const auto& c : cases) {
+    auto pack = write_pack("twins.zip", c.zip);
+    EXPECT_EQ(testkit::error_of([&] { run(pack); }), c.error);
+    fs::remove(pack);
+    EXPECT_EQ(home_tree(), before);
+    EXPECT_EQ(slurp(app::profiles_path()), list_before);
   }
 }
 

@@ -314,18 +314,18 @@ TEST(InstallUpdate, ANewFileThatCannotStartIsRolledBack) {
   EXPECT_FALSE(fs::exists(updater::old_exe_path(in.exe)));
 }
 
-TEST(UpdateScript, TextForAFolderWithABlank) {
-  const std::string exe = R"(C:\Apps\Quor Launcher\QuorLauncher.exe)";
+// The paths reach the script as variables, never as its text: cmd reads a script in the
+// console's code page, which cannot spell every user's folder.
+TEST(UpdateScript, PlainAsciiTextThatTakesThePathsFromVariables) {
   EXPECT_EQ(updater::new_exe_path("QuorLauncher.exe"), fs::path("QuorLauncher.new.exe"));
   EXPECT_EQ(updater::old_exe_path("QuorLauncher.exe"), fs::path("QuorLauncher.old.exe"));
-  EXPECT_EQ(updater::update_script_text(exe, R"(C:\Apps\Quor Launcher\QuorLauncher.new.exe)"),
+  EXPECT_EQ(updater::update_script_text(),
             "@echo off\r\n"
             ":wait\r\n"
             "ping -n 2 127.0.0.1 >nul\r\n"
-            "move /y \"C:\\Apps\\Quor Launcher\\QuorLauncher.new.exe\" \"C:\\Apps\\Quor Launcher\\QuorLauncher.exe\" "
-            ">nul 2>&1\r\n"
-            "if exist \"C:\\Apps\\Quor Launcher\\QuorLauncher.new.exe\" goto wait\r\n"
-            "start \"\" \"C:\\Apps\\Quor Launcher\\QuorLauncher.exe\"\r\n"
+            "move /y \"%QUOR_UPDATE_NEW%\" \"%QUOR_UPDATE_EXE%\" >nul 2>&1\r\n"
+            "if exist \"%QUOR_UPDATE_NEW%\" goto wait\r\n"
+            "start \"\" \"%QUOR_UPDATE_EXE%\"\r\n"
             "del \"%~f0\" >nul 2>&1\r\n");
 }
 

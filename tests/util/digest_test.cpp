@@ -67,7 +67,8 @@ TEST(Digest, MissingFileIsIoError) {
     FAIL() << "no error";
   } catch (const AppError& e) {
     EXPECT_EQ(e.kind(), AppError::Kind::Io);
-    EXPECT_EQ(std::string(e.what()), "IO-Fehler: No such file or directory (os error 2)");
+    // The system's own text of its code 2 ("No such file or directory", Windows' "File not found").
+    EXPECT_EQ(std::string(e.what()), "IO-Fehler: " + describe_error(std::error_code(2, std::system_category())));
   }
 }
 

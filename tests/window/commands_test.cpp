@@ -254,9 +254,12 @@ TEST(ImageDataUri, SizeLimitIsFourMillionBytes) {
 
 TEST(ImageDataUri, UnreadablePathsAreIoErrors) {
   TempDir tmp;
-  // A pipe would wait for a writer for ever, on the window thread.
+  // A pipe would wait for a writer for ever, on the window thread; a device would never end
+  // or hold nothing of a picture. Only a regular file (or a link to one) is read.
   ASSERT_EQ(::mkfifo((tmp.path() / "pipe.png").c_str(), 0600), 0);
-  for (fs::path p : {tmp.path() / "missing.png", tmp.path(), tmp.path() / "pipe.png"}) {
+  fs::create_symlink(tmp.path() / "pipe.png", tmp.path() / "link-to-pipe.png");
+  for (fs::path p : {tmp.path() / "missing.png", tmp.path(), tmp.path() / "pipe.png", tmp.path() / "link-to-pipe.png",
+                     fs::path("/dev/zero"), fs::path("/dev/null")}) {
     Answer a = call("image_data_uri", Json{{"path", p.string()}}, nullptr);
     EXPECT_FALSE(a.ok) << p;
     EXPECT_EQ(a.value.get<std::string>().rfind("IO-Fehler: ", 0), 0u) << a.value;

@@ -2,8 +2,10 @@
 // java.exe it is the fake game: it answers "-version" like a Java runtime and otherwise
 // prints its arguments and exits with the code after "--exitCode". Its other modes give the
 // tests a second process: one that sleeps, one that starts a grandchild, one that reports
-// whether it has a console window, and two that use the owned-file lock.
+// whether it has a console window, one that prints its arguments, and two that use the
+// owned-file lock.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <chrono>
 #include <cstdio>
@@ -91,6 +93,18 @@ int main(int argc, char** argv) {
     std::fprintf(f, "%lu", static_cast<unsigned long>(child));
     std::fclose(f);
     sleep_ms(300000);
+    return 0;
+  }
+  if (mode == "args") {
+    // Each argument as it arrived, from the UTF-16 command line.
+    int n = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &n);
+    for (int i = 2; i < n; ++i) {
+      char buf[4096];
+      const int len = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, buf, sizeof buf, nullptr, nullptr);
+      std::printf("arg:%s\n", len > 0 ? buf : "?");
+    }
+    LocalFree(wide);
     return 0;
   }
   if (mode == "console") {

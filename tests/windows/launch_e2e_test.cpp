@@ -5,8 +5,6 @@
 #include <httplib.h>
 
 #include <fstream>
-#include <map>
-#include <sstream>
 #include <thread>
 
 #include "base/json.h"
@@ -23,20 +21,6 @@ using quor::util::sha1_hex;
 using quor::wintest::TempDir;
 
 namespace {
-
-struct QuorctlRun {
-  int status = -1;
-  Json answer;
-  std::vector<std::pair<std::string, Json>> events;
-  std::vector<std::string> log(const std::string& stream) const {
-    std::vector<std::string> out;
-    for (auto& [n, p] : events)
-      if (n == "minecraft://log" && p["stream"] == stream) out.push_back(p["line"]);
-    return out;
-  }
-};
-
-fs::path quorctl_exe() { return quor::wintest::program_dir().parent_path().parent_path() / "quorctl.exe"; }
 
 // One loopback server answering like the version service for version "1.20.1".
 class VersionHost {
@@ -98,7 +82,7 @@ struct WindowsLaunch : ::testing::Test {
   fs::path endpoints = dir.path() / "endpoints.json";
 
   void SetUp() override {
-    ASSERT_TRUE(fs::exists(quorctl_exe())) << quorctl_exe();
+    ASSERT_TRUE(fs::exists(quor::wintest::quorctl_exe())) << quor::wintest::quorctl_exe();
     // The data folder is the Wine prefix's own profile folder; each run starts it empty.
     fs::remove_all(quor::base::app_root());
     std::ofstream(endpoints) << Json({{"mojang-meta", host.base}, {"mojang-resources", host.base}}).dump();
@@ -108,31 +92,8 @@ struct WindowsLaunch : ::testing::Test {
     fs::remove_all(quor::base::app_root(), ec);
   }
 
-  QuorctlRun quorctl(const std::string& cmd, const Json& args) {
-    platform::SpawnOptions o;
-    o.program = quorctl_exe().string();
-    o.args = {cmd, args.dump()};
-    o.pipe_stderr = false;
-    o.null_stdin = true;
-    o.env_add = {{"QUOR_ENDPOINTS_FILE", endpoints.string()}};
-    auto child = platform::spawn_process(o);
-    std::string out;
-    auto pipe = child->take_stdout();
-    char buf[65536];
-    while (size_t n = pipe->read(buf, sizeof buf)) out.append(buf, n);
-    QuorctlRun r;
-    r.status = child->wait().value_or(-1);
-    std::istringstream ss(out);
-    for (std::string line; std::getline(ss, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.empty() || line[0] != '{') continue;
-      Json j = Json::parse(line);
-      if (j.contains("event"))
-        r.events.emplace_back(j["event"].get<std::string>(), j["payload"]);
-      else
-        r.answer = j;
-    }
-    return r;
+  quor::wintest::QuorctlRun quorctl(const std::string& cmd, const Json& args) {
+    return quor::wintest::run_quorctl(cmd, args, {{"QUOR_ENDPOINTS_FILE", endpoints.string()}});
   }
 };
 

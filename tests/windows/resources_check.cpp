@@ -1,5 +1,5 @@
 // Reads the program resources back from a built Windows program with the system's own
-// resource functions: icon group 32512 with its five sizes, the common-controls-6 manifest,
+// resource functions: icon group 32512 with its five sizes, the manifest (common controls 6, long paths),
 // and the version information (numbers and strings). Prints what it finds; exit code 0 only
 // when everything is as the product's programs must carry it.
 //   resources_check PROGRAM.exe
@@ -31,7 +31,10 @@ int check_manifest(HMODULE m) {
   const bool cc6 = text.find("\"Microsoft.Windows.Common-Controls\"") != std::string::npos &&
                    text.find("version=\"6.0.0.0\"") != std::string::npos;
   std::printf("manifest asks for common controls 6: %s\n", cc6 ? "yes" : "no");
-  return cc6 ? 0 : 1;
+  const bool long_paths = text.find("<ws2:longPathAware>true</ws2:longPathAware>") != std::string::npos &&
+                          text.find("http://schemas.microsoft.com/SMI/2016/WindowsSettings") != std::string::npos;
+  std::printf("manifest declares long paths: %s\n", long_paths ? "yes" : "no");
+  return cc6 && long_paths ? 0 : 1;
 }
 
 int check_version(const char* file) {

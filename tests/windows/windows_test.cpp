@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -18,10 +19,13 @@
 #include "discord/ipc.h"
 #include "platform/file.h"
 #include "platform/file_lock.h"
+#include "platform/files.h"
 #include "platform/local_ipc.h"
 #include "platform/os.h"
+#include "platform/os_error.h"
 #include "platform/process.h"
 #include "platform/update_swap.h"
+#include "platform/windows_text.h"
 #include "updater/updater.h"
 #include "util/archive.h"
 #include "util/digest.h"
@@ -157,28 +161,142 @@ TEST(WindowsFolders, ProgramsAreFoundWithTheirExeName) {
   EXPECT_FALSE(platform::resolve_program("no-such-program-anywhere"));
 }
 
+// The script reaches the paths through variables, so any user's folder works: names outside
+// the console's code page included. (A "%" in a folder name is left out here: Wine's cmd
+// expands variables again inside a variable's value, which Windows' cmd does not.)
 TEST(WindowsUpdateSwap, CmdScriptWaitsForTheRunningProgramThenMovesTheNewOneInPlace) {
-  TempDir dir;
-  const std::string old_bytes = slurp(child_exe());
-  const std::string new_bytes = old_bytes + "overlay that marks the new build";
-  platform::UpdateSwap swap{dir.path() / "app.exe", dir.path() / "app.new.exe", dir.path() / "app.old.exe",
-                            dir.path() / "app-update.cmd"};
-  std::ofstream(swap.exe, std::ios::binary) << old_bytes;
-  std::ofstream(swap.new_exe, std::ios::binary) << new_bytes;
-  // The running launcher: its file cannot be replaced until it has ended.
-  platform::SpawnOptions o;
-  o.program = swap.exe.string();
-  o.args = {"sleep", "2500"};
-  o.null_stdin = true;
-  auto running = platform::spawn_process(o);
-  std::ofstream(swap.script, std::ios::binary)
-      << platform::encode_update_script(quor::updater::update_script_text(swap.exe.string(), swap.new_exe.string()));
+  for (const char* folder :
+       {"Quor Launcher", "\xE5\xB1\xB1\xE7\x94\xB0 \xE5\xA4\xAA\xE9\x83\x8E", "Zo\xC3\xAB \xF0\x9F\x98\x80 x", "R&D (x86)"}) {
+    SCOPED_TRACE(folder);
+    TempDir tmp;
+    const fs::path dir = tmp.path() / quor::base::utf8_path(folder);
+    fs::create_directories(dir);
+    const std::string old_bytes = slurp(child_exe());
+    const std::string new_bytes = old_bytes + "overlay that marks the new build";
+    platform::UpdateSwap swap{dir / "app.exe", dir / "app.new.exe", dir / "app.old.exe", dir / "quorlauncher-update.bat"};
+    std::ofstream(swap.exe, std::ios::binary) << old_bytes;
+    std::ofstream(swap.new_exe, std::ios::binary) << new_bytes;
+    // The running launcher: its file cannot be replaced until it has ended.
+    platform::SpawnOptions o;
+    o.program = swap.exe.string();
+    o.args = {"sleep", "2500"};
+    o.null_stdin = true;
+    auto running = platform::spawn_process(o);
+    std::ofstream(swap.script, std::ios::binary) << quor::updater::update_script_text();
 
-  platform::start_update_swap(swap);
-  running->wait();
-  EXPECT_TRUE(wait_for([&] { return !fs::exists(swap.new_exe) && !fs::exists(swap.script); }))
-      << "the script neither moved the new program nor removed itself";
-  EXPECT_TRUE(slurp(swap.exe) == new_bytes) << "the program in place is not the new one";
+    platform::start_update_swap(swap);
+    running->wait();
+    EXPECT_TRUE(wait_for([&] { return !fs::exists(swap.new_exe) && !fs::exists(swap.script); }))
+        << "the script neither moved the new program nor removed itself";
+    EXPECT_TRUE(slurp(swap.exe) == new_bytes) << "the program in place is not the new one";
+  }
+}
+
+// --- platform: batch files, regular files, long paths, Windows' own error texts -----------
+
+// A batch file runs in cmd. Its arguments arrive whole with the characters cmd would take
+// for its own, and an argument that quotes cannot keep plain is refused before anything
+// runs: none becomes a command.
+TEST(WindowsProcess, BatchFileArgumentsStayPlainTextForCmd) {
+  TempDir dir;
+  const fs::path bat = dir.path() / "run me & see.bat";
+  std::ofstream(bat, std::ios::binary) << "@echo off\r\n\"" << child_exe().string() << "\" args %*\r\n";
+  const std::vector<std::string> plain = {"a & b", "x|y", "<in>", "c:\\dir\\", "^caret", "(paren)", "!bang!", "--all"};
+  auto run = platform::run_captured(platform::script_run(bat, plain), 60s);
+  std::string want;
+  for (const auto& a : plain) want += "arg:" + a + "\r\n";
+  EXPECT_EQ(run.out, want) << run.err;
+  EXPECT_EQ(run.code, 0);
+
+  const fs::path injected = fs::temp_directory_path() / "injected.txt";
+  fs::remove(injected);
+  for (const std::string bad : {R"(" & echo INJECTED> %TEMP%\injected.txt & ")", "%TEMP%", "two\nlines", "say \"hi\""}) {
+    try {
+      platform::run_captured(platform::script_run(bat, {"tasks", bad}), 60s);
+      ADD_FAILURE() << "ran with " << bad;
+    } catch (const platform::SpawnError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("refused argument \"" + bad + "\": a batch file runs in cmd", 0), 0u) << e.what();
+      EXPECT_FALSE(e.not_found());
+    }
+  }
+  EXPECT_FALSE(fs::exists(injected));
+}
+
+// Opening a named pipe, a serial port or the console for reading is refused at once: reading
+// them would wait for data that may never come (on the window thread, for a picture).
+TEST(WindowsFiles, OnlyARegularFileIsOpenedForReading) {
+  TempDir dir;
+  const fs::path file = dir.path() / "a.png";
+  std::ofstream(file) << "x";
+  std::error_code ec;
+  EXPECT_TRUE(platform::File::open_regular(file, ec).is_open()) << ec.message();
+  const std::wstring pipe = L"\\\\.\\pipe\\quortest-" + std::to_wstring(GetCurrentProcessId());
+  HANDLE server = CreateNamedPipeW(pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+  for (const fs::path& p :
+       {fs::path(pipe), fs::path("COM1"), fs::path("NUL"), dir.path() / "nul.png", fs::path("CON"), dir.path()}) {
+    platform::File f = platform::File::open_regular(p, ec);
+    EXPECT_FALSE(f.is_open()) << p;
+    EXPECT_TRUE(ec) << p;
+  }
+  CloseHandle(server);
+}
+
+// Folders deeper than the old 260-character limit are written, listed, read and removed
+// through the platform's calls (the C runtime's folder listing stops at that limit).
+TEST(WindowsFiles, PathsPastTheOldLimitAreWrittenListedAndRemoved) {
+  TempDir dir;
+  const fs::path top = dir.path() / "instance";
+  fs::create_directories(top);
+  fs::path deep = top;
+  while (deep.wstring().size() < 320) {
+    deep /= std::string(40, 'd');
+    ASSERT_TRUE(CreateDirectoryW(platform::long_path(deep).c_str(), nullptr)) << GetLastError();
+  }
+  std::error_code ec;
+  platform::File f = platform::File::create(deep / "level.dat", {}, ec);
+  ASSERT_FALSE(ec) << ec.message();
+  ASSERT_FALSE(f.write_all("world", 5));
+  ASSERT_FALSE(f.close());
+  fs::path walk = top;
+  for (;;) {
+    auto entries = platform::list_folder(walk, ec);
+    ASSERT_FALSE(ec) << quor::describe_error(ec);
+    ASSERT_EQ(entries.size(), 1u);
+    walk /= entries[0].name;
+    if (entries[0].kind == platform::EntryKind::File) break;
+    EXPECT_EQ(entries[0].kind, platform::EntryKind::Folder);
+  }
+  EXPECT_EQ(walk, deep / "level.dat");
+  platform::File in = platform::File::open_regular(walk, ec);
+  char buf[8] = {};
+  EXPECT_EQ(in.read(buf, sizeof buf, ec), 5u);
+  in.close();
+  fs::path failed;
+  EXPECT_FALSE(platform::remove_tree(top, &failed)) << failed;
+  EXPECT_FALSE(platform::entry_kind(top, ec));
+  EXPECT_FALSE(ec);
+}
+
+// Windows' codes come with Windows' texts, not with the C library's texts of the same
+// numbers ("Broken pipe" for a file in use, "No such process" for a missing folder).
+TEST(WindowsErrors, WindowsCodesGetWindowsOwnTexts) {
+  for (int code : {ERROR_SHARING_VIOLATION, ERROR_PATH_NOT_FOUND, ERROR_INVALID_NAME}) {
+    const std::string text = quor::describe_error(std::error_code(code, std::system_category()));
+    EXPECT_EQ(text, platform::system_message(code) + " (os error " + std::to_string(code) + ")");
+    EXPECT_EQ(text.find(std::strerror(code)), std::string::npos) << text;
+  }
+  TempDir dir;
+  const fs::path file = dir.path() / "in use.txt";
+  std::ofstream(file) << "x";
+  HANDLE held = CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  std::error_code ec;
+  platform::File::create(file, {}, ec);
+  CloseHandle(held);
+  EXPECT_EQ(ec.value(), ERROR_SHARING_VIOLATION);
+  EXPECT_EQ(quor::AppError::io(ec).display(),
+            "IO-Fehler: " + platform::system_message(ERROR_SHARING_VIOLATION) + " (os error 32)");
 }
 
 // --- base: the owned-file store with two writers --------------------------------------------

@@ -1,0 +1,36 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Names compared as the file system compares them. Windows keeps a name's letter case but
+// ignores it when it looks the name up, so "Foo.jar" and "foo.jar" are one file there: a
+// launcher that tells them apart deletes the file it just wrote. Whether the system ignores
+// case is platform::file_names_ignore_case() (tests set it to compare as Windows does).
+namespace quor::util {
+
+// The form Windows compares names in: every character of the Basic Multilingual Plane by its
+// simple upper-case mapping, as the NTFS table has it; other characters and ill-formed bytes
+// as they are.
+std::string fold_file_name(std::string_view name);
+
+// True when `a` and `b` name the same entry of one folder on this system.
+bool same_file_name(std::string_view a, std::string_view b);
+
+// The key a name is kept under in sets and maps that must find it as this system would.
+std::string file_name_key(std::string_view name);
+
+// True when `p` is `root` or lies below it, part by part, the names compared as by
+// same_file_name ("C:\USERS\a\.QUORLAUNCHER\x" lies in "C:\Users\a\.quorlauncher" on
+// Windows). Both are taken as given: absolute and without "." or ".." parts.
+bool path_inside(const std::filesystem::path& p, const std::filesystem::path& root);
+
+// The first two of `paths` (relative paths with "/" separators) that would name one file on
+// Windows, whatever this system is, so a pack or manifest that relies on letter case to keep
+// two files apart is refused everywhere. None when every path names its own file.
+std::optional<std::pair<std::string, std::string>> case_duplicate(const std::vector<std::string>& paths);
+
+}  // namespace quor::util

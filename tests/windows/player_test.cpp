@@ -1,0 +1,353 @@
+// The launcher as a Windows player meets it, through quorctl.exe against loopback stand-ins
+// of a game server and Modrinth: names that differ only in letter case (one file on
+// Windows), a profile folder held open by another program or deeper than 260 characters,
+// pack destinations that are no place for a pack, text outside the ANSI code page on the
+// command line, batch-file arguments that cmd could read as commands, and the studio's path
+// rule as Windows spells paths.
+// httplib brings winsock2.h, which must come before windows.h.
+#include <httplib.h>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "base/fileio.h"
+#include "base/json.h"
+#include "base/paths.h"
+#include "platform/files.h"
+#include "platform/windows_text.h"
+#include "util/archive.h"
+#include "util/digest.h"
+#include "util/zip_index.h"
+#include "windows_kit.h"
+
+namespace fs = std::filesystem;
+namespace platform = quor::platform;
+using quor::Json;
+using quor::wintest::QuorctlRun;
+using quor::wintest::TempDir;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void spit(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& e : platform::list_folder(dir, ec)) out.push_back(quor::base::path_utf8(e.name));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// A mod jar whose metadata names `id`, told apart by `mark`.
+std::string jar(const std::string& id, const std::string& mark) {
+  return quor::util::zip_write_to_memory({{"fabric.mod.json", R"({"id":")" + id + R"("})"}, {"mark.txt", mark}});
+}
+
+// One loopback server; each path answers the body last set for it.
+class Host {
+ public:
+  Host() {
+    port_ = srv_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { srv_.listen_after_bind(); });
+    while (!srv_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ~Host() {
+    srv_.stop();
+    thread_.join();
+  }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string base() const { return url(""); }
+  void serve(const std::string& path, std::string body) {
+    {
+      std::lock_guard lk(mu_);
+      bodies_[path] = std::move(body);
+    }
+    srv_.Get(path, [this, path](const httplib::Request&, httplib::Response& res) {
+      std::lock_guard lk(mu_);
+      res.set_content(bodies_[path], "application/octet-stream");
+    });
+  }
+
+ private:
+  httplib::Server srv_;
+  std::thread thread_;
+  int port_ = 0;
+  std::mutex mu_;
+  std::map<std::string, std::string> bodies_;
+};
+
+struct WindowsPlayer : ::testing::Test {
+  TempDir dir;
+  Host host;
+  fs::path endpoints = dir.path() / "endpoints.json";
+  fs::path data = quor::base::app_root();
+
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(quor::wintest::quorctl_exe())) << quor::wintest::quorctl_exe();
+    (void)platform::remove_tree(data);  // the Wine prefix's own profile folder, emptied for each test
+    std::ofstream(endpoints) << Json({{"modrinth", host.base()}}).dump();
+  }
+  void TearDown() override { (void)platform::remove_tree(data); }
+
+  QuorctlRun quorctl(const std::string& cmd, const Json& args) {
+    return quor::wintest::run_quorctl(cmd, args, {{"QUOR_ENDPOINTS_FILE", endpoints.string()}});
+  }
+  // A new profile of that name; answers its stored record.
+  Json new_profile(const std::string& name) {
+    auto r = quorctl("save_profile", {{"profile", {{"name", name}, {"loader", "fabric"}}}});
+    EXPECT_EQ(r.status, 0) << r.answer.dump();
+    return r.answer["ok"];
+  }
+  fs::path instance(const Json& profile) {
+    return data / "instances" / quor::base::utf8_path(profile["folder"].get<std::string>());
+  }
+  std::vector<std::string> listed_ids() {
+    const QuorctlRun run = quorctl("list_profiles", Json::object());
+    std::vector<std::string> ids;
+    for (const auto& p : run.answer["ok"]) ids.push_back(p["id"]);
+    return ids;
+  }
+  // A file entry of a sync manifest, served by the host.
+  Json manifest_file(const std::string& path, const std::string& bytes) {
+    host.serve("/files/" + path, bytes);
+    return {{"path", path}, {"hashes", {{"sha1", quor::util::sha1_hex(bytes)}}}, {"downloads", {host.url("/files/" + path)}}};
+  }
+  void publish(const Json& files) {
+    host.serve("/manifest.json", Json({{"minecraft", "1.21.1"}, {"loader", {{"type", "fabric"}}}, {"files", files}}).dump());
+  }
+  // A Modrinth version with one file.
+  void modrinth_version(const std::string& id, const std::string& file_name, const std::string& bytes) {
+    host.serve("/files/" + id + "/" + file_name, bytes);
+    Json v = {{"id", id},
+              {"project_id", "sodium"},
+              {"name", id},
+              {"version_number", id},
+              {"files",
+               {{{"url", host.url("/files/" + id + "/" + file_name)},
+                 {"filename", file_name},
+                 {"primary", true},
+                 {"hashes", {{"sha1", quor::util::sha1_hex(bytes)}}}}}}};
+    host.serve("/v2/version/" + id, v.dump());  // the service's path below the address replaced
+  }
+};
+
+// The command line reaches quorctl-core as UTF-16, so names outside the ANSI code page arrive.
+TEST_F(WindowsPlayer, CommandLineTextOutsideTheAnsiCodePageArrivesWhole) {
+  const std::string name = "Raw J\xC3\xB6rg \xE5\xB1\xB1\xE7\x94\xB0 \xF0\x9F\x98\x80";
+  Json p = new_profile(name);
+  EXPECT_EQ(p["name"], name);
+  EXPECT_EQ(p["folder"], "Raw J\xC3\xB6rg \xE5\xB1\xB1\xE7\x94\xB0");  // letters and digits stay, the emoji goes
+}
+
+// "survival world" is the folder "Survival World" on Windows: deleting an id no profile has
+// must not take a listed profile's folder (worlds included) with it.
+TEST_F(WindowsPlayer, DeletingAnUnknownIdLeavesAListedProfilesFolder) {
+  Json p = new_profile("Survival World");
+  spit(instance(p) / "saves" / "World" / "level.dat", "my world");
+  auto r = quorctl("delete_profile", {{"id", "survival world"}});
+  EXPECT_EQ(r.status, 0) << r.answer.dump();
+  EXPECT_EQ(slurp(instance(p) / "saves" / "World" / "level.dat"), "my world");
+  EXPECT_EQ(listed_ids(), std::vector<std::string>{p["id"]});
+}
+
+// A file of the instance that another program holds open: the profile and its folder both
+// stay, with Windows' own reason; once it is closed the profile goes with its folder.
+TEST_F(WindowsPlayer, DeletingWhileAFileIsHeldOpenKeepsProfileAndFolder) {
+  Json p = new_profile("Busy");
+  const fs::path log = instance(p) / "logs" / "latest.log";
+  spit(log, "the game writes here");
+  spit(instance(p) / "saves" / "a.dat", "a world");
+  HANDLE held = CreateFileW(log.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  auto r = quorctl("delete_profile", {{"id", p["id"]}});
+  CloseHandle(held);
+  EXPECT_EQ(r.status, 1);
+  const std::string err = r.error();
+  EXPECT_TRUE(err.starts_with("IO-Fehler: ")) << err;
+  EXPECT_NE(err.find(" lässt sich nicht entfernen (hält ein Programm eine Datei darin offen?); Profil und Ordner bleiben."),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("Broken pipe"), std::string::npos) << err;
+  EXPECT_EQ(listed_ids(), std::vector<std::string>{p["id"]});
+  EXPECT_EQ(slurp(log), "the game writes here");
+  EXPECT_EQ(names_in(data / "instances"), std::vector<std::string>{"Busy"});
+
+  r = quorctl("delete_profile", {{"id", p["id"]}});
+  EXPECT_EQ(r.status, 0) << r.answer.dump();
+  EXPECT_TRUE(listed_ids().empty());
+  EXPECT_TRUE(names_in(data / "instances").empty());
+}
+
+// A profile whose folder holds paths longer than 260 characters is exported whole and
+// deleted whole.
+TEST_F(WindowsPlayer, PathsPastTheOldLimitAreExportedAndDeleted) {
+  Json p = new_profile("Deep");
+  fs::path deep = instance(p) / "saves";
+  fs::create_directories(deep);
+  std::string rel = "saves";
+  while (deep.wstring().size() < 330) {
+    deep /= std::string(50, 'd');
+    rel += "/" + std::string(50, 'd');
+    ASSERT_TRUE(CreateDirectoryW(platform::long_path(deep).c_str(), nullptr)) << GetLastError();
+  }
+  HANDLE f = CreateFileW(platform::long_path(deep / "level.dat").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(f, "deep", 4, &written, nullptr);
+  CloseHandle(f);
+
+  const fs::path pack = dir.path() / "deep.quorpack";
+  auto r = quorctl("export_profile", {{"profileId", p["id"]}, {"dest", pack.string()}});
+  ASSERT_EQ(r.status, 0) << r.answer.dump();
+  EXPECT_EQ(quor::util::ZipIndex::open(pack).read("instance/" + rel + "/level.dat", 100), "deep");
+
+  r = quorctl("delete_profile", {{"id", p["id"]}});
+  EXPECT_EQ(r.status, 0) << r.answer.dump();
+  std::error_code ec;
+  EXPECT_FALSE(platform::entry_kind(instance(p), ec)) << "the folder stayed";
+  EXPECT_TRUE(names_in(data / "instances").empty());
+}
+
+// A pack goes to a full path that is not one of the launcher's own files.
+TEST_F(WindowsPlayer, PackDestinationsThatAreNoPlaceForAPack) {
+  Json p = new_profile("Export");
+  const std::string profiles = slurp(data / "profiles.json");
+  std::string upper = (data / "PROFILES.JSON").string();
+  for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const struct {
+    std::string dest, error;
+  } cases[] = {
+      {"pack.quorpack", "IO-Fehler: Zielpfad ist kein vollständiger Pfad: pack.quorpack"},
+      {"C:name.quorpack", "IO-Fehler: Zielpfad ist kein vollständiger Pfad: C:name.quorpack"},
+      {(data / "profiles.json").string(),
+       "IO-Fehler: Zielpfad ist eine Datei des Launchers: " + (data / "profiles.json").string()},
+      {upper, "IO-Fehler: Zielpfad ist eine Datei des Launchers: " + upper},
+      {"\\\\?\\" + (data / "config.json").string(),
+       "IO-Fehler: Zielpfad ist eine Datei des Launchers: \\\\?\\" + (data / "config.json").string()},
+      {(instance(p) / ".quorlauncher-sync.json").string(),
+       "IO-Fehler: Zielpfad ist eine Datei des Launchers: " + (instance(p) / ".quorlauncher-sync.json").string()},
+  };
+  for (const auto& c : cases) {
+    auto r = quorctl("export_profile", {{"profileId", p["id"]}, {"dest", c.dest}});
+    EXPECT_EQ(r.error(), c.error) << c.dest;
+  }
+  EXPECT_EQ(slurp(data / "profiles.json"), profiles);
+  // Inside the profile's own folder a pack is fine.
+  fs::create_directories(instance(p));
+  auto r = quorctl("export_profile", {{"profileId", p["id"]}, {"dest", (instance(p) / "backup.quorpack").string()}});
+  EXPECT_EQ(r.status, 0) << r.answer.dump();
+}
+
+// A server that renames Alpha.jar to alpha.jar leaves the new file in place; a manifest
+// that lists Foo.jar and foo.jar keeps the first and names the second as not loaded.
+TEST_F(WindowsPlayer, SyncKeepsFilesWhoseNamesDifferOnlyInCase) {
+  Json p = new_profile("Server");
+  const Json args = {{"profileId", p["id"]}, {"url", host.url("/manifest.json")}};
+  publish(Json::array({manifest_file("mods/Alpha.jar", jar("alpha", "1"))}));
+  auto first = quorctl("sync_server", args);
+  ASSERT_EQ(first.status, 0) << first.answer.dump();
+  publish(Json::array({manifest_file("mods/alpha.jar", jar("alpha", "2"))}));
+  auto r = quorctl("sync_server", args);
+  ASSERT_EQ(r.status, 0) << r.answer.dump();
+  const fs::path mods = instance(p) / "mods";
+  ASSERT_EQ(names_in(mods).size(), 1u) << ::testing::PrintToString(names_in(mods));
+  EXPECT_EQ(slurp(mods / "alpha.jar"), jar("alpha", "2"));
+
+  publish(Json::array({manifest_file("mods/Foo.jar", jar("foo", "F")), manifest_file("mods/foo.jar", jar("foo", "f"))}));
+  r = quorctl("sync_server", args);
+  EXPECT_EQ(r.error(), "1 Mod(s) konnten nicht geladen werden: foo.jar");
+  EXPECT_EQ(names_in(mods), std::vector<std::string>{"Foo.jar"});
+  EXPECT_EQ(slurp(mods / "Foo.jar"), jar("foo", "F"));
+}
+
+// Installing sodium.jar over Sodium.jar replaces it; the new jar is no "older copy".
+TEST_F(WindowsPlayer, ModrinthInstallOverACopyInAnotherLetterCase) {
+  Json p = new_profile("Mods");
+  modrinth_version("v1", "Sodium.jar", jar("sodium", "1.0"));
+  modrinth_version("v2", "sodium.jar", jar("sodium", "2.0"));
+  for (const char* v : {"v1", "v2"}) {
+    auto r = quorctl("modrinth_install_version", {{"profileId", p["id"]}, {"versionId", v}});
+    ASSERT_EQ(r.status, 0) << v << " " << r.answer.dump();
+  }
+  const fs::path mods = instance(p) / "mods";
+  ASSERT_EQ(names_in(mods).size(), 1u) << ::testing::PrintToString(names_in(mods));
+  EXPECT_EQ(slurp(mods / "sodium.jar"), jar("sodium", "2.0"));
+}
+
+// A pack whose entries differ only in letter case is refused whole.
+TEST_F(WindowsPlayer, PackWithEntriesThatDifferOnlyInCaseIsRefused) {
+  new_profile("Bestand");
+  const fs::path pack = dir.path() / "twins.quorpack";
+  std::ofstream(pack, std::ios::binary) << quor::util::zip_write_to_memory(
+      {{"quorprofile.json", R"({"name":"Twins"})"}, {"instance/mods/Foo.jar", "1"}, {"instance/mods/foo.jar", "2"}});
+  auto r = quorctl("import_profile", {{"src", pack.string()}});
+  EXPECT_EQ(r.error(),
+            "ZIP-Fehler: entries instance/mods/Foo.jar and instance/mods/foo.jar name the same file (letter case does not "
+            "count on Windows)");
+  EXPECT_EQ(listed_ids().size(), 1u);
+  EXPECT_TRUE(names_in(data / "instances").empty()) << "the refused pack left a folder";
+}
+
+// gradlew.bat runs in cmd: an argument from the page never becomes a command there.
+TEST_F(WindowsPlayer, GradleArgumentsNeverReachCmdAsCommands) {
+  const fs::path project = data / "Kilnworks" / "temp" / "R&D project";
+  spit(project / "gradlew.bat", "@echo off\r\n\"" + quor::wintest::child_exe().string() + "\" args %*\r\n");
+  auto ok = quorctl("execute_gradle_command",
+                    {{"projectPath", project.string()}, {"command", "tasks"}, {"args", {"a & b", "x|y > out.txt"}}});
+  EXPECT_EQ(ok.answer["ok"], "\u2705 Command succeeded:\narg:tasks\r\narg:a & b\r\narg:x|y > out.txt\r\n\n")
+      << ok.answer.dump();
+  EXPECT_FALSE(fs::exists(project / "out.txt"));
+
+  const fs::path injected = fs::temp_directory_path() / "injected.txt";
+  fs::remove(injected);
+  const std::string attack = R"(" & echo INJECTED> %TEMP%\injected.txt & ")";
+  auto r = quorctl("execute_gradle_command", {{"projectPath", project.string()}, {"command", "tasks"}, {"args", {attack}}});
+  EXPECT_EQ(r.error(), "Failed to execute command: refused argument \"" + attack +
+                           "\": a batch file runs in cmd, which would read the character \" in it as part of a command");
+  EXPECT_FALSE(fs::exists(injected));
+}
+
+// The studio's path rule compares as Windows does: the data folder in other letter case or
+// behind "\\?\" is the same folder, and names Windows cannot hold are refused below it.
+TEST_F(WindowsPlayer, StudioPathsAreComparedAsWindowsComparesThem) {
+  std::string upper = (data / "kilnworks").string();
+  for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string studio = (data / "kilnworks").string();
+  struct Case {
+    std::string path, error;
+  } cases[] = {
+      {upper + "\\proj\\a.json", ""},
+      {"\\\\?\\" + studio + "\\proj\\b.json", ""},
+      {studio + "\\proj\\CON\\x.json",
+       "Failed to write file: file name \"CON\" not allowed in a path: " + studio + "\\proj\\CON\\x.json"},
+      {studio + "\\proj\\a:b.jar",
+       "Failed to write file: file name \"a:b.jar\" not allowed in a path: " + studio + "\\proj\\a:b.jar"},
+      {studio + "\\proj\\trail.",
+       "Failed to write file: file name \"trail.\" not allowed in a path: " + studio + "\\proj\\trail."},
+      {"C:\\windows\\x.json", "Failed to write file: path lies outside the chosen project folders: C:\\windows\\x.json"},
+  };
+  for (const auto& c : cases) {
+    auto r = quorctl("write_project_file", {{"filePath", c.path}, {"content", "{}"}});
+    EXPECT_EQ(r.error(), c.error) << c.path << " " << r.answer.dump();
+  }
+  EXPECT_EQ(slurp(data / "kilnworks" / "proj" / "a.json"), "{}");
+  EXPECT_EQ(slurp(data / "kilnworks" / "proj" / "b.json"), "{}");
+  EXPECT_EQ(names_in(data / "kilnworks" / "proj"), (std::vector<std::string>{"a.json", "b.json"}));
+}
+
+}  // namespace
