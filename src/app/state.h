@@ -12,11 +12,14 @@
 namespace quor::app {
 
 // Games started by this process that have not ended: profile id -> process id. A profile
-// runs at most once: `starting` holds the profiles whose launch is under way.
+// runs at most once: `starting` holds the profiles whose launch is under way. `stopped` holds
+// the process ids the player stopped through the launcher until their exit is reported, so
+// the exit says so instead of showing a killed process's missing exit code.
 struct RunningInstances {
   std::mutex mu;
   std::map<std::string, uint32_t> games;
   std::set<std::string> starting;
+  std::set<uint32_t> stopped;
 };
 
 // The one shared application state. Each field has its own lock; no path holds both.

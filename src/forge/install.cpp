@@ -9,7 +9,6 @@
 #include "base/paths.h"
 #include "fabric/merge.h"
 #include "launch/common.h"
-#include "launch/progress.h"
 #include "platform/file_lock.h"
 #include "platform/tracked_children.h"
 #include "util/digest.h"
@@ -160,6 +159,26 @@ void run_installer(const InstallerRun& r) {
   throw AppError::other(installer_failure_text(log));
 }
 
+namespace {
+// A "prepare" step of the loader's installation. Beside the German line it names the loader,
+// its version and the step ("fetch": getting and checking the installer, "run": the installer
+// at work), so a page says what is being installed in its own language. Keys in ascending
+// order, like every launch progress payload.
+void emit_loader_progress(base::EventSink& events, Kind kind, const std::string& version, const char* step,
+                          const std::string& detail) {
+  Json p = Json::object();
+  p["current"] = 0;
+  p["detail"] = detail;
+  p["loader"] = label(kind);
+  p["loader_step"] = step;
+  p["loader_version"] = version;
+  p["stage"] = "prepare";
+  p["total"] = 1;
+  ignore_failure("progress is only shown; a page that cannot take it must not stop the installation",
+                 [&] { events.emit("launch://progress", p); });
+}
+}  // namespace
+
 launch::VersionJson install_forge_loader(Kind kind, const std::string& mc, const std::string& loader_version,
                                          const std::string& java, base::EventSink& events, const std::atomic<bool>* cancel) {
   return install_forge_loader(kind, mc, loader_version, std::function<std::string()>([java] { return java; }), events, cancel);
@@ -173,8 +192,8 @@ launch::VersionJson install_forge_loader(Kind kind, const std::string& mc, const
   const std::string url = installer_url(kind, mc, version);
 
   if (!launch::path_present(expected_profile(id))) {
-    launch::emit_launch_progress(events, "prepare", 0, 1,
-                                 std::string(label(kind)) + " " + version + " wird installiert (offizieller Installer) …");
+    emit_loader_progress(events, kind, version, "fetch",
+                         std::string(label(kind)) + " " + version + " wird installiert (offizieller Installer) …");
     const fs::path root = base::app_root();
     std::error_code ec;
     fs::create_directories(root, ec);
@@ -191,7 +210,7 @@ launch::VersionJson install_forge_loader(Kind kind, const std::string& mc, const
       write_stub(root);
       const fs::path jar = base::meta_cache_dir() / (id + "-installer.jar");
       ensure_verified_installer(url, jar);
-      launch::emit_launch_progress(events, "prepare", 0, 1, "Loader-Installer wird ausgeführt (kann einen Moment dauern) …");
+      emit_loader_progress(events, kind, version, "run", "Loader-Installer wird ausgeführt (kann einen Moment dauern) …");
       InstallerRun run;
       run.java = java();
       run.jar = jar;

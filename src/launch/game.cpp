@@ -42,10 +42,12 @@ Json game_log_payload(const std::string& line, const std::string& stream, uint32
   return p;
 }
 
-Json game_exit_payload(std::optional<int32_t> code, uint32_t pid) {
+Json game_exit_payload(std::optional<int32_t> code, uint32_t pid, uint64_t seconds, bool stopped) {
   Json p = Json::object();
   p["code"] = code ? Json(*code) : Json(nullptr);
   p["pid"] = pid;
+  p["seconds"] = seconds;
+  p["stopped"] = stopped;
   return p;
 }
 
@@ -80,21 +82,24 @@ void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<b
   o.start_thread = base::spawn_thread;
   o.ended = [events, running, profile_id, pid, start, observers = std::move(observers)](const platform::ChildEnd& end) {
     const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(end.at - start).count();
+    const uint64_t seconds = elapsed > 0 ? static_cast<uint64_t>(elapsed) : 0;
     bool none_left = false;
+    bool stopped = false;
     {
       std::lock_guard lk(running->mu);
       auto it = running->games.find(profile_id);
       if (it != running->games.end() && it->second == pid) running->games.erase(it);
       none_left = running->games.empty();
+      stopped = running->stopped.erase(pid) > 0;
     }
     if (none_left)
       base::spawn_thread([observers] {
         for (const auto& o : observers)
           if (o.last_game_ended) ignore_failure("an observer never holds up a game's exit", o.last_game_ended);
       });
-    add_play_time(profile_id, elapsed > 0 ? static_cast<uint64_t>(elapsed) : 0);
+    add_play_time(profile_id, seconds);
     ignore_failure("the exit is recorded even when no page takes the event",
-                   [&] { events->emit("minecraft://exit", game_exit_payload(end.code, pid)); });
+                   [&] { events->emit("minecraft://exit", game_exit_payload(end.code, pid, seconds, stopped)); });
   };
   platform::WatchedChild::start(std::move(child), std::move(o));
 }
@@ -114,14 +119,19 @@ std::vector<std::string> list_running(app::AppState& st) {
 void kill_instance(app::AppState& st, const std::string& profile_id) {
   uint32_t pid = 0;
   {
+    // Marked before the kill: the watcher may report the exit before this call goes on. Under
+    // the same lock as the look-up, so a game whose watcher already ran is never marked.
     std::lock_guard lk(st.running->mu);
     auto it = st.running->games.find(profile_id);
     if (it == st.running->games.end()) throw AppError::not_found("Keine laufende Instanz");
     pid = it->second;
+    st.running->stopped.insert(pid);
   }
   try {
     platform::kill_process_tree(pid);
   } catch (const std::system_error& e) {
+    std::lock_guard lk(st.running->mu);
+    st.running->stopped.erase(pid);
     throw AppError::io(e.code());
   }
   std::lock_guard lk(st.running->mu);

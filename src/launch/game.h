@@ -22,9 +22,11 @@ std::unique_ptr<platform::ChildProcess> spawn_game(const std::string& java, cons
 // Inserts (or replaces) the profile's entry.
 void register_game(app::RunningInstances& running, const std::string& profile_id, uint32_t pid);
 
-// {"line","pid","stream"} and {"code","pid"}: keys in ascending order.
+// {"line","pid","stream"} and {"code","pid","seconds","stopped"}: keys in ascending order.
+// `seconds` is how long the game ran (whole seconds), `stopped` whether the player ended it
+// through the launcher.
 Json game_log_payload(const std::string& line, const std::string& stream, uint32_t pid);
-Json game_exit_payload(std::optional<int32_t> code, uint32_t pid);
+Json game_exit_payload(std::optional<int32_t> code, uint32_t pid, uint64_t seconds = 0, bool stopped = false);
 
 // Adds whole seconds to the profile's play time, stopping at the largest value. Writes
 // profiles.json only when the profile is there.
@@ -32,7 +34,8 @@ void add_play_time(const std::string& profile_id, uint64_t seconds);
 
 // Starts the two readers and the exit watcher on their own threads. The watcher removes
 // the game from `running` (unless a later launch of the profile replaced it), tells the
-// observers when no game is left, adds the play time and emits "minecraft://exit".
+// observers when no game is left, adds the play time and emits "minecraft://exit" (marked
+// `stopped` when kill_instance ended it).
 void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<base::EventSink> events,
                 const std::shared_ptr<app::RunningInstances>& running, const std::string& profile_id,
                 std::vector<app::GameObserver> observers = {});
@@ -41,6 +44,7 @@ void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<b
 bool is_running(app::AppState& st, const std::string& profile_id);
 std::vector<std::string> list_running(app::AppState& st);
 // NotFound "Keine laufende Instanz" when the profile has no game; Io when it cannot be killed.
+// The game's exit event then carries `stopped`.
 void kill_instance(app::AppState& st, const std::string& profile_id);
 
 }  // namespace quor::launch

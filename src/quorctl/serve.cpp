@@ -33,6 +33,7 @@
 #include "base/build_config.h"
 #include "base/fileio.h"
 #include "base/json.h"
+#include "platform/file_dialog.h"
 #include "platform/random.h"
 #include "quorctl/serve.h"
 
@@ -155,11 +156,49 @@ std::optional<std::string> page_file(const std::optional<fs::path>& root, const 
 
 int usage() {
   std::fprintf(stderr,
-               "usage: quorctl serve [--root DIR] [--exit-with-stdin]\n"
+               "usage: quorctl serve [--root DIR] [--exit-with-stdin] [--dialogs DIR]\n"
                "  Serves the launcher page on 127.0.0.1 at a random port and prints its address\n"
                "  with the access token. --root serves the page from DIR instead of the\n"
-               "  embedded copy; --exit-with-stdin stops when standard input closes.\n");
+               "  embedded copy; --exit-with-stdin stops when standard input closes; --dialogs\n"
+               "  answers file dialogs from DIR (see dialog_stand_in).\n");
   return 2;
+}
+
+// File dialogs for tests, in place of the desktop's: each dialog is written down in
+// DIR/asked.json (an array of {save, title, name, folder}) and answered with the text of
+// DIR/answer, which is removed once used (no such file: the dialog was cancelled). The page's
+// dialogs and the core's go through the same rules as in the window (where they open).
+void install_dialog_stand_in(const fs::path& dir) {
+  auto mu = std::make_shared<std::mutex>();
+  platform::set_file_dialog_provider([dir, mu](const platform::FileDialogRequest& r) -> std::optional<std::string> {
+    std::lock_guard lk(*mu);
+    Json asked = Json::array();
+    if (auto old = base::read_file(dir / "asked.json")) asked = parse_strict(*old);
+    asked.push_back({{"save", r.save}, {"title", r.title}, {"name", r.default_name}, {"folder", r.folder}});
+    base::write_file_atomic(dir / "asked.json", asked.dump());
+    auto answer = base::read_file(dir / "answer");
+    if (!answer) return std::nullopt;
+    std::error_code ec;
+    fs::remove(dir / "answer", ec);
+    return *answer;
+  });
+}
+
+// The page's dialog options as a core dialog request: its title, proposed name and first filter.
+platform::FileDialogRequest dialog_request(const Json& options, bool save) {
+  platform::FileDialogRequest r;
+  r.save = save;
+  if (!options.is_object()) return r;
+  if (auto t = options.find("title"); t != options.end() && t->is_string()) r.title = *t;
+  if (auto d = options.find("defaultPath"); d != options.end() && d->is_string()) r.default_name = *d;
+  if (auto f = options.find("filters"); f != options.end() && f->is_array() && !f->empty() && (*f)[0].is_object()) {
+    const Json& first = (*f)[0];
+    if (auto n = first.find("name"); n != first.end() && n->is_string()) r.filter_name = *n;
+    if (auto e = first.find("extensions"); e != first.end() && e->is_array())
+      for (auto& x : *e)
+        if (x.is_string()) r.extensions.push_back(x);
+  }
+  return r;
 }
 
 }  // namespace
@@ -167,11 +206,14 @@ int usage() {
 int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, const std::shared_ptr<base::EventSink>&,
           int argc, char** argv) {
   std::optional<fs::path> root;
+  std::optional<fs::path> dialogs;
   bool exit_with_stdin = false;
   for (int i = 0; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--root" && i + 1 < argc) {
       root = fs::path(argv[++i]);
+    } else if (a == "--dialogs" && i + 1 < argc) {
+      dialogs = fs::path(argv[++i]);
     } else if (a == "--exit-with-stdin") {
       exit_with_stdin = true;
     } else {
@@ -193,6 +235,8 @@ int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, con
   sigaddset(&stop_signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 #endif
+
+  if (dialogs) install_dialog_stand_in(*dialogs);
 
   // Events of the commands go to the page's event streams, not to standard output, which
   // carries only the address line.
@@ -282,7 +326,18 @@ int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, con
     // A browser tab has no window to move.
     if (call == "startDrag") return answer_json(res, true, Json(nullptr));
     // Dialogs and opening things with the system would act on the desktop of whoever runs
-    // the tests; the browser page gets a refusal instead.
+    // the tests; the browser page gets a refusal instead, or the stand-in's dialogs.
+    if (dialogs && (call == "openDialog" || call == "saveDialog")) {
+      Json body = Json::object();
+      try {
+        body = parse_strict(req.body);
+      } catch (const std::exception&) {
+        body = Json::object();
+      }
+      auto options = body.is_object() && body.contains("options") ? body["options"] : Json::object();
+      auto chosen = platform::show_file_dialog(dialog_request(options, call == "saveDialog"));
+      return answer_json(res, true, chosen ? Json(*chosen) : Json(nullptr));
+    }
     answer_json(res, false, Json("quorctl serve: " + call + " is not available in the browser"));
   });
 

@@ -195,6 +195,7 @@ void install_core_dialogs() {
     spec.save = r.save;
     spec.title = r.title;
     spec.default_path = r.default_name;
+    spec.folder = r.folder;
     spec.filters.push_back(gui::FileFilter{r.filter_name, r.extensions});
     auto chosen = std::make_shared<std::promise<std::optional<std::string>>>();
     auto result = chosen->get_future();
@@ -344,8 +345,12 @@ class Shell {
     }
     if (call == "openDialog" || call == "saveDialog") {
       Json options = m.contains("options") ? m["options"] : Json::object();
-      gui::show_file_dialog(window_.get(), dialog_spec(options, call == "saveDialog"),
-                            [reply](std::optional<std::string> path) { reply(ok_json(path ? Json(*path) : Json(nullptr))); });
+      gui::FileDialogSpec spec = dialog_spec(options, call == "saveDialog");
+      spec.folder = platform::dialog_start_folder();
+      gui::show_file_dialog(window_.get(), spec, [reply](std::optional<std::string> path) {
+        if (path) platform::remember_dialog_choice(*path);
+        reply(ok_json(path ? Json(*path) : Json(nullptr)));
+      });
       return;
     }
     reply(error_json("Unbekannter Shell-Aufruf: " + call));

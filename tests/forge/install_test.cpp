@@ -78,6 +78,14 @@ TEST_F(Installer, InstallsOnceAndMergesTheProfileOntoItsParent) {
   EXPECT_EQ(sink.progress(),
             (std::vector<std::string>{"prepare 0/1 Forge 45.0.1 wird installiert (offizieller Installer) …",
                                       "prepare 0/1 Loader-Installer wird ausgeführt (kann einen Moment dauern) …"}));
+  // Both steps name the loader and its version, so the page can say them in its own language.
+  std::vector<std::string> steps;
+  for (auto& p : sink.named("launch://progress")) {
+    EXPECT_EQ(p["loader"], "Forge");
+    EXPECT_EQ(p["loader_version"], "45.0.1");
+    steps.push_back(p["loader_step"]);
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"fetch", "run"}));
   auto runs = installer_runs(home.data());
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0], "--installClient " + home.data().string()) << "run in the data folder";

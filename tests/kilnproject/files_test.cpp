@@ -25,6 +25,7 @@ class ProjectFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     forget_chosen_folders();
+    platform::forget_dialog_choice();
     data = studio_data_dir();
     fs::create_directories(data);
   }
@@ -133,10 +134,14 @@ TEST_F(ProjectFiles, ExportDialogWritesTheArchiveBytesWhereTheUserChose) {
   EXPECT_EQ(asked[0].default_name, "gems-v1.0.0.zip");
   EXPECT_EQ(asked[0].extensions, std::vector<std::string>{"zip"});
 
+  EXPECT_EQ(asked[0].folder, home.path().string()) << "the first dialog opens in the user's home";
+
   const std::string chosen = (outside.path() / "gems.zip").string();
   dialog_answers(chosen);
   EXPECT_EQ(save_export_dialog("gems.zip", url), chosen);
   EXPECT_EQ(slurp(chosen), zip);
+  EXPECT_EQ(save_export_dialog("gems.zip", url), chosen);
+  EXPECT_EQ(asked.back().folder, outside.path().string()) << "the next one where the user saved last";
   EXPECT_EQ(error_of([&] { save_export_dialog("x.zip", "data:application/zip;base64,@@"); }), "Ungültige Exportdaten");
 }
 

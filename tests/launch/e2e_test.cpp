@@ -148,11 +148,11 @@ TEST_F(EndToEnd, InstallsStartsAndWatchesTheGame) {
   }
 
   ASSERT_EQ(run.events.back().first, "minecraft://exit");
-  EXPECT_EQ(run.events.back().second.dump(), Json({{"code", 3}, {"pid", pid}}).dump());
-
   Json p = stored_profile();
   EXPECT_GE(p["play_seconds"].get<uint64_t>(), 1u);
   EXPECT_LE(p["play_seconds"].get<uint64_t>(), 30u);
+  EXPECT_EQ(run.events.back().second.dump(),
+            Json({{"code", 3}, {"pid", pid}, {"seconds", p["play_seconds"]}, {"stopped", false}}).dump());
   std::string last = p["last_played"];
   EXPECT_EQ(last.substr(last.size() - 6), "+00:00") << last;
 

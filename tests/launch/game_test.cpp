@@ -91,12 +91,13 @@ TEST_F(WatchTest, OutputExitAndPlayTime) {
   launch::watch_game(child, sink, running, "p1");
   auto exit = wait_exit(*sink, pid);
   ASSERT_TRUE(exit);
-  EXPECT_EQ(exit->dump(), Json({{"code", 7}, {"pid", pid}}).dump());
   EXPECT_EQ(lines_of(*sink, "stdout"), (std::vector<std::string>{cwd.string(), "crlf"}));
   EXPECT_EQ(lines_of(*sink, "stderr"), (std::vector<std::string>{"to-err"}));
   EXPECT_EQ(sink->all().back().first, "minecraft://exit") << "the game's last lines come before its exit";
   EXPECT_TRUE(running->games.empty());
   EXPECT_EQ(seconds_of("p1"), 101u);
+  // The event tells the page the same run time the profile was given.
+  EXPECT_EQ(exit->dump(), Json({{"code", 7}, {"pid", pid}, {"seconds", 1}, {"stopped", false}}).dump());
   EXPECT_EQ(seconds_of("p0"), 5u);
 }
 
@@ -131,6 +132,7 @@ TEST_F(WatchTest, ALaterLaunchOfTheProfileKeepsItsEntry) {
   auto exit = wait_exit(*sink, second->pid());
   ASSERT_TRUE(exit);
   EXPECT_TRUE((*exit)["code"].is_null()) << "a killed game has no exit code";
+  EXPECT_EQ((*exit)["stopped"], false) << "only a stop through the launcher counts as stopped";
   EXPECT_TRUE(running->games.empty());
 }
 
@@ -157,7 +159,13 @@ TEST_F(WatchTest, KillInstanceEndsTheWholeTree) {
   launch::kill_instance(st, "p1");
   EXPECT_FALSE(launch::is_running(st, "p1"));
   EXPECT_TRUE(launch::list_running(st).empty());
-  ASSERT_TRUE(wait_exit(*sink, pid));
+  auto exit = wait_exit(*sink, pid);
+  ASSERT_TRUE(exit);
+  EXPECT_EQ((*exit)["stopped"], true) << "the page learns that the player stopped the game";
+  {
+    std::lock_guard lk(running->mu);
+    EXPECT_TRUE(running->stopped.empty()) << "the mark goes with the reported exit";
+  }
   for (int i = 0; i < 2000 && quor::testkit::process_running(helper); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_FALSE(quor::testkit::process_running(helper)) << "the helper the game started ended with it";

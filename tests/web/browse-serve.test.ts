@@ -129,7 +129,7 @@ it('finds and installs a mod, reads its page and syncs the profile with a server
   await page.getByRole('button', { name: 'Preview' }).click();
   await page.locator('[data-card="preview"]').getByText('Loop SMP').waitFor();
   expect(await page.locator('[data-card="preview"]').textContent()).toMatch(/Pack version: 3\s*Files: 1/);
-  await page.getByRole('button', { name: '🔄 Sync now' }).click();
+  await page.getByRole('button', { name: 'Sync now' }).click();
   await page.locator('[data-card="progress"]').waitFor();
   await page.locator('[data-card="result"]').waitFor({ timeout: 30_000 });
   expect(await page.locator('[data-card="result"]').textContent()).toMatch(/1\s*downloaded.*Pack 3 · MC 1\.21\.1 · fabric 0\.16\.5 · connects to 127\.0\.0\.1:25565/s);

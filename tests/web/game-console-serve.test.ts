@@ -1,5 +1,6 @@
 // A game's console on the real core: its output and its exit stay with its profile while the
-// player visits other views, and a game that dies at once is reported as such, not as started.
+// player visits other views, a game that dies at once is reported as such, not as started, and
+// a game the player stops is reported as stopped, with how long it ran.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -19,6 +20,11 @@ public class FakeGame {
       System.err.println("Exception in thread main: no display to open");
       System.exit(1);
     }
+    if (dir.contains("Stopper")) {
+      System.out.println("[main/INFO]: Stopper plays on");
+      System.out.flush();
+      Thread.sleep(120000);
+    }
     System.out.println("[main/INFO]: Keeper is up");
     System.out.flush();
     Thread.sleep(10000);
@@ -32,6 +38,7 @@ let browser: Browser;
 let work: string;
 let fake: { base: string; close: () => Promise<void> };
 let served: Served | undefined;
+let stopServed: Served | undefined;
 
 beforeAll(async () => {
   work = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-console-serve-'));
@@ -42,6 +49,7 @@ beforeAll(async () => {
 afterAll(async () => {
   await browser?.close();
   await served?.stop().catch(() => {});
+  await stopServed?.stop().catch(() => {});
   await fake?.close();
   fs.rmSync(work, { recursive: true, force: true });
 });
@@ -108,6 +116,39 @@ it('keeps each game its console and exit across views and reports a crash at sta
   // The other profile's console did not take any of it.
   await openConsole(page, 'keep');
   expect(await lines.allTextContents()).toEqual(['[main/INFO]: Keeper is up', '[main/INFO]: Stopping!', '— process exited (exit code 0) —']);
+  expect(errors).toEqual([]);
+  await context.close();
+});
+
+it('keeps "stopped" and the real exit after Stop, at once and after visiting other views', async () => {
+  stopServed = await startServe({ env: { QUOR_ENDPOINTS_FILE: endpointsFor(work, fake.base) } });
+  fs.mkdirSync(path.join(stopServed.home, '.quorlauncher'), { recursive: true });
+  fs.writeFileSync(path.join(stopServed.home, '.quorlauncher', 'profiles.json'), JSON.stringify([profile('stop', 'Stopper')]));
+  const { context, page, errors } = await openSignedIn(browser, stopServed);
+  const lines = page.locator('[data-testid="console"] .ln');
+  const status = page.getByTestId('console-status');
+
+  await openConsole(page, 'stop');
+  await page.getByRole('button', { name: 'Play' }).click();
+  await lines.filter({ hasText: 'Stopper plays on' }).waitFor({ timeout: 60_000 });
+  await status.getByText('● running').waitFor();
+  // Long enough that the run is counted in seconds.
+  await page.waitForTimeout(1500);
+  await page.getByRole('button', { name: 'Stop' }).click();
+  await page.locator('.toast', { hasText: 'Minecraft instance stopped.' }).waitFor();
+  await lines.filter({ hasText: /^— instance stopped via the launcher after \d+s —$/ }).waitFor();
+  await status.getByText(/^■ stopped after \d+s$/).waitFor();
+  const shown = await status.innerText();
+  expect(await lines.allTextContents()).toEqual(['[main/INFO]: Stopper plays on', expect.stringMatching(/^— instance stopped via the launcher after \d+s —$/)]);
+  expect(await page.locator('[data-dot="error"]').count()).toBe(0);
+
+  // After other views, the same: never "not started" or an exit code of "?".
+  await visitMods(page);
+  await page.locator('.sidebar [data-view="settings"]').click();
+  await openConsole(page, 'stop');
+  expect(await status.innerText()).toBe(shown);
+  expect(await lines.allTextContents()).not.toContain('— process exited (exit code ?) —');
+  await page.getByRole('button', { name: 'Play' }).waitFor();
   expect(errors).toEqual([]);
   await context.close();
 });

@@ -115,16 +115,16 @@ describe('profile grid and editor', () => {
     );
     await page.getByRole('button', { name: '+ New profile' }).click();
     const dialog = page.getByRole('dialog');
-    await dialog.getByRole('button', { name: '⬇ From server' }).click();
+    await dialog.getByRole('button', { name: 'From server' }).click();
     await expectToast(page, 'Enter a server address first.');
     expect(core.callsOf('resolve_server')).toHaveLength(0);
 
     await dialog.getByLabel('Server address (host:port)').fill('  nowhere.example ');
-    await dialog.getByRole('button', { name: '⬇ From server' }).click();
+    await dialog.getByRole('button', { name: 'From server' }).click();
     await expectToast(page, 'No server manifest found: No server manifest found');
 
     await dialog.getByLabel('Server address (host:port)').fill('play.example');
-    await dialog.getByRole('button', { name: '⬇ From server' }).click();
+    await dialog.getByRole('button', { name: 'From server' }).click();
     await expectToast(page, 'Server detected: MC 24w14a · NeoForge. Auto-sync enabled.');
     expect(await dialog.getByLabel('Show snapshots').isChecked()).toBe(true);
     expect(await chosen(dialog.locator('.q-select').first())).toBe('neoforge');
@@ -259,8 +259,11 @@ describe('profile grid and editor', () => {
     chosen = '/tmp/pack.quorpack';
     await page.getByRole('button', { name: 'Import' }).click();
     await page.locator('.banner', { hasText: 'Importing pack …' }).waitFor();
-    await core.fire('import://progress', { current: 2, total: 5, detail: 'Dateien werden entpackt …' });
-    await page.locator('.banner', { hasText: 'Dateien werden entpackt …' }).waitFor();
+    // The core's German progress words stay out of an English page: the count is the page's own.
+    await core.fire('import://progress', { current: 2, total: 5, detail: 'Mod 2/5 …' });
+    await page.locator('.banner', { hasText: 'Importing pack: mod 2 of 5 …' }).waitFor();
+    await core.fire('import://progress', { current: 0, total: 0, detail: 'Konfiguration wird entpackt …' });
+    await page.locator('.banner', { hasText: 'Importing pack …' }).waitFor();
     hold.resolve(null);
     await expectToast(page, 'Profile “Imported Pack” imported.');
     await page.locator('.banner').waitFor({ state: 'detached' });

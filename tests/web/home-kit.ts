@@ -188,8 +188,9 @@ export function homeSuite() {
   });
 
   const toastTexts = (page: Page) => page.locator('.toast').allTextContents();
+  // Some news waits a moment before it is shown ("started" waits to see the game live).
   const expectToast = async (page: Page, text: string) =>
-    expect.poll(async () => (await toastTexts(page)).some((t) => t.includes(text))).toBe(true);
+    expect.poll(async () => (await toastTexts(page)).some((t) => t.includes(text)), { timeout: 5000 }).toBe(true);
 
   async function open(setup: (core: FakeCore) => void) {
     const r = await openWithFakeCore(suite.browser, suite.server.url, setup);

@@ -193,7 +193,7 @@ describe('launch from the profile page', () => {
     expect(await page.locator('[data-dot="error"]').count()).toBe(0);
   });
 
-  it('Stop kills the running instance through the core', async () => {
+  it('Stop kills the running instance through the core; the console keeps "stopped" with the time it ran', async () => {
     let running = true;
     const { page, core } = await open((c) => {
       c.profiles = [structuredClone(alpha)];
@@ -210,7 +210,13 @@ describe('launch from the profile page', () => {
     expect(core.callsOf('kill_instance')).toEqual([{ profileId: 'a' }]);
     await page.getByRole('button', { name: 'Play' }).waitFor();
     await page.getByRole('tab', { name: /Console/ }).click();
-    await page.getByText('— instance stopped via the launcher —').waitFor();
+    const status = page.getByTestId('console-status');
+    expect(await status.innerText()).toBe('■ stopped');
+    // A game this page did not start: its exit is still the stopped game's.
+    await core.fire('minecraft://exit', { code: null, pid: 31337, seconds: 95, stopped: true });
+    await page.getByText('— instance stopped via the launcher after 1m 35s —').waitFor();
+    expect(await status.innerText()).toBe('■ stopped after 1m 35s');
+    expect(await page.locator('[data-dot="error"]').count()).toBe(0);
   });
 
   it('Stop for a game that already ended shows the core text', async () => {

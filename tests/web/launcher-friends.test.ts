@@ -33,6 +33,12 @@ describe('friends and chat', () => {
     await a.page.getByPlaceholder('Add friend by name').fill('Alex');
     await a.page.getByRole('button', { name: 'Add', exact: true }).click();
     await a.page.getByText('Friend request sent.').waitFor();
+    // A name the service does not know: what failed, with the service's own reason beneath.
+    await a.page.getByPlaceholder('Add friend by name').fill('Nobody');
+    await a.page.getByRole('button', { name: 'Add', exact: true }).click();
+    const unknown = a.page.locator('.toast.error').filter({ hasText: 'The friend request could not be sent.' });
+    await unknown.waitFor();
+    expect(await unknown.locator('.detail').innerText()).toBe('Player not found');
     await a.page.getByRole('heading', { name: 'Pending' }).waitFor();
 
     await expect.poll(() => badge(b).innerText(), { timeout: 15_000 }).toBe('1');
@@ -132,7 +138,11 @@ describe('feedback form', () => {
     svc.feedbackAnswers.push({ status: 500, body: 'oops' });
     await text.fill('again');
     await f.page.getByRole('button', { name: 'Send', exact: true }).click();
-    await f.page.getByText('Could not send feedback.', { exact: true }).waitFor();
+    const refused = f.page.locator('.toast.error').filter({ hasText: 'Could not send feedback.' });
+    await refused.waitFor();
+    expect(await refused.locator('.text').innerText()).toContain(
+      'Could not send feedback. The server had a problem (HTTP 500). Try again in a few minutes.',
+    );
     expect(await text.inputValue()).toBe('again');
 
     await f.script('social_base', { ok: 'http://127.0.0.1:9' });
@@ -140,6 +150,6 @@ describe('feedback form', () => {
     await nav(g, 'Settings');
     await g.page.getByPlaceholder('Describe the bug or your idea…').fill('x');
     await g.page.getByRole('button', { name: 'Send', exact: true }).click();
-    await g.page.getByText(/^Could not send feedback\. .+/).waitFor();
+    await g.page.getByText(/^Could not send feedback\. The server could not be reached\./).waitFor();
   });
 });

@@ -95,7 +95,8 @@ const CASES: Case[] = [
       await page.locator('.sidebar .box').click();
       await page.locator('[role="menu"] .add').focus();
       await page.keyboard.press('Enter');
-      return '[role="menu"] .add';
+      // The menu gave way to the dialog: focus goes back to the account box.
+      return '.sidebar .box';
     },
   },
 ];
@@ -116,13 +117,14 @@ describe('keyboard in dialogs and menus', () => {
     }
   });
 
-  it('the account menu walks its rows with the arrow keys; Escape in the add dialog leaves the menu open', async () => {
+  it('the account menu walks its rows with the arrow keys; one Escape in the add dialog closes it all', async () => {
     const { page } = await openPage();
     try {
       await CASES[3].open(page);
       await page.keyboard.press('Escape');
-      await expect.poll(() => page.locator('[role="dialog"]').count()).toBe(0);
-      expect(await page.locator('[role="menu"]').count()).toBe(1);
+      await expect.poll(() => page.locator('[role="dialog"], [role="menu"]').count()).toBe(0);
+      await expect.poll(() => page.evaluate(() => document.activeElement?.className)).toContain('box');
+      await page.keyboard.press('Enter');
       await page.locator('[role="menu"] .pick').first().focus();
       await page.keyboard.press('ArrowDown');
       expect(await page.evaluate(() => document.activeElement?.className)).toContain('remove');

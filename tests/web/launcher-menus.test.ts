@@ -46,14 +46,22 @@ describe('account menu', () => {
     expect((await f.calls('remove_account')).map((c) => c.args)).toEqual([{ uuid: alex.uuid }, { uuid: steve.uuid }]);
   });
 
-  it('adds an account through the add dialog; a click on the scrim closes it', async () => {
+  it('adds an account through the add dialog; a click on the scrim or one Escape closes it', async () => {
     const f = await withTwoAccounts({ auth_offline: { ok: { ...alex, name: 'Notch', uuid: 'n' } } });
     await f.page.getByRole('button', { name: 'Add account' }).click();
     await f.page.locator('.dialog').getByText('Play offline').waitFor();
+    // The dialog takes the menu's place: nothing of the menu is left above the dimmed page.
+    expect(await f.page.locator('.menu').count()).toBe(0);
     await f.page.locator('.scrim').click({ position: { x: 5, y: 5 } });
     await expect.poll(() => f.page.locator('.scrim').count()).toBe(0);
 
-    // The menu stays open behind the dialog.
+    await f.page.locator('.sidebar .box').click();
+    await f.page.getByRole('button', { name: 'Add account' }).click();
+    await f.page.locator('.dialog').waitFor();
+    await f.page.keyboard.press('Escape');
+    await expect.poll(() => f.page.locator('.scrim, .menu').count()).toBe(0);
+
+    await f.page.locator('.sidebar .box').click();
     await f.page.getByRole('button', { name: 'Add account' }).click();
     await f.page.locator('.dialog').getByText('Play offline').click();
     await f.page.getByPlaceholder('z. B. Quor123').fill('Notch');

@@ -76,7 +76,7 @@ describe('mod browser', () => {
     const evil = await row(page, 'evil').textContent();
     expect(evil).toContain('<img src=x onerror="window.__pwned=1">');
     expect(evil).toContain('by <b>me</b>');
-    expect(await row(page, 'iris').textContent()).toMatch(/⬇ 1\.2M.*♥ 2\.5k/);
+    expect(await row(page, 'iris').textContent()).toMatch(/1\.2M.*♥ 2\.5k/);
     expect(await row(page, 'sodium').textContent()).not.toContain('♥');
     expect(await row(page, 'iris').locator('.tag').allTextContents()).toEqual(['optimization', 'utility', 'library']);
 
@@ -114,7 +114,7 @@ describe('mod browser', () => {
       });
     });
     await page.getByPlaceholder('e.g. sodium, JEI, create …').fill('typed');
-    await page.getByRole('button', { name: '⚡ Perf pack' }).click();
+    await page.getByRole('button', { name: 'Perf pack' }).click();
     expect(await page.getByPlaceholder('e.g. sodium, JEI, create …').inputValue()).toBe('');
     await bar(page).getByText('Installing ferrite-core … (3/7)').waitFor();
     expect(await bar(page).textContent()).toContain('29%');
@@ -122,7 +122,7 @@ describe('mod browser', () => {
     await page.locator('nav.sidebar').getByRole('button', { name: 'Home' }).click();
     await page.locator('nav.sidebar').getByRole('button', { name: 'Mods' }).click();
     await bar(page).getByText('Installing ferrite-core … (3/7)').waitFor();
-    expect(await page.getByRole('button', { name: '⚡ Perf pack' }).isDisabled()).toBe(true);
+    expect(await page.getByRole('button', { name: 'Perf pack' }).isDisabled()).toBe(true);
 
     third.resolve('ferrite.jar');
     await bar(page).getByText('Performance pack done (5/7)').waitFor();
@@ -142,7 +142,7 @@ describe('mod browser', () => {
     await page.getByPlaceholder('e.g. sodium, JEI, create …').fill('x');
     await page.getByRole('button', { name: 'Search', exact: true }).click();
     await expectToast(page, 'Create a profile first.');
-    await page.getByRole('button', { name: '⚡ Perf pack' }).click();
+    await page.getByRole('button', { name: 'Perf pack' }).click();
     expect(await page.getByPlaceholder('e.g. sodium, JEI, create …').inputValue()).toBe('');
     expect(core.callsOf('modrinth_search')).toEqual([]);
     expect(core.callsOf('modrinth_install')).toEqual([]);

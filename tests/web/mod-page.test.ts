@@ -113,7 +113,7 @@ describe('project page', () => {
     expect(core.shellCalls.filter((s) => s.shell === 'openPath')).toEqual([]);
     expect(core.shellCalls.at(-1)).toEqual({ shell: 'openUrl', url: 'https://github.example/fast' });
 
-    expect(await page.locator('.head').textContent()).toMatch(/⬇ 2\.5M.*♥ 1\.2k/);
+    expect(await page.locator('.head').textContent()).toMatch(/2\.5M.*♥ 1\.2k/);
     expect(await page.locator('.head .tag').allTextContents()).toEqual(['optimization', 'a', 'b', 'c']);
     expect(await page.evaluate(() => (window as any).__pwned)).toBeUndefined();
     expect(errors).toEqual([]);
@@ -135,7 +135,7 @@ describe('project page', () => {
 
     await page.getByRole('tab', { name: 'Versions' }).click();
     await page.locator('[data-version="v2"]').waitFor();
-    expect(await page.locator('[data-version="v2"]').textContent()).toMatch(/Fast 2\.0\s*2\.0\.0.*release.*NeoForge.*MC 1\.21\.1.*Mar 5, 2026/);
+    expect(await page.locator('[data-version="v2"]').textContent()).toMatch(/Fast 2\.0\s*2\.0\.0.*Release.*NeoForge.*MC 1\.21\.1.*Mar 5, 2026/);
     expect(await page.locator('[data-version="v1"] .name').textContent()).toContain('1.0.0');
     expect(await page.locator('[data-version="v1"]').getByText('Changelog').count()).toBe(0);
     await page.locator('[data-version="v2"]').getByRole('button', { name: '▸ Changelog' }).click();

@@ -68,17 +68,21 @@ it('shows a failed search in place with a retry, keeps toasts readable and label
   await page.locator('[data-project="AAfast01"]').waitFor();
   expect(await failed.count()).toBe(0);
 
-  // A failure that is only toasted names the address without its encoded filters.
+  // A failed install says what failed and what to do; the core's text beneath names the
+  // address without its encoded filters.
   failNext.add('/v2/project/AAfast01/version');
   await page.locator('[data-project="AAfast01"]').getByRole('button', { name: 'Install' }).click();
   const toast = page.locator('.toast', { hasText: 'HTTP-Fehler' });
   await toast.waitFor();
-  expect(await toast.textContent()).toContain(`for url (${modrinth.base}/v2/project/AAfast01/version)`);
+  expect(await toast.innerText()).toMatch(
+    /^The mod could not be installed\. The server had a problem \(HTTP 500\)\. Try again in a few minutes\.\s+HTTP-Fehler: /,
+  );
+  expect(await toast.locator('.detail').textContent()).toContain(`for url (${modrinth.base}/v2/project/AAfast01/version)`);
   expect(await toast.textContent()).not.toMatch(/%|\?/);
 
   await page.locator('[data-project="AAfast01"]').click();
   await page.getByRole('tab', { name: 'Versions' }).click();
-  await expect.poll(() => page.locator('[data-version] .badge').allTextContents()).toEqual(['beta', 'release']);
+  await expect.poll(() => page.locator('[data-version] .badge').allTextContents()).toEqual(['Beta', 'Release']);
   expect(await page.locator('[data-version="2.0.0-beta"] .badge').getAttribute('data-type')).toBe('beta');
   expect(errors).toEqual([]);
   await context.close();

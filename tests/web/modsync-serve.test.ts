@@ -79,7 +79,7 @@ it('"From server" fills the profile from the plugin and saving syncs its mod', a
   await page.getByRole('button', { name: '+ New profile' }).click();
   const dialog = page.getByRole('dialog');
   await dialog.getByLabel('Server address (host:port)').fill(`127.0.0.1:${game.port}`);
-  await dialog.getByRole('button', { name: '⬇ From server' }).click();
+  await dialog.getByRole('button', { name: 'From server' }).click();
   await page.locator('.toast', { hasText: `Server detected: MC ${VERSION} · vanilla. Auto-sync enabled.` }).waitFor();
   expect(await dialog.getByLabel('Profile name').inputValue()).toBe('Fake SMP');
   expect(await chosen(dialog.locator('.q-select').nth(1))).toBe(VERSION);

@@ -310,7 +310,7 @@ it('the texture library draws a new texture with the pixel editor and names it b
   await page.getByRole('button', { name: 'Füllen' }).click();
   await paint(page, [[5, 5]]);
   await page.getByRole('button', { name: 'Übernehmen' }).click();
-  await page.getByText('1 Texturen').waitFor();
+  await page.getByText('1 Textur', { exact: true }).waitFor();
   const grid = emptyGrid().fill('#ff0000');
   expect((await project(page)).textures).toMatchObject([{ name: 'Textur 1', dataUrl: gridToDataUrl(grid) }]);
 });

@@ -71,7 +71,7 @@ describe('server sync view', () => {
     await card(page, 'preview').getByText('QuorSync').waitFor();
     expect(await card(page, 'preview').textContent()).toMatch(/Pack version: 7\s*Files: 1\s*Address: play\.a\.net:25565/);
 
-    await page.getByRole('button', { name: '🔄 Sync now' }).click();
+    await page.getByRole('button', { name: 'Sync now' }).click();
     await card(page, 'progress').getByText('Starting sync …').waitFor();
     expect(await card(page, 'progress').textContent()).toContain('0%');
     expect(await page.getByRole('button', { name: 'Syncing …' }).isDisabled()).toBe(true);
@@ -95,7 +95,7 @@ describe('server sync view', () => {
     );
     await expectToast(page, 'Sync done: 2 downloaded, 1 removed.');
     expect(core.callsOf('list_profiles').length).toBe(reloads + 1);
-    expect(await page.getByRole('button', { name: '🔄 Sync now' }).isEnabled()).toBe(true);
+    expect(await page.getByRole('button', { name: 'Sync now' }).isEnabled()).toBe(true);
     expect(errors).toEqual([]);
   });
 
@@ -109,7 +109,7 @@ describe('server sync view', () => {
       });
       c.on('sync_server', () => sync.promise);
     });
-    await page.getByRole('button', { name: '🔄 Sync now' }).click();
+    await page.getByRole('button', { name: 'Sync now' }).click();
     await expectToast(page, 'Manifest URL missing.');
     await page.getByRole('button', { name: 'Preview' }).click();
     expect(core.callsOf('resolve_server')).toEqual([]);
@@ -117,26 +117,38 @@ describe('server sync view', () => {
     await input(page).fill('ok.example');
     await page.getByRole('button', { name: 'Preview' }).click();
     await card(page, 'preview').waitFor();
+    // A failed preview shows in place of the earlier card, with a retry; the address stays.
     await input(page).fill('nowhere');
     await page.getByRole('button', { name: 'Preview' }).click();
-    await expectToast(page, 'No manifest found for nowhere');
+    const failed = card(page, 'failure');
+    await failed.getByText('No server manifest found for this address.').waitFor();
+    await failed.getByText('No manifest found for nowhere').waitFor();
+    expect(await card(page, 'preview').count()).toBe(0);
     expect(await input(page).inputValue()).toBe('nowhere');
-    await card(page, 'preview').getByText('Fake SMP').waitFor();
+    await failed.getByRole('button', { name: 'Try again' }).click();
+    await expect.poll(() => core.callsOf('resolve_server').length).toBe(3);
+    await failed.waitFor();
 
     // The first sync of the profile the view opened with: the button follows it at once.
-    await page.getByRole('button', { name: '🔄 Sync now' }).click();
+    await page.getByRole('button', { name: 'Sync now' }).click();
     await page.getByRole('button', { name: 'Syncing …' }).waitFor();
     sync.reject(new CoreError('Mod(s) konnten nicht geladen werden: a.jar'));
+    await expectToast(page, 'The server sync did not finish.');
     await expectToast(page, 'Mod(s) konnten nicht geladen werden: a.jar');
-    await card(page, 'preview').waitFor();
+    await card(page, 'failure').waitFor();
     expect(await card(page, 'result').count()).toBe(0);
     expect(await input(page).inputValue()).toBe('nowhere');
+
+    // Back at the address of the earlier preview: its card, not the failure of another address.
+    await input(page).fill('https://ok.example/m.json');
+    await card(page, 'preview').getByText('Fake SMP').waitFor();
+    expect(await card(page, 'failure').count()).toBe(0);
   });
 
   it('asks for a profile when there is none', async () => {
     const { page, core } = await openSync(() => {});
     await input(page).fill('play.example.net');
-    await page.getByRole('button', { name: '🔄 Sync now' }).click();
+    await page.getByRole('button', { name: 'Sync now' }).click();
     await expectToast(page, 'Choose a profile first.');
     expect(core.callsOf('sync_server')).toEqual([]);
     expect(await toastTexts(page)).toHaveLength(1);

@@ -101,6 +101,7 @@ struct FileDialogSpec {
   std::string title;
   std::string default_path;  // save dialog: a file name, or a path whose folder is opened
   std::vector<FileFilter> filters;
+  std::string folder;  // where the dialog opens unless `default_path` names a folder
 };
 
 // Shows a native file dialog, modal to `parent` (may be null), and answers the chosen path

@@ -595,16 +595,22 @@ void show_file_dialog(WebWindow* parent, const FileDialogSpec& spec, std::functi
       gtk_file_chooser_add_filter(chooser, filter);
     }
   }
+  // Without a folder the toolkit opens the process's working folder, which has nothing to do
+  // with the player's files.
+  bool placed = false;
   if (!spec.default_path.empty()) {
     std::filesystem::path p(spec.default_path);
+    std::error_code ec;
+    // Only a whole path names a folder: a relative one would be read from the working folder.
     if (spec.save) {
-      if (p.has_parent_path() && std::filesystem::is_directory(p.parent_path()))
-        gtk_file_chooser_set_current_folder(chooser, p.parent_path().c_str());
+      if (p.is_absolute() && std::filesystem::is_directory(p.parent_path(), ec))
+        placed = gtk_file_chooser_set_current_folder(chooser, p.parent_path().c_str());
       gtk_file_chooser_set_current_name(chooser, p.filename().c_str());
-    } else if (std::filesystem::is_directory(p)) {
-      gtk_file_chooser_set_current_folder(chooser, p.c_str());
+    } else if (p.is_absolute() && std::filesystem::is_directory(p, ec)) {
+      placed = gtk_file_chooser_set_current_folder(chooser, p.c_str());
     }
   }
+  if (!placed && !spec.folder.empty()) gtk_file_chooser_set_current_folder(chooser, spec.folder.c_str());
   auto* holder = new std::function<void(std::optional<std::string>)>(std::move(done));
   g_signal_connect(dlg, "response", G_CALLBACK(+[](GtkNativeDialog* d, gint response, gpointer data) {
                      std::unique_ptr<std::function<void(std::optional<std::string>)>> cb(

@@ -11,7 +11,7 @@
 
 export function installLayoutCheck() {
   // Symbols that the fonts of many systems lack; the page draws icons instead.
-  const BANNED = /[＋🖧⏱🕑➔🗑⟳🐞💡💬⌂▣◆☺⚔▤▦⚙✎⇢⇔🖼➤➡]|\u{1F1EC}\u{1F1E7}|\u{1F1E9}\u{1F1EA}/u;
+  const BANNED = /[＋🖧⏱🕑➔🗑⟳🐞💡💬⌂▣◆☺⚔▤▦⚙✎⇢⇔🖼➤➡🔄⬇⚡⤓]|\u{1F1EC}\u{1F1E7}|\u{1F1E9}\u{1F1EA}/u;
 
   // Controls the engine would draw (a choice box opens a GTK pop-up in the app window, a
   // number field has GTK's spin arrows, a `title` shows GTK's tooltip), controls too small to

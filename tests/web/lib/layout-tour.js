@@ -378,6 +378,30 @@ export function installLayoutTour(options) {
       await waitFor(() => $('[data-testid="search-error"]'), 'the failed search');
       searchFails = false;
     },
+    'sync-failed': async () => {
+      await view('sync');
+      const input = await waitFor(() => $('.content .controls input'), 'the address field');
+      input.value = 'play.sehr-langer-servername-fuer-tests.example.net:25565';
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+      [...document.querySelectorAll('.content .controls button')].find((b) => !b.classList.contains('primary')).click();
+      await waitFor(() => $('[data-card="failure"]'), 'the failed preview');
+    },
+    'settings-unsaved': async () => {
+      await view('settings');
+      await waitFor(() => $('.content button.choice') && !$('.content button.choice').disabled, 'the settings');
+      const java = $('#java');
+      java.value = java.value === '/opt/java/bin/java' ? '/usr/bin/java' : '/opt/java/bin/java';
+      java.dispatchEvent(new Event('input', { bubbles: true }));
+      await waitFor(() => $('.savebar'), 'the save bar');
+      // The import card at the bottom of the scrolled cards: the bar keeps clear of it.
+      const card = $('.content [data-card="import"]');
+      card.scrollIntoView({ block: 'end' });
+      const bar = $('.savebar').getBoundingClientRect();
+      for (const button of card.querySelectorAll('button, select, input')) {
+        const b = button.getBoundingClientRect();
+        if (b.bottom > bar.top + 1 && b.top < bar.bottom - 1) noted.push(`the save bar covers ${button.textContent || button.tagName}`);
+      }
+    },
     'settings-leave': async () => {
       await view('settings');
       // The language buttons are enabled once the settings have loaded.
@@ -630,7 +654,8 @@ export function installLayoutTour(options) {
     const views = [...document.querySelectorAll('.sidebar [data-view]')].map((b) => 'view:' + b.dataset.view);
     // The sign-in screen comes last: it signs the player out.
     const chat = opts.friends ? ['friends-chat'] : [];
-    return [...views, ...chat, 'search-failed', 'choice-open', 'profile-mods', 'profile-console', 'profile-failed', 'editor', 'confirm', 'settings-leave',
+    return [...views, ...chat, 'search-failed', 'sync-failed', 'choice-open', 'profile-mods', 'profile-console', 'profile-failed', 'editor', 'confirm',
+      'settings-unsaved', 'settings-leave',
       'account-menu', 'add-account', 'login'];
   }
   // The studio's screens, in the order the walk takes them; the last one leaves it as found.

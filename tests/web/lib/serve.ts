@@ -35,12 +35,14 @@ const BUS_CONF = (dir: string) => `<!DOCTYPE busconfig PUBLIC "-//freedesktop//D
 
 const q = (s: string) => `'${s.replace(/'/g, `'\\''`)}'`;
 
-export async function startServe(opts: { env?: Record<string, string>; keyring?: boolean } = {}): Promise<Served> {
+export async function startServe(
+  opts: { env?: Record<string, string>; keyring?: boolean; args?: string[] } = {},
+): Promise<Served> {
   if (!fs.existsSync(quorctl)) throw new Error(`${quorctl} is missing; build it or set QUOR_BUILD_DIR`);
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-serve-home-'));
   const env: NodeJS.ProcessEnv = { ...process.env, HOME: home, ...opts.env };
   if (!opts.env?.QUOR_ENDPOINTS_FILE) delete env.QUOR_ENDPOINTS_FILE; // nothing outside may be reached
-  const serveArgs = ['serve', '--root', pageDir, '--exit-with-stdin'];
+  const serveArgs = ['serve', '--root', pageDir, '--exit-with-stdin', ...(opts.args ?? [])];
   let child: ChildProcess;
   if (opts.keyring) {
     fs.writeFileSync(path.join(home, 'bus.conf'), BUS_CONF(home));

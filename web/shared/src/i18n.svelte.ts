@@ -32,6 +32,22 @@ export function makeT<K extends string = string>(locale: string, dicts: Record<s
 }
 
 /**
+ * The key of a counted text in one language: `KEY_one` (or `KEY_two`, …) where the language's
+ * plural rules give that form for `n` and `has` knows the key, else `KEY` itself (the form for
+ * most numbers). So "{n} mods" gets its "{n} mod" only where a dictionary spells it out.
+ */
+export function pluralKey(locale: string, key: string, n: number, has: (key: string) => boolean): string {
+  let form: string;
+  try {
+    form = new Intl.PluralRules(locale || 'en').select(n);
+  } catch {
+    form = n === 1 ? 'one' : 'other';
+  }
+  const specific = `${key}_${form}`;
+  return form !== 'other' && has(specific) ? specific : key;
+}
+
+/**
  * The current language and its text function. Reading `t` inside a template or an effect makes
  * it follow a change of language.
  */
@@ -48,6 +64,14 @@ export class Texts<K extends string, L extends string> {
   }
 
   t: TFunction<K> = (key, params) => this.#t(key, params);
+
+  /** A counted text: the form the language uses for `n`, with `n` as its placeholder {n}. */
+  tn = (key: K, n: number, params?: TextParams): string => {
+    // Only the current language's own forms: another language's "one" form would read foreign.
+    const dict = this.dictionaries[this.locale] ?? {};
+    const chosen = pluralKey(this.locale, key, n, (k) => own(dict, k) !== undefined);
+    return this.#t(chosen, { n, ...params });
+  };
 
   /** A language the dictionaries hold, exactly as written; anything else gives the fallback. */
   setLocale(code: unknown): void {

@@ -58,3 +58,26 @@ describe('Texts', () => {
     expect(x.t('hi')).toBe('Hi');
   });
 });
+
+describe('counted texts', () => {
+  const texts = new Texts(
+    {
+      en: { mods: '{n} mods', mods_one: '{n} mod', files: '{n} files in {where}' },
+      de: { mods: '{n} Mods', mods_one: '{n} Mod', files: '{n} Dateien in {where}' },
+    },
+    'en',
+  );
+
+  it.each([
+    ['en', 'mods', 1, '1 mod'],
+    ['en', 'mods', 0, '0 mods'],
+    ['en', 'mods', 2, '2 mods'],
+    ['de', 'mods', 1, '1 Mod'],
+    ['de', 'mods', 12, '12 Mods'],
+    // A text without a form for one keeps its only form.
+    ['de', 'files', 1, '1 Dateien in x'],
+  ] as const)('%s %s %d → %s', (loc, key, n, want) => {
+    texts.setLocale(loc);
+    expect(texts.tn(key, n, { where: 'x' })).toBe(want);
+  });
+});

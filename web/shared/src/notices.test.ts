@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { askChoice, askConfirm, confirmation, settleConfirm } from './confirm.svelte';
-import { attempt, FAILED, readableError } from './failure';
+import { attempt, coreFailure, explainFailure, FAILED, readableError, setFailureExplainer } from './failure';
 import { toast, toasts, TOAST_MS } from './toasts.svelte';
 
 describe('toast', () => {
@@ -132,4 +132,63 @@ describe('readableError', () => {
     ['a broken escape stays: https://x.example/a%E0%A4', 'a broken escape stays: https://x.example/a%E0%A4'],
     ['Keine laufende Instanz', 'Keine laufende Instanz'],
   ])('%s', (text, want) => expect(readableError(text)).toBe(want));
+});
+
+describe('coreFailure', () => {
+  it.each([
+    [
+      'HTTP-Fehler: HTTP status server error (500 Internal Server Error) for url (http://127.0.0.1:4100/v2/project/x)',
+      { kind: 'http', status: 500 },
+    ],
+    [
+      'HTTP-Fehler: HTTP status client error (404 Not Found) for url (https://a.example/b.jar)',
+      { kind: 'http', status: 404 },
+    ],
+    [
+      'HTTP-Fehler: error sending request for url (https://api.modrinth.com/v2/search): Could not resolve host: api.modrinth.com',
+      { kind: 'http', unreachable: true },
+    ],
+    ['HTTP-Fehler: error decoding response body: expected value', { kind: 'http', unreachable: false }],
+    [
+      "Keyring-Fehler: Couldn't access platform secure storage: Cannot autolaunch D-Bus without X11 $DISPLAY",
+      { kind: 'keyring', detail: "Couldn't access platform secure storage: Cannot autolaunch D-Bus without X11 $DISPLAY" },
+    ],
+    ['IO-Fehler: No space left on device (os error 28)', { kind: 'io' }],
+    ['Authentifizierung fehlgeschlagen: Code abgelaufen.', { kind: 'auth', detail: 'Code abgelaufen.' }],
+    ['Hash-Verifikation fehlgeschlagen fuer sodium.jar', { kind: 'hash', detail: 'sodium.jar' }],
+    ['Nicht gefunden: Keine laufende Instanz', { kind: 'notFound' }],
+    ['Java nicht gefunden. Bitte in den Einstellungen einen Java-Pfad setzen.', { kind: 'javaNotFound' }],
+    ['2 Mod(s) konnten nicht geladen werden: a.jar, b.jar', { kind: 'other' }],
+    // A kind's word somewhere in the middle is no kind.
+    ['Sync: HTTP-Fehler: x', { kind: 'other' }],
+  ])('%s', (text, want) => expect(coreFailure(text)).toMatchObject(want));
+});
+
+describe('explained failures', () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => {
+    setFailureExplainer(null);
+    vi.runOnlyPendingTimers();
+    vi.useRealTimers();
+  });
+  const last = () => toasts.list[toasts.list.length - 1];
+
+  it('show the core text as it is without an explainer, under the action when one is named', () => {
+    expect(explainFailure('IO-Fehler: x')).toEqual({ text: 'IO-Fehler: x' });
+    expect(explainFailure('IO-Fehler: x', 'Export failed.')).toEqual({ text: 'Export failed.', detail: 'IO-Fehler: x' });
+  });
+
+  it("go through the page's explainer and keep the core's words as the toast's detail", async () => {
+    setFailureExplainer((f, action) => ({ text: `${action ?? ''} [${f.kind} ${f.status ?? ''}]`.trim(), detail: f.text }));
+    const core = 'HTTP-Fehler: HTTP status server error (500 Internal Server Error) for url (http://x.example/a?b=c)';
+    await attempt(() => Promise.reject(core), { action: 'Install failed.' });
+    expect(last()).toMatchObject({
+      kind: 'error',
+      text: 'Install failed. [http 500]',
+      detail: 'HTTP-Fehler: HTTP status server error (500 Internal Server Error) for url (http://x.example/a)',
+    });
+    // A screen's own sentence takes the explanation in its place; the core's words stay beneath.
+    await attempt(() => Promise.reject('IO-Fehler: voll'), { message: (t) => `Skipped: ${t}`, action: 'unused' });
+    expect(last()).toMatchObject({ text: 'Skipped: [io ]', detail: 'IO-Fehler: voll' });
+  });
 });

@@ -134,6 +134,10 @@ export interface LaunchProgress {
   current: number;
   total: number;
   detail: string;
+  /** While a Forge or NeoForge installer is fetched ("fetch") or runs ("run"): which loader. */
+  loader?: string;
+  loader_version?: string;
+  loader_step?: 'fetch' | 'run';
 }
 
 export interface GameLogLine {
@@ -146,6 +150,10 @@ export interface GameLogLine {
 export interface GameExit {
   code: number | null;
   pid: number;
+  /** How long the game ran, in whole seconds. */
+  seconds: number;
+  /** The player stopped it through the launcher (a killed process has no exit code). */
+  stopped: boolean;
 }
 
 export interface ImportProgress {

@@ -7,6 +7,8 @@ export interface Toast {
   id: number;
   kind: ToastKind;
   text: string;
+  /** A second, quieter line: the core's own words beneath a failure's explanation. */
+  detail?: string;
 }
 
 export const TOAST_MS = 4200;
@@ -18,9 +20,10 @@ export class Toasts {
   lifetime: (kind: ToastKind) => number = () => TOAST_MS;
   private lastId = 0;
 
-  show(text: string, kind: ToastKind = 'info'): number {
+  show(text: string, kind: ToastKind = 'info', detail?: string): number {
     const id = ++this.lastId;
-    this.list = [...this.list, { id, kind, text: String(text) }];
+    const item: Toast = detail ? { id, kind, text: String(text), detail: String(detail) } : { id, kind, text: String(text) };
+    this.list = [...this.list, item];
     setTimeout(() => this.dismiss(id), this.lifetime(kind));
     return id;
   }
@@ -33,6 +36,6 @@ export class Toasts {
 
 export const toasts = new Toasts();
 
-export function toast(text: string, kind: ToastKind = 'info'): number {
-  return toasts.show(text, kind);
+export function toast(text: string, kind: ToastKind = 'info', detail?: string): number {
+  return toasts.show(text, kind, detail);
 }

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setTransport, toasts } from '@quor/shared';
 import { newProject } from './project/defaults';
 import type { StudioStore } from './store/store.svelte';
-import { saveProjectToFile } from './studio';
+import { counted, saveProjectToFile } from './studio';
 
 const g = globalThis as { webkit?: unknown };
 
@@ -42,4 +42,13 @@ describe('saving the open project through the app', () => {
       { cmd: 'save_project_dialog', args: { projectJson: JSON.stringify(store.currentProject, null, 2) } },
     ]);
   });
+});
+
+describe('counted', () => {
+  it.each([
+    [0, '0 Blöcke'],
+    [1, '1 Block'],
+    [2, '2 Blöcke'],
+    [21, '21 Blöcke'],
+  ])('%d reads %s', (n, want) => expect(counted(n, 'Block', 'Blöcke')).toBe(want));
 });

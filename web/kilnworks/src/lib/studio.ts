@@ -124,6 +124,13 @@ export async function loadProjectFromFile(store: StudioStore): Promise<void> {
 export const elementCount = (p: { [k: string]: unknown }, keys: string[]) =>
   keys.reduce((n, k) => n + (Array.isArray(p[k]) ? (p[k] as unknown[]).length : 0), 0);
 
+const GERMAN_PLURAL = new Intl.PluralRules('de');
+
+/** A count with the word German uses for it: "1 Block", "2 Blöcke", "0 Blöcke". */
+export function counted(n: number, one: string, many: string): string {
+  return `${n} ${GERMAN_PLURAL.select(n) === 'one' ? one : many}`;
+}
+
 /** "dd.mm.yyyy" for a timestamp text; empty for one that is no date. */
 export function germanDate(iso: string | undefined): string {
   const d = new Date(iso ?? '');

@@ -30,7 +30,7 @@ export class Accounts {
 
   /** A sign-in produced `account`: it becomes the active one. False when the core refused. */
   async signedIn(account: Account): Promise<boolean> {
-    if ((await attempt(() => api.setActiveAccount(account))) === FAILED) return false;
+    if ((await attempt(() => api.setActiveAccount(account), { action: t('fail.signIn') })) === FAILED) return false;
     this.active = account;
     friends.restart(account);
     toast(welcomeText(account, t), 'success');
@@ -38,7 +38,7 @@ export class Accounts {
   }
 
   async switchTo(account: Account): Promise<void> {
-    const now = await attempt(() => api.switchAccount(account.uuid));
+    const now = await attempt(() => api.switchAccount(account.uuid), { action: t('fail.account') });
     if (now === FAILED || !now) return;
     this.active = now;
     friends.restart(now);
@@ -46,7 +46,7 @@ export class Accounts {
   }
 
   async remove(account: Account): Promise<void> {
-    const now = await attempt(() => api.removeAccount(account.uuid));
+    const now = await attempt(() => api.removeAccount(account.uuid), { action: t('fail.account') });
     if (now === FAILED) return;
     this.active = now ?? null;
     void this.reloadList();

@@ -7,6 +7,7 @@
 // shown to the next. A failing service is polled less and less often, never faster than 3 s.
 
 import { toast } from '@quor/shared';
+import { explainServiceFailure } from './failures';
 import { api } from './api';
 import {
   mergeMessages,
@@ -248,3 +249,9 @@ export class Friends {
 }
 
 export const friends = new Friends();
+
+/** Shows a failed friends call: what failed, what to do, and the service's or core's words. */
+export function showSocialFailure(e: unknown, action: string): void {
+  const { text, detail } = explainServiceFailure(e, action);
+  toast(text, 'error', detail);
+}

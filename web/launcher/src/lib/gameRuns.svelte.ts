@@ -13,11 +13,25 @@ import { attempt, FAILED, listen, toast, toasts } from '@quor/shared';
 import { api } from './api';
 import { CONSOLE_CAP, ConsoleBuffer, toStream, type Stream } from './console';
 import { t } from './i18n';
+import { runTimeText } from './profileView';
 
 /** How often a shown profile page asks the core whether the game still runs. */
 export const POLL_MS = 3000;
 /** A failed exit this soon after the launch answered counts as a crash at start. */
 export const EARLY_EXIT_MS = 10_000;
+/**
+ * The "started" news waits this long after the launch answered: a game that dies at once is
+ * reported as a crash only, instead of a success toast that flashes and is taken back.
+ */
+export const STARTED_TOAST_DELAY_MS = 1500;
+
+/** How a game ended, beside its exit code, as the core reports it. */
+export interface ExitInfo {
+  /** Whole seconds the game ran. */
+  seconds?: number;
+  /** The player stopped it through the launcher. */
+  stopped?: boolean;
+}
 
 /** A launch that failed: the core's text, kept on the profile page until the next launch. */
 export interface LaunchFailure {
@@ -30,6 +44,12 @@ export class GameRun {
   running = $state(false);
   exitCode = $state<number | null>(null);
   stopping = $state(false);
+  /** The player stopped the game through the launcher (until it is started or cleared again). */
+  stopped = $state(false);
+  /** How long the stopped game ran, once its exit is reported. */
+  ranSeconds = $state<number | null>(null);
+  /** Stopped through this page, its exit not reported yet: that exit still belongs here. */
+  awaitingExit = false;
   consoleHasError = $state(false);
   /** The console follows new lines; kept while the player looks at the other tab. */
   autoScroll = $state(true);
@@ -47,8 +67,10 @@ export class GameRun {
   );
   readonly buffer = new ConsoleBuffer();
   private shownFailure = 0;
-  // The launch that started the game answered at this time and put up this success toast.
+  // The launch that started the game answered at this time; its success toast is put up a
+  // moment later (the timer) unless the game ended first.
   private startedAt = 0;
+  private startedTimer: ReturnType<typeof setTimeout> | null = null;
   private startedToast: number | null = null;
   private startedName = '';
 
@@ -60,12 +82,26 @@ export class GameRun {
   }
 
   line(text: string, stream: Stream): void {
-    this.running = true;
+    // A stopped game's last buffered lines may still come: they do not make it run again.
+    if (!this.stopped) this.running = true;
     this.buffer.append(text, stream);
   }
 
-  exited(code: number | null): void {
+  exited(code: number | null, info: ExitInfo = {}): void {
     this.running = false;
+    this.awaitingExit = false;
+    this.cancelStartedTimer();
+    if (info.stopped) {
+      // Killed, so there is no exit code to show: the console says what really happened.
+      this.stopped = true;
+      this.exitCode = null;
+      this.ranSeconds = typeof info.seconds === 'number' ? info.seconds : null;
+      const time = this.ranSeconds === null ? null : runTimeText(this.ranSeconds);
+      this.buffer.append(time ? t('detail.stoppedAfter', { time }) : t('detail.stoppedViaLauncher'), 'stdout');
+      this.startedAt = 0;
+      this.startedToast = null;
+      return;
+    }
     this.exitCode = code;
     this.buffer.append(t('detail.processExited', { code: code ?? '?' }), code !== null && code !== 0 ? 'stderr' : 'stdout');
     const early = this.startedAt > 0 && Date.now() - this.startedAt < EARLY_EXIT_MS;
@@ -79,6 +115,8 @@ export class GameRun {
     this.running = true;
     this.exitCode = null;
     this.crash = null;
+    this.stopped = false;
+    this.ranSeconds = null;
   }
 
   /** The launch answered: the game runs, unless it already ended with a failure. */
@@ -90,14 +128,25 @@ export class GameRun {
       return;
     }
     this.startedAt = Date.now();
-    this.startedToast = toast(t('toast.launched', { name }), 'success');
+    this.cancelStartedTimer();
+    this.startedTimer = setTimeout(() => {
+      this.startedTimer = null;
+      this.startedToast = toast(t('toast.launched', { name }), 'success');
+    }, STARTED_TOAST_DELAY_MS);
   }
 
-  // No "started" news left standing for a game that is already gone: the player reads why,
-  // and the console that shows the game's last words comes up.
+  private cancelStartedTimer(): void {
+    if (this.startedTimer !== null) clearTimeout(this.startedTimer);
+    this.startedTimer = null;
+  }
+
+  // No "started" news for a game that is already gone: the player reads why, and the console
+  // that shows the game's last words comes up.
   private crashedAtStart(code: number): void {
+    // A game slower to die than the toast's wait takes its news along.
     if (this.startedToast !== null) toasts.dismiss(this.startedToast);
     this.startedToast = null;
+    this.cancelStartedTimer();
     this.crash = t('launch.crashedAtStart', { code });
     toast(t('toast.crashedAtStart', { name: this.startedName, code }), 'error');
     this.consoleWanted++;
@@ -113,12 +162,19 @@ export class GameRun {
   }
 
   async stop(): Promise<void> {
-    const done = await attempt(() => api.killInstance(this.profileId), { busy: (on) => (this.stopping = on) });
+    const done = await attempt(() => api.killInstance(this.profileId), {
+      busy: (on) => (this.stopping = on),
+      action: t('fail.stop'),
+    });
     if (done === FAILED) return;
+    // The console's line comes with the exit the core reports next, which says how long the
+    // game ran; the status says "stopped" at once.
     this.running = false;
     this.exitCode = null;
+    this.stopped = true;
+    this.awaitingExit = true;
     this.startedAt = 0;
-    this.buffer.append(t('detail.stoppedViaLauncher'), 'stdout');
+    this.cancelStartedTimer();
     toast(t('toast.instanceStopped'), 'info');
   }
 
@@ -142,12 +198,33 @@ export class GameRun {
     this.consoleHasError = false;
     this.exitCode = null;
     this.crash = null;
+    this.stopped = false;
+    this.ranSeconds = null;
   }
+}
+
+/** The console tab's status: its text, its tone and the full failure as the tooltip. */
+export function consoleStatus(
+  run: Pick<GameRun, 'running' | 'exitCode' | 'failure' | 'stopped' | 'ranSeconds'>,
+  tr: typeof t,
+): { text: string; tone: '' | 'ok' | 'bad' | 'stopped'; title?: string } {
+  if (run.running) return { text: tr('detail.statusRunning'), tone: 'ok' };
+  if (run.stopped) {
+    const text =
+      run.ranSeconds === null
+        ? tr('detail.statusStopped')
+        : tr('detail.statusStoppedAfter', { time: runTimeText(run.ranSeconds) });
+    return { text, tone: 'stopped' };
+  }
+  if (run.exitCode === null && run.failure) return { text: tr('detail.launchFailed'), tone: 'bad', title: run.failure.text };
+  if (run.exitCode === null) return { text: tr('detail.statusNotStarted'), tone: '' };
+  if (run.exitCode === 0) return { text: tr('detail.statusExited'), tone: 'ok' };
+  return { text: tr('detail.statusExit', { code: run.exitCode }), tone: 'bad' };
 }
 
 interface Parked {
   lines: [string, Stream][];
-  exit?: { code: number | null };
+  exit?: { code: number | null; info: ExitInfo };
 }
 
 export class GameRuns {
@@ -185,7 +262,11 @@ export class GameRuns {
         }),
         listen('minecraft://exit', (e) => {
           const p: Partial<typeof e.payload> = e.payload ?? {};
-          this.onExit(p.pid, typeof p.code === 'number' ? p.code : null);
+          const info: ExitInfo = {
+            seconds: typeof p.seconds === 'number' ? p.seconds : undefined,
+            stopped: p.stopped === true,
+          };
+          this.onExit(p.pid, typeof p.code === 'number' ? p.code : null, info);
         }),
       ];
       const all = Promise.all(subs).then((stops) => () => stops.forEach((s) => s()));
@@ -224,11 +305,19 @@ export class GameRuns {
     } else if (owner) this.of(owner).line(text, stream);
   }
 
-  private onExit(pid: unknown, code: number | null): void {
+  private onExit(pid: unknown, code: number | null, info: ExitInfo): void {
     const owner = this.ownerOf(pid);
-    if (owner === undefined) this.park(pid as number).exit = { code };
-    else if (owner) this.of(owner).exited(code);
+    if (owner === undefined) this.park(pid as number).exit = { code, info };
+    else if (owner) this.ended(owner, code, info);
     if (typeof pid === 'number') this.owners.delete(pid);
+  }
+
+  /** Called with the profile whose game ended, after its console has taken the exit. */
+  readonly onEnded = new Set<(profileId: string) => void>();
+
+  private ended(owner: string, code: number | null, info: ExitInfo): void {
+    this.of(owner).exited(code, info);
+    for (const fn of [...this.onEnded]) fn(owner);
   }
 
   // The profile an event belongs to; undefined while it must wait, null when it is nobody's.
@@ -244,7 +333,7 @@ export class GameRuns {
   private fallbackOwner(): string | null {
     if (this.launchedId) return this.launchedId;
     const shown = this.shownId ? this.runs.get(this.shownId) : undefined;
-    return shown?.running ? shown.profileId : null;
+    return shown?.running || shown?.awaitingExit ? shown.profileId : null;
   }
 
   private park(pid: number): Parked {
@@ -263,7 +352,7 @@ export class GameRuns {
     const run = this.of(owner);
     for (const [text, stream] of p.lines) run.line(text, stream);
     if (p.exit) {
-      run.exited(p.exit.code);
+      this.ended(owner, p.exit.code, p.exit.info);
       this.owners.delete(pid);
     }
   }

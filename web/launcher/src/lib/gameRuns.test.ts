@@ -3,7 +3,8 @@
 // game's first lines or even after its exit.
 import { setTransport, toasts, type EventHandler } from '@quor/shared';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { EARLY_EXIT_MS, GameRuns } from './gameRuns.svelte';
+import { consoleStatus, EARLY_EXIT_MS, GameRuns, STARTED_TOAST_DELAY_MS } from './gameRuns.svelte';
+import { t } from './i18n';
 
 function events() {
   const handlers = new Map<string, EventHandler<unknown>>();
@@ -123,5 +124,54 @@ describe('game events', () => {
       expect(run.consoleWanted).toBe(0);
       expect(kinds().filter((k) => k.startsWith('error'))).toEqual([]);
     }
+  });
+
+  it('say "started" only once the game has outlived its first moment', () => {
+    const successes = () => toasts.list.filter((x) => x.kind === 'success').map((x) => x.text);
+    runs.launchBegun('a');
+    runs.of('a').starting();
+    runs.launchEnded('a', 10);
+    runs.of('a').started('Alpha');
+    vi.advanceTimersByTime(STARTED_TOAST_DELAY_MS - 1);
+    expect(successes()).toEqual([]);
+    vi.advanceTimersByTime(1);
+    expect(successes()).toEqual(['Alpha started.']);
+
+    // A game that ends within that moment never was "started" on screen.
+    runs.launchBegun('b');
+    runs.of('b').starting();
+    runs.launchEnded('b', 20);
+    runs.of('b').started('Beta');
+    emit('minecraft://exit', { code: 1, pid: 20, seconds: 0, stopped: false });
+    vi.advanceTimersByTime(STARTED_TOAST_DELAY_MS * 2);
+    expect(successes()).toEqual(['Alpha started.']);
+
+    // One slower to die takes its news along when it goes.
+    emit('minecraft://exit', { code: 1, pid: 10, seconds: 3, stopped: false });
+    expect(successes()).toEqual([]);
+  });
+
+  it('a game the player stopped says so, with how long it ran, and late output does not revive it', async () => {
+    runs.launchBegun('a');
+    runs.launchEnded('a', 10);
+    const run = runs.of('a');
+    run.starting();
+    emit('minecraft://log', log('[Render thread/INFO]: playing', 10));
+    await run.stop();
+    const status = () => consoleStatus(run, t).text;
+    expect(status()).toBe('■ stopped');
+    emit('minecraft://log', log('[Server thread/INFO]: Stopping server', 10));
+    expect(run.running).toBe(false);
+    emit('minecraft://exit', { code: null, pid: 10, seconds: 125, stopped: true });
+    expect(status()).toBe('■ stopped after 2m 5s');
+    expect(texts(runs, 'a')).toEqual([
+      '[Render thread/INFO]: playing',
+      '[Server thread/INFO]: Stopping server',
+      '— instance stopped via the launcher after 2m 5s —',
+    ]);
+    expect(run.errorDot).toBe(false);
+    // A new start, or clearing, leaves "stopped" behind.
+    run.clearConsole();
+    expect(status()).toBe('○ not started');
   });
 });

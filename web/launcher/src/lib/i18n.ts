@@ -11,6 +11,9 @@ export const texts = new Texts<TextKey, Locale>(dictionaries, 'en');
 
 export const t: TFunction<TextKey> = (key, params) => texts.t(key, params);
 
+/** A counted text in the form the language uses for `n` (its `_one` key where it has one). */
+export const tn = (key: TextKey, n: number, params?: Record<string, unknown>): string => texts.tn(key, n, params);
+
 export function setLocale(code: unknown): void {
   texts.setLocale(code);
 }

@@ -75,7 +75,7 @@ describe('installs', () => {
     expect(installs.view('b').bar.active).toBe(true);
   });
 
-  it('a failed install hides the bar at once and shows the core text', async () => {
+  it('a failed install hides the bar at once and says what failed, with the core text', async () => {
     const core = fakeCore();
     const installs = new ModInstalls();
     const after = vi.fn();
@@ -85,7 +85,11 @@ describe('installs', () => {
     await settle();
     expect(installs.view('a').bar).toEqual(IDLE_BAR);
     expect(after).not.toHaveBeenCalled();
-    expect(toasts.list.at(-1)).toMatchObject({ kind: 'error', text: 'Keine passende Mod-Version' });
+    expect(toasts.list.at(-1)).toMatchObject({
+      kind: 'error',
+      text: 'The mod could not be installed.',
+      detail: 'Keine passende Mod-Version',
+    });
   });
 
   it('runs the performance set once at a time and counts its successes', async () => {

@@ -64,6 +64,14 @@ export class Launches {
   private exitSub = new SharedSubscription(() => listen('minecraft://exit', () => void profiles.reload()));
   private watchingExits = false;
 
+  constructor() {
+    // A game that ended while its progress card still showed "Running" takes the card along.
+    gameRuns.onEnded.add((id) => {
+      const p = this.progress[id];
+      if (p && (this.timers.has(id) || p.stage === 'starting' || p.stage === 'launched')) this.finish(id);
+    });
+  }
+
   isLaunching(id: string): boolean {
     return id in this.progress;
   }
@@ -94,7 +102,7 @@ export class Launches {
     try {
       pid = await api.launch(id);
     } catch (e) {
-      showFailure(e);
+      showFailure(e, { action: t('fail.launch') });
       run.setFailure({ seq: ++this.failureSeq, text: errorText(e) });
       this.finish(id);
       if (gameRuns.launchedId === id) gameRuns.launchedId = before;

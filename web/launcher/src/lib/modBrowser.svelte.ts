@@ -2,13 +2,18 @@
 // and the project page that is open. All of it goes when the view is left; installs do not
 // (they live in `modInstalls`).
 
-import { errorText, readableError, toast, type SearchHit } from '@quor/shared';
+import { explainFailure, toast, type SearchHit } from '@quor/shared';
 import { api } from './api';
 import { t } from './i18n';
 import { countsAsInstalled, installedSet, searchLoader } from './modBrowse';
 import { modInstalls } from './modInstalls.svelte';
 import { profiles } from './profiles.svelte';
 import type { Profile } from './types';
+
+export interface SearchFailure {
+  advice?: string;
+  core: string;
+}
 
 export class ModBrowser {
   query = $state('');
@@ -18,7 +23,8 @@ export class ModBrowser {
   searching = $state(false);
   searched = $state(false);
   /** Why the last search failed (shown in place of the results), or null. */
-  error = $state<string | null>(null);
+  /** A failed search: what to do about it, where the page knows, and the core's text. */
+  error = $state.raw<SearchFailure | null>(null);
   installed = $state.raw<Set<string>>(new Set());
   selected = $state.raw<SearchHit | null>(null);
   private loadedFor = '';
@@ -79,7 +85,8 @@ export class ModBrowser {
     } catch (e) {
       // Said where the results would be, with a way to try again; "no results" would be untrue.
       this.results = [];
-      this.error = readableError(errorText(e));
+      const said = explainFailure(e);
+      this.error = { core: said.detail ?? said.text, advice: said.detail ? said.text : undefined };
     } finally {
       this.searching = false;
     }

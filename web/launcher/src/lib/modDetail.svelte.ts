@@ -3,6 +3,7 @@
 
 import { showFailure, type ModrinthProject, type ProjectVersion } from '@quor/shared';
 import { api } from './api';
+import { t } from './i18n';
 import { searchLoader } from './modBrowse';
 import type { Profile } from './types';
 
@@ -31,7 +32,7 @@ export class ModDetail {
       const project = await api.modrinthProject(projectId);
       if (this.projectId === projectId) this.project = project && typeof project === 'object' ? project : null;
     } catch (e) {
-      if (this.projectId === projectId) showFailure(e);
+      if (this.projectId === projectId) showFailure(e, { action: t('fail.modPage') });
     } finally {
       if (this.projectId === projectId) this.loading = false;
     }
@@ -52,7 +53,7 @@ export class ModDetail {
     } catch (e) {
       if (this.projectId !== id) return;
       this.versions = [];
-      showFailure(e);
+      showFailure(e, { action: t('fail.modPage') });
     }
   }
 

@@ -83,7 +83,7 @@ export class ModInstalls {
       after();
     } catch (e) {
       if (withBar) p.bar = IDLE_BAR;
-      showFailure(e);
+      showFailure(e, { action: t('fail.install') });
     } finally {
       p.mark('projects', projectId, false);
       if (withBar) p.linger();
@@ -100,7 +100,7 @@ export class ModInstalls {
       toast(t('toast.installedInto', { file, profile: target.name }), 'success');
       after();
     } catch (e) {
-      showFailure(e);
+      showFailure(e, { action: t('fail.install') });
     } finally {
       p.mark('versions', versionId, false);
     }

@@ -3,7 +3,7 @@
 
 import { attempt, FAILED, toast } from '@quor/shared';
 import { api } from './api';
-import { t } from './i18n';
+import { t, tn } from './i18n';
 import { profiles } from './profiles.svelte';
 import { LOADER_CHOICES } from './profileView';
 import type { Loader, Profile } from './types';
@@ -100,7 +100,7 @@ export class ProfileDraft {
   }
 
   async loadVersions(): Promise<void> {
-    const list = await attempt(() => api.listMcVersions(this.showSnapshots));
+    const list = await attempt(() => api.listMcVersions(this.showSnapshots), { action: t('fail.versions') });
     if (list !== FAILED) this.versions = Array.isArray(list) ? list : [];
   }
 
@@ -201,7 +201,7 @@ export class ProfileDraft {
         auto_join: this.autoJoin,
       };
       const base = this.isNew ? NEW_PROFILE_BASE : this.src;
-      const stored = await attempt(() => profiles.saveFields(base, fields));
+      const stored = await attempt(() => profiles.saveFields(base, fields), { action: t('fail.save') });
       if (stored === FAILED) return false;
       if (this.isNew && this.copyVanilla) await this.copyVanillaFiles(stored);
       if (this.isNew && stored.auto_sync) await this.syncMods(stored);
@@ -217,7 +217,7 @@ export class ProfileDraft {
       message: (err) => t('toast.vanillaSkipped', { err }),
     });
     if (copied !== FAILED && Array.isArray(copied) && copied.length > 0) {
-      toast(t('toast.vanillaCopied', { n: copied.length }), 'success');
+      toast(tn('toast.vanillaCopied', copied.length), 'success');
     }
   }
 

@@ -28,7 +28,7 @@ export class ProfileMods {
       const list = await api.listMods(id);
       if (mine === this.loadCounter) this.list = Array.isArray(list) ? list : [];
     } catch (e) {
-      if (mine === this.loadCounter) showFailure(e);
+      if (mine === this.loadCounter) showFailure(e, { action: t('fail.modList') });
     } finally {
       if (mine === this.loadCounter) this.loading = false;
     }
@@ -64,7 +64,7 @@ export class ProfileMods {
         await work();
         await this.load();
       },
-      { busy: (on) => this.setBusy(m.filename, on) },
+      { busy: (on) => this.setBusy(m.filename, on), action: t('fail.modChange') },
     );
   }
 

@@ -6,6 +6,8 @@ import {
   pictureSrc,
   playTimeText,
   progressPercent,
+  packFileName,
+  runTimeText,
   sizeText,
   visibleMods,
   type InstalledMod,
@@ -23,6 +25,26 @@ describe('formats', () => {
     [90061, '25h 1m'],
   ])('play time %d s reads %s', (s, want) => {
     expect(playTimeText(s)).toBe(want);
+  });
+
+  it.each([
+    ['My World', 'My World.quorpack'],
+    ['Survival 1/2', 'Survival 1-2.quorpack'],
+    ['..\\evil:name', '..-evil-name.quorpack'],
+    ['  ', 'profile.quorpack'],
+  ])('pack file name of %j is %s', (name, want) => {
+    expect(packFileName(name)).toBe(want);
+  });
+
+  it.each([
+    [0, '0s'],
+    [45, '45s'],
+    [125, '2m 5s'],
+    [3599, '59m 59s'],
+    [3725, '1h 2m'],
+    [-3, '0s'],
+  ])('one run of %d s reads %s', (s, want) => {
+    expect(runTimeText(s)).toBe(want);
   });
 
   it.each([
@@ -122,6 +144,14 @@ describe('mods table rows', () => {
     ['filter matching nothing', 'nope', 'name', 'asc', []],
   ] as const)('%s', (_n, filter, key, dir, want) => {
     expect(names(visibleMods(mods, filter, key, dir))).toEqual(want);
+  });
+
+  it.each([
+    ['en', ['Mod 1', 'mod 2', 'Mod 10', 'Mod 12', 'Ölmühle', 'Zeta']],
+    ['de', ['Mod 1', 'mod 2', 'Mod 10', 'Mod 12', 'Ölmühle', 'Zeta']],
+  ])('sorts names as people do (%s): numbers by value, case and accents aside', (locale, want) => {
+    const list = ['Mod 12', 'Zeta', 'Mod 10', 'Ölmühle', 'mod 2', 'Mod 1'].map((n) => mod(n, true));
+    expect(names(visibleMods(list, '', 'name', 'asc', locale))).toEqual(want);
   });
 
   it('does not reorder the list it was given', () => {

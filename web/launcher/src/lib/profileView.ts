@@ -41,6 +41,15 @@ export function playTimeText(seconds: number | undefined | null): string {
   return hours >= 1 ? `${hours}h ${minutes}m` : `${minutes}m`;
 }
 
+/** How long one run of the game lasted: "45s", "2m 5s", "1h 2m". */
+export function runTimeText(seconds: number): string {
+  const s = Number.isFinite(seconds) && seconds > 0 ? Math.floor(seconds) : 0;
+  if (s < 60) return `${s}s`;
+  const hours = Math.floor(s / 3600);
+  const minutes = Math.floor((s % 3600) / 60);
+  return hours >= 1 ? `${hours}h ${minutes}m` : `${minutes}m ${s % 60}s`;
+}
+
 /**
  * Whole days from the local midnight of `value` to the local midnight of `now`, or null when
  * `value` is not a date. Rounding absorbs the hour that a daylight-saving change adds or takes.
@@ -62,6 +71,19 @@ export function lastPlayedText(value: string | undefined | null, t: Translate, n
   if (days === 1) return t('detail.yesterday');
   if (days < 7) return t('detail.daysAgo', { n: days });
   return new Date(value as string).toLocaleDateString();
+}
+
+/**
+ * The name an exported pack is offered under: the profile's name and ".quorpack". Slashes and
+ * other characters a file name cannot hold become "-", so the name never points the save
+ * dialog into a folder.
+ */
+export function packFileName(profileName: string): string {
+  const name = [...profileName]
+    .map((c) => (c < ' ' || '\\/:*?"<>|'.includes(c) ? '-' : c))
+    .join('')
+    .trim();
+  return `${name || 'profile'}.quorpack`;
 }
 
 export function sizeText(bytes: number): string {
@@ -101,13 +123,24 @@ export type { InstalledMod };
 export type SortKey = 'name' | 'active';
 export type SortDir = 'asc' | 'desc';
 
-export function visibleMods(mods: InstalledMod[], filter: string, key: SortKey, dir: SortDir): InstalledMod[] {
+/**
+ * The rows of the mods table. Names sort as people sort them in the page's language: letter
+ * case and accents aside, and numbers by their value ("Mod 2" before "Mod 10").
+ */
+export function visibleMods(
+  mods: InstalledMod[],
+  filter: string,
+  key: SortKey,
+  dir: SortDir,
+  locale = 'en',
+): InstalledMod[] {
   const f = filter.trim().toLowerCase();
   const kept = f
     ? mods.filter((m) => [m.name, m.filename, m.authors].some((v) => (v ?? '').toLowerCase().includes(f)))
     : [...mods];
+  const collator = new Intl.Collator(locale, { numeric: true, sensitivity: 'base' });
   const byName = (a: InstalledMod, b: InstalledMod) =>
-    (a.name ?? '').toLowerCase().localeCompare((b.name ?? '').toLowerCase());
+    collator.compare(a.name ?? '', b.name ?? '') || collator.compare(a.filename ?? '', b.filename ?? '');
   const cmp =
     key === 'active'
       ? (a: InstalledMod, b: InstalledMod) => (a.enabled === b.enabled ? byName(a, b) : a.enabled ? -1 : 1)

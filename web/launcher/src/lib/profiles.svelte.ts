@@ -2,6 +2,7 @@
 
 import { attempt, FAILED } from '@quor/shared';
 import { api } from './api';
+import { t } from './i18n';
 import type { Profile } from './types';
 
 export class Profiles {
@@ -10,7 +11,7 @@ export class Profiles {
   activeId = $state<string | null>(null);
 
   async reload(): Promise<Profile[] | null> {
-    const list = await attempt(() => api.listProfiles());
+    const list = await attempt(() => api.listProfiles(), { action: t('fail.profiles') });
     if (list === FAILED) return null;
     this.list = list;
     return list;

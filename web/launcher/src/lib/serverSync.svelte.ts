@@ -12,9 +12,11 @@ export class ProfileSync {
   running = $state(false);
   progress = $state.raw<Progress | null>(null);
   result = $state.raw<SyncResult | null>(null);
+  /** The address the last sync was started with: its result belongs to that address. */
+  address = $state('');
 }
 
-const IDLE = { running: false, progress: null, result: null };
+const IDLE = { running: false, progress: null, result: null, address: '' };
 
 export class ServerSyncs {
   // Reactive, so a view that looked before the first sync of a profile sees it start.
@@ -22,7 +24,7 @@ export class ServerSyncs {
   private unlisten: Promise<() => void> | null = null;
 
   /** A profile's sync for reading: never creates state while a view draws. */
-  view(profileId: string): Pick<ProfileSync, 'running' | 'progress' | 'result'> {
+  view(profileId: string): Pick<ProfileSync, 'running' | 'progress' | 'result' | 'address'> {
     return this.byProfile.get(profileId) ?? IDLE;
   }
 
@@ -40,6 +42,7 @@ export class ServerSyncs {
     if (s.running) return;
     s.running = true;
     s.result = null;
+    s.address = url;
     s.progress = { stage: 'start', detail: t('sync.starting'), current: 0, total: 1 };
     this.follow();
     try {
@@ -49,7 +52,7 @@ export class ServerSyncs {
       await profiles.reload();
       toast(t('toast.syncFinished', { downloaded: result.downloaded, removed: result.removed }), 'success');
     } catch (e) {
-      showFailure(e);
+      showFailure(e, { action: t('fail.sync') });
     } finally {
       s.running = false;
       s.progress = null;

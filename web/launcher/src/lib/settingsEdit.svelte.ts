@@ -52,7 +52,7 @@ export class SettingsEdit {
   saving = $state(false);
 
   async load(): Promise<void> {
-    const cfg = await attempt(() => api.getConfig());
+    const cfg = await attempt(() => api.getConfig(), { action: t('fail.settingsLoad') });
     if (cfg === FAILED) return;
     const e = { ...cfg };
     if (!e.locale) e.locale = 'en';
@@ -76,7 +76,7 @@ export class SettingsEdit {
         await api.setConfig(rec);
         return rec;
       },
-      { busy: (b) => (this.saving = b) },
+      { busy: (b) => (this.saving = b), action: t('fail.settings') },
     );
     if (ok === FAILED) return false;
     frame.config = ok;
@@ -113,11 +113,14 @@ export class SettingsEdit {
     this.edited[key] = value;
     if (key === 'locale') setLocale(value);
     else frame.bgTheme = value;
-    const ok = await attempt(async () => {
-      const rec = { ...(await api.getConfig()), [key]: value } as AppConfig;
-      await api.setConfig(rec);
-      return rec;
-    });
+    const ok = await attempt(
+      async () => {
+        const rec = { ...(await api.getConfig()), [key]: value } as AppConfig;
+        await api.setConfig(rec);
+        return rec;
+      },
+      { action: t('fail.settings') },
+    );
     if (ok === FAILED) return;
     frame.config = ok;
     this.saved = JSON.stringify({ ...this.lastSaved(), [key]: value });

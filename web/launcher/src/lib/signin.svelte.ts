@@ -1,4 +1,4 @@
-import { errorText } from '@quor/shared';
+import { errorText, type Explained } from '@quor/shared';
 import type { Account, DeviceCodeInfo } from './types';
 
 export type Step = 'choose' | 'ms' | 'offline';
@@ -9,6 +9,8 @@ export interface PanelState {
   waiting: boolean;
   name: string;
   error: string;
+  /** The core's own words under a failure's explanation. */
+  errorDetail: string;
   busy: boolean;
 }
 
@@ -35,15 +37,29 @@ export function pollDelayMs(interval: unknown): number {
  * already on its way when the player went back can neither sign in nor show an error.
  */
 export class SignInFlow {
-  state = $state.raw<PanelState>({ step: 'choose', code: null, waiting: false, name: '', error: '', busy: false });
+  state = $state.raw<PanelState>({
+    step: 'choose',
+    code: null,
+    waiting: false,
+    name: '',
+    error: '',
+    errorDetail: '',
+    busy: false,
+  });
   private generation = 0;
   private timer: ReturnType<typeof setTimeout> | null = null;
 
   constructor(
     private readonly api: SignInApi,
     private readonly onauthed: (a: Account) => void,
-    private readonly texts: { nameTooShort: () => string },
+    private readonly texts: { nameTooShort: () => string; failure?: (e: unknown) => Explained },
   ) {}
+
+  // A failure of the core, as the panel's error line says it.
+  private failed(e: unknown): Pick<PanelState, 'error' | 'errorDetail'> {
+    const said = this.texts.failure?.(e) ?? { text: errorText(e) };
+    return { error: said.text, errorDetail: said.detail ?? '' };
+  }
 
   private set(patch: Partial<PanelState>): void {
     this.state = { ...this.state, ...patch };
@@ -65,13 +81,13 @@ export class SignInFlow {
   async startMicrosoft(): Promise<void> {
     this.cancelTimer();
     const gen = ++this.generation;
-    this.set({ error: '', step: 'ms', code: null, waiting: false });
+    this.set({ error: '', errorDetail: '', step: 'ms', code: null, waiting: false });
     let info: DeviceCodeInfo;
     try {
       info = await this.api.requestDeviceCode();
     } catch (e) {
       if (gen !== this.generation) return;
-      this.set({ error: errorText(e), step: 'choose' });
+      this.set({ ...this.failed(e), step: 'choose' });
       return;
     }
     if (gen !== this.generation) return;
@@ -88,7 +104,7 @@ export class SignInFlow {
       answer = await this.api.authPoll(code.device_code);
     } catch (e) {
       if (gen !== this.generation) return;
-      this.set({ error: errorText(e), waiting: false });
+      this.set({ ...this.failed(e), waiting: false });
       return;
     }
     if (gen !== this.generation) return;
@@ -105,7 +121,7 @@ export class SignInFlow {
     const name = this.state.name.trim();
     // Characters, not UTF-16 units: two emoji are two characters, however they are stored.
     if ([...name].length < MIN_NAME_LENGTH) {
-      this.set({ error: this.texts.nameTooShort() });
+      this.set({ error: this.texts.nameTooShort(), errorDetail: '' });
       return;
     }
     const gen = this.generation;
@@ -115,7 +131,7 @@ export class SignInFlow {
       if (gen !== this.generation) return;
       this.finish(account);
     } catch (e) {
-      if (gen === this.generation) this.set({ error: errorText(e) });
+      if (gen === this.generation) this.set(this.failed(e));
     } finally {
       this.set({ busy: false });
     }
@@ -128,7 +144,7 @@ export class SignInFlow {
   back(): void {
     this.cancelTimer();
     this.generation++;
-    this.set({ waiting: false, code: null, error: '', step: 'choose', busy: false });
+    this.set({ waiting: false, code: null, error: '', errorDetail: '', step: 'choose', busy: false });
   }
 
   /** The panel left the screen: nothing more may be sent or reported. */

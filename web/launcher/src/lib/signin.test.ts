@@ -110,7 +110,15 @@ describe('poll timing', () => {
     await h.flow.startMicrosoft();
     await vi.advanceTimersByTimeAsync(0);
     h.flow.back();
-    expect(h.state()).toEqual({ step: 'choose', code: null, waiting: false, name: 'Alex', error: '', busy: false });
+    expect(h.state()).toEqual({
+      step: 'choose',
+      code: null,
+      waiting: false,
+      name: 'Alex',
+      error: '',
+      errorDetail: '',
+      busy: false,
+    });
   });
 });
 

@@ -150,12 +150,3 @@ export function messageTime(createdAt: string | undefined): string {
   if (Number.isNaN(d.getTime())) return '';
   return `${String(d.getHours()).padStart(2, '0')}:${String(d.getMinutes()).padStart(2, '0')}`;
 }
-
-/**
- * The error text shown in a toast: a failed request as "Error: " and its words; a refused token
- * (the core rejects with its own text, a plain string) unchanged.
- */
-export function errorText(e: unknown): string {
-  if (typeof e === 'string') return e;
-  return `Error: ${e instanceof Error ? e.message : String(e)}`;
-}

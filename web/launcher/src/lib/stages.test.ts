@@ -38,6 +38,34 @@ describe('stage texts', () => {
       { stage: 'hash', current: 0, total: 1, detail: 'Lokale Mods werden geprüft …' },
       'Mods im Profil werden geprüft …',
     ],
+    [
+      'en',
+      launchStageText,
+      {
+        stage: 'prepare',
+        current: 0,
+        total: 1,
+        detail: 'Loader-Installer wird ausgeführt (kann einen Moment dauern) …',
+        loader: 'NeoForge',
+        loader_version: '21.1.77',
+        loader_step: 'run',
+      },
+      'Installing NeoForge 21.1.77 — the official installer is running, this can take a few minutes …',
+    ],
+    [
+      'de',
+      launchStageText,
+      {
+        stage: 'prepare',
+        current: 0,
+        total: 1,
+        detail: 'Forge 52.0.40 wird installiert (offizieller Installer) …',
+        loader: 'Forge',
+        loader_version: '52.0.40',
+        loader_step: 'fetch',
+      },
+      'Forge 52.0.40 wird installiert (offizieller Installer) …',
+    ],
     // A stage the page does not know, and a launch stage in a sync event, keep the core's line.
     [
       'en',

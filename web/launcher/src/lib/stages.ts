@@ -8,6 +8,10 @@ interface StagedProgress {
   current?: unknown;
   total?: unknown;
   detail?: unknown;
+  // A Forge or NeoForge installation names its loader, version and step.
+  loader?: unknown;
+  loader_version?: unknown;
+  loader_step?: unknown;
 }
 
 const LAUNCH: Record<string, TextKey> = {
@@ -33,7 +37,14 @@ function text(table: Record<string, TextKey>, p: StagedProgress | null | undefin
   return t(key, { current: Number(p.current ?? 0), total: Number(p.total ?? 0) });
 }
 
+// The loader's official installer can run for minutes: the line says which loader it installs.
+function loaderText(p: StagedProgress): string | null {
+  if (typeof p.loader !== 'string' || !p.loader) return null;
+  const version = typeof p.loader_version === 'string' ? p.loader_version : '';
+  return t(p.loader_step === 'run' ? 'stage.loaderRun' : 'stage.loaderFetch', { loader: p.loader, version });
+}
+
 /** The line a launch's progress card shows. */
-export const launchStageText = (p: StagedProgress | null | undefined) => text(LAUNCH, p);
+export const launchStageText = (p: StagedProgress | null | undefined) => (p && loaderText(p)) || text(LAUNCH, p);
 /** The line a server sync's progress card shows. */
 export const syncStageText = (p: StagedProgress | null | undefined) => text(SYNC, p);

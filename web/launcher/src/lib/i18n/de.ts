@@ -1,9 +1,11 @@
 import type { TextKey } from './en';
+import { failDe } from './fail.de';
 import { modsDe } from './mods.de';
 
 // German texts, UTF-8 with umlauts and typographic quotes („…“).
 export const de: Record<TextKey, string> = {
   ...modsDe,
+  ...failDe,
   'nav.friends': 'Freunde',
   'nav.home': 'Start',
   'nav.mods': 'Mods',
@@ -123,6 +125,7 @@ export const de: Record<TextKey, string> = {
   'toast.profileExported': 'Profil exportiert.',
   'toast.exporting': 'Exportiere …',
   'toast.importing': 'Importiere Pack …',
+  'toast.importingMods': 'Importiere Pack: Mod {current} von {total} …',
   'toast.profileImported': 'Profil „{name}“ importiert.',
   'toast.profileDeleted': 'Profil „{name}“ gelöscht.',
   'toast.launched': '{name} gestartet.',
@@ -147,7 +150,7 @@ export const de: Record<TextKey, string> = {
   'editor.profileName': 'Profilname',
   'editor.profileNamePlaceholder': 'z. B. Survival 1.21',
   'editor.serverAddress': 'Server-Adresse (host:port)',
-  'editor.fromServer': '⬇ Vom Server',
+  'editor.fromServer': 'Vom Server',
   'editor.fromServerTitle': 'Version, Loader & Mods vom Server holen',
   'editor.serverHint':
     'Adresse eingeben und „Vom Server“ — Version, Loader und Mod-Liste werden automatisch aus dem Server-Manifest übernommen. Die Adresse dient auch als Direktverbindung beim Start.',
@@ -263,4 +266,19 @@ export const de: Record<TextKey, string> = {
   'settings.stay': 'Bleiben',
   'friends.needMsAdd': 'Freunde hinzufügen braucht ein Microsoft-Konto. Melde dich im Kontomenü mit Microsoft an.',
   'editor.loaderNotFor': '{loader} gibt es nicht für Minecraft {mc}. Wähle eine der aufgeführten Versionen.',
+  'detail.modsCount_one': '{n} Mod',
+  'toast.vanillaCopied_one': 'Vanilla-Einstellungen übernommen ({n} Datei).',
+  'detail.statusStopped': '■ gestoppt',
+  'detail.statusStoppedAfter': '■ gestoppt nach {time}',
+  'detail.stoppedAfter': '— Instanz über den Launcher beendet nach {time} —',
+  'stage.loaderFetch': '{loader} {version} wird installiert (offizieller Installer) …',
+  'stage.loaderRun':
+    '{loader} {version} wird installiert — der offizielle Installer läuft, das kann einige Minuten dauern …',
+  'sync.previewFailed': 'Für diese Adresse wurde kein Server-Manifest gefunden.',
+  'sync.previewFailedHint':
+    'Prüfe die Adresse. Der Server braucht QuorSync oder ein Manifest auf seiner Website (siehe „So funktioniert’s“ unten).',
+  'sync.retry': 'Erneut versuchen',
+  'md.typeRelease': 'Stabil',
+  'md.typeBeta': 'Beta',
+  'md.typeAlpha': 'Alpha',
 };

@@ -1,9 +1,11 @@
 // English texts. Keys are grouped by their first part; de.ts must hold exactly the same keys
 // with the same placeholders (checked by the dictionary test).
+import { failEn } from './fail.en';
 import { modsEn } from './mods.en';
 
 export const en = {
   ...modsEn,
+  ...failEn,
   'nav.friends': 'Friends',
   'nav.home': 'Home',
   'nav.mods': 'Mods',
@@ -123,6 +125,7 @@ export const en = {
   'toast.profileExported': 'Profile exported.',
   'toast.exporting': 'Exporting …',
   'toast.importing': 'Importing pack …',
+  'toast.importingMods': 'Importing pack: mod {current} of {total} …',
   'toast.profileImported': 'Profile “{name}” imported.',
   'toast.profileDeleted': 'Profile “{name}” deleted.',
   'toast.launched': '{name} started.',
@@ -147,7 +150,7 @@ export const en = {
   'editor.profileName': 'Profile name',
   'editor.profileNamePlaceholder': 'e.g. Survival 1.21',
   'editor.serverAddress': 'Server address (host:port)',
-  'editor.fromServer': '⬇ From server',
+  'editor.fromServer': 'From server',
   'editor.fromServerTitle': 'Fetch version, loader & mods from the server',
   'editor.serverHint':
     'Enter an address and “From server” — version, loader and mod list are pulled from the server manifest automatically. The address also serves as a direct connection on launch.',
@@ -263,6 +266,20 @@ export const en = {
   'settings.stay': 'Stay',
   'friends.needMsAdd': 'Adding friends needs a Microsoft account. Sign in with Microsoft in the account menu.',
   'editor.loaderNotFor': '{loader} is not available for Minecraft {mc}. Pick one of the listed versions.',
+  'detail.modsCount_one': '{n} Mod',
+  'toast.vanillaCopied_one': 'Vanilla settings imported ({n} file).',
+  'detail.statusStopped': '■ stopped',
+  'detail.statusStoppedAfter': '■ stopped after {time}',
+  'detail.stoppedAfter': '— instance stopped via the launcher after {time} —',
+  'stage.loaderFetch': 'Installing {loader} {version} (official installer) …',
+  'stage.loaderRun': 'Installing {loader} {version} — the official installer is running, this can take a few minutes …',
+  'sync.previewFailed': 'No server manifest found for this address.',
+  'sync.previewFailedHint':
+    'Check the address. The server needs QuorSync, or a manifest on its website (see “How it works” below).',
+  'sync.retry': 'Try again',
+  'md.typeRelease': 'Release',
+  'md.typeBeta': 'Beta',
+  'md.typeAlpha': 'Alpha',
 } as const;
 
 export type TextKey = keyof typeof en;

@@ -1,0 +1,97 @@
+// What the player reads for each kind of failure the core reports, in both languages.
+import { coreFailure } from '@quor/shared';
+import { afterEach, describe, expect, it } from 'vitest';
+import { explain, explainServiceFailure } from './failures';
+import { setLocale, t } from './i18n';
+import { SocialError } from './social';
+
+const HTTP_500 =
+  'HTTP-Fehler: HTTP status server error (500 Internal Server Error) for url (http://127.0.0.1:4100/v2/project/sodium/version)';
+const KEYRING = "Keyring-Fehler: Couldn't access platform secure storage: Cannot autolaunch D-Bus without X11 $DISPLAY";
+
+describe('failure texts', () => {
+  afterEach(() => setLocale('en'));
+
+  it.each([
+    [
+      'en',
+      HTTP_500,
+      'fail.install',
+      'The mod could not be installed. The server had a problem (HTTP 500). Try again in a few minutes.',
+    ],
+    [
+      'de',
+      HTTP_500,
+      'fail.install',
+      'Die Mod konnte nicht installiert werden. Der Server hatte ein Problem (HTTP 500). Versuch es in ein paar Minuten noch einmal.',
+    ],
+    [
+      'en',
+      KEYRING,
+      'fail.signIn',
+      'Sign-in failed. Your sign-in could not be stored safely because no keyring is available. Start or unlock your system’s keyring (such as GNOME Keyring or KWallet), then try again.',
+    ],
+    [
+      'en',
+      'HTTP-Fehler: HTTP status client error (404 Not Found) for url (https://cdn.example/a.jar)',
+      '',
+      'The server does not have what was asked for (HTTP 404).',
+    ],
+    [
+      'de',
+      'HTTP-Fehler: error sending request for url (https://api.modrinth.com/v2/search): Could not resolve host: api.modrinth.com',
+      'fail.install',
+      'Die Mod konnte nicht installiert werden. Der Server war nicht erreichbar. Prüfe deine Internetverbindung und versuch es noch einmal.',
+    ],
+    [
+      'en',
+      'HTTP-Fehler: HTTP status client error (429 Too Many Requests) for url (x)',
+      '',
+      'The server is busy (HTTP 429). Wait a moment and try again.',
+    ],
+    [
+      'en',
+      'Java nicht gefunden. Bitte in den Einstellungen einen Java-Pfad setzen.',
+      'fail.launch',
+      'The game could not be started. Java was not found. Choose the Java program in the settings, or leave the path empty so the launcher sets Java up itself.',
+    ],
+  ] as const)('%s: %s', (locale, core, action, want) => {
+    setLocale(locale);
+    const said = explain(coreFailure(core), action ? t(action) : undefined);
+    expect(said.text).toBe(want);
+    expect(said.detail).toBe(core);
+  });
+
+  it("leaves the core's own sentence standing where the page knows nothing better", () => {
+    const core = '2 Mod(s) konnten nicht geladen werden: a.jar, b.jar';
+    expect(explain(coreFailure(core))).toEqual({ text: core });
+    expect(explain(coreFailure(core), t('fail.sync'))).toEqual({ text: 'The server sync did not finish.', detail: core });
+  });
+
+  // The friends service is called by the page itself: its refusals and a missing connection
+  // are no core texts, yet read the same way.
+  it.each([
+    ['en', new SocialError('Player not found', 404), 'The friend request could not be sent.', 'Player not found'],
+    [
+      'de',
+      new SocialError('HTTP 503', 503),
+      'Die Freundschaftsanfrage konnte nicht gesendet werden. Der Server hatte ein Problem (HTTP 503). Versuch es in ein paar Minuten noch einmal.',
+      'HTTP 503',
+    ],
+    [
+      'de',
+      new TypeError('Failed to fetch'),
+      'Die Freundschaftsanfrage konnte nicht gesendet werden. Der Server war nicht erreichbar. Prüfe deine Internetverbindung und versuch es noch einmal.',
+      'Failed to fetch',
+    ],
+    [
+      'en',
+      'Authentifizierung fehlgeschlagen: token refused',
+      'The friend request could not be sent. Signing in did not work. Start the sign-in again.',
+      'Authentifizierung fehlgeschlagen: token refused',
+    ],
+  ] as const)('a failed friends call (%s): %s', (locale, failure, want, detail) => {
+    setLocale(locale);
+    expect(explainServiceFailure(failure, t('fail.friendAdd'))).toEqual({ text: want, detail });
+  });
+});
