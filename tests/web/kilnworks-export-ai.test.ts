@@ -84,7 +84,7 @@ describe('export', () => {
     });
     await f.page.getByRole('button', { name: 'Export', exact: true }).click();
     const dialog = f.page.getByRole('dialog', { name: 'Mod exportieren' });
-    await dialog.getByText('2 Blöcke · 1 Items · 1 Rezepte').waitFor();
+    await dialog.getByText('2 Blöcke · 1 Item · 1 Rezept').waitFor();
     const note = await dialog.getByRole('note').textContent();
     expect(note).toContain('Entities (1)');
     expect(note).toContain('GUI-Screens (1)');

@@ -383,7 +383,7 @@ export function installLayoutTour(options) {
       const input = await waitFor(() => $('.content .controls input'), 'the address field');
       input.value = 'play.sehr-langer-servername-fuer-tests.example.net:25565';
       input.dispatchEvent(new Event('input', { bubbles: true }));
-      [...document.querySelectorAll('.content .controls button')].find((b) => !b.classList.contains('primary')).click();
+      $('.content .controls > button:not(.primary)').click();
       await waitFor(() => $('[data-card="failure"]'), 'the failed preview');
     },
     'settings-unsaved': async () => {

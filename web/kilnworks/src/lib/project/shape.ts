@@ -194,12 +194,25 @@ function scalar(shape: Scalar | { t: 'scalar' }, v: unknown): unknown {
   }
 }
 
+// A repaired field's path, made only when a repair is noted: a whole store is walked at every
+// start, and nearly every field fits.
+type Path = () => string;
+
+// The entries of each shape's fields, listed once rather than for every element walked.
+const entriesOf = new WeakMap<Fields, [string, Shape][]>();
+function fieldEntries(fields: Fields): [string, Shape][] {
+  let e = entriesOf.get(fields);
+  if (!e) entriesOf.set(fields, (e = Object.entries(fields)));
+  return e;
+}
+
 /** The value repaired to its shape; the same value when it already fits. */
-function repair(shape: Shape, v: unknown, path: string, repairs: string[]): unknown {
+function repair(shape: Shape, v: unknown, path: Path, repairs: string[]): unknown {
   let out: unknown;
   switch (shape.t) {
     case 'texts': {
       if (!Array.isArray(v)) out = [];
+      else if (v.every((x) => typeof x === 'string')) out = v;
       else {
         const kept = v
           .map((x) => (typeof x === 'number' && Number.isFinite(x) ? String(x) : x))
@@ -213,7 +226,7 @@ function repair(shape: Shape, v: unknown, path: string, repairs: string[]): unkn
         out = [];
         break;
       }
-      const kept = v.filter(isRecord).map((x, i) => repairFields(shape.of, x, `${path}[${i}]`, repairs));
+      const kept = v.filter(isRecord).map((x, i) => repairFields(shape.of, x, () => `${path()}[${i}]`, repairs));
       out = kept.length === v.length && kept.every((x, i) => x === v[i]) ? v : kept;
       break;
     }
@@ -241,15 +254,15 @@ function repair(shape: Shape, v: unknown, path: string, repairs: string[]): unkn
     case 'scalar':
       out = scalar(shape, v);
   }
-  if (out !== v) repairs.push(path);
+  if (out !== v) repairs.push(path());
   return out;
 }
 
-function repairFields(fields: Fields, v: Record<string, unknown>, path: string, repairs: string[]) {
+function repairFields(fields: Fields, v: Record<string, unknown>, path: Path, repairs: string[]) {
   let out: Record<string, unknown> | null = null;
-  for (const [key, shape] of Object.entries(fields)) {
+  for (const [key, shape] of fieldEntries(fields)) {
     if (!(key in v) || v[key] === undefined) continue;
-    const fixed = repair(shape, v[key], `${path}.${key}`, repairs);
+    const fixed = repair(shape, v[key], () => `${path()}.${key}`, repairs);
     if (fixed === v[key]) continue;
     out ??= { ...v };
     if (fixed === MISSING) delete out[key];
@@ -268,5 +281,5 @@ export function repairElement(
   index: number,
   repairs: string[],
 ): Record<string, unknown> {
-  return repairFields(ELEMENT_SHAPES[list], element, `${list}[${index}]`, repairs);
+  return repairFields(ELEMENT_SHAPES[list], element, () => `${list}[${index}]`, repairs);
 }
