@@ -197,8 +197,8 @@ TEST_F(Export, DestinationsThatAreNoPlaceForAPack) {
       {(instance / ".quorlauncher-sync.json").string(), own + (instance / ".quorlauncher-sync.json").string()},
       {(instance / ".quorlauncher-mods.lock").string(), own + (instance / ".quorlauncher-mods.lock").string()},
   };
-  for (const auto& [dest, error] : cases)
-    EXPECT_EQ(testkit::error_of([&] { export_profile(profile.id, dest); }), error) << dest;
+  for (const auto& c : cases)
+    EXPECT_EQ(testkit::error_of([&] { export_profile(profile.id, c.first); }), c.second) << c.first;
   EXPECT_EQ(slurp(app::profiles_path()), list);
   EXPECT_FALSE(fs::exists(data / "versions" / "p.zip"));
 }

@@ -377,7 +377,10 @@ TEST(DownloadFailures, AFileThatCannotBeWrittenKeepsTheDestination) {
          download_many({DownloadJob{srv.url("/obj"), d, digest}});
        }},
   };
-  for (const auto& [way, download] : ways) {
+  for (const auto& entry : ways) {
+    // Named, not bound: a lambda cannot capture a structured binding before C++20 compilers catch up.
+    const char* way = entry.first;
+    const auto& download = entry.second;
     for (auto op : {testkit::FileOp::Create, testkit::FileOp::Write, testkit::FileOp::Close, testkit::FileOp::Rename}) {
       testkit::TempDir dir;
       const fs::path dest = dir.path() / "runtime.tar.gz";

@@ -258,11 +258,31 @@ function repair(shape: Shape, v: unknown, path: Path, repairs: string[]): unknow
   return out;
 }
 
+// Whether a value already has its shape, told without walking into it where that is cheap: the
+// common case at every start, where nearly every field fits.
+function fits(shape: Shape, v: unknown): boolean {
+  switch (shape.t) {
+    case 'text':
+      return typeof v === 'string';
+    case 'number':
+      return typeof v === 'number' && Number.isFinite(v);
+    case 'flag':
+      return typeof v === 'boolean';
+    case 'texts':
+      return Array.isArray(v) && v.every((x) => typeof x === 'string');
+    case 'list':
+      return Array.isArray(v) && v.length === 0;
+    default:
+      return false;
+  }
+}
+
 function repairFields(fields: Fields, v: Record<string, unknown>, path: Path, repairs: string[]) {
   let out: Record<string, unknown> | null = null;
   for (const [key, shape] of fieldEntries(fields)) {
-    if (!(key in v) || v[key] === undefined) continue;
-    const fixed = repair(shape, v[key], () => `${path()}.${key}`, repairs);
+    const value = v[key];
+    if (value === undefined || fits(shape, value)) continue;
+    const fixed = repair(shape, value, () => `${path()}.${key}`, repairs);
     if (fixed === v[key]) continue;
     out ??= { ...v };
     if (fixed === MISSING) delete out[key];
