@@ -52,7 +52,14 @@ intptr_t File::os_open_regular(const std::filesystem::path& p, std::error_code& 
   HANDLE h = ::CreateFileW(long_path(p).c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   h = checked(h, false, ec);
-  if (h == INVALID_HANDLE_VALUE) return kNone;
+  if (h == INVALID_HANDLE_VALUE) {
+    // A folder does not open without backup semantics: Windows answers "access denied".
+    const DWORD attrs = ::GetFileAttributesW(long_path(p).c_str());
+    if (ec == std::error_code(ERROR_ACCESS_DENIED, std::system_category()) && attrs != INVALID_FILE_ATTRIBUTES &&
+        (attrs & FILE_ATTRIBUTE_DIRECTORY))
+      ec = FileError::NotRegular;
+    return kNone;
+  }
   // A device name ("COM1", "NUL", "CON") opens its device in any folder, and "\\.\pipe\x" a
   // pipe: only a file on a disk is read.
   BY_HANDLE_FILE_INFORMATION info{};

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "base/error.h"
+#include "platform/os_error.h"
 #include "kit/scoped.h"
 #include "kit/temp_home.h"
 #include "kit/zipfix.h"
@@ -120,8 +121,13 @@ TEST(ZipRead, BrokenInputIsZipErrorMissingFileIsIo) {
   corrupt[60] ^= 0x55;
   std::string err = error_of([&] { zip_read_entry(ZipSource::memory(corrupt), "a.txt"); });
   EXPECT_EQ(err.rfind("ZIP-Fehler: ", 0), 0u) << err;
-  EXPECT_EQ(error_of([&] { zip_list(ZipSource::file(dir.path() / "none.zip")); }),
-            "IO-Fehler: No such file or directory (os error 2)");
+#ifdef _WIN32
+  // Windows' own text for its code, as every I/O error of that build says it.
+  const std::string missing = "IO-Fehler: " + platform::os_error_text(platform::system_message(2), 2);
+#else
+  const std::string missing = "IO-Fehler: No such file or directory (os error 2)";
+#endif
+  EXPECT_EQ(error_of([&] { zip_list(ZipSource::file(dir.path() / "none.zip")); }), missing);
 }
 
 TEST(ZipWrite, FixedOrderSameBytesAndReadableBack) {
