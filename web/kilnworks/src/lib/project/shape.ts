@@ -272,7 +272,9 @@ function fits(shape: Shape, v: unknown): boolean {
       return Array.isArray(v) && v.every((x) => typeof x === 'string');
     case 'list':
       return Array.isArray(v) && v.length === 0;
-    default:
+    case 'object':
+    case 'map':
+    case 'scalar':
       return false;
   }
 }
