@@ -8,6 +8,7 @@
 #include "base/fileio.h"
 #include "base/paths.h"
 #include "pack/format.h"
+#include "platform/files.h"
 #include "util/http.h"
 #include "base/safe_name.h"
 #include "util/text.h"
@@ -30,8 +31,9 @@ class NewInstance {
   NewInstance& operator=(const NewInstance&) = delete;
   ~NewInstance() {
     if (!dir_.empty() && !kept_)
-      ignore_failure("a failed import was already reported; what remains of its folder belongs to no profile",
-                     [&] { fs::remove_all(dir_); });
+      ignore_failure("a failed import was already reported; what remains of its folder belongs to no profile", [&] {
+        if (auto ec = platform::remove_tree(dir_)) throw AppError::io(ec);
+      });
   }
 
   // Chooses the folder name and claims it by creating the folder: a folder that appeared
