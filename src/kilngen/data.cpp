@@ -72,7 +72,10 @@ void write_sounds(TreeWriter& w, const Project& p, RunState& run) {
 
 namespace {
 
-std::string item_ref(const std::string& id) { return "{\"item\":" + json_string(id) + "}"; }
+// An ingredient; the mod's own items as the pickers write them are read as the mod's.
+std::string item_ref(const Project& p, const std::string& id) {
+  return "{\"item\":" + json_string(p.own_item_ref(id)) + "}";
+}
 
 // Recipe files are written compact, in the key order the game's own files use.
 constexpr std::string_view kShaped =
@@ -88,25 +91,25 @@ std::string joined(const std::vector<std::string>& parts) {
   return s;
 }
 
-std::optional<std::string> recipe_text(const RecipeDoc& r) {
-  const auto result = json_string(r.result);
+std::optional<std::string> recipe_text(const Project& p, const RecipeDoc& r) {
+  const auto result = json_string(p.own_item_ref(r.result));
   const auto count = std::to_string(r.result_count.value_or(1));
   if (r.type == "crafting_shaped") {
     std::vector<std::string> rows, keys;
     for (const auto& row : r.pattern) rows.push_back(json_string(row));
-    for (const auto& [letter, item] : r.key) keys.push_back(json_string(letter) + ":" + item_ref(item));
+    for (const auto& [letter, item] : r.key) keys.push_back(json_string(letter) + ":" + item_ref(p, item));
     return fill(kShaped, {{"pattern", joined(rows)}, {"key", "{" + joined(keys) + "}"}, {"result", result}, {"count", count}});
   }
   if (r.type == "crafting_shapeless") {
     std::vector<std::string> items;
     for (const auto& i : r.ingredients)
-      if (i) items.push_back(item_ref(*i));
+      if (i) items.push_back(item_ref(p, *i));
     return fill(kShapeless, {{"ingredients", joined(items)}, {"result", result}, {"count", count}});
   }
   if (r.type == "smelting" || r.type == "blasting" || r.type == "smoking") {
     const std::string input = !r.ingredients.empty() && r.ingredients[0] ? *r.ingredients[0] : "";
     return fill(kCooking, {{"type", r.type},
-                           {"ingredient", item_ref(input)},
+                           {"ingredient", item_ref(p, input)},
                            {"result", result},
                            {"experience", shortest_decimal(r.experience)},
                            {"time", std::to_string(r.cooking_time.value_or(200))}});
@@ -123,7 +126,7 @@ uint64_t ore_count(std::optional<uint64_t> v, uint64_t def) {
 
 void write_recipes(TreeWriter& w, const Project& p) {
   for (const auto& r : p.recipes) {
-    auto text = recipe_text(r);
+    auto text = recipe_text(p, r);
     if (!text) continue;
     const auto id = sanitize_identifier(r.name.value_or("recipe"), "recipe");
     w.write(p.data_dir() + "/recipes/" + id + ".json", *text,
@@ -146,8 +149,9 @@ bool item_id(std::string_view s) {
 // table the game drops nothing at all, and a block the modder mines in Run would vanish.
 Json block_drops(const Project& p, const BlockDoc& b, const std::string& id) {
   const auto& o = b.ore;
-  const bool other = b.is_ore && !o.drops_self && item_id(o.custom_drop_item);
-  Json entry = {{"type", "minecraft:item"}, {"name", other ? o.custom_drop_item : p.mod_id + ":" + id}};
+  const std::string drop = p.own_item_ref(o.custom_drop_item);
+  const bool other = b.is_ore && !o.drops_self && item_id(drop);
+  Json entry = {{"type", "minecraft:item"}, {"name", other ? drop : p.mod_id + ":" + id}};
   if (other) {
     // Whole counts as integers, the way loot tables write them.
     auto number = [](double v) { return std::trunc(v) == v && std::fabs(v) < 1e15 ? Json(static_cast<int64_t>(v)) : Json(v); };

@@ -122,6 +122,12 @@ void take_objects(Json& list, Read read) {
 
 }  // namespace
 
+std::string Project::own_item_ref(std::string_view text) const {
+  const auto colon = text.find(':');
+  if (colon == std::string_view::npos || text.substr(0, colon) != chosen_mod_id) return std::string(text);
+  return mod_id + std::string(text.substr(colon));
+}
+
 Project read_project(Json doc, const std::optional<std::filesystem::path>& override_dir) {
   Project p;
   auto d = take_lenient<ProjectDoc>(doc);

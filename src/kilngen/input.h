@@ -53,7 +53,7 @@ struct ProjectDoc {
 };
 
 struct Project {
-  std::string chosen_mod_id;  // as typed, before sanitising (console line only)
+  std::string chosen_mod_id;  // as typed, before sanitising
   std::string mod_id;
   std::string main_class;
   std::string package;
@@ -74,6 +74,11 @@ struct Project {
   std::string java_dir() const { return "src/main/java/net/kilnworks/" + package.substr(14); }
   std::string assets_dir() const { return "src/main/resources/assets/" + mod_id; }
   std::string data_dir() const { return "src/main/resources/data/" + mod_id; }
+
+  // An item reference as the studio's pickers write it: the mod id as typed in front
+  // ("Ruby-Mod:ruby") stands for this mod's item and becomes "ruby_mod:ruby"; any other text
+  // stays as it is.
+  std::string own_item_ref(std::string_view text) const;
 };
 
 // Reads a parsed document. Any JSON value is accepted; a non-object reads as {}.

@@ -175,9 +175,9 @@ std::optional<std::string> item_expression(std::string_view text, const Project&
     path = util::lower_ascii(text.substr(kGameItemField.size()));
     if (!is_namespace(path) || path.find_first_of(".-") != std::string::npos) return std::nullopt;
   } else if (auto colon = text.find(':'); colon != std::string_view::npos) {
-    ns = std::string(text.substr(0, colon));
-    path = std::string(text.substr(colon + 1));
-    if (ns == p.chosen_mod_id) ns = p.mod_id;  // the studio writes the project's id as typed
+    const std::string own = p.own_item_ref(text);  // the studio writes the project's id as typed
+    ns = own.substr(0, own.find(':'));
+    path = own.substr(own.find(':') + 1);
   } else {
     path = std::string(text);
   }
@@ -324,11 +324,12 @@ constexpr std::string_view kDie = R"T(        @Override
 constexpr std::string_view kDieGoesOn = R"T(            super.die(source);
 )T";
 
-std::string drop_lines(const EntityDoc& e) {
+std::string drop_lines(const Project& p, const EntityDoc& e) {
   std::string lines;
   int k = 0;
-  for (const auto& t : e.drops) {
-    if (t.empty()) continue;
+  for (const auto& typed : e.drops) {
+    if (typed.empty()) continue;
+    const std::string t = p.own_item_ref(typed);
     auto colon = t.find(':');
     std::string ns = colon == std::string::npos ? "minecraft" : t.substr(0, colon);
     std::string path = colon == std::string::npos ? t : t.substr(colon + 1);
@@ -410,7 +411,7 @@ std::string entity_class(const Project& p, const EntityDoc& e, const std::string
                              {"speed", double_literal(e.speed)},
                              {"attack", double_literal(e.attack_damage)},
                              {"armor", double_literal(e.armor)},
-                             {"drops", drop_lines(e)},
+                             {"drops", drop_lines(p, e)},
                              {"sounds", sound_methods(e, declared, owner)},
                              {"goals", goals},
                              {"hooks", hook_methods(e)},

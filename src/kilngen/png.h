@@ -1,6 +1,6 @@
 #pragma once
-// The two images the generator makes itself (the placeholder and the progress arrow), and the
-// PNG chunk writer they share.
+// The two fixed images of a generated tree (the placeholder and the progress arrow), and the
+// PNG chunk writer.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,10 +11,11 @@ namespace quor::kilngen {
 void write_png_chunk(std::string& out, std::string_view type, std::string_view data);
 
 // The 16 x 16 checkerboard written where an element has no usable image; always the same
-// 852 bytes.
+// 852 bytes. The file images/placeholder.png, which the studio's page exports too.
 const std::string& placeholder_png();
 
-// The 22 x 15 right-pointing grey arrow on transparency drawn by generated GUI screens.
+// The 22 x 15 right-pointing grey arrow on transparency drawn by generated GUI screens
+// (images/progress_arrow.png, shared with the page likewise).
 const std::string& progress_arrow_png();
 
 }  // namespace quor::kilngen

@@ -361,6 +361,30 @@ TEST(GoldenTree, DuplicateSoundNamesAreReported) {
   EXPECT_EQ(sum.recipes, 6u);
 }
 
+// The studio's pickers name the mod's own items under the mod id as typed ("Ruby-Mod:ruby");
+// recipes, ore drops and entity drops read them as the mod's items ("ruby_mod:ruby"), which the
+// game accepts; an id that is not the typed one stays as it is.
+TEST(GoldenTree, ItemsUnderTheTypedModIdAreTheMods) {
+  quor::testkit::TempDir tmp;
+  generate(tmp.path(), R"({"modId":"Ruby-Mod","items":[{"name":"ruby"}],
+      "blocks":[{"name":"ore","isOre":true,"oreProperties":{"dropsSelf":false,"customDropItem":"Ruby-Mod:ruby"}}],
+      "recipes":[{"name":"shaped","type":"crafting_shaped","pattern":["R"],"key":{"R":"Ruby-Mod:ruby"},"result":"Ruby-Mod:ore"},
+                 {"name":"cooked","type":"smelting","ingredients":["Ruby-Mod:ore"],"result":"ruby-mod:ruby"}],
+      "entities":[{"name":"golem","drops":["Ruby-Mod:ruby"]}]})");
+  const auto data = tmp.path() / "src/main/resources/data/ruby_mod";
+  auto shaped = quor::parse_strict(slurp(data / "recipes/shaped.json"));
+  EXPECT_EQ(shaped["key"]["R"]["item"], "ruby_mod:ruby");
+  EXPECT_EQ(shaped["result"]["item"], "ruby_mod:ore");
+  auto cooked = quor::parse_strict(slurp(data / "recipes/cooked.json"));
+  EXPECT_EQ(cooked["ingredient"]["item"], "ruby_mod:ore");
+  EXPECT_EQ(cooked["result"], "ruby-mod:ruby");
+  auto ore = quor::parse_strict(slurp(data / "loot_tables/blocks/ore.json"));
+  EXPECT_EQ(ore["pools"][0]["entries"][0]["name"], "ruby_mod:ruby");
+  const auto java = slurp(tmp.path() / "src/main/java/net/kilnworks/ruby_mod/RubyMod.java");
+  EXPECT_NE(java.find(R"(new ResourceLocation("ruby_mod", "ruby"))"), std::string::npos);
+  EXPECT_EQ(java.find("Ruby-Mod\""), std::string::npos);
+}
+
 // An ore that does not drop itself drops its drop item in the chosen count; a drop that is
 // no item id, or one of a block that is no ore, leaves the block dropping itself.
 TEST(GoldenTree, OreDropsItsDropItem) {

@@ -3,6 +3,7 @@ import type { GuiScreen, StudioEnchantment, StudioProject } from '../project/typ
 import { javaString, safeName } from './names';
 import { slotsOf } from './forge-blocks';
 import { cls, colour, CONST, enchantmentRarity, gui, int, mainClass } from './java';
+import { PROGRESS_ARROW_PNG, pngSize } from './png';
 import { each, fill } from './template';
 
 const EXAMPLE: Record<string, string> = {
@@ -193,7 +194,9 @@ const DRAWN_INVENTORY = String.raw`        for (int row = 0; row < 3; ++row)
 `;
 const DRAWN_SLOT = String.raw`        g.fill(leftPos + {{x}}, topPos + {{y}}, leftPos + {{right}}, topPos + {{bottom}}, 0xFF8B8B8B);
 `;
-const ARROW = String.raw`        g.blit(new ResourceLocation("{{modId}}", "textures/gui/progress_arrow.png"), leftPos + {{x}}, topPos + {{y}}, 0, 0, 24, 17, 24, 17);
+/** The arrow is drawn at the size of its image. */
+const ARROW_SIZE = pngSize(PROGRESS_ARROW_PNG);
+const ARROW = String.raw`        g.blit(new ResourceLocation("{{modId}}", "textures/gui/progress_arrow.png"), leftPos + {{x}}, topPos + {{y}}, 0, 0, {{w}}, {{h}}, {{w}}, {{h}});
 `;
 const LABEL = String.raw`        g.drawString(this.font, Component.literal("{{text}}"), {{x}}, {{y}}, 0x{{colour}}, false);
 `;
@@ -218,7 +221,7 @@ export function forgeScreen(p: StudioProject, g: GuiScreen, pkg: string): string
     background,
     arrows: each(
       elements.filter((e) => e.type === 'progress_bar'),
-      (e) => fill(ARROW, { modId: p.modId, x: gui(e.x, 0), y: gui(e.y, 0) }),
+      (e) => fill(ARROW, { modId: p.modId, x: gui(e.x, 0), y: gui(e.y, 0), w: ARROW_SIZE.width, h: ARROW_SIZE.height }),
     ),
     labels: each(
       elements.filter((e) => e.type === 'label'),

@@ -1,6 +1,6 @@
 // Pieces of generated Java shared by the exporters.
 import type { BlockstateProperty, FoodEffect, StudioBlock, StudioEnchantment, StudioItem } from '../project/types';
-import { capitalise, safeName } from './names';
+import { capitalise, gameName, safeName } from './names';
 import { packageSegment } from '../project/names';
 import { soundEvent } from '../catalogue/sounds';
 import { fill } from './template';
@@ -81,6 +81,13 @@ export interface PropertyJava {
   nested: string;
 }
 
+const clamp = (n: number, lo: number, hi: number) => Math.min(hi, Math.max(lo, n));
+/** A whole number a state value holds ("4", 4), else null. */
+const whole = (v: unknown) => {
+  const n = typeof v === 'number' ? v : typeof v === 'string' && /^\s*-?\d+\s*$/.test(v) ? Number(v) : NaN;
+  return Number.isInteger(n) ? n : null;
+};
+
 /** How a blockstate property is declared and defaulted; `names` gives the flavour's types. */
 export function propertyJava(
   p: BlockstateProperty,
@@ -95,10 +102,12 @@ export function propertyJava(
     create: string;
   },
 ): PropertyJava {
-  const name = safeName(p.name);
-  const field = CONST(name);
-  const values = (Array.isArray(p.values) ? p.values : []).map((v) => safeName(v));
-  const def = safeName(p.defaultValue || values[0] || 'false');
+  // The game's names ("level", "1") in the state and the blockstate file; Java-safe ones
+  // ("_1") only for the fields and enum constants that need them.
+  const name = gameName(p.name);
+  const field = CONST(safeName(p.name));
+  const values = (Array.isArray(p.values) ? p.values : []).map((v) => gameName(v));
+  const def = gameName(p.defaultValue || values[0] || 'false');
   if (p.type === 'boolean' || (!p.type && values.every((v) => v === 'true' || v === 'false'))) {
     const decl = GAME_BOOLEANS.includes(name)
       ? `${names.booleans}.${CONST(name)}`
@@ -111,13 +120,17 @@ export function propertyJava(
     };
   }
   if (p.type === 'int') {
-    const nums = values.map((v) => parseInt(v.replace(/^_/, ''), 10)).filter((n) => Number.isFinite(n));
-    const [min, max] = nums.length ? [Math.min(...nums), Math.max(...nums)] : [0, 15];
-    const d = parseInt(def.replace(/^_/, ''), 10);
+    // The game takes 0 <= min < max within an int; anything else would not compile or would
+    // stop the game when the block registers.
+    const nums = (Array.isArray(p.values) ? p.values : []).map(whole).filter((n) => n !== null);
+    const [lo, hi] = nums.length ? [Math.min(...nums), Math.max(...nums)] : [0, 15];
+    const min = clamp(lo, 0, INT_MAX - 1);
+    const max = clamp(hi, min + 1, INT_MAX);
+    const d = whole(p.defaultValue);
     return {
       field,
-      declaration: `public static final ${names.int} ${field} = ${names.int}.${names.create}("${name}", ${min}, ${Math.max(max, min + 1)});`,
-      defaultValue: String(Number.isFinite(d) ? Math.min(Math.max(d, min), Math.max(max, min + 1)) : min),
+      declaration: `public static final ${names.int} ${field} = ${names.int}.${names.create}("${name}", ${min}, ${max});`,
+      defaultValue: String(d === null ? min : clamp(d, min, max)),
       nested: '',
     };
   }
@@ -128,13 +141,13 @@ export function propertyJava(
       defaultValue: `Direction.${CONST(def)}`,
       nested: '',
     };
-  const enumName = capitalise(name.replace(/_([a-z])/g, (_, c: string) => c.toUpperCase())) + 'Value';
-  const constants = (values.length ? values : ['none']).map((v) => `${CONST(v)}("${v}")`).join(', ');
+  const enumName = capitalise(safeName(p.name).replace(/_([a-z])/g, (_, c: string) => c.toUpperCase())) + 'Value';
+  const constants = (values.length ? values : ['none']).map((v) => `${CONST(safeName(v))}("${v}")`).join(', ');
   const nested = fill(NESTED_ENUM, { enumName, stringRep: names.stringRep, constants, serialName: names.serialName });
   return {
     field,
     declaration: `public static final ${names.enumP}<${enumName}> ${field} = ${names.enumP}.${names.create}("${name}", ${enumName}.class);`,
-    defaultValue: `${enumName}.${CONST(values.includes(def) ? def : (values[0] ?? 'none'))}`,
+    defaultValue: `${enumName}.${CONST(safeName(values.includes(def) ? def : (values[0] ?? 'none')))}`,
     nested,
   };
 }

@@ -15,6 +15,7 @@ import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
 import { classTemplate } from '../code/classes';
 import { codeLoader } from '../code/loader';
+import { compileGoals, newGoal } from '../editors/entity';
 import { ACTION_KINDS, newAction, procedurePatch, TRIGGER_IDS } from '../code/procedures';
 import type { ModLoader, StudioProject } from '../project/types';
 import { fixture } from './fixture';
@@ -38,8 +39,15 @@ const CASES: [ModLoader, string, string][] = [
   ['fabric', '1.20.1', 'fabric-1.20.1'],
 ];
 
-/** The fixture with one procedure per trigger, using every action, and a class from the template. */
+/**
+ * The fixture with one procedure per trigger, using every action, a class from the template,
+ * and a pig tempted by the project's own item as the item picker names it (the mod id as typed).
+ */
 function withCode(p: StudioProject): StudioProject {
+  const tempt = { ...newGoal('tempt'), params: { speed: 1.2, item: `${p.modId}:ruby` } };
+  p.entities = p.entities.map((e) =>
+    e.name === 'piggy' ? { ...e, aiGoals: [tempt], customGoals: compileGoals([tempt], '') } : e,
+  );
   const procedures = TRIGGER_IDS.map((trigger, i) => ({
     id: `p${i}`,
     name: `All ${trigger}`,

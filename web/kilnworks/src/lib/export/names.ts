@@ -3,14 +3,23 @@
 // archive can land outside its folder and no identifier can break the generated sources.
 import { loaderModId, packageSegment } from '../project/names';
 import { ELEMENT_LISTS, type CustomClass, type StudioProject } from '../project/types';
+import { resolveOwnItems } from './item-refs';
 
-/** Lower case, [a-z0-9_] only, no "_" at either end, never a leading digit, never empty. */
-export function safeName(text: unknown, fallback = 'unnamed'): string {
+/**
+ * A name as the game reads it: lower case, [a-z0-9_] only, no "_" at either end, never empty.
+ * Block-state names and values keep a leading digit ("level=1"): the game names them so.
+ */
+export function gameName(text: unknown, fallback = 'unnamed'): string {
   const s = String(text ?? '')
     .toLowerCase()
     .replace(/[^a-z0-9_]/g, '_')
     .replace(/^_+|_+$/g, '');
-  if (!s) return fallback;
+  return s || fallback;
+}
+
+/** A game name that is also a Java name and a path everywhere: "_" in front of a leading digit. */
+export function safeName(text: unknown, fallback = 'unnamed'): string {
+  const s = gameName(text, fallback);
   return /^[0-9]/.test(s) ? `_${s}` : s;
 }
 
@@ -108,6 +117,7 @@ export function normalise(project: StudioProject, partial = false): StudioProjec
   const p = { ...project } as StudioProject;
   // A document from elsewhere may leave lists out; every exporter reads them all.
   for (const key of ELEMENT_LISTS) if (!Array.isArray(p[key])) (p as Record<string, unknown>)[key] = [];
+  const typedModId = String(p.modId ?? '');
   p.modId = loaderModId(p.modId);
   // The version lands in build scripts: only the characters a version needs, nothing that ends a string.
   p.version = String(p.version ?? '').replace(/[^A-Za-z0-9._+-]/g, '') || '1.0.0';
@@ -129,6 +139,7 @@ export function normalise(project: StudioProject, partial = false): StudioProjec
     p.guiScreens = rename(p.guiScreens, set(), 'gui', 'GUI');
   }
   if (clashes.length) throw new NameClashError(clashes);
+  resolveOwnItems(p, typedModId);
   return p;
 }
 

@@ -1,23 +1,10 @@
-// The fixed images of an export and the assistant's pixel textures, written by the studio's one
-// PNG writer (the same bytes in the page and in tests, no canvas needed).
+// The fixed images of an export and the assistant's pixel textures. The placeholder and the
+// progress arrow are the native generator's own files (src/kilngen/images), so Run and the
+// export write the same bytes; the pixel textures come from the studio's one PNG writer (the
+// same bytes in the page and in tests, no canvas needed).
+import placeholderUrl from '../../../../../src/kilngen/images/placeholder.png?inline';
+import arrowUrl from '../../../../../src/kilngen/images/progress_arrow.png?inline';
 import { base64, encodePng } from '../texture/png';
-
-function image(width: number, height: number, colour: (x: number, y: number) => number): Uint8Array {
-  const rgba = new Uint8Array(width * height * 4);
-  for (let y = 0; y < height; y++)
-    for (let x = 0; x < width; x++) new DataView(rgba.buffer).setUint32((y * width + x) * 4, colour(x, y) >>> 0);
-  return encodePng(width, height, rgba);
-}
-
-/** The 16 x 16 stand-in for a missing or unreadable texture: a magenta and black chequer. */
-export const PLACEHOLDER_PNG = image(16, 16, (x, y) => (((x >> 3) + (y >> 3)) % 2 ? 0x000000ff : 0xf800f8ff));
-
-/** The progress arrow a GUI's progress bar draws (24 x 17, white on transparent). */
-export const PROGRESS_ARROW_PNG = image(24, 17, (x, y) => {
-  const d = Math.abs(y - 8);
-  const inside = x < 15 ? d <= 2 : x - 15 <= 8 - d;
-  return inside ? 0xffffffff : 0;
-});
 
 function parseColour(text: string): number | null {
   const hex = text.startsWith('#') ? text.slice(1) : text;
@@ -66,4 +53,17 @@ export function decodeDataUrl(url: unknown): Uint8Array | null {
   } catch {
     return null; // not base64: counts as missing, like any other unreadable image
   }
+}
+
+// After the decoder's pattern above: the images are decoded once, when the module loads.
+/** The 16 x 16 stand-in for a missing or unreadable texture: a purple chequer of single pixels. */
+export const PLACEHOLDER_PNG = decodeDataUrl(placeholderUrl)!;
+
+/** The progress arrow a GUI's progress bar draws (22 x 15, grey on transparent). */
+export const PROGRESS_ARROW_PNG = decodeDataUrl(arrowUrl)!;
+
+/** A PNG's size as its header gives it. */
+export function pngSize(png: Uint8Array): { width: number; height: number } {
+  const view = new DataView(png.buffer, png.byteOffset, png.byteLength);
+  return { width: view.getUint32(16), height: view.getUint32(20) };
 }

@@ -1,6 +1,6 @@
 // Assets every exporter writes: block states, models, textures, the language file and sounds.
 import type { StudioBlock, StudioProject } from '../project/types';
-import { safeName, who } from './names';
+import { gameName, who } from './names';
 import { json, type Flavour, type Out } from './output';
 import { decodeDataUrl, isDataUrl, PLACEHOLDER_PNG } from './png';
 
@@ -9,18 +9,36 @@ export const FACES = ['up', 'down', 'north', 'south', 'east', 'west'] as const;
 /** The image of a data URL, or the placeholder when it is missing or unreadable. */
 export const textureBytes = (url: unknown) => () => decodeDataUrl(url) ?? PLACEHOLDER_PNG;
 
-export const variantSuffix = (condition: string) => safeName(condition.replace(/[,=]/g, '_'), 'variant');
+/** A variant's files: the block's name, "_", the combination with "," and "=" as "_" ("lamp_level_0"). */
+export const variantSuffix = (condition: string) => gameName(condition.replace(/[,=]/g, '_'), 'variant');
 
-/** The property combinations of a block, first property varying slowest. */
-export function combinations(b: StudioBlock): string[] {
+/** The state "name=value" as the game names it: a number stays a number ("level=1"). */
+const stateText = (name: unknown, value: unknown) => `${gameName(name)}=${gameName(value)}`;
+
+/**
+ * The property combinations of a block in the game's names, first property varying slowest;
+ * null for a block without properties. Only text values count, as in the native generator: a
+ * property without one (a damaged file) leaves no combination.
+ */
+export function combinations(b: StudioBlock): string[] | null {
   const props = (b.blockstateProperties ?? []).filter((p) => p && p.name);
   let out: string[] = [''];
   for (const p of props) {
-    const values = Array.isArray(p.values) && p.values.length ? p.values : ['false'];
-    out = out.flatMap((prefix) => values.map((v) => (prefix ? `${prefix},` : '') + `${safeName(p.name)}=${safeName(v)}`));
+    const values = (Array.isArray(p.values) ? p.values : []).filter((v) => typeof v === 'string');
+    out = out.flatMap((prefix) => values.map((v) => (prefix ? `${prefix},` : '') + stateText(p.name, v)));
   }
-  return props.length ? out : [];
+  return props.length ? out : null;
 }
+
+/** A variant's condition in the names `combinations` gives. */
+const conditionText = (condition: string) =>
+  condition
+    .split(',')
+    .map((kv) => {
+      const at = kv.indexOf('=');
+      return at < 0 ? gameName(kv) : stateText(kv.slice(0, at), kv.slice(at + 1));
+    })
+    .join(',');
 
 const hasFaces = (b: StudioBlock) => b.textureMode === 'per_face';
 
@@ -40,6 +58,15 @@ function blockModel(
   return { parent: 'minecraft:block/cube', textures };
 }
 
+/**
+ * A see-through block's own model asks Forge and NeoForge to draw it cut out, else its clear
+ * pixels show black (Fabric's client class sets the layer instead). Variant and hand-written
+ * models are left as they are, as the native generator leaves them.
+ */
+function withRenderType(model: Record<string, unknown>, b: StudioBlock, flavour: Flavour): Record<string, unknown> {
+  return b.transparent && flavour !== 'fabric' ? { ...model, render_type: 'minecraft:cutout' } : model;
+}
+
 function customModel(b: StudioBlock): string | null {
   if (typeof b.customModelJson !== 'string' || !b.customModelJson.trim()) return null;
   try {
@@ -56,23 +83,10 @@ function writeBlock(out: Out, b: StudioBlock, flavour: Flavour): void {
   const variants = Array.isArray(b.blockstateVariants) ? b.blockstateVariants : [];
   const combos = combinations(b);
   const state: Record<string, unknown> = {};
-  if (!combos.length) state[''] = { model: `${m}:block/${b.name}` };
-  for (const c of combos) {
+  if (!combos) state[''] = { model: `${m}:block/${b.name}` };
+  for (const c of combos ?? []) {
     // A variant a broken save left without a condition matches no combination.
-    const v = variants.find(
-      (x) =>
-        x &&
-        typeof x.condition === 'string' &&
-        x.condition
-          .split(',')
-          .map((kv) =>
-            kv
-              .split('=')
-              .map((s) => safeName(s))
-              .join('='),
-          )
-          .join(',') === c,
-    );
+    const v = variants.find((x) => x && typeof x.condition === 'string' && conditionText(x.condition) === c);
     const textured = v && (v.textureUrl || (v.faceTextures && Object.values(v.faceTextures).some(Boolean)));
     const entry: Record<string, unknown> = { model: `${m}:block/${textured ? `${b.name}_${variantSuffix(c)}` : b.name}` };
     if (v && typeof v.rotationY === 'number' && v.rotationY) entry.y = v.rotationY;
@@ -89,7 +103,7 @@ function writeBlock(out: Out, b: StudioBlock, flavour: Flavour): void {
   out.json(`${a}/blockstates/${b.name}.json`, { variants: state });
   const custom = flavour !== 'fabric' ? customModel(b) : null;
   if (custom) out.text(`${a}/models/block/${b.name}.json`, custom);
-  else out.json(`${a}/models/block/${b.name}.json`, blockModel(out, b, flavour, b.name, b.faceTextures));
+  else out.json(`${a}/models/block/${b.name}.json`, withRenderType(blockModel(out, b, flavour, b.name, b.faceTextures), b, flavour));
   out.json(`${a}/models/item/${b.name}.json`, { parent: `${m}:block/${b.name}` });
   out.bytes(`${a}/textures/block/${b.name}.png`, textureBytes(b.textureUrl));
   if (hasFaces(b))
@@ -104,7 +118,7 @@ function lang(p: StudioProject, flavour: Flavour): Record<string, string> {
   if (flavour === 'neoforge') return l;
   for (const e of p.entities) {
     l[`entity.${m}.${e.name}`] = String(e.displayName ?? e.name);
-    l[`item.${m}.${e.name}_spawn_egg`] = `${e.displayName ?? e.name} Spawn Egg`;
+    if (e.spawnEgg !== false) l[`item.${m}.${e.name}_spawn_egg`] = `${e.displayName ?? e.name} Spawn Egg`;
   }
   for (const e of p.enchantments) l[`enchantment.${m}.${e.name}`] = String(e.displayName ?? e.name);
   for (const a of p.advancements) {

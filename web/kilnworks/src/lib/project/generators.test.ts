@@ -12,7 +12,6 @@ import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
 import { exportFiles } from '../export/index';
 import { fixture } from '../export/fixture';
-import { PLACEHOLDER_PNG } from '../export/png';
 import { newAction, procedurePatch } from '../code/procedures';
 import { compileGoals, newGoal } from '../editors/entity';
 import { MOB_SOUNDS } from '../catalogue/sounds';
@@ -296,15 +295,8 @@ const INTENDED: Intended[] = [
     why: "a block drawn per face: Run's Part names all six face images (a face without one gets the placeholder), the export's names the block's own texture for a face without one",
   },
   {
-    match:
-      /^src\/main\/resources\/assets\/MODID\/blockstates\/\w+\.json\.variants: members only in (Run: .*=\d|the export: .*=_\d)/,
-    why: 'a number property\'s states: the export names them "_1" instead of the game\'s "1", so the game finds no model for any state',
-    exportFault: true,
-  },
-  {
-    match: /^only in (Run|the export): .*\/(models|textures)\/block\/\w+_level__?\d\.(json|png)$/,
-    why: 'the same fault in the name of a variant\'s files: the export makes a number value "_0"',
-    exportFault: true,
+    match: /^src\/main\/resources\/assets\/MODID\/blockstates\/\w+\.json\.variants: members only in the export: "[^"]*=\d+[,"]/,
+    why: "a state value stored as a number (a file no studio opened): the export reads the document as the studio repairs it on opening (the number becomes its text); Run's Part reads only text values, and the studio hands Run the repaired document",
   },
   {
     match: new RegExp(
@@ -320,28 +312,6 @@ const INTENDED: Intended[] = [
     match: new RegExp(`^only in Run: ${esc(A)}/textures/block/\\w+\\.png$`),
     why: 'a variant with one texture on a block drawn per face: Run writes that one image (below)',
   },
-  // Faults of the export, for its owner.
-  {
-    match: /^src\/main\/resources\/assets\/MODID\/models\/block\/\w+\.json: members only in Run: "render_type"$/,
-    why: "a see-through block: Run's model asks for the cutout render type, the export's asks for none, so the block shows black where it should be clear",
-    exportFault: true,
-  },
-  {
-    match:
-      /^src\/main\/resources\/assets\/MODID\/lang\/en_us\.json: members only in the export: "item\.MODID\.\w+_spawn_egg"$/,
-    why: 'the export names a spawn egg for an entity that has none (an unused text)',
-    exportFault: true,
-  },
-  {
-    match: /^the export refuses: .*„[^“]*[A-Z-][^“]*:[^“]*“ ist kein Item/,
-    why: "a tempt item the item picker offers for the project's own item carries the mod id as typed (\"Ruby-Mod:ruby\"), as a recipe's does; the export refuses it where its recipes take it, Run reads it as the mod's item",
-    exportFault: true,
-  },
-  {
-    match: /^(placeholder: .*\.png|differs: .*\/textures\/gui\/progress_arrow\.png)$/,
-    why: "the export draws its own placeholder and progress arrow; Run's are the images its Part fixes byte for byte. One image for both is the exporters' part: until then a face without a texture looks different in Run and in the export",
-    exportFault: true,
-  },
 ];
 
 describe.skipIf(!GENERATE)('Run and the Forge export agree on every document', () => {
@@ -349,12 +319,6 @@ describe.skipIf(!GENERATE)('Run and the Forge export agree on every document', (
     const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kiln-both-'));
     const unexplained: string[] = [];
     const met = new Set<number>();
-    // The native generator's placeholder: the texture of an item without one.
-    const probe = runTree({ modId: 'probe', items: [{ name: 'none' }] } as unknown as StudioProject, work) as Tree;
-    const placeholders = {
-      run: probe.get('src/main/resources/assets/probe/textures/item/none.png')!,
-      export: PLACEHOLDER_PNG,
-    };
     for (const [name, doc] of documents()) {
       fs.rmSync(path.join(work, 'run'), { recursive: true, force: true });
       const run = runTree(doc, work);
@@ -368,7 +332,7 @@ describe.skipIf(!GENERATE)('Run and the Forge export agree on every document', (
                 ...(typeof run === 'string' ? [`Run refuses: ${run}`] : []),
                 ...(typeof exp === 'string' ? [`the export refuses: ${exp}`] : []),
               ]
-            : treeDiff(run, exp, placeholders);
+            : treeDiff(run, exp);
       for (const d of diffs) {
         const i = INTENDED.findIndex((e) => e.match.test(d));
         if (i < 0) unexplained.push(`${name}: ${d}`);

@@ -158,16 +158,10 @@ function kindOf(path: string, bytes: Uint8Array): string {
   return v && typeof v === 'object' && typeof v.type === 'string' ? ` (${v.type})` : '';
 }
 
-/** The image each side writes where a texture is missing or cannot be read. */
-export interface Placeholders {
-  run: Uint8Array;
-  export: Uint8Array;
-}
-
 const same = (x: Uint8Array, y: Uint8Array) => x.length === y.length && x.every((v, i) => v === y[i]);
 
 /** Every difference between the Run tree and the export tree of one document. */
-export function treeDiff(run: Tree, exp: Tree, placeholders: Placeholders): string[] {
+export function treeDiff(run: Tree, exp: Tree): string[] {
   const out: string[] = [];
   const ids = [modIdOf(run), modIdOf(exp)];
   if (ids[0] !== ids[1]) out.push(`mod id: Run "${ids[0]}", export "${ids[1]}"`);
@@ -186,10 +180,7 @@ export function treeDiff(run: Tree, exp: Tree, placeholders: Placeholders): stri
       const [s, t] = [toml(neutral(text(x), ids[0])), toml(neutral(text(y), ids[1]))];
       for (const k of new Set([...s.keys(), ...t.keys()]))
         if (s.get(k) !== t.get(k)) out.push(`${p} ${k}: Run ${s.get(k) ?? 'nothing'}, export ${t.get(k) ?? 'nothing'}`);
-    } else if (!same(x, y)) {
-      const both = same(x, placeholders.run) && same(y, placeholders.export);
-      out.push(both ? `placeholder: ${p}` : `differs: ${p}`);
-    }
+    } else if (!same(x, y)) out.push(`differs: ${p}`);
   }
   javaDiff(javaView(run, ids[0]), javaView(exp, ids[1]), out);
   return out;

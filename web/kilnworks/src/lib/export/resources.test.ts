@@ -1,0 +1,91 @@
+// Client resources the exports write as the game reads them (and as the native generator
+// writes them): state names, model render types, the language file.
+import { describe, expect, it } from 'vitest';
+import { defaultBlock, defaultEntity, newProject } from '../project/defaults';
+import type { ModLoader, StudioBlock, StudioProject } from '../project/types';
+import { exportFiles } from './index';
+
+const PNG =
+  'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==';
+const A = 'src/main/resources/assets/mo';
+
+function project(loader: ModLoader, extra: Partial<StudioProject>): StudioProject {
+  const version = loader === 'neoforge' ? '1.21.1' : '1.20.1';
+  return {
+    ...newProject({ name: 'Mo', modId: 'mo', author: 'A', modLoader: loader, minecraftVersion: version }),
+    ...extra,
+  } as StudioProject;
+}
+const block = (b: Partial<StudioBlock>): StudioBlock => ({ ...defaultBlock(), name: 'lamp', ...b });
+
+describe('block states carry the names the game gives them', () => {
+  const lamp = block({
+    blockstateProperties: [
+      { name: 'Level', type: 'int', values: ['0', '3'], defaultValue: '1' },
+      { name: 'tier', type: 'enum', values: ['1', 'two'], defaultValue: '1' },
+    ],
+    blockstateVariants: [{ condition: 'level=0,tier=1', textureUrl: PNG }],
+  });
+
+  it.each<ModLoader>(['forge', 'fabric'])('a number stays a number in states and file names (%s)', (loader) => {
+    const files = exportFiles(project(loader, { blocks: [lamp] }));
+    const states = JSON.parse(files.files[`${A}/blockstates/lamp.json`]).variants;
+    expect(Object.keys(states)).toEqual(['level=0,tier=1', 'level=0,tier=two', 'level=3,tier=1', 'level=3,tier=two']);
+    expect(states['level=0,tier=1'].model).toBe('mo:block/lamp_level_0_tier_1');
+    expect(files.files).toHaveProperty([`${A}/models/block/lamp_level_0_tier_1.json`]);
+    expect(files.binaryFiles).toHaveProperty([`${A}/textures/block/lamp_level_0_tier_1.png`]);
+    // Java keeps its own names: an enum constant cannot begin with a digit, its state name can.
+    const java = Object.entries(files.files).find(([n]) => n.endsWith('LampBlock.java'))![1];
+    expect(java).toContain('_1("1"), TWO("two")');
+    expect(java).toMatch(/\.(create|of)\("level", 0, 3\)/);
+  });
+
+  it.each<[unknown[], string]>([
+    [['-5', '9223372036854775807'], '0, 2147483647'],
+    [[4, '2', 'x'], '2, 4'],
+    [['7'], '7, 8'],
+    [[], '0, 15'],
+  ])('an int property of %j ranges over %s, as the game takes it', (values, range) => {
+    const b = block({ blockstateProperties: [{ name: 'level', type: 'int', values: values as string[], defaultValue: '99' }] });
+    const java = Object.entries(exportFiles(project('forge', { blocks: [b] })).files).find(([n]) =>
+      n.endsWith('LampBlock.java'),
+    )![1];
+    expect(java).toContain(`IntegerProperty.create("level", ${range});`);
+  });
+});
+
+describe("a see-through block's model asks to be drawn cut out", () => {
+  it.each<[ModLoader, boolean, boolean]>([
+    ['forge', true, true],
+    ['neoforge', true, true],
+    ['fabric', true, false], // Fabric's client class sets the render layer instead
+    ['forge', false, false],
+  ])('%s, transparent %s: render type %s', (loader, transparent, cutout) => {
+    const b = block({
+      transparent,
+      blockstateProperties: [{ name: 'lit', type: 'boolean', values: ['true', 'false'], defaultValue: 'false' }],
+      blockstateVariants: [{ condition: 'lit=true', textureUrl: PNG }],
+    });
+    const files = exportFiles(project(loader, { blocks: [b] })).files;
+    const model = JSON.parse(files[`${A}/models/block/lamp.json`]);
+    expect(model.render_type).toBe(cutout ? 'minecraft:cutout' : undefined);
+    if (loader !== 'neoforge') expect(JSON.parse(files[`${A}/models/block/lamp_lit_true.json`])).not.toHaveProperty('render_type');
+  });
+
+  it('a hand-written model is written as it is', () => {
+    const custom = '{"parent":"minecraft:block/glass"}';
+    const files = exportFiles(project('forge', { blocks: [block({ transparent: true, customModelJson: custom })] })).files;
+    expect(files[`${A}/models/block/lamp.json`]).toBe(custom);
+  });
+});
+
+it.each<ModLoader>(['forge', 'fabric'])('the language file names only the spawn eggs there are (%s)', (loader) => {
+  const entities = [
+    { ...defaultEntity(), name: 'egged', displayName: 'Egged' },
+    { ...defaultEntity(), name: 'plain', displayName: 'Plain', spawnEgg: false },
+  ];
+  const lang = JSON.parse(exportFiles(project(loader, { entities })).files[`${A}/lang/en_us.json`]);
+  expect(lang['item.mo.egged_spawn_egg']).toBe('Egged Spawn Egg');
+  expect(lang).not.toHaveProperty(['item.mo.plain_spawn_egg']);
+  expect(lang['entity.mo.plain']).toBe('Plain');
+});
