@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <tuple>
 
 #include "base/error.h"
 #include "base/failure.h"
 #include "base/fileio.h"
+#include "base/json.h"
 #include "kilngen/java.h"
 #include "kilngen/java_util.h"
 #include "kilngen/naming.h"
@@ -17,6 +19,10 @@
 #include "util/text.h"
 
 namespace quor::kilngen {
+
+namespace embedded {
+extern const std::string_view mob_sounds;  // shared/mob_sounds.json
+}  // namespace embedded
 
 using namespace jtext;
 
@@ -116,28 +122,17 @@ std::optional<std::string> sound_ref(const std::string& s, const std::vector<Sou
   return "ForgeRegistries.SOUND_EVENTS.getValue(new ResourceLocation(" + lit(ns) + ", " + lit(path) + "))";
 }
 
-// The mobs whose sounds the studio's sound picker offers, with the sounds each one has in the
-// game (a creeper only hisses when hurt or dying; some have no step). The page's sound
-// catalogue holds the same table; the side-by-side test of both generators keeps them equal.
-struct MobSounds {
-  std::string_view mob;
-  std::initializer_list<std::string_view> sounds;
-};
-const MobSounds kMobSounds[] = {
-    {"pig", {"ambient", "hurt", "death", "step"}},
-    {"cow", {"ambient", "hurt", "death", "step"}},
-    {"chicken", {"ambient", "hurt", "death", "step"}},
-    {"wolf", {"ambient", "hurt", "death", "step"}},
-    {"zombie", {"ambient", "hurt", "death", "step"}},
-    {"skeleton", {"ambient", "hurt", "death", "step"}},
-    {"spider", {"ambient", "hurt", "death", "step"}},
-    {"creeper", {"hurt", "death"}},
-    {"blaze", {"ambient", "hurt", "death"}},
-    {"enderman", {"ambient", "hurt", "death"}},
-    {"villager", {"ambient", "hurt", "death"}},
-    {"bat", {"ambient", "hurt", "death"}},
-    {"cat", {"ambient", "hurt", "death"}},
-};
+// The mobs whose sounds the studio's sound picker offers, with the sound slots each has in
+// the game: shared/mob_sounds.json, which the page's sound catalogue reads too.
+const std::map<std::string, std::vector<std::string>, std::less<>>& mob_sounds() {
+  static const auto table = [] {
+    std::map<std::string, std::vector<std::string>, std::less<>> t;
+    for (const auto& m : parse_strict(embedded::mob_sounds))
+      t[m.at("mob").get<std::string>()] = m.at("slots").get<std::vector<std::string>>();
+    return t;
+  }();
+  return table;
+}
 
 // Whether the game has a sound as far as the studio can tell: a sound of one of the picker's
 // mobs ("entity.creeper.ambient") only when that mob makes it; any other name is taken as
@@ -153,9 +148,9 @@ bool game_has_sound(std::string_view name) {
     return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; });
   };
   if (!word(mob) || !word(sound)) return true;
-  for (const auto& m : kMobSounds)
-    if (m.mob == mob) return std::find(m.sounds.begin(), m.sounds.end(), sound) != m.sounds.end();
-  return true;
+  const auto& table = mob_sounds();
+  const auto m = table.find(mob);
+  return m == table.end() || std::find(m->second.begin(), m->second.end(), sound) != m->second.end();
 }
 
 // A resource location's namespace: its path's characters without "/".

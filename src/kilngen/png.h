@@ -11,11 +11,11 @@ namespace quor::kilngen {
 void write_png_chunk(std::string& out, std::string_view type, std::string_view data);
 
 // The 16 x 16 checkerboard written where an element has no usable image; always the same
-// 852 bytes. The file images/placeholder.png, which the studio's page exports too.
+// 852 bytes: shared/placeholder.png, which the studio's page exports too.
 const std::string& placeholder_png();
 
 // The 22 x 15 right-pointing grey arrow on transparency drawn by generated GUI screens
-// (images/progress_arrow.png, shared with the page likewise).
+// (shared/progress_arrow.png, shared with the page likewise).
 const std::string& progress_arrow_png();
 
 }  // namespace quor::kilngen

@@ -2,26 +2,16 @@
 // and each sound's constant in each loader's names. A few constants are holders of a sound
 // event, not the event itself; Java that wants the event gets the holder's value.
 import type { CodeLoader } from '../code/loader';
+import MOBS from '../../../../../src/kilngen/shared/mob_sounds.json';
 
 export type SoundSlot = 'ambient' | 'hurt' | 'death' | 'step';
 
-/** The mobs of the entity editor's sound choice, with the slots the game has a sound for. */
-export const MOB_SOUNDS: readonly { mob: string; label: string; slots: readonly SoundSlot[] }[] = [
-  { mob: 'pig', label: 'Schwein', slots: ['ambient', 'hurt', 'death', 'step'] },
-  { mob: 'cow', label: 'Kuh', slots: ['ambient', 'hurt', 'death', 'step'] },
-  { mob: 'chicken', label: 'Huhn', slots: ['ambient', 'hurt', 'death', 'step'] },
-  { mob: 'wolf', label: 'Wolf', slots: ['ambient', 'hurt', 'death', 'step'] },
-  { mob: 'zombie', label: 'Zombie', slots: ['ambient', 'hurt', 'death', 'step'] },
-  { mob: 'skeleton', label: 'Skelett', slots: ['ambient', 'hurt', 'death', 'step'] },
-  { mob: 'spider', label: 'Spinne', slots: ['ambient', 'hurt', 'death', 'step'] },
-  // A creeper only hisses when it is hurt or dies; the others have no step sound.
-  { mob: 'creeper', label: 'Creeper', slots: ['hurt', 'death'] },
-  { mob: 'blaze', label: 'Blaze', slots: ['ambient', 'hurt', 'death'] },
-  { mob: 'enderman', label: 'Enderman', slots: ['ambient', 'hurt', 'death'] },
-  { mob: 'villager', label: 'Villager', slots: ['ambient', 'hurt', 'death'] },
-  { mob: 'bat', label: 'Fledermaus', slots: ['ambient', 'hurt', 'death'] },
-  { mob: 'cat', label: 'Katze', slots: ['ambient', 'hurt', 'death'] },
-];
+/**
+ * The mobs of the entity editor's sound choice, with the slots the game has a sound for (a
+ * creeper only hisses when hurt or dying; some have no step sound). The native generator reads
+ * the same file.
+ */
+export const MOB_SOUNDS = MOBS as readonly { mob: string; label: string; slots: readonly SoundSlot[] }[];
 
 /** The mobs that have a sound for the slot. */
 export const mobsFor = (slot: SoundSlot) => MOB_SOUNDS.filter((m) => m.slots.includes(slot));

@@ -2,14 +2,7 @@
 // reads an item from takes that for the mod's own item.
 import { describe, expect, it } from 'vitest';
 import { compileGoals, newGoal } from '../editors/entity';
-import {
-  defaultBlock,
-  defaultEntity,
-  defaultItem,
-  defaultLootTable,
-  defaultRecipe,
-  newProject,
-} from '../project/defaults';
+import { defaultBlock, defaultEntity, defaultItem, defaultLootTable, defaultRecipe, newProject } from '../project/defaults';
 import type { ModLoader, StudioProject } from '../project/types';
 import { exportFiles } from './index';
 import { ownItemRef } from './item-refs';
@@ -54,11 +47,17 @@ function typedIds(loader: ModLoader): StudioProject {
 describe.each<ModLoader>(['forge', 'neoforge', 'fabric'])("the mod's own items as typed (%s)", (loader) => {
   const files = exportFiles(typedIds(loader)).files;
   const data = (n: string) =>
-    JSON.parse(files[`src/main/resources/data/ruby_mod/${n}`] ?? files[`src/main/resources/data/ruby_mod/${n.replace('recipes/', 'recipe/')}`]);
+    JSON.parse(
+      files[`src/main/resources/data/ruby_mod/${n}`] ??
+        files[`src/main/resources/data/ruby_mod/${n.replace('recipes/', 'recipe/')}`],
+    );
 
-  it('are the mod\'s items in recipes, ore drops and loot tables', () => {
+  it("are the mod's items in recipes, ore drops and loot tables", () => {
     const shaped = data('recipes/shaped.json');
-    expect([shaped.key.R.item ?? shaped.key.R, shaped.result.item ?? shaped.result.id]).toEqual(['ruby_mod:ruby', 'ruby_mod:ore']);
+    expect([shaped.key.R.item ?? shaped.key.R, shaped.result.item ?? shaped.result.id]).toEqual([
+      'ruby_mod:ruby',
+      'ruby_mod:ore',
+    ]);
     const cooked = data('recipes/cooked.json');
     expect([cooked.ingredient.item ?? cooked.ingredient, cooked.result.id ?? cooked.result]).toEqual([
       'ruby_mod:ore',

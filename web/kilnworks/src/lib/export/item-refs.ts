@@ -2,7 +2,7 @@
 // modder typed it ("Ruby-Mod:ruby"), which is no item id the game reads; the mod itself is
 // registered under the loader's mod id ("ruby_mod"). A reference whose namespace is exactly the
 // typed id is read as the mod's own item, as the native generator reads it (RULES.md, rule 7).
-import type { AiGoal, LootPool, StudioProject } from '../project/types';
+import type { AiGoal, LootEntry, LootPool, StudioProject } from '../project/types';
 
 type Ref = (text: unknown) => unknown;
 
@@ -17,9 +17,7 @@ export function ownItemRef(typed: string, modId: string): Ref {
 
 const list = <T>(v: T[] | undefined, each: (x: T) => T) => (Array.isArray(v) ? v.map(each) : v);
 const record = (v: unknown, ref: Ref) =>
-  v && typeof v === 'object' && !Array.isArray(v)
-    ? Object.fromEntries(Object.entries(v).map(([k, x]) => [k, ref(x)]))
-    : v;
+  v && typeof v === 'object' && !Array.isArray(v) ? Object.fromEntries(Object.entries(v).map(([k, x]) => [k, ref(x)])) : v;
 
 function goal(g: AiGoal, ref: Ref): AiGoal {
   if (!g || g.kind !== 'tempt' || !g.params || typeof g.params !== 'object') return g;
@@ -28,7 +26,8 @@ function goal(g: AiGoal, ref: Ref): AiGoal {
 
 function pool(p: LootPool, ref: Ref): LootPool {
   if (!p || typeof p !== 'object') return p;
-  return { ...p, entries: list(p.entries, (e) => (e && typeof e === 'object' ? { ...e, name: ref(e.name) as string } : e)) };
+  const entries = list(p.entries, (e) => (e && typeof e === 'object' ? { ...e, name: ref(e.name) as string } : e));
+  return { ...p, entries: entries as LootEntry[] };
 }
 
 /**

@@ -1,9 +1,9 @@
 // The fixed images of an export and the assistant's pixel textures. The placeholder and the
-// progress arrow are the native generator's own files (src/kilngen/images), so Run and the
+// progress arrow are the native generator's own files (src/kilngen/shared), so Run and the
 // export write the same bytes; the pixel textures come from the studio's one PNG writer (the
 // same bytes in the page and in tests, no canvas needed).
-import placeholderUrl from '../../../../../src/kilngen/images/placeholder.png?inline';
-import arrowUrl from '../../../../../src/kilngen/images/progress_arrow.png?inline';
+import placeholderUrl from '../../../../../src/kilngen/shared/placeholder.png?inline';
+import arrowUrl from '../../../../../src/kilngen/shared/progress_arrow.png?inline';
 import { base64, encodePng } from '../texture/png';
 
 function parseColour(text: string): number | null {

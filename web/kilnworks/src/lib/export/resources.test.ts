@@ -46,7 +46,9 @@ describe('block states carry the names the game gives them', () => {
     [['7'], '7, 8'],
     [[], '0, 15'],
   ])('an int property of %j ranges over %s, as the game takes it', (values, range) => {
-    const b = block({ blockstateProperties: [{ name: 'level', type: 'int', values: values as string[], defaultValue: '99' }] });
+    const b = block({
+      blockstateProperties: [{ name: 'level', type: 'int', values: values as string[], defaultValue: '99' }],
+    });
     const java = Object.entries(exportFiles(project('forge', { blocks: [b] })).files).find(([n]) =>
       n.endsWith('LampBlock.java'),
     )![1];
@@ -69,7 +71,8 @@ describe("a see-through block's model asks to be drawn cut out", () => {
     const files = exportFiles(project(loader, { blocks: [b] })).files;
     const model = JSON.parse(files[`${A}/models/block/lamp.json`]);
     expect(model.render_type).toBe(cutout ? 'minecraft:cutout' : undefined);
-    if (loader !== 'neoforge') expect(JSON.parse(files[`${A}/models/block/lamp_lit_true.json`])).not.toHaveProperty('render_type');
+    if (loader !== 'neoforge')
+      expect(JSON.parse(files[`${A}/models/block/lamp_lit_true.json`])).not.toHaveProperty('render_type');
   });
 
   it('a hand-written model is written as it is', () => {

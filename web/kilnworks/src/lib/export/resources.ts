@@ -103,7 +103,11 @@ function writeBlock(out: Out, b: StudioBlock, flavour: Flavour): void {
   out.json(`${a}/blockstates/${b.name}.json`, { variants: state });
   const custom = flavour !== 'fabric' ? customModel(b) : null;
   if (custom) out.text(`${a}/models/block/${b.name}.json`, custom);
-  else out.json(`${a}/models/block/${b.name}.json`, withRenderType(blockModel(out, b, flavour, b.name, b.faceTextures), b, flavour));
+  else
+    out.json(
+      `${a}/models/block/${b.name}.json`,
+      withRenderType(blockModel(out, b, flavour, b.name, b.faceTextures), b, flavour),
+    );
   out.json(`${a}/models/item/${b.name}.json`, { parent: `${m}:block/${b.name}` });
   out.bytes(`${a}/textures/block/${b.name}.png`, textureBytes(b.textureUrl));
   if (hasFaces(b))

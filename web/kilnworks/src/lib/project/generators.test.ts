@@ -295,7 +295,8 @@ const INTENDED: Intended[] = [
     why: "a block drawn per face: Run's Part names all six face images (a face without one gets the placeholder), the export's names the block's own texture for a face without one",
   },
   {
-    match: /^src\/main\/resources\/assets\/MODID\/blockstates\/\w+\.json\.variants: members only in the export: "[^"]*=\d+[,"]/,
+    match:
+      /^src\/main\/resources\/assets\/MODID\/blockstates\/\w+\.json\.variants: members only in the export: "[^"]*=\d+[,"]/,
     why: "a state value stored as a number (a file no studio opened): the export reads the document as the studio repairs it on opening (the number becomes its text); Run's Part reads only text values, and the studio hands Run the repaired document",
   },
   {
