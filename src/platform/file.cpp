@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/file_fault.h"
+#include "platform/files.h"
 #include "platform/temp_file.h"
 
 namespace quor::platform {
@@ -146,9 +147,8 @@ std::error_code replace_file(const fs::path& from, const fs::path& to) {
 
 std::error_code remove_file(const fs::path& p) {
   if (auto ec = injected_fault(FileOp::Remove, p)) return ec;
-  std::error_code ec;
-  fs::remove(p, ec);
-  return ec;
+  const std::error_code ec = remove_entry(p);
+  return names_nothing(ec) ? std::error_code() : ec;
 }
 
 std::error_code make_directories(const fs::path& dir) {

@@ -104,4 +104,6 @@ std::error_code os_replace_file(const std::filesystem::path& from, const std::fi
   return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : last_error();
 }
 
+bool names_nothing(const std::error_code& ec) { return ec == std::errc::no_such_file_or_directory; }
+
 }  // namespace quor::platform

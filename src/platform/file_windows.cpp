@@ -212,4 +212,10 @@ std::error_code os_replace_file(const std::filesystem::path& from, const std::fi
   }
 }
 
+bool names_nothing(const std::error_code& ec) {
+  if (ec.category() == std::system_category())
+    return ec.value() == ERROR_FILE_NOT_FOUND || ec.value() == ERROR_PATH_NOT_FOUND;
+  return ec == std::errc::no_such_file_or_directory;
+}
+
 }  // namespace quor::platform
