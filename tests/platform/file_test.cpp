@@ -127,6 +127,38 @@ TEST(RemoveFile, NothingThereIsDoneAndTheSeamIsAsked) {
   EXPECT_FALSE(names_nothing(remove_entry(full)));
 }
 
+// Folders are made with every missing parent; one already there is no failure, a file in
+// the way is, and nothing is made past it.
+TEST(MakeDirectories, MakesMissingParentsAndRefusesAFileInTheWay) {
+  testkit::TempDir tmp;
+  const fs::path top = tmp.path();
+  put(top / "file", "f");
+  struct Case {
+    fs::path dir;
+    bool fails;
+  };
+  for (const auto& c : std::vector<Case>{{top / "a" / "b" / "c", false},
+                                         {top / "a" / "b" / "c", false},  // there already
+                                         {top / "a", false},
+                                         {top / "d" / "e" / "", false},  // a trailing separator
+                                         {top / "a" / "." / "f", false},
+                                         {top / "file", true},
+                                         {top / "file" / "sub", true}}) {
+    EXPECT_EQ(static_cast<bool>(make_directories(c.dir)), c.fails) << c.dir;
+    EXPECT_EQ(fs::is_directory(c.dir), !c.fails) << c.dir;
+  }
+  EXPECT_EQ(make_directories(top / "file"), std::errc::not_a_directory);
+  EXPECT_EQ(make_directories(fs::path()), std::errc::invalid_argument);
+  EXPECT_EQ(content(top / "file"), "f");
+  {
+    ScopedFileFault fault([](FileOp o, const fs::path&) {
+      return o == FileOp::MakeDir ? std::make_error_code(std::errc::no_space_on_device) : std::error_code();
+    });
+    EXPECT_EQ(make_directories(top / "g" / "h"), std::errc::no_space_on_device);
+  }
+  EXPECT_FALSE(fs::exists(top / "g"));
+}
+
 TEST(TempFile, KeepReplacesKeepNewRefusesDiscardAndDropRemove) {
   testkit::TempDir tmp;
   const fs::path target = tmp.path() / "pack.zip";
