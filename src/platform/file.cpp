@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/file_fault.h"
+#include "platform/files.h"
 #include "platform/temp_file.h"
 
 namespace quor::platform {
@@ -146,16 +147,28 @@ std::error_code replace_file(const fs::path& from, const fs::path& to) {
 
 std::error_code remove_file(const fs::path& p) {
   if (auto ec = injected_fault(FileOp::Remove, p)) return ec;
-  std::error_code ec;
-  fs::remove(p, ec);
-  return ec;
+  const std::error_code ec = remove_entry(p);
+  return names_nothing(ec) ? std::error_code() : ec;
 }
+
+namespace {
+// The folder first; only when its parent is missing, the parents from the top down, then the
+// folder again. Most calls find the parent there and cost one system call.
+std::error_code make_folder_and_parents(const fs::path& dir) {
+  const std::error_code ec = os_make_directory(dir);
+  if (!names_nothing(ec)) return ec;
+  const fs::path parent = dir.parent_path();
+  if (parent.empty() || parent == dir) return ec;  // the root or a drive itself is missing
+  if (auto pec = make_folder_and_parents(parent)) return pec;
+  return os_make_directory(dir);
+}
+}  // namespace
 
 std::error_code make_directories(const fs::path& dir) {
   if (auto ec = injected_fault(FileOp::MakeDir, dir)) return ec;
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  return ec;
+  if (dir.empty()) return std::make_error_code(std::errc::invalid_argument);
+  // "a/b/" names the folder "a/b": its parent is "a", not "a/b".
+  return make_folder_and_parents(dir.has_filename() || !dir.has_relative_path() ? dir : dir.parent_path());
 }
 
 std::error_code copy_file_bytes(const fs::path& from, const fs::path& to, const File::CreateOptions& opts) {

@@ -107,11 +107,23 @@ std::error_code replace_file(const std::filesystem::path& from, const std::files
 // The system's part of replace_file.
 std::error_code os_replace_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// Removes a file (or an empty folder); a path with nothing there is no failure.
+// Removes a file, link or empty folder (a read-only file too; paths of any length) after
+// asking the failure seam; a path with nothing there, or below a folder that is not there, is
+// no failure. (platform::remove_entry of files.h is the same removal without the seam, for
+// which nothing there is the system's error.)
 std::error_code remove_file(const std::filesystem::path& p);
 
-// Creates the folder with its missing parents; an existing folder is no failure.
+// Creates the folder with its missing parents (paths of any length); a folder, or a link to
+// one, already there is no failure, and anything else there is "not a directory".
 std::error_code make_directories(const std::filesystem::path& dir);
+
+// Whether `ec` is the system's word for "nothing there": no such file, or (on Windows) no such
+// folder above it.
+bool names_nothing(const std::error_code& ec);
+// The system's part of make_directories: creates the one folder `dir`, whose parent must be
+// there (else an error for which names_nothing holds); a folder or a link to one already there
+// is no failure, anything else there is "not a directory".
+std::error_code os_make_directory(const std::filesystem::path& dir);
 
 // Copies the regular file `from` to `to` (created or emptied), byte for byte, through File.
 std::error_code copy_file_bytes(const std::filesystem::path& from, const std::filesystem::path& to,

@@ -104,4 +104,16 @@ std::error_code os_replace_file(const std::filesystem::path& from, const std::fi
   return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : last_error();
 }
 
+bool names_nothing(const std::error_code& ec) { return ec == std::errc::no_such_file_or_directory; }
+
+std::error_code os_make_directory(const std::filesystem::path& dir) {
+  if (::mkdir(dir.c_str(), 0777) == 0) return {};  // the umask cuts it, as for every folder made
+  const int err = errno;
+  if (err == ENOENT) return last_error();
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
+  if (err == EEXIST) return std::make_error_code(std::errc::not_a_directory);
+  return {err, std::generic_category()};
+}
+
 }  // namespace quor::platform

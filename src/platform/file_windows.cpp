@@ -212,4 +212,22 @@ std::error_code os_replace_file(const std::filesystem::path& from, const std::fi
   }
 }
 
+bool names_nothing(const std::error_code& ec) {
+  if (ec.category() == std::system_category())
+    return ec.value() == ERROR_FILE_NOT_FOUND || ec.value() == ERROR_PATH_NOT_FOUND;
+  return ec == std::errc::no_such_file_or_directory;
+}
+
+std::error_code os_make_directory(const std::filesystem::path& dir) {
+  const std::wstring w = long_path(dir);
+  if (::CreateDirectoryW(w.c_str(), nullptr)) return {};
+  const DWORD err = ::GetLastError();
+  if (err == ERROR_PATH_NOT_FOUND) return {static_cast<int>(err), std::system_category()};
+  // A drive's root answers "access denied" rather than "exists"; a folder there is enough.
+  const DWORD attrs = ::GetFileAttributesW(w.c_str());
+  if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY)) return {};
+  if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS) return std::make_error_code(std::errc::not_a_directory);
+  return {static_cast<int>(err), std::system_category()};
+}
+
 }  // namespace quor::platform

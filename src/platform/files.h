@@ -51,7 +51,8 @@ std::optional<EntryKind> entry_kind(const std::filesystem::path& p, std::error_c
 // when it cannot be read. Paths of any length.
 std::vector<FolderEntry> list_folder(const std::filesystem::path& dir, std::error_code& ec);
 
-// Removes one file, link or empty folder (a read-only file too). Paths of any length.
+// Removes one file, link or empty folder (a read-only file too). Paths of any length. Nothing
+// there is the system's error (platform::remove_file of file.h takes that as done).
 std::error_code remove_entry(const std::filesystem::path& p);
 
 // Removes `path` with everything below it; links are removed, never followed. Nothing there

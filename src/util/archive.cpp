@@ -15,6 +15,7 @@
 #include "base/safe_name.h"
 #include "util/file_names.h"
 #include "platform/file.h"
+#include "platform/files.h"
 #include "util/zip_encoder.h"
 #include "util/text.h"
 #include "util/zip_index.h"
@@ -273,9 +274,9 @@ platform::File create_entry_file(const fs::path& target, uint32_t perm) {
   std::error_code ec;
   platform::File file = platform::File::create(target, how, ec);
   if (ec) {
-    std::error_code lec;
-    if (!fs::is_symlink(fs::symlink_status(target, lec))) throw AppError::io(ec);
-    fs::remove(target, lec);
+    std::error_code kind_ec;
+    if (platform::entry_kind(target, kind_ec) != platform::EntryKind::Link) throw AppError::io(ec);
+    if (auto rec = platform::remove_file(target)) throw AppError::io(rec);
     file = platform::File::create(target, how, ec);
     if (ec) throw AppError::io(ec);
   }
@@ -290,8 +291,7 @@ void write_entry_file(archive* a, archive_entry* e, const fs::path& target, cons
   uint64_t size = 0;
   auto fail = [&](AppError err) {
     file = platform::File();  // closed unfinished; the partial file goes next
-    std::error_code rec;
-    fs::remove(target, rec);
+    ignore_error("the entry's own failure is the one reported", platform::remove_file(target));
     throw err;
   };
   char buf[1 << 16];
@@ -309,16 +309,13 @@ void write_entry_file(archive* a, archive_entry* e, const fs::path& target, cons
     if (auto wec = file.write_all(buf, static_cast<size_t>(n))) fail(AppError::io(wec));
   }
   if (auto cec = file.close()) {
-    std::error_code rec;
-    fs::remove(target, rec);
+    ignore_error("the entry's own failure is the one reported", platform::remove_file(target));
     throw AppError::io(cec);
   }
 }
 
 ExtractResult extract_from(ReadGuard& g, const fs::path& dest, const ExtractOptions& opts, uint64_t most_by_ratio) {
-  std::error_code ec;
-  fs::create_directories(dest, ec);
-  if (ec) throw AppError::io(ec);
+  if (auto ec = platform::make_directories(dest)) throw AppError::io(ec);
   ExtractResult res;
   Unpacking run;
   uint64_t count = 0;
@@ -342,8 +339,7 @@ ExtractResult extract_from(ReadGuard& g, const fs::path& dest, const ExtractOpti
     }
     fs::path target = dest / fs::path(*clean);
     if (type == AE_IFDIR) {
-      fs::create_directories(target, ec);
-      if (ec) throw AppError::io(ec);
+      if (auto ec = platform::make_directories(target)) throw AppError::io(ec);
       continue;
     }
     write_entry_file(g.a, e, target, *clean, archive_entry_perm(e), opts, run, most_by_ratio);

@@ -7,7 +7,10 @@
 namespace quor::testkit {
 
 // Points $HOME at a fresh temporary folder for the lifetime of the object, so the data
-// folder of every test is its own. Restores the old value afterwards.
+// folder of every test is its own. Restores the old value afterwards. In the Windows build
+// path() is the user's profile folder itself (tests/windows/temp_home_windows.cpp), whose
+// own folders lead elsewhere (under Wine, links to the whole Unix home): walk data(), never
+// path().
 class TempHome {
  public:
   TempHome();

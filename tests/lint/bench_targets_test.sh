@@ -10,7 +10,11 @@ repo=$(cd "$(dirname "$0")/../.." && pwd)
 build=$1
 targets=()
 for script in "$repo"/bench/*/run.sh; do
-  line=$(grep -E '^bench_build ' "$script") || { echo "FAIL ${script#"$repo"/}: no bench_build line"; exit 1; }
+  # A benchmark that builds nothing (the page's, run in Chromium) does not source bench/lib.sh.
+  if ! line=$(grep -E '^bench_build ' "$script"); then
+    grep -q 'bench/lib.sh' "$script" && { echo "FAIL ${script#"$repo"/}: no bench_build line"; exit 1; }
+    continue
+  fi
   for word in ${line#bench_build}; do
     case $word in \"\$build\" | -*) ;; *) targets+=("$word") ;; esac
   done

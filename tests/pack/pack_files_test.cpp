@@ -53,10 +53,14 @@ class PackFiles : public ::testing::Test {
     spit(p, bytes);
     return p;
   }
-  // Everything of the home folder but the packs.
+  // The data folder whole, and the names beside it in the home folder but the packs. Only
+  // the names there: on Windows the home folder is the user's profile folder, whose own
+  // folders (under Wine, links to the whole Unix home) are nothing an import touches.
   std::map<std::string, std::string> home_tree() {
-    auto t = tree(home.path());
-    for (auto it = t.begin(); it != t.end();) it = it->first.starts_with("packs") ? t.erase(it) : std::next(it);
+    std::map<std::string, std::string> t;
+    for (const auto& [rel, content] : tree(home.data())) t[".quorlauncher/" + rel] = content;
+    for (const auto& name : testkit::listing(home.path()))
+      if (name != "packs") t.emplace(name, "<entry>");
     return t;
   }
 

@@ -13,6 +13,7 @@
 #include "platform/file.h"
 #include "platform/file_fault.h"
 #include "platform/file_lock.h"
+#include "platform/files.h"
 #include "platform/hash.h"
 #include "platform/temp_file.h"
 
@@ -89,6 +90,73 @@ TEST(WriteAndReplace, AFailingStepKeepsTheOldFile) {
     EXPECT_EQ(content(target), "old") << file_op_name(op);
     EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{"profiles.json"}) << file_op_name(op);
   }
+}
+
+// remove_file takes "nothing there" as done and asks the failure seam; remove_entry is the
+// same removal without the seam, for which nothing there is an error.
+TEST(RemoveFile, NothingThereIsDoneAndTheSeamIsAsked) {
+  testkit::TempDir tmp;
+  const fs::path file = tmp.path() / "a.jar", empty = tmp.path() / "empty", full = tmp.path() / "full";
+  put(file, "a");
+  fs::create_directories(empty);
+  fs::create_directories(full);
+  put(full / "kept.txt", "k");
+  {
+    ScopedFileFault fault([](FileOp o, const fs::path&) {
+      return o == FileOp::Remove ? std::make_error_code(std::errc::io_error) : std::error_code();
+    });
+    EXPECT_EQ(remove_file(file), std::errc::io_error);
+    EXPECT_EQ(content(file), "a");
+  }
+  struct Case {
+    fs::path path;
+    bool fails;
+  };
+  for (const auto& c : std::vector<Case>{{file, false},
+                                         {file, false},  // gone already
+                                         {tmp.path() / "no" / "such" / "x", false},
+                                         {empty, false},
+                                         {full, true}}) {
+    EXPECT_EQ(static_cast<bool>(remove_file(c.path)), c.fails) << c.path;
+    EXPECT_EQ(fs::exists(c.path), c.fails) << c.path;
+  }
+  EXPECT_EQ(content(full / "kept.txt"), "k");
+  const std::error_code ec = remove_entry(file);
+  EXPECT_TRUE(ec);
+  EXPECT_TRUE(names_nothing(ec)) << ec.message();
+  EXPECT_FALSE(names_nothing(remove_entry(full)));
+}
+
+// Folders are made with every missing parent; one already there is no failure, a file in
+// the way is, and nothing is made past it.
+TEST(MakeDirectories, MakesMissingParentsAndRefusesAFileInTheWay) {
+  testkit::TempDir tmp;
+  const fs::path top = tmp.path();
+  put(top / "file", "f");
+  struct Case {
+    fs::path dir;
+    bool fails;
+  };
+  for (const auto& c : std::vector<Case>{{top / "a" / "b" / "c", false},
+                                         {top / "a" / "b" / "c", false},  // there already
+                                         {top / "a", false},
+                                         {top / "d" / "e" / "", false},  // a trailing separator
+                                         {top / "a" / "." / "f", false},
+                                         {top / "file", true},
+                                         {top / "file" / "sub", true}}) {
+    EXPECT_EQ(static_cast<bool>(make_directories(c.dir)), c.fails) << c.dir;
+    EXPECT_EQ(fs::is_directory(c.dir), !c.fails) << c.dir;
+  }
+  EXPECT_EQ(make_directories(top / "file"), std::errc::not_a_directory);
+  EXPECT_EQ(make_directories(fs::path()), std::errc::invalid_argument);
+  EXPECT_EQ(content(top / "file"), "f");
+  {
+    ScopedFileFault fault([](FileOp o, const fs::path&) {
+      return o == FileOp::MakeDir ? std::make_error_code(std::errc::no_space_on_device) : std::error_code();
+    });
+    EXPECT_EQ(make_directories(top / "g" / "h"), std::errc::no_space_on_device);
+  }
+  EXPECT_FALSE(fs::exists(top / "g"));
 }
 
 TEST(TempFile, KeepReplacesKeepNewRefusesDiscardAndDropRemove) {

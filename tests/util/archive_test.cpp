@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "platform/os_error.h"
+#include "kit/failing_files.h"
 #include "kit/scoped.h"
 #include "kit/temp_home.h"
 #include "kit/zipfix.h"
@@ -317,6 +318,24 @@ TEST(SafeExtractOnDisk, LimitsStopTheExtractionAndRemoveTheHalfFile) {
     fs::path dest = dir.path() / std::to_string(n++);
     EXPECT_EQ(error_of([&] { extract_archive_memory(zip, dest, c.opts); }), c.error);
     EXPECT_EQ(tree(dest), c.left);
+  }
+}
+
+// Every write of an extraction goes through the platform's failure seam: a full disk at any
+// step is reported as such, no half-written file stays, and a failing folder is not made
+// behind the seam's back.
+TEST(SafeExtractOnDisk, AFailingStepReportsTheDiskAndLeavesNoHalfFile) {
+  testkit::TempDir dir;
+  const std::string tgz = testkit::make_tar_gz(
+      {FixEntry::dir("config/"), FixEntry::file("config/a.toml", std::string(300000, 'a')), FixEntry::file("b", "b")});
+  for (auto op : {testkit::FileOp::MakeDir, testkit::FileOp::Create, testkit::FileOp::Write, testkit::FileOp::Close}) {
+    const fs::path dest = dir.path() / platform::file_op_name(op);
+    {
+      testkit::FailingFiles fail(op, "config");
+      EXPECT_EQ(error_of([&] { extract_archive_memory(tgz, dest); }), testkit::no_space_text()) << file_op_name(op);
+    }
+    EXPECT_EQ(tree(dest), std::set<std::string>{}) << file_op_name(op);
+    EXPECT_EQ(fs::exists(dest / "config"), op != testkit::FileOp::MakeDir) << file_op_name(op);
   }
 }
 

@@ -1,13 +1,14 @@
-// The studio with a store near the page's storage limit (about 5 MB over 20 projects): it must
-// become interactive within 1.5 times what reading that text (JSON.parse) and drawing the first
-// list cost, and typing in a large project must write the store at most once per frame.
-// Prints the figures it measured.
+// The studio with a store near the page's storage limit (about 5 MB over 20 projects): it opens
+// it, and typing in a large project writes the store at most once per frame. As a benchmark
+// (QUOR_BENCH=1, bench/page/run.sh) it must also become interactive within 1.5 times what
+// reading that text (JSON.parse) and drawing the first list cost. Prints the figures it measured.
 import { expect, it } from 'vitest';
 import { fakePageSuite, fenceOffline } from './lib/browser';
 
-// 1.5 is the benchmark figure, binding on a quiet machine (QUOR_BENCH=1); in the shared test
-// run the gate only catches real slowness (a second parse or a deep walk of every project).
-const RATIO = process.env.QUOR_BENCH === '1' ? 1.5 : 2.5;
+// Start-up time against the yardstick is a benchmark figure; the test run takes one start and
+// checks what it shows, not how long it took.
+const BENCH = process.env.QUOR_BENCH === '1';
+const RATIO = 1.5;
 
 // One browser and one page server for the file.
 const suite = fakePageSuite();
@@ -52,7 +53,7 @@ function counters() {
   requestAnimationFrame(tick);
 }
 
-it('a store of about 5 MB loads within budget and typing writes once per frame at most', async () => {
+it('a store of about 5 MB loads and typing writes once per frame at most', async () => {
   const context = await suite.browser.newContext({ viewport: { width: 1180, height: 760 } });
   await fenceOffline(context);
   await context.addInitScript(counters);
@@ -62,7 +63,7 @@ it('a store of about 5 MB loads within budget and typing writes once per frame a
     await page.goto(`${suite.server.url}kilnworks/`);
     await page.evaluate((t) => localStorage.setItem('kilnworks-storage', t), text);
     const runs: { total: number; load: number; render: number; parse: number }[] = [];
-    for (let i = 0; i < 12; i++) {
+    for (let i = 0; i < (BENCH ? 12 : 1); i++) {
       // The yardstick: reading and parsing the same text first thing in a fresh page, as cold
       // as the studio's own start finds it.
       await page.evaluate(() => sessionStorage.setItem('kw-baseline', '1'));
@@ -85,7 +86,7 @@ it('a store of about 5 MB loads within budget and typing writes once per frame a
     console.log(`studio start with ${(text.length / 1e6).toFixed(2)} M characters in 20 projects: interactive after ${total.toFixed(1)} ms ` +
       `(store ${load.toFixed(1)} ms, first list ${render.toFixed(1)} ms); reading and JSON.parse of the text in a fresh page ${parse.toFixed(1)} ms; budget ${budget.toFixed(1)} ms, ` +
       `ratio ${(total / (parse + render)).toFixed(2)}`);
-    expect(total).toBeLessThanOrEqual(budget);
+    if (BENCH) expect(total).toBeLessThanOrEqual(budget);
 
     await page.locator('.project', { hasText: 'Project 7' }).click();
     await page.getByRole('button', { name: 'Blöcke', exact: true }).click();

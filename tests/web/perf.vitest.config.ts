@@ -1,8 +1,8 @@
 import { defineConfig } from 'vitest/config';
 
-// Timing tests of the page. They measure how long the page's own tasks run, which only means
-// something on an otherwise quiet machine: ctest runs them alone, never beside the browser
-// tests of the main configuration.
+// The page under heavy input. With QUOR_BENCH=1 (bench/page/run.sh) these are benchmarks that
+// also hold the page's tasks to their time goals, which only means something on an otherwise
+// quiet machine; ctest runs two of them without any timing goal (web_page_heavy_input).
 export default defineConfig({
   test: {
     include: ['*.perf.ts'],

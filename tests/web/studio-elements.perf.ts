@@ -1,12 +1,11 @@
-// Opening the block, item and entity editors on a project of 500 elements: each must show its
-// form within 100 ms of the click (QUOR_BENCH=1; in the shared test run the gate only catches
-// real slowness). The first opening (editor code fetched while the project was shown) counts too.
+// Benchmark (bench/page/run.sh), not part of the test run: opening the block, item and entity
+// editors on a project of 500 elements, each must show its form within 100 ms of the click. The
+// first opening (editor code fetched while the project was shown) counts too.
 import { expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { fakePageSuite, fenceOffline } from './lib/browser';
 
-const BENCH = process.env.QUOR_BENCH === '1';
-const LIMIT = BENCH ? 100 : 250;
+const LIMIT = 100;
 
 // One browser and one page server for the file.
 const suite = fakePageSuite();
@@ -66,12 +65,12 @@ it('each editor opens within budget on a project of 500 elements', async () => {
         times.push(await openTimed(page, row, heading));
         await page.getByRole('button', { name: 'Abbrechen' }).click();
       }
-      // Every opening counts, the first (the one a player sees first) included; as a figure of
-      // its own it binds in the benchmark, where no other process stretches a single run.
+      // Every opening counts, the first (the one a player sees first) included, and as a figure
+      // of its own.
       const median = [...times].sort((a, b) => a - b)[Math.floor(times.length / 2)];
       console.log(`${heading} on 500 elements: first opening ${times[0].toFixed(1)} ms, median of all ${median.toFixed(1)} ms ` +
         `(${times.map((t) => t.toFixed(1)).join(' / ')}); budget ${LIMIT} ms`);
-      if (BENCH) expect(times[0]).toBeLessThanOrEqual(LIMIT);
+      expect(times[0]).toBeLessThanOrEqual(LIMIT);
       expect(median).toBeLessThanOrEqual(LIMIT);
     }
   } finally {

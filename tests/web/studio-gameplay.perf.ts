@@ -1,12 +1,10 @@
-// Opening the gameplay, GUI and code editors on a project of 500 elements: each must be on
-// screen within 100 ms, the first opening (which also fetches the editor's code) included.
-// Prints the figures it measured.
+// Benchmark (bench/page/run.sh), not part of the test run: opening the gameplay, GUI and code
+// editors on a project of 500 elements, each must be on screen within 100 ms, the first opening
+// (which also fetches the editor's code) included. Prints the figures it measured.
 import { expect, it } from 'vitest';
 import { fakePageSuite, fenceOffline } from './lib/browser';
 
-// 100 ms is the figure on a quiet machine (QUOR_BENCH=1); in the shared test run, where the
-// store's own write of the big project alone can take 90 ms, the gate only catches real slowness.
-const LIMIT = process.env.QUOR_BENCH === '1' ? 100 : 1000;
+const LIMIT = 100;
 
 // One browser and one page server for the file.
 const suite = fakePageSuite();
@@ -63,12 +61,10 @@ it('each editor opens within budget on a project of 500 elements', async () => {
       times.push(await page.evaluate(openTimed, section));
       await page.getByRole('button', { name: 'Abbrechen' }).click();
     }
-    // Every opening counts, the first (which also fetches the editor's code) included.
+    // Every opening counts, the first (which also fetches the editor's code) included, and as a
+    // figure of its own.
     rows.push(`${section}: first ${times[0].toFixed(1)} ms, median of all ${median(times).toFixed(1)} ms (${times.map((t) => t.toFixed(1)).join(' / ')})`);
-    figures.push(median(times));
-    // The first opening as a figure of its own binds in the benchmark (QUOR_BENCH=1), where
-    // no other process stretches a single run.
-    if (process.env.QUOR_BENCH === '1') figures.push(times[0]);
+    figures.push(median(times), times[0]);
   }
   console.log(`opening editors on 500 elements (limit ${LIMIT} ms):\n  ${rows.join('\n  ')}`);
   for (const m of figures) expect(m).toBeLessThan(LIMIT);

@@ -117,10 +117,11 @@ inline constexpr const char* kPost = "const post = (m) => window.webkit.messageH
 // the studio's frame: `studio()` gives {win, doc}; `until` waits for a condition.
 inline constexpr const char* kStudio = R"JS(
 const until = async (what, test) => {
-  for (let i = 0; i < 300; i++) { const v = test(); if (v) return v; await new Promise(r => setTimeout(r, 50)); }
+  // A loaded machine can hold the page back for many seconds; a minute tells slow from never.
+  for (let i = 0; i < 1200; i++) { const v = test(); if (v) return v; await new Promise(r => setTimeout(r, 50)); }
   const f = document.querySelector('iframe');
   let inner = '';
-  try { inner = f ? f.src + ' | ' + (f.contentDocument ? f.contentDocument.documentElement.outerHTML.slice(0, 400) : 'no document') : ''; } catch (e) { inner = String(e); }
+  try { inner = f ? f.src + ' | ' + (f.contentDocument ? f.contentDocument.body.innerText.slice(0, 600) : 'no document') : ''; } catch (e) { inner = String(e); }
   throw new Error('timed out waiting for ' + what + ' on: ' + document.body.innerText.slice(0, 300) + ' frame: ' + inner);
 };
 const byText = (root, sel, text) => [...root.querySelectorAll(sel)].find(e => e.textContent.trim() === text);

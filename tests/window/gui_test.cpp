@@ -281,7 +281,7 @@ TEST_F(WindowUnderXvfb, WindowOpensWhenTheDataFolderCannotBeCreated) {
 TEST_F(WindowUnderXvfb, OfflineSignInLeadsToTheFrame) {
   std::string script = std::string(kPost) + R"JS(
 const until = async (what, test) => {
-  for (let i = 0; i < 200; i++) { const v = test(); if (v) return v; await new Promise(r => setTimeout(r, 50)); }
+  for (let i = 0; i < 1200; i++) { const v = test(); if (v) return v; await new Promise(r => setTimeout(r, 50)); }
   throw new Error('timed out waiting for ' + what);
 };
 const byText = (sel, text) => [...document.querySelectorAll(sel)].find(e => e.textContent.trim() === text);
@@ -418,7 +418,7 @@ static fs::path layout_tour_pages(const fs::path& pages) {
 // jumping head card or a dialog that Escape leaves open, counts at once).
 constexpr const char* kTourPass = R"JS(
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const until = async (what, test, ms = 10000) => {
+const until = async (what, test, ms = 30000) => {
   for (const end = Date.now() + ms; Date.now() < end; await sleep(50)) { const v = test(); if (v) return v; }
   throw new Error('timed out waiting for ' + what);
 };

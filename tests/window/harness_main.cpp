@@ -8,7 +8,7 @@
 //   QUOR_TEST_SCREENSHOT=FILE  writes a PNG of the page after the script
 //   QUOR_TEST_FIRST_REPLY=1    prints the monotonic clock at the first answer to the page
 //                              and ends (benchmark)
-//   QUOR_TEST_TIMEOUT=SECONDS  how long the run may take before it counts as hung (60)
+//   QUOR_TEST_TIMEOUT=SECONDS  how long the run may take before it counts as hung (180)
 // It also adds two commands, "test_emit" (async) and "test_emit_sync", which emit `count`
 // events "test://tick" with the payloads 0..count-1 and then answer `count`, and
 // "test_click" {x, y, ctrl}, which hands the web view a real mouse click (press and
@@ -356,7 +356,7 @@ int main() {
   };
   // A test that hangs is a failure, not a stuck build.
   const char* limit = env("QUOR_TEST_TIMEOUT");
-  const int seconds = limit ? std::max(1, std::atoi(limit)) : 60;
+  const int seconds = limit ? std::max(1, std::atoi(limit)) : 180;
   std::thread([seconds] {
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     report(Json{{"timeout", true}});

@@ -278,6 +278,30 @@ TEST(WindowsFiles, PathsPastTheOldLimitAreWrittenListedAndRemoved) {
   EXPECT_FALSE(ec);
 }
 
+// The platform's folder making and file removal reach past that limit too: a deep folder
+// made in one call, a read-only file in it removed, and removing what is gone already is done.
+TEST(WindowsFiles, FoldersPastTheOldLimitAreMadeAndFilesThereRemoved) {
+  TempDir dir;
+  fs::path deep = dir.path() / "instance";
+  while (deep.wstring().size() < 320) deep /= std::string(40, 'd');
+  ASSERT_FALSE(platform::make_directories(deep / "config")) << deep;
+  std::error_code ec;
+  EXPECT_EQ(platform::entry_kind(deep / "config", ec), platform::EntryKind::Folder) << quor::describe_error(ec);
+  const fs::path file = deep / "config" / "a.toml";
+  platform::File f = platform::File::create(file, {}, ec);
+  ASSERT_FALSE(ec) << quor::describe_error(ec);
+  ASSERT_FALSE(f.close());
+  ASSERT_TRUE(SetFileAttributesW(platform::long_path(file).c_str(), FILE_ATTRIBUTE_READONLY)) << GetLastError();
+  EXPECT_FALSE(platform::remove_file(file));
+  EXPECT_FALSE(platform::entry_kind(file, ec));
+  EXPECT_FALSE(platform::remove_file(file)) << "gone already";
+  EXPECT_FALSE(platform::remove_file(deep / "nothing" / "here.txt"));
+  EXPECT_TRUE(platform::names_nothing(platform::remove_entry(file)));
+  EXPECT_EQ(platform::make_directories(file.parent_path()), std::error_code());
+  fs::path failed;
+  EXPECT_FALSE(platform::remove_tree(dir.path() / "instance", &failed)) << failed;
+}
+
 // Windows' codes come with Windows' texts, not with the C library's texts of the same
 // numbers ("Broken pipe" for a file in use, "No such process" for a missing folder).
 TEST(WindowsErrors, WindowsCodesGetWindowsOwnTexts) {
