@@ -69,13 +69,6 @@ std::vector<BlockInfo> block_infos(const Project& p) {
   return out;
 }
 
-namespace {
-
-struct StateProp {
-  std::string name, constant, declaration, default_call;
-  bool facing = false;
-};
-
 // The int range of an "int" property: its values' smallest and largest, 0 to 1 when they
 // are missing or unreadable. The game only accepts 0 <= min < max within Java's int.
 std::pair<int64_t, int64_t> int_range(const BlockProperty& prop) {
@@ -92,6 +85,13 @@ std::pair<int64_t, int64_t> int_range(const BlockProperty& prop) {
   int64_t hi = std::clamp<int64_t>(*std::max_element(nums.begin(), nums.end()), lo + 1, INT32_MAX);
   return {lo, hi};
 }
+
+namespace {
+
+struct StateProp {
+  std::string name, constant, declaration, default_call;
+  bool facing = false;
+};
 
 constexpr std::string_view kPropertyDeclaration =
     "public static final net.minecraft.world.level.block.state.properties.{{type}} {{constant}} = "
