@@ -162,6 +162,7 @@ describe('GUI editor', () => {
     await newElement(f, 'GUI', /^GUI Screens/);
     await f.page.getByText('Neues GUI erstellen').waitFor();
     await f.page.getByLabel('Name (technisch)').pressSequentially('Ruby Ofen');
+    expect(await f.page.getByLabel('Name (technisch)').inputValue()).toBe('ruby_ofen');
     await f.page.getByRole('button', { name: 'Ofen-Layout' }).click();
     await f.page.getByText('Elemente (6)').waitFor();
     await f.page.getByRole('button', { name: 'Button', exact: true }).click();
