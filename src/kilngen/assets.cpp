@@ -1,6 +1,8 @@
 // Client resources of a generated mod: blockstates, block and item models, textures
 // (decoded from the document or the placeholder), spawn-egg models and GUI images.
+#include <algorithm>
 #include <set>
+#include <tuple>
 
 #include "base/error.h"
 
@@ -13,10 +15,6 @@
 namespace quor::kilngen {
 
 namespace {
-
-// A blockstate lists every combination of its property values; beyond this many the
-// document is broken and the file would only exhaust memory.
-constexpr size_t kMaxStateCombinations = 65536;
 
 // The bytes of an image data URL; nothing when it does not decode or holds no bytes (a
 // 0-byte file is no image: the game would show its missing-texture pattern or fail to load).
@@ -73,47 +71,211 @@ std::optional<uint64_t> variant_rotation(const std::vector<BlockVariant>& varian
   return std::nullopt;
 }
 
-std::vector<std::string> blockstate_keys(const std::vector<BlockProperty>& props, const std::string& owner, bool game_names) {
-  std::vector<std::string> combos{""};
-  for (const auto& prop : props) {
-    std::string name = prop.name;
-    if (game_names) name = property_name(name);
-    std::vector<std::string> values;
-    if (prop.values.is_array())
-      for (const auto& v : prop.values)
-        if (v.is_string()) values.push_back(v.get<std::string>());
-    if (combos.size() * values.size() > kMaxStateCombinations)
-      throw AppError::other("Failed to write blockstate: " + owner + " has more than " +
-                            std::to_string(kMaxStateCombinations) + " state combinations");
-    std::vector<std::string> next;
-    next.reserve(combos.size() * values.size());
-    for (const auto& c : combos)
-      for (const auto& v : values) next.push_back(c.empty() ? name + "=" + v : c + "," + name + "=" + v);
-    combos = std::move(next);
-  }
-  return combos;
+namespace {
+
+// Up to this many states the file names each one (the "variants" form). The game tests every
+// key against every state of the block when it loads, and a key per state of a wide int range
+// would make a file of millions of lines; beyond it the file takes the "multipart" form, whose
+// length follows the variants the modder drew rather than the number of states.
+constexpr uint64_t kMaxVariantKeys = 1024;
+
+constexpr std::string_view kBooleanStates[] = {"true", "false"};
+constexpr std::string_view kHorizontalStates[] = {"north", "east", "south", "west"};
+
+std::vector<std::string> listed_texts(const BlockProperty& prop) {
+  std::vector<std::string> out;
+  if (prop.values.is_array())
+    for (const auto& v : prop.values)
+      if (v.is_string() && std::find(out.begin(), out.end(), v.get_ref<const std::string&>()) == out.end())
+        out.push_back(v.get<std::string>());
+  return out;
 }
 
-std::string blockstate_text(const Project& p, const std::string& id, const BlockDoc& block, const std::string& owner) {
+// The listed values the property takes, in their order, then the ones the list lacks.
+template <size_t N>
+StateValues fixed_states(const BlockProperty& prop, const std::string_view (&all)[N]) {
+  StateValues s;
+  auto takes = [&](std::string_view v) { return std::find(std::begin(all), std::end(all), v) != std::end(all); };
+  for (auto& v : listed_texts(prop))
+    if (takes(v)) s.values.push_back(std::move(v));
+  for (auto v : all)
+    if (std::find(s.values.begin(), s.values.end(), v) == s.values.end()) s.values.emplace_back(v);
+  return s;
+}
+
+// States of all properties together, saturating instead of overflowing.
+uint64_t state_count(const std::vector<StateValues>& states) {
+  uint64_t n = 1;
+  for (const auto& s : states) {
+    if (s.size() == 0) return 0;
+    if (n > UINT64_MAX / s.size()) return UINT64_MAX;
+    n *= s.size();
+  }
+  return n;
+}
+
+struct StateTable {
+  std::vector<std::string> typed, game;  // property names as typed (variant conditions) and as declared
+  std::vector<StateValues> states;
+  std::string key(const std::vector<uint64_t>& at, bool game_names) const {
+    std::string k;
+    for (size_t i = 0; i < at.size(); ++i)
+      k += (i ? "," : "") + (game_names ? game[i] : typed[i]) + "=" + states[i].at(at[i]);
+    return k;
+  }
+};
+
+// One state's entry: the variant's own model when it has a texture, its rotation when set.
+std::string state_model(const Project& p, const std::string& id, const BlockDoc& block, const std::string& key) {
+  std::string model = p.mod_id + ":block/" + id;
+  if (variant_has_texture(block.variants, key)) model += "_" + variant_suffix(key);
+  std::string s = "{ \"model\": " + json_string(model);
+  if (auto y = variant_rotation(block.variants, key)) s += ", \"y\": " + std::to_string(*y);
+  return s + " }";
+}
+
+std::string variants_text(const Project& p, const std::string& id, const BlockDoc& block, const StateTable& t, uint64_t count) {
+  std::string s = "{\n  \"variants\": {\n";
+  std::vector<uint64_t> at(t.states.size(), 0);
+  for (uint64_t n = 0; n < count; ++n) {
+    s += "    " + json_string(t.key(at, true)) + ": " + state_model(p, id, block, t.key(at, false));
+    s += n + 1 < count ? ",\n" : "\n";
+    // The first property varies slowest.
+    for (size_t i = at.size(); i-- > 0;) {
+      if (++at[i] < t.states[i].size()) break;
+      at[i] = 0;
+    }
+  }
+  return s + "  }\n}";
+}
+
+// A variant's condition as the state it names, when it names one state of the block.
+std::optional<std::vector<uint64_t>> condition_state(const StateTable& t, std::string_view cond) {
+  std::vector<uint64_t> at;
+  size_t pos = 0;
+  for (size_t i = 0; i < t.typed.size(); ++i) {
+    const std::string head = t.typed[i] + "=";
+    if (cond.compare(pos, head.size(), head) != 0) return std::nullopt;
+    pos += head.size();
+    const bool last = i + 1 == t.typed.size();
+    const size_t end = last ? cond.size() : cond.find(',', pos);
+    if (end == std::string_view::npos) return std::nullopt;
+    auto v = t.states[i].index_of(cond.substr(pos, end - pos));
+    if (!v) return std::nullopt;
+    at.push_back(*v);
+    pos = end + 1;
+  }
+  return at;
+}
+
+using When = std::vector<std::pair<std::string, std::string>>;
+
+void add_part(std::string& s, const When& when, const std::string& apply) {
+  s += s.empty() ? "    { " : ",\n    { ";
+  if (!when.empty()) {
+    s += "\"when\": { ";
+    for (size_t i = 0; i < when.size(); ++i)
+      s += (i ? ", " : "") + json_string(when[i].first) + ": " + json_string(when[i].second);
+    s += " }, ";
+  }
+  s += "\"apply\": " + apply + " }";
+}
+
+struct Cover {
+  const Project& p;
+  const std::string& id;
+  const BlockDoc& block;
+  const StateTable& t;
+  std::string parts;
+  When when;
+
+  // The states below `when` (its first `depth` properties fixed): one part per drawn state,
+  // one part with the base model for the rest of each level, so each state matches one part.
+  void run(size_t depth, const std::vector<std::vector<uint64_t>>& pts, size_t from, size_t to) {
+    if (depth == t.states.size()) {
+      add_part(parts, when, state_model(p, id, block, t.key(pts[from], false)));
+      return;
+    }
+    const auto& sv = t.states[depth];
+    std::vector<std::pair<size_t, size_t>> groups;  // [begin, end) of each value, in order
+    for (size_t i = from; i < to; ++i)
+      if (groups.empty() || pts[i][depth] != pts[groups.back().first][depth])
+        groups.emplace_back(i, i + 1);
+      else
+        groups.back().second = i + 1;
+    if (groups.size() < sv.size()) {
+      const std::string base = "{ \"model\": " + json_string(p.mod_id + ":block/" + id) + " }";
+      When rest = when;
+      if (!groups.empty()) {
+        std::string others = "!";
+        for (size_t g = 0; g < groups.size(); ++g) others += (g ? "|" : "") + sv.at(pts[groups[g].first][depth]);
+        rest.emplace_back(t.game[depth], others);
+      }
+      add_part(parts, rest, base);
+    }
+    for (auto [b, e] : groups) {
+      when.emplace_back(t.game[depth], sv.at(pts[b][depth]));
+      run(depth + 1, pts, b, e);
+      when.pop_back();
+    }
+  }
+};
+
+std::string multipart_text(const Project& p, const std::string& id, const BlockDoc& block, const StateTable& t) {
+  std::vector<std::vector<uint64_t>> pts;
+  for (const auto& v : block.variants)
+    if (auto at = v.condition ? condition_state(t, *v.condition) : std::nullopt) pts.push_back(std::move(*at));
+  std::sort(pts.begin(), pts.end());
+  pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+  Cover c{p, id, block, t, {}, {}};
+  c.run(0, pts, 0, pts.size());
+  return "{\n  \"multipart\": [\n" + c.parts + "\n  ]\n}";
+}
+
+}  // namespace
+
+std::optional<uint64_t> StateValues::index_of(std::string_view v) const {
+  if (!ranged) {
+    auto it = std::find(values.begin(), values.end(), v);
+    return it == values.end() ? std::nullopt : std::optional<uint64_t>(it - values.begin());
+  }
+  // The game names an int state as Java prints it: "3", never "03" or "+3".
+  if (v.empty() || v.size() > 10 || (v.size() > 1 && v[0] == '0') ||
+      !util::all_ascii(v, [](char c) { return util::is_ascii_digit(c); }))
+    return std::nullopt;
+  const int64_t n = std::stoll(std::string(v));
+  if (n < lo || n > hi) return std::nullopt;
+  return static_cast<uint64_t>(n - lo);
+}
+
+StateValues state_values(const BlockProperty& prop) {
+  if (prop.type == "boolean") return fixed_states(prop, kBooleanStates);
+  if (prop.type == "int") {
+    StateValues s;
+    s.ranged = true;
+    std::tie(s.lo, s.hi) = int_range(prop);
+    return s;
+  }
+  if (prop.type == "enum" && prop.name == "facing") return fixed_states(prop, kHorizontalStates);
+  StateValues s;
+  s.values = listed_texts(prop);
+  return s;
+}
+
+std::string blockstate_text(const Project& p, const std::string& id, const BlockDoc& block) {
   const auto& props = block.properties;
   if (props.empty()) return "{\"variants\":{\"\": {\"model\":" + json_string(p.mod_id + ":block/" + id) + "} } }";
-  const auto& variants = block.variants;
-  std::string s = "{\n  \"variants\": {\n";
   // Variants are written against the names as typed; the file names the states the way the
   // block class declares its properties.
-  auto keys = blockstate_keys(props, owner, false);
-  auto game_keys = blockstate_keys(props, owner, true);
-  for (size_t i = 0; i < keys.size(); ++i) {
-    const auto& key = keys[i];
-    std::string model = p.mod_id + ":block/" + id;
-    if (variant_has_texture(variants, key)) model += "_" + variant_suffix(key);
-    s += "    " + json_string(game_keys[i]) + ": { \"model\": " + json_string(model);
-    if (auto y = variant_rotation(variants, key)) s += ", \"y\": " + std::to_string(*y);
-    s += " }";
-    s += i + 1 < keys.size() ? ",\n" : "\n";
+  StateTable t;
+  for (const auto& prop : props) {
+    t.typed.push_back(prop.name);
+    t.game.push_back(property_name(prop.name));
+    t.states.push_back(state_values(prop));
   }
-  s += "  }\n}";
-  return s;
+  const uint64_t count = state_count(t.states);
+  if (count <= kMaxVariantKeys) return variants_text(p, id, block, t, count);
+  return multipart_text(p, id, block, t);
 }
 
 std::string cube_textures(const std::string& ref) {
@@ -209,8 +371,7 @@ void write_block_assets(TreeWriter& w, const Project& p, RunState& run) {
   for (const auto& b : p.blocks) {
     const auto id = sanitize_identifier(b.name.value_or("block"), "block");
     const auto owner = element_owner("block", b.name, id);
-    w.write(p.assets_dir() + "/blockstates/" + id + ".json", blockstate_text(p, id, b, owner),
-            "Failed to write blockstate: ", owner);
+    w.write(p.assets_dir() + "/blockstates/" + id + ".json", blockstate_text(p, id, b), "Failed to write blockstate: ", owner);
     write_block_model(w, p, id, b, owner);
     w.write(p.assets_dir() + "/models/item/" + id + ".json", "{\"parent\":" + json_string(p.mod_id + ":block/" + id) + "} ",
             "Failed to write item model: ", owner);

@@ -1,6 +1,7 @@
 // Blocks in the main class: registrations, the nested block classes with their state
 // properties, behaviour snippets, block-entity hooks and GUI opening.
 #include <algorithm>
+#include <cmath>
 
 #include "kilngen/java.h"
 #include "kilngen/naming.h"
@@ -71,10 +72,28 @@ std::vector<BlockInfo> block_infos(const Project& p) {
 
 namespace {
 
-struct StateProp {
-  std::string name, constant, declaration, default_call;
-  bool facing = false;
-};
+// A whole number however large: one beyond int64 only needs to count as very large or very
+// small, since the range is cut to what an int holds (a page's JSON may write 2^63 - 1 as
+// 9223372036854776000).
+std::optional<int64_t> whole_number(const Json& v) {
+  if (auto n = json_integer(v)) return n;
+  bool negative = false;
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::floor(d) != d) return std::nullopt;
+    negative = d < 0;
+  } else if (v.is_string()) {
+    std::string_view s = v.get_ref<const std::string&>();
+    negative = !s.empty() && s[0] == '-';
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) s.remove_prefix(1);
+    if (s.empty() || !util::all_ascii(s, [](char c) { return util::is_ascii_digit(c); })) return std::nullopt;
+  } else if (!v.is_number_unsigned()) {
+    return std::nullopt;
+  }
+  return negative ? INT64_MIN : INT64_MAX;
+}
+
+}  // namespace
 
 // The int range of an "int" property: its values' smallest and largest, 0 to 1 when they
 // are missing or unreadable. The game only accepts 0 <= min < max within Java's int.
@@ -83,7 +102,7 @@ std::pair<int64_t, int64_t> int_range(const BlockProperty& prop) {
   std::vector<int64_t> nums;
   if (vals.is_array())
     for (const auto& v : vals) {
-      auto n = (v.is_number_integer() || v.is_string()) ? json_integer(v) : std::nullopt;
+      auto n = (v.is_number() || v.is_string()) ? whole_number(v) : std::nullopt;
       if (!n) return {0, 1};
       nums.push_back(*n);
     }
@@ -92,6 +111,13 @@ std::pair<int64_t, int64_t> int_range(const BlockProperty& prop) {
   int64_t hi = std::clamp<int64_t>(*std::max_element(nums.begin(), nums.end()), lo + 1, INT32_MAX);
   return {lo, hi};
 }
+
+namespace {
+
+struct StateProp {
+  std::string name, constant, declaration, default_call;
+  bool facing = false;
+};
 
 constexpr std::string_view kPropertyDeclaration =
     "public static final net.minecraft.world.level.block.state.properties.{{type}} {{constant}} = "

@@ -1,7 +1,10 @@
 #pragma once
 // The writing steps of one generation run, in the order the generator calls them.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kilngen/input.h"
@@ -40,13 +43,28 @@ void write_ore_features(TreeWriter& w, const Project& p);
 void write_lang(TreeWriter& w, const Project& p, RunState& run);
 
 // Blockstate helpers: the file-name part of a variant condition, whether a combination
-// has its own textured variant, the rotation of a combination, every combination in order.
+// has its own textured variant, the rotation of a combination.
 std::string variant_suffix(std::string_view condition);
 bool variant_has_texture(const std::vector<BlockVariant>& variants, std::string_view key);
 std::optional<uint64_t> variant_rotation(const std::vector<BlockVariant>& variants, std::string_view key);
-// With `game_names` each property name is the one the block class declares (property_name).
-std::vector<std::string> blockstate_keys(const std::vector<BlockProperty>& props, const std::string& owner,
-                                         bool game_names = false);
+
+// The whole-number range the block class gives an "int" property (java_blocks.cpp).
+std::pair<int64_t, int64_t> int_range(const BlockProperty& prop);
+
+// The values a property takes in the block class the generator writes, so that the
+// blockstate file names every state the game builds: a boolean's true and false, every
+// number of an int's range, the four horizontal directions of facing. Listed values the
+// property takes come first in their order, the others after them; an int's run in order.
+// A property the class does not declare keeps its listed text values.
+struct StateValues {
+  std::vector<std::string> values;
+  bool ranged = false;  // an int: lo .. hi instead of `values`
+  int64_t lo = 0, hi = -1;
+  uint64_t size() const { return ranged ? static_cast<uint64_t>(hi - lo) + 1 : values.size(); }
+  std::string at(uint64_t i) const { return ranged ? std::to_string(lo + static_cast<int64_t>(i)) : values[i]; }
+  std::optional<uint64_t> index_of(std::string_view v) const;
+};
+StateValues state_values(const BlockProperty& prop);
 
 // The ids of the sounds the mod declares, in order (custom sounds, then override files).
 struct SoundSource {

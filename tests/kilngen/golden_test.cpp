@@ -155,7 +155,11 @@ Golden blocks() {
            "    \"facing=north,lit=false\": { \"model\": \"gems:block/lamp\" },\n"
            "    \"facing=north,lit=true\": { \"model\": \"gems:block/lamp\" },\n"
            "    \"facing=south,lit=false\": { \"model\": \"gems:block/lamp\" },\n"
-           "    \"facing=south,lit=true\": { \"model\": \"gems:block/lamp_facing_south_lit_true\", \"y\": 90 }\n"
+           "    \"facing=south,lit=true\": { \"model\": \"gems:block/lamp_facing_south_lit_true\", \"y\": 90 },\n"
+           "    \"facing=east,lit=false\": { \"model\": \"gems:block/lamp\" },\n"
+           "    \"facing=east,lit=true\": { \"model\": \"gems:block/lamp\" },\n"
+           "    \"facing=west,lit=false\": { \"model\": \"gems:block/lamp\" },\n"
+           "    \"facing=west,lit=true\": { \"model\": \"gems:block/lamp\" }\n"
            "  }\n"
            "}"},
           {"models/block/lamp.json", R"({"parent":"minecraft:block/cube_all","textures":{"all":"gems:block/lamp"} })"},

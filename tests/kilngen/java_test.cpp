@@ -217,6 +217,12 @@ TEST(GeneratedJava, StatementsPerFeature) {
         "public static final net.minecraft.world.level.block.state.properties.IntegerProperty N = "
         "net.minecraft.world.level.block.state.properties.IntegerProperty.create(\"n\", 0, 2147483647);"},
        {}},
+      // A whole number beyond a long (as a page's JSON writes 2^63 - 1) still only widens the range.
+      {R"({"modId":"mo","blocks":[{"name":"b","blockstateProperties":[
+          {"name":"n","type":"int","values":[3,9223372036854776000]},{"name":"m","type":"int","values":["-99999999999999999999",2.0]}]}]})",
+       "Mo.java",
+       {"~IntegerProperty.create(\"n\", 3, 2147483647);", "~IntegerProperty.create(\"m\", 0, 2);"},
+       {}},
       {R"({"modId":"mo","items":[{"name":"r","stackSize":3000000000,"burnTime":99999999999,"durability":4294967296,
           "isFood":true,"foodHunger":3000000000,"foodEffects":[{"effectId":"poison","duration":3000000000,"amplifier":3000000000}]}],
           "entities":[{"name":"e","health":3000000000}]})",

@@ -191,16 +191,6 @@ TEST(Safety, FailuresNameTheStep) {
     auto msg = failure_of(tmp.path(), R"({"modId":"mo"})");
     EXPECT_EQ(msg, "Failed to write lang file: Is a directory (os error 21)");
   }
-  {
-    // Twelve properties of ten values each would list 10^12 states.
-    std::string props;
-    for (int i = 0; i < 12; ++i)
-      props += std::string(i ? "," : "") + R"({"name":"p)" + std::to_string(i) +
-               R"(","values":["0","1","2","3","4","5","6","7","8","9"]})";
-    quor::testkit::TempDir tmp;
-    auto msg = failure_of(tmp.path(), R"({"blocks":[{"name":"huge","blockstateProperties":[)" + props + "]}]}");
-    EXPECT_EQ(msg, "Failed to write blockstate: block 'huge' has more than 65536 state combinations");
-  }
 }
 
 // A name longer than a file name may be is refused naming the element, instead of failing

@@ -88,6 +88,32 @@ const whole = (v: unknown) => {
   return Number.isInteger(n) ? n : null;
 };
 
+/** What the block class makes of a property: the exporters' Java and blockstate files share it. */
+export type PropertyKind = 'boolean' | 'int' | 'facing' | 'enum';
+export function propertyKind(p: BlockstateProperty): PropertyKind {
+  const values = (Array.isArray(p.values) ? p.values : []).map((v) => gameName(v));
+  if (p.type === 'boolean' || (!p.type && values.every((v) => v === 'true' || v === 'false'))) return 'boolean';
+  if (p.type === 'int') return 'int';
+  return gameName(p.name) === 'facing' ? 'facing' : 'enum';
+}
+
+/**
+ * An int property's range. The game takes 0 <= min < max within an int; anything else would
+ * not compile or would stop the game when the block registers.
+ */
+export function intRange(p: BlockstateProperty): [number, number] {
+  const nums = (Array.isArray(p.values) ? p.values : []).map(whole).filter((n) => n !== null);
+  const [lo, hi] = nums.length ? [Math.min(...nums), Math.max(...nums)] : [0, 15];
+  const min = clamp(lo, 0, INT_MAX - 1);
+  return [min, clamp(hi, min + 1, INT_MAX)];
+}
+
+/** An enum property's values as the game names them (its constants' ids). */
+export function enumValues(p: BlockstateProperty): string[] {
+  const values = (Array.isArray(p.values) ? p.values : []).map((v) => gameName(v));
+  return values.length ? values : ['none'];
+}
+
 /** How a blockstate property is declared and defaulted; `names` gives the flavour's types. */
 export function propertyJava(
   p: BlockstateProperty,
@@ -108,7 +134,8 @@ export function propertyJava(
   const field = CONST(safeName(p.name));
   const values = (Array.isArray(p.values) ? p.values : []).map((v) => gameName(v));
   const def = gameName(p.defaultValue || values[0] || 'false');
-  if (p.type === 'boolean' || (!p.type && values.every((v) => v === 'true' || v === 'false'))) {
+  const kind = propertyKind(p);
+  if (kind === 'boolean') {
     const decl = GAME_BOOLEANS.includes(name)
       ? `${names.booleans}.${CONST(name)}`
       : `${names.bool}.${names.create}("${name}")`;
@@ -119,13 +146,8 @@ export function propertyJava(
       nested: '',
     };
   }
-  if (p.type === 'int') {
-    // The game takes 0 <= min < max within an int; anything else would not compile or would
-    // stop the game when the block registers.
-    const nums = (Array.isArray(p.values) ? p.values : []).map(whole).filter((n) => n !== null);
-    const [lo, hi] = nums.length ? [Math.min(...nums), Math.max(...nums)] : [0, 15];
-    const min = clamp(lo, 0, INT_MAX - 1);
-    const max = clamp(hi, min + 1, INT_MAX);
+  if (kind === 'int') {
+    const [min, max] = intRange(p);
     const d = whole(p.defaultValue);
     return {
       field,
@@ -134,7 +156,7 @@ export function propertyJava(
       nested: '',
     };
   }
-  if (name === 'facing')
+  if (kind === 'facing')
     return {
       field,
       declaration: `public static final ${names.facing.split('=')[0]} ${field} = ${names.facing.split('=')[1]};`,
@@ -142,7 +164,9 @@ export function propertyJava(
       nested: '',
     };
   const enumName = capitalise(safeName(p.name).replace(/_([a-z])/g, (_, c: string) => c.toUpperCase())) + 'Value';
-  const constants = (values.length ? values : ['none']).map((v) => `${CONST(safeName(v))}("${v}")`).join(', ');
+  const constants = enumValues(p)
+    .map((v) => `${CONST(safeName(v))}("${v}")`)
+    .join(', ');
   const nested = fill(NESTED_ENUM, { enumName, stringRep: names.stringRep, constants, serialName: names.serialName });
   return {
     field,

@@ -30,7 +30,8 @@ describe('block states carry the names the game gives them', () => {
   it.each<ModLoader>(['forge', 'fabric'])('a number stays a number in states and file names (%s)', (loader) => {
     const files = exportFiles(project(loader, { blocks: [lamp] }));
     const states = JSON.parse(files.files[`${A}/blockstates/lamp.json`]).variants;
-    expect(Object.keys(states)).toEqual(['level=0,tier=1', 'level=0,tier=two', 'level=3,tier=1', 'level=3,tier=two']);
+    // The numbers between the listed ones are states of the block too.
+    expect(Object.keys(states)).toEqual([0, 1, 2, 3].flatMap((n) => [`level=${n},tier=1`, `level=${n},tier=two`]));
     expect(states['level=0,tier=1'].model).toBe('mo:block/lamp_level_0_tier_1');
     expect(files.files).toHaveProperty([`${A}/models/block/lamp_level_0_tier_1.json`]);
     expect(files.binaryFiles).toHaveProperty([`${A}/textures/block/lamp_level_0_tier_1.png`]);

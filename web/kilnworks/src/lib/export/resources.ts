@@ -3,6 +3,7 @@ import type { StudioBlock, StudioProject } from '../project/types';
 import { gameName, who } from './names';
 import { json, type Flavour, type Out } from './output';
 import { decodeDataUrl, isDataUrl, PLACEHOLDER_PNG } from './png';
+import { blockstateJson, variantFor, type StateEntry } from './blockstate';
 
 export const FACES = ['up', 'down', 'north', 'south', 'east', 'west'] as const;
 
@@ -11,34 +12,6 @@ export const textureBytes = (url: unknown) => () => decodeDataUrl(url) ?? PLACEH
 
 /** A variant's files: the block's name, "_", the combination with "," and "=" as "_" ("lamp_level_0"). */
 export const variantSuffix = (condition: string) => gameName(condition.replace(/[,=]/g, '_'), 'variant');
-
-/** The state "name=value" as the game names it: a number stays a number ("level=1"). */
-const stateText = (name: unknown, value: unknown) => `${gameName(name)}=${gameName(value)}`;
-
-/**
- * The property combinations of a block in the game's names, first property varying slowest;
- * null for a block without properties. Only text values count, as in the native generator: a
- * property without one (a damaged file) leaves no combination.
- */
-export function combinations(b: StudioBlock): string[] | null {
-  const props = (b.blockstateProperties ?? []).filter((p) => p && p.name);
-  let out: string[] = [''];
-  for (const p of props) {
-    const values = (Array.isArray(p.values) ? p.values : []).filter((v) => typeof v === 'string');
-    out = out.flatMap((prefix) => values.map((v) => (prefix ? `${prefix},` : '') + stateText(p.name, v)));
-  }
-  return props.length ? out : null;
-}
-
-/** A variant's condition in the names `combinations` gives. */
-const conditionText = (condition: string) =>
-  condition
-    .split(',')
-    .map((kv) => {
-      const at = kv.indexOf('=');
-      return at < 0 ? gameName(kv) : stateText(kv.slice(0, at), kv.slice(at + 1));
-    })
-    .join(',');
 
 const hasFaces = (b: StudioBlock) => b.textureMode === 'per_face';
 
@@ -80,27 +53,24 @@ function customModel(b: StudioBlock): string | null {
 function writeBlock(out: Out, b: StudioBlock, flavour: Flavour): void {
   const a = out.assets;
   const m = out.modId;
-  const variants = Array.isArray(b.blockstateVariants) ? b.blockstateVariants : [];
-  const combos = combinations(b);
-  const state: Record<string, unknown> = {};
-  if (!combos) state[''] = { model: `${m}:block/${b.name}` };
-  for (const c of combos ?? []) {
-    // A variant a broken save left without a condition matches no combination.
-    const v = variants.find((x) => x && typeof x.condition === 'string' && conditionText(x.condition) === c);
+  const written = new Set<string>();
+  const entry = (c: string): StateEntry => {
+    const v = variantFor(b, c);
     const textured = v && (v.textureUrl || (v.faceTextures && Object.values(v.faceTextures).some(Boolean)));
-    const entry: Record<string, unknown> = { model: `${m}:block/${textured ? `${b.name}_${variantSuffix(c)}` : b.name}` };
-    if (v && typeof v.rotationY === 'number' && v.rotationY) entry.y = v.rotationY;
-    state[c] = entry;
-    if (textured) {
-      const name = `${b.name}_${variantSuffix(c)}`;
+    const e: StateEntry = { model: `${m}:block/${textured ? `${b.name}_${variantSuffix(c)}` : b.name}` };
+    if (v && typeof v.rotationY === 'number' && v.rotationY) e.y = v.rotationY;
+    const name = `${b.name}_${variantSuffix(c)}`;
+    if (textured && !written.has(name)) {
+      written.add(name);
       out.json(`${a}/models/block/${name}.json`, blockModel(out, b, 'fabric', name, v.faceTextures));
       if (hasFaces(b))
         for (const f of FACES)
           out.bytes(`${a}/textures/block/${name}_${f}.png`, textureBytes(v.faceTextures?.[f] ?? v.textureUrl));
       else out.bytes(`${a}/textures/block/${name}.png`, textureBytes(v.textureUrl));
     }
-  }
-  out.json(`${a}/blockstates/${b.name}.json`, { variants: state });
+    return e;
+  };
+  out.json(`${a}/blockstates/${b.name}.json`, blockstateJson(b, { model: `${m}:block/${b.name}` }, entry));
   const custom = flavour !== 'fabric' ? customModel(b) : null;
   if (custom) out.text(`${a}/models/block/${b.name}.json`, custom);
   else

@@ -294,11 +294,7 @@ const INTENDED: Intended[] = [
     ),
     why: "a block drawn per face: Run's Part names all six face images (a face without one gets the placeholder), the export's names the block's own texture for a face without one",
   },
-  {
-    match:
-      /^src\/main\/resources\/assets\/MODID\/blockstates\/\w+\.json\.variants: members only in the export: "[^"]*=\d+[,"]/,
-    why: "a state value stored as a number (a file no studio opened): the export reads the document as the studio repairs it on opening (the number becomes its text); Run's Part reads only text values, and the studio hands Run the repaired document",
-  },
+
   {
     match: new RegExp(
       `^(${esc(A)}/models/block/\\w+\\.json\\.(parent: Run "minecraft:block/cube_all", export "minecraft:block/cube"|textures: members only in (Run: "all"|the export: "(${FACE.slice(1, -1)}|particle)"))|only in the export: ${esc(A)}/textures/block/\\w+_${FACE}\\.png)$`,
