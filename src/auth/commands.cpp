@@ -12,7 +12,7 @@ void register_commands(app::Registry& r) {
   r.launch_hooks().set_account_source(std::make_shared<StoredAccountSource>());
 
   r.add("auth_request_device_code", app::Mode::Async, {},
-        [](app::Args&, app::Ctx&) -> Json { return device_code_to_json(auth_request_device_code()); });
+        [](app::Args&, app::Ctx&) -> Json { return write_record(auth_request_device_code()); });
 
   r.add("auth_poll", app::Mode::Async, {app::arg::text("deviceCode")}, [](app::Args& a, app::Ctx&) -> Json {
     auto code = a.text("deviceCode");

@@ -182,17 +182,6 @@ bool status_ok(const util::HttpResponse& r) { return r.status >= 200 && r.status
 
 }  // namespace
 
-Json device_code_to_json(const DeviceCodeInfo& d) {
-  Json j = Json::object();
-  j["user_code"] = d.user_code;
-  j["verification_uri"] = d.verification_uri;
-  j["device_code"] = d.device_code;
-  j["expires_in"] = d.expires_in;
-  j["interval"] = d.interval;
-  j["message"] = d.message;
-  return j;
-}
-
 std::string resolve_client_id() {
   // Through the platform layer: the C runtime's view of the environment on Windows is the
   // ANSI code page, which would mangle the id.

@@ -6,6 +6,7 @@
 #include "app/account.h"
 #include "app/state.h"
 #include "base/json.h"
+#include "base/record.h"
 #include "util/http.h"
 
 // Microsoft device-code sign-in and the Xbox Live / XSTS / Minecraft services chain that
@@ -21,7 +22,6 @@ struct DeviceCodeInfo {
   uint64_t interval = 0;
   std::string message;
 };
-Json device_code_to_json(const DeviceCodeInfo& d);
 
 struct MsaToken {
   std::string access_token;
@@ -46,3 +46,15 @@ Account finish_microsoft_login(const std::string& msa_access_token, const std::o
 std::string social_session(app::AppState& state);
 
 }  // namespace quor::auth
+
+// What the front end shows while the player signs in (the `auth_request_device_code` answer).
+template <>
+struct quor::Record<quor::auth::DeviceCodeInfo> {
+  using T = quor::auth::DeviceCodeInfo;
+  static constexpr std::string_view name = "struct DeviceCodeInfo";
+  static T defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(field("user_code", &T::user_code),
+                                                 field("verification_uri", &T::verification_uri),
+                                                 field("device_code", &T::device_code), field("expires_in", &T::expires_in),
+                                                 field("interval", &T::interval), field("message", &T::message));
+};

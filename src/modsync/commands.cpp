@@ -16,7 +16,7 @@ void register_commands(app::Registry& r) {
         [](app::Args& a, app::Ctx& c) -> Json {
           const std::string profile_id = a.text("profileId");
           const std::string url = a.text("url");
-          return write_sync_result(sync_profile_mods(*c.events, profile_id, url));
+          return write_record(sync_profile_mods(*c.events, profile_id, url));
         });
 
   // A profile that follows a server is synced before each launch. A failed sync (the server

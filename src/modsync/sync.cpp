@@ -250,19 +250,6 @@ void update_profile(const std::string& id, const ServerManifest& m, const std::s
 
 }  // namespace
 
-Json write_sync_result(const SyncResult& r) {
-  Json j = Json::object();
-  j["downloaded"] = r.downloaded;
-  j["removed"] = r.removed;
-  j["kept"] = r.kept;
-  j["pack_version"] = r.pack_version;
-  j["server_address"] = r.server_address;
-  j["minecraft_version"] = r.minecraft_version;
-  j["loader"] = r.loader;
-  j["loader_version"] = r.loader_version;
-  return j;
-}
-
 std::vector<std::string> read_sync_record(const fs::path& instance) {
   std::vector<std::string> out;
   auto text = record_file(instance).read();

@@ -7,6 +7,7 @@
 
 #include "base/events.h"
 #include "base/json.h"
+#include "base/record.h"
 
 // Bringing one profile in step with a game server's manifest.
 namespace quor::modsync {
@@ -21,7 +22,6 @@ struct SyncResult {
   std::string loader;  // as the manifest spells it
   std::string loader_version;
 };
-Json write_sync_result(const SyncResult& r);
 
 inline constexpr const char* kSyncRecordName = ".quorlauncher-sync.json";
 inline constexpr const char* kProgressEvent = "modsync://progress";
@@ -43,3 +43,16 @@ std::pair<std::string, std::string> file_sha1_sha256(const std::filesystem::path
 SyncResult sync_profile_mods(base::EventSink& events, const std::string& profile_id, const std::string& address);
 
 }  // namespace quor::modsync
+
+// The `sync_profile_mods` answer.
+template <>
+struct quor::Record<quor::modsync::SyncResult> {
+  using T = quor::modsync::SyncResult;
+  static constexpr std::string_view name = "struct SyncResult";
+  static T defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(field("downloaded", &T::downloaded), field("removed", &T::removed),
+                                                 field("kept", &T::kept), field("pack_version", &T::pack_version),
+                                                 field("server_address", &T::server_address),
+                                                 field("minecraft_version", &T::minecraft_version),
+                                                 field("loader", &T::loader), field("loader_version", &T::loader_version));
+};

@@ -114,7 +114,7 @@ TEST_F(Sync, TwiceWithAChangedManifest) {
               .dump());
 
   SyncResult r = sync_profile_mods(events, "p1", url());
-  EXPECT_EQ(write_sync_result(r).dump(),
+  EXPECT_EQ(quor::write_record(r).dump(),
             R"({"downloaded":2,"removed":1,"kept":0,"pack_version":"1","server_address":"play.example:25566",)"
             R"("minecraft_version":"1.21.1","loader":"Fabric","loader_version":"0.16.5"})");
   EXPECT_EQ(events.take(),
@@ -136,8 +136,8 @@ TEST_F(Sync, TwiceWithAChangedManifest) {
   Json files2 = Json::array({file("mods/a.jar", a), file("mods/b-2.jar", b2), file("mods/d.jar", d)});
   publish(Json({{"pack_version", "2"}, {"minecraft", "1.21.1"}, {"loader", {{"type", "quilt"}}}, {"files", files2}}).dump());
   r = sync_profile_mods(events, "p1", url());
-  EXPECT_EQ(write_sync_result(r).dump(), R"({"downloaded":2,"removed":1,"kept":1,"pack_version":"2","server_address":"",)"
-                                         R"("minecraft_version":"1.21.1","loader":"quilt","loader_version":""})");
+  EXPECT_EQ(quor::write_record(r).dump(), R"({"downloaded":2,"removed":1,"kept":1,"pack_version":"2","server_address":"",)"
+                                    R"("minecraft_version":"1.21.1","loader":"quilt","loader_version":""})");
   EXPECT_EQ(events.take(), (std::vector<std::string>{ev(0, 1, "Manifest wird gesucht …", "fetch"),
                                                      ev(0, 1, "Lokale Mods werden geprüft …", "hash"),
                                                      ev(1, 3, "a.jar aktuell"), ev(2, 3, "Lade b-2.jar …"),

@@ -31,6 +31,9 @@ export const ACCENTS = ['#1bd96a', '#3b82f6', '#a855f7', '#f59e0b', '#ef4444', '
 
 type Key = keyof AppConfig;
 
+/** Picked and stored at once, never waiting for the Save bar. */
+const AT_ONCE: Key[] = ['locale', 'bg_theme'];
+
 /** The keys whose value differs between two records. */
 export function changedKeys(before: AppConfig, after: AppConfig): Key[] {
   return (Object.keys(after) as Key[]).filter((k) => JSON.stringify(before[k]) !== JSON.stringify(after[k]));
@@ -48,7 +51,9 @@ export class SettingsEdit {
   /** The record's JSON text as last loaded or saved; empty until loaded. */
   saved = $state('');
   loaded = $derived(this.saved !== '');
-  dirty = $derived(this.saved !== '' && this.saved !== JSON.stringify(this.edited));
+  // A language or background still being stored is no unsaved change: leaving the view right
+  // after picking one must not ask to save it.
+  dirty = $derived(this.saved !== '' && changedKeys(this.lastSaved(), this.edited).some((k) => !AT_ONCE.includes(k)));
   saving = $state(false);
 
   async load(): Promise<void> {
@@ -110,9 +115,13 @@ export class SettingsEdit {
   /** Language or background: applied and stored at once, other unsaved changes stay unsaved. */
   async saveAtOnce(key: 'locale' | 'bg_theme', value: string): Promise<void> {
     if (!this.loaded) return;
-    this.edited[key] = value;
-    if (key === 'locale') setLocale(value);
-    else frame.bgTheme = value;
+    const apply = (v: string) => {
+      this.edited[key] = v;
+      if (key === 'locale') setLocale(v);
+      else frame.bgTheme = v;
+    };
+    const before = this.lastSaved()[key];
+    apply(value);
     const ok = await attempt(
       async () => {
         const rec = { ...(await api.getConfig()), [key]: value } as AppConfig;
@@ -121,7 +130,8 @@ export class SettingsEdit {
       },
       { action: t('fail.settings') },
     );
-    if (ok === FAILED) return;
+    // Not stored: the view goes back to what is stored (the failure is already shown).
+    if (ok === FAILED) return apply(before);
     frame.config = ok;
     this.saved = JSON.stringify({ ...this.lastSaved(), [key]: value });
   }

@@ -50,7 +50,7 @@ export function propertyStates(p: BlockstateProperty): StateValues {
       return rangeStates(...intRange(p));
     case 'facing':
       return fixedStates(p, ['north', 'east', 'south', 'west']);
-    default:
+    case 'enum':
       return listStates([...new Set(enumValues(p))]);
   }
 }
