@@ -120,7 +120,7 @@ struct StateTable {
   std::string key(const std::vector<uint64_t>& at, bool game_names) const {
     std::string k;
     for (size_t i = 0; i < at.size(); ++i)
-      k += (i ? "," : "") + (game_names ? game[i] : typed[i]) + "=" + states[i].at(at[i]);
+      k += (i ? "," : "") + (game_names ? game[i] + "=" + states[i].at(at[i]) : typed[i] + "=" + states[i].typed_at(at[i]));
     return k;
   }
 };
@@ -236,8 +236,9 @@ std::string multipart_text(const Project& p, const std::string& id, const BlockD
 
 std::optional<uint64_t> StateValues::index_of(std::string_view v) const {
   if (!ranged) {
-    auto it = std::find(values.begin(), values.end(), v);
-    return it == values.end() ? std::nullopt : std::optional<uint64_t>(it - values.begin());
+    const auto& names = typed.empty() ? values : typed;
+    auto it = std::find(names.begin(), names.end(), v);
+    return it == names.end() ? std::nullopt : std::optional<uint64_t>(it - names.begin());
   }
   // The game names an int state as Java prints it: "3", never "03" or "+3".
   if (v.empty() || v.size() > 10 || (v.size() > 1 && v[0] == '0') ||
@@ -249,16 +250,21 @@ std::optional<uint64_t> StateValues::index_of(std::string_view v) const {
 }
 
 StateValues state_values(const BlockProperty& prop) {
-  if (prop.type == "boolean") return fixed_states(prop, kBooleanStates);
-  if (prop.type == "int") {
-    StateValues s;
-    s.ranged = true;
-    std::tie(s.lo, s.hi) = int_range(prop);
-    return s;
-  }
-  if (prop.type == "enum" && prop.name == "facing") return fixed_states(prop, kHorizontalStates);
   StateValues s;
-  s.values = listed_texts(prop);
+  switch (state_kind(prop)) {
+    case StateKind::boolean: return fixed_states(prop, kBooleanStates);
+    case StateKind::facing: return fixed_states(prop, kHorizontalStates);
+    case StateKind::integer:
+      s.ranged = true;
+      std::tie(s.lo, s.hi) = int_range(prop);
+      return s;
+    case StateKind::text:
+      for (auto& v : enum_values(prop)) {
+        s.values.push_back(std::move(v.game));
+        s.typed.push_back(std::move(v.typed));
+      }
+      return s;
+  }
   return s;
 }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/error.h"
 #include "kilngen/java.h"
 #include "kilngen/naming.h"
+#include "kilngen/steps.h"
 #include "kilngen/template.h"
 #include "kilngen/text.h"
 #include "util/text.h"
@@ -116,6 +118,7 @@ namespace {
 
 struct StateProp {
   std::string name, constant, declaration, default_call;
+  std::string enum_class, enum_text;  // a text property's own enum
   bool facing = false;
 };
 
@@ -135,20 +138,54 @@ StateProp make_prop(std::string name, std::string constant, std::string_view typ
   return sp;
 }
 
-std::optional<StateProp> state_prop(const BlockProperty& prop) {
+// A text property's values as an enum of the block class: each constant serialises as the
+// value's game name, which the blockstate file's keys use.
+constexpr std::string_view kEnum = R"T(        public enum {{cls}} implements net.minecraft.util.StringRepresentable {
+            {{constants}};
+            private final String id;
+            {{cls}}(String id) { this.id = id; }
+            @Override
+            public String getSerializedName() { return id; }
+        }
+)T";
+
+// The enum's class name: "my_mode" -> "MyModeValue", "1st" -> "_1stValue".
+std::string enum_class_name(const std::string& name) {
+  std::string out = java_identifier(name, "property");
+  for (size_t i = 0; i + 1 < out.size(); ++i)
+    if (out[i] == '_' && util::is_ascii_lower(out[i + 1])) out.replace(i, 2, 1, util::to_ascii_upper(out[i + 1]));
+  out[0] = util::to_ascii_upper(out[0]);
+  return out + "Value";
+}
+
+StateProp text_prop(const BlockProperty& prop, std::string name, std::string constant) {
+  const auto values = enum_values(prop);
+  const std::string cls = enum_class_name(name);
+  std::string constants;
+  for (const auto& v : values)
+    constants += (constants.empty() ? "" : ", ") + java_identifier(to_upper(v.game), "NONE") + "(\"" + v.game + "\")";
+  const std::string value = "EnumProperty.create(\"" + name + "\", " + cls + ".class)";
+  auto sp = make_prop(std::move(name), std::move(constant), "EnumProperty<" + cls + ">", value,
+                      cls + "." + java_identifier(to_upper(enum_default(prop, values)), "NONE"));
+  sp.enum_class = cls;
+  sp.enum_text = fill(kEnum, {{"cls", cls}, {"constants", constants}});
+  return sp;
+}
+
+StateProp state_prop(const BlockProperty& prop) {
   // The game takes only [a-z0-9_] in a property name; the blockstate file uses the same name.
-  const auto& raw = prop.name;
-  const auto& type = prop.type;
-  std::string name = property_name(raw);
+  std::string name = property_name(prop.name);
   std::string constant = java_identifier(to_upper(name), "PROPERTY");
   static const char* kStock[] = {"lit", "open", "powered", "enabled", "triggered", "waterlogged"};
-  if (type == "boolean") {
+  const auto kind = state_kind(prop);
+  if (kind == StateKind::text) return text_prop(prop, std::move(name), std::move(constant));
+  if (kind == StateKind::boolean) {
     const bool stock = std::find(std::begin(kStock), std::end(kStock), name) != std::end(kStock);
     const bool on = to_upper(prop.default_text.value_or("false")) == "TRUE";
     const std::string value = stock ? "BlockStateProperties." + constant : "BooleanProperty.create(\"" + name + "\")";
     return make_prop(std::move(name), std::move(constant), "BooleanProperty", value, on ? "true" : "false");
   }
-  if (type == "int") {
+  if (kind == StateKind::integer) {
     auto [lo, hi] = int_range(prop);
     const std::string value = "IntegerProperty.create(\"" + name + "\", " + std::to_string(lo) + ", " + std::to_string(hi) +
                               ")";
@@ -157,15 +194,12 @@ std::optional<StateProp> state_prop(const BlockProperty& prop) {
     return make_prop(std::move(name), std::move(constant), "IntegerProperty", value,
                      std::to_string(def ? std::clamp(*def, lo, hi) : lo));
   }
-  if (type == "enum" && raw == "facing") {
-    auto def = to_upper(prop.default_text.value_or("north"));
-    if (def != "NORTH" && def != "SOUTH" && def != "EAST" && def != "WEST") def = "NORTH";  // horizontal only
-    auto sp = make_prop(std::move(name), std::move(constant), "DirectionProperty", "BlockStateProperties.HORIZONTAL_FACING",
-                        "net.minecraft.core.Direction." + def);
-    sp.facing = true;
-    return sp;
-  }
-  return std::nullopt;
+  auto def = to_upper(prop.default_text.value_or("north"));
+  if (def != "NORTH" && def != "SOUTH" && def != "EAST" && def != "WEST") def = "NORTH";  // horizontal only
+  auto sp = make_prop(std::move(name), std::move(constant), "DirectionProperty", "BlockStateProperties.HORIZONTAL_FACING",
+                      "net.minecraft.core.Direction." + def);
+  sp.facing = true;
+  return sp;
 }
 
 constexpr std::string_view kBlockProperties =
@@ -297,14 +331,24 @@ constexpr std::string_view kCustomMethods = R"T(
 
 )T";
 
-// The state properties a block declares, each claimed as a field name of its class.
-std::vector<StateProp> state_props(const BlockDoc& b, const std::string& cls, const std::string& owner, JavaNames& names) {
+// The state properties a block declares, each claimed as a field name of its class; an enum
+// of its own as a class nested in it, whose file is named after both.
+std::vector<StateProp> state_props(const Project& p, const BlockDoc& b, const std::string& cls, const std::string& owner,
+                                   JavaNames& names) {
   std::vector<StateProp> props;
-  for (const auto& pr : b.properties)
-    if (auto sp = state_prop(pr)) {
-      names.field("class " + cls, sp->constant, owner + " property '" + pr.name + "'");
-      props.push_back(*sp);
+  for (const auto& pr : b.properties) {
+    auto sp = state_prop(pr);
+    const std::string prop_owner = owner + " property '" + pr.name + "'";
+    names.field("class " + cls, sp.constant, prop_owner);
+    if (!sp.enum_class.empty()) {
+      // Java allows no class inside the main class to share its name.
+      if (sp.enum_class == p.main_class)
+        throw AppError::other("Failed to generate: " + prop_owner + " would get the class name " + sp.enum_class +
+                              " of the mod's main class; give the property or the mod id another name");
+      names.type(cls + "$" + sp.enum_class, prop_owner);
     }
+    props.push_back(std::move(sp));
+  }
   return props;
 }
 
@@ -346,8 +390,9 @@ std::string block_class(const Project& p, const BlockInfo& bi, JavaNames& names)
   const auto& b = *bi.block;
   const std::string cls = bi.stem + "Block";
   const std::string be_class = bi.stem + "BlockEntity";
-  const auto props = state_props(b, cls, element_owner("block", b.name, bi.id), names);
+  const auto props = state_props(p, b, cls, element_owner("block", b.name, bi.id), names);
   std::string declarations;
+  for (const auto& sp : props) declarations += sp.enum_text;
   for (const auto& sp : props) declarations += fill(kDeclaration, {{"declaration", sp.declaration}});
   if (!props.empty()) declarations += "\n";
   const auto& on_break = b.on_break.code;

@@ -51,17 +51,37 @@ std::optional<uint64_t> variant_rotation(const std::vector<BlockVariant>& varian
 // The whole-number range the block class gives an "int" property (java_blocks.cpp).
 std::pair<int64_t, int64_t> int_range(const BlockProperty& prop);
 
+// How the block class declares a property (block_states.cpp): a boolean, an int range, the
+// game's horizontal facing, or an enum of its own whose constants are the listed values.
+// Every property is declared, so the blockstate file never names one the game does not know.
+enum class StateKind { boolean, integer, facing, text };
+StateKind state_kind(const BlockProperty& prop);
+
+// One constant of a text property's enum: the game's name of the value ("red", "1") and the
+// text the modder listed for it ("Red"), which the variants' conditions name.
+struct EnumValue {
+  std::string game, typed;
+};
+// The listed values in their order, once per game name; "none" when nothing is listed.
+std::vector<EnumValue> enum_values(const BlockProperty& prop);
+// The constant a text property starts in: its default when it is one of the values, else the first.
+std::string enum_default(const BlockProperty& prop, const std::vector<EnumValue>& values);
+
 // The values a property takes in the block class the generator writes, so that the
 // blockstate file names every state the game builds: a boolean's true and false, every
-// number of an int's range, the four horizontal directions of facing. Listed values the
-// property takes come first in their order, the others after them; an int's run in order.
-// A property the class does not declare keeps its listed text values.
+// number of an int's range, the four horizontal directions of facing, an enum's constants.
+// Listed values the property takes come first in their order, the others after them; an
+// int's run in order.
 struct StateValues {
   std::vector<std::string> values;
-  bool ranged = false;  // an int: lo .. hi instead of `values`
+  std::vector<std::string> typed;  // an enum's values as listed (none: as in `values`)
+  bool ranged = false;             // an int: lo .. hi instead of `values`
   int64_t lo = 0, hi = -1;
   uint64_t size() const { return ranged ? static_cast<uint64_t>(hi - lo) + 1 : values.size(); }
   std::string at(uint64_t i) const { return ranged ? std::to_string(lo + static_cast<int64_t>(i)) : values[i]; }
+  // The value as a variant's condition names it.
+  std::string typed_at(uint64_t i) const { return typed.empty() ? at(i) : typed[i]; }
+  // Finds a value as a condition names it.
   std::optional<uint64_t> index_of(std::string_view v) const;
 };
 StateValues state_values(const BlockProperty& prop);

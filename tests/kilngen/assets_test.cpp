@@ -4,6 +4,7 @@
 // both forms, so a state without an entry or with two is caught.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "base/json.h"
@@ -131,6 +132,20 @@ TEST(BlockAssets, BlockstateCoversEveryStateOnce) {
         {{{"power", "7"}, {"facing", "east"}, {"lit", "false"}}, "mo:block/b 270"},
         {{{"power", "1999"}, {"facing", "north"}, {"lit", "true"}}, "mo:block/b_power_1999_facing_north_lit_true"}},
        "multipart"},
+      {"an enum of its own: states under the game's names, variants under the texts as listed",
+       R"([{"name":"My Mode","type":"enum","values":["Red","b","red",3]},{"name":"shape","type":"enum"}])",
+       R"([{"condition":"My Mode=Red,shape=none","textureUrl":"data:x,QQ=="},{"condition":"My Mode=3,shape=none","rotationY":90},
+           {"condition":"My Mode=green,shape=none","textureUrl":"data:x,QQ=="}])",
+       {{"my_mode", {"red", "b", "3"}}, {"shape", {"none"}}},
+       {{{{"my_mode", "red"}, {"shape", "none"}}, "mo:block/b_My_Mode_Red_shape_none"},
+        {{{"my_mode", "3"}, {"shape", "none"}}, "mo:block/b 90"}},
+       "variants"},
+      {"an enum in the multipart form",
+       R"([{"name":"power","type":"int","values":["0","999"]},{"name":"Kind","type":"other","values":["A","b"]}])",
+       R"([{"condition":"power=7,Kind=A","textureUrl":"data:x,QQ=="}])",
+       {{"power", numbers(0, 999)}, {"kind", {"a", "b"}}},
+       {{{{"power", "7"}, {"kind", "a"}}, "mo:block/b_power_7_Kind_A"}},
+       "multipart"},
       {"too many states and nothing drawn",
        R"([{"name":"a","type":"int","values":["0","40"]},{"name":"b","type":"int","values":["0","40"]}])",
        "[]",
@@ -154,6 +169,11 @@ TEST(BlockAssets, BlockstateCoversEveryStateOnce) {
       ++checked;
     }
     EXPECT_GT(checked, 0u);
+    // A key naming a state the block does not declare is one the game reports as unknown.
+    const auto all = every_state(c.states);
+    const auto keys = file.value("variants", quor::Json::object());
+    for (const auto& [key, e] : keys.items())
+      EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const State& st) { return key_matches(key, st); })) << "key " << key;
   }
 }
 

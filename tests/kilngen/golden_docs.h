@@ -1,6 +1,7 @@
 #pragma once
 // The documents of the golden trees: the golden test checks their files byte for byte, the
-// compile check compiles their Java against the game's stand-in.
+// compile check compiles their Java against the game's stand-in (with a few documents of
+// their own whose statements the unit tests check).
 namespace kilntest {
 
 inline const char* const kGoldenEmpty = "{}";
@@ -33,6 +34,21 @@ inline const char* const kGoldenRecipesSounds = R"({"modId":"kit","recipes":[
     {"name":"cut","type":"stonecutting","result":"x"}],
     "customSounds":[{"name":"Boom","oggDataUrl":"data:audio/ogg;base64,T2dnUw=="},{"name":"boom!","oggDataUrl":"data:x,QQ=="},
                     {"name":"silent","oggDataUrl":""}]})";
+
+// Block states of text kind, the way a modder may list them: mixed case, numbers, a leading
+// digit, two texts of one game name, nothing at all, a type the editors do not offer. The
+// compile check compiles its Java; the Java and blockstate tests check its statements.
+inline const char* const kTextStates = R"({"modId":"mo","blocks":[{"name":"lamp",
+    "blockstateProperties":[{"name":"My Mode","type":"enum","values":["Red","b","red",3,"2nd"],"defaultValue":"B"},
+                            {"name":"shape","type":"enum"},
+                            {"name":"kind","type":"other","values":["x"],"defaultValue":"gone"},
+                            {"name":"lit","type":"boolean"}],
+    "blockstateVariants":[{"condition":"My Mode=Red,shape=none,kind=x,lit=true","textureUrl":"data:x,QQ=="},
+                          {"condition":"My Mode=3,shape=none,kind=x,lit=false","rotationY":90},
+                          {"condition":"My Mode=green,shape=none,kind=x,lit=true","textureUrl":"data:x,QQ=="}]}]})";
+
+// Documents the compile check compiles beside the golden ones.
+inline const char* const kCompiledDocuments[][2] = {{"text_states", kTextStates}};
 
 inline const char* const kGoldenDocuments[][2] = {{"golden_empty", kGoldenEmpty},
                                                   {"golden_blocks", kGoldenBlocks},

@@ -3,11 +3,13 @@
 // hand-written classes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
 #include "base/json.h"
 #include "gen_fixture.h"
+#include "golden_docs.h"
 #include "../kit/scoped.h"
 
 using namespace kilntest;
@@ -534,6 +536,31 @@ TEST(GeneratedJava, EveryTranslationKeyTheJavaNamesIsInTheLanguageFile) {
   const auto main = slurp(java / "Mo.java");
   EXPECT_NE(main.find("Component.translatable(\"container.mo.terminal_gui\")"), std::string::npos);
   EXPECT_NE(main.find("Component.translatable(\"itemGroup.\" + MODID + \".my_tab\")"), std::string::npos);
+}
+
+// A property of text kind gets an enum of its own whose constants serialise as the states
+// the blockstate file names (its document is also one the compile check compiles).
+TEST(GeneratedJava, TextPropertiesDeclareTheirOwnEnum) {
+  quor::testkit::TempDir tmp;
+  generate(tmp.path(), kTextStates);
+  const auto lines = trimmed_lines(slurp(tmp.path() / "src/main/java/net/kilnworks/mo/Mo.java"));
+  const std::string p = "net.minecraft.world.level.block.state.properties.";
+  for (const std::string& want :
+       {std::string("public enum MyModeValue implements net.minecraft.util.StringRepresentable {"),
+        std::string("RED(\"red\"), B(\"b\"), _3(\"3\"), _2ND(\"2nd\");"),
+        std::string("MyModeValue(String id) { this.id = id; }"),
+        std::string("public String getSerializedName() { return id; }"),
+        "public static final " + p + "EnumProperty<MyModeValue> MY_MODE = " + p +
+            "EnumProperty.create(\"my_mode\", MyModeValue.class);",
+        std::string("NONE(\"none\");"),
+        "public static final " + p + "EnumProperty<ShapeValue> SHAPE = " + p +
+            "EnumProperty.create(\"shape\", ShapeValue.class);",
+        std::string("X(\"x\");"),
+        "public static final " + p + "EnumProperty<KindValue> KIND = " + p + "EnumProperty.create(\"kind\", KindValue.class);",
+        std::string("this.registerDefaultState(this.stateDefinition.any().setValue(MY_MODE, MyModeValue.B).setValue(SHAPE, "
+                    "ShapeValue.NONE).setValue(KIND, KindValue.X).setValue(LIT, false));"),
+        std::string("builder.add(MY_MODE, SHAPE, KIND, LIT);")})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), want), lines.end()) << "lacks: " << want;
 }
 
 TEST(GeneratedJava, PropertyNamesMatchTheBlockstateFile) {

@@ -142,6 +142,13 @@ TEST(Safety, ElementsSharingAJavaNameAreReported) {
       {R"({"modId":"mo","blocks":[{"name":"ruby_ore","onBreak":"x();"},{"name":"rubyore","onBreak":"x();"}]})",
        "block 'rubyore' and block 'ruby_ore' would both be named RubyoreBlock in the mod's package; give one of them "
        "another name"},
+      {R"({"modId":"mo","blocks":[{"name":"lamp","blockstateProperties":[{"name":"a_b","type":"enum"},{"name":"ab","type":"enum"}]}]})",
+       "block 'lamp' property 'ab' and block 'lamp' property 'a_b' would both be named LampBlock$AbValue in the mod's "
+       "package; give one of them another name"},
+      // A class may not be named like a class it is nested in.
+      {R"({"modId":"mode_value","blocks":[{"name":"lamp","blockstateProperties":[{"name":"Mode","type":"enum"}]}]})",
+       "block 'lamp' property 'Mode' would get the class name ModeValue of the mod's main class; give the property or "
+       "the mod id another name"},
       // Every class sees java.lang's names; one of the mod's package would hide them.
       {R"({"modId":"mo","customClasses":[{"name":"String","code":"public class String {}"}]})",
        "custom class 'String' would be named String like Java's own java.lang.String, which the mod's code then could "

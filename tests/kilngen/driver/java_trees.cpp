@@ -1,11 +1,12 @@
 // Test driver of the compile check: writes the project trees whose Java the check compiles
 // against the game's stand-in, with each tree's document beside it.
 //   kiln_java_trees OUT_FOLDER FIXTURES_FOLDER SEED COUNT
-// Trees: the golden documents, every fixture document (*.json, with NAME.overrides as its
-// override folder) and COUNT random documents drawn from SEED. OUT/trees.txt lists the Java
-// folder of each tree, which the check compiles one tree at a time. A random document the
-// generator refuses with a clear name or file clash is counted and skipped
-// (KILN_SHOW_REFUSED=1 prints why); any other failure prints the document and ends with 1.
+// Trees: the golden documents and the few compiled beside them, every fixture document
+// (*.json, with NAME.overrides as its override folder) and COUNT random documents drawn from
+// SEED. OUT/trees.txt lists the Java folder of each tree, which the check compiles one tree
+// at a time. A random document the generator refuses with a clear name or file clash is
+// counted and skipped (KILN_SHOW_REFUSED=1 prints why); any other failure prints the document
+// and ends with 1.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -300,6 +301,7 @@ int main(int argc, char** argv) {
   };
   std::vector<Tree> trees;
   for (const auto& g : kilntest::kGoldenDocuments) trees.push_back({g[0], g[1], std::nullopt});
+  for (const auto& g : kilntest::kCompiledDocuments) trees.push_back({g[0], g[1], std::nullopt});
   std::vector<fs::path> docs;
   for (const auto& e : fs::directory_iterator(fixtures))
     if (e.path().extension() == ".json") docs.push_back(e.path());

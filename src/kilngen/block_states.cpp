@@ -1,0 +1,66 @@
+// What kind of property the block class declares for each of a block's state properties, and
+// the constants of a property that lists its own values. The Java and the blockstate file
+// both read them, so the file names exactly the states the class declares.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "kilngen/naming.h"
+#include "kilngen/steps.h"
+
+namespace quor::kilngen {
+
+namespace {
+
+// A listed value as the studio's page writes it: a text as typed, a number as the page prints
+// it (2.0 as "2"), so that both generators name the same states.
+std::optional<std::string> listed_text(const Json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 1e21) {
+      char buf[32];
+      auto r = std::to_chars(buf, buf + sizeof buf, d == 0 ? 0.0 : d, std::chars_format::fixed, 0);
+      return std::string(buf, r.ptr);
+    }
+  }
+  if (v.is_number()) return v.dump();
+  return std::nullopt;
+}
+
+}  // namespace
+
+StateKind state_kind(const BlockProperty& prop) {
+  if (prop.type == "boolean") return StateKind::boolean;
+  if (prop.type == "int") return StateKind::integer;
+  if (prop.type == "enum" && prop.name == "facing") return StateKind::facing;
+  return StateKind::text;
+}
+
+std::vector<EnumValue> enum_values(const BlockProperty& prop) {
+  std::vector<EnumValue> out;
+  if (prop.values.is_array())
+    for (const auto& v : prop.values) {
+      auto typed = listed_text(v);
+      if (!typed) continue;
+      // "Red" and "red" are one state to the game; the first listed text names it.
+      std::string game = sanitize_identifier(*typed, "unnamed");
+      if (std::none_of(out.begin(), out.end(), [&](const EnumValue& e) { return e.game == game; }))
+        out.push_back({std::move(game), std::move(*typed)});
+    }
+  // An enum without constants cannot hold a state: the game refuses such a property.
+  if (out.empty()) out.push_back({"none", "none"});
+  return out;
+}
+
+std::string enum_default(const BlockProperty& prop, const std::vector<EnumValue>& values) {
+  if (auto typed = listed_text(prop.default_value)) {
+    std::string game = sanitize_identifier(*typed, "unnamed");
+    for (const auto& v : values)
+      if (v.game == game) return game;
+  }
+  return values.front().game;
+}
+
+}  // namespace quor::kilngen
