@@ -137,7 +137,7 @@ TEST_F(Sync, TwiceWithAChangedManifest) {
   publish(Json({{"pack_version", "2"}, {"minecraft", "1.21.1"}, {"loader", {{"type", "quilt"}}}, {"files", files2}}).dump());
   r = sync_profile_mods(events, "p1", url());
   EXPECT_EQ(quor::write_record(r).dump(), R"({"downloaded":2,"removed":1,"kept":1,"pack_version":"2","server_address":"",)"
-                                    R"("minecraft_version":"1.21.1","loader":"quilt","loader_version":""})");
+                                          R"("minecraft_version":"1.21.1","loader":"quilt","loader_version":""})");
   EXPECT_EQ(events.take(), (std::vector<std::string>{ev(0, 1, "Manifest wird gesucht …", "fetch"),
                                                      ev(0, 1, "Lokale Mods werden geprüft …", "hash"),
                                                      ev(1, 3, "a.jar aktuell"), ev(2, 3, "Lade b-2.jar …"),

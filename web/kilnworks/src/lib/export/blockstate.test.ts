@@ -5,6 +5,7 @@ import { describe, expect, it } from 'vitest';
 import { defaultBlock, newProject } from '../project/defaults';
 import type { BlockstateProperty, BlockstateVariant, ModLoader, StudioProject } from '../project/types';
 import { exportFiles } from './index';
+import { enumValues } from './java';
 
 const PNG =
   'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==';
@@ -164,5 +165,14 @@ describe('the blockstate file covers every state of the block once', () => {
     const drawn: State = Object.fromEntries(props.map((p) => [p.name, '5']));
     expect(entriesFor(file, drawn)).toEqual([`mo:block/b_${condition.replace(/[,=]/g, '_')}`]);
     expect(entriesFor(file, { ...drawn, p11: '4' })).toEqual(['mo:block/b']);
+  });
+});
+
+describe('enum values', () => {
+  it('texts of one game name make one constant', () => {
+    expect(enumValues({ name: 'mode', type: 'enum', values: ['Red', 'red', 'Blue'] } as BlockstateProperty)).toEqual([
+      'red',
+      'blue',
+    ]);
   });
 });

@@ -110,7 +110,8 @@ export function intRange(p: BlockstateProperty): [number, number] {
 
 /** An enum property's values as the game names them (its constants' ids). */
 export function enumValues(p: BlockstateProperty): string[] {
-  const values = (Array.isArray(p.values) ? p.values : []).map((v) => gameName(v));
+  // "Red" and "red" are one state to the game: one constant, or javac refuses the enum.
+  const values = [...new Set((Array.isArray(p.values) ? p.values : []).map((v) => gameName(v)))];
   return values.length ? values : ['none'];
 }
 
