@@ -172,8 +172,10 @@ TEST(BlockAssets, BlockstateCoversEveryStateOnce) {
     // A key naming a state the block does not declare is one the game reports as unknown.
     const auto all = every_state(c.states);
     const auto keys = file.value("variants", quor::Json::object());
-    for (const auto& [key, e] : keys.items())
+    for (const auto& item : keys.items()) {
+      const std::string key = item.key();
       EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const State& st) { return key_matches(key, st); })) << "key " << key;
+    }
   }
 }
 
