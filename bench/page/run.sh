@@ -9,4 +9,5 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root/tests/web"
-QUOR_BENCH=1 exec npm exec --no -- vitest run --config perf.vitest.config.ts "$@"
+# One file at a time: files side by side would take the CPU from the page each one measures.
+QUOR_BENCH=1 exec npm exec --no -- vitest run --config perf.vitest.config.ts --no-file-parallelism "$@"
