@@ -308,10 +308,7 @@ void write_entry_file(archive* a, archive_entry* e, const fs::path& target, cons
     if (total > most_by_ratio) fail(ratio_error(opts, "is"));
     if (auto wec = file.write_all(buf, static_cast<size_t>(n))) fail(AppError::io(wec));
   }
-  if (auto cec = file.close()) {
-    ignore_error("the entry's own failure is the one reported", platform::remove_file(target));
-    throw AppError::io(cec);
-  }
+  if (auto cec = file.close()) fail(AppError::io(cec));
 }
 
 ExtractResult extract_from(ReadGuard& g, const fs::path& dest, const ExtractOptions& opts, uint64_t most_by_ratio) {
