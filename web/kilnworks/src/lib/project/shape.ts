@@ -212,7 +212,6 @@ function repair(shape: Shape, v: unknown, path: Path, repairs: string[]): unknow
   switch (shape.t) {
     case 'texts': {
       if (!Array.isArray(v)) out = [];
-      else if (v.every((x) => typeof x === 'string')) out = v;
       else {
         const kept = v
           .map((x) => (typeof x === 'number' && Number.isFinite(x) ? String(x) : x))
