@@ -15,9 +15,21 @@ which headers are reported. A key whose check was clean is kept as a file of tha
 whose key is there is not checked again; a file with findings is always checked again. Keys
 not used for 60 days are removed, so the folder holds the states of the tree in use.
 
+Files whose key is not in the cache are checked together, a few at a time: the files of one
+folder compiled with the same flags are included into one translation unit (a "batch"), so the
+headers they share (the standard library, the JSON library, asio) are parsed and walked by the
+checks once per batch instead of once per file. Those headers are most of every file's text, and
+walking them is most of clang-tidy's time, so a batch costs little more than its largest file.
+A batch that does not compile as one unit (two files defining the same name in their anonymous
+namespaces, a macro one file leaves defined) is split in halves and checked again, down to single
+files, which are checked exactly as on their own. Every file of a batch that was checked clean
+gets its own key in the cache; a batch with findings caches none of its files. What a batch
+cannot see: a using-declaration one file leaves unused that a later file of its batch uses.
+
 Prints the findings (sorted, without repeats) and exits 1 when there are any or clang-tidy fails.
 """
 import concurrent.futures
+import tempfile
 import hashlib
 import json
 import os
@@ -115,6 +127,62 @@ def config_extra_args(dump):
     return extra
 
 
+def compile_flags(entry):
+    """The compile command without the compiler, its output and its source: what files must share
+    to be checked in one batch."""
+    out, skip = [], False
+    for a in strip_launcher(arguments(entry))[1:]:
+        if skip:
+            skip = False
+            continue
+        if a in ("-o", "-c", "-MF", "-MT", "-MQ"):
+            skip = True
+            continue
+        if a in ("-MD", "-MMD") or a.startswith("-o"):
+            continue
+        out.append(a)
+    return out
+
+
+def unity_arguments(args):
+    """A file's compile command turned into the flags after clang-tidy's `--` for a batch (the
+    batch's own file is named before the `--`)."""
+    return compile_flags({"arguments": args})
+
+
+def config_for(path):
+    """The .clang-tidy that clang-tidy itself would use for a file: the nearest one above it."""
+    folder = os.path.dirname(path)
+    while True:
+        candidate = os.path.join(folder, ".clang-tidy")
+        if os.path.isfile(candidate):
+            return candidate
+        parent = os.path.dirname(folder)
+        if parent == folder:
+            raise SystemExit("tidy: no .clang-tidy above %s" % path)
+        folder = parent
+
+
+# A batch holds at most this many files: larger ones would leave cores idle while one batch runs.
+BATCH_FILES = 8
+
+
+def batches(todo, workers):
+    """The files to check, grouped by folder and compile flags, in batches small enough that every
+    worker has one."""
+    groups = {}
+    for (path, entry), key in todo:
+        group = (entry["directory"], os.path.dirname(path), json.dumps(compile_flags(entry)))
+        groups.setdefault(group, []).append(((path, entry), key))
+    size = max(1, min(BATCH_FILES, -(-len(todo) // max(1, workers))))
+    out = []
+    for group in sorted(groups):
+        files = groups[group]
+        out += [files[i:i + size] for i in range(0, len(files), size)]
+    # The largest first, so a long batch does not start last.
+    return sorted(out, key=len, reverse=True)
+
+
 def main():
     build, source, jobs, clang_tidy, cache = sys.argv[1:6]
     build, source, cache = (os.path.abspath(p) for p in (build, source, cache))
@@ -155,32 +223,75 @@ def main():
     base = base.digest()
     os.makedirs(cache, exist_ok=True)
 
-    def check(unit):
+    def key_of(unit):
         path, entry = unit
         key = file_key(entry, base, clangxx, extra, written)
         if key is not None:
             try:
                 os.utime(os.path.join(cache, key))  # clean under this key before: kept in use
-                return path, True, 0, ""
+                return unit, key, True
             except FileNotFoundError:
                 pass
-        proc = subprocess.run([clang_tidy, "-p", build, "-quiet", path], capture_output=True, text=True)
-        out = COLOUR.sub("", proc.stdout + proc.stderr)
-        findings = [line for line in out.splitlines() if FINDING.search(line)]
-        if proc.returncode == 0 and not findings and key is not None:
-            with open(os.path.join(cache, key), "w"):
-                pass
-        return path, False, proc.returncode, out if (proc.returncode or findings) else ""
+        return unit, key, False
 
-    cached = failed = 0
+    workers = max(1, int(jobs))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+        keyed = list(pool.map(key_of, units))
+    cached = sum(1 for _, _, hit in keyed if hit)
+    todo = [(unit, key) for unit, key, hit in keyed if not hit]
+
+    unity_dir = tempfile.mkdtemp(prefix="tidy-batch-")
+
+    def run_tidy(batch):
+        """clang-tidy over one batch: (exit status, output, whether it failed to compile)."""
+        (path, entry), _ = batch[0]
+        if len(batch) == 1:
+            cmd = [clang_tidy, "-p", build, "-quiet", path]
+            cwd = None
+        else:
+            fd, unity = tempfile.mkstemp(suffix=".cpp", dir=unity_dir)
+            with os.fdopen(fd, "w") as f:
+                for (p, _), _ in batch:
+                    f.write('#include "%s" // NOLINT(bugprone-suspicious-include)\n' % p)
+            args = unity_arguments(strip_launcher(arguments(entry)))
+            # The batch's file lies outside the tree, where clang-tidy would find no configuration.
+            cmd = [clang_tidy, "-quiet", "--config-file=" + config_for(path), unity, "--"] + args
+            cwd = entry["directory"]
+        proc = subprocess.run(cmd, capture_output=True, text=True, cwd=cwd)
+        out = COLOUR.sub("", proc.stdout + proc.stderr)
+        return proc.returncode, out, len(batch) > 1 and "[clang-diagnostic-error]" in out
+
+    def check(batch):
+        """Results of one batch as (files, exit status, findings text) parts, split on a failed compile."""
+        rc, out, broken = run_tidy(batch)
+        if broken:
+            half = len(batch) // 2
+            return check(batch[:half]) + check(batch[half:])
+        findings = [line for line in out.splitlines() if FINDING.search(line)]
+        if rc == 0 and not findings:
+            for _, key in batch:
+                if key is not None:
+                    with open(os.path.join(cache, key), "w"):
+                        pass
+            return [(batch, 0, "")]
+        return [(batch, rc, out)]
+
+    failed = 0
     report = set()
-    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, int(jobs))) as pool:
-        for path, hit, rc, out in pool.map(check, units):
-            cached += hit
-            if rc or out:
-                failed += 1
-                lines = [line for line in out.splitlines() if re.search(r"(warning|error): ", line)]
-                report.update(lines or ["%s: clang-tidy exited with %d\n%s" % (path, rc, out)])
+    try:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+            for parts in pool.map(check, batches(todo, workers)):
+                for batch, rc, out in parts:
+                    if not (rc or out):
+                        continue
+                    failed += len(batch)
+                    lines = [line for line in out.splitlines() if re.search(r"(warning|error): ", line)]
+                    names = ", ".join(p for (p, _), _ in batch)
+                    report.update(lines or ["%s: clang-tidy exited with %d\n%s" % (names, rc, out)])
+    finally:
+        for name in os.listdir(unity_dir):
+            os.remove(os.path.join(unity_dir, name))
+        os.rmdir(unity_dir)
     prune(cache, 60)
     for line in sorted(report):
         print(line, file=sys.stderr)
