@@ -1,6 +1,7 @@
 // The pack commands: export a profile to a pack file, import a pack as a new profile.
 #include "app/bridge.h"
 #include "app/deferred.h"
+#include "base/failure.h"
 #include "pack/export.h"
 #include "pack/import.h"
 
@@ -8,24 +9,36 @@ namespace quor::pack {
 
 namespace {
 
-asio::awaitable<Json> import_answer(std::shared_ptr<base::EventSink> events, std::string src) {
-  co_return app::profile_to_json(co_await import_pack(std::move(events), std::move(src)));
+asio::awaitable<Json> answer_import(std::shared_ptr<base::EventSink> events, std::string src) {
+  co_return import_answer(co_await import_pack(std::move(events), std::move(src)));
+}
+
+// The pack is whole, but Windows could not restore all of it: the player learns which entries
+// before handing it to someone there.
+void emit_windows_warning(base::EventSink& events, const std::string& dest, const std::vector<std::string>& entries) {
+  Json p = Json::object();  // keys in ascending order
+  p["dest"] = dest;
+  p["entries"] = entries;
+  ignore_failure("the warning is only shown; the pack is written", [&] { events.emit(kExportWindowsEvent, p); });
 }
 
 }  // namespace
 
 void register_commands(app::Registry& r) {
   r.add("export_profile", app::Mode::Async, {app::arg::text("profileId"), app::arg::text("dest")},
-        [](app::Args& a, app::Ctx&) -> Json {
+        [](app::Args& a, app::Ctx& c) -> Json {
           const std::string profile_id = a.text("profileId");
           const std::string dest = a.text("dest");
-          return export_profile(profile_id, dest);
+          std::vector<std::string> windows_lacks;
+          std::string written = export_profile(profile_id, dest, &windows_lacks);
+          if (!windows_lacks.empty()) emit_windows_warning(*c.events, written, windows_lacks);
+          return written;
         });
 
   // A coroutine: the CurseForge requests of a modpack wait out throttling on timers.
   r.add_deferred("import_profile", {app::arg::text("src")}, [](app::Args& a, app::Ctx& c, app::Done done) {
     std::string src = a.text("src");
-    app::answer_with(import_answer(c.events, std::move(src)), std::move(done));
+    app::answer_with(answer_import(c.events, std::move(src)), std::move(done));
   });
 }
 

@@ -14,6 +14,7 @@
 #include "platform/file.h"
 #include "platform/files.h"
 #include "platform/update_swap.h"
+#include "base/safe_name.h"
 #include "util/file_names.h"
 #include "util/text.h"
 #include "util/archive.h"
@@ -123,8 +124,20 @@ std::set<std::string> match_modrinth(std::vector<ModEntry>& mods) {
   return left_out;
 }
 
+std::vector<std::string> not_for_windows(const std::vector<PackedPath>& packed) {
+  std::vector<std::string> out;
+  std::set<std::string> files;
+  for (const auto& p : packed) {
+    const bool unsafe = !base::safe_relative_path(p.rel);
+    if (unsafe || (!p.folder && !files.insert(util::fold_file_name(p.rel)).second))
+      out.push_back(kInstancePrefix + p.rel + (p.folder ? "/" : ""));
+  }
+  return out;
+}
+
 void add_instance_dir_to_zip(util::ZipFileWriter& zip, const fs::path& instance, const fs::path& dir,
-                             const std::set<std::string>& left_out, const fs::path& skip_file) {
+                             const std::set<std::string>& left_out, const fs::path& skip_file,
+                             std::vector<PackedPath>* packed) {
   const bool top_level = dir == instance;
   std::error_code ec;
   // The platform's listing: it reads folders at any depth, past Windows' 260 characters too.
@@ -141,16 +154,18 @@ void add_instance_dir_to_zip(util::ZipFileWriter& zip, const fs::path& instance,
     const std::string rel(generic.begin(), generic.end());
     if (entry.kind == platform::EntryKind::Folder) {
       zip.add_dir(kInstancePrefix + rel + "/");
-      add_instance_dir_to_zip(zip, instance, p, left_out, skip_file);
+      if (packed) packed->push_back({rel, true});
+      add_instance_dir_to_zip(zip, instance, p, left_out, skip_file, packed);
     } else if (entry.kind == platform::EntryKind::File) {
       if (rel == "mods/" + name && left_out.count(name)) continue;
       zip.add_file(kInstancePrefix + rel, p);
+      if (packed) packed->push_back({rel, false});
     }
     // Links, sockets and devices are left out: a pack carries only what the instance holds.
   }
 }
 
-std::string export_profile(const std::string& profile_id, const std::string& dest) {
+std::string export_profile(const std::string& profile_id, const std::string& dest, std::vector<std::string>* windows_lacks) {
   app::Profile profile = app::find_profile(profile_id);
   fs::path instance = app::instance_dir(profile_id);
   std::vector<ModEntry> mods = scan_mod_jars(instance / "mods");
@@ -170,10 +185,12 @@ std::string export_profile(const std::string& profile_id, const std::string& des
   util::ZipFileWriter zip(temp.file(), now);
   zip.add_bytes(kProfileEntry, to_pretty(app::profile_to_json(profile)));
   zip.add_bytes(kModListEntry, write_modlist_json(mods));
+  std::vector<PackedPath> packed;
   if (fs::is_directory(fs::symlink_status(abs_instance, ec)))
-    add_instance_dir_to_zip(zip, abs_instance, abs_instance, left_out, abs_temp);
+    add_instance_dir_to_zip(zip, abs_instance, abs_instance, left_out, abs_temp, &packed);
   zip.finish();
   if ((ec = temp.keep(dest_path))) throw AppError::io(ec);
+  if (windows_lacks) *windows_lacks = not_for_windows(packed);
   return dest;
 }
 

@@ -1,6 +1,7 @@
 #include "pack/import.h"
 
 #include <filesystem>
+#include <set>
 
 #include "curseforge/modpack.h"
 #include "base/error.h"
@@ -8,6 +9,8 @@
 #include "base/fileio.h"
 #include "base/paths.h"
 #include "pack/format.h"
+#include "platform/file.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "util/http.h"
 #include "base/safe_name.h"
@@ -23,7 +26,48 @@ namespace {
 // The records read whole from a pack are small; anything larger is not a pack of ours.
 constexpr uint64_t kMaxRecordSize = 64ull << 20;
 
-// The instance folder of an import in progress: removed again unless the import completes.
+// Imports fill their instance under a name of their own in the instances folder and move it
+// to the profile's folder name only when complete, so an import that is killed (or whose
+// machine stops) leaves no half-filled folder under a name a profile could have. Beside each
+// such folder lies a lock file its import holds while it runs; the next import clears the
+// folders whose lock nobody holds.
+constexpr std::string_view kUnpackingPrefix = ".import-";
+constexpr std::string_view kLockSuffix = ".lock";
+
+void remove_unpacking(const fs::path& dir) {
+  if (auto ec = platform::remove_tree(dir)) throw AppError::io(ec);
+}
+
+// What killed imports left: each folder whose lock file is free (or gone), and its lock file.
+// A lock file without its folder may belong to an import between taking its lock and making
+// its folder, so it stays.
+void clear_dead_imports(const fs::path& instances) {
+  std::error_code ec;
+  const auto entries = platform::list_folder(instances, ec);
+  if (ec) return;  // nothing there yet
+  std::set<std::string> names;
+  for (const auto& e : entries) names.insert(base::path_utf8(e.name));
+  for (const auto& e : entries) {
+    const std::string name = base::path_utf8(e.name);
+    if (!name.starts_with(kUnpackingPrefix) || name.ends_with(kLockSuffix) || e.kind != platform::EntryKind::Folder)
+      continue;
+    const fs::path lock_file = instances / base::utf8_path(name + std::string(kLockSuffix));
+    ignore_failure("a leftover that cannot be cleared now is tried again by the next import", [&] {
+      if (names.count(name + std::string(kLockSuffix))) {
+        auto lock = platform::FileLock::try_take(lock_file);
+        if (!lock) return;  // an import at work
+        remove_unpacking(instances / e.name);
+        lock.reset();  // Windows removes no file that is open
+        if (auto rec = platform::remove_file(lock_file)) throw AppError::io(rec);
+      } else {
+        remove_unpacking(instances / e.name);
+      }
+    });
+  }
+}
+
+// The instance folder of an import in progress: unpacked under its own name, moved to the
+// profile's folder by place(), removed again unless the import completes.
 class NewInstance {
  public:
   NewInstance() = default;
@@ -31,35 +75,55 @@ class NewInstance {
   NewInstance& operator=(const NewInstance&) = delete;
   ~NewInstance() {
     if (!dir_.empty() && !kept_)
-      ignore_failure("a failed import was already reported; what remains of its folder belongs to no profile", [&] {
-        if (auto ec = platform::remove_tree(dir_)) throw AppError::io(ec);
-      });
+      ignore_failure("a failed import was already reported; what remains of its folder belongs to no profile",
+                     [&] { remove_unpacking(dir_); });
+    lock_.reset();
+    if (!lock_file_.empty())
+      ignore_error("a lock file left behind is cleared by the next import", platform::remove_file(lock_file_));
   }
 
-  // Chooses the folder name and claims it by creating the folder: a folder that appeared
-  // meanwhile (another import, another window) makes the next name be taken.
-  const fs::path& create(app::Profile& p, const std::vector<app::Profile>& list) {
-    std::error_code ec;
-    fs::create_directories(base::instances_dir(), ec);
-    if (ec) throw AppError::io(ec);
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-      p.folder = app::instance_folder_name(p.name, list, p.id);
-      fs::path dir = base::instances_dir() / base::utf8_path(p.folder);
-      if (fs::create_directory(dir, ec)) {
-        dir_ = dir;
-        break;
-      }
-      if (ec) throw AppError::io(ec);
+  // Makes the folder the import fills, with its "mods" folder, after clearing what killed
+  // imports left.
+  const fs::path& create() {
+    const fs::path instances = base::instances_dir();
+    if (auto ec = platform::make_directories(instances)) throw AppError::io(ec);
+    clear_dead_imports(instances);
+    const std::string name = std::string(kUnpackingPrefix) + app::new_uuid_v4();
+    lock_file_ = instances / base::utf8_path(name + std::string(kLockSuffix));
+    try {
+      lock_ = std::make_unique<platform::FileLock>(lock_file_);
+    } catch (const std::system_error& e) {
+      throw AppError::io(e.code());
     }
-    if (dir_.empty()) throw AppError::io(describe_errno(EEXIST));
-    fs::create_directories(dir_ / "mods", ec);
-    if (ec) throw AppError::io(ec);
+    dir_ = instances / base::utf8_path(name);
+    if (auto ec = platform::make_directories(dir_ / "mods")) throw AppError::io(ec);
     return dir_;
   }
+
+  // Moves the complete folder to the profile's folder name, chosen now against the stored
+  // profiles and the folders there: a folder that appeared meanwhile (another import, another
+  // window) makes the next name be taken.
+  void place(app::Profile& p) {
+    const std::vector<app::Profile> list = app::load_profiles();
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+      p.folder = app::instance_folder_name(p.name, list, p.id);
+      const fs::path target = base::instances_dir() / base::utf8_path(p.folder);
+      const std::error_code ec = platform::rename_no_replace(dir_, target);
+      if (!ec) {
+        dir_ = target;
+        return;
+      }
+      if (ec != std::errc::file_exists && ec != std::errc::directory_not_empty) throw AppError::io(ec);
+    }
+    throw AppError::io(describe_errno(EEXIST));
+  }
+  const fs::path& dir() const { return dir_; }
   void keep() { kept_ = true; }
 
  private:
   fs::path dir_;
+  fs::path lock_file_;
+  std::unique_ptr<platform::FileLock> lock_;
   bool kept_ = false;
 };
 
@@ -101,15 +165,14 @@ void fetch_mod(const fs::path& mods, const std::string& file_name, const std::st
 }
 
 // Everything of the CurseForge import up to the mod files: the new profile and its filled
-// instance folder. The folder is claimed by `instance`.
-app::Profile prepare_curseforge(base::EventSink& events, const fs::path& src, const util::ZipIndex& pack,
-                                const CfManifest& m, NewInstance& instance, const ImportOptions& opts) {
+// instance folder (made by `instance`); the overrides left out join `left_out`.
+app::Profile prepare_curseforge(base::EventSink& events, const fs::path& src, const util::ZipIndex& pack, const CfManifest& m,
+                                NewInstance& instance, const ImportOptions& opts, std::vector<std::string>& left_out) {
   auto [loader, loader_version] = split_loader_id(primary_loader_id(m));
   std::string name(util::trim_ascii(m.name));
   if (name.empty() && src.has_filename()) name = base::path_utf8(src.stem());
   if (name.empty()) name = kDefaultCfPackName;
 
-  auto list = app::load_profiles();
   app::Profile p = app::default_profile();
   p.id = app::new_uuid_v4();
   p.name = name;
@@ -118,13 +181,13 @@ app::Profile prepare_curseforge(base::EventSink& events, const fs::path& src, co
   p.loader_version = loader_version;
   p.icon = "grass";
   p.created_at = app::now_rfc3339();
-  const fs::path& dir = instance.create(p, list);
+  const fs::path& dir = instance.create();
 
   std::string prefix = m.overrides.value_or("overrides");
   while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
   prefix += '/';
   emit_import_progress(events, 0, 0, "Konfiguration wird entpackt …");
-  util::extract_zip_folder(pack, prefix, dir, opts.limits);
+  left_out = util::extract_zip_folder(pack, prefix, dir, opts.limits).skipped;
   return p;
 }
 
@@ -136,30 +199,36 @@ CfManifest read_manifest(std::string_view text) {
   }
 }
 
+// The filled folder moved to its profile's name and the profile stored: the import is done.
+ImportResult finish(NewInstance& instance, app::Profile p, std::vector<std::string> left_out) {
+  instance.place(p);
+  append_profile(p);
+  instance.keep();
+  return {std::move(p), std::move(left_out)};
+}
+
 // `manifest` is the text of the pack's manifest, already read to tell the kind of pack.
-asio::awaitable<app::Profile> import_curseforge(std::shared_ptr<base::EventSink> events, fs::path src,
+asio::awaitable<ImportResult> import_curseforge(std::shared_ptr<base::EventSink> events, fs::path src,
                                                 std::shared_ptr<const util::ZipIndex> pack, std::string manifest,
                                                 ImportOptions opts) {
   const std::string key = curseforge::configured_key();
   CfManifest m = read_manifest(manifest);
   NewInstance instance;
-  app::Profile p = prepare_curseforge(*events, src, *pack, m, instance, opts);
+  std::vector<std::string> left_out;
+  app::Profile p = prepare_curseforge(*events, src, *pack, m, instance, opts, left_out);
   pack.reset();  // the file is not read again
   std::vector<curseforge::ModpackFile> files;
   for (const auto& f : m.files) files.push_back({f.project_id, f.file_id, f.required});
   auto progress = [events](uint64_t current, uint64_t total, const std::string& detail) {
     emit_import_progress(*events, current, total, detail);
   };
-  fs::path mods = base::instances_dir() / base::utf8_path(p.folder) / "mods";
-  co_await curseforge::fetch_modpack_files(key, std::move(files), mods, progress);
-  append_profile(p);
-  instance.keep();
-  co_return p;
+  co_await curseforge::fetch_modpack_files(key, std::move(files), instance.dir() / "mods", progress);
+  co_return finish(instance, std::move(p), std::move(left_out));
 }
 
 // `loaded` is the index read to tell the kind of pack, or none when that failed (then the
 // file is loaded again here, to report why).
-app::Profile import_own(const fs::path& src, std::shared_ptr<const util::ZipIndex> loaded, const ImportOptions& opts) {
+ImportResult import_own(const fs::path& src, std::shared_ptr<const util::ZipIndex> loaded, const ImportOptions& opts) {
   if (!loaded) loaded = std::make_shared<const util::ZipIndex>(load_pack(src, opts));
   const util::ZipIndex& pack = *loaded;
   auto text = read_entry(pack, kProfileEntry);
@@ -174,13 +243,12 @@ app::Profile import_own(const fs::path& src, std::shared_ptr<const util::ZipInde
       "a pack without a readable mod list simply downloads no mods", std::nullopt,
       [&] { return read_entry(pack, kModListEntry); });
 
-  auto list = app::load_profiles();
   p.id = app::new_uuid_v4();
   p.created_at = app::now_rfc3339();
   p.last_played.clear();
   NewInstance instance;
-  const fs::path& dir = instance.create(p, list);
-  util::extract_zip_folder(pack, kInstancePrefix, dir, opts.limits);
+  const fs::path& dir = instance.create();
+  std::vector<std::string> left_out = util::extract_zip_folder(pack, kInstancePrefix, dir, opts.limits).skipped;
 
   std::vector<ModEntry> mods;
   if (modlist_text && !modlist_text->empty())
@@ -191,12 +259,16 @@ app::Profile import_own(const fs::path& src, std::shared_ptr<const util::ZipInde
 
   ignore_failure("the sync record usually is not there; it only must not come along",
                  [&] { fs::remove(dir / kSyncRecordName); });
-  append_profile(p);
-  instance.keep();
-  return p;
+  return finish(instance, std::move(p), std::move(left_out));
 }
 
 }  // namespace
+
+Json import_answer(const ImportResult& r) {
+  Json j = app::profile_to_json(r.profile);
+  if (!r.left_out.empty()) j["left_out"] = r.left_out;
+  return j;
+}
 
 void emit_import_progress(base::EventSink& events, uint64_t current, uint64_t total, const std::string& detail) {
   Json p = Json::object();  // keys in ascending order
@@ -208,7 +280,7 @@ void emit_import_progress(base::EventSink& events, uint64_t current, uint64_t to
 
 // Only a file (or a link to one) is read as a pack: the index refuses a FIFO (it would hold a
 // pool thread until something writes into it) or a device (it would never end).
-asio::awaitable<app::Profile> import_pack(std::shared_ptr<base::EventSink> events, std::string src, ImportOptions opts) {
+asio::awaitable<ImportResult> import_pack(std::shared_ptr<base::EventSink> events, std::string src, ImportOptions opts) {
   fs::path path = base::utf8_path(src);
   std::shared_ptr<const util::ZipIndex> pack;
   auto manifest = value_or_fallback<std::optional<std::string>>(

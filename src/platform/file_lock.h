@@ -13,10 +13,15 @@ class FileLock {
  public:
   explicit FileLock(const std::filesystem::path& file);
   ~FileLock();
+  // The lock on an existing lock file when no one holds it, none while someone does (a live
+  // process at work), without waiting. Throws std::system_error when the file cannot be
+  // opened (a missing one included) or locked for another reason.
+  static std::unique_ptr<FileLock> try_take(const std::filesystem::path& file);
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
  private:
+  FileLock() = default;
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

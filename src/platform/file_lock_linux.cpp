@@ -27,6 +27,19 @@ FileLock::FileLock(const std::filesystem::path& file) : impl_(std::make_unique<I
   }
 }
 
+std::unique_ptr<FileLock> FileLock::try_take(const std::filesystem::path& file) {
+  std::unique_ptr<FileLock> lock(new FileLock());
+  lock->impl_ = std::make_unique<Impl>();
+  lock->impl_->fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+  if (lock->impl_->fd < 0) throw std::system_error(errno, std::generic_category(), "open lock file");
+  while (::flock(lock->impl_->fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK) return nullptr;  // the destructor closes the file
+    throw std::system_error(errno, std::generic_category(), "lock file");
+  }
+  return lock;
+}
+
 FileLock::~FileLock() {
   if (impl_ && impl_->fd >= 0) ::close(impl_->fd);  // closing releases the lock
 }

@@ -24,6 +24,22 @@ FileLock::FileLock(const std::filesystem::path& file) : impl_(std::make_unique<I
   }
 }
 
+std::unique_ptr<FileLock> FileLock::try_take(const std::filesystem::path& file) {
+  std::unique_ptr<FileLock> lock(new FileLock());
+  lock->impl_ = std::make_unique<Impl>();
+  lock->impl_->h = CreateFileW(file.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (lock->impl_->h == INVALID_HANDLE_VALUE)
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "open lock file");
+  OVERLAPPED ov{};
+  if (!LockFileEx(lock->impl_->h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) {
+    const DWORD err = GetLastError();
+    if (err == ERROR_LOCK_VIOLATION || err == ERROR_IO_PENDING) return nullptr;  // the destructor closes it
+    throw std::system_error(static_cast<int>(err), std::system_category(), "lock file");
+  }
+  return lock;
+}
+
 FileLock::~FileLock() {
   if (impl_ && impl_->h != INVALID_HANDLE_VALUE) CloseHandle(impl_->h);  // closing releases the lock
 }

@@ -1,4 +1,5 @@
 #include "util/archive.h"
+#include "util/archive_internal.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -13,7 +14,6 @@
 #include "base/failure.h"
 #include "base/fileio.h"
 #include "base/safe_name.h"
-#include "util/file_names.h"
 #include "platform/file.h"
 #include "platform/files.h"
 #include "util/zip_encoder.h"
@@ -114,10 +114,6 @@ bool is_link_or_special(archive_entry* e) {
 }
 
 std::string entry_name(archive_entry* e) { return pathname(e); }
-
-AppError too_many_entries(uint64_t max) {
-  return AppError::zip("archive holds more than the allowed " + std::to_string(max) + " entries");
-}
 
 // ---- zips on disk: through their central directory (util/zip_index.h) --------------------
 
@@ -237,7 +233,11 @@ void zip_write(const fs::path& dest, const std::vector<ZipWriteEntry>& entries) 
 
 std::optional<std::string> clean_entry_name(std::string_view name) { return base::normal_relative_path(name); }
 
-namespace {
+namespace detail {
+
+AppError too_many_entries(uint64_t max) {
+  return AppError::zip("archive holds more than the allowed " + std::to_string(max) + " entries");
+}
 
 // The most content an archive of `archive_bytes` may unpack to before it counts as a bomb.
 uint64_t ratio_limit(const ExtractOptions& opts, uint64_t archive_bytes) {
@@ -250,14 +250,6 @@ AppError ratio_error(const ExtractOptions& opts, const char* verb) {
   return AppError::zip(std::string("archive content ") + verb + " more than " + std::to_string(opts.max_ratio) +
                        " times the size of the archive");
 }
-
-// What one extraction carries from entry to entry.
-struct Unpacking {
-  uint64_t total = 0;  // content bytes written so far
-  // The folder the last file went into: archives list a folder's files together, so most
-  // entries need no look at their folder at all.
-  fs::path made_folder;
-};
 
 void make_folder_of(const fs::path& target, Unpacking& run) {
   fs::path folder = target.parent_path();
@@ -282,6 +274,17 @@ platform::File create_entry_file(const fs::path& target, uint32_t perm) {
   }
   return file;
 }
+
+}  // namespace detail
+
+namespace {
+
+using detail::create_entry_file;
+using detail::make_folder_of;
+using detail::ratio_error;
+using detail::ratio_limit;
+using detail::too_many_entries;
+using detail::Unpacking;
 
 void write_entry_file(archive* a, archive_entry* e, const fs::path& target, const std::string& name, uint32_t perm,
                       const ExtractOptions& opts, Unpacking& run, uint64_t most_by_ratio) {
@@ -437,126 +440,6 @@ void ZipFileWriter::finish() {
   enc_->finish();
   const bool own = out_->file == &out_->own;
   if (auto ec = own ? out_->own.close() : out_->file->flush()) throw AppError::io(ec);
-}
-
-// ---- one folder of a zip ----------------------------------------------------------------
-
-namespace {
-
-// The part of an entry name below the prefix as a path to write, or nullopt to skip it.
-std::optional<std::string> folder_relative(std::string_view rest) {
-  std::string kept;
-  size_t i = 0;
-  bool first = true, first_kept = true;
-  while (i <= rest.size()) {
-    size_t j = i;
-    while (j < rest.size() && rest[j] != '/' && rest[j] != '\\') ++j;
-    std::string_view part = rest.substr(i, j - i);
-    if (part == ".") {
-      if (first) return std::nullopt;  // a name that starts "./" is not an ordinary name
-    } else {
-      // Empty parts stay: the checker refuses a root ("/x") and "a//b" itself.
-      if (!first_kept) kept += '/';
-      kept.append(part);
-      first_kept = false;
-    }
-    first = false;
-    if (j == rest.size()) break;
-    i = j + 1;
-  }
-  return base::safe_relative_path(kept);
-}
-
-// Entry count and announced sizes against the limits, before anything is written: a bomb
-// that says what it is fails at once. Every entry but a folder counts (a link's few bytes
-// too, though it is never written).
-void check_limits(const ZipIndex& index, const std::vector<std::string>& names, std::string_view prefix,
-                  const ExtractOptions& opts, uint64_t most_by_ratio) {
-  if (index.entry_count() > opts.max_entries) throw too_many_entries(opts.max_entries);
-  uint64_t total = 0;
-  std::vector<std::string> files;
-  for (size_t i = 0; i < index.entry_count(); ++i) {
-    const std::string& name = names[i];
-    if (!name.starts_with(prefix) || index.kind_at(i) == ZipIndex::Kind::Folder) continue;
-    if (auto rel = folder_relative(std::string_view(name).substr(prefix.size()))) files.push_back(std::move(*rel));
-    const uint64_t size = index.entry_at(i).size;
-    if (size > opts.max_entry_size)
-      throw AppError::zip("entry " + name + " announces " + std::to_string(size) + " bytes, more than the allowed " +
-                          std::to_string(opts.max_entry_size));
-    total += size;
-    if (total > opts.max_total_size)
-      throw AppError::zip("archive content would be larger than the allowed " + std::to_string(opts.max_total_size) +
-                          " bytes");
-    if (total > most_by_ratio) throw ratio_error(opts, "would be");
-  }
-  // Two entries that differ only in letter case are one file on Windows: the second would
-  // land on the first, under the first's name. Refused on every system, before anything is
-  // written, so a pack unpacks the same everywhere.
-  if (auto dup = case_duplicate(files))
-    throw AppError::zip("entries " + std::string(prefix) + dup->first + " and " + std::string(prefix) + dup->second +
-                        " name the same file (letter case does not count on Windows)");
-}
-
-// One entry's content into a fresh file at `target`; the announced sizes were held to the
-// limits already, and the reader holds the content to them.
-void write_zip_entry(const ZipIndex& index, size_t i, const fs::path& target, const ExtractOptions& opts, Unpacking& run,
-                     uint64_t most_by_ratio) {
-  make_folder_of(target, run);
-  platform::File file = create_entry_file(target, 0644);
-  try {
-    index.read_entry(i, opts.max_entry_size, [&](std::string_view piece) {
-      run.total += piece.size();
-      if (run.total > opts.max_total_size)
-        throw AppError::zip("archive content is larger than the allowed " + std::to_string(opts.max_total_size) + " bytes");
-      if (run.total > most_by_ratio) throw ratio_error(opts, "is");
-      if (auto ec = file.write(piece.data(), piece.size())) throw AppError::io(ec);
-    });
-    if (auto ec = file.close()) throw AppError::io(ec);
-  } catch (...) {
-    file = platform::File();  // closed unfinished; the partial file goes next
-    ignore_error("the entry's own failure is the one reported", platform::remove_file(target));
-    throw;
-  }
-}
-
-}  // namespace
-
-ExtractResult extract_zip_folder(const ZipIndex& index, std::string_view prefix, const fs::path& dest,
-                                 const ExtractOptions& opts) {
-  const uint64_t most_by_ratio = ratio_limit(opts, index.file_size());
-  if (index.entry_count() > opts.max_entries) throw too_many_entries(opts.max_entries);
-  std::vector<std::string> names;
-  names.reserve(index.entry_count());
-  for (size_t i = 0; i < index.entry_count(); ++i) names.push_back(index.utf8_name_at(i));
-  check_limits(index, names, prefix, opts, most_by_ratio);
-  ExtractResult res;
-  Unpacking run;
-  for (size_t i = 0; i < index.entry_count(); ++i) {
-    const std::string& raw = names[i];
-    if (!raw.starts_with(prefix) || raw.size() == prefix.size()) continue;
-    auto rel = folder_relative(std::string_view(raw).substr(prefix.size()));
-    const ZipIndex::Kind kind = index.kind_at(i);
-    if (kind == ZipIndex::Kind::Link || kind == ZipIndex::Kind::Special || !rel) {
-      res.skipped.push_back(raw);
-      continue;
-    }
-    fs::path target = dest / base::utf8_path(*rel);
-    if (kind == ZipIndex::Kind::Folder) {
-      if (auto ec = platform::make_directories(target)) throw AppError::io(ec);
-      continue;
-    }
-    write_zip_entry(index, i, target, opts, run, most_by_ratio);
-    res.written.push_back(*rel);
-  }
-  return res;
-}
-
-ExtractResult extract_zip_folder(const fs::path& zip, std::string_view prefix, const fs::path& dest,
-                                 const ExtractOptions& opts) {
-  ZipIndexLimits limits;
-  limits.strict = true;
-  limits.max_entries = std::max<uint64_t>(opts.max_entries, 1);
-  return extract_zip_folder(ZipIndex::load(zip, limits), prefix, dest, opts);
 }
 
 // ---- other methods of a checked zip entry --------------------------------------------------

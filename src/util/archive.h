@@ -112,6 +112,12 @@ struct ExtractOptions {
   // of a few very compressible files.
   uint64_t max_ratio = 100;
   uint64_t ratio_floor = 64ull << 20;
+  // Room left on the destination's disk, for extract_zip_folder (0: the disk is not asked):
+  // content that would leave less free is refused before anything is written, by the sizes
+  // the entries announce, and while writing, since the disk may fill from elsewhere meanwhile.
+  uint64_t keep_free_bytes = 0;
+  // The free bytes of the disk holding a folder; unset: the system's answer (tests stand in).
+  std::function<uint64_t(const std::filesystem::path& folder)> free_space;
   // Optional renaming: gets the cleaned relative name ("a/b/c"), returns the name to write
   // (still checked) or nullopt to leave the entry out. E.g. strip a top folder.
   std::function<std::optional<std::string>(const std::string& name)> map_name;
@@ -134,15 +140,19 @@ ExtractResult extract_archive_memory(std::string_view bytes, const std::filesyst
 
 class ZipIndex;
 
-// Unpacks the entries of a zip whose names (as UTF-8, ZipIndex::utf8_name_at) begin with
-// `prefix` into `dest` (which must exist), each at the rest of its name. The rest is dropped
-// of "." parts and must then pass safe_relative_path; a rest that begins with a "." part,
-// fails the check, or names a link or a special file is skipped. Exactly the entries of the
+// Unpacks the entries of a zip whose names (as UTF-8, ZipIndex::utf8_name_at, with "\" read
+// as "/" as Windows tools write them) begin with `prefix` into `dest` (which must exist), each
+// at the rest of its name, "." parts dropped. Never written, and listed in `skipped`: a rest
+// that begins with a "." part or holds a ".." part, a root, an empty part or a drive prefix;
+// links and special files; a name this system cannot hold (Windows' rule where names are
+// compared as Windows does, else a name Linux stores); a second entry for a file written
+// already (letter case ignored where the system ignores it). Exactly the entries of the
 // index's directory are read, each at its own offset; the zip is loaded in the strict form
 // (ZipIndex), so one whose local headers disagree with its directory is refused before
 // anything is written. Before anything is written, the entry count and the sizes the entries
-// announce are held against the limits; while writing, every entry is held to its size and
-// CRC. Limits are Zip errors; a half-written file is removed.
+// announce are held against the limits (and the free disk space); while writing, every entry
+// is held to its size and CRC. Limits are Zip errors, a full disk Io; a half-written file is
+// removed.
 ExtractResult extract_zip_folder(const std::filesystem::path& zip, std::string_view prefix,
                                  const std::filesystem::path& dest, const ExtractOptions& opts = {});
 // The same from an index the caller loaded already (strict, for its other reads too).

@@ -292,9 +292,11 @@ void ZipIndex::verify_layout() {
     const bool zip64 = apply_zip64_extra(extra, nullptr, nullptr, nullptr) || e.compressed >= kMax32 || e.size >= kMax32;
     // A local header's zip64 field holds both sizes whenever either needs it.
     if (size == kMax32 || comp == kMax32) apply_zip64_extra(extra, &size, &comp, nullptr);
-    const uint32_t crc = u32(local, 14);
-    const bool stated = !(flags & kFlagDescriptor) || crc != 0 || comp != 0 || size != 0;
-    if (stated && (crc != e.crc || comp != e.compressed || size != e.size)) throw disagrees("CRC or sizes");
+    // With a data descriptor the header was written before the data was known: writers fill
+    // it with zeros, with the uncompressed size alone (Info-ZIP writing to a pipe), or with
+    // whatever they guessed. The descriptor after the data is what is compared then.
+    if (!(flags & kFlagDescriptor) && (u32(local, 14) != e.crc || comp != e.compressed || size != e.size))
+      throw disagrees("CRC or sizes");
     const uint64_t data_at = e.local_offset + kLocalFixed + vars;
     if (e.compressed > dir_offset_ - data_at) throw broken("entry data of " + shown(name) + " runs into the directory");
     expected = data_at + e.compressed;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/profiles.h"
 #include "base/endpoints.h"
 #include "kit/fake_server.h"
@@ -209,6 +211,31 @@ TEST_F(Export, APackSavedInsideTheInstanceDoesNotPackItself) {
   std::vector<std::string> got;
   for (auto& e : util::zip_list(util::ZipSource::file(dest))) got.push_back(e.name);
   EXPECT_EQ(got, (std::vector<std::string>{"quorprofile.json", "modlist.json", "instance/a.txt"}));
+}
+
+// A pack whose names Windows cannot hold, or whose files differ only in letter case, is
+// written whole, and the export names the entries an import on Windows would leave out.
+TEST_F(Export, NamesThePackEntriesWindowsCouldNotRestore) {
+  for (const char* rel : {"saves/Base: Part 2/level.dat", "config/odd?.cfg", "config/end.", "saves/W/Level.dat",
+                          "saves/W/level.dat", "saves/W/region/r.0.0.mca"})
+    spit(instance / rel, rel);
+  std::vector<std::string> lacks;
+  const fs::path pack = home.path() / "p.quorpack";
+  export_profile(profile.id, pack.string(), &lacks);
+  std::sort(lacks.begin(), lacks.end());
+  // Which of the two "level.dat" comes second is the listing's order.
+  const std::string twin = lacks.size() == 5 ? lacks[4] : "";
+  EXPECT_TRUE(twin == "instance/saves/W/Level.dat" || twin == "instance/saves/W/level.dat") << twin;
+  EXPECT_EQ(lacks, (std::vector<std::string>{"instance/config/end.", "instance/config/odd?.cfg",
+                                             "instance/saves/Base: Part 2/", "instance/saves/Base: Part 2/level.dat", twin}));
+  for (const char* rel : {"saves/Base: Part 2/level.dat", "config/end.", "saves/W/Level.dat", "saves/W/level.dat"})
+    EXPECT_EQ(util::zip_read_entry(util::ZipSource::file(pack), std::string("instance/") + rel), rel);
+
+  lacks = {"stale"};
+  fs::remove_all(instance / "saves");
+  fs::remove_all(instance / "config");
+  export_profile(profile.id, pack.string(), &lacks);
+  EXPECT_TRUE(lacks.empty());
 }
 
 }  // namespace

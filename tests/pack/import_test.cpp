@@ -5,6 +5,7 @@
 
 #include <asio/co_spawn.hpp>
 #include <asio/use_future.hpp>
+#include <atomic>
 #include <set>
 #include <thread>
 
@@ -20,6 +21,8 @@
 #include "pack/export.h"
 #include "pack/format.h"
 #include "pack_fixture.h"
+#include "platform/file_lock.h"
+#include "platform/files.h"
 #include "util/digest.h"
 
 namespace quor::pack {
@@ -40,11 +43,9 @@ using testkit::spit;
 // and the few honest ones among them that must arrive (as "path" -> content).
 std::vector<FixEntry> hostile_entries(const std::string& prefix, const fs::path& outside) {
   std::vector<FixEntry> e;
-  for (const std::string& bad :
-       std::vector<std::string>{"../evil1.txt", "..\\evil2.txt", "/abs.txt", "\\abs2.txt", "C:/x.txt", "C:x.txt",
-                                "a/../../evil3.txt", "a\\..\\..\\evil4.txt", "./dot.txt", "nul.txt", "s.txt:stream",
-                                "trail.txt.", "..", ".", "a|b?c.txt", "wild*.txt", "q\"uote\".txt", "<lt>.txt",
-                                std::string(256, 'n')})
+  for (const std::string& bad : std::vector<std::string>{"../evil1.txt", "..\\evil2.txt", "/abs.txt", "\\abs2.txt",
+                                                         "C:/x.txt", "C:x.txt", "a/../../evil3.txt", "a\\..\\..\\evil4.txt",
+                                                         "./dot.txt", "..", ".", "a//b.txt", std::string(256, 'n')})
     e.push_back(FixEntry::file(prefix + bad, "bad"));
   for (std::string bad : {"../evil5.txt", "/etc/evil6.txt", "C:/evil7.txt"}) e.push_back(FixEntry::file(bad, "bad"));
   e.push_back(FixEntry::symlink(prefix + "lnk", outside.string()));
@@ -54,6 +55,16 @@ std::vector<FixEntry> hostile_entries(const std::string& prefix, const fs::path&
   e.push_back(FixEntry::file(prefix + "a/./b.txt", "dot inside"));
   e.push_back(FixEntry::file(prefix + "sub\\win.txt", "backslash"));
   return e;
+}
+// The entries of hostile_entries below `prefix` that must be named as left out: all but the
+// honest ones.
+std::set<std::string> hostile_left_out(const std::string& prefix, const fs::path& outside) {
+  std::set<std::string> out;
+  for (const auto& e : hostile_entries(prefix, outside))
+    if (e.name.starts_with(prefix) && e.data != "ok" && e.data != "dot inside" && e.data != "backslash" &&
+        e.data != "in a real folder")
+      out.insert(e.name);
+  return out;
 }
 const std::map<std::string, std::string> kHostileArrivals = {{"a", "<dir>"},
                                                              {"a/b.txt", "dot inside"},
@@ -115,9 +126,10 @@ class Import : public ::testing::Test {
            files + more + "}";
   }
 
-  app::Profile run(const fs::path& pack) {
+  ImportResult run_whole(const fs::path& pack) {
     return asio::co_spawn(base::task_executor(), import_pack(sink, pack.string(), opts), asio::use_future).get();
   }
+  app::Profile run(const fs::path& pack) { return run_whole(pack).profile; }
 
   testkit::TempHome home;
   testkit::TempDir outside;
@@ -130,7 +142,9 @@ class Import : public ::testing::Test {
 
 TEST_F(Import, HostileOwnPackWritesOnlyInsideItsInstance) {
   auto before = home_tree();
-  auto p = run(write_pack("h.quorpack", own_pack(hostile_entries("instance/", outside.path()))));
+  auto r = run_whole(write_pack("h.quorpack", own_pack(hostile_entries("instance/", outside.path()))));
+  EXPECT_EQ(std::set<std::string>(r.left_out.begin(), r.left_out.end()), hostile_left_out("instance/", outside.path()));
+  const app::Profile& p = r.profile;
   fs::path dir = base::instances_dir() / p.folder;
   EXPECT_EQ(tree(dir), kHostileArrivals);
   auto after = home_tree();
@@ -153,86 +167,131 @@ TEST_F(Import, HostileCurseForgeModpackWritesOnlyInsideItsInstance) {
   srv.route("/cdn/x.jar", FakeResponse::bytes("jar"));
   auto entries = hostile_entries("overrides/", outside.path());
   entries.push_back(FixEntry::file("manifest.json", manifest("[" + files + "]")));
-  auto p = run(write_pack("cf.zip", testkit::make_zip(entries)));
-  EXPECT_EQ(tree(base::instances_dir() / p.folder), kHostileArrivals);
+  auto r = run_whole(write_pack("cf.zip", testkit::make_zip(entries)));
+  EXPECT_EQ(std::set<std::string>(r.left_out.begin(), r.left_out.end()), hostile_left_out("overrides/", outside.path()));
+  EXPECT_EQ(tree(base::instances_dir() / r.profile.folder), kHostileArrivals);
   EXPECT_EQ(srv.requests_to("/cdn/x.jar").size(), 0u);
   EXPECT_EQ(sink->events().back().second, R"j({"current":8,"detail":"Fertig (0 Mods, 8 übersprungen)","total":8})j");
   EXPECT_TRUE(fs::is_empty(outside.path()));
   EXPECT_FALSE(fs::exists(base::instances_dir() / "up.jar"));
 }
 
-TEST_F(Import, ZipBombsAreRefusedAndLeaveNothing) {
+// A pack is bounded by the disk it unpacks to, not by how far it expands (the launcher's own
+// packs shrink a cache of zeros a thousandfold): what would leave less than the reserve free is
+// refused before anything is written, or as soon as the disk fills from elsewhere meanwhile.
+TEST_F(Import, ZipBombsAndPacksTheDiskCannotHoldAreRefusedAndLeaveNothing) {
   std::string profile = R"({"name":"Bombe"})";
+  const std::string disk_full = "IO-Fehler: nicht genug freier Speicherplatz: ";
+  auto gib_free = [](uint64_t gib) { return [gib](const fs::path&) { return gib << 30; }; };
+  // Plenty at first, then the disk fills: the running check stops the unpacking.
+  auto asked = std::make_shared<std::atomic<int>>(0);
+  auto filling = [asked](const fs::path&) { return ++*asked == 1 ? 10ull << 30 : 1ull << 20; };
   struct Case {
     std::string what;
     std::string zip;
-    uint64_t max_entries;
-    uint64_t ratio_floor = 64ull << 20;
+    std::string error;
+    std::function<uint64_t(const fs::path&)> free_space;
+    uint64_t max_entries = 200000;
   } cases[] = {
-      {"claims 10 GiB",
+      {"claims 10 GiB on a disk with 4 GiB free",
        craft_zip({{"quorprofile.json", profile, profile.size()},
                   {"instance/a.txt", "ok", 2},
                   {"instance/big.bin", std::string(1000, 'x'), 10ull << 30}}),
-       200000},
+       disk_full + "zum Entpacken werden 10369 MiB gebraucht, frei sind 4096 MiB", gib_free(4)},
+      {"claims more than any instance holds",
+       craft_zip({{"quorprofile.json", profile, profile.size()}, {"instance/big.bin", std::string(1000, 'x'), 2ull << 40}}),
+       "ZIP-Fehler: entry instance/big.bin announces", gib_free(1 << 14)},
       {"gives more than it claims",
-       craft_zip({{"quorprofile.json", profile, profile.size()}, {"instance/small.bin", std::string(1 << 20, 0), 10}}), 200000},
+       craft_zip({{"quorprofile.json", profile, profile.size()}, {"instance/small.bin", std::string(1 << 20, 0), 10}}),
+       "ZIP-Fehler: entry instance/small.bin holds more data than its stated size", gib_free(4)},
       {"too many entries",
-       own_pack({FixEntry::file("instance/1", ""), FixEntry::file("instance/2", ""), FixEntry::file("instance/3", "")}), 4},
-      {"curseforge overrides claim 10 GiB",
+       own_pack({FixEntry::file("instance/1", ""), FixEntry::file("instance/2", ""), FixEntry::file("instance/3", "")}),
+       "ZIP-Fehler: central directory claims 5 entries", gib_free(4), 4},
+      {"curseforge overrides claim 10 GiB on a disk with 4 GiB free",
        craft_zip({{"manifest.json", manifest("[]"), manifest("[]").size()},
                   {"overrides/big.bin", std::string(1000, 'x'), 10ull << 30}}),
-       200000},
-      // Within every size limit, but a thousand times its own size (the floor is lowered
-      // from 64 MiB so the fixture stays small).
-      {"inflates to more than 100 times its size", own_pack({FixEntry::file("instance/zeros.bin", std::string(8 << 20, 0))}),
-       200000, 1 << 20},
+       disk_full + "zum Entpacken werden 10368 MiB gebraucht", gib_free(4)},
+      {"the disk fills while unpacking", own_pack({FixEntry::file("instance/zeros.bin", std::string(100 << 20, 0))}),
+       disk_full + "der Datenträger ist beim Entpacken fast voll geworden (frei sind 1 MiB)", filling},
   };
   auto list_before = slurp(app::profiles_path());
   auto before = home_tree();
   for (const auto& c : cases) {
     opts.limits.max_entries = c.max_entries;
-    opts.limits.ratio_floor = c.ratio_floor;
+    opts.limits.free_space = c.free_space;
     auto pack = write_pack("bomb.zip", c.zip);
     auto err = testkit::error_of([&] { run(pack); });
-    EXPECT_TRUE(err.starts_with("ZIP-Fehler: ")) << c.what << ": " << err;
+    EXPECT_TRUE(err.starts_with(c.error)) << c.what << ": " << err;
     fs::remove(pack);
     EXPECT_EQ(home_tree(), before) << c.what;
     EXPECT_EQ(slurp(app::profiles_path()), list_before) << c.what;
   }
 }
 
-// Two entries that differ only in letter case are one file on Windows, where the second would
-// be unpacked under the first one's name: such a pack is refused on every system, before
-// anything is written.
-TEST_F(Import, EntriesThatDifferOnlyInCaseAreRefused) {
-  set_key("k");
-  const std::string overrides = manifest("[]");
+// Two entries that differ only in letter case are two files on Linux and one on Windows: a
+// backup holding saves/W/Level.dat and saves/W/level.dat comes back whole here, and where the
+// system ignores case the second is left out and named, never written over the first.
+TEST_F(Import, EntriesThatDifferOnlyInCaseComeBackWhereTheSystemKeepsThemApart) {
   struct Case {
     std::string zip;
-    std::string error;
+    std::map<std::string, std::string> files;  // what a case-sensitive system gets
+    std::string second;                        // left out where case does not count
+    std::string second_file;                   // the file it would have been
   } cases[] = {
       {own_pack({FixEntry::file("instance/a.txt", "a"), FixEntry::file("instance/mods/Foo.jar", "1"),
                  FixEntry::file("instance/mods/foo.jar", "2")}),
-       "ZIP-Fehler: entries instance/mods/Foo.jar and instance/mods/foo.jar name the same file (letter case does not "
-       "count on Windows)"},
-      {own_pack(
-           {FixEntry::file("instance/saves/Welt/level.dat", "1"), FixEntry::file("instance/Saves\\welt/LEVEL.DAT", "2")}),
-       "ZIP-Fehler: entries instance/saves/Welt/level.dat and instance/Saves/welt/LEVEL.DAT name the same file (letter "
-       "case does not count on Windows)"},
-      {testkit::make_zip({FixEntry::file("manifest.json", overrides), FixEntry::file("overrides/config/\xC3\x84.toml", "1"),
+       {{"a.txt", "a"}, {"mods/Foo.jar", "1"}, {"mods/foo.jar", "2"}},
+       "instance/mods/foo.jar",
+       "mods/foo.jar"},
+      {own_pack({FixEntry::file("instance/saves/W/Level.dat", "1"), FixEntry::file("instance/saves\\W/level.dat", "2")}),
+       {{"saves/W/Level.dat", "1"}, {"saves/W/level.dat", "2"}},
+       "instance/saves\\W/level.dat",
+       "saves/W/level.dat"},
+      {testkit::make_zip({FixEntry::file("manifest.json", manifest("[]")),
+                          FixEntry::file("overrides/config/\xC3\x84.toml", "1"),
                           FixEntry::file("overrides/config/\xC3\xA4.toml", "2")}),
-       "ZIP-Fehler: entries overrides/config/\xC3\x84.toml and overrides/config/\xC3\xA4.toml name the same file (letter "
-       "case does not count on Windows)"},
+       {{"config/\xC3\x84.toml", "1"}, {"config/\xC3\xA4.toml", "2"}},
+       "overrides/config/\xC3\xA4.toml",
+       "config/\xC3\xA4.toml"},
   };
-  auto list_before = slurp(app::profiles_path());
-  auto before = home_tree();
+  auto files_of = [](const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& [rel, content] : tree(dir))
+      if (content != "<dir>") out[rel] = content;
+    return out;
+  };
   for (const auto& c : cases) {
     auto pack = write_pack("twins.zip", c.zip);
-    EXPECT_EQ(testkit::error_of([&] { run(pack); }), c.error);
-    fs::remove(pack);
-    EXPECT_EQ(home_tree(), before);
-    EXPECT_EQ(slurp(app::profiles_path()), list_before);
+    auto whole = run_whole(pack);
+    EXPECT_EQ(files_of(base::instances_dir() / whole.profile.folder), c.files);
+    EXPECT_TRUE(whole.left_out.empty()) << ::testing::PrintToString(whole.left_out);
+    EXPECT_FALSE(import_answer(whole).contains("left_out"));
+
+    testkit::NamesAsOnWindows as_windows;
+    auto part = run_whole(pack);
+    EXPECT_EQ(part.left_out, std::vector<std::string>{c.second});
+    auto first = c.files;
+    first.erase(c.second_file);
+    EXPECT_EQ(files_of(base::instances_dir() / part.profile.folder), first);
+    EXPECT_EQ(import_answer(part)["left_out"], Json(std::vector<std::string>{c.second}));
   }
+}
+
+// Killed imports leave their folder under a temporary name; the next import clears those
+// whose lock nobody holds, and leaves a running import's alone.
+TEST_F(Import, TheNextImportClearsWhatKilledImportsLeft) {
+  const fs::path instances = base::instances_dir();
+  spit(instances / ".import-dead" / "saves" / "w" / "half.dat", "half");
+  spit(instances / ".import-dead.lock", "");
+  spit(instances / ".import-nolock" / "config" / "x.cfg", "x");
+  spit(instances / ".import-alive" / "a.txt", "being written");
+  platform::FileLock alive(instances / ".import-alive.lock");
+  auto p = run(write_pack("p.quorpack", own_pack({FixEntry::file("instance/a.txt", "a")})));
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(instances)) names.insert(e.path().filename().string());
+  EXPECT_EQ(names,
+            (std::set<std::string>{app::find_profile(other.id).folder, p.folder, ".import-alive", ".import-alive.lock"}));
+  EXPECT_EQ(slurp(instances / ".import-alive" / "a.txt"), "being written");
 }
 
 // What is not a file is never read as a pack: a FIFO would hold the import forever (and a

@@ -12,6 +12,8 @@
 #include "base/paths.h"
 #include "kit/failing_files.h"
 #include "kit/scoped.h"
+#include "platform/files.h"
+#include "util/archive.h"
 #include "kit/temp_home.h"
 #include "kit/zipfix.h"
 #include "pack/export.h"
@@ -45,9 +47,10 @@ class PackFiles : public ::testing::Test {
   }
   void TearDown() override { base::set_endpoint_override("modrinth", ""); }
 
-  app::Profile run(const fs::path& pack) {
+  ImportResult run_whole(const fs::path& pack) {
     return asio::co_spawn(base::task_executor(), import_pack(sink, base::path_utf8(pack), {}), asio::use_future).get();
   }
+  app::Profile run(const fs::path& pack) { return run_whole(pack).profile; }
   fs::path write_pack(const std::string& name, const std::string& bytes) {
     fs::path p = home.path() / "packs" / name;
     spit(p, bytes);
@@ -200,6 +203,57 @@ TEST_F(PackFiles, NamesBeyondAsciiSurviveExportAndImport) {
   const fs::path dir = base::instances_dir() / u8(r.folder);
   EXPECT_EQ(slurp(dir / u8("config/café.toml")), "c");
   EXPECT_EQ(slurp(dir / u8("saves/Welt Über/level.dat")), "w");
+}
+
+// Names Windows refuses ("Base: Part 2", "odd?.cfg", "end.") are ordinary names on Linux: a
+// backup holding them comes back whole there, and where the system cannot make them (Windows,
+// or names treated as there) the import names exactly the entries it left out.
+TEST_F(PackFiles, NamesWindowsRefusesComeBackWhereTheSystemHoldsThem) {
+  const std::vector<std::pair<std::string, std::string>> odd = {{"saves/Base: Part 2/level.dat", "world"},
+                                                                {"config/odd?.cfg", "odd"},
+                                                                {"config/end.", "end"},
+                                                                {"config/a<b>|\"c\".txt", "marks"},
+                                                                {"config/nul.txt", "device"}};
+  std::vector<util::ZipWriteEntry> entries = {{"quorprofile.json", R"({"name":"Seltsam"})"},
+                                              {"modlist.json", R"({"mods":[]})"},
+                                              {"instance/saves/Base: Part 2/", ""},
+                                              {"instance/config/plain.cfg", "plain"}};
+  for (const auto& [rel, content] : odd) entries.push_back({"instance/" + rel, content});
+  const fs::path pack = write_pack("odd.quorpack", util::zip_write_to_memory(entries));
+  const std::vector<std::string> left_out = {"instance/saves/Base: Part 2/",   "instance/saves/Base: Part 2/level.dat",
+                                             "instance/config/odd?.cfg",       "instance/config/end.",
+                                             "instance/config/a<b>|\"c\".txt", "instance/config/nul.txt"};
+  if (!platform::file_names_ignore_case()) {
+    auto whole = run_whole(pack);
+    EXPECT_TRUE(whole.left_out.empty()) << ::testing::PrintToString(whole.left_out);
+    const fs::path dir = base::instances_dir() / u8(whole.profile.folder);
+    for (const auto& [rel, content] : odd) EXPECT_EQ(slurp(dir / u8(rel)), content) << rel;
+  }
+  testkit::NamesAsOnWindows as_windows;
+  auto part = run_whole(pack);
+  EXPECT_EQ(part.left_out, left_out);
+  EXPECT_EQ(import_answer(part)["left_out"], Json(left_out));
+  EXPECT_EQ(tree(base::instances_dir() / u8(part.profile.folder)),
+            (std::map<std::string, std::string>{{"config", "<dir>"}, {"config/plain.cfg", "plain"}, {"mods", "<dir>"}}));
+}
+
+// Windows tools write a modpack's overrides with "\" between the folders: they arrive as the
+// folders they name, after the same checks as "/" (a climbing one is left out and named).
+TEST_F(PackFiles, OverridesNamedWithBackslashesArrive) {
+  const auto zip = util::zip_write_to_memory({{kManifest.name, kManifest.data},
+                                              {"overrides\\config\\x.cfg", "x"},
+                                              {"overrides\\config\\sub\\y.cfg", "y"},
+                                              {"overrides\\..\\evil.cfg", "evil"},
+                                              {"overrides/options.txt", "o"}});
+  auto r = run_whole(write_pack("cf.zip", zip));
+  EXPECT_EQ(tree(base::instances_dir() / u8(r.profile.folder)), (std::map<std::string, std::string>{{"config", "<dir>"},
+                                                                                                    {"config/sub", "<dir>"},
+                                                                                                    {"config/sub/y.cfg", "y"},
+                                                                                                    {"config/x.cfg", "x"},
+                                                                                                    {"mods", "<dir>"},
+                                                                                                    {"options.txt", "o"}}));
+  EXPECT_EQ(r.left_out, std::vector<std::string>{"overrides\\..\\evil.cfg"});
+  EXPECT_FALSE(fs::exists(base::instances_dir() / "evil.cfg"));
 }
 
 // An export that fails at any step of writing the pack reports the system's error, leaves a

@@ -1,6 +1,13 @@
 // Export and import through the real headless binary, as the profile page and the home view
 // call them, against a fake Modrinth and CurseForge.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <random>
 
 #include "kit/fake_server.h"
 #include "kit/quorctl.h"
@@ -68,6 +75,79 @@ TEST(PackQuorctl, ExportImportAndTheModpackProgressEvents) {
 
   EXPECT_EQ(run(b.path(), "import_profile", {{"src", (b.path() / "none.zip").string()}}).answer,
             Json({{"error", "IO-Fehler: No such file or directory (os error 2)"}}));
+}
+
+// An export whose pack Windows could not restore whole says so in an event beside its answer.
+TEST(PackQuorctl, ExportWarnsOfNamesWindowsCannotHold) {
+  testkit::TempHome home;
+  // No jar, so no Modrinth look-up; were there one, it would meet a closed local port.
+  spit(home.path() / "endpoints.json", R"({"modrinth":"http://127.0.0.1:9"})");
+  const std::map<std::string, std::optional<std::string>> offline = {
+      {"QUOR_ENDPOINTS_FILE", (home.path() / "endpoints.json").string()}};
+  auto saved = run_quorctl(home.path(), "save_profile", R"({"profile":{"name":"Basis"}})").answer["ok"];
+  const fs::path instance = home.data() / "instances" / saved["folder"].get<std::string>();
+  spit(instance / "saves" / "Base: Part 2" / "level.dat", "world");
+  spit(instance / "config" / "plain.cfg", "plain");
+  const fs::path pack = home.path() / "p.quorpack";
+  auto r = run_quorctl(home.path(), "export_profile", to_compact(Json{{"profileId", saved["id"]}, {"dest", pack.string()}}),
+                       offline);
+  EXPECT_EQ(r.answer, Json({{"ok", pack.string()}}));
+  ASSERT_EQ(r.events.size(), 1u) << r.output;
+  EXPECT_EQ(r.events[0].first, "export://windows-names");
+  EXPECT_EQ(r.events[0].second,
+            Json({{"dest", pack.string()},
+                  {"entries", {"instance/saves/Base: Part 2/", "instance/saves/Base: Part 2/level.dat"}}}));
+}
+
+// An import killed halfway through a 100 MiB pack (by TERM or KILL) leaves no folder under a
+// name a profile could have, and the next import clears what it left.
+TEST(PackQuorctl, AKilledImportLeavesNoHalfFilledFolder) {
+  testkit::TempHome home;
+  std::vector<FixEntry> entries{FixEntry::file("quorprofile.json", R"({"name":"Groß"})"),
+                                FixEntry::file("modlist.json", R"({"mods":[]})")};
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < 100; ++i) {
+    std::string region(1 << 20, '\0');
+    for (size_t k = 0; k + 8 <= region.size(); k += 8) {
+      const uint64_t v = rng();
+      std::memcpy(region.data() + k, &v, 8);
+    }
+    entries.push_back(FixEntry::file("instance/saves/W/region/r." + std::to_string(i) + ".mca", region));
+  }
+  const fs::path pack = home.path() / "big.quorpack";
+  spit(pack, testkit::make_zip(entries, testkit::ZipMethod::Stored));
+  const fs::path instances = home.data() / "instances";
+  auto names = [&] { return fs::exists(instances) ? testkit::listing(instances) : std::vector<std::string>{}; };
+  const std::string args = to_compact(Json{{"src", pack.string()}});
+  for (int sig : {SIGTERM, SIGKILL}) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::setenv("HOME", home.path().c_str(), 1);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      const std::string exe = std::string(QUOR_BUILD_DIR) + "/quorctl";
+      ::execl(exe.c_str(), exe.c_str(), "import_profile", args.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // Killed once the unpacking has written some of the regions.
+    bool unpacking = false;
+    for (int waited = 0; waited < 20000 && !unpacking; ++waited) {
+      for (const auto& n : names())
+        if (fs::exists(instances / n / "saves" / "W" / "region" / "r.1.mca")) unpacking = true;
+      if (!unpacking) ::usleep(1000);
+    }
+    ::kill(pid, sig);
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_TRUE(unpacking) << "the import ended before it could be killed";
+    for (const auto& n : names()) EXPECT_TRUE(n.starts_with(".import-")) << n << " left after signal " << sig;
+  }
+  EXPECT_EQ(run_quorctl(home.path(), "list_profiles").answer, Json({{"ok", Json::array()}}));
+
+  auto r = run_quorctl(home.path(), "import_profile", args);
+  ASSERT_TRUE(r.answer.contains("ok")) << r.output;
+  EXPECT_EQ(names(), std::vector<std::string>{r.answer["ok"]["folder"].get<std::string>()});
+  EXPECT_EQ(testkit::listing(instances / "Groß" / "saves" / "W" / "region").size(), 100u);
 }
 
 }  // namespace

@@ -296,5 +296,50 @@ TEST(ZipIndexStrict, TheLaunchersOwnZipsPass) {
   EXPECT_EQ(s.utf8_name_at(1), "Welt Über/世界😀.bin");
 }
 
+// A streamed entry's local header is written before its data is known: Info-ZIP writing to a
+// pipe sets the data-descriptor flag and fills in CRC 0 and the real uncompressed size, other
+// writers zeros. The descriptor after the data is compared then, and one that lies is refused.
+TEST(ZipIndexStrict, WithADataDescriptorTheDescriptorIsCompared) {
+  testkit::TempDir dir;
+  testkit::spit(dir.path() / "src.bin", text_of(5000));
+  {
+    ZipFileWriter w(dir.path() / "s.zip", 0);
+    w.add_file("instance/a.txt", dir.path() / "src.bin");
+    w.finish();
+  }
+  const std::string written = testkit::slurp(dir.path() / "s.zip");
+  ASSERT_EQ(written[6] & 0x08, 0x08) << "streamed with a data descriptor";
+  const size_t descriptor = written.find("PK\x07\x08");
+  ASSERT_NE(descriptor, std::string::npos);
+  struct Case {
+    const char* what;
+    uint32_t local_crc, local_size;  // what the local header says
+    bool descriptor_lies;
+    const char* error;
+  } cases[] = {
+      {"zeros, as the launcher writes", 0, 0, false, nullptr},
+      {"CRC 0 and the real size, as Info-ZIP to a pipe", 0, 5000, false, nullptr},
+      {"a guessed size", 0, 4000, false, nullptr},
+      {"an honest header but a lying descriptor", 0, 5000, true, "disagrees with the central directory (data descriptor)"},
+  };
+  for (const auto& c : cases) {
+    std::string bytes = written;
+    put_u32(bytes, 14, c.local_crc);
+    put_u32(bytes, 22, c.local_size);
+    if (c.descriptor_lies) bytes[descriptor + 4] = static_cast<char>(bytes[descriptor + 4] ^ 1);
+    testkit::spit(dir.path() / "p.zip", bytes);
+    std::string content;
+    const std::string err = error_of([&] {
+      content = ZipIndex::load(dir.path() / "p.zip", {.strict = true}).read("instance/a.txt", 1 << 20).value_or("");
+    });
+    if (c.error) {
+      EXPECT_NE(err.find(c.error), std::string::npos) << c.what << ": " << err;
+    } else {
+      EXPECT_EQ(err, "") << c.what;
+      EXPECT_EQ(content, text_of(5000)) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quor::util

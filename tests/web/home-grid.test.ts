@@ -269,4 +269,29 @@ describe('profile grid and editor', () => {
     await page.locator('.banner').waitFor({ state: 'detached' });
     await page.locator('[data-profile-id="imp"]').waitFor();
   });
+
+  it('an import or export that is not whole names the entries in its warning', async () => {
+    const { page } = await open((c) => {
+      c.profiles = [profile({ id: 'a', name: 'Alpha' })];
+      c.on('shell:openDialog', () => '/tmp/pack.quorpack');
+      c.on('shell:saveDialog', () => '/tmp/Alpha.quorpack');
+      c.on('import_profile', () => {
+        c.profiles.push(profile({ id: 'imp', name: 'Teil' }));
+        return { ...c.profiles.at(-1), left_out: ['instance/config/odd?.cfg', 'instance/saves/W/level.dat'] };
+      });
+      c.on('export_profile', async (a) => {
+        await c.fire('export://windows-names', { dest: a.dest, entries: ['instance/config/end.'] });
+        return a.dest;
+      });
+    });
+    await page.getByRole('button', { name: 'Import' }).click();
+    await expectToast(page, 'Profile “Teil” imported without 2 entries of the pack:');
+    await expectToast(page, 'instance/config/odd?.cfg, instance/saves/W/level.dat');
+    expect((await toastTexts(page)).some((t) => t.includes('Profile “Teil” imported.'))).toBe(false);
+
+    await page.locator('[data-profile-id="a"]').click();
+    await page.getByRole('button', { name: 'Export' }).click();
+    await expectToast(page, 'Windows cannot restore 1 entry of this pack');
+    await expectToast(page, 'instance/config/end.');
+  });
 });

@@ -289,18 +289,20 @@ TEST_F(WindowsPlayer, ModrinthInstallOverACopyInAnotherLetterCase) {
   EXPECT_EQ(slurp(mods / "sodium.jar"), jar("sodium", "2.0"));
 }
 
-// A pack whose entries differ only in letter case is refused whole.
-TEST_F(WindowsPlayer, PackWithEntriesThatDifferOnlyInCaseIsRefused) {
+// A pack whose entries differ only in letter case imports the first of them; the answer names
+// the one left out, which would have landed on it.
+TEST_F(WindowsPlayer, PackWithEntriesThatDifferOnlyInCaseNamesTheOneLeftOut) {
   new_profile("Bestand");
   const fs::path pack = dir.path() / "twins.quorpack";
   std::ofstream(pack, std::ios::binary) << quor::util::zip_write_to_memory(
       {{"quorprofile.json", R"({"name":"Twins"})"}, {"instance/mods/Foo.jar", "1"}, {"instance/mods/foo.jar", "2"}});
   auto r = quorctl("import_profile", {{"src", pack.string()}});
-  EXPECT_EQ(r.error(),
-            "ZIP-Fehler: entries instance/mods/Foo.jar and instance/mods/foo.jar name the same file (letter case does not "
-            "count on Windows)");
-  EXPECT_EQ(listed_ids().size(), 1u);
-  EXPECT_TRUE(names_in(data / "instances").empty()) << "the refused pack left a folder";
+  ASSERT_EQ(r.status, 0) << r.answer.dump();
+  EXPECT_EQ(r.answer["ok"]["left_out"], Json({"instance/mods/foo.jar"}));
+  EXPECT_EQ(listed_ids().size(), 2u);
+  const fs::path mods = data / "instances" / r.answer["ok"]["folder"].get<std::string>() / "mods";
+  EXPECT_EQ(names_in(mods), std::vector<std::string>{"Foo.jar"});
+  EXPECT_EQ(slurp(mods / "Foo.jar"), "1");
 }
 
 // gradlew.bat runs in cmd: an argument from the page never becomes a command there.

@@ -13,6 +13,8 @@ import type {
   DeviceCodeInfo,
   GameExit,
   GameLogLine,
+  ExportWindowsNames,
+  ImportedProfile,
   ImportProgress,
   InstalledMod,
   JarExportResult,
@@ -93,7 +95,8 @@ export interface Commands {
   curseforge_search: Cmd<{ query: string; loader: string; gameVersion: string }, SearchResponse>;
   curseforge_install: Cmd<{ profileId: string; projectId: string; loader: string; gameVersion: string }, string>;
   export_profile: Cmd<{ profileId: string; dest: string }, string>;
-  import_profile: Cmd<{ src: string }, Profile>;
+  /** The new profile; `left_out` names the pack's entries that were not unpacked, when there are any. */
+  import_profile: Cmd<{ src: string }, ImportedProfile>;
 
   // Server mod sync
   sync_server: Cmd<{ profileId: string; url: string }, SyncResult>;
@@ -206,6 +209,8 @@ export interface Events {
   'minecraft://log': GameLogLine;
   'minecraft://exit': GameExit;
   'import://progress': ImportProgress;
+  /** An export wrote a pack that Windows could not restore whole. */
+  'export://windows-names': ExportWindowsNames;
   'modsync://progress': SyncProgress;
   /** One line of the studio's development client output. */
   'gradle-output': string;

@@ -15,6 +15,7 @@ export type {
   VersionFileHashes,
 } from './records.generated';
 export type { Dependency as VersionDependency } from './records.generated';
+import type { Profile } from './records.generated';
 
 export interface DeviceCodeInfo {
   user_code: string;
@@ -154,6 +155,17 @@ export interface GameExit {
   seconds: number;
   /** The player stopped it through the launcher (a killed process has no exit code). */
   stopped: boolean;
+}
+
+/** The answer of an import: the new profile, and the pack's entries left out when there are any. */
+export interface ImportedProfile extends Profile {
+  left_out?: string[];
+}
+
+/** The entries of a pack just written that an import on Windows would have to leave out. */
+export interface ExportWindowsNames {
+  dest: string;
+  entries: string[];
 }
 
 export interface ImportProgress {

@@ -6,6 +6,7 @@ import {
   pictureSrc,
   playTimeText,
   progressPercent,
+  namesList,
   packFileName,
   runTimeText,
   sizeText,
@@ -34,6 +35,14 @@ describe('formats', () => {
     ['  ', 'profile.quorpack'],
   ])('pack file name of %j is %s', (name, want) => {
     expect(packFileName(name)).toBe(want);
+  });
+
+  it.each([
+    [['a'], 'a'],
+    [['a', 'b', 'c'], 'a, b, c'],
+    [['a', 'b', 'c', 'd', 'e'], 'a, b, c … (+2)'],
+  ])('names %j read %s', (names, want) => {
+    expect(namesList(names, 3)).toBe(want);
   });
 
   it.each([

@@ -33,6 +33,12 @@ export function pictureSrc(icon: string | undefined | null): string {
   return typeof icon === 'string' && icon.startsWith('data:') ? icon : DEFAULT_PICTURE;
 }
 
+/** Names for a toast's second line: the first `most`, then how many more there are. */
+export function namesList(names: string[], most = 8): string {
+  const shown = names.slice(0, most).join(', ');
+  return names.length > most ? `${shown} … (+${names.length - most})` : shown;
+}
+
 export function playTimeText(seconds: number | undefined | null): string {
   const s = typeof seconds === 'number' && Number.isFinite(seconds) ? seconds : 0;
   if (s < 60) return '<1m';

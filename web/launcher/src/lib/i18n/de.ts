@@ -127,6 +127,9 @@ export const de: Record<TextKey, string> = {
   'toast.importing': 'Importiere Pack …',
   'toast.importingMods': 'Importiere Pack: Mod {current} von {total} …',
   'toast.profileImported': 'Profil „{name}“ importiert.',
+  'toast.importLeftOut': 'Profil „{name}“ importiert, ohne {n} Einträge des Packs:',
+  'toast.exportNotForWindows':
+    'Exportiert. Windows kann {n} Einträge dieses Packs nicht wiederherstellen (Namen, die Windows ablehnt, oder die sich nur in Groß- und Kleinschreibung unterscheiden):',
   'toast.profileDeleted': 'Profil „{name}“ gelöscht.',
   'toast.launched': '{name} gestartet.',
   'toast.enterAddressFirst': 'Erst eine Server-Adresse eingeben.',
@@ -268,6 +271,9 @@ export const de: Record<TextKey, string> = {
   'editor.loaderNotFor': '{loader} gibt es nicht für Minecraft {mc}. Wähle eine der aufgeführten Versionen.',
   'detail.modsCount_one': '{n} Mod',
   'toast.vanillaCopied_one': 'Vanilla-Einstellungen übernommen ({n} Datei).',
+  'toast.importLeftOut_one': 'Profil „{name}“ importiert, ohne {n} Eintrag des Packs:',
+  'toast.exportNotForWindows_one':
+    'Exportiert. Windows kann {n} Eintrag dieses Packs nicht wiederherstellen (ein Name, den Windows ablehnt, oder einer, der sich nur in Groß- und Kleinschreibung unterscheidet):',
   'detail.statusStopped': '■ gestoppt',
   'detail.statusStoppedAfter': '■ gestoppt nach {time}',
   'detail.stoppedAfter': '— Instanz über den Launcher beendet nach {time} —',

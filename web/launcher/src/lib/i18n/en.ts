@@ -127,6 +127,9 @@ export const en = {
   'toast.importing': 'Importing pack …',
   'toast.importingMods': 'Importing pack: mod {current} of {total} …',
   'toast.profileImported': 'Profile “{name}” imported.',
+  'toast.importLeftOut': 'Profile “{name}” imported without {n} entries of the pack:',
+  'toast.exportNotForWindows':
+    'Exported. Windows cannot restore {n} entries of this pack (names Windows refuses, or differing only in letter case):',
   'toast.profileDeleted': 'Profile “{name}” deleted.',
   'toast.launched': '{name} started.',
   'toast.enterAddressFirst': 'Enter a server address first.',
@@ -268,6 +271,9 @@ export const en = {
   'editor.loaderNotFor': '{loader} is not available for Minecraft {mc}. Pick one of the listed versions.',
   'detail.modsCount_one': '{n} Mod',
   'toast.vanillaCopied_one': 'Vanilla settings imported ({n} file).',
+  'toast.importLeftOut_one': 'Profile “{name}” imported without {n} entry of the pack:',
+  'toast.exportNotForWindows_one':
+    'Exported. Windows cannot restore {n} entry of this pack (a name Windows refuses, or differing only in letter case):',
   'detail.statusStopped': '■ stopped',
   'detail.statusStoppedAfter': '■ stopped after {time}',
   'detail.stoppedAfter': '— instance stopped via the launcher after {time} —',
