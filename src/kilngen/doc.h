@@ -358,6 +358,8 @@ struct RecipeDoc {
   std::vector<std::string> pattern;                      // the texts of "pattern"
   std::vector<std::pair<std::string, std::string>> key;  // letter -> item id, in the document's order
   std::vector<std::optional<std::string>> ingredients;   // the first entry is the cooking input
+  // A smithing recipe's parts: the generator writes no such recipe, but checks what they name.
+  std::optional<std::string> smithing_base, smithing_addition, smithing_template;
 };
 
 // The tick statements of a block entity as the studio stores them (`tickCode` while
@@ -510,11 +512,11 @@ struct Record<kilngen::RecipeDoc> {
   using T = kilngen::RecipeDoc;
   static constexpr std::string_view name = "recipe";
   static T defaults() { return {}; }
-  static constexpr auto fields = std::make_tuple(field("name", &T::name), field("type", &T::type),
-                                                 field("result", &T::result), field("resultCount", &T::result_count),
-                                                 field("cookingTime", &T::cooking_time), field("experience", &T::experience),
-                                                 field("pattern", &T::pattern), field("key", &T::key),
-                                                 field("ingredients", &T::ingredients));
+  static constexpr auto fields = std::make_tuple(
+      field("name", &T::name), field("type", &T::type), field("result", &T::result), field("resultCount", &T::result_count),
+      field("cookingTime", &T::cooking_time), field("experience", &T::experience), field("pattern", &T::pattern),
+      field("key", &T::key), field("ingredients", &T::ingredients), field("smithingBase", &T::smithing_base),
+      field("smithingAddition", &T::smithing_addition), field("smithingTemplate", &T::smithing_template));
 };
 
 template <>

@@ -6,6 +6,7 @@
 #include "kilngen/input.h"
 #include "kilngen/java.h"
 #include "kilngen/output.h"
+#include "kilngen/references.h"
 #include "kilngen/steps.h"
 
 namespace quor::kilngen {
@@ -35,6 +36,8 @@ void log_line(const GenerateRequest& req, const std::string& line) {
 
 GenerateSummary generate_project(const GenerateRequest& req) {
   const Project p = read_project(parse_document(req.project_data), req.override_dir);
+  // A reference to an element the document lacks stops the run before anything is written.
+  check_references(p);
 
   GenerateSummary sum;
   sum.mod_id = p.mod_id;

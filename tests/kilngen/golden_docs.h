@@ -25,12 +25,14 @@ inline const char* const kGoldenItemsEntitiesGuis = R"({"modId":"zoo",
                   {"name":"plain","backgroundTexture":"nocomma"}],
     "creativeTabs":[{"name":"Zoo Tab","displayName":"Zoo"},{}]})";
 
+// Recipes of another mod's items ("pantry"): one naming an item of this mod it does not hold
+// would be refused (references_test.cpp).
 inline const char* const kGoldenRecipesSounds = R"({"modId":"kit","recipes":[
-    {"name":"Planks Box","pattern":["AA","AA"],"key":{"A":"minecraft:oak_planks","B":5},"result":"kit:box"},
-    {"name":"mix","type":"crafting_shapeless","ingredients":["minecraft:sugar",3,"minecraft:egg"],"result":"kit:cake","resultCount":2},
+    {"name":"Planks Box","pattern":["AA","AA"],"key":{"A":"minecraft:oak_planks","B":5},"result":"pantry:box"},
+    {"name":"mix","type":"crafting_shapeless","ingredients":["minecraft:sugar",3,"minecraft:egg"],"result":"pantry:cake","resultCount":2},
     {"name":"melt","type":"smelting","result":"minecraft:iron_ingot"},
-    {"name":"blast","type":"blasting","ingredients":["kit:ore"],"result":"kit:ingot","experience":0.35,"cookingTime":100},
-    {"name":"smoke","type":"smoking","ingredients":["a\"b"],"result":"kit:x","experience":1},
+    {"name":"blast","type":"blasting","ingredients":["pantry:ore"],"result":"pantry:ingot","experience":0.35,"cookingTime":100},
+    {"name":"smoke","type":"smoking","ingredients":["a\"b"],"result":"pantry:x","experience":1},
     {"name":"cut","type":"stonecutting","result":"x"}],
     "customSounds":[{"name":"Boom","oggDataUrl":"data:audio/ogg;base64,T2dnUw=="},{"name":"boom!","oggDataUrl":"data:x,QQ=="},
                     {"name":"silent","oggDataUrl":""}]})";

@@ -291,15 +291,15 @@ Golden recipes_sounds() {
       build_files("4"), "src/main/resources/data/kit/recipes/",
       {
           {"planks_box.json",
-           R"({"type":"minecraft:crafting_shaped","pattern":["AA","AA"],"key":{"A":{"item":"minecraft:oak_planks"}},"result":{"item":"kit:box","count":1}})"},
+           R"({"type":"minecraft:crafting_shaped","pattern":["AA","AA"],"key":{"A":{"item":"minecraft:oak_planks"}},"result":{"item":"pantry:box","count":1}})"},
           {"mix.json",
-           R"({"type":"minecraft:crafting_shapeless","ingredients":[{"item":"minecraft:sugar"},{"item":"minecraft:egg"}],"result":{"item":"kit:cake","count":2}})"},
+           R"({"type":"minecraft:crafting_shapeless","ingredients":[{"item":"minecraft:sugar"},{"item":"minecraft:egg"}],"result":{"item":"pantry:cake","count":2}})"},
           {"melt.json",
            R"({"type":"minecraft:smelting","ingredient":{"item":""},"result":"minecraft:iron_ingot","experience":0.1,"cookingtime":200})"},
           {"blast.json",
-           R"({"type":"minecraft:blasting","ingredient":{"item":"kit:ore"},"result":"kit:ingot","experience":0.35,"cookingtime":100})"},
+           R"({"type":"minecraft:blasting","ingredient":{"item":"pantry:ore"},"result":"pantry:ingot","experience":0.35,"cookingtime":100})"},
           {"smoke.json",
-           R"({"type":"minecraft:smoking","ingredient":{"item":"a\"b"},"result":"kit:x","experience":1,"cookingtime":200})"},
+           R"({"type":"minecraft:smoking","ingredient":{"item":"a\"b"},"result":"pantry:x","experience":1,"cookingtime":200})"},
       });
   files = with(files, "src/main/resources/assets/kit/",
                {

@@ -4,8 +4,8 @@
 // Trees: the golden documents and the few compiled beside them, every fixture document
 // (*.json, with NAME.overrides as its override folder) and COUNT random documents drawn from
 // SEED. OUT/trees.txt lists the Java folder of each tree, which the check compiles one tree
-// at a time. A random document the generator refuses with a clear name or file clash is
-// counted and skipped (KILN_SHOW_REFUSED=1 prints why); any other failure prints the document
+// at a time. A random document the generator refuses with a clear name or file clash, or for
+// a link to an element it does not hold, is counted and skipped (KILN_SHOW_REFUSED=1 prints why); any other failure prints the document
 // and ends with 1.
 #include <cstdio>
 #include <cstdlib>
@@ -281,7 +281,8 @@ std::string slurp(const fs::path& p) {
 }
 
 bool is_clash(const std::string& text) {
-  return text.find("would both be named") != std::string::npos || text.find("would both write") != std::string::npos;
+  return text.find("would both be named") != std::string::npos || text.find("would both write") != std::string::npos ||
+         text.find("names no element of the project") != std::string::npos;
 }
 
 }  // namespace
@@ -339,7 +340,7 @@ int main(int argc, char** argv) {
     list += (dir / "src/main/java").string() + "\n";
   }
   write_file(out / "trees.txt", list);
-  std::printf("%zu trees (%d random, seed %llu); %d random documents refused for a name clash\n", trees.size(), count,
-              static_cast<unsigned long long>(seed), refused);
+  std::printf("%zu trees (%d random, seed %llu); %d random documents refused for a name clash or a missing reference\n",
+              trees.size(), count, static_cast<unsigned long long>(seed), refused);
   return failed == 0 ? 0 : 1;
 }

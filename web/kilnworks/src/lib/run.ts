@@ -2,6 +2,7 @@
 // Gradle's output, and one run at a time per page.
 import type { InvokeOf, ListenOf } from '@quor/shared';
 import { procedurePatch } from './code/procedures';
+import { referenceProblems } from './project/references';
 import type { StudioProject } from './project/types';
 
 export const ALREADY_RUNNING = 'Minecraft läuft bereits! Bitte erst beenden.';
@@ -14,12 +15,18 @@ export function runFolderName(modId: string): string {
   return name || 'kilnworks_mod';
 }
 
+/** What Run and Build JAR answer a project that names elements it no longer holds, as the export does. */
+export const missingText = (problems: string[]) => `Das Projekt verweist auf Fehlendes: ${problems.join('; ')}`;
+
 /**
  * The document as the native generator (Run, Build JAR) takes it. It always writes a Forge mod,
  * so the classes compiled from the procedures are compiled again in Forge's names; a NeoForge
- * or Fabric project's would not build there.
+ * or Fabric project's would not build there. A document naming an element it does not hold is
+ * refused here, in the studio's words, before the generator would refuse it in its own.
  */
 export function generatorDocument(project: StudioProject): string {
+  const missing = referenceProblems(project);
+  if (missing.length) throw missingText(missing);
   const procedures = project.procedures ?? [];
   return JSON.stringify(procedures.length ? { ...project, ...procedurePatch(project, procedures, 'forge') } : project);
 }

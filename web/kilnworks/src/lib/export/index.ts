@@ -9,6 +9,7 @@ import { documentProblems } from './rules';
 import { mainClass, pkgOf } from './java';
 import { ExportRefused, normalise } from './names';
 import { repairProject } from '../project/open';
+import { referenceProblems } from '../project/references';
 import { exportNeoForge } from './neoforge';
 import type { ExportFiles } from './output';
 import { zipBlob } from './zip';
@@ -56,6 +57,8 @@ export function exportFiles(document: StudioProject): ExportFiles {
     Array.isArray(original.procedures) && original.procedures.length
       ? { ...original, ...procedurePatch(original, original.procedures, kind) }
       : original;
+  const missing = referenceProblems(project);
+  if (missing.length) throw new ExportRefused(missing);
   const normalised = normalise(project, kind === 'neoforge');
   const refused = documentProblems(normalised, kind);
   if (refused.length) throw new ExportRefused(refused);

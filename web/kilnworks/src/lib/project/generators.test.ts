@@ -21,6 +21,8 @@ import {
   defaultGuiElement,
   defaultGuiScreen,
   defaultItem,
+  defaultLootTable,
+  defaultAdvancement,
   defaultRecipe,
   newProject,
 } from './defaults';
@@ -179,6 +181,45 @@ function refusals(): [string, StudioProject][] {
     ['a sound of the project that is not there', doc({ entities: [entity('e', 'custom:nothing')] })],
     ['a name too long for a file', doc({ items: [{ ...defaultItem(), name: 'a'.repeat(300) }] })],
     ...sounds,
+    ...missing(doc),
+  ];
+}
+
+/**
+ * Documents that name an element they do not hold (a deleted item, a block renamed by hand),
+ * one per place a reference can stand: beside the item "gem" and the block "ore" of the mod
+ * "r", each refers to "gone".
+ */
+function missing(doc: (extra: Partial<StudioProject>) => StudioProject): [string, StudioProject][] {
+  const own = { blocks: [{ ...defaultBlock(), name: 'ore' }], items: [{ ...defaultItem(), name: 'gem' }] };
+  const recipe = { ...defaultRecipe(), name: 'x', pattern: ['A  ', '   ', '   '], key: { A: 'r:gem' }, result: 'r:gem' };
+  const loot = defaultLootTable();
+  loot.pools[0].entries[0] = { ...loot.pools[0].entries[0], name: 'r:gone' };
+  const tempt = [{ ...newGoal('tempt'), params: { speed: 1.1, item: 'r:gone' } }];
+  const ore = { ...defaultBlock(), name: 'deep', isOre: true };
+  return [
+    ['a recipe result', doc({ ...own, recipes: [{ ...recipe, result: 'r:gone' }] })],
+    ['a recipe ingredient', doc({ ...own, recipes: [{ ...recipe, key: { A: 'r:gone' } }] })],
+    [
+      'an ore drop',
+      doc({
+        ...own,
+        blocks: [{ ...ore, oreProperties: { ...ore.oreProperties!, dropsSelf: false, customDropItem: 'r:gone' } }],
+      }),
+    ],
+    ['an entity drop', doc({ ...own, entities: [{ ...defaultEntity(), name: 'e', drops: ['r:gone'] }] })],
+    [
+      'a tempt item',
+      doc({ ...own, entities: [{ ...defaultEntity(), name: 'e', aiGoals: tempt, customGoals: compileGoals(tempt, '') }] }),
+    ],
+    ['a tab icon', doc({ ...own, creativeTabs: [{ id: 't', name: 't', displayName: 'T', iconItem: 'gone' }] })],
+    ["a GUI's block", doc({ ...own, guiScreens: [{ ...defaultGuiScreen(), name: 'g', linkedBlock: 'gone' }] })],
+    ['a loot entry', doc({ ...own, lootTables: [{ ...loot, name: 'l' }] })],
+    [
+      "an advancement's parent",
+      doc({ ...own, advancements: [{ ...defaultAdvancement(), name: 'a', icon: 'r:gem', parent: 'gone' }] }),
+    ],
+    ['a repair item', doc({ ...own, items: [{ ...defaultItem(), name: 'gem', repairItem: 'r:gone' }] })],
   ];
 }
 
@@ -265,6 +306,11 @@ const INTENDED: Intended[] = [
     match:
       /^src\/main\/resources\/assets\/MODID\/lang\/en_us\.json: members only in the export: "(enchantment|advancements)\.MODID\./,
     why: "Run's generator makes no enchantments or advancements, so it names none",
+  },
+  {
+    match:
+      /^the export refuses: Export nicht möglich: ((Loot Table|Advancement) „[^“]*“ verweist bei „[^“]*“|Item „[^“]*“ verweist bei „Reparatur-Item“) auf /,
+    why: "Run's generator reads no loot tables, advancements or repair items, so what they name is not its to check; the page refuses such a document before it starts Run or Build JAR, as the export does",
   },
   {
     match: at(D, 'recipes/\\w+\\.json \\(minecraft:(stonecutting|smithing_transform|campfire_cooking)\\)$'),

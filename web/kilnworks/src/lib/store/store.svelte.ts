@@ -3,6 +3,7 @@
 // deep reactivity, so a large store costs nothing until it changes.
 import { newId, newProject, type NewProjectFields } from '../project/defaults';
 import { openProject } from '../project/open';
+import { isTargetList, renameReferences } from '../project/references';
 import { syncTextureLibrary } from '../project/textures';
 import type { StudioProject } from '../project/types';
 import { KeyKeeper, type KeyBackend } from './keys';
@@ -227,10 +228,21 @@ export class StudioStore {
    */
   saveElement(kind: ElementKind, element: { id?: string; [k: string]: unknown }): void {
     const key = KIND_LIST[kind];
-    const list = (this.currentProject?.[key] as { id: string }[] | undefined) ?? [];
-    const known = typeof element.id === 'string' && list.some((e) => e.id === element.id);
-    const next = known ? list.map((e) => (e.id === element.id ? element : e)) : [...list, { ...element, id: newId() }];
-    this.updateProject({ [key]: next } as Partial<StudioProject>);
+    const list = (this.currentProject?.[key] as { id: string; name?: unknown }[] | undefined) ?? [];
+    const before = typeof element.id === 'string' ? list.find((e) => e.id === element.id) : undefined;
+    const next = before ? list.map((e) => (e === before ? element : e)) : [...list, { ...element, id: newId() }];
+    // A new name is followed by every reference to the element, in the same update.
+    const target = String(key);
+    const follow =
+      before && this.currentProject && isTargetList(target)
+        ? renameReferences(
+            { ...this.currentProject, [key]: next } as StudioProject,
+            target,
+            before.name,
+            String(element.name ?? ''),
+          )
+        : {};
+    this.updateProject({ [key]: next, ...follow } as Partial<StudioProject>);
     this.closeEditor(kind);
   }
 
