@@ -210,17 +210,22 @@ describe('entity goals', () => {
     ],
   ])('%s', (_t, goals, code) => expect(compileGoals(goals, '')).toBe(code));
 
-  it('whole numbers beyond an int get a decimal point, and floats stay within a float', () => {
+  it('whole numbers beyond an int get a decimal point, floats stay within a float, priorities are ints', () => {
     expect(
       compileGoals(
         [
-          { kind: 'randomStroll', priority: 6, params: { speed: '3000000000' } },
-          { kind: 'leapAtTarget', priority: 4, params: { yd: 1e40 } },
+          { kind: 'randomStroll', priority: 6.7, params: { speed: '3000000000' } },
+          { kind: 'leapAtTarget', priority: 1e12, params: { yd: 1e40 } },
+          { kind: 'leapAtTarget', priority: Number.NaN, params: { yd: 5e-324 } },
         ],
         '',
       ),
     ).toBe(
-      `this.goalSelector.addGoal(6, new ${G}WaterAvoidingRandomStrollGoal(this, 3000000000.0));\nthis.goalSelector.addGoal(4, new ${G}LeapAtTargetGoal(this, 3.4e+38f));`,
+      [
+        `this.goalSelector.addGoal(6, new ${G}WaterAvoidingRandomStrollGoal(this, 3000000000.0));`,
+        `this.goalSelector.addGoal(2147483647, new ${G}LeapAtTargetGoal(this, 3.4028234663852886e+38f));`,
+        `this.goalSelector.addGoal(4, new ${G}LeapAtTargetGoal(this, 0f));`,
+      ].join('\n'),
     );
   });
 
