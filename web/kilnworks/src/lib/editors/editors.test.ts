@@ -24,7 +24,7 @@ import {
   handWrittenGoals,
   temptItemId,
 } from './entity';
-import { finishItem } from './item';
+import { chooseTool, finishItem } from './item';
 import { soundName } from './sounds';
 
 const PNG = 'data:image/png;base64,QQ==';
@@ -174,6 +174,23 @@ describe('item save', () => {
       0, 20000, -9, 3, 40, 2147483647,
     ]);
     expect(out.foodEffects[0]).toEqual({ effectId: 'speed', duration: 2147483647, amplifier: 300, probability: 2 });
+  });
+});
+
+describe('tool choice', () => {
+  it("a new tool takes its type's and tier's attack, which follows the choice until the modder types one", () => {
+    let it = defaultItem();
+    const pick = (change: Parameters<typeof chooseTool>[1]) => (it = { ...it, ...chooseTool(it, change) });
+    pick({ isTool: true, toolType: 'sword' });
+    expect([it.attackDamage, it.attackSpeed]).toEqual([3, -2.4]);
+    pick({ toolType: 'axe' });
+    pick({ toolTier: 'wood' });
+    expect([it.attackDamage, it.attackSpeed]).toEqual([6, -3.2]);
+    it = { ...it, attackDamage: 10 };
+    pick({ toolType: 'pickaxe' });
+    expect([it.attackDamage, it.attackSpeed]).toEqual([10, -3.2]);
+    pick({ isTool: false, toolType: 'none' });
+    expect([it.isTool, it.attackDamage]).toEqual([false, 10]);
   });
 });
 
