@@ -90,6 +90,9 @@ std::optional<std::pair<double, double>> model_extent(const EntityDoc& entity);
 
 // The imports the entity code adds to the main class.
 const std::vector<const char*>& entity_imports();
+// Every outside class the menu, screen and block-entity classes name without a package (their
+// imports, with repeats) and the base classes they extend, qualified.
+std::vector<std::string> gui_class_imports();
 
 void java_blocks(const Project& p, const std::vector<BlockInfo>& infos, MainParts& m);
 void java_items(const Project& p, MainParts& m);

@@ -1,6 +1,7 @@
 // GUI screens (menu and screen classes, ModMenuTypes) and block entities (their classes
 // and ModBlockEntities), with the lines they add to the main class.
 #include <cstdio>
+#include <iterator>
 
 #include "kilngen/java.h"
 #include "kilngen/naming.h"
@@ -32,17 +33,36 @@ struct Gui {
   std::string id, menu, screen, field;
 };
 
+// What the menu, screen and block-entity classes import. They share the mod's package with the
+// main class and every other generated class, so these names must never be needed there for
+// the mod's own classes: a class of the package named like one of them is hidden behind the
+// import. The base classes are written with their package, so a GUI named "abstract_container"
+// still gives classes javac takes; the screen names the main class with its package.
+const char* const kMenuImports[] = {"net.minecraft.world.entity.player.Inventory",
+                                    "net.minecraft.world.entity.player.Player",
+                                    "net.minecraft.world.inventory.ContainerLevelAccess",
+                                    "net.minecraft.world.SimpleContainer",
+                                    "net.minecraft.world.item.ItemStack",
+                                    "net.minecraft.network.FriendlyByteBuf"};
+const char* const kScreenImports[] = {"net.minecraft.client.gui.GuiGraphics", "net.minecraft.network.chat.Component",
+                                      "net.minecraft.resources.ResourceLocation",
+                                      "net.minecraft.world.entity.player.Inventory"};
+const char* const kBlockEntityImports[] = {"net.minecraft.core.BlockPos",
+                                           "net.minecraft.world.level.block.entity.BlockEntity",
+                                           "net.minecraft.world.level.block.entity.BlockEntityType",
+                                           "net.minecraft.world.level.block.state.BlockState"};
+
+template <class Names>
+std::string import_lines(const Names& names) {
+  std::string s;
+  for (const char* n : names) s += java_import(n);
+  return s;
+}
+
 constexpr std::string_view kMenuClass = R"T(package {{package}};
 
-import net.minecraft.world.entity.player.Inventory;
-import net.minecraft.world.entity.player.Player;
-import net.minecraft.world.inventory.AbstractContainerMenu;
-import net.minecraft.world.inventory.ContainerLevelAccess;
-import net.minecraft.world.SimpleContainer;
-import net.minecraft.world.item.ItemStack;
-import net.minecraft.network.FriendlyByteBuf;
-
-public class {{menu}} extends AbstractContainerMenu {
+{{imports}}
+public class {{menu}} extends net.minecraft.world.inventory.AbstractContainerMenu {
     private final net.minecraft.world.Container container;
 
     public {{menu}}(int containerId, Inventory playerInv, FriendlyByteBuf buf) {
@@ -122,6 +142,7 @@ std::string menu_class(const Project& p, const Gui& gui) {
     slots += fill(kPlayerSlots, {{"x", n(x)}, {"y", n(y)}, {"hotbar_y", n(y + 59)}});
   }
   return fill(kMenuClass, {{"package", p.package},
+                           {"imports", import_lines(kMenuImports)},
                            {"menu", gui.menu},
                            {"size", n(default_container_size(p, g, slot_count))},
                            {"field", gui.field},
@@ -130,13 +151,8 @@ std::string menu_class(const Project& p, const Gui& gui) {
 
 constexpr std::string_view kScreenClass = R"T(package {{package}};
 
-import net.minecraft.client.gui.GuiGraphics;
-import net.minecraft.client.gui.screens.inventory.AbstractContainerScreen;
-import net.minecraft.network.chat.Component;
-import net.minecraft.resources.ResourceLocation;
-import net.minecraft.world.entity.player.Inventory;
-
-public class {{screen}} extends AbstractContainerScreen<{{menu}}> {
+{{imports}}
+public class {{screen}} extends net.minecraft.client.gui.screens.inventory.AbstractContainerScreen<{{menu}}> {
 {{image_field}}    public {{screen}}({{menu}} menu, Inventory inv, Component title) {
         super(menu, inv, title);
         this.imageWidth = {{width}};
@@ -158,7 +174,7 @@ public class {{screen}} extends AbstractContainerScreen<{{menu}}> {
 )T";
 
 constexpr std::string_view kImageField =
-    R"T(    private static final ResourceLocation {{field}} = new ResourceLocation({{main}}.MODID, "textures/gui/{{file}}.png");
+    R"T(    private static final ResourceLocation {{field}} = new ResourceLocation({{package}}.{{main}}.MODID, "textures/gui/{{file}}.png");
 
 )T";
 
@@ -259,14 +275,18 @@ std::string screen_class(const Project& p, const Gui& gui) {
   }
   std::string image_field;
   if (textured)
-    image_field = fill(kImageField, {{"field", "TEXTURE"}, {"main", p.main_class}, {"file", gui.id}});
+    image_field = fill(kImageField, {{"field", "TEXTURE"}, {"package", p.package}, {"main", p.main_class}, {"file", gui.id}});
   else if (!arrows.empty())
-    image_field = fill(kImageField, {{"field", "PROGRESS_ARROW"}, {"main", p.main_class}, {"file", "progress_arrow"}});
+    image_field = fill(kImageField, {{"field", "PROGRESS_ARROW"},
+                                     {"package", p.package},
+                                     {"main", p.main_class},
+                                     {"file", "progress_arrow"}});
   std::string render_labels;
   if (!labels.empty() || !g.show_player_inventory)
     render_labels = fill(kRenderLabels, {{"title", labels.empty() ? kTitle : ""},
                                          {"inventory", g.show_player_inventory ? kInventoryCaption : ""}});
   return fill(kScreenClass, {{"package", p.package},
+                             {"imports", import_lines(kScreenImports)},
                              {"screen", gui.screen},
                              {"menu", gui.menu},
                              {"image_field", image_field},
@@ -281,11 +301,7 @@ std::string screen_class(const Project& p, const Gui& gui) {
 
 constexpr std::string_view kBlockEntityClass = R"T(package {{package}};
 
-import net.minecraft.core.BlockPos;
-import net.minecraft.world.level.block.entity.BlockEntity;
-import net.minecraft.world.level.block.entity.BlockEntityType;
-import net.minecraft.world.level.block.state.BlockState;
-
+{{imports}}
 public class {{cls}} extends BlockEntity {
     public {{cls}}(BlockPos pos, BlockState state) {
         super(ModBlockEntities.{{field}}.get(), pos, state);
@@ -334,6 +350,7 @@ std::string block_entity_class(const Project& p, const BlockInfo& bi) {
   const std::string cls = bi.stem + "BlockEntity";
   return fill(kBlockEntityClass,
               {{"package", p.package},
+               {"imports", import_lines(kBlockEntityImports)},
                {"cls", cls},
                {"field", bi.field},
                {"inventory", bi.inventory > 0 ? fill(kInventory, {{"size", n(bi.inventory)}, {"cls", cls}}) : ""},
@@ -368,6 +385,16 @@ constexpr std::string_view kBlockEntityType =
 )T";
 
 }  // namespace
+
+std::vector<std::string> gui_class_imports() {
+  // The base classes too: written with their package, their names are as free as the imports'.
+  std::vector<std::string> all = {"net.minecraft.world.inventory.AbstractContainerMenu",
+                                  "net.minecraft.client.gui.screens.inventory.AbstractContainerScreen"};
+  all.insert(all.end(), std::begin(kMenuImports), std::end(kMenuImports));
+  all.insert(all.end(), std::begin(kScreenImports), std::end(kScreenImports));
+  all.insert(all.end(), std::begin(kBlockEntityImports), std::end(kBlockEntityImports));
+  return all;
+}
 
 void java_guis_and_block_entities(const Project& p, const std::vector<BlockInfo>& infos, MainParts& m, JavaOutput& out) {
   const std::string dir = p.java_dir() + "/";

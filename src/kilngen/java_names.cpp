@@ -1,125 +1,35 @@
 #include "kilngen/java_names.h"
 
+#include <set>
+
 #include "base/error.h"
+#include "base/json.h"
 #include "kilngen/output.h"
 #include "util/text.h"
 
 namespace quor::kilngen {
 
+namespace embedded {
+extern const std::string_view java_lang;  // shared/java_lang.json
+}  // namespace embedded
+
 namespace {
 
 std::string fold(const std::string& s) { return util::lower_ascii(s); }
 
-constexpr std::string_view kJavaLang[] = {"Appendable",
-                                          "ArithmeticException",
-                                          "ArrayIndexOutOfBoundsException",
-                                          "ArrayStoreException",
-                                          "AssertionError",
-                                          "AutoCloseable",
-                                          "Boolean",
-                                          "BootstrapMethodError",
-                                          "Byte",
-                                          "Character",
-                                          "CharSequence",
-                                          "Class",
-                                          "ClassCastException",
-                                          "ClassCircularityError",
-                                          "ClassFormatError",
-                                          "ClassLoader",
-                                          "ClassNotFoundException",
-                                          "ClassValue",
-                                          "Cloneable",
-                                          "CloneNotSupportedException",
-                                          "Comparable",
-                                          "Deprecated",
-                                          "Double",
-                                          "Enum",
-                                          "EnumConstantNotPresentException",
-                                          "Error",
-                                          "Exception",
-                                          "ExceptionInInitializerError",
-                                          "Float",
-                                          "FunctionalInterface",
-                                          "IllegalAccessError",
-                                          "IllegalAccessException",
-                                          "IllegalArgumentException",
-                                          "IllegalCallerException",
-                                          "IllegalMonitorStateException",
-                                          "IllegalStateException",
-                                          "IllegalThreadStateException",
-                                          "IncompatibleClassChangeError",
-                                          "IndexOutOfBoundsException",
-                                          "InheritableThreadLocal",
-                                          "InstantiationError",
-                                          "InstantiationException",
-                                          "Integer",
-                                          "InternalError",
-                                          "InterruptedException",
-                                          "Iterable",
-                                          "LayerInstantiationException",
-                                          "LinkageError",
-                                          "Long",
-                                          "Math",
-                                          "Module",
-                                          "ModuleLayer",
-                                          "NegativeArraySizeException",
-                                          "NoClassDefFoundError",
-                                          "NoSuchFieldError",
-                                          "NoSuchFieldException",
-                                          "NoSuchMethodError",
-                                          "NoSuchMethodException",
-                                          "NullPointerException",
-                                          "Number",
-                                          "NumberFormatException",
-                                          "Object",
-                                          "OutOfMemoryError",
-                                          "Override",
-                                          "Package",
-                                          "Process",
-                                          "ProcessBuilder",
-                                          "ProcessHandle",
-                                          "Readable",
-                                          "Record",
-                                          "ReflectiveOperationException",
-                                          "Runnable",
-                                          "Runtime",
-                                          "RuntimeException",
-                                          "RuntimePermission",
-                                          "SafeVarargs",
-                                          "SecurityException",
-                                          "SecurityManager",
-                                          "Short",
-                                          "StackOverflowError",
-                                          "StackTraceElement",
-                                          "StackWalker",
-                                          "StrictMath",
-                                          "String",
-                                          "StringBuffer",
-                                          "StringBuilder",
-                                          "StringIndexOutOfBoundsException",
-                                          "SuppressWarnings",
-                                          "System",
-                                          "Thread",
-                                          "ThreadDeath",
-                                          "ThreadGroup",
-                                          "ThreadLocal",
-                                          "Throwable",
-                                          "TypeNotPresentException",
-                                          "UnknownError",
-                                          "UnsatisfiedLinkError",
-                                          "UnsupportedClassVersionError",
-                                          "UnsupportedOperationException",
-                                          "VerifyError",
-                                          "VirtualMachineError",
-                                          "Void"};
+// The classes of java.lang: shared/java_lang.json, which the page's exporters read too.
+const std::set<std::string, std::less<>>& java_lang() {
+  static const auto names = [] {
+    std::set<std::string, std::less<>> s;
+    for (const auto& n : parse_strict(embedded::java_lang)) s.insert(n.get<std::string>());
+    return s;
+  }();
+  return names;
+}
 
 }  // namespace
 
-bool java_lang_type(std::string_view name) {
-  for (auto n : kJavaLang)
-    if (n == name) return true;
-  return false;
-}
+bool java_lang_type(std::string_view name) { return java_lang().count(name) > 0; }
 
 void JavaNames::claim(std::map<std::string, std::string>& taken, const std::string& key, const std::string& name,
                       const std::string& scope, const std::string& owner) {

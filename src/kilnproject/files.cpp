@@ -1,8 +1,10 @@
 #include "kilnproject/files.h"
 
 #include "base/error.h"
+#include "base/failure.h"
 #include "base/fileio.h"
 #include "base/json.h"
+#include "base/safe_name.h"
 #include "util/text.h"
 #include "kilnproject/paths.h"
 #include "platform/file.h"
@@ -83,6 +85,33 @@ std::string load_zip_export(const fs::path& p) {
       "Projektdatei werden unterstützt.");
 }
 
+// The file name a save proposes: the project's own name, so that saving a second project does
+// not offer the first one's file to be overwritten; "project.kilnworks" when the document
+// names nothing a file can be called.
+std::string proposed_file_name(const std::string& project_json) {
+  const std::string name = value_or_fallback<std::string>(
+      "a document that is no JSON names no file; the plain proposal stands", "", [&] {
+        const Json doc = parse_lenient(project_json);
+        const auto it = doc.is_object() ? doc.find("name") : doc.end();
+        return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
+      });
+  std::string stem;
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    stem += u < 0x20 || u == 0x7f || std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos ? '_' : c;
+  }
+  constexpr size_t kMaxStem = 200;  // room for the extension and a "(2)" the system may add
+  if (stem.size() > kMaxStem) {
+    stem.resize(kMaxStem);
+    while (!stem.empty() && (static_cast<unsigned char>(stem.back()) & 0xC0) == 0x80) stem.pop_back();
+    if (!stem.empty() && static_cast<unsigned char>(stem.back()) >= 0xC0) stem.pop_back();
+  }
+  const auto first = stem.find_first_not_of(" .");
+  stem = first == std::string::npos ? "" : stem.substr(first, stem.find_last_not_of(" .") - first + 1);
+  const std::string file = stem + ".kilnworks";
+  return !stem.empty() && base::is_safe_file_name(file) ? file : "project.kilnworks";
+}
+
 platform::FileDialogRequest project_dialog(bool save) {
   platform::FileDialogRequest r;
   r.save = save;
@@ -128,7 +157,9 @@ std::string load_project_from_file(const std::string& file_path) {
 }
 
 std::string save_project_dialog(const std::string& project_json) {
-  return save_through_dialog(project_dialog(true), project_json);
+  auto request = project_dialog(true);
+  request.default_name = proposed_file_name(project_json);
+  return save_through_dialog(request, project_json);
 }
 
 std::string save_export_dialog(const std::string& file_name, const std::string& data_url) {

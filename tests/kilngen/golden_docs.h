@@ -2,6 +2,14 @@
 // The documents of the golden trees: the golden test checks their files byte for byte, the
 // compile check compiles their Java against the game's stand-in (with a few documents of
 // their own whose statements the unit tests check).
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/json.h"
+#include "kilngen/java.h"
+
 namespace kilntest {
 
 inline const char* const kGoldenEmpty = "{}";
@@ -56,5 +64,53 @@ inline const char* const kGoldenDocuments[][2] = {{"golden_empty", kGoldenEmpty}
                                                   {"golden_blocks", kGoldenBlocks},
                                                   {"golden_items_entities_guis", kGoldenItemsEntitiesGuis},
                                                   {"golden_recipes_sounds", kGoldenRecipesSounds}};
+
+// "GuiGraphics" -> "gui_graphics": the id whose class name is the given one.
+inline std::string snake_case(const std::string& cls) {
+  std::string out;
+  for (char c : cls) {
+    if (c >= 'A' && c <= 'Z') {
+      if (!out.empty()) out += '_';
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+    out += c;
+  }
+  return out;
+}
+
+inline std::string without_suffix(const std::string& id, const std::string& suffix) {
+  const bool has = id.size() > suffix.size() && id.compare(id.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return has ? id.substr(0, id.size() - suffix.size()) : id;
+}
+
+// For every class the generated menu, screen and block-entity classes import (the generator's
+// own list, so it cannot drift): a document whose mod id gives the main class that name, and
+// one whose GUI and block give their classes that name, each with a textured screen, a drawn
+// screen with a progress bar and a block with a container and a ticker, so the name meets
+// every file that imports it. Named "gui_import_<class>" and "gui_import_<class>_element".
+inline std::vector<std::pair<std::string, std::string>> gui_import_documents() {
+  using quor::Json;
+  const auto doc = [](const std::string& mod_id, const std::string& gui, const std::string& block) {
+    Json d = {{"modId", mod_id}};
+    d["blocks"] = Json::array(
+        {{{"name", block},
+          {"blockEntity", {{"inventorySize", 3}, {"hasTicker", true}, {"tickCode", "blockEntity.setChanged();"}}}}});
+    d["guiScreens"] = Json::array(
+        {{{"name", gui}, {"linkedBlock", block}, {"backgroundTexture", "data:x,QQ=="}, {"elements", {{{"type", "slot"}}}}},
+         {{"name", gui + "_drawn"}, {"elements", {{{"type", "progress_bar"}}, {{"type", "slot"}}, {{"type", "label"}}}}}});
+    return d.dump();
+  };
+  std::set<std::string> seen;
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& qualified : quor::kilngen::gui_class_imports()) {
+    const auto cls = qualified.substr(qualified.rfind('.') + 1);
+    if (!seen.insert(cls).second) continue;
+    const auto id = snake_case(cls);
+    out.emplace_back("gui_import_" + cls, doc(id, "g", "b"));
+    const auto gui = without_suffix(without_suffix(id, "_menu"), "_screen");
+    out.emplace_back("gui_import_" + cls + "_element", doc("mo", gui, without_suffix(id, "_block_entity")));
+  }
+  return out;
+}
 
 }  // namespace kilntest

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "base/error.h"
 #include "base/json.h"
 #include "gen_fixture.h"
 #include "golden_docs.h"
@@ -505,6 +506,31 @@ TEST(GeneratedJava, NoGuiOrBlockEntityFilesWithoutThem) {
   generate(tmp.path(), R"({"modId":"mo","blocks":[{"name":"a"}]})");
   auto files = files_below(tmp.path() / "src/main/java");
   EXPECT_EQ(files, (std::set<std::string>{"net/kilnworks/mo/Mo.java"}));
+}
+
+// Each class the menu, screen and block-entity classes import, as the main class's name and as
+// a GUI's or block's class name: the GUI and block always get their tree; the mod id is refused
+// only where the main class imports that class itself, naming the mod id.
+TEST(GeneratedJava, ClassesTheGuiFilesImportLeaveTheModsNamesFree) {
+  const auto docs = gui_import_documents();
+  ASSERT_FALSE(docs.empty());
+  ASSERT_EQ(docs.size() % 2, 0U);
+  for (size_t i = 0; i < docs.size(); i += 2) {
+    const auto& [name, as_mod_id] = docs[i];
+    const std::string cls = name.substr(std::string("gui_import_").size());
+    quor::testkit::TempDir element;
+    ASSERT_NO_THROW(generate(element.path(), docs[i + 1].second)) << docs[i + 1].first;
+    const auto main = slurp(element.path() / "src/main/java/net/kilnworks/mo/Mo.java");
+    const bool main_imports = main.find("." + cls + ";\n") != std::string::npos;
+    quor::testkit::TempDir tmp;
+    try {
+      generate(tmp.path(), as_mod_id);
+      EXPECT_FALSE(main_imports) << cls << ": the main class imports it, yet the mod id was taken";
+    } catch (const quor::AppError& e) {
+      EXPECT_TRUE(main_imports) << cls << ": refused though only the GUI classes import it: " << e.display();
+      EXPECT_NE(e.display().find("the mod id '" + snake_case(cls) + "'"), std::string::npos) << e.display();
+    }
+  }
 }
 
 TEST(GeneratedJava, ClientClassesOnlyInTheClientSubscriber) {

@@ -104,13 +104,36 @@ TEST_F(ProjectFiles, HostilePathsAreRefusedAndNothingIsWritten) {
   EXPECT_FALSE(fs::exists(fs::current_path() / "proj"));
 }
 
+// The save proposes the project's own name, made a name every system's files can carry.
+TEST_F(ProjectFiles, SaveDialogProposesTheProjectsName) {
+  const struct {
+    std::string doc, proposed;
+  } cases[] = {
+      {R"({"name":"Grüne Mod"})", "Grüne Mod.kilnworks"},
+      {R"({"name":"a/b: \"c\"?"})", "a_b_ _c__.kilnworks"},
+      {R"({"name":" . Rubin . "})", "Rubin.kilnworks"},
+      {R"({"name":"CON"})", "project.kilnworks"},
+      {R"({"name":"..."})", "project.kilnworks"},
+      {R"({"name":42})", "project.kilnworks"},
+      {"not json", "project.kilnworks"},
+      {"{\"name\":\"" + std::string(300, 'x') + "\"}", std::string(200, 'x') + ".kilnworks"},
+  };
+  for (const auto& c : cases) {
+    asked.clear();
+    dialog_answers(std::nullopt);
+    save_project_dialog(c.doc);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].default_name, c.proposed) << c.doc;
+  }
+}
+
 TEST_F(ProjectFiles, SaveDialogAsksRightWritesAndOpensThatFolder) {
   dialog_answers(std::nullopt);
   EXPECT_EQ(save_project_dialog(kDoc), "");
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_TRUE(asked[0].save);
   EXPECT_EQ(asked[0].title, "Projekt speichern");
-  EXPECT_EQ(asked[0].default_name, "project.kilnworks");
+  EXPECT_EQ(asked[0].default_name, "project.kilnworks");  // the document names no project
   EXPECT_EQ(asked[0].filter_name, "Kilnworks Projekt");
   EXPECT_EQ(asked[0].extensions, std::vector<std::string>{"kilnworks"});
 

@@ -73,7 +73,10 @@ describe('export', () => {
     expect(args.fileName).toBe('gem_mod-v1.0.0.zip');
     const url = String(args.dataUrl);
     expect(url.startsWith('data:application/zip;base64,')).toBe(true);
-    checkZip(unzipSync(new Uint8Array(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'))), loader, metadata);
+    const zip = unzipSync(new Uint8Array(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64')));
+    checkZip(zip, loader, metadata);
+    // The count is the archive's: its pictures too.
+    await f.page.getByText(`${Object.keys(zip).length} Dateien exportiert`).waitFor({ timeout: 5_000 });
   });
 
   it('the dialog counts what the NeoForge zip holds and names what it leaves out', async () => {

@@ -251,6 +251,9 @@ describe('the page-drawn choice box', () => {
       const loader = page.locator('[role="dialog"] .q-select').first();
       await loader.click();
       await page.locator('.q-popup[role="listbox"]').waitFor();
+      // The open list and its focus are inside the dialog that holds the keyboard.
+      expect(await page.evaluate(() => document.querySelector('[role="dialog"]')!.contains(document.activeElement))).toBe(true);
+      expect(await page.evaluate(() => document.activeElement?.getAttribute('role'))).toBe('listbox');
       await page.keyboard.press('Escape');
       await expect.poll(() => page.locator('.q-popup').count()).toBe(0);
       expect(await page.locator('[role="dialog"]').count()).toBe(1);

@@ -173,7 +173,7 @@ describe('item editor', () => {
     await tab(page, 'Eigenschaften');
     await page.getByLabel('Stack-Größe').fill('');
 
-    await tab(page, 'Kampf & Ausruestung');
+    await tab(page, 'Kampf & Ausrüstung');
     await page.getByRole('switch', { name: 'Werkzeug' }).click();
     await choose(page.getByLabel('Werkzeugtyp'), 'axe');
     await page.getByRole('switch', { name: 'Werkzeug' }).click();

@@ -1,7 +1,8 @@
 // Test driver of the compile check: writes the project trees whose Java the check compiles
 // against the game's stand-in, with each tree's document beside it.
 //   kiln_java_trees OUT_FOLDER FIXTURES_FOLDER SEED COUNT
-// Trees: the golden documents and the few compiled beside them, every fixture document
+// Trees: the golden documents and the few compiled beside them (among them one pair per class
+// the GUI classes import, which may be refused for a name clash), every fixture document
 // (*.json, with NAME.overrides as its override folder) and COUNT random documents drawn from
 // SEED. OUT/trees.txt lists the Java folder of each tree, which the check compiles one tree
 // at a time. A random document the generator refuses with a clear name or file clash, or for
@@ -299,10 +300,12 @@ int main(int argc, char** argv) {
     std::string name, doc;
     std::optional<fs::path> overrides;
     bool random = false;
+    bool may_clash = false;  // may be refused for a name clash, as the generator's own imports need it
   };
   std::vector<Tree> trees;
   for (const auto& g : kilntest::kGoldenDocuments) trees.push_back({g[0], g[1], std::nullopt});
   for (const auto& g : kilntest::kCompiledDocuments) trees.push_back({g[0], g[1], std::nullopt});
+  for (const auto& [name, doc] : kilntest::gui_import_documents()) trees.push_back({name, doc, std::nullopt, false, true});
   std::vector<fs::path> docs;
   for (const auto& e : fs::directory_iterator(fixtures))
     if (e.path().extension() == ".json") docs.push_back(e.path());
@@ -327,7 +330,7 @@ int main(int argc, char** argv) {
     try {
       quor::kilngen::generate_project(req);
     } catch (const quor::AppError& e) {
-      if (t.random && is_clash(e.display())) {
+      if ((t.random || t.may_clash) && is_clash(e.display())) {
         ++refused;
         if (std::getenv("KILN_SHOW_REFUSED")) std::printf("refused: %s\n", e.display().c_str());
         continue;
@@ -340,7 +343,7 @@ int main(int argc, char** argv) {
     list += (dir / "src/main/java").string() + "\n";
   }
   write_file(out / "trees.txt", list);
-  std::printf("%zu trees (%d random, seed %llu); %d random documents refused for a name clash or a missing reference\n",
+  std::printf("%zu trees (%d random, seed %llu); %d documents refused for a name clash or a missing reference\n",
               trees.size(), count, static_cast<unsigned long long>(seed), refused);
   return failed == 0 ? 0 : 1;
 }

@@ -554,7 +554,7 @@ export function installLayoutTour(options) {
     'studio:block-behavior': () => studioEditor('Blöcke', 'Blöcke', 'Verhalten & Code'),
     'studio:item-visual': () => studioEditor('Items', 'Items'),
     'studio:item-props': () => studioEditor('Items', 'Items', 'Eigenschaften'),
-    'studio:item-combat': () => studioEditor('Items', 'Items', 'Kampf & Ausruestung'),
+    'studio:item-combat': () => studioEditor('Items', 'Items', 'Kampf & Ausrüstung'),
     'studio:item-food': () => studioEditor('Items', 'Items', 'Nahrung'),
     'studio:item-events': () => studioEditor('Items', 'Items', 'Events'),
     'studio:entity-visual': () => studioEditor('Entities', 'Entities'),

@@ -1,3 +1,4 @@
+import { GeneratorRefused } from './generator-refusal';
 import { describe, expect, it } from 'vitest';
 import { newProject } from './project/defaults';
 import {
@@ -110,6 +111,21 @@ describe('runner', () => {
     expect([f.runner.running, f.handlers.size]).toEqual([false, 0]);
     await f.runner.stop();
     expect(f.calls.at(-1)).toEqual(['stop_minecraft', undefined]);
+  });
+
+  it("a document the generator refuses is said in the studio's words, with the project's folder", async () => {
+    const f = fake(async () =>
+      Promise.reject(
+        "Failed to generate: item 'Ol' and item 'ol' would both be named OL in the main class; give one of them another name",
+      ),
+    );
+    const refused = await f.runner.start(project, 4, () => {}).catch((e: unknown) => e);
+    expect(refused).toBeInstanceOf(GeneratorRefused);
+    expect((refused as Error).message).toBe(
+      'Start nicht möglich: Item „Ol“ und Item „ol“ würden beide „OL“ heißen (in der Hauptklasse); benenne einen ' +
+        'von beiden um. Das Projekt liegt in: C:\\Users\\a\\.quorlauncher\\Kilnworks\\temp\\ruby_mod',
+    );
+    expect(f.runner.running).toBe(false);
   });
 });
 

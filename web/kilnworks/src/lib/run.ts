@@ -1,6 +1,7 @@
 // Running a project in a development client: the run folder, the stages reported from
 // Gradle's output, and one run at a time per page.
-import type { InvokeOf, ListenOf } from '@quor/shared';
+import { errorText, type InvokeOf, type ListenOf } from '@quor/shared';
+import { generatorRefusal } from './generator-refusal';
 import { procedurePatch } from './code/procedures';
 import { referenceProblems } from './project/references';
 import type { StudioProject } from './project/types';
@@ -84,12 +85,13 @@ export class Runner {
       return;
     }
     this.running = true;
+    let projectPath = '';
     try {
       report(10, 'Erstelle Mod-Projekt...');
       const env = await this.deps.environment();
       if (!env.dataDir) throw 'Datenordner der App unbekannt';
       const sep = env.pathSeparator;
-      const projectPath = [env.dataDir.replace(/[\\/]+$/, ''), 'Kilnworks', 'temp', runFolderName(project.modId)].join(sep);
+      projectPath = [env.dataDir.replace(/[\\/]+$/, ''), 'Kilnworks', 'temp', runFolderName(project.modId)].join(sep);
       report(20, 'Generiere Mod-Dateien...');
       this.unlisten.push(
         await this.deps.listen('gradle-output', (line) => {
@@ -112,7 +114,7 @@ export class Runner {
       report(50, String(result));
     } catch (e) {
       this.end();
-      throw e;
+      throw generatorRefusal(errorText(e), 'Start nicht möglich', projectPath) ?? e;
     }
   }
 

@@ -6,6 +6,7 @@ import type { CustomClass, Procedure, ProcedureAction, StudioProject } from '../
 import { newId } from '../project/defaults';
 import { loaderModId } from '../project/names';
 import { javaString } from '../export/names';
+import { javaFloat } from '../editors/numbers';
 import { isProcedureClass } from './classes';
 import { codeLoader, type CodeLoader } from './loader';
 import { soundJava } from '../catalogue/sounds';
@@ -125,7 +126,7 @@ export class Params {
   }
   /** A Java float literal. */
   float(key: string): string {
-    return `${this.num(key)}f`;
+    return `${javaFloat(this.num(key))}f`;
   }
   /** A Java string literal's content. */
   text(key: string): string {

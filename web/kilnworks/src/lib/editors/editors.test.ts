@@ -24,7 +24,7 @@ import {
   handWrittenGoals,
   temptItemId,
 } from './entity';
-import { finishItem } from './item';
+import { chooseTool, finishItem } from './item';
 import { soundName } from './sounds';
 
 const PNG = 'data:image/png;base64,QQ==';
@@ -177,6 +177,23 @@ describe('item save', () => {
   });
 });
 
+describe('tool choice', () => {
+  it("a new tool takes its type's and tier's attack, which follows the choice until the modder types one", () => {
+    let it = defaultItem();
+    const pick = (change: Parameters<typeof chooseTool>[1]) => (it = { ...it, ...chooseTool(it, change) });
+    pick({ isTool: true, toolType: 'sword' });
+    expect([it.attackDamage, it.attackSpeed]).toEqual([3, -2.4]);
+    pick({ toolType: 'axe' });
+    pick({ toolTier: 'wood' });
+    expect([it.attackDamage, it.attackSpeed]).toEqual([6, -3.2]);
+    it = { ...it, attackDamage: 10 };
+    pick({ toolType: 'pickaxe' });
+    expect([it.attackDamage, it.attackSpeed]).toEqual([10, -3.2]);
+    pick({ isTool: false, toolType: 'none' });
+    expect([it.isTool, it.attackDamage]).toEqual([false, 10]);
+  });
+});
+
 describe('entity goals', () => {
   const MOJANG_WHEAT =
     'net.minecraftforge.registries.ForgeRegistries.ITEMS.getValue(new net.minecraft.resources.ResourceLocation("minecraft", "wheat"))';
@@ -210,17 +227,22 @@ describe('entity goals', () => {
     ],
   ])('%s', (_t, goals, code) => expect(compileGoals(goals, '')).toBe(code));
 
-  it('whole numbers beyond an int get a decimal point, and floats stay within a float', () => {
+  it('whole numbers beyond an int get a decimal point, floats stay within a float, priorities are ints', () => {
     expect(
       compileGoals(
         [
-          { kind: 'randomStroll', priority: 6, params: { speed: '3000000000' } },
-          { kind: 'leapAtTarget', priority: 4, params: { yd: 1e40 } },
+          { kind: 'randomStroll', priority: 6.7, params: { speed: '3000000000' } },
+          { kind: 'leapAtTarget', priority: 1e12, params: { yd: 1e40 } },
+          { kind: 'leapAtTarget', priority: Number.NaN, params: { yd: 5e-324 } },
         ],
         '',
       ),
     ).toBe(
-      `this.goalSelector.addGoal(6, new ${G}WaterAvoidingRandomStrollGoal(this, 3000000000.0));\nthis.goalSelector.addGoal(4, new ${G}LeapAtTargetGoal(this, 3.4e+38f));`,
+      [
+        `this.goalSelector.addGoal(6, new ${G}WaterAvoidingRandomStrollGoal(this, 3000000000.0));`,
+        `this.goalSelector.addGoal(2147483647, new ${G}LeapAtTargetGoal(this, 3.4028234663852886e+38f));`,
+        `this.goalSelector.addGoal(4, new ${G}LeapAtTargetGoal(this, 0f));`,
+      ].join('\n'),
     );
   });
 

@@ -3,7 +3,7 @@
 import { defaultEntity } from '../project/defaults';
 import { technicalName } from '../project/names';
 import type { AiGoal, StudioEntity } from '../project/types';
-import { clampList, clampNumbers, type NumberTable } from './numbers';
+import { clampList, clampNumbers, javaFloat, javaRange, keepInRange, type NumberTable } from './numbers';
 import { workingCopy } from './working-copy';
 
 export const ENTITY_NUMBERS: NumberTable = {
@@ -189,11 +189,10 @@ export function newGoal(kind: string): AiGoal {
 function decimal(v: unknown, fallback: number): string {
   const t = typeof v === 'number' ? String(v) : typeof v === 'string' ? v.trim() : '';
   const read = t === '' ? NaN : Number(t);
-  const n = Math.max(-FLOAT_MAX, Math.min(FLOAT_MAX, Number.isFinite(read) ? read : fallback));
+  const n = javaFloat(Number.isFinite(read) ? read : fallback);
   const s = String(n);
   return Math.abs(n) > 2147483647 && /^-?\d+$/.test(s) ? `${s}.0` : s;
 }
-const FLOAT_MAX = 3.4e38;
 
 /** One line of Java per chosen goal of a known kind, in the given API's names. */
 export function goalLines(goals: readonly AiGoal[], names: GoalNames = 'mojang'): string[] {
@@ -205,10 +204,8 @@ export function goalLines(goals: readonly AiGoal[], names: GoalNames = 'mojang')
     const p = (key: string) => decimal(params[key], Number(k.params[key]));
     // An item the field refused (the export refuses it too) stands in as wheat, so stored code compiles.
     const itemText = temptItemId(params.item) ?? WHEAT;
-    const priority =
-      g.priority === undefined || g.priority === null || !Number.isFinite(Number(g.priority))
-        ? k.priority
-        : Number(g.priority);
+    // A priority is an int argument: whole and within an int, whatever the document holds.
+    const priority = keepInRange(g.priority, javaRange({ ...GOAL_NUMBERS.priority, fallback: k.priority }));
     const made = names === 'yarn' ? k.yarn(p, itemText) : k.build(p, itemText);
     lines.push(`this.${k.selector}.${names === 'yarn' ? 'add' : 'addGoal'}(${priority}, new ${made});`);
   }
@@ -238,7 +235,8 @@ export function handWrittenGoals(e: Pick<StudioEntity, 'aiGoals' | 'customGoals'
   });
   const compiled = (line: string) =>
     starts.some(([call, goal]) => {
-      const m = /^this\.\w+\.addGoal\(-?\d+, new (.*)$/.exec(line);
+      // Any number: an older studio wrote the priority as the document held it ("1.5", "1e+21").
+      const m = /^this\.\w+\.addGoal\([-+\w.]+, new (.*)$/.exec(line);
       return line.startsWith(call) && !!m && m[1].startsWith(goal);
     });
   return String(e.customGoals ?? '')

@@ -20,6 +20,53 @@ export const ITEM_NUMBERS: NumberTable = {
   foodSaturation: { min: 0, max: 20, fallback: 0 },
 };
 
+/**
+ * The attack a tool of the game has for its type and tier (the values its own swords, axes and
+ * hoes are made with), kept within the editor's ranges: what a new tool starts with.
+ */
+export function toolDefaults(type: string, tier: string): { attackDamage: number; attackSpeed: number } {
+  const tiers = ['wood', 'stone', 'iron', 'gold', 'diamond', 'netherite'];
+  const t = Math.max(0, tiers.indexOf(tier));
+  const table: Record<string, [number, number][]> = {
+    sword: [[3, -2.4]],
+    pickaxe: [[1, -2.8]],
+    shovel: [[1.5, -3]],
+    axe: [
+      [6, -3.2],
+      [7, -3.2],
+      [6, -3.1],
+      [6, -3],
+      [5, -3],
+      [5, -3],
+    ],
+    hoe: [
+      [0, -3],
+      [0, -2],
+      [0, -1],
+      [0, -3],
+      [0, 0],
+      [0, 0],
+    ],
+  };
+  const rows = table[type] ?? table.sword;
+  const [attackDamage, attackSpeed] = rows[Math.min(t, rows.length - 1)];
+  return { attackDamage, attackSpeed };
+}
+
+type ToolChoice = Partial<Pick<StudioItem, 'isTool' | 'toolType' | 'toolTier'>>;
+
+/**
+ * What a tool choice changes: the choice itself, and the attack when it is still unset (0 and
+ * 0, as a new item has it) or still the earlier choice's default; an attack the modder typed stays.
+ */
+export function chooseTool(it: StudioItem, change: ToolChoice): Partial<StudioItem> {
+  const before = toolDefaults(it.toolType, it.toolTier);
+  const next = { ...it, ...change };
+  const unset = !it.attackDamage && !it.attackSpeed;
+  const untouched = it.attackDamage === before.attackDamage && it.attackSpeed === before.attackSpeed;
+  return next.isTool && (unset || untouched) ? { ...change, ...toolDefaults(next.toolType, next.toolTier) } : change;
+}
+
 export const FOOD_EFFECT_NUMBERS: NumberTable = {
   duration: { min: 1, max: 99999, fallback: 1, integer: true },
   amplifier: { min: 0, max: 255, fallback: 0, integer: true },

@@ -33,6 +33,15 @@ const JAVA_INT = { min: -2147483648, max: 2147483647 };
 /** The largest finite Java float; decimals are written as float (or double) literals. */
 const JAVA_FLOAT = { min: -3.4028234663852886e38, max: 3.4028234663852886e38 };
 
+/**
+ * A decimal as a Java float literal can hold it: within a float's range, and 0 for a value so
+ * small that it would round to zero as a float (javac refuses such a literal as too small).
+ */
+export function javaFloat(n: number): number {
+  const v = Math.min(JAVA_FLOAT.max, Math.max(JAVA_FLOAT.min, Number.isFinite(n) ? n : 0));
+  return Math.fround(v) === 0 ? 0 : v;
+}
+
 /** What the generated Java field of a number can hold: int for whole numbers, float otherwise. */
 export const javaRange = (range: NumberRange): NumberRange => ({ ...range, ...(range.integer ? JAVA_INT : JAVA_FLOAT) });
 

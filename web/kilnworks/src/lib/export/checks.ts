@@ -1,6 +1,7 @@
 // What an export must not hold, checked over the files it wrote: two parts of the project at
 // one path, a file or class name no file system takes, a class that one of its package's
 // imports would hide. Each finding names the part of the project to change.
+import JAVA_LANG from '../../../../../src/kilngen/shared/java_lang.json';
 import { GENERATED, type Out } from './output';
 
 /** The longest file name most file systems (and the zip tools that unpack into them) take. */
@@ -61,7 +62,35 @@ function hidden(out: Out, mainPackagePath: string, mainClass: string): string[] 
   return [...new Set(found)];
 }
 
+const LANG = new Set<string>(JAVA_LANG);
+const folder = (path: string) => path.slice(0, path.lastIndexOf('/'));
+const stemOf = (path: string) => path.slice(path.lastIndexOf('/') + 1, -'.java'.length);
+
+/**
+ * A hand-written class named like one of java.lang in a package that generated classes share:
+ * every class sees java.lang's names unqualified, so the generated code's String or Override
+ * would name the modder's class instead, as the native generator refuses too.
+ */
+function hidesJavaLang(out: Out): string[] {
+  const generated = new Set(
+    Object.keys(out.files)
+      .filter((path) => path.endsWith('.java') && !out.handWritten.has(path))
+      .map(folder),
+  );
+  return [...out.handWritten]
+    .filter((path) => LANG.has(stemOf(path)) && generated.has(folder(path)))
+    .map(
+      (path) =>
+        `${out.owners.get(path.toLowerCase())?.owner ?? GENERATED} und Java selbst würden beide „${stemOf(path)}“ heißen`,
+    );
+}
+
 /** Every finding over an exporter's files; none for an export that can be unpacked and compiled. */
 export function exportProblems(out: Out, mainPackage: string, mainClass: string): string[] {
-  return [...out.clashes, ...tooLong(out), ...hidden(out, `src/main/java/${mainPackage.replace(/\./g, '/')}`, mainClass)];
+  return [
+    ...out.clashes,
+    ...tooLong(out),
+    ...hidden(out, `src/main/java/${mainPackage.replace(/\./g, '/')}`, mainClass),
+    ...hidesJavaLang(out),
+  ];
 }

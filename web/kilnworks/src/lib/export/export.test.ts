@@ -96,6 +96,18 @@ describe.each(CASES)('the %s export (%s)', (loader, version) => {
       expect(names.includes(asModel) || names.includes(asTexture), `${from} -> ${ref}`).toBe(true);
     }
   });
+  it('names every text the Java asks for in the language file', () => {
+    const lang = JSON.parse(strFromU8(files[`src/main/resources/assets/${modId}/lang/en_us.json`])) as Record<
+      string,
+      string
+    >;
+    const asked = names
+      .filter((n) => n.endsWith('.java'))
+      .flatMap((n) => [...strFromU8(files[n]).matchAll(/(?:Component|Text)\.translatable\("([^"]+)"\)/g)])
+      .map((m) => m[1]);
+    if (loader !== 'fabric') expect(asked.some((k) => k.startsWith('itemGroup.'))).toBe(true);
+    expect(asked.filter((k) => !(k in lang))).toEqual([]);
+  });
 });
 
 // One JDK run for all exports: starting the compiler is the slow part.
@@ -504,6 +516,16 @@ describe('names', () => {
       'der erzeugte Code und Klasse „ModItems“ würden beide „src/main/java/net/kilnworks/ruby_mod/ModItems.java“ schreiben',
     ],
     [
+      "a class of the mod's package named like one of java.lang",
+      (p: StudioProject) => p.customClasses.push({ ...p.customClasses[0], id: 'x', name: 'String', packageSuffix: '' }),
+      'Klasse „String“ und Java selbst würden beide „String“ heißen',
+    ],
+    [
+      'a class named like one of java.lang beside the block classes',
+      (p: StudioProject) => p.customClasses.push({ ...p.customClasses[0], id: 'x', name: 'Math', packageSuffix: 'blocks' }),
+      'Klasse „Math“ und Java selbst würden beide „Math“ heißen',
+    ],
+    [
       'a tempt item that is no item id',
       (p: StudioProject) =>
         (p.entities[2].aiGoals = [{ kind: 'tempt', priority: 4, params: { speed: 1.1, item: 'gluehmod:Glow Gem' } }]),
@@ -536,12 +558,26 @@ describe('names', () => {
     expect(() => exportFiles(p)).toThrow(message);
   });
 
-  it('names only what meets a name of the target: Fabric has no registers, NeoForge no entities', () => {
-    const fabric = fixture('fabric');
-    fabric.blocks[0].name = 'blocks';
-    expect(() => exportFiles(fabric)).not.toThrow();
-    const neo = fixture('neoforge');
+  it("refuses a register's name in Fabric too, so a project moves between loaders unrefused", () => {
+    for (const [change, message] of [
+      [
+        (p: StudioProject) => (p.blocks[0].name = 'blocks'),
+        'Block „blocks“ und der erzeugte Code würden beide „BLOCKS“ heißen',
+      ],
+      [(p: StudioProject) => (p.items[0].name = 'Items'), 'Item „items“ und der erzeugte Code würden beide „ITEMS“ heißen'],
+    ] as const) {
+      const fabric = fixture('fabric');
+      change(fabric);
+      expect(() => exportFiles(fabric)).toThrow(message);
+    }
+  });
+
+  it('names only what the target writes: NeoForge 1.21.1 has no entities, and java.lang names stay free elsewhere', () => {
+    const neo = fixture('neoforge', '1.21.1');
     neo.entities[0].name = 'entities';
     expect(() => exportFiles(neo)).not.toThrow();
+    const own = fixture('forge');
+    own.customClasses.push({ ...own.customClasses[0], id: 'x', name: 'Math', packageSuffix: 'util.math' });
+    expect(() => exportFiles(own)).not.toThrow();
   });
 });

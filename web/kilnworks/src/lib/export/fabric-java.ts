@@ -123,7 +123,8 @@ export function fabricBlock(b: StudioBlock, pkg: string): string {
   ];
   if (props.length) {
     members.push(fill(APPEND_PROPERTIES, { fields: props.map((x) => x.field).join(', ') }));
-    if (props.some((x) => x.field === 'FACING')) members.push(PLACEMENT);
+    // Only a direction property places the block facing the player; an int or boolean "facing" has no direction.
+    if (props.some((x) => x.kind === 'facing')) members.push(PLACEMENT);
   }
   if (String(b.onRightClick ?? '').trim())
     members.push(fill(ON_USE, { code: body(b.onRightClick), ret: thenReturn(b.onRightClick, ON_USE_RETURN) }));

@@ -180,7 +180,8 @@ export function forgeBlock(p: StudioProject, b: StudioBlock, pkg: string): strin
   ];
   if (props.length) {
     members.push(fill(STATE_DEFINITION, { fields: props.map((x) => x.field).join(', ') }));
-    if (props.some((x) => x.field === 'FACING')) members.push(PLACEMENT);
+    // Only a direction property places the block facing the player; an int or boolean "facing" has no direction.
+    if (props.some((x) => x.kind === 'facing')) members.push(PLACEMENT);
   }
   if (be) {
     members.push(fill(ENTITY_BLOCK, { be: beCls }));

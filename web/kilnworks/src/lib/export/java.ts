@@ -4,6 +4,7 @@ import { capitalise, gameName, safeName } from './names';
 import { packageSegment } from '../project/names';
 import { soundEvent } from '../catalogue/sounds';
 import { fill } from './template';
+import { javaFloat } from '../editors/numbers';
 
 /** The mod's Java package: a mod id that is a Java keyword ("class") gets a "_" in front there. */
 export const pkgOf = (modId: string) => `net.kilnworks.${packageSegment(modId)}`;
@@ -47,15 +48,14 @@ export const imports = (code: unknown) =>
 export const num = (v: unknown, d: number) => (typeof v === 'number' && Number.isFinite(v) ? v : d);
 
 const INT_MIN = -2147483648,
-  INT_MAX = 2147483647,
-  FLOAT_MAX = 3.4028234663852886e38;
+  INT_MAX = 2147483647;
 /** A whole number as a Java int holds it (within [min, max] when narrower). */
 export const int = (v: unknown, d: number, min = INT_MIN, max = INT_MAX) =>
   Math.min(max, Math.max(min, Math.round(num(v, d))));
 /** A GUI coordinate: small enough that the generated sums of coordinates stay ints. */
 export const gui = (v: unknown, d: number) => int(v, d, -1000000, 1000000);
 /** A Java float literal (no value beyond what a float holds). */
-export const f = (v: unknown, d = 0) => `${Math.min(FLOAT_MAX, Math.max(-FLOAT_MAX, num(v, d)))}F`;
+export const f = (v: unknown, d = 0) => `${javaFloat(num(v, d))}F`;
 /** A Java double literal: a whole number beyond an int's range gets the D that makes it one. */
 export function dbl(v: unknown, d: number): string {
   const s = String(num(v, d));
@@ -75,6 +75,7 @@ const NESTED_ENUM = String.raw`    public enum {{enumName}} implements {{stringR
 const GAME_BOOLEANS = ['lit', 'powered', 'open', 'enabled', 'triggered', 'inverted', 'waterlogged'];
 
 export interface PropertyJava {
+  kind: PropertyKind;
   field: string;
   declaration: string;
   defaultValue: string;
@@ -141,6 +142,7 @@ export function propertyJava(
       ? `${names.booleans}.${CONST(name)}`
       : `${names.bool}.${names.create}("${name}")`;
     return {
+      kind,
       field,
       declaration: `public static final ${names.bool} ${field} = ${decl};`,
       defaultValue: def === 'true' ? 'true' : 'false',
@@ -151,6 +153,7 @@ export function propertyJava(
     const [min, max] = intRange(p);
     const d = whole(p.defaultValue);
     return {
+      kind,
       field,
       declaration: `public static final ${names.int} ${field} = ${names.int}.${names.create}("${name}", ${min}, ${max});`,
       defaultValue: String(d === null ? min : clamp(d, min, max)),
@@ -159,6 +162,7 @@ export function propertyJava(
   }
   if (kind === 'facing')
     return {
+      kind,
       field,
       declaration: `public static final ${names.facing.split('=')[0]} ${field} = ${names.facing.split('=')[1]};`,
       defaultValue: `Direction.${CONST(def)}`,
@@ -170,6 +174,7 @@ export function propertyJava(
     .join(', ');
   const nested = fill(NESTED_ENUM, { enumName, stringRep: names.stringRep, constants, serialName: names.serialName });
   return {
+    kind,
     field,
     declaration: `public static final ${names.enumP}<${enumName}> ${field} = ${names.enumP}.${names.create}("${name}", ${enumName}.class);`,
     defaultValue: `${enumName}.${CONST(safeName(values.includes(def) ? def : (values[0] ?? 'none')))}`,
@@ -258,7 +263,7 @@ export function itemValues(i: StudioItem) {
     armourMaterial: ARMOUR[String(i.toolTier)] ?? 'IRON',
     armourSlot: SLOTS[String(i.armorSlot)] ?? 'CHESTPLATE',
     damage: int(Math.floor(num(i.attackDamage, 3)), 3) || 3,
-    speed: Math.min(FLOAT_MAX, Math.max(-FLOAT_MAX, num(i.attackSpeed, -2.4))) || -2.4,
+    speed: javaFloat(num(i.attackSpeed, -2.4)) || -2.4,
   };
 }
 

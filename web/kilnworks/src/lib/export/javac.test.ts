@@ -92,7 +92,40 @@ function awkward(loader: ModLoader, version: string): StudioProject {
     trigger: 'rightClickBlock',
     actions: [{ kind: 'sound', params: { sound: `net.minecraft.sounds.SoundEvents.${s}` } }],
   }));
-  return { ...p, ...procedurePatch(p, procedures) };
+  numbersJavaRefuses(p, fabric);
+  return { ...p, ...procedurePatch(p, [...procedures, ...tinyProcedure]) };
+}
+
+/** A procedure whose decimal is too small for a float literal. */
+const tinyProcedure = [
+  { id: 'tiny', name: 'Tiny', trigger: 'rightClickBlock', actions: [{ kind: 'heal', params: { amount: 5e-324 } }] },
+];
+
+/**
+ * Values a document may hold that Java does not write as they are: a "facing" that is a number
+ * or a flag (no direction to place by), decimals too small for a float, goal priorities that
+ * are no whole int (stored, as an older studio compiled them, in the goal code too), and a class
+ * named like one of java.lang in a package of its own.
+ */
+function numbersJavaRefuses(p: StudioProject, fabric: boolean): void {
+  p.blocks[0].blockstateProperties = [{ name: 'facing', type: 'int', values: ['0', '3'], defaultValue: '1' }];
+  p.blocks[1].blockstateProperties = [{ name: 'Facing', type: 'boolean', values: ['true', 'false'], defaultValue: 'true' }];
+  p.items[1].attackSpeed = 5e-324;
+  p.items[2].foodSaturation = 1e-50;
+  const goals = [
+    { ...newGoal('lookAtPlayer'), priority: 1.5, params: { range: 5e-324 } },
+    { ...newGoal('randomLook'), priority: 1e12 },
+  ];
+  const older =
+    'this.goalSelector.addGoal(1.5, new net.minecraft.world.entity.ai.goal.LookAtPlayerGoal(this, net.minecraft.world.entity.player.Player.class, 5e-324f));';
+  p.entities[1] = { ...p.entities[1], aiGoals: goals, customGoals: fabric ? older : `${older}\n${compileGoals(goals, '')}` };
+  p.customClasses.push({
+    id: 'm',
+    name: 'Math',
+    packageSuffix: 'util.math',
+    code: 'public class Math {\n}\n',
+    description: '',
+  });
 }
 
 function write(root: string, project: StudioProject): string[] {

@@ -84,12 +84,20 @@ function writeBlock(out: Out, b: StudioBlock, flavour: Flavour): void {
     for (const f of FACES) out.bytes(`${a}/textures/block/${b.name}_${f}.png`, textureBytes(b.faceTextures?.[f]));
 }
 
+/** The title of each creative tab, under the key the tab's code asks for. */
+function tabTitles(p: StudioProject): Record<string, string> {
+  return Object.fromEntries(
+    (p.creativeTabs ?? []).map((t) => [`itemGroup.${p.modId}.${t.name}`, String(t.displayName ?? t.name)]),
+  );
+}
+
 function lang(p: StudioProject, flavour: Flavour): Record<string, string> {
   const m = p.modId;
   const l: Record<string, string> = {};
   for (const b of p.blocks) l[`block.${m}.${b.name}`] = String(b.displayName ?? b.name);
   for (const i of p.items) l[`item.${m}.${i.name}`] = String(i.displayName ?? i.name);
-  if (flavour === 'neoforge') return l;
+  // NeoForge titles its tabs too; it writes none of the other kinds below.
+  if (flavour === 'neoforge') return { ...l, ...tabTitles(p) };
   for (const e of p.entities) {
     l[`entity.${m}.${e.name}`] = String(e.displayName ?? e.name);
     if (e.spawnEgg !== false) l[`item.${m}.${e.name}_spawn_egg`] = `${e.displayName ?? e.name} Spawn Egg`;
@@ -100,7 +108,7 @@ function lang(p: StudioProject, flavour: Flavour): Record<string, string> {
     l[`advancements.${m}.${a.name}.description`] = String(a.description ?? '');
   }
   if (flavour === 'forge') {
-    for (const t of p.creativeTabs ?? []) l[`itemGroup.${m}.${t.name}`] = String(t.displayName ?? t.name);
+    Object.assign(l, tabTitles(p));
     for (const g of p.guiScreens ?? []) l[`gui.${m}.${g.name}`] = String(g.displayName ?? g.name);
   }
   for (const s of p.customSounds ?? []) l[`subtitles.${m}.${s.name}`] = String(s.displayName ?? s.name);

@@ -30,7 +30,15 @@ const REGISTERS: Record<Flavour, Registered[]> = {
     { list: (p) => p.customSounds ?? [], field: 'SOUNDS', owner: who.sound },
     { list: (p) => p.creativeTabs ?? [], field: 'CREATIVE_TABS', owner: who.tab },
   ],
-  fabric: [],
+  // Fabric's registers keep no field of their own, but the names are refused alike: a project
+  // one loader refuses would otherwise build for another and break when it moves (RULES.md 4).
+  fabric: [
+    { list: (p) => p.blocks, field: 'BLOCKS', owner: who.block },
+    { list: (p) => [...p.blocks, ...p.items], field: 'ITEMS', owner: (n) => who.block(n) },
+    { list: (p) => p.entities, field: 'ENTITIES', owner: who.entity },
+    { list: (p) => p.enchantments, field: 'ENCHANTMENTS', owner: who.enchantment },
+    { list: (p) => p.customSounds ?? [], field: 'SOUNDS', owner: who.sound },
+  ],
 };
 
 function registerFields(p: StudioProject, flavour: Flavour): string[] {

@@ -1,6 +1,8 @@
 // The pixel editor's picture: 16 x 16 colours, each "#" + six hex digits or "" for transparent.
 import { UndoHistory } from '../editors/history';
 import { encodePng, pngDataUrl } from './png';
+import { decodeDataUrl } from '../export/png';
+import { pictureSize, pictureTooLarge, type PictureSize } from './picture-size';
 
 export const SIZE = 16;
 export type Grid = string[];
@@ -29,6 +31,14 @@ export function floodFill(grid: Grid, x: number, y: number, colour: string): Gri
 
 const hex = (n: number) => n.toString(16).padStart(2, '0');
 
+/** The source pixel a grid cell takes: the one under the cell's centre. */
+function nearest(x: number, y: number, width: number, height: number): [number, number] {
+  return [
+    Math.min(width - 1, Math.floor(((x + 0.5) * width) / SIZE)),
+    Math.min(height - 1, Math.floor(((y + 0.5) * height) / SIZE)),
+  ];
+}
+
 /**
  * Any picture's pixels brought to 16 x 16 by taking the nearest source pixel (no smoothing);
  * a pixel with alpha below 10 is transparent, any other keeps its colour.
@@ -37,8 +47,7 @@ export function rgbaToGrid(rgba: Uint8ClampedArray | Uint8Array, width: number, 
   const out = emptyGrid();
   for (let y = 0; y < SIZE; y++) {
     for (let x = 0; x < SIZE; x++) {
-      const sx = Math.min(width - 1, Math.floor(((x + 0.5) * width) / SIZE));
-      const sy = Math.min(height - 1, Math.floor(((y + 0.5) * height) / SIZE));
+      const [sx, sy] = nearest(x, y, width, height);
       const i = (sy * width + sx) * 4;
       if (rgba[i + 3] < 10) continue;
       out[at(x, y)] = `#${hex(rgba[i])}${hex(rgba[i + 1])}${hex(rgba[i + 2])}`;
@@ -67,18 +76,37 @@ export class History extends UndoHistory<Grid> {
   }
 }
 
-/** Reads a picture (a data URL or an object URL) into a grid; the page only. */
+/** A picture the pixel editor will not read; its message says why. */
+export class PictureRefused extends Error {}
+
+function refuseLarge(size: PictureSize): void {
+  const why = pictureTooLarge(size);
+  if (why) throw new PictureRefused(why);
+}
+
+/**
+ * Reads a picture (a data URL or an object URL) into a grid; the page only. A picture larger
+ * than the editor reads is refused from its stated size before anything decodes it, and only
+ * the 256 pixels the grid takes are ever drawn, never the whole picture.
+ */
 export async function loadGrid(url: string): Promise<Grid> {
+  const stated = url.startsWith('data:') ? pictureSize(decodeDataUrl(url) ?? new Uint8Array(0)) : null;
+  if (stated) refuseLarge(stated);
   const img = new Image();
   img.src = url;
   await img.decode();
   const w = img.naturalWidth || SIZE;
   const h = img.naturalHeight || SIZE;
+  refuseLarge({ width: w, height: h });
   const canvas = document.createElement('canvas');
-  canvas.width = w;
-  canvas.height = h;
+  canvas.width = SIZE;
+  canvas.height = SIZE;
   const ctx = canvas.getContext('2d', { willReadFrequently: true })!;
   ctx.imageSmoothingEnabled = false;
-  ctx.drawImage(img, 0, 0);
-  return rgbaToGrid(ctx.getImageData(0, 0, w, h).data, w, h);
+  for (let y = 0; y < SIZE; y++)
+    for (let x = 0; x < SIZE; x++) {
+      const [sx, sy] = nearest(x, y, w, h);
+      ctx.drawImage(img, sx, sy, 1, 1, x, y, 1, 1);
+    }
+  return rgbaToGrid(ctx.getImageData(0, 0, SIZE, SIZE).data, SIZE, SIZE);
 }
