@@ -73,7 +73,7 @@ it('shows a failed search in place with a retry, keeps toasts readable and label
   // address without its encoded filters.
   failNext.add('/v2/project/AAfast01/version');
   await page.locator('[data-project="AAfast01"]').getByRole('button', { name: 'Install' }).click();
-  const toast = page.locator('.toast', { hasText: 'HTTP-Fehler' });
+  const toast = page.locator('.toast', { hasText: 'The mod could not be installed.' });
   await toast.waitFor();
   expect(await toast.innerText()).toMatch(
     /^The mod could not be installed\. The server had a problem \(HTTP 500\)\. Try again in a few minutes\.\s+Details$/,
