@@ -24,6 +24,14 @@ void register_commands(app::Registry& r) {
           return out;
         });
 
+  r.add("vanilla_game_dir", app::Mode::Sync, {}, [](app::Args&, app::Ctx&) -> Json {
+    const GameDirLookup dir = look_for_game_dir();
+    Json out = Json::object();
+    out["found"] = dir.found;
+    out["path"] = dir.path.empty() ? Json(nullptr) : Json(dir.path);
+    return out;
+  });
+
   r.add("open_instance_folder", app::Mode::Sync, {app::arg::text("profileId")}, [](app::Args& a, app::Ctx&) -> Json {
     open_instance_folder(a.text("profileId"));
     return nullptr;

@@ -147,6 +147,16 @@ uint64_t copy_dir_recursive(const fs::path& source, const fs::path& target) {
   }
 }
 
+GameDirLookup look_for_game_dir() {
+  GameDirLookup out;
+  auto game = vanilla_minecraft_dir();
+  if (!game) return out;
+  out.path = base::path_utf8(*game);
+  std::error_code ec;
+  out.found = fs::is_directory(*game, ec);
+  return out;
+}
+
 std::vector<std::string> import_vanilla(const std::string& profile_id, bool include_worlds) {
   fs::path instance = app::instance_dir(profile_id);
   std::vector<std::string> lines = copy_player_files(instance);

@@ -25,6 +25,15 @@ std::vector<std::string> copy_player_files(const std::filesystem::path& instance
 // Throws AppError(Io) at the first failure; the files copied until then stay.
 uint64_t copy_dir_recursive(const std::filesystem::path& source, const std::filesystem::path& target);
 
+// Where the import looks: the standard game folder's path (empty when the system gives no
+// place for it) and whether a folder is there, so a player whose import found nothing learns
+// whether there was anything to import from.
+struct GameDirLookup {
+  std::string path;
+  bool found = false;
+};
+GameDirLookup look_for_game_dir();
+
 // Command bodies.
 std::vector<std::string> import_vanilla(const std::string& profile_id, bool include_worlds);
 void open_instance_folder(const std::string& profile_id);

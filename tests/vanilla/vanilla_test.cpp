@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "base/error.h"
+#include "base/fileio.h"
 #include "base/json.h"
 #include "base/paths.h"
 #include "../kit/quorctl.h"
@@ -222,6 +223,28 @@ TEST(CopyPlayerFiles, WithoutAStandardGameFolderNothingHappens) {
   TempHome home;  // HOME set, but no .minecraft in it
   EXPECT_TRUE(vanilla::copy_player_files(inst).empty());
   EXPECT_FALSE(fs::exists(inst));
+}
+
+// A player whose import found nothing is told whether there was a game folder to look in.
+TEST(GameDirLookup, NamesThePlaceAndWhetherAFolderIsThere) {
+  TempHome home;
+  auto absent = vanilla::look_for_game_dir();
+  EXPECT_EQ(absent.path, quor::base::path_utf8(home.path() / ".minecraft"));
+  EXPECT_FALSE(absent.found);
+
+  spit(home.path() / ".minecraft", "a file, not a folder");
+  EXPECT_FALSE(vanilla::look_for_game_dir().found);
+  fs::remove(home.path() / ".minecraft");
+  fs::create_directories(home.path() / ".minecraft");
+  EXPECT_TRUE(vanilla::look_for_game_dir().found);
+
+  const char* old = std::getenv("HOME");
+  std::string saved = old ? old : "";
+  ::unsetenv("HOME");
+  auto nowhere = vanilla::look_for_game_dir();
+  if (old) ::setenv("HOME", saved.c_str(), 1);
+  EXPECT_EQ(nowhere.path, "");
+  EXPECT_FALSE(nowhere.found);
 }
 
 // The opener gets the folder as exactly one argument, never through a shell.

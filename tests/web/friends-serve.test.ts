@@ -88,3 +88,33 @@ it('two Microsoft players befriend each other and chat through the friends servi
   await steve.locator('.msg .bubble').getByText('hello from the real core').waitFor();
   expect(svc.auths.every((h) => h.startsWith('Bearer session-'))).toBe(true);
 });
+
+it('a Microsoft player meets a failing friends service: told it is out of reach, then retries', async () => {
+  const page = await player('99999999888877776666555555555555', 'Kai');
+  svc.down = 500;
+  try {
+    await nav(page, 'Friends');
+    await page.getByText('The friends service cannot be reached right now.').waitFor({ timeout: 20_000 });
+    expect(await page.getByText('Friends & chat need a Microsoft account.').count()).toBe(0);
+
+    await page.getByPlaceholder('Add friend by name').fill('Steve');
+    await page.getByRole('button', { name: 'Add', exact: true }).click();
+    const toast = page.locator('.toast.error').last();
+    await toast.getByText('The friend request could not be sent.', { exact: false }).waitFor();
+    expect(await toast.innerText()).not.toContain('Start the sign-in again');
+  } finally {
+    svc.down = null;
+  }
+  await page.getByRole('button', { name: 'Try again' }).click();
+  await page.getByText('The friends service cannot be reached right now.').waitFor({ state: 'detached', timeout: 20_000 });
+
+  // A server fault's own word ("internal") is not shown as if it explained anything.
+  svc.feedbackAnswers.push({ status: 500, body: JSON.stringify({ ok: false, error: 'internal' }) });
+  await nav(page, 'Settings');
+  await page.getByPlaceholder('Describe the bug or your idea…').fill('The sky is green.');
+  await page.getByRole('button', { name: 'Send', exact: true }).click();
+  const failed = page.locator('.toast.error', { hasText: 'Could not send feedback.' });
+  await failed.waitFor();
+  expect(await failed.innerText()).toContain('(HTTP 500)');
+  expect(await failed.textContent()).not.toContain('internal');
+});

@@ -152,7 +152,7 @@ describe('update banner', () => {
     await f.page.getByText(text, { exact: true }).waitFor();
   });
 
-  it('a failing install shows the core text and enables the buttons again; a running one disables them', async () => {
+  it('a failing install shows what failed with the core text beneath, and enables the buttons again; a running one disables them', async () => {
     const fail = 'HTTP-Fehler: 503 Service Unavailable';
     const f = await start({
       check_update: { ok: { available: true, current: '0.5.4', latest: '0.5.5', notes: '' } },
@@ -160,7 +160,10 @@ describe('update banner', () => {
     });
     const now = f.page.getByRole('button', { name: 'Update now' });
     await now.click();
-    await f.page.getByText(fail).waitFor();
+    // On an English page the core's German words open from the toast's "Details".
+    const toast = f.page.locator('.toast', { hasText: 'The update could not be installed.' });
+    await toast.getByRole('button', { name: 'Details' }).click();
+    await toast.getByText(fail).waitFor();
     await expect.poll(() => now.isEnabled()).toBe(true);
 
     await now.click();

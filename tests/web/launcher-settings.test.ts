@@ -83,6 +83,8 @@ describe('settings view', () => {
       check_update: [{ ok: { available: false, current: '0.5.4', latest: '0.5.4', notes: '' } }, { ok: { available: true, current: '0.5.4', latest: '0.6.0', notes: '' } }],
       list_profiles: { ok: [{ id: 'p1', name: 'Pack One' }] },
       import_vanilla: [{ ok: ['servers.dat', 'options.txt'] }, { ok: [] }],
+      // A game folder is there: the empty import means everything is already present.
+      vanilla_game_dir: { ok: { path: '/home/alex/.minecraft', found: true } },
     });
     await openSettings(f);
     await f.page.getByRole('button', { name: 'Check for updates' }).click();

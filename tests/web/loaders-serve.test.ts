@@ -1,6 +1,7 @@
 // The profile editor's loader choice against the real core: the Fabric loader list comes
 // from a loopback stand-in for the Fabric meta service, the chosen loader version is stored,
-// and Play starts the game through the loader's main class.
+// and Play starts the game through the loader's main class. A NeoForge profile runs a stand-in
+// of the loader's installer, which waits until the test has seen its step on the card.
 import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
@@ -33,6 +34,24 @@ public class FakeLoader {
 }
 `;
 
+const NEOFORGE = '21.1.1';
+// Writes the loader's version profile once the test lets it go on, as the real installer
+// writes it into the launcher's data folder given as its second argument.
+const INSTALLER = `
+import java.nio.file.*;
+public class FakeInstaller {
+  public static void main(String[] args) throws Exception {
+    Path root = Paths.get(args[1]);
+    while (!Files.exists(root.resolve("installer-go"))) Thread.sleep(50);
+    Path dir = root.resolve("versions").resolve("neoforge-${NEOFORGE}");
+    Files.createDirectories(dir);
+    try (var in = FakeInstaller.class.getResourceAsStream("/profile.json")) {
+      Files.write(dir.resolve("neoforge-${NEOFORGE}.json"), in.readAllBytes());
+    }
+  }
+}
+`;
+
 const sha1 = (b: Buffer | string) => crypto.createHash('sha1').update(b).digest('hex');
 
 /** Compiles one class into a jar of its own. */
@@ -46,8 +65,21 @@ function jarOf(dir: string, name: string, source: string): Buffer {
   return fs.readFileSync(jar);
 }
 
-/** Version service and Fabric meta on one loopback server. */
-async function services(game: Buffer, loader: Buffer) {
+/** The stand-in installer: a runnable jar that carries the loader profile it installs. */
+function installerJar(dir: string): Buffer {
+  const src = path.join(dir, 'FakeInstaller');
+  fs.mkdirSync(src, { recursive: true });
+  fs.writeFileSync(path.join(src, 'FakeInstaller.java'), INSTALLER);
+  execFileSync('javac', ['-nowarn', '-d', src, path.join(src, 'FakeInstaller.java')]);
+  const profile = { id: `neoforge-${NEOFORGE}`, inheritsFrom: VERSION, mainClass: 'FakeGame', arguments: { game: [], jvm: [] }, libraries: [] };
+  fs.writeFileSync(path.join(src, 'profile.json'), JSON.stringify(profile));
+  const jar = path.join(dir, 'installer.jar');
+  execFileSync('jar', ['cfe', jar, 'FakeInstaller', '-C', src, 'FakeInstaller.class', '-C', src, 'profile.json']);
+  return fs.readFileSync(jar);
+}
+
+/** Version service, Fabric meta and the NeoForge repository on one loopback server. */
+async function services(game: Buffer, loader: Buffer, installer: Buffer) {
   const routes = new Map<string, { type: string; body: Buffer | string }>();
   const requests: string[] = [];
   const server = await loopback((req, res) => {
@@ -90,6 +122,9 @@ async function services(game: Buffer, loader: Buffer) {
       libraries: [{ name: `fake:loader:${v}`, url: `${base}/maven/` }],
     }));
   }
+  const neo = `/releases/net/neoforged/neoforge/${NEOFORGE}/neoforge-${NEOFORGE}-installer.jar`;
+  routes.set(neo, bytes(installer));
+  routes.set(`${neo}.sha1`, { type: 'text/plain', body: sha1(installer) });
   return { base, requests, close: server.close };
 }
 
@@ -100,7 +135,7 @@ let served: Served | undefined;
 
 beforeAll(async () => {
   work = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-loaders-serve-'));
-  fake = await services(jarOf(work, 'FakeGame', GAME), jarOf(work, 'FakeLoader', LOADER));
+  fake = await services(jarOf(work, 'FakeGame', GAME), jarOf(work, 'FakeLoader', LOADER), installerJar(work));
   browser = await launchBrowser();
 });
 
@@ -111,10 +146,16 @@ afterAll(async () => {
   fs.rmSync(work, { recursive: true, force: true });
 });
 
+async function serveWith(endpoints: Record<string, string>): Promise<Served> {
+  const file = path.join(work, 'endpoints.json');
+  fs.writeFileSync(file, JSON.stringify(endpoints));
+  await served?.stop().catch(() => {});
+  served = await startServe({ env: { QUOR_ENDPOINTS_FILE: file } });
+  return served;
+}
+
 it('offers the Fabric loaders for the chosen version, stores the choice and plays through the loader', async () => {
-  const endpoints = path.join(work, 'endpoints.json');
-  fs.writeFileSync(endpoints, JSON.stringify({ 'mojang-meta': fake.base, 'mojang-resources': fake.base, 'fabric-meta': fake.base }));
-  served = await startServe({ env: { QUOR_ENDPOINTS_FILE: endpoints } });
+  served = await serveWith({ 'mojang-meta': fake.base, 'mojang-resources': fake.base, 'fabric-meta': fake.base });
   const { context, page, errors } = await openSignedIn(browser, served);
   await page.getByText('No profiles yet.').waitFor();
 
@@ -143,6 +184,29 @@ it('offers the Fabric loaders for the chosen version, stores the choice and play
   await consoleLines.filter({ hasText: '[main/INFO]: Loading with fabric-0.16.8' }).waitFor({ timeout: 60_000 });
   await consoleLines.filter({ hasText: '[main/INFO]: Fake game starting for Alex' }).waitFor();
   expect(fake.requests).toContain(`/v2/versions/loader/${VERSION}/0.16.8/profile/json`);
+  expect(errors).toEqual([]);
+  await context.close();
+});
+
+it('shows the NeoForge installer at work on the progress card until the game starts', async () => {
+  const s = await serveWith({ 'mojang-meta': fake.base, 'mojang-resources': fake.base, 'neoforge-maven': fake.base });
+  const data = path.join(s.home, '.quorlauncher');
+  fs.mkdirSync(data, { recursive: true });
+  const profile = { id: 'n1', name: 'Neo World', minecraft_version: VERSION, loader: 'neoforge', loader_version: NEOFORGE };
+  fs.writeFileSync(path.join(data, 'profiles.json'), JSON.stringify([profile]));
+  const { context, page, errors } = await openSignedIn(browser, s);
+
+  await page.locator('[data-profile-id="n1"]').click();
+  await page.getByRole('tab', { name: /Console/ }).click();
+  await page.getByRole('button', { name: 'Play' }).click();
+  const card = page.getByRole('progressbar');
+  await card.getByText(`Installing NeoForge ${NEOFORGE} — the official installer is running`).waitFor({ timeout: 60_000 });
+  expect(fake.requests).toContain(`/releases/net/neoforged/neoforge/${NEOFORGE}/neoforge-${NEOFORGE}-installer.jar`);
+
+  fs.writeFileSync(path.join(data, 'installer-go'), '');
+  const consoleLines = page.locator('[data-testid="console"] .ln');
+  await consoleLines.filter({ hasText: '[main/INFO]: Fake game starting for Alex' }).waitFor({ timeout: 60_000 });
+  expect(fs.existsSync(path.join(data, 'versions', `neoforge-${NEOFORGE}`, `neoforge-${NEOFORGE}.json`))).toBe(true);
   expect(errors).toEqual([]);
   await context.close();
 });

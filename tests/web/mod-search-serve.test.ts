@@ -1,6 +1,7 @@
 // The mod browser when Modrinth fails, on the real core: the failure stands where the results
 // would, readable and with a way to try again, and toasts name addresses without their
-// encoded queries. The project page labels each version with the kind Modrinth gives it.
+// encoded queries. The project page labels each version with the kind Modrinth gives it, and a
+// result opens from the keyboard.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -72,15 +73,24 @@ it('shows a failed search in place with a retry, keeps toasts readable and label
   // address without its encoded filters.
   failNext.add('/v2/project/AAfast01/version');
   await page.locator('[data-project="AAfast01"]').getByRole('button', { name: 'Install' }).click();
-  const toast = page.locator('.toast', { hasText: 'HTTP-Fehler' });
+  const toast = page.locator('.toast', { hasText: 'The mod could not be installed.' });
   await toast.waitFor();
   expect(await toast.innerText()).toMatch(
-    /^The mod could not be installed\. The server had a problem \(HTTP 500\)\. Try again in a few minutes\.\s+HTTP-Fehler: /,
+    /^The mod could not be installed\. The server had a problem \(HTTP 500\)\. Try again in a few minutes\.\s+Details$/,
   );
+  // The core's German words wait folded on an English page, and open on a click.
+  await toast.getByText('Details').click();
+  await toast.getByText('HTTP-Fehler: ', { exact: false }).waitFor();
   expect(await toast.locator('.detail').textContent()).toContain(`for url (${modrinth.base}/v2/project/AAfast01/version)`);
   expect(await toast.textContent()).not.toMatch(/%|\?/);
 
-  await page.locator('[data-project="AAfast01"]').click();
+  // A result row is no button around the install button: the keyboard opens the mod through
+  // the title's own button, and a screen reader meets two buttons side by side.
+  const row = page.locator('[data-project="AAfast01"]');
+  expect(await row.getAttribute('role')).toBeNull();
+  expect(await page.locator('button button, [role="button"] button').count()).toBe(0);
+  await row.getByRole('button', { name: 'Fast Mod' }).focus();
+  await page.keyboard.press('Enter');
   await page.getByRole('tab', { name: 'Versions' }).click();
   await expect.poll(() => page.locator('[data-version] .badge').allTextContents()).toEqual(['Beta', 'Release']);
   expect(await page.locator('[data-version="2.0.0-beta"] .badge').getAttribute('data-type')).toBe('beta');

@@ -1,6 +1,7 @@
 // The server sync view on the real core, in German: after a successful sync, a preview of an
 // address without a manifest shows its failure in place of the result, in the page's language
 // with the core's own words beneath and a retry, and the result of the other address is gone.
+// A sync that could not load a file keeps naming it after its toast has gone, beside the preview.
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -19,6 +20,7 @@ let served: Served | undefined;
 let game: Awaited<ReturnType<typeof loopback>>;
 let nowhere: Awaited<ReturnType<typeof loopback>>;
 let asked = 0;
+let missingMod = false;
 
 beforeAll(async () => {
   work = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-sync-preview-serve-'));
@@ -28,12 +30,14 @@ beforeAll(async () => {
     if (p === '/files/tiny.jar') return res.writeHead(200).end(JAR);
     if (p !== '/quorsync/manifest') return res.writeHead(404).end('not found');
     const sha1 = crypto.createHash('sha1').update(JAR).digest('hex');
+    const file = (name: string) => ({ path: `mods/${name}`, hashes: { sha1 }, downloads: [`${game.base}/files/${name}`] });
     res.writeHead(200, { 'Content-Type': 'application/json' }).end(
       JSON.stringify({
         server_name: 'Fake SMP',
         minecraft: '1.21.1',
         loader: { type: 'fabric', version: '0.16.5' },
-        files: [{ path: 'mods/tiny.jar', hashes: { sha1 }, downloads: [`${game.base}/files/tiny.jar`] }],
+        // The server lists a second mod it does not serve once the test asks it to.
+        files: [file('tiny.jar'), ...(missingMod ? [file('gone.jar')] : [])],
       }),
     );
   });
@@ -53,16 +57,21 @@ afterAll(async () => {
   fs.rmSync(work, { recursive: true, force: true });
 });
 
-it('shows a failed preview in place of the result, in German, with a retry', async () => {
+async function serveSyncedProfile(): Promise<Served> {
   const endpoints = path.join(work, 'endpoints.json');
   fs.writeFileSync(endpoints, JSON.stringify({ 'server-web-https': nowhere.base, 'server-web-http': nowhere.base }));
+  await served?.stop().catch(() => {});
   served = await startServe({ env: { QUOR_ENDPOINTS_FILE: endpoints } });
   fs.mkdirSync(path.join(served.home, '.quorlauncher'), { recursive: true });
   fs.writeFileSync(
     path.join(served.home, '.quorlauncher', 'profiles.json'),
     JSON.stringify([{ id: 'p1', name: 'Synced', minecraft_version: '1.21.1', loader: 'fabric', folder: 'Synced' }]),
   );
-  const { context, page, errors } = await openSignedIn(browser, served);
+  return served;
+}
+
+it('shows a failed preview in place of the result, in German, with a retry', async () => {
+  const { context, page, errors } = await openSignedIn(browser, await serveSyncedProfile());
   await page.locator('.sidebar [data-view="settings"]').click();
   await page.getByRole('button', { name: 'Deutsch' }).click();
   await page.locator('.sidebar [data-view="sync"]').click();
@@ -101,4 +110,26 @@ it('shows a failed preview in place of the result, in German, with a retry', asy
   expect(await failed.count()).toBe(0);
   expect(errors).toEqual([]);
   await context.close();
+});
+
+it('keeps naming the files a sync could not load after its toast, with the preview back beside them', async () => {
+  missingMod = true;
+  const { context, page, errors } = await openSignedIn(browser, await serveSyncedProfile());
+  await page.locator('.sidebar [data-view="sync"]').click();
+  await page.getByLabel('Server IP or manifest URL').fill(`127.0.0.1:${game.port}`);
+  await page.getByRole('button', { name: 'Sync now' }).click();
+
+  const failed = page.locator('[data-card="sync-failed"]');
+  await failed.getByText('The server sync did not finish.', { exact: false }).waitFor({ timeout: 30_000 });
+  await failed.locator('li', { hasText: 'gone.jar' }).waitFor();
+  expect(await failed.locator('li').allInnerTexts()).not.toContain('tiny.jar');
+  await page.locator('[data-card="preview"]').getByText('Fake SMP').waitFor({ timeout: 30_000 });
+
+  // The toast says it briefly; the card stays once it has gone.
+  await page.locator('.toast.error').first().waitFor({ state: 'detached', timeout: 30_000 });
+  expect(await failed.isVisible()).toBe(true);
+  expect(fs.existsSync(path.join(served!.home, '.quorlauncher', 'instances', 'Synced', 'mods', 'tiny.jar'))).toBe(true);
+  expect(errors).toEqual([]);
+  await context.close();
+  missingMod = false;
 });

@@ -37,6 +37,8 @@ export interface FakeFriends {
   feedback: unknown[];
   /** The feedback endpoint's next answers (status and body), used in order; then 200 ok. */
   feedbackAnswers: { status: number; body: string }[];
+  /** While set, every call of the service (its sign-in included) answers this status. */
+  down: number | null;
   close(): Promise<void>;
 }
 
@@ -66,6 +68,7 @@ export async function startFakeFriends(): Promise<FakeFriends> {
     auths: [],
     feedback: [],
     feedbackAnswers: [],
+    down: null,
     signIn(uuid, name, online = true) {
       if (!users.has(uuid)) users.set(uuid, { uuid, name, online });
       const tok = `session-${++tokenNo}-${name}`;
@@ -184,6 +187,7 @@ export async function startFakeFriends(): Promise<FakeFriends> {
         return next ? send(next.status, next.body, true) : send(200, { ok: true });
       }
       const path = url.pathname.replace(/^\/api\//, '');
+      if (fake.down !== null) return send(fake.down, { ok: false, error: 'internal' });
       if (path === 'auth.php') {
         if (!body?.mc_token || !body?.uuid) return send(400, { error: 'mc token invalid' });
         return send(200, { token: fake.signIn(String(body.uuid), String(body.name ?? '')) });

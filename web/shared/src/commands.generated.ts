@@ -74,6 +74,7 @@ export type RegisteredCommand =
   | 'switch_account'
   | 'sync_server'
   | 'update_profile_fields'
+  | 'vanilla_game_dir'
   | 'window_close'
   | 'window_minimize'
   | 'window_toggle_maximize'
@@ -288,6 +289,7 @@ export interface RegisteredArgs {
     profileId: string;
     fields: Partial<Profile>;
   };
+  vanilla_game_dir: Record<string, never>;
   window_close: Record<string, never>;
   window_minimize: Record<string, never>;
   window_toggle_maximize: Record<string, never>;

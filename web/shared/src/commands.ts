@@ -49,6 +49,8 @@ export interface Commands {
   open_instance_folder: Cmd<{ profileId: string }, null>;
   image_data_uri: Cmd<{ path: string }, string>;
   import_vanilla: Cmd<{ profileId: string; includeWorlds: boolean }, string[]>;
+  /** Where the vanilla import looks (null: the system names no place) and whether it is there. */
+  vanilla_game_dir: Cmd<None, { path: string | null; found: boolean }>;
   window_minimize: Cmd<None, null>;
   window_close: Cmd<None, null>;
   window_toggle_maximize: Cmd<None, null>;

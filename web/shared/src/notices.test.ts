@@ -41,6 +41,23 @@ describe('toast', () => {
       toasts.lifetime = before;
     }
   });
+
+  it('keeps a toast the player holds open, and lets it go a lifetime after release', () => {
+    const held = toast('failed', 'error', 'core words');
+    toast('other');
+    vi.advanceTimersByTime(1000);
+    toasts.hold(held);
+    vi.advanceTimersByTime(TOAST_MS * 3);
+    expect(toasts.list.map((x) => x.text)).toEqual(['failed']);
+    toasts.release(held);
+    vi.advanceTimersByTime(TOAST_MS - 1);
+    expect(toasts.list).toHaveLength(1);
+    vi.advanceTimersByTime(1);
+    expect(toasts.list).toEqual([]);
+    // A release after the toast went changes nothing.
+    toasts.release(held);
+    expect(toasts.list).toEqual([]);
+  });
 });
 
 describe('askConfirm', () => {

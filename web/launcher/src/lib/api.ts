@@ -67,6 +67,7 @@ export const api = {
   checkUpdate: call('check_update'),
   installUpdate: call('install_update'),
   importVanilla: call('import_vanilla', 'profileId', 'includeWorlds'),
+  vanillaGameDir: call('vanilla_game_dir'),
   windowMinimize: call('window_minimize'),
   windowClose: call('window_close'),
   windowToggleMaximize: call('window_toggle_maximize'),

@@ -51,6 +51,31 @@ describe('failure texts', () => {
     ],
     [
       'en',
+      'Kein CurseForge-API-Key hinterlegt (Einstellungen → CurseForge).',
+      'fail.install',
+      'The mod could not be installed. Mods from CurseForge need a CurseForge API key, and this copy of the launcher has none. Close the launcher, add your key as “curseforge_api_key” to config.json in the .quorlauncher folder in your home folder, and try again.',
+    ],
+    [
+      'de',
+      'CurseForge-Modpack braucht einen CurseForge-API-Key (Einstellungen → CurseForge), um die Mods zu laden.',
+      'fail.import',
+      'Das Paket konnte nicht importiert werden. Mods von CurseForge brauchen einen CurseForge-API-Key, und dieser Launcher hat keinen. Schließe den Launcher, trage deinen Key als „curseforge_api_key“ in die config.json im Ordner .quorlauncher in deinem Benutzerordner ein und versuche es erneut.',
+    ],
+    // A zip without the pack's record is no pack; one that cannot be read at all may be damaged.
+    [
+      'en',
+      'ZIP-Fehler: file not found in archive: quorprofile.json',
+      'fail.import',
+      'The pack could not be imported. This file is not a pack. A pack is a .quorpack file exported from QuorLauncher, or a CurseForge modpack zip with a manifest.json inside.',
+    ],
+    [
+      'en',
+      'ZIP-Fehler: Unrecognized archive format',
+      'fail.import',
+      'The pack could not be imported. An archive could not be read; it may be damaged.',
+    ],
+    [
+      'en',
       'Java nicht gefunden. Bitte in den Einstellungen einen Java-Pfad setzen.',
       'fail.launch',
       'The game could not be started. Java was not found. Choose the Java program in the settings, or leave the path empty so the launcher sets Java up itself.',
@@ -72,11 +97,12 @@ describe('failure texts', () => {
   // are no core texts, yet read the same way.
   it.each([
     ['en', new SocialError('Player not found', 404), 'The friend request could not be sent.', 'Player not found'],
+    // A server fault's own word ("internal") explains nothing the status does not.
     [
       'de',
-      new SocialError('HTTP 503', 503),
+      new SocialError('internal', 503),
       'Die Freundschaftsanfrage konnte nicht gesendet werden. Der Server hatte ein Problem (HTTP 503). Versuch es in ein paar Minuten noch einmal.',
-      'HTTP 503',
+      undefined,
     ],
     [
       'de',
@@ -84,11 +110,25 @@ describe('failure texts', () => {
       'Die Freundschaftsanfrage konnte nicht gesendet werden. Der Server war nicht erreichbar. Prüfe deine Internetverbindung und versuch es noch einmal.',
       'Failed to fetch',
     ],
+    // The session refused by the friends service (its own reason, or none) or not reaching it
+    // is the service's doing; only the player's own missing or expired tokens need a sign-in.
     [
       'en',
-      'Authentifizierung fehlgeschlagen: token refused',
+      'Authentifizierung fehlgeschlagen: internal',
+      'The friend request could not be sent. The friends service did not let you in right now. Try again in a few minutes.',
+      'Authentifizierung fehlgeschlagen: internal',
+    ],
+    [
+      'en',
+      'error decoding response body for url (http://127.0.0.1:9/api/auth.php)',
+      'The friend request could not be sent. The friends service did not let you in right now. Try again in a few minutes.',
+      'error decoding response body for url (http://127.0.0.1:9/api/auth.php)',
+    ],
+    [
+      'en',
+      'Authentifizierung fehlgeschlagen: Sitzung abgelaufen — bitte neu anmelden.',
       'The friend request could not be sent. Signing in did not work. Start the sign-in again.',
-      'Authentifizierung fehlgeschlagen: token refused',
+      'Authentifizierung fehlgeschlagen: Sitzung abgelaufen — bitte neu anmelden.',
     ],
   ] as const)('a failed friends call (%s): %s', (locale, failure, want, detail) => {
     setLocale(locale);

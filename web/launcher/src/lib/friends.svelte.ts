@@ -51,6 +51,8 @@ export class Friends {
   pendingIn = $state(0);
   /** Whether the last poll of the service succeeded. */
   ready = $state(false);
+  /** Whether the last poll failed: the service (or the way to it) is down, not the account. */
+  failing = $state(false);
   /** Set by the friends view while it is shown: its open conversation is not announced. */
   viewShown = false;
 
@@ -177,6 +179,7 @@ export class Friends {
     this.cursor = 0;
     this.failures = 0;
     this.ready = false;
+    this.failing = false;
     this.unread = 0;
     this.pendingIn = 0;
   }
@@ -216,6 +219,7 @@ export class Friends {
       if (e instanceof StaleAnswer || epoch !== this.epoch) return;
       this.clearToken();
       this.ready = false;
+      this.failing = true;
       this.failures++;
     }
     if (this.running && epoch === this.epoch && this.timer === null) {
@@ -233,6 +237,7 @@ export class Friends {
     this.convs = convs;
     this.pendingIn = Number(a.pending_in) || 0;
     this.ready = true;
+    this.failing = false;
     for (const m of msgs) {
       if (m.mine) continue;
       if (this.viewShown && m.conv_id === this.openConv) continue;
@@ -253,5 +258,6 @@ export const friends = new Friends();
 /** Shows a failed friends call: what failed, what to do, and the service's or core's words. */
 export function showSocialFailure(e: unknown, action: string): void {
   const { text, detail } = explainServiceFailure(e, action);
-  toast(text, 'error', detail);
+  // The service's own refusal ("Player not found") is read at once; the core's words fold.
+  toast(text, 'error', detail, { detailReadable: typeof e !== 'string' });
 }

@@ -73,11 +73,11 @@ describe('poll chain', () => {
     await vi.advanceTimersByTimeAsync(0);
     await vi.advanceTimersByTimeAsync(6000 + 12000 + 24000);
     expect(times.map((t) => t - t0)).toEqual([0, 6000, 18000, 42000]);
-    expect(r.f.ready).toBe(false);
+    expect([r.f.ready, r.f.failing]).toEqual([false, true]);
     expect(r.session.mock.calls.length).toBe(4);
     fail = false;
     await vi.advanceTimersByTimeAsync(48000);
-    expect(r.f.ready).toBe(true);
+    expect([r.f.ready, r.f.failing]).toEqual([true, false]);
     const before = times.length;
     await vi.advanceTimersByTimeAsync(3000);
     expect(times.length).toBe(before + 1);

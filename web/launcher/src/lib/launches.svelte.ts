@@ -5,7 +5,7 @@
 // The progress events name no profile. They belong to the profile last launched from this
 // window; the game's own output is sorted by `gameRuns`.
 
-import { errorText, listen, showFailure } from '@quor/shared';
+import { errorText, explainFailure, listen, showFailure, toast } from '@quor/shared';
 import { api } from './api';
 import { gameRuns } from './gameRuns.svelte';
 import { t } from './i18n';
@@ -46,6 +46,16 @@ class SharedSubscription {
       sub.then((stop) => stop()).catch(() => {});
     }
   }
+}
+
+// The Java runtime a failed launch was setting up: named by the runtime service's address in
+// the failure (its path holds the major version), or by the "java" step's line.
+const RUNTIME_ADDRESS = /\/v3\/(?:assets|binary)\/latest\/(\d+)\//;
+
+export function javaBeingSetUp(p: Progress | undefined, failure: string): string | undefined {
+  const fromAddress = RUNTIME_ADDRESS.exec(failure)?.[1];
+  if (fromAddress) return fromAddress;
+  return p?.stage === 'java' ? /Java (\d+)/.exec(p.detail)?.[1] : undefined;
 }
 
 export class Launches {
@@ -102,7 +112,7 @@ export class Launches {
     try {
       pid = await api.launch(id);
     } catch (e) {
-      showFailure(e, { action: t('fail.launch') });
+      this.showLaunchFailure(id, e);
       run.setFailure({ seq: ++this.failureSeq, text: errorText(e) });
       this.finish(id);
       if (gameRuns.launchedId === id) gameRuns.launchedId = before;
@@ -116,16 +126,35 @@ export class Launches {
     await profiles.reload();
   }
 
+  // A launch that failed while setting up Java names the runtime and the way round it (a Java
+  // of the player's own) instead of only the download's status.
+  private showLaunchFailure(id: string, e: unknown): void {
+    const major = javaBeingSetUp(this.progress[id], errorText(e));
+    if (!major) {
+      showFailure(e, { action: t('fail.launch') });
+      return;
+    }
+    const said = explainFailure(e, t('fail.javaDownload', { major }));
+    toast(`${said.text} ${t('fail.javaPath', { major })}`, 'error', said.detail);
+  }
+
   private onProgress(payload: Partial<Progress> | null | undefined): void {
     const id = this.launchedId;
     if (!id || !this.progress[id] || this.timers.has(id)) return;
     const p = payload ?? {};
-    this.setEntry(id, {
+    const entry: Progress = {
       stage: String(p.stage ?? ''),
       current: Number(p.current ?? 0),
       total: Number(p.total ?? 0),
       detail: String(p.detail ?? ''),
-    });
+    };
+    // The loader's installer runs for minutes: the card says which loader and which step.
+    if (typeof p.loader === 'string' && p.loader) {
+      entry.loader = p.loader;
+      entry.loader_version = String(p.loader_version ?? '');
+      entry.loader_step = String(p.loader_step ?? '');
+    }
+    this.setEntry(id, entry);
     if (p.stage === 'starting') gameRuns.of(id).starting();
     if (p.stage === 'launched') this.lingerThenFinish(id);
   }

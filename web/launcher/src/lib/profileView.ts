@@ -103,6 +103,10 @@ export interface Progress {
   current: number;
   total: number;
   detail: string;
+  /** While Forge or NeoForge installs: the loader, its version and the step ("fetch", "run"). */
+  loader?: string;
+  loader_version?: string;
+  loader_step?: string;
 }
 
 /** Percentage of a bar: 0 without a total, never below 0 or above 100. */

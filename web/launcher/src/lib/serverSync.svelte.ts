@@ -2,7 +2,7 @@
 // neither loses its progress nor lets a second click start the same profile's sync again.
 
 import { SvelteMap } from 'svelte/reactivity';
-import { listen, showFailure, toast, type SyncResult } from '@quor/shared';
+import { explainFailure, listen, showFailure, toast, type Explained, type SyncResult } from '@quor/shared';
 import { api } from './api';
 import { t } from './i18n';
 import { profiles } from './profiles.svelte';
@@ -14,9 +14,26 @@ export class ProfileSync {
   result = $state.raw<SyncResult | null>(null);
   /** The address the last sync was started with: its result belongs to that address. */
   address = $state('');
+  /** Why the last sync did not finish, kept until the next one (a toast is gone too soon). */
+  failure = $state.raw<SyncFailure | null>(null);
 }
 
-const IDLE = { running: false, progress: null, result: null, address: '' };
+/** A sync that did not finish: the explanation, and the files the core could not load. */
+export interface SyncFailure extends Explained {
+  files: string[];
+}
+
+// The core names the files it could not load after its German count ("2 Mod(s) konnten nicht
+// geladen werden: a.jar, b.jar"); the page lists them in its own language.
+const FAILED_FILES = /Mod\(s\) konnten nicht geladen werden: (.+)$/;
+
+export function syncFailure(error: unknown): SyncFailure {
+  const said = explainFailure(error, t('fail.sync'));
+  const named = FAILED_FILES.exec(said.detail ?? said.text);
+  return { ...said, files: named ? named[1].split(', ').filter(Boolean) : [] };
+}
+
+const IDLE = { running: false, progress: null, result: null, address: '', failure: null };
 
 export class ServerSyncs {
   // Reactive, so a view that looked before the first sync of a profile sees it start.
@@ -24,7 +41,7 @@ export class ServerSyncs {
   private unlisten: Promise<() => void> | null = null;
 
   /** A profile's sync for reading: never creates state while a view draws. */
-  view(profileId: string): Pick<ProfileSync, 'running' | 'progress' | 'result' | 'address'> {
+  view(profileId: string): Pick<ProfileSync, 'running' | 'progress' | 'result' | 'address' | 'failure'> {
     return this.byProfile.get(profileId) ?? IDLE;
   }
 
@@ -42,6 +59,7 @@ export class ServerSyncs {
     if (s.running) return;
     s.running = true;
     s.result = null;
+    s.failure = null;
     s.address = url;
     s.progress = { stage: 'start', detail: t('sync.starting'), current: 0, total: 1 };
     this.follow();
@@ -52,6 +70,7 @@ export class ServerSyncs {
       await profiles.reload();
       toast(t('toast.syncFinished', { downloaded: result.downloaded, removed: result.removed }), 'success');
     } catch (e) {
+      s.failure = syncFailure(e);
       showFailure(e, { action: t('fail.sync') });
     } finally {
       s.running = false;
@@ -60,9 +79,13 @@ export class ServerSyncs {
     }
   }
 
-  /** A left view forgets the results of the syncs that have ended. */
+  /** A left view forgets the results and failures of the syncs that have ended. */
   forgetResults(): void {
-    for (const s of this.byProfile.values()) if (!s.running) s.result = null;
+    for (const s of this.byProfile.values()) {
+      if (s.running) continue;
+      s.result = null;
+      s.failure = null;
+    }
   }
 
   // The progress event names no profile: it belongs to whatever sync runs now.

@@ -36,6 +36,12 @@ export class SyncViewState {
     return this.profileId ? serverSyncs.view(this.profileId) : null;
   }
 
+  /** Why the last sync to the address in the field did not finish; shown above the cards. */
+  get syncFailure() {
+    const s = this.sync;
+    return s?.failure && !s.running && s.address.trim() === this.input.trim() ? s.failure : null;
+  }
+
   /**
    * Which card shows: the progress while syncing, else a failed preview, else the result,
    * else the preview. A card about another address than the one in the field is not shown:
@@ -90,6 +96,22 @@ export class SyncViewState {
       toast(t('toast.manifestUrlMissing'), 'error');
       return;
     }
-    await serverSyncs.start(this.profileId, this.input);
+    const address = this.input;
+    await serverSyncs.start(this.profileId, address);
+    // After a failed sync the preview shows again, so the player sees what the server asks
+    // for beside what failed; without one yet the view fetches it for the same address.
+    if (this.syncFailure && !(this.manifest && this.manifestUrl.trim() === address.trim())) await this.quietPreview(address);
+  }
+
+  private async quietPreview(address: string): Promise<void> {
+    try {
+      const found = await api.resolveServer(address);
+      if (this.input !== address) return;
+      this.manifest = found.manifest;
+      this.manifestUrl = address;
+      this.source = found.source;
+    } catch {
+      // The failed sync already says what went wrong; no preview is shown.
+    }
   }
 }

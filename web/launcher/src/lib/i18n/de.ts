@@ -222,6 +222,11 @@ export const de: Record<TextKey, string> = {
   'toast.updateAvailable': 'Update {v} verfügbar.',
   'toast.upToDate': 'Du bist aktuell ({v}).',
   'toast.imported': 'Importiert: {items}',
+  'toast.details': 'Details',
+  'toast.noGameFolder':
+    'Kein Minecraft-Spielordner gefunden, es gab also nichts zu importieren. Der Launcher hat in {path} gesucht.',
+  'toast.noGameFolderPlace':
+    'Kein Minecraft-Spielordner gefunden, es gab also nichts zu importieren: Dieses System nennt keinen Ort dafür.',
   'toast.nothingToImport': 'Nichts zu importieren — alles schon vorhanden.',
   'feedback.placeholder': 'Beschreib den Bug oder deine Idee…',
   'feedback.contact': 'Kontakt (optional, z. B. Discord oder E-Mail)',
@@ -267,6 +272,8 @@ export const de: Record<TextKey, string> = {
   'settings.leaveBody': 'Deine Einstellungen haben ungespeicherte Änderungen.',
   'settings.discard': 'Verwerfen',
   'settings.stay': 'Bleiben',
+  'friends.unreachable': 'Der Freunde-Dienst ist gerade nicht erreichbar.',
+  'friends.retry': 'Erneut versuchen',
   'friends.needMsAdd': 'Freunde hinzufügen braucht ein Microsoft-Konto. Melde dich im Kontomenü mit Microsoft an.',
   'editor.loaderNotFor': '{loader} gibt es nicht für Minecraft {mc}. Wähle eine der aufgeführten Versionen.',
   'detail.modsCount_one': '{n} Mod',
@@ -284,6 +291,7 @@ export const de: Record<TextKey, string> = {
   'sync.previewFailedHint':
     'Prüfe die Adresse. Der Server braucht QuorSync oder ein Manifest auf seiner Website (siehe „So funktioniert’s“ unten).',
   'sync.retry': 'Erneut versuchen',
+  'sync.failedFiles': 'Diese Dateien konnten nicht geladen werden; der Rest des Profils ist aktuell:',
   'md.typeRelease': 'Stabil',
   'md.typeBeta': 'Beta',
   'md.typeAlpha': 'Alpha',

@@ -222,6 +222,10 @@ export const en = {
   'toast.updateAvailable': 'Update {v} available.',
   'toast.upToDate': "You're up to date ({v}).",
   'toast.imported': 'Imported: {items}',
+  'toast.details': 'Details',
+  'toast.noGameFolder': 'No Minecraft game folder found, so there was nothing to import. The launcher looked in {path}.',
+  'toast.noGameFolderPlace':
+    'No Minecraft game folder found, so there was nothing to import: this system names no place for one.',
   'toast.nothingToImport': 'Nothing to import — everything already present.',
   'feedback.placeholder': 'Describe the bug or your idea…',
   'feedback.contact': 'Contact (optional, e.g. Discord or email)',
@@ -267,6 +271,8 @@ export const en = {
   'settings.leaveBody': 'Your settings have unsaved changes.',
   'settings.discard': 'Discard',
   'settings.stay': 'Stay',
+  'friends.unreachable': 'The friends service cannot be reached right now.',
+  'friends.retry': 'Try again',
   'friends.needMsAdd': 'Adding friends needs a Microsoft account. Sign in with Microsoft in the account menu.',
   'editor.loaderNotFor': '{loader} is not available for Minecraft {mc}. Pick one of the listed versions.',
   'detail.modsCount_one': '{n} Mod',
@@ -283,6 +289,7 @@ export const en = {
   'sync.previewFailedHint':
     'Check the address. The server needs QuorSync, or a manifest on its website (see “How it works” below).',
   'sync.retry': 'Try again',
+  'sync.failedFiles': 'These files could not be loaded; the rest of the profile is up to date:',
   'md.typeRelease': 'Release',
   'md.typeBeta': 'Beta',
   'md.typeAlpha': 'Alpha',
