@@ -1,9 +1,10 @@
 // Modpack import benchmark: a CurseForge modpack of 300 mods (a look-up and a download per
 // mod) and an own pack listing 300 Modrinth files (a download per mod), about 146 MB, each
 // imported by `quorctl import_profile` against a loopback fake with 0 and 25 ms before every
-// answer. The yardstick is `curl --parallel --parallel-max 16` over the same requests (the
-// 600 look-ups and files, the 300 files), started from this same parent, rounds taking turns.
-// curl neither hashes nor waits for a look-up before its download; the import does both.
+// answer. The yardstick is the plain tools doing the same work: `curl --parallel
+// --parallel-max 16` over the same requests (the 600 look-ups and files, the 300 files)
+// followed by `openssl dgst -sha1` of the files (the import checks each file's SHA-1), started
+// from this same parent, rounds taking turns. curl alone is printed beside it.
 //   bench_modpack QUORCTL WORK [ROUNDS]
 #include <fcntl.h>
 #include <spawn.h>
@@ -177,8 +178,10 @@ std::string load() {
 
 // One import against curl over the same requests, `rounds` times each, taking turns.
 void compare(const std::string& title, const std::string& quorctl, const fs::path& work, const std::string& pack,
-             const std::string& curl_cfg, int rounds) {
-  std::vector<double> ours, theirs;
+             const std::string& curl_cfg, const std::vector<Mod>& mods, int rounds) {
+  std::vector<double> ours, theirs, curl_alone;
+  std::vector<std::string> dgst = {"/usr/bin/openssl", "dgst", "-sha1"};
+  for (const auto& m : mods) dgst.push_back(m.name);
   long peak = 0;
   std::string before = load();
   for (int r = 0; r < rounds; ++r) {
@@ -192,13 +195,17 @@ void compare(const std::string& title, const std::string& quorctl, const fs::pat
     Run b = timed({"/usr/bin/curl", "--silent", "--fail", "--parallel", "--parallel-max", "16", "-K",
                    (work / curl_cfg).string()},
                   out);
+    Run h = timed(dgst, out);
     ours.push_back(a.secs);
-    theirs.push_back(b.secs);
+    theirs.push_back(b.secs + h.secs);
+    curl_alone.push_back(b.secs);
     peak = std::max(peak, a.peak_kb);
   }
   double m = median(ours), c = median(theirs);
-  std::printf("  %-34s import %6.2f s   curl --parallel --parallel-max 16 %6.2f s   ratio %.2f vs curl (goal <= 1.3)\n",
-              title.c_str(), m, c, m / c);
+  std::printf(
+      "  %-34s import %6.2f s   curl --parallel --parallel-max 16 + openssl dgst -sha1 %6.2f s   ratio %.2f vs curl + "
+      "openssl (goal <= 1.3); vs curl alone (%.2f s) %.2f\n",
+      title.c_str(), m, c, m / c, median(curl_alone), m / median(curl_alone));
   std::printf("  %-34s runs [", "");
   for (double s : ours) std::printf(" %.2f", s);
   std::printf(" ] / [");
@@ -234,8 +241,8 @@ int main(int argc, char** argv) {
   for (int d : {0, 25}) {
     delay_ms = d;
     std::printf("%d ms before every answer:\n", d);
-    compare("CurseForge modpack (look-up + file)", quorctl, work, "cf.zip", "curl-cf.cfg", rounds);
-    compare("own pack (300 Modrinth files)", quorctl, work, "own.quorpack", "curl-own.cfg", rounds);
+    compare("CurseForge modpack (look-up + file)", quorctl, work, "cf.zip", "curl-cf.cfg", mods, rounds);
+    compare("own pack (300 Modrinth files)", quorctl, work, "own.quorpack", "curl-own.cfg", mods, rounds);
   }
   return 0;
 }
