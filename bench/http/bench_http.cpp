@@ -1,7 +1,9 @@
 // Side-by-side figures for the shared HTTP client and the digests against the tools every
 // player's machine has: curl and openssl (its digests use the CPU's SHA instructions).
 // Everything runs against a loopback fake server. Prints ratios; not a test.
-//  1. A streamed 256 MiB download with its SHA-256 against curl -o.
+//  1. A streamed 256 MiB download with its SHA-256 against `curl -o` followed by
+//     `openssl dgst -sha256` of the same file (the same work: fetch, write, hash), rounds
+//     taking turns.
 //  2. 2,000 sequential small GETs against one curl process.
 //  3. SHA-256 twice over: the raw hashing as `openssl speed -evp sha256` measures it (one whole
 //     digest per buffer, its buffer sizes, in this process, CPU time) through the launcher's
@@ -66,6 +68,15 @@ void make_file(const fs::path& p, size_t mib) {
   }
 }
 
+// The load averages, printed beside every figure.
+std::string load_text() {
+  double l[3] = {-1, -1, -1};
+  getloadavg(l, 3);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "load %.2f %.2f %.2f", l[0], l[1], l[2]);
+  return buf;
+}
+
 double thread_cpu_seconds() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
@@ -94,7 +105,9 @@ bool raw_sha256() {
   const EVP_MD* md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
   bool ok = md != nullptr;
   std::printf(
-      "sha256 raw, in process, as openssl speed (MB/s; ours through util::sha256_hex, libcrypto through EVP_Digest):\n");
+      "sha256 raw, in process, as openssl speed (MB/s; ours through util::sha256_hex, libcrypto through EVP_Digest; "
+      "speed ratio vs libcrypto; %s):\n",
+      load_text().c_str());
   for (size_t size : sizes) {
     const size_t count = (size_t(256) << 20) / size;
     const std::string_view block(reinterpret_cast<const char*>(buf.data()), size);
@@ -145,20 +158,25 @@ int main(int argc, char** argv) {
     srv.route("/big.bin", FakeResponse::file(src.string()));
     std::string url = srv.url("/big.bin");
     fs::path curl_out = work / "curl-big.bin", ours = work / "ours-big.bin";
-    double t_curl = best_of(3, [&] { run_tool({"curl", "-s", "-f", "-o", curl_out.string(), url}); });
-    double peak = 0;
-    double t_ours = best_of(3, [&] {
-      reset_peak_memory();
-      quor::util::download_file_streaming(url, ours, std::make_pair(std::string("sha256"), sha));
-      peak = std::max(peak, peak_memory_mib());
-    });
+    double peak = 0, t_curl = 1e9, t_ours = 1e9;
+    for (int round = 0; round < 3; ++round) {  // taking turns: both meet the same load
+      t_curl = std::min(t_curl, seconds_of([&] {
+                          run_tool({"curl", "-s", "-f", "-o", curl_out.string(), url});
+                          run_tool({"openssl", "dgst", "-sha256", curl_out.string()});
+                        }));
+      t_ours = std::min(t_ours, seconds_of([&] {
+                          reset_peak_memory();
+                          quor::util::download_file_streaming(url, ours, std::make_pair(std::string("sha256"), sha));
+                          peak = std::max(peak, peak_memory_mib());
+                        }));
+    }
     double ratio = t_ours / t_curl;
     bool pass = ratio <= 1.5 && peak < 64;
     ok = ok && pass;
     std::printf(
-        "download 256 MiB + sha256: ours %.3f s, curl -o %.3f s: time ratio %.2f (target <= 1.5); "
-        "peak memory %.1f MiB (target < 64) %s\n",
-        t_ours, t_curl, ratio, peak, pass ? "PASS" : "FAIL");
+        "download 256 MiB + sha256: ours %.3f s, curl -o + openssl dgst -sha256 %.3f s: ratio %.2f vs curl + openssl "
+        "(target <= 1.5); peak memory %.1f MiB (target < 64) %s (%s)\n",
+        t_ours, t_curl, ratio, peak, pass ? "PASS" : "FAIL", load_text().c_str());
     fs::remove(curl_out);
     fs::remove(ours);
     fs::remove(src);
@@ -189,9 +207,9 @@ int main(int argc, char** argv) {
     bool pass = ratio <= 1.5 && conns == 1;
     ok = ok && pass;
     std::printf(
-        "2000 sequential 4 KiB GETs: ours %.3f s, one curl %.3f s: time ratio %.2f (target <= 1.5); "
-        "connections seen %zu (target 1) %s\n",
-        t_ours, t_curl, ratio, conns, pass ? "PASS" : "FAIL");
+        "2000 sequential 4 KiB GETs: ours %.3f s, one curl %.3f s: ratio %.2f vs curl -K (target <= 1.5); "
+        "connections seen %zu (target 1) %s (%s)\n",
+        t_ours, t_curl, ratio, conns, pass ? "PASS" : "FAIL", load_text().c_str());
     fs::remove(list);
   }
 
@@ -207,9 +225,9 @@ int main(int argc, char** argv) {
     bool pass = speed >= 0.8;
     ok = ok && pass;
     std::printf(
-        "sha256 of a 1 GiB file: ours %.3f s, openssl dgst %.3f s (a process, 8 KiB reads): speed ratio %.2f "
-        "(target >= 0.8) %s\n",
-        t_ours, t_tool, speed, pass ? "PASS" : "FAIL");
+        "sha256 of a 1 GiB file: ours %.3f s, openssl dgst %.3f s (a process, 8 KiB reads): speed ratio %.2f vs "
+        "openssl dgst (target >= 0.8) %s (%s)\n",
+        t_ours, t_tool, speed, pass ? "PASS" : "FAIL", load_text().c_str());
     fs::remove(src);
   }
   return ok ? 0 : 1;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Shared HTTP client benchmark: streamed 256 MiB download vs curl -o, 2,000 sequential small
+# Shared HTTP client benchmark: streamed 256 MiB download with SHA-256 vs curl -o followed by
+# openssl dgst -sha256 of the same file, 2,000 sequential small
 # GETs vs one curl process, SHA-256 raw in process at openssl speed's buffer sizes vs
 # libcrypto itself, and of a 1 GiB file vs openssl dgst. Prints each figure as a ratio.
 # Usage: bash bench/http/run.sh [work-folder]   (needs ~1.3 GiB free in the work folder)

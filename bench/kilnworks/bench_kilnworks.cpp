@@ -1,12 +1,14 @@
 // Generator figures, printed as ratios; not a test.
 //  1. Time: generating the tree from a 40 MB document file (read, parse, decode, write)
-//     against reading the same file and writing the same files with the same bytes.
+//     against the plain tools doing the reading and the writing: `cat` of the document and
+//     `cp -r` of the generated tree, started from the same parent; rounds taking turns.
 //  2. Memory: the generating process's peak resident size against the document's size.
 // Each measured run happens in a fresh child process so the figures do not mix.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "../run_tool.h"
 #include "base/json.h"
 #include "kilngen/generator.h"
 #include "util/text.h"
@@ -123,6 +126,19 @@ Child in_child(F work) {
   return c;
 }
 
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+std::string load_text() {
+  double l[3] = {-1, -1, -1};
+  getloadavg(l, 3);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "load %.2f %.2f %.2f", l[0], l[1], l[2]);
+  return buf;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,38 +155,40 @@ int main(int argc, char** argv) {
   // An idle child gives the resident size of the program itself.
   auto idle = in_child([] {});
 
-  const fs::path gen_dir = work / "generated";
-  auto gen = in_child([&] {
-    std::string text = read_all(doc_file);
-    quor::kilngen::GenerateRequest req;
-    req.project_path = gen_dir;
-    req.project_data = text;
-    quor::kilngen::generate_project(req);
-  });
-
-  // The same files with the same bytes, written by hand after reading the document.
-  std::vector<std::pair<fs::path, std::string>> files;
+  const fs::path gen_dir = work / "generated", copy_dir = work / "copied";
+  const std::string load_before = load_text();
+  std::vector<double> gen_ms, tool_ms;
+  Child gen;
+  for (int round = 0; round < 3; ++round) {  // taking turns: both meet the same load
+    fs::remove_all(gen_dir);
+    gen = in_child([&] {
+      std::string text = read_all(doc_file);
+      quor::kilngen::GenerateRequest req;
+      req.project_path = gen_dir;
+      req.project_data = text;
+      quor::kilngen::generate_project(req);
+    });
+    gen_ms.push_back(gen.ms);
+    fs::remove_all(copy_dir);
+    tool_ms.push_back(in_child([&] {
+                        run_tool({"cat", doc_file.string()});
+                        run_tool({"cp", "-r", gen_dir.string(), copy_dir.string()});
+                      }).ms);
+  }
+  size_t files = 0;
   uint64_t bytes = 0;
   for (auto& e : fs::recursive_directory_iterator(gen_dir))
-    if (e.is_regular_file()) {
-      files.emplace_back(fs::relative(e.path(), gen_dir), read_all(e.path()));
-      bytes += files.back().second.size();
-    }
-  const fs::path copy_dir = work / "by_hand";
-  std::vector<fs::path> dirs;
-  for (auto& [rel, _] : files) dirs.push_back((copy_dir / rel).parent_path());
-  auto base = in_child([&] {
-    std::string text = read_all(doc_file);
-    for (auto& d : dirs) fs::create_directories(d);
-    for (auto& [rel, content] : files) write_all(copy_dir / rel, content);
-  });
+    if (e.is_regular_file()) ++files, bytes += e.file_size();
 
   const double mb = 1024.0 * 1024.0;
-  std::printf("document: %.1f MB; generated %zu files, %.1f MB\n", doc_size / mb, files.size(), bytes / mb);
-  std::printf("time: generate %.0f ms, read + write by hand %.0f ms, ratio %.2f (target <= 2)\n", gen.ms, base.ms,
-              gen.ms / base.ms);
+  std::printf("document: %.1f MB; generated %zu files, %.1f MB (%s)\n", doc_size / mb, files, bytes / mb, load_before.c_str());
+  const double g = median(gen_ms), t = median(tool_ms);
+  std::printf(
+      "time: generate %.0f ms, cat + cp -r %.0f ms, ratio %.2f vs cat + cp -r (target <= 2); runs [%.0f %.0f %.0f] / "
+      "[%.0f %.0f %.0f] (%s)\n",
+      g, t, g / t, gen_ms[0], gen_ms[1], gen_ms[2], tool_ms[0], tool_ms[1], tool_ms[2], load_text().c_str());
   const double peak = (gen.max_rss_kb - idle.max_rss_kb) * 1024.0;
-  std::printf("memory: peak %.1f MB above the idle program (%.1f MB), ratio to the document %.2f (target < 3)\n", peak / mb,
-              idle.max_rss_kb / 1024.0, peak / static_cast<double>(doc_size));
+  std::printf("memory: peak %.1f MB above the idle program (%.1f MB), ratio %.2f vs the document's size (target < 3)\n",
+              peak / mb, idle.max_rss_kb / 1024.0, peak / static_cast<double>(doc_size));
   return 0;
 }

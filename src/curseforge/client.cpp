@@ -62,25 +62,28 @@ CfRequest cf_request(const std::string& key, const std::string& path, const Quer
   return {std::move(req)};
 }
 
+std::optional<std::chrono::milliseconds> curseforge_retry_wait(int attempt, std::optional<long> status) {
+  if (attempt >= kAttempts || (status && !throttled(*status))) return std::nullopt;
+  return kFirstWait * (1 << (attempt - 1));
+}
+
 asio::awaitable<util::HttpResponse> curseforge_send(const CfRequest& tmpl) {
-  auto pause = kFirstWait;
   for (int attempt = 1;; ++attempt) {
     if (!tmpl.request) throw AppError::other(std::string(kNotClonableText));
     util::HttpRequest copy = *tmpl.request;
-    const bool last = attempt == kAttempts;
     std::optional<util::HttpResponse> resp;
     try {
       resp = util::http_request(copy);
     } catch (const AppError& e) {
-      if (last || e.kind() != AppError::Kind::Http) throw;
+      if (e.kind() != AppError::Kind::Http || !curseforge_retry_wait(attempt, std::nullopt)) throw;
     }
-    if (resp && (last || !throttled(resp->status))) {
+    // A failure to send, or a throttled answer before the last attempt: back off.
+    auto pause = curseforge_retry_wait(attempt, resp ? std::optional(resp->status) : std::nullopt);
+    if (!pause) {
       util::check_status(*resp);
       co_return std::move(*resp);
     }
-    // A failure to send, or a throttled answer before the last attempt: back off.
-    co_await base::sleep_for(pause);
-    pause *= 2;
+    co_await base::sleep_for(*pause);
   }
 }
 

@@ -53,6 +53,11 @@ CfRequest cf_request(const std::string& key, const std::string& path, const Quer
 // The waits suspend the coroutine on the core's clock (base/clock.h), holding no thread.
 asio::awaitable<util::HttpResponse> curseforge_send(const CfRequest& tmpl);
 
+// curseforge_send's schedule: after attempt `attempt` (1 to 4) failed to send (`status`
+// absent) or was answered with `status`, the wait before the next attempt, or none when that
+// attempt's outcome is final. Callers that send through a request group follow it too.
+std::optional<std::chrono::milliseconds> curseforge_retry_wait(int attempt, std::optional<long> status);
+
 // The `data` text of a download-address answer ({"data": "https://..."}); {} gives "".
 // A body that is no such record throws Http "error decoding response body: ...".
 std::string curseforge_json_data(const util::HttpResponse& resp);

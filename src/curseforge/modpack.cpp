@@ -1,79 +1,168 @@
 #include "curseforge/modpack.h"
 
-#include "base/coro.h"
+#include <memory>
+
 #include "base/error.h"
 #include "base/failure.h"
+#include "base/safe_name.h"
 #include "curseforge/records.h"
 #include "mods/mod_files.h"
-#include "base/safe_name.h"
+#include "util/http_group.h"
 
 namespace quor::curseforge {
 namespace fs = std::filesystem;
 
 namespace {
 
+// Files on their way at once: enough to keep the group's transfers busy while some wait for
+// a throttled look-up's next try, few enough that what they hold stays small.
+constexpr size_t kFilesInFlight = 64;
+
 std::string file_path(int64_t project_id, int64_t file_id) {
   return "/mods/" + std::to_string(project_id) + "/files/" + std::to_string(file_id);
 }
 
-// Downloads into a staging name and moves it onto `target` only when nothing has taken that
-// name meanwhile; a failed or refused download leaves nothing behind.
-void fetch_into(const ResolvedFile& file, const fs::path& target) {
-  mods::place_mod_file_if_absent(mods::download_to_staging(file.url, file.digest, target), target);
+std::string mod_detail(uint64_t current, uint64_t total) {
+  return "Mod " + std::to_string(current) + "/" + std::to_string(total) + " …";
 }
 
-// One entry: true when its file is in the mods folder afterwards (fetched or already there).
-asio::awaitable<bool> fetch_one(const std::string& key, const ModpackFile& entry, const fs::path& mods_dir) {
-  auto resolved = co_await base::value_or_none(
-      "a mod the service cannot resolve is left out of the import and counted, never ending it",
-      resolve_curseforge_file(key, entry.project_id, entry.file_id));
-  if (!resolved) co_return false;
-  auto target = value_or_fallback<std::optional<fs::path>>(
-      "a name that is no plain file name is refused like a failed download", std::nullopt,
-      [&] { return std::optional(base::check_mod_file_name(mods_dir, resolved->file_name)); });
-  if (!target) co_return false;
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(*target, ec))) co_return true;  // the pack's overrides brought it
-  co_return succeeds("a mod whose download or digest check fails is left out of the import and counted",
-                     [&] { fetch_into(*resolved, *target); });
+std::string done_detail(uint64_t total, uint64_t skipped) {
+  uint64_t fetched = total > skipped ? total - skipped : 0;
+  return "Fertig (" + std::to_string(fetched) + " Mods, " + std::to_string(skipped) + " übersprungen)";
 }
+
+// Where a file comes from: its address, its name, and the digest the service gives for it.
+struct ResolvedFile {
+  std::string url;
+  std::string file_name;
+  util::ExpectedDigest digest;
+};
+
+using Answer = std::function<void(std::optional<util::HttpResponse>)>;
+
+// Every listed file through its steps (look-up, download address, download, into place),
+// many files at once on one request group. Each step's callback queues the next.
+class ModpackFetch {
+ public:
+  ModpackFetch(std::string key, std::vector<ModpackFile> files, fs::path mods_dir, ModpackProgress progress)
+      : key_(std::move(key)), files_(std::move(files)), mods_(std::move(mods_dir)), progress_(std::move(progress)) {}
+
+  ModpackFetchResult run() {
+    fill();
+    group_.run();
+    report(files_.size(), files_.size(), done_detail(files_.size(), skipped_));
+    return {files_.size(), skipped_};
+  }
+
+ private:
+  // Starts the next files while there is room. A file that ends at once (no request could be
+  // built) ends inside this loop, so the list is never walked by recursion.
+  void fill() {
+    if (filling_) return;
+    filling_ = true;
+    while (active_ < kFilesInFlight && next_ < files_.size()) {
+      ++active_;
+      look_up(next_++);
+    }
+    filling_ = false;
+  }
+
+  void report(uint64_t current, uint64_t total, const std::string& detail) {
+    if (progress_) progress_(current, total, detail);
+  }
+
+  void finished(size_t i, bool present) {
+    if (!present && files_[i].required) ++skipped_;
+    ++done_;
+    report(done_, files_.size(), mod_detail(done_, files_.size()));
+    --active_;
+    fill();
+  }
+
+  // A request to the API under curseforge_send's rules: the key header, throttled answers and
+  // failures to send repeated on the clock. `then` gets the answer, or none once it failed.
+  void api_get(std::string path, Answer then, int attempt = 1, std::chrono::milliseconds delay = {}) {
+    CfRequest tmpl = cf_request(key_, path);
+    if (!tmpl.request) return then(std::nullopt);  // no valid request: nothing is sent
+    util::GroupRequest req;
+    req.request = std::move(*tmpl.request);
+    req.retry = false;
+    auto done = [this, path = std::move(path), then = std::move(then), attempt](util::GroupResult r) {
+      if (!r.error) return then(std::move(r.response));
+      const long status = r.response.status;
+      auto pause = curseforge_retry_wait(attempt, status >= 400 && status <= 599 ? std::optional(status) : std::nullopt);
+      if (!pause) return then(std::nullopt);
+      api_get(path, then, attempt + 1, *pause);
+    };
+    group_.add(std::move(req), std::move(done), delay);
+  }
+
+  void look_up(size_t i) {
+    const auto& f = files_[i];
+    api_get(file_path(f.project_id, f.file_id), [this, i](std::optional<util::HttpResponse> resp) {
+      auto one = value_or_fallback<std::optional<CfFileOne>>(
+          "a file record that does not read is a failed look-up, counted like any other", std::nullopt,
+          [&] { return resp ? std::optional(read_answer<CfFileOneResp>(resp->body).data) : std::nullopt; });
+      if (!one) return finished(i, false);
+      ResolvedFile file{one->downloadUrl.value_or(""), one->fileName, file_digest(one->hashes)};
+      if (!file.url.empty()) return download(i, std::move(file));
+      ask_address(i, std::move(file));
+    });
+  }
+
+  // The record gave no address: the service's download-address answer, else the CDN's
+  // address of the file's name. A failure of the address request counts as no address.
+  void ask_address(size_t i, ResolvedFile file) {
+    const auto& f = files_[i];
+    auto then = [this, i, file = std::move(file)](std::optional<util::HttpResponse> resp) mutable {
+      if (resp)
+        file.url = value_or_fallback<std::string>("an unreadable download address counts as none; the CDN is next", "",
+                                                  [&] { return curseforge_json_data(*resp); });
+      if (file.url.empty() && !file.file_name.empty()) file.url = cdn_file_url(files_[i].file_id, file.file_name);
+      if (file.url.empty()) return finished(i, false);
+      download(i, std::move(file));
+    };
+    api_get(file_path(f.project_id, f.file_id) + "/download-url", std::move(then));
+  }
+
+  // Into a staging name beside its place, moved there only when nothing has taken the name
+  // meanwhile; a failed or refused download leaves nothing behind.
+  void download(size_t i, ResolvedFile file) {
+    auto target = value_or_fallback<std::optional<fs::path>>(
+        "a name that is no plain file name is refused like a failed download", std::nullopt,
+        [&] { return std::optional(base::check_mod_file_name(mods_, file.file_name)); });
+    if (!target) return finished(i, false);
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(*target, ec))) return finished(i, true);  // the pack's overrides brought it
+    util::GroupRequest req;
+    req.request.url = std::move(file.url);
+    req.dest = mods::staging_path(*target);
+    req.expected = std::move(file.digest);
+    auto done = [this, i, staged = req.dest, target = *target](util::GroupResult r) {
+      bool present = !r.error && succeeds("a mod that cannot take its place is left out of the import and counted",
+                                          [&] { mods::place_mod_file_if_absent(staged, target); });
+      finished(i, present);
+    };
+    group_.add(std::move(req), std::move(done));
+  }
+
+  std::string key_;
+  std::vector<ModpackFile> files_;
+  fs::path mods_;
+  ModpackProgress progress_;
+  util::RequestGroup group_;
+  size_t next_ = 0, active_ = 0;
+  uint64_t done_ = 0, skipped_ = 0;
+  bool filling_ = false;
+};
 
 }  // namespace
 
-asio::awaitable<ResolvedFile> resolve_curseforge_file(std::string key, int64_t project_id, int64_t file_id) {
-  auto resp = co_await curseforge_send(cf_request(key, file_path(project_id, file_id)));
-  auto one = util::decode_body([&] { return read_answer<CfFileOneResp>(resp.body).data; });
-  ResolvedFile out{one.downloadUrl.value_or(""), one.fileName, file_digest(one.hashes)};
-  if (out.url.empty()) {
-    auto data = co_await base::value_or_none(
-        "a failed download-address request is treated like an empty address; the CDN is tried next",
-        curseforge_download_url(key, std::to_string(project_id), file_id));
-    if (data) out.url = *data;
-  }
-  if (out.url.empty() && !out.file_name.empty()) out.url = cdn_file_url(file_id, out.file_name);
-  if (out.url.empty())
-    throw AppError::not_found("CurseForge-Datei " + std::to_string(project_id) + "/" + std::to_string(file_id));
-  co_return out;
-}
-
 asio::awaitable<ModpackFetchResult> fetch_modpack_files(std::string key, std::vector<ModpackFile> files, fs::path mods_dir,
                                                         ModpackProgress progress) {
-  auto report = [&](uint64_t current, uint64_t total, const std::string& detail) {
-    if (progress) progress(current, total, detail);
-  };
-  ModpackFetchResult result{files.size(), 0};
   if (!files.empty() && key_missing(key)) throw AppError::other(std::string(kModpackKeyText));
-  uint64_t current = 0;
-  for (const auto& entry : files) {
-    ++current;
-    report(current, result.total, "Mod " + std::to_string(current) + "/" + std::to_string(result.total) + " …");
-    bool present = co_await fetch_one(key, entry, mods_dir);
-    if (!present && entry.required) ++result.skipped;
-  }
-  uint64_t fetched = result.total > result.skipped ? result.total - result.skipped : 0;
-  report(result.total, result.total,
-         "Fertig (" + std::to_string(fetched) + " Mods, " + std::to_string(result.skipped) + " übersprungen)");
-  co_return result;
+  ModpackFetch fetch(std::move(key), std::move(files), std::move(mods_dir), std::move(progress));
+  co_return fetch.run();
 }
 
 }  // namespace quor::curseforge

@@ -24,16 +24,15 @@ bool exists_at(const fs::path& p) {
   return fs::exists(fs::symlink_status(p, ec));
 }
 
-// A fresh name beside `target` for a download in flight: hidden, ending in neither .jar nor
-// .jar.disabled, so no scan lists it, and no other install uses it; it carries this process's
-// id, so a sync after a crash can tell it from another launcher's download.
-fs::path staging_path(const fs::path& target) { return platform::temp_path_for(target, ".download"); }
-
 void remove_staged(const fs::path& staged) {
   ignore_error("the staged copy is useless once it cannot take its place; a leftover is swept later",
                platform::remove_file(staged));
 }
 }  // namespace
+
+// Hidden and carrying this process's id, so a sync after a crash can tell it from another
+// launcher's download.
+fs::path staging_path(const fs::path& target) { return platform::temp_path_for(target, ".download"); }
 
 void set_mod_enabled(const std::string& profile_id, const std::string& filename, bool enabled) {
   fs::path path = base::check_mod_file_name(profile_mods_dir(profile_id), filename);

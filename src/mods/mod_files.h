@@ -45,6 +45,10 @@ std::vector<std::string> place_mod_file(const std::string& profile_id, const std
 // staged file is removed.
 void place_mod_file_if_absent(const std::filesystem::path& staged, const std::filesystem::path& target);
 
+// A fresh staging name beside `target` for a download on its way there: hidden, ending in
+// neither .jar nor .jar.disabled, so no scan lists it, and no other install uses it.
+std::filesystem::path staging_path(const std::filesystem::path& target);
+
 // Downloads `url` to a fresh staging name beside `target` (streamed, checked against
 // `expected`) and answers that path: a name that ends in neither .jar nor .jar.disabled, so
 // no scan lists it, and that no other install uses. A failed download leaves nothing

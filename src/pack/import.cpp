@@ -9,6 +9,7 @@
 #include "base/fileio.h"
 #include "base/paths.h"
 #include "pack/format.h"
+#include "pack/mod_fetch.h"
 #include "platform/file.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
@@ -147,23 +148,6 @@ void append_profile(const app::Profile& p) {
   app::update_profiles([&](std::vector<app::Profile>& list) { list.push_back(p); });
 }
 
-// A download into the mods folder, only for a plain file name and only where nothing is yet.
-// Streamed to a part file beside it and moved there once its digest matches; a file larger
-// than the pack's own files may be is cut off.
-void fetch_mod(const fs::path& mods, const std::string& file_name, const std::string& url, const std::string& sha1,
-               const util::ExtractOptions& limits) {
-  ignore_failure("a mod that cannot be fetched is missing from the import, which goes on", [&] {
-    fs::path target = base::check_mod_file_name(mods, file_name);
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(target, ec))) return;
-    util::ExpectedDigest expected;
-    if (!sha1.empty()) expected = std::make_pair(std::string("sha1"), sha1);
-    util::StreamOptions stream;
-    stream.max_bytes = limits.max_entry_size;
-    util::download_file_streaming(url, target, expected, stream);
-  });
-}
-
 // Everything of the CurseForge import up to the mod files: the new profile and its filled
 // instance folder (made by `instance`); the overrides left out join `left_out`.
 app::Profile prepare_curseforge(base::EventSink& events, const fs::path& src, const util::ZipIndex& pack, const CfManifest& m,
@@ -254,8 +238,7 @@ ImportResult import_own(const fs::path& src, std::shared_ptr<const util::ZipInde
   if (modlist_text && !modlist_text->empty())
     mods = value_or_fallback<std::vector<ModEntry>>("an unreadable mod list downloads no mods", {},
                                                     [&] { return read_modlist(*modlist_text); });
-  for (const auto& m : mods)
-    if (m.source == "modrinth" && !m.url.empty()) fetch_mod(dir / "mods", m.filename, m.url, m.sha1, opts.limits);
+  fetch_listed_mods(dir / "mods", mods, opts.limits.max_entry_size);
 
   ignore_failure("the sync record usually is not there; it only must not come along",
                  [&] { fs::remove(dir / kSyncRecordName); });

@@ -339,6 +339,7 @@ void remove_quietly(const fs::path& p);
 // temporary file, platform/temp_file.h, ending in ".part") while hashing it.
 class FileSink : public Sink {
  public:
+  static constexpr size_t kDirectWrite = 16 * 1024;
   FileSink(fs::path dest, std::optional<DigestAlgo> algo, const StreamOptions* opts, BodyLimit limit)
       : dest_(std::move(dest)), opts_(opts), limit_(std::move(limit)) {
     if (algo) hasher_.emplace(*algo);
@@ -356,7 +357,11 @@ class FileSink : public Sink {
     if (!limit_.admit(n, error)) return false;
     try {
       if (!part_.is_open()) open_file();
-      if (auto ec = part_.file().write(d, n)) throw AppError::io(ec);
+      // A piece as large as the transfer's receive buffer fills goes straight to the system,
+      // as a plain download tool writes it: collecting it first would copy every byte once
+      // more into a buffer that each new file has to fault in afresh.
+      auto& file = part_.file();
+      if (auto ec = n >= kDirectWrite ? file.write_all(d, n) : file.write(d, n)) throw AppError::io(ec);
       if (hasher_) hasher_->update(d, n);
       done_ += n;
       if (opts_ && opts_->progress) opts_->progress(done_, total_);

@@ -1,9 +1,5 @@
-#include <algorithm>
-#include <map>
-#include <memory>
-
 #include "base/clock.h"
-#include "util/http_internal.h"
+#include "util/download_pool.h"
 
 // Many downloads at once on one transfer group: per-host limits learnt from the answers,
 // retries waiting their turn, results and the first failure in job order.
@@ -11,136 +7,82 @@ namespace quor::util {
 
 using namespace http_internal;
 
-namespace {
+namespace pool_internal {
 
-// Connections one host gets over HTTP/1.1: a start that every server tolerates, and a cap
-// no mirror should ever see from one player. Over HTTP/2 one connection carries the streams.
-constexpr unsigned kHostStart = 8;
-constexpr unsigned kHostCap = 16;
-constexpr unsigned kStreamCap = 64;
-constexpr unsigned kHostFloor = 2;
-struct MultiJob {
-  size_t index = 0;
-  const DownloadJob* job = nullptr;
-  std::string host;
-  std::optional<DigestAlgo> algo;
-  std::unique_ptr<FileSink> file;   // a download into its destination
-  std::unique_ptr<MemorySink> mem;  // a fetch into memory (empty dest)
-  Transfer t;
-  CURL* h = nullptr;
-  Sink* sink() { return file ? static_cast<Sink*>(file.get()) : mem.get(); }
-  void discard() {
-    if (file) file->discard();
-  }
-};
+DownloadPool::DownloadPool() : m_(curl_multi_init()) {
+  if (!m_) throw AppError::http("builder error: cannot create a transfer group");
+  curl_multi_setopt(m_, CURLMOPT_PIPELINING, static_cast<long>(CURLPIPE_MULTIPLEX));
+  curl_multi_setopt(m_, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(kHostCap));
+  curl_multi_setopt(m_, CURLMOPT_MAX_CONCURRENT_STREAMS, static_cast<long>(kStreamCap));
+  // Room for every host's connections between the stages of a launch.
+  curl_multi_setopt(m_, CURLMOPT_MAXCONNECTS, static_cast<long>(4 * kHostCap));
+}
 
-// What one host may carry at once, learnt from its answers: grows by one per healthy answer
-// up to the cap of its protocol, halves on a failure or a busy answer.
-struct HostState {
-  unsigned limit = kHostStart;
-  unsigned running = 0;
-  bool multiplexed = false;
+DownloadPool::~DownloadPool() {
+  drop_all();
+  for (CURL* h : idle_) curl_easy_cleanup(h);
+  curl_multi_cleanup(m_);
+}
 
-  unsigned cap() const { return multiplexed ? kStreamCap : kHostCap; }
-  bool can_start() const { return running < limit; }
-  void healthy(bool http2) {
-    if (http2 && !multiplexed) {
-      multiplexed = true;
-      limit = kStreamCap;
-    }
-    limit = std::min(cap(), limit + 1);
-  }
-  void strained() { limit = std::max(kHostFloor, limit / 2); }
-};
-
-// A retry waiting for its time.
-struct Pending {
-  SteadyClock::time_point ready;
-  size_t index;
-  bool fresh;  // on a new connection
-};
-
-// The transfer group of a run of downloads, with the connections it keeps, the easy handles
-// it reuses and what it learnt about each host.
-class DownloadPool {
- public:
-  DownloadPool() : m_(curl_multi_init()) {
-    if (!m_) throw AppError::http("builder error: cannot create a transfer group");
-    curl_multi_setopt(m_, CURLMOPT_PIPELINING, static_cast<long>(CURLPIPE_MULTIPLEX));
-    curl_multi_setopt(m_, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(kHostCap));
-    curl_multi_setopt(m_, CURLMOPT_MAX_CONCURRENT_STREAMS, static_cast<long>(kStreamCap));
-    // Room for every host's connections between the stages of a launch.
-    curl_multi_setopt(m_, CURLMOPT_MAXCONNECTS, static_cast<long>(4 * kHostCap));
-  }
-  ~DownloadPool() {
-    drop_all();
-    for (CURL* h : idle_) curl_easy_cleanup(h);
-    curl_multi_cleanup(m_);
-  }
-  DownloadPool(const DownloadPool&) = delete;
-  DownloadPool& operator=(const DownloadPool&) = delete;
-
-  // With `memory_out`, the one job's body is fetched into it, at most `memory_max` bytes.
-  void run(const std::vector<DownloadJob>& jobs, unsigned bound, const std::function<void(size_t)>& on_done,
-           const std::atomic<bool>* cancel, std::string* memory_out, uint64_t memory_max = 0);
-
- private:
-  CURL* handle() { return take_handle(idle_); }
-
-  void start(std::unique_ptr<MultiJob> j, bool fresh) {
-    CURL* h = handle();
-    j->h = h;
-    j->t = Transfer{};
-    j->t.sink = j->sink();
-    j->t.follow = true;
-    // Mostly small objects: the large receive buffer of a single big download would cost
-    // more to set up per transfer than the object itself.
-    setup_handle(h, j->t.errbuf, kSmallReceiveBuffer);
-    j->t.stall_secs = stall_window_secs();
-    j->t.install(h);
-    curl_easy_setopt(h, CURLOPT_URL, j->job->url.c_str());
+void DownloadPool::start(std::unique_ptr<MultiJob> j, bool fresh) {
+  CURL* h = handle();
+  j->h = h;
+  j->t = Transfer{};
+  j->t.sink = j->sink();
+  j->t.follow = j->follow;
+  // Mostly small objects: the large receive buffer of a single big download would cost
+  // more to set up per transfer than the object itself.
+  setup_handle(h, j->t.errbuf, kSmallReceiveBuffer);
+  j->t.stall_secs = stall_window_secs();
+  j->t.install(h);
+  curl_easy_setopt(h, CURLOPT_URL, j->job->url.c_str());
+  if (j->follow) {
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
-    // Over TLS, wait for a connection that may turn out to multiplex (HTTP/2) rather than open
-    // a new one per transfer; plain HTTP/1.1 gains nothing from waiting.
-    if (j->job->url.starts_with("https:")) curl_easy_setopt(h, CURLOPT_PIPEWAIT, 1L);
-    if (fresh) curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(h, CURLOPT_PRIVATE, j.get());
-    hosts_[j->host].running++;
-    curl_multi_add_handle(m_, h);
-    running_.emplace(h, std::move(j));
   }
+  if (j->headers.list) curl_easy_setopt(h, CURLOPT_HTTPHEADER, j->headers.list);
+  // Over TLS, wait for a connection that may turn out to multiplex (HTTP/2) rather than open
+  // a new one per transfer; plain HTTP/1.1 gains nothing from waiting.
+  if (j->job->url.starts_with("https:")) curl_easy_setopt(h, CURLOPT_PIPEWAIT, 1L);
+  if (fresh) curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
+  curl_easy_setopt(h, CURLOPT_PRIVATE, j.get());
+  hosts_[j->host].running++;
+  curl_multi_add_handle(m_, h);
+  running_.emplace(h, std::move(j));
+}
 
-  // Removes a transfer and hands back its job.
-  std::unique_ptr<MultiJob> take(CURL* h) {
-    auto it = running_.find(h);
-    auto j = std::move(it->second);
-    running_.erase(it);
-    curl_multi_remove_handle(m_, h);
-    hosts_[j->host].running--;
-    idle_.push_back(h);  // reset when it is handed out again (the job still reads its info)
-    return j;
+std::unique_ptr<MultiJob> DownloadPool::take(CURL* h) {
+  auto it = running_.find(h);
+  auto j = std::move(it->second);
+  running_.erase(it);
+  curl_multi_remove_handle(m_, h);
+  hosts_[j->host].running--;
+  idle_.push_back(h);  // reset when it is handed out again (the job still reads its info)
+  return j;
+}
+
+void DownloadPool::perform() {
+  int still = 0;
+  CURLMcode mc = curl_multi_perform(m_, &still);
+  if (mc != CURLM_OK) throw AppError::http(std::string("error sending request: ") + curl_multi_strerror(mc));
+}
+
+void DownloadPool::learn(const MultiJob& j, Outcome o) {
+  HostState& host = hosts_[j.host];
+  if (o == Outcome::Ok) {
+    long version = 0;
+    curl_easy_getinfo(j.h, CURLINFO_HTTP_VERSION, &version);
+    host.healthy(version == CURL_HTTP_VERSION_2_0 || version == CURL_HTTP_VERSION_3);
+  } else if (o == Outcome::Transient) {
+    host.strained();
   }
+}
 
-  // Ends every transfer still running (a failure or a cancel) and removes its temporary file.
-  void drop_all() {
-    while (!running_.empty()) take(running_.begin()->first)->discard();
-  }
-
-  Outcome settle(MultiJob& j, CURLcode rc, std::exception_ptr& error, std::optional<Ms>& wait);
-  std::unique_ptr<MultiJob> make_job(const std::vector<DownloadJob>& jobs, size_t i, std::string host, bool memory,
-                                     uint64_t memory_max);
-  void poll(const std::vector<Pending>& pending);
-
-  CURLM* m_;
-  std::map<CURL*, std::unique_ptr<MultiJob>> running_;
-  std::vector<CURL*> idle_;
-  std::map<std::string, HostState> hosts_;
-};
-
+namespace {
 thread_local DownloadPool* t_current_pool = nullptr;
 // The outermost open session's slot for its group, filled at the session's first transfer.
 thread_local std::shared_ptr<void>* t_session_slot = nullptr;
+}  // namespace
 
 // Verifies and installs a finished attempt. The error is the one a sequential download would
 // have thrown; the outcome says whether trying again may help.
@@ -170,19 +112,19 @@ Outcome DownloadPool::settle(MultiJob& j, CURLcode rc, std::exception_ptr& error
   }
 }
 
-std::unique_ptr<MultiJob> DownloadPool::make_job(const std::vector<DownloadJob>& jobs, size_t i, std::string host,
-                                                 bool memory, uint64_t memory_max) {
+std::unique_ptr<MultiJob> DownloadPool::make_job(const DownloadJob& job, size_t i, std::string host, bool memory,
+                                                 uint64_t memory_max, uint64_t file_max) {
   auto j = std::make_unique<MultiJob>();
   j->index = i;
-  j->job = &jobs[i];
+  j->job = &job;
   j->host = std::move(host);
   if (memory) {
-    j->mem = std::make_unique<MemorySink>(BodyLimit(jobs[i].url, memory_max));
+    j->mem = std::make_unique<MemorySink>(BodyLimit(job.url, memory_max));
     return j;
   }
-  j->algo = checked_algo(jobs[i].dest, jobs[i].expected);
-  ensure_parent(jobs[i].dest);
-  j->file = std::make_unique<FileSink>(jobs[i].dest, j->algo, nullptr, BodyLimit({}, 0));
+  j->algo = checked_algo(job.dest, job.expected);
+  ensure_parent(job.dest);
+  j->file = std::make_unique<FileSink>(job.dest, j->algo, nullptr, BodyLimit(job.url, file_max));
   return j;
 }
 
@@ -235,7 +177,7 @@ void DownloadPool::run(const std::vector<DownloadJob>& jobs, unsigned bound, con
   };
   auto try_start = [&](size_t i, bool fresh) {
     try {
-      start(make_job(jobs, i, origins[i], memory_out != nullptr, memory_max), fresh);
+      start(make_job(jobs[i], i, origins[i], memory_out != nullptr, memory_max), fresh);
     } catch (...) {
       record_failure(i, std::current_exception());
     }
@@ -265,9 +207,7 @@ void DownloadPool::run(const std::vector<DownloadJob>& jobs, unsigned bound, con
     }
     if (running_.empty() && pending.empty() && (next >= n || next >= first_fail)) break;
 
-    int still = 0;
-    CURLMcode mc = curl_multi_perform(m_, &still);
-    if (mc != CURLM_OK) throw AppError::http(std::string("error sending request: ") + curl_multi_strerror(mc));
+    perform();
     int left = 0;
     bool freed = false;
     while (CURLMsg* msg = curl_multi_info_read(m_, &left)) {
@@ -279,18 +219,14 @@ void DownloadPool::run(const std::vector<DownloadJob>& jobs, unsigned bound, con
       std::exception_ptr error;
       std::optional<Ms> wait;
       Outcome o = settle(*j, rc, error, wait);
-      long version = 0;
-      curl_easy_getinfo(h, CURLINFO_HTTP_VERSION, &version);
-      HostState& host = hosts_[j->host];
+      learn(*j, o);
       const size_t i = j->index;
       if (o == Outcome::Ok) {
-        host.healthy(version == CURL_HTTP_VERSION_2_0 || version == CURL_HTTP_VERSION_3);
         if (memory_out) *memory_out = std::move(j->mem->out);
         done[i] = true;
         continue;
       }
       j->discard();
-      if (o == Outcome::Transient) host.strained();
       if (auto retry = budgets[i].next(o, wait))
         pending.push_back({base::clock().now() + retry->wait, i, retry->fresh});
       else
@@ -309,8 +245,7 @@ unsigned parallel_bound(unsigned requested) {
   return n == 0 ? 1 : n;
 }
 
-template <typename Fn>
-void with_pool(Fn&& fn) {
+void with_pool(const std::function<void(DownloadPool&)>& fn) {
   ensure_client();  // the shared caches must exist before the first handle is set up
   if (!t_current_pool && t_session_slot) {
     auto pool = std::make_shared<DownloadPool>();
@@ -321,7 +256,10 @@ void with_pool(Fn&& fn) {
   DownloadPool pool;
   fn(pool);
 }
-}  // namespace
+
+}  // namespace pool_internal
+
+using namespace pool_internal;
 
 DownloadSession::DownloadSession() {
   if (!t_session_slot) t_session_slot = &pool_;

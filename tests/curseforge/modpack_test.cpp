@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "fake_curseforge.h"
+#include "kit/in_flight.h"
 #include "kit/scoped.h"
 #include "kit/temp_home.h"
 
@@ -69,6 +70,30 @@ TEST_F(Modpack, CountsRequiredFailuresAndReportsEachFile) {
   EXPECT_TRUE(clock.waits().empty());
 }
 
+// Every answer takes a while: the look-ups and the downloads overlap at the fakes only when
+// they are sent side by side. Progress still counts up one file at a time.
+TEST_F(Modpack, LooksUpAndDownloadsSideBySide) {
+  const int n = 24;
+  testkit::InFlight lookups(std::chrono::milliseconds(100)), downloads(std::chrono::milliseconds(100));
+  std::vector<ModpackFile> files;
+  for (int i = 1; i <= n; ++i) {
+    std::string name = "m" + std::to_string(i) + ".jar";
+    auto bytes = fake::jar_bytes(name);
+    auto record = FakeResponse::json(to_compact(Json{{"data", file_record(i, name, bytes, {}, cf.cdn.url("/dl/" + name))}}));
+    cf.api.route("/v1/mods/" + std::to_string(i) + "/files/" + std::to_string(i), lookups.counting(record));
+    cf.cdn.route("/dl/" + name, downloads.counting(FakeResponse::bytes(bytes)));
+    files.push_back({i, i, true});
+  }
+  auto r = fetch(files);
+  EXPECT_EQ(r.skipped, 0u);
+  EXPECT_EQ(listing(mods).size(), static_cast<size_t>(n));
+  EXPECT_GE(lookups.most(), 4);
+  EXPECT_GE(downloads.most(), 4);
+  ASSERT_EQ(events.size(), static_cast<size_t>(n + 1));
+  for (uint64_t i = 1; i <= n; ++i) EXPECT_EQ(events[i - 1], (Event{i, n, "Mod " + std::to_string(i) + "/24 …"}));
+  EXPECT_EQ(events.back(), (Event{n, n, "Fertig (24 Mods, 0 übersprungen)"}));
+}
+
 TEST_F(Modpack, AddressFallsBackToDownloadUrlThenCdn) {
   auto a = fake::jar_bytes("a");
   cf.answer("/mods/1/files/11", file_record(11, "a.jar", a, {}, ""));
@@ -89,6 +114,7 @@ TEST_F(Modpack, AddressFallsBackToDownloadUrlThenCdn) {
   EXPECT_EQ(testkit::slurp(mods / "My Mod.jar"), c);
   std::vector<std::string> targets;
   for (const auto& req : cf.cdn.requests()) targets.push_back(req.target);
+  std::sort(targets.begin(), targets.end());  // fetched side by side, in any order
   EXPECT_EQ(targets, (std::vector<std::string>{"/dl/a.jar", "/files/1234/5/a%2Bb.jar", "/files/4567/890/My%20Mod.jar"}));
   // The failing download-address request was repeated only as the throttling rules say (500: not at all).
   EXPECT_EQ(cf.api.requests_to("/v1/mods/3/files/4567890/download-url").size(), 1u);

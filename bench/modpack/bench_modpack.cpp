@@ -1,0 +1,248 @@
+// Modpack import benchmark: a CurseForge modpack of 300 mods (a look-up and a download per
+// mod) and an own pack listing 300 Modrinth files (a download per mod), about 146 MB, each
+// imported by `quorctl import_profile` against a loopback fake with 0 and 25 ms before every
+// answer. The yardstick is the plain tools doing the same work: `curl --parallel
+// --parallel-max 16` over the same requests (the 600 look-ups and files, the 300 files)
+// followed by `openssl dgst -sha1` of the files (the import checks each file's SHA-1), started
+// from this same parent, rounds taking turns. curl alone is printed beside it.
+//   bench_modpack QUORCTL WORK [ROUNDS]
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "kit/fake_server.h"
+#include "kit/zipfix.h"
+#include "util/digest.h"
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+using quor::Json;
+using quor::testkit::FakeRequest;
+using quor::testkit::FakeResponse;
+
+constexpr int kMods = 300;
+const char* kKey = "bench-key";
+
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "bench_modpack: %s\n", what.c_str());
+  std::exit(1);
+}
+
+void write_file(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) fail("cannot write " + p.string());
+}
+
+struct Mod {
+  std::string name;
+  std::string sha1;
+};
+
+// 300 bodies of 300 to 700 KB (about 146 MB), bytes that do not compress.
+std::vector<Mod> make_mods(const fs::path& dir) {
+  fs::create_directories(dir);
+  std::vector<Mod> mods;
+  uint64_t x = 0x9E3779B97F4A7C15ull;
+  for (int i = 1; i <= kMods; ++i) {
+    std::string body(300000 + (i * 7919) % 400000, '\0');
+    for (auto& c : body) {
+      x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+      c = static_cast<char>(x);
+    }
+    Mod m{"mod-" + std::to_string(i) + ".jar", quor::util::sha1_hex(body)};
+    write_file(dir / m.name, body);
+    mods.push_back(m);
+  }
+  return mods;
+}
+
+// The fake's answers: /v1/mods/N/files/N (the file record) and /dl/NAME (the file), each
+// after the delay in force.
+void serve(quor::testkit::FakeServer& srv, const std::vector<Mod>& mods, const fs::path& files,
+           const std::atomic<int>& delay_ms) {
+  const std::string base = srv.base_url();
+  srv.route_prefix("/v1/mods/", [&mods, base, &delay_ms](const FakeRequest& r) {
+    int n = std::atoi(r.path.substr(std::string("/v1/mods/").size()).c_str());
+    if (n < 1 || n > kMods) return FakeResponse::with_status(404);
+    const Mod& m = mods[n - 1];
+    Json data = {{"fileName", m.name}, {"downloadUrl", base + "/dl/" + m.name}};
+    data["hashes"] = Json::array({Json{{"value", m.sha1}, {"algo", 1}}});
+    auto resp = FakeResponse::json(quor::to_compact(Json{{"data", data}}));
+    resp.delay = std::chrono::milliseconds(delay_ms.load());
+    return resp;
+  });
+  srv.route_prefix("/dl/", [files, &delay_ms](const FakeRequest& r) {
+    auto resp = FakeResponse::file((files / r.path.substr(4)).string());
+    resp.delay = std::chrono::milliseconds(delay_ms.load());
+    return resp;
+  });
+}
+
+void write_packs(const fs::path& work, const std::vector<Mod>& mods, const std::string& base) {
+  Json files = Json::array(), listed = Json::array();
+  for (int i = 1; i <= kMods; ++i) {
+    const Mod& m = mods[i - 1];
+    files.push_back({{"projectID", i}, {"fileID", i}, {"required", true}});
+    listed.push_back(
+        {{"filename", m.name}, {"sha1", m.sha1}, {"size", 1}, {"source", "modrinth"}, {"url", base + "/dl/" + m.name}});
+  }
+  Json manifest = {{"manifestType", "minecraftModpack"},
+                   {"minecraft", {{"version", "1.20.1"}, {"modLoaders", Json::array({{{"id", "forge-47.2.0"}}})}}},
+                   {"name", "Bench"},
+                   {"files", files}};
+  using quor::testkit::FixEntry;
+  write_file(work / "cf.zip", quor::testkit::make_zip({FixEntry::file("manifest.json", quor::to_compact(manifest))}));
+  write_file(work / "own.quorpack",
+             quor::testkit::make_zip({FixEntry::file("quorprofile.json", R"({"name":"Bench"})"),
+                                      FixEntry::file("modlist.json", quor::to_compact(Json{{"mods", listed}}))}));
+}
+
+// curl's config files: the same requests as each import, into files of their own.
+void write_curl_configs(const fs::path& work, const std::vector<Mod>& mods, const std::string& base) {
+  std::ofstream cf(work / "curl-cf.cfg"), own(work / "curl-own.cfg");
+  cf << "header = \"x-api-key: " << kKey << "\"\n";
+  for (int i = 1; i <= kMods; ++i) {
+    const Mod& m = mods[i - 1];
+    cf << "url = \"" << base << "/v1/mods/" << i << "/files/" << i << "\"\noutput = \"lookup-" << i << ".json\"\n";
+    for (auto* out : {&cf, &own}) *out << "url = \"" << base << "/dl/" << m.name << "\"\noutput = \"" << m.name << "\"\n";
+  }
+}
+
+struct Run {
+  double secs;
+  long peak_kb;
+};
+
+// Starts a program from this process (the same parent for both sides), in `cwd`, with
+// `home` as HOME when given; waits for it. It runs below /usr/bin/time, whose own small
+// process is the one that starts it: a program started straight from this large process
+// would be charged with this process's resident size as its peak.
+Run timed(std::vector<std::string> argv, const fs::path& cwd, const std::string& home = "") {
+  const std::string peak_file = (fs::temp_directory_path() / ("bench-modpack-peak-" + std::to_string(getpid()))).string();
+  argv.insert(argv.begin(), {"/usr/bin/time", "-f", "%M", "-o", peak_file});
+  std::vector<std::string> env_text;
+  for (char** e = environ; *e; ++e)
+    if (home.empty() || std::string(*e).rfind("HOME=", 0) != 0) env_text.emplace_back(*e);
+  if (!home.empty()) env_text.push_back("HOME=" + home);
+  std::vector<char*> args, env;
+  for (auto& a : argv) args.push_back(a.data());
+  for (auto& e : env_text) env.push_back(e.data());
+  args.push_back(nullptr);
+  env.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
+  auto t0 = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, args[0], &fa, nullptr, args.data(), env.data()) != 0) fail("cannot start " + argv[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  auto secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  posix_spawn_file_actions_destroy(&fa);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail(argv[0] + " failed (status " + std::to_string(status) + ")");
+  long peak_kb = 0;
+  std::ifstream(peak_file) >> peak_kb;
+  fs::remove(peak_file);
+  return {secs, peak_kb};
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+std::string load() {
+  double l[3] = {-1, -1, -1};
+  getloadavg(l, 3);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f %.2f %.2f", l[0], l[1], l[2]);
+  return buf;
+}
+
+// One import against curl over the same requests, `rounds` times each, taking turns.
+void compare(const std::string& title, const std::string& quorctl, const fs::path& work, const std::string& pack,
+             const std::string& curl_cfg, const std::vector<Mod>& mods, int rounds) {
+  std::vector<double> ours, theirs, curl_alone;
+  std::vector<std::string> dgst = {"/usr/bin/openssl", "dgst", "-sha1"};
+  for (const auto& m : mods) dgst.push_back(m.name);
+  long peak = 0;
+  std::string before = load();
+  for (int r = 0; r < rounds; ++r) {
+    fs::path home = work / "home", out = work / "curl-out";
+    fs::remove_all(home);
+    fs::remove_all(out);
+    fs::create_directories(home);
+    fs::create_directories(out);
+    timed({quorctl, "set_config", std::string(R"({"cfg":{"curseforge_api_key":")") + kKey + "\"}}"}, work, home.string());
+    Run a = timed({quorctl, "import_profile", Json{{"src", (work / pack).string()}}.dump()}, work, home.string());
+    Run b = timed({"/usr/bin/curl", "--silent", "--fail", "--parallel", "--parallel-max", "16", "-K",
+                   (work / curl_cfg).string()},
+                  out);
+    Run h = timed(dgst, out);
+    ours.push_back(a.secs);
+    theirs.push_back(b.secs + h.secs);
+    curl_alone.push_back(b.secs);
+    peak = std::max(peak, a.peak_kb);
+  }
+  double m = median(ours), c = median(theirs);
+  std::printf(
+      "  %-34s import %6.2f s   curl --parallel --parallel-max 16 + openssl dgst -sha1 %6.2f s   ratio %.2f vs curl + "
+      "openssl (goal <= 1.3); vs curl alone (%.2f s) %.2f\n",
+      title.c_str(), m, c, m / c, median(curl_alone), m / median(curl_alone));
+  std::printf("  %-34s runs [", "");
+  for (double s : ours) std::printf(" %.2f", s);
+  std::printf(" ] / [");
+  for (double s : theirs) std::printf(" %.2f", s);
+  std::printf(" ]   import peak memory %.1f MB   load %s -> %s\n", peak / 1024.0, before.c_str(), load().c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) fail("usage: bench_modpack QUORCTL WORK [ROUNDS]");
+  const std::string quorctl = fs::absolute(argv[1]).string();
+  const fs::path work = argv[2];
+  const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+  std::atomic<int> delay_ms{0};
+  quor::testkit::FakeServer srv;
+  auto mods = make_mods(work / "files");
+  serve(srv, mods, work / "files", delay_ms);
+  write_packs(work, mods, srv.base_url());
+  write_curl_configs(work, mods, srv.base_url());
+  const std::string base = srv.base_url();
+  write_file(work / "endpoints.json",
+             quor::to_compact(Json{{"curseforge", base}, {"curseforge-cdn", base}, {"modrinth", base}}));
+  ::setenv("QUOR_ENDPOINTS_FILE", (work / "endpoints.json").c_str(), 1);
+  std::printf(
+      "Modpack import, %d mods (%.0f MB), HTTP/1.1 on 127.0.0.1 (load at start %s)\n", kMods,
+      [&] {
+        double sum = 0;
+        for (auto& m : mods) sum += static_cast<double>(fs::file_size(work / "files" / m.name));
+        return sum / 1e6;
+      }(),
+      load().c_str());
+  for (int d : {0, 25}) {
+    delay_ms = d;
+    std::printf("%d ms before every answer:\n", d);
+    compare("CurseForge modpack (look-up + file)", quorctl, work, "cf.zip", "curl-cf.cfg", mods, rounds);
+    compare("own pack (300 Modrinth files)", quorctl, work, "own.quorpack", "curl-own.cfg", mods, rounds);
+  }
+  return 0;
+}
