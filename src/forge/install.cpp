@@ -9,6 +9,7 @@
 #include "base/paths.h"
 #include "fabric/merge.h"
 #include "launch/common.h"
+#include "platform/file.h"
 #include "platform/file_lock.h"
 #include "platform/tracked_children.h"
 #include "util/digest.h"
@@ -195,9 +196,7 @@ launch::VersionJson install_forge_loader(Kind kind, const std::string& mc, const
     emit_loader_progress(events, kind, version, "fetch",
                          std::string(label(kind)) + " " + version + " wird installiert (offizieller Installer) …");
     const fs::path root = base::app_root();
-    std::error_code ec;
-    fs::create_directories(root, ec);
-    if (ec) throw AppError::io(ec);
+    if (auto ec = platform::make_directories(root)) throw AppError::io(ec);
     // Held across the run: a second launch into this data folder waits here and then finds
     // the profile the first one installed.
     std::optional<platform::FileLock> lock;

@@ -12,6 +12,7 @@
 #include "launch/java.h"
 #include "launch/libraries.h"
 #include "launch/progress.h"
+#include "platform/file.h"
 #include "util/http.h"
 
 namespace quor::launch {
@@ -81,10 +82,8 @@ void run_pre_launch_step(const app::PreLaunchStep& step, const app::Profile& pro
 
 void place_mod_jar(const fs::path& instance, std::string_view file_name, std::string_view bytes) {
   ignore_failure("the game starts without a mod the launcher carries", [&] {
-    std::error_code ec;
     fs::path mods = instance / "mods";
-    fs::create_directories(mods, ec);
-    if (ec) return;
+    if (platform::make_directories(mods)) return;
     fs::path target = mods / base::utf8_path(file_name);
     if (auto have = base::read_file(target); have && *have == bytes) return;
     base::write_file_atomic(target, bytes);
@@ -113,11 +112,7 @@ uint32_t launch_profile(const std::shared_ptr<base::EventSink>& events, const st
   const std::string cp = classpath_text(classpath, client_jar);
 
   const fs::path instance = app::instance_dir(profile.id);
-  {
-    std::error_code ec;
-    fs::create_directories(instance, ec);
-    if (ec) throw AppError::io(ec);
-  }
+  if (auto ec = platform::make_directories(instance)) throw AppError::io(ec);
   prepare_instance(profile, hooks, instance);
 
   LaunchValues values;

@@ -8,6 +8,7 @@
 #include "base/fileio.h"
 #include "base/paths.h"
 #include "pack/format.h"
+#include "platform/file.h"
 #include "platform/files.h"
 #include "util/http.h"
 #include "base/safe_name.h"
@@ -39,21 +40,19 @@ class NewInstance {
   // Chooses the folder name and claims it by creating the folder: a folder that appeared
   // meanwhile (another import, another window) makes the next name be taken.
   const fs::path& create(app::Profile& p, const std::vector<app::Profile>& list) {
-    std::error_code ec;
-    fs::create_directories(base::instances_dir(), ec);
-    if (ec) throw AppError::io(ec);
+    if (auto ec = platform::make_directories(base::instances_dir())) throw AppError::io(ec);
     for (int attempt = 0; attempt < 1000; ++attempt) {
       p.folder = app::instance_folder_name(p.name, list, p.id);
       fs::path dir = base::instances_dir() / base::utf8_path(p.folder);
-      if (fs::create_directory(dir, ec)) {
+      const std::error_code ec = platform::make_new_directory(dir);
+      if (!ec) {
         dir_ = dir;
         break;
       }
-      if (ec) throw AppError::io(ec);
+      if (ec != std::errc::file_exists) throw AppError::io(ec);
     }
     if (dir_.empty()) throw AppError::io(describe_errno(EEXIST));
-    fs::create_directories(dir_ / "mods", ec);
-    if (ec) throw AppError::io(ec);
+    if (auto ec = platform::make_directories(dir_ / "mods")) throw AppError::io(ec);
     return dir_;
   }
   void keep() { kept_ = true; }
@@ -190,7 +189,9 @@ app::Profile import_own(const fs::path& src, std::shared_ptr<const util::ZipInde
     if (m.source == "modrinth" && !m.url.empty()) fetch_mod(dir / "mods", m.filename, m.url, m.sha1, opts.limits);
 
   ignore_failure("the sync record usually is not there; it only must not come along",
-                 [&] { fs::remove(dir / kSyncRecordName); });
+                 [&] {
+                   if (auto ec = platform::remove_file(dir / kSyncRecordName)) throw AppError::io(ec);
+                 });
   append_profile(p);
   instance.keep();
   return p;
