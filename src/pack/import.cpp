@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/event_table.h"
 #include "curseforge/modpack.h"
 #include "base/error.h"
 #include "base/failure.h"
@@ -188,10 +189,9 @@ app::Profile import_own(const fs::path& src, std::shared_ptr<const util::ZipInde
   for (const auto& m : mods)
     if (m.source == "modrinth" && !m.url.empty()) fetch_mod(dir / "mods", m.filename, m.url, m.sha1, opts.limits);
 
-  ignore_failure("the sync record usually is not there; it only must not come along",
-                 [&] {
-                   if (auto ec = platform::remove_file(dir / kSyncRecordName)) throw AppError::io(ec);
-                 });
+  ignore_failure("the sync record usually is not there; it only must not come along", [&] {
+    if (auto ec = platform::remove_file(dir / kSyncRecordName)) throw AppError::io(ec);
+  });
   append_profile(p);
   instance.keep();
   return p;
@@ -200,11 +200,9 @@ app::Profile import_own(const fs::path& src, std::shared_ptr<const util::ZipInde
 }  // namespace
 
 void emit_import_progress(base::EventSink& events, uint64_t current, uint64_t total, const std::string& detail) {
-  Json p = Json::object();  // keys in ascending order
-  p["current"] = current;
-  p["detail"] = detail;
-  p["total"] = total;
-  ignore_failure("progress is only shown; the import goes on without it", [&] { events.emit(kImportProgressEvent, p); });
+  const base::ImportProgress p{current, detail, total};
+  ignore_failure("progress is only shown; the import goes on without it",
+                 [&] { base::emit<base::event::import_progress>(events, p); });
 }
 
 // Only a file (or a link to one) is read as a pack: the index refuses a FIFO (it would hold a

@@ -15,8 +15,6 @@
 // nothing behind: a failure removes the half-made instance and adds no profile.
 namespace quor::pack {
 
-inline constexpr const char* kImportProgressEvent = "import://progress";
-
 struct ImportOptions {
   // Bounds against zip bombs: entry count, announced and written sizes.
   util::ExtractOptions limits;

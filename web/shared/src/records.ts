@@ -1,29 +1,28 @@
 // Records as the core answers them (snake_case keys, in the core's field order).
 // The records the core declares with field lists are generated into records.generated.ts;
-// what is here is the rest (answers built by hand, event payloads, pass-through records).
+// the event payloads with the event map into events.generated.ts; what is here is the rest
+// (answers built by hand, pass-through records).
+
+import type { ServerManifest } from './records.generated';
 
 export type {
   Account,
   AppConfig,
+  DeviceCodeInfo,
   InstalledMod,
   Loader,
+  ManifestFile,
   Profile,
   ProjectVersion,
   SearchHit,
   SearchResponse,
+  ServerManifest,
+  SyncResult,
   VersionFile,
   VersionFileHashes,
 } from './records.generated';
+export type { SimpleMod as ManifestMod } from './records.generated';
 export type { Dependency as VersionDependency } from './records.generated';
-
-export interface DeviceCodeInfo {
-  user_code: string;
-  verification_uri: string;
-  device_code: string;
-  expires_in: number;
-  interval: number;
-  message?: string;
-}
 
 export interface UpdateCheck {
   available: boolean;
@@ -64,50 +63,10 @@ export interface ModrinthProject {
 
 // --- Server sync ----------------------------------------------------------------------------
 
-export interface ManifestFile {
-  path: string;
-  hashes: { sha1: string | null; sha256: string | null; sha512: string | null } | null;
-  file_size: number;
-  env: { client: string | null; server: string | null } | null;
-  managed: boolean;
-  downloads: string[];
-}
-
-export interface ManifestMod {
-  name: string;
-  filename: string;
-  sha256: string;
-  url: string;
-  modrinth_id: string | null;
-}
-
-export interface ServerManifest {
-  manifest_version: number;
-  server_name: string;
-  server_address: string;
-  pack_version: string;
-  minecraft: string;
-  loader: { type: string; version: string };
-  recommended_ram: number;
-  files: ManifestFile[];
-  mods: ManifestMod[];
-}
-
 export interface ResolvedManifest {
   url: string;
   manifest: ServerManifest;
   source: 'quorsync' | 'web';
-}
-
-export interface SyncResult {
-  downloaded: number;
-  removed: number;
-  kept: number;
-  pack_version: string;
-  server_address: string;
-  minecraft_version: string;
-  loader: string;
-  loader_version: string;
 }
 
 // --- Studio ---------------------------------------------------------------------------------
@@ -129,42 +88,5 @@ export interface JarExportResult {
 
 // --- Event payloads -------------------------------------------------------------------------
 
-export interface LaunchProgress {
-  stage: string;
-  current: number;
-  total: number;
-  detail: string;
-  /** While a Forge or NeoForge installer is fetched ("fetch") or runs ("run"): which loader. */
-  loader?: string;
-  loader_version?: string;
-  loader_step?: 'fetch' | 'run';
-}
-
-export interface GameLogLine {
-  line: string;
-  stream: 'stdout' | 'stderr';
-  /** The game's process id, as the launch answered it. */
-  pid: number;
-}
-
-export interface GameExit {
-  code: number | null;
-  pid: number;
-  /** How long the game ran, in whole seconds. */
-  seconds: number;
-  /** The player stopped it through the launcher (a killed process has no exit code). */
-  stopped: boolean;
-}
-
-export interface ImportProgress {
-  current: number;
-  total: number;
-  detail: string;
-}
-
-export interface SyncProgress {
-  stage: 'fetch' | 'hash' | 'download' | 'done';
-  current: number;
-  total: number;
-  detail: string;
-}
+// Written from the core's event table with the event map (events.generated.ts).
+export type { GameExit, GameLogLine, ImportProgress, LaunchProgress, SyncProgress } from './events.generated';

@@ -2,10 +2,11 @@
 // another sidebar entry, but a launch keeps running in the core; its state lives here so that
 // coming back still shows the profile as launching (and never offers Play twice for it).
 //
-// The progress events name no profile. They belong to the profile last launched from this
-// window; the game's own output is sorted by `gameRuns`.
+// A progress event names the profile it belongs to; one without a name (from a core before
+// it named one) belongs to the profile last launched from this window. The game's own output
+// is sorted by `gameRuns`.
 
-import { errorText, listen, showFailure } from '@quor/shared';
+import { errorText, listen, showFailure, type LaunchProgress } from '@quor/shared';
 import { api } from './api';
 import { gameRuns } from './gameRuns.svelte';
 import { t } from './i18n';
@@ -51,7 +52,7 @@ class SharedSubscription {
 export class Launches {
   /** Profile id → last progress payload, for every launch that is still on screen. */
   progress = $state.raw<Record<string, Progress>>({});
-  /** The profile the progress events belong to. */
+  /** The profile a progress event without a profile id belongs to. */
   private launchedId: string | null = null;
   private failureSeq = 0;
 
@@ -116,16 +117,10 @@ export class Launches {
     await profiles.reload();
   }
 
-  private onProgress(payload: Partial<Progress> | null | undefined): void {
-    const id = this.launchedId;
+  private onProgress(p: LaunchProgress): void {
+    const id = p.profile_id ?? this.launchedId;
     if (!id || !this.progress[id] || this.timers.has(id)) return;
-    const p = payload ?? {};
-    this.setEntry(id, {
-      stage: String(p.stage ?? ''),
-      current: Number(p.current ?? 0),
-      total: Number(p.total ?? 0),
-      detail: String(p.detail ?? ''),
-    });
+    this.setEntry(id, { stage: p.stage, current: p.current, total: p.total, detail: p.detail });
     if (p.stage === 'starting') gameRuns.of(id).starting();
     if (p.stage === 'launched') this.lingerThenFinish(id);
   }
