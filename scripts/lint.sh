@@ -3,10 +3,15 @@
 #
 #   scripts/lint.sh --fix            format every C++ file (.clang-format) and every web source
 #                                    file (Prettier) in place
-#   scripts/lint.sh [STEP...]        check; STEP is format, tidy or web (all three when none given)
+#   scripts/lint.sh [STEP...]        check; STEP is format, boundary, tidy or web (all four when none
+#                                    given)
 #
 # format: clang-format over the C++ of src/, tests/, bench/ and companion/; fails on any file
 #         that --fix would change.
+# boundary: no code of src/ outside src/platform calls the system itself (file-changing
+#         std::filesystem calls, environment, pthread, per-system conditionals, file streams,
+#         process starts, system headers; scripts/lint-boundary.py), but what
+#         scripts/boundary-allow.txt lists with its reason.
 # tidy:   clang-tidy (.clang-tidy) over every source file of src/, in parallel, with the build's
 #         compile_commands.json (BUILD_DIR, default build/); the build must have run first, since
 #         some headers are generated. Fails on any finding. A file is checked again only when
@@ -79,14 +84,15 @@ if [ "${1:-}" = --fix ]; then
 fi
 
 steps=("$@")
-[ ${#steps[@]} -gt 0 ] || steps=(format tidy web)
+[ ${#steps[@]} -gt 0 ] || steps=(format boundary tidy web)
 failed=()
 for step in "${steps[@]}"; do
   case "$step" in
     format) run_format check || failed+=(format) ;;
+    boundary) python3 scripts/lint-boundary.py . || failed+=(boundary) ;;
     tidy) run_tidy || failed+=(tidy) ;;
     web) run_web || failed+=(web) ;;
-    *) echo "lint: unknown step '$step' (format, tidy, web or --fix)" >&2; exit 2 ;;
+    *) echo "lint: unknown step '$step' (format, boundary, tidy, web or --fix)" >&2; exit 2 ;;
   esac
 done
 if [ ${#failed[@]} -gt 0 ]; then

@@ -97,15 +97,14 @@ class Args {
 };
 
 // What a command body receives besides its arguments: the shared state, the event sink
-// (kept by threads that outlive the command), the calling window (null when headless) and
+// (kept by threads that outlive the command; events go out through base::emit of
+// base/event_table.h), the calling window (null when headless) and
 // the launch hooks every module registered (never null when run by the dispatcher).
 struct Ctx {
   std::shared_ptr<AppState> state;
   std::shared_ptr<base::EventSink> events;
   std::shared_ptr<platform::Window> window;
   std::shared_ptr<const LaunchHooks> hooks = std::make_shared<LaunchHooks>();
-
-  void emit(const std::string& name, const Json& payload) const { events->emit(name, payload); }
 };
 
 // Sync bodies answer on the caller's thread, Async ones from a pool task. A Deferred body

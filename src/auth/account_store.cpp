@@ -9,6 +9,7 @@
 #include "base/json_store.h"
 #include "base/paths.h"
 #include "auth/token_store.h"
+#include "platform/file.h"
 #include "util/digest.h"
 #include "util/text.h"
 
@@ -44,10 +45,7 @@ const base::OwnedFile& active_file() {
 base::FileLock& store_lock() { return accounts_store().lock(); }
 
 // A folder that cannot be made shows in the write that follows, with the system's text.
-void ensure_root() {
-  std::error_code ec;
-  fs::create_directories(base::app_root(), ec);
-}
+void ensure_root() { platform::make_directories(base::app_root()); }
 
 }  // namespace
 
@@ -192,9 +190,7 @@ std::optional<Account> purge_account(app::AppState& st, const std::string& uuid)
       st.set_active_account(list.front());
       return list.front();
     }
-    std::error_code ec;
-    fs::remove(active_account_path(), ec);
-    if (ec) throw AppError::io(ec);
+    if (auto ec = platform::remove_file(active_account_path())) throw AppError::io(ec);
     st.set_active_account(std::nullopt);
     return std::nullopt;
   }

@@ -7,6 +7,7 @@
 #include "base/failure.h"
 #include "base/fileio.h"
 #include "base/json.h"
+#include "platform/process.h"
 
 namespace quor::base {
 
@@ -18,9 +19,9 @@ std::map<std::string, std::string, std::less<>> g_over;
 void load_locked() {
   if (g_loaded) return;
   g_loaded = true;
-  const char* file = std::getenv("QUOR_ENDPOINTS_FILE");
-  if (!file || !*file) return;
-  auto text = read_file(file);
+  const auto file = platform::env_utf8("QUOR_ENDPOINTS_FILE");
+  if (!file || file->empty()) return;
+  auto text = read_file(*file);
   if (!text) return;
   ignore_failure("an unreadable override file means real hosts, as if none was given", [&] {
     auto j = parse_strict(*text);

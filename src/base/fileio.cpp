@@ -55,8 +55,7 @@ void FileLock::lock() {
   if (depth_++ > 0 || !across_processes_) return;
   fs::path lock_path = file_;
   lock_path += ".lock";
-  std::error_code ec;
-  if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+  if (file_.has_parent_path()) platform::make_directories(file_.parent_path());
   // A folder where no lock file can be made (read-only, full) cannot take the write either:
   // the cycle then goes on under this process's lock and the write reports the system's text.
   held_ = value_or_fallback<std::unique_ptr<platform::FileLock>>("the write that follows reports why the folder is unusable",

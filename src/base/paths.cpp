@@ -1,6 +1,7 @@
 #include "base/paths.h"
 
 #include "base/error.h"
+#include "platform/file.h"
 #include "platform/os.h"
 
 namespace quor::base {
@@ -20,11 +21,8 @@ void ensure_dirs() {
   auto root = app_root();
   for (const fs::path& p :
        {root, root / "meta-cache", root / "assets", root / "libraries", root / "versions", root / "instances"}) {
-    std::error_code ec;
-    fs::create_directories(p, ec);
-    if (ec) throw AppError::io(ec);
-    // create_directories reports success when a file already stands there.
-    if (!fs::is_directory(p, ec)) throw AppError::io(std::make_error_code(std::errc::file_exists));
+    // A file standing there gives "not a directory".
+    if (auto ec = platform::make_directories(p)) throw AppError::io(ec);
   }
 }
 

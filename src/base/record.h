@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,7 +25,8 @@
 // fields are checked first, in order ("missing field `id`"); then each present field is
 // read in order and the first wrong type decides the error; absent fields keep defaults();
 // unknown keys are skipped. Duplicate keys are refused by parse_strict before this.
-// Writing: an object with every field, in declared order.
+// Writing: an object with every field, in declared order; a field declared with
+// field_if_set is left out while it holds none (an addition older readers never see as null).
 namespace quor {
 
 // How one field type is read and written. Specialize for a record's own enums.
@@ -91,6 +93,7 @@ struct Field {
   const char* key;
   M R::*member;
   bool required;
+  bool omit_none = false;  // written only while it holds a value (std::optional members)
 };
 
 // A field that may be absent (it keeps the default).
@@ -103,6 +106,38 @@ template <class R, class M>
 constexpr Field<R, M> required_field(const char* key, M R::*member) {
   return {key, member, true};
 }
+
+// An optional field that is written only while it holds a value.
+template <class R, class M>
+constexpr Field<R, std::optional<M>> field_if_set(const char* key, std::optional<M> R::*member) {
+  return {key, member, false, true};
+}
+
+// Whether a field is left out of what is written for `r`.
+template <class R, class M>
+bool field_left_out(const Field<R, M>& fd, const R& r) {
+  if constexpr (requires { (r.*(fd.member)).has_value(); })
+    return fd.omit_none && !(r.*(fd.member)).has_value();
+  else
+    return false;
+}
+
+// An enum written as one of a fixed set of texts: specialize TextChoices<E> with
+// `static constexpr std::array<std::string_view, N> names` in the enum's order.
+template <class E>
+struct TextChoices;
+
+template <class E>
+struct JsonCodec<E, std::void_t<decltype(TextChoices<E>::names)>> {
+  static E read(const Json& v) {
+    const std::string& s = json_as_text(v);
+    const auto& names = TextChoices<E>::names;
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == s) return static_cast<E>(i);
+    throw JsonError("unknown variant `" + s + "`");
+  }
+  static Json write(E e) { return std::string(TextChoices<E>::names.at(static_cast<size_t>(e))); }
+};
 
 template <class T>
 struct Record;  // specialized per record type, see above
@@ -141,6 +176,7 @@ Json write_record(const R& r) {
       [&](const auto&... f) {
         auto write = [&](const auto& fd) {
           using M = std::remove_cvref_t<decltype(r.*(fd.member))>;
+          if (field_left_out(fd, r)) return;
           j[fd.key] = JsonCodec<M>::write(r.*(fd.member));
         };
         (write(f), ...);

@@ -41,6 +41,16 @@ struct TsType<std::vector<T>, void> {
   }
 };
 
+// An enum of texts is the union of its texts.
+template <class E>
+struct TsType<E, std::void_t<decltype(TextChoices<E>::names)>> {
+  static std::string name() {
+    std::string out;
+    for (const auto& n : TextChoices<E>::names) out += (out.empty() ? "'" : " | '") + std::string(n) + "'";
+    return out;
+  }
+};
+
 // A record's TypeScript name: its reading name without the "struct " of the error texts.
 template <class R>
 std::string ts_record_name() {
@@ -56,8 +66,9 @@ struct TsType<R, std::void_t<decltype(Record<R>::name)>> {
   static std::string name() { return ts_record_name<R>(); }
 };
 
-// "export interface Name {\n  key: type;\n}\n": every field, in declared order, none optional,
-// because the writer always writes every field.
+// "export interface Name {\n  key: type;\n}\n": every field, in declared order; only a field the
+// writer leaves out while it holds none is optional ("key?: type"), since every other one is
+// always written.
 template <class R>
 std::string ts_interface() {
   std::string out = "export interface " + ts_record_name<R>() + " {\n";
@@ -65,6 +76,12 @@ std::string ts_interface() {
       [&](const auto&... f) {
         auto line = [&](const auto& fd) {
           using M = std::remove_cvref_t<decltype(std::declval<R&>().*(fd.member))>;
+          if constexpr (requires { typename M::value_type; } && !std::is_same_v<M, std::string>) {
+            if (fd.omit_none) {
+              out += std::string("  ") + fd.key + "?: " + TsType<typename M::value_type>::name() + ";\n";
+              return;
+            }
+          }
           out += std::string("  ") + fd.key + ": " + TsType<M>::name() + ";\n";
         };
         (line(f), ...);

@@ -8,10 +8,13 @@
 #include "app/account.h"
 #include "app/config.h"
 #include "app/profiles.h"
+#include "auth/signin.h"
 #include "base/fileio.h"
 #include "base/record_ts.h"
 #include "modrinth/records.h"
 #include "mods/scan.h"
+#include "modsync/manifest.h"
+#include "modsync/sync.h"
 
 template <>
 struct quor::TsType<quor::app::Loader> {
@@ -39,7 +42,10 @@ std::string generated() {
        {ts_interface<Account>(), loader_union(), ts_interface<app::Profile>(), ts_interface<app::AppConfig>(),
         ts_interface<mods::InstalledMod>(), ts_interface<modrinth::SearchHit>(), ts_interface<modrinth::SearchResponse>(),
         ts_interface<modrinth::VersionFileHashes>(), ts_interface<modrinth::VersionFile>(),
-        ts_interface<modrinth::Dependency>(), ts_interface<modrinth::ProjectVersion>()})
+        ts_interface<modrinth::Dependency>(), ts_interface<modrinth::ProjectVersion>(), ts_interface<auth::DeviceCodeInfo>(),
+        ts_interface<modsync::LoaderSpec>(), ts_interface<modsync::ManifestHashes>(), ts_interface<modsync::ManifestEnv>(),
+        ts_interface<modsync::ManifestFile>(), ts_interface<modsync::SimpleMod>(), ts_interface<modsync::ServerManifest>(),
+        ts_interface<modsync::SyncResult>()})
     out += part + "\n";
   out.pop_back();
   return out;

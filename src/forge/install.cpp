@@ -3,12 +3,14 @@
 #include <mutex>
 
 #include "base/error.h"
+#include "base/event_table.h"
 #include "base/failure.h"
 #include "base/fileio.h"
 #include "base/json_store.h"
 #include "base/paths.h"
 #include "fabric/merge.h"
 #include "launch/common.h"
+#include "platform/file.h"
 #include "platform/file_lock.h"
 #include "platform/tracked_children.h"
 #include "util/digest.h"
@@ -164,18 +166,18 @@ namespace {
 // its version and the step ("fetch": getting and checking the installer, "run": the installer
 // at work), so a page says what is being installed in its own language. Keys in ascending
 // order, like every launch progress payload.
-void emit_loader_progress(base::EventSink& events, Kind kind, const std::string& version, const char* step,
+void emit_loader_progress(base::EventSink& events, Kind kind, const std::string& version, base::LoaderStep step,
                           const std::string& detail) {
-  Json p = Json::object();
-  p["current"] = 0;
-  p["detail"] = detail;
-  p["loader"] = label(kind);
-  p["loader_step"] = step;
-  p["loader_version"] = version;
-  p["stage"] = "prepare";
-  p["total"] = 1;
+  base::LaunchProgress p;
+  p.current = 0;
+  p.detail = detail;
+  p.loader = label(kind);
+  p.loader_step = step;
+  p.loader_version = version;
+  p.stage = "prepare";
+  p.total = 1;
   ignore_failure("progress is only shown; a page that cannot take it must not stop the installation",
-                 [&] { events.emit("launch://progress", p); });
+                 [&] { base::emit<base::event::launch_progress>(events, p); });
 }
 }  // namespace
 
@@ -192,12 +194,10 @@ launch::VersionJson install_forge_loader(Kind kind, const std::string& mc, const
   const std::string url = installer_url(kind, mc, version);
 
   if (!launch::path_present(expected_profile(id))) {
-    emit_loader_progress(events, kind, version, "fetch",
+    emit_loader_progress(events, kind, version, base::LoaderStep::Fetch,
                          std::string(label(kind)) + " " + version + " wird installiert (offizieller Installer) …");
     const fs::path root = base::app_root();
-    std::error_code ec;
-    fs::create_directories(root, ec);
-    if (ec) throw AppError::io(ec);
+    if (auto ec = platform::make_directories(root)) throw AppError::io(ec);
     // Held across the run: a second launch into this data folder waits here and then finds
     // the profile the first one installed.
     std::optional<platform::FileLock> lock;
@@ -210,7 +210,8 @@ launch::VersionJson install_forge_loader(Kind kind, const std::string& mc, const
       write_stub(root);
       const fs::path jar = base::meta_cache_dir() / (id + "-installer.jar");
       ensure_verified_installer(url, jar);
-      emit_loader_progress(events, kind, version, "run", "Loader-Installer wird ausgeführt (kann einen Moment dauern) …");
+      emit_loader_progress(events, kind, version, base::LoaderStep::Run,
+                           "Loader-Installer wird ausgeführt (kann einen Moment dauern) …");
       InstallerRun run;
       run.java = java();
       run.jar = jar;

@@ -148,6 +148,11 @@ std::string stop_ai_message() {
   return streams > 0 ? "AI Stream gestoppt" : "Kein AI-Prozess aktiv";
 }
 
+void end_assistant_tool() {
+  std::lock_guard turn(slot().turn);
+  slot().tool.end_all();
+}
+
 bool check_claude_cli() {
   try {
     // A tool that hangs on --version counts as not usable rather than blocking the studio.

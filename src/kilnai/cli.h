@@ -31,6 +31,10 @@ std::string send_ai_message(const CliRequest& req, std::shared_ptr<base::EventSi
 // "Kein AI-Prozess aktiv". Returns after the stopped answers sent their "ai-done".
 std::string stop_ai_message();
 
+// Ends the tool's process tree at once, without waiting for its last events: what the
+// launcher does when it closes (an HTTP answer has no process and ends with the program).
+void end_assistant_tool();
+
 // True when `claude --version` runs and exits with 0.
 bool check_claude_cli();
 

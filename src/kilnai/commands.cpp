@@ -42,6 +42,9 @@ void register_commands(app::Registry& r) {
           req.request = request_id(a.opt_text("requestId"));
           return send_ai_message_api(req, c.events);
         });
+
+  // The assistant's tool would otherwise go on answering into a closed window.
+  r.add_shutdown_hook({"assistant", end_assistant_tool});
 }
 
 }  // namespace quor::kilnai

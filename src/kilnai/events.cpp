@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "base/event_table.h"
 #include "base/failure.h"
 
 namespace quor::kilnai {
@@ -9,26 +10,27 @@ namespace quor::kilnai {
 AiEvents::AiEvents(std::shared_ptr<base::EventSink> sink, std::string request)
     : sink_(std::move(sink)), request_(std::move(request)) {}
 
-void AiEvents::send(const char* name, const Json& payload) {
+template <class E>
+void AiEvents::send(const typename E::payload& payload) {
   ignore_failure("send an assistant event: the page may be gone, and an event nobody can receive is lost",
-                 [&] { sink_->emit_for(name, payload, request_); });
+                 [&] { base::emit_for<E>(*sink_, payload, request_); });
 }
 
 void AiEvents::output(std::string text) {
   std::lock_guard lk(mu_);
-  if (!done_) send("ai-output", Json(std::move(text)));
+  if (!done_) send<base::event::ai_output>(text);
 }
 
 void AiEvents::error(std::string text) {
   std::lock_guard lk(mu_);
-  if (!done_) send("ai-error", Json(std::move(text)));
+  if (!done_) send<base::event::ai_error>(text);
 }
 
 void AiEvents::done(int32_t code) {
   {
     std::lock_guard lk(mu_);
     if (done_) return;
-    send("ai-done", Json(code));
+    send<base::event::ai_done>(code);
     done_ = true;
   }
   cv_.notify_all();

@@ -31,7 +31,8 @@ class AiEvents {
   const std::string& request() const { return request_; }
 
  private:
-  void send(const char* name, const Json& payload);
+  template <class E>
+  void send(const typename E::payload& payload);
   std::shared_ptr<base::EventSink> sink_;
   std::string request_;
   std::mutex mu_;

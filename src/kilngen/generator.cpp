@@ -8,6 +8,7 @@
 #include "kilngen/output.h"
 #include "kilngen/references.h"
 #include "kilngen/steps.h"
+#include "platform/file.h"
 
 namespace quor::kilngen {
 
@@ -55,9 +56,8 @@ GenerateSummary generate_project(const GenerateRequest& req) {
   // The Java text first: a name two elements would share stops the run before any file.
   const JavaOutput java = build_java(p, req.override_dir);
   if (req.project_path.has_parent_path()) {
-    std::error_code ec;
-    fs::create_directories(req.project_path.parent_path(), ec);
-    if (ec) throw AppError::other("Failed to create directory: " + system_message(ec.value()));
+    if (auto ec = platform::make_directories(req.project_path.parent_path()))
+      throw AppError::other("Failed to create directory: " + system_message(ec.value()));
   }
   TreeWriter w(req.project_path);
   RunState run;

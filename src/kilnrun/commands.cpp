@@ -41,6 +41,8 @@ void register_commands(app::Registry& r) {
                          auto turn = dev_client_turn();
                          end_dev_client(std::chrono::milliseconds(0));
                        }});
+  // Nor does a Gradle task or build the page started: it would go on writing the project.
+  r.add_shutdown_hook({"Gradle runs", end_gradle_runs});
 }
 
 }  // namespace quor::kilnrun

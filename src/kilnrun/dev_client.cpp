@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "base/error.h"
+#include "base/event_table.h"
 #include "base/failure.h"
 #include "base/runtime.h"
 #include "kilnrun/run_outcome.h"
@@ -37,9 +38,10 @@ Slot& slot() {
   return *s;
 }
 
-void emit(base::EventSink& sink, const std::string& request, const char* name, const std::string& text) {
+template <class E>
+void send(base::EventSink& sink, const std::string& request, const std::string& text) {
   ignore_failure("a window that is gone cannot show the line; the client runs on",
-                 [&] { sink.emit_for(name, Json(text), request); });
+                 [&] { base::emit_for<E>(sink, text, request); });
 }
 
 }  // namespace
@@ -80,7 +82,7 @@ void track_dev_client(std::unique_ptr<platform::ChildProcess> child, const std::
     std::string l = util::utf8_lossy(raw);
     outcome->see(l);
     std::fprintf(stderr, "%s%s\n", s == platform::OutputStream::Out ? "[Gradle] " : "[Gradle ERR] ", l.c_str());
-    emit(*sink, request, "gradle-output", l);
+    send<base::event::gradle_output>(*sink, request, l);
   };
   o.max_line = kMaxGradleLine;
   o.reader_grace = kReaderGrace;
@@ -89,7 +91,7 @@ void track_dev_client(std::unique_ptr<platform::ChildProcess> child, const std::
     std::string msg = end.wait_error ? "Fehler: " + describe_error(end.wait_error)
                                      : outcome->exit_message(exit_status_text(end.code, end.signal));
     std::fprintf(stderr, "%s\n", msg.c_str());
-    emit(*sink, request, "gradle-exit", msg);
+    send<base::event::gradle_exit>(*sink, request, msg);
   };
   slot().client.watch(std::move(child), std::move(o));
 }

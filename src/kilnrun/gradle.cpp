@@ -7,12 +7,15 @@
 #include "base/failure.h"
 #include "base/fileio.h"
 #include "base/runtime.h"
+#include "platform/file.h"
+#include "platform/files.h"
 #include "util/text.h"
 #include "kilnrun/dev_client.h"
 #include "kilnproject/paths.h"
 #include "kilngen/generator.h"
 #include "base/json.h"
 #include "platform/temp_file.h"
+#include "platform/tracked_children.h"
 
 namespace quor::kilnrun {
 
@@ -22,9 +25,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A Gradle task has no natural limit; this only keeps a hung build from holding a worker
-// for ever.
-constexpr auto kGradleLimit = std::chrono::hours(6);
+// A Gradle task has no natural limit; a first build, which fetches the loader's whole
+// toolchain, takes minutes. This only keeps a hung build from holding a worker for ever.
+constexpr auto kGradleLimit = std::chrono::hours(1);
+
+// The builds and tasks running now, ended with the launcher. Never destroyed: a run may still
+// leave the list while the program exits.
+platform::TrackedChildren& gradle_runs() {
+  static auto* runs = new platform::TrackedChildren;
+  return *runs;
+}
 
 platform::SpawnOptions wrapper_run(const fs::path& project, std::vector<std::string> args) {
   const fs::path script = project / platform::gradle_wrapper_script();
@@ -40,6 +50,13 @@ platform::SpawnOptions wrapper_run(const fs::path& project, std::vector<std::str
 }
 
 std::string system_text(const std::exception& e) { return e.what(); }
+
+// Runs the wrapper with `args` in `project` on the blocking pool, tracked until it ends.
+platform::CapturedRun run_gradle(const fs::path& project, std::vector<std::string> args) {
+  platform::CaptureOptions o;
+  o.limit = kGradleLimit;
+  return base::run_blocking([&] { return gradle_runs().run_captured(wrapper_run(project, std::move(args)), o); });
+}
 
 // The developer's override folder: "overrideFolder" in generator.json in the studio's data
 // folder (an absolute path; absent or empty means none).
@@ -88,7 +105,7 @@ std::string launch_minecraft(const std::string& project_path, const std::string&
   if (!fs::is_regular_file(script, ec))
     throw AppError::other(std::string(platform::gradle_wrapper_script()) + " not found at: " + base::path_utf8(script));
   ignore_failure("a leftover build/classes only costs a full recompile", [&] {
-    if (fs::exists(project / "build" / "classes")) fs::remove_all(project / "build" / "classes");
+    if (auto rec = platform::remove_tree(project / "build" / "classes")) throw AppError::io(rec);
   });
 
   const uint32_t heap = kilngen::heap_gb(ram_gb);
@@ -125,7 +142,7 @@ Json execute_gradle_command(const std::string& project_path, const std::string& 
   all.insert(all.end(), args.begin(), args.end());
   platform::CapturedRun run;
   try {
-    run = base::run_blocking([&] { return platform::run_captured(wrapper_run(project, all), kGradleLimit); });
+    run = run_gradle(project, all);
   } catch (const platform::SpawnError& e) {
     throw AppError::other("Failed to execute command: " + system_text(e));
   }
@@ -158,7 +175,7 @@ Json export_project_as_jar(const std::string& project_path, const std::string& o
   }
   platform::CapturedRun run;
   try {
-    run = base::run_blocking([&] { return platform::run_captured(wrapper_run(project, {"build"}), kGradleLimit); });
+    run = run_gradle(project, {"build"});
   } catch (const platform::SpawnError& e) {
     return result(false, "Failed to execute build: " + system_text(e), std::nullopt);
   }
@@ -179,13 +196,14 @@ Json export_project_as_jar(const std::string& project_path, const std::string& o
   return export_project_as_jar(project_path, output_path, std::nullopt);
 }
 
+void end_gradle_runs() { gradle_runs().end_all(); }
+
 std::string download_gradle_wrapper(const std::string& project_path) {
   // The scripts written here are what the next run executes.
   const fs::path project = kilnproject::require_studio_path(project_path, kilnproject::Lang::English,
                                                             "Failed to create wrapper directory: ");
-  std::error_code ec;
-  fs::create_directories(project / "gradle" / "wrapper", ec);
-  if (ec) throw AppError::other("Failed to create wrapper directory: " + describe_error(ec));
+  if (auto ec = platform::make_directories(project / "gradle" / "wrapper"))
+    throw AppError::other("Failed to create wrapper directory: " + describe_error(ec));
   const std::string bat =
       "@echo off\necho \"Downloading Gradle Wrapper...\"\necho \"Starting Gradle build...\"\ngradle wrapper\n"
       "gradlew.bat %*\n";

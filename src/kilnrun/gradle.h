@@ -25,5 +25,8 @@ Json export_project_as_jar(const std::string& project_path, const std::string& o
 Json export_project_as_jar(const std::string& project_path, const std::string& output_path,
                            const std::optional<std::string>& project_data);
 std::string download_gradle_wrapper(const std::string& project_path);
+// Ends every running Gradle task and build of the two commands above (their whole process
+// trees); each reports its end to its own caller.
+void end_gradle_runs();
 
 }  // namespace quor::kilnrun

@@ -4,6 +4,8 @@
 #include <set>
 #include <vector>
 
+#include "platform/file.h"
+#include "platform/files.h"
 #include "platform/temp_file.h"
 #include "base/endpoints.h"
 #include "base/error.h"
@@ -55,9 +57,7 @@ InstalledAssets install_assets(const VersionJson& v, base::EventSink& events) {
   } else {
     std::string body = util::fetch_bytes(url);
     index = parse_document(body);
-    std::error_code ec;
-    fs::create_directories(index_file.parent_path(), ec);
-    if (ec) throw AppError::io(ec);
+    if (auto ec = platform::make_directories(index_file.parent_path())) throw AppError::io(ec);
     base::write_file_atomic(index_file, body);
   }
 
@@ -123,13 +123,11 @@ void place_object(const fs::path& object, const fs::path& target, bool link) {
   const auto want = fs::file_size(object, ec);
   if (ec) throw AppError::io(ec);
   if (auto have = fs::file_size(target, ec); !ec && have == want) return;
-  fs::create_directories(target.parent_path(), ec);
-  if (ec) throw AppError::io(ec);
-  fs::remove(target, ec);  // one that cannot go makes the link or copy below fail, with its reason
-  if (link) {
-    fs::create_hard_link(object, target, ec);
-    if (!ec) return;  // else another file system or no links there: a copy does as well
-  }
+  if ((ec = platform::make_directories(target.parent_path()))) throw AppError::io(ec);
+  // One that cannot go makes the link or copy below fail, with its reason.
+  platform::remove_file(target);
+  if (link && !platform::make_hard_link(object, target))
+    return;  // else another file system or no links there: a copy does as well
   if (auto cec = platform::copy_file_whole(object, target)) throw AppError::io(cec);
 }
 }  // namespace

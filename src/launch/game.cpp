@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/error.h"
+#include "base/event_table.h"
 #include "base/failure.h"
 #include "app/profiles.h"
 #include "base/runtime.h"
@@ -34,30 +35,14 @@ void register_game(app::RunningInstances& running, const std::string& profile_id
   running.games[profile_id] = pid;
 }
 
-Json game_log_payload(const std::string& line, const std::string& stream, uint32_t pid) {
-  Json p = Json::object();
-  p["line"] = line;
-  p["pid"] = pid;
-  p["stream"] = stream;
-  return p;
-}
-
-Json game_exit_payload(std::optional<int32_t> code, uint32_t pid, uint64_t seconds, bool stopped) {
-  Json p = Json::object();
-  p["code"] = code ? Json(*code) : Json(nullptr);
-  p["pid"] = pid;
-  p["seconds"] = seconds;
-  p["stopped"] = stopped;
-  return p;
-}
-
 namespace {
 // Every "\r" at the line's end goes (a program that writes "\r\r\n" means one line end);
 // ill-formed UTF-8 is replaced rather than losing the line.
-void forward_game_line(base::EventSink& events, std::string_view raw, const std::string& stream, uint32_t pid) {
+void forward_game_line(base::EventSink& events, std::string_view raw, base::OutputStream stream, uint32_t pid) {
   while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-  ignore_failure("a page that cannot take a log line must not stop the reader",
-                 [&] { events.emit("minecraft://log", game_log_payload(util::utf8_lossy(raw), stream, pid)); });
+  ignore_failure("a page that cannot take a log line must not stop the reader", [&] {
+    base::emit<base::event::minecraft_log>(events, {util::utf8_lossy(raw), pid, stream});
+  });
 }
 }  // namespace
 
@@ -75,7 +60,8 @@ void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<b
   const auto start = std::chrono::steady_clock::now();
   platform::WatchOptions o;
   o.line = [events, pid](platform::OutputStream s, std::string_view line) {
-    forward_game_line(*events, line, s == platform::OutputStream::Out ? "stdout" : "stderr", pid);
+    forward_game_line(*events, line,
+                      s == platform::OutputStream::Out ? base::OutputStream::Stdout : base::OutputStream::Stderr, pid);
   };
   // A helper the game left behind may hold its output open for good: wait only briefly.
   o.reader_grace = std::chrono::seconds(2);
@@ -98,8 +84,9 @@ void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<b
           if (o.last_game_ended) ignore_failure("an observer never holds up a game's exit", o.last_game_ended);
       });
     add_play_time(profile_id, seconds);
-    ignore_failure("the exit is recorded even when no page takes the event",
-                   [&] { events->emit("minecraft://exit", game_exit_payload(end.code, pid, seconds, stopped)); });
+    ignore_failure("the exit is recorded even when no page takes the event", [&] {
+      base::emit<base::event::minecraft_exit>(*events, {end.code, pid, seconds, stopped});
+    });
   };
   platform::WatchedChild::start(std::move(child), std::move(o));
 }

@@ -22,12 +22,6 @@ std::unique_ptr<platform::ChildProcess> spawn_game(const std::string& java, cons
 // Inserts (or replaces) the profile's entry.
 void register_game(app::RunningInstances& running, const std::string& profile_id, uint32_t pid);
 
-// {"line","pid","stream"} and {"code","pid","seconds","stopped"}: keys in ascending order.
-// `seconds` is how long the game ran (whole seconds), `stopped` whether the player ended it
-// through the launcher.
-Json game_log_payload(const std::string& line, const std::string& stream, uint32_t pid);
-Json game_exit_payload(std::optional<int32_t> code, uint32_t pid, uint64_t seconds = 0, bool stopped = false);
-
 // Adds whole seconds to the profile's play time, stopping at the largest value. Writes
 // profiles.json only when the profile is there.
 void add_play_time(const std::string& profile_id, uint64_t seconds);

@@ -49,10 +49,8 @@ std::mutex& install_lock(uint32_t major) {
   return locks[major];
 }
 
-void remove_quietly(const fs::path& p) {
-  std::error_code ec;
-  fs::remove_all(p, ec);
-}
+// What cannot go stays behind as a leftover; the next install uses a fresh name.
+void remove_quietly(const fs::path& p) { platform::remove_tree(p); }
 
 }  // namespace
 

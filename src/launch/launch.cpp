@@ -2,6 +2,7 @@
 
 #include "app/config.h"
 #include "base/error.h"
+#include "base/event_table.h"
 #include "base/failure.h"
 #include "base/fileio.h"
 #include "base/paths.h"
@@ -12,6 +13,7 @@
 #include "launch/java.h"
 #include "launch/libraries.h"
 #include "launch/progress.h"
+#include "platform/file.h"
 #include "util/http.h"
 
 namespace quor::launch {
@@ -72,8 +74,9 @@ void run_pre_launch_step(const app::PreLaunchStep& step, const app::Profile& pro
   } catch (const std::exception& e) {
     const std::string text = step.failure_text + e.what();
     emit_launch_progress(events, "prepare", 0, 1, text);
-    ignore_failure("the console line only shows what the progress showed; the launch goes on",
-                   [&] { events.emit("minecraft://log", game_log_payload(text, "stderr", 0)); });
+    ignore_failure("the console line only shows what the progress showed; the launch goes on", [&] {
+      base::emit<base::event::minecraft_log>(events, {text, 0, base::OutputStream::Stderr});
+    });
   }
 }
 
@@ -81,19 +84,18 @@ void run_pre_launch_step(const app::PreLaunchStep& step, const app::Profile& pro
 
 void place_mod_jar(const fs::path& instance, std::string_view file_name, std::string_view bytes) {
   ignore_failure("the game starts without a mod the launcher carries", [&] {
-    std::error_code ec;
     fs::path mods = instance / "mods";
-    fs::create_directories(mods, ec);
-    if (ec) return;
+    if (platform::make_directories(mods)) return;
     fs::path target = mods / base::utf8_path(file_name);
     if (auto have = base::read_file(target); have && *have == bytes) return;
     base::write_file_atomic(target, bytes);
   });
 }
 
-uint32_t launch_profile(const std::shared_ptr<base::EventSink>& events, const std::shared_ptr<app::AppState>& state,
+uint32_t launch_profile(const std::shared_ptr<base::EventSink>& sink, const std::shared_ptr<app::AppState>& state,
                         const app::Profile& profile, const Account& account,
                         const std::shared_ptr<const app::LaunchHooks>& hooks_ptr) {
+  const std::shared_ptr<base::EventSink> events = std::make_shared<ProfileEvents>(sink, profile.id);
   const app::LaunchHooks& hooks = hooks_or_none(hooks_ptr);
   // Version, libraries, assets and client jar share the connections and what was learnt of
   // each server.
@@ -113,11 +115,7 @@ uint32_t launch_profile(const std::shared_ptr<base::EventSink>& events, const st
   const std::string cp = classpath_text(classpath, client_jar);
 
   const fs::path instance = app::instance_dir(profile.id);
-  {
-    std::error_code ec;
-    fs::create_directories(instance, ec);
-    if (ec) throw AppError::io(ec);
-  }
+  if (auto ec = platform::make_directories(instance)) throw AppError::io(ec);
   prepare_instance(profile, hooks, instance);
 
   LaunchValues values;
@@ -151,11 +149,12 @@ uint32_t launch_profile(const std::shared_ptr<base::EventSink>& events, const st
 uint32_t launch(const std::string& profile_id, const std::shared_ptr<app::AppState>& state,
                 const std::shared_ptr<base::EventSink>& events, const std::shared_ptr<const app::LaunchHooks>& hooks_ptr) {
   const app::LaunchHooks& hooks = hooks_or_none(hooks_ptr);
+  ProfileEvents steps_events(events, profile_id);
   app::Profile profile = app::find_profile(profile_id);
   LaunchSlot slot(*state->running, profile_id);
   if (!hooks.pre_launch_steps().empty()) {
     for (const auto& step : hooks.pre_launch_steps())
-      if (step.run) run_pre_launch_step(step, profile, *events);
+      if (step.run) run_pre_launch_step(step, profile, steps_events);
     profile = app::find_profile(profile_id);
   }
   std::optional<Account> account = state->get_active_account();

@@ -26,8 +26,8 @@ uint32_t launch(const std::string& profile_id, const std::shared_ptr<app::AppSta
 
 // The launch sequence for a resolved profile and account: Java, version (a loader's from
 // its registered resolver), libraries, assets, client jar, instance folder and its
-// preparers, arguments, process, observers. Emits "launch://progress".
-uint32_t launch_profile(const std::shared_ptr<base::EventSink>& events, const std::shared_ptr<app::AppState>& state,
+// preparers, arguments, process, observers. Emits "launch://progress", each naming the profile.
+uint32_t launch_profile(const std::shared_ptr<base::EventSink>& sink, const std::shared_ptr<app::AppState>& state,
                         const app::Profile& profile, const Account& account,
                         const std::shared_ptr<const app::LaunchHooks>& hooks = nullptr);
 

@@ -11,6 +11,7 @@
 #include "launch/progress.h"
 #include "launch/steps.h"
 #include "launch/verified_record.h"
+#include "platform/file.h"
 #include "platform/os.h"
 #include "platform/process.h"
 #include "util/archive.h"
@@ -113,9 +114,7 @@ void ensure_natives(const fs::path& jar, const fs::path& natives) {
 
 std::vector<fs::path> install_libraries(const VersionJson& v, base::EventSink& events) {
   const fs::path natives = natives_dir();
-  std::error_code ec;
-  fs::create_directories(natives, ec);
-  if (ec) throw AppError::io(ec);
+  if (auto ec = platform::make_directories(natives)) throw AppError::io(ec);
 
   const fs::path libdir = base::libraries_dir();
   const Json* libs = find_member(v, "libraries");

@@ -1,22 +1,33 @@
 #include "launch/progress.h"
 
+#include "base/event_table.h"
 #include "base/failure.h"
 
 namespace quor::launch {
 
-Json launch_progress_payload(const std::string& stage, uint64_t current, uint64_t total, const std::string& detail) {
-  Json p = Json::object();
-  p["current"] = current;
-  p["detail"] = detail;
-  p["stage"] = stage;
-  p["total"] = total;
-  return p;
-}
-
 void emit_launch_progress(base::EventSink& events, const std::string& stage, uint64_t current, uint64_t total,
                           const std::string& detail) {
+  base::LaunchProgress p;
+  p.current = current;
+  p.detail = detail;
+  p.stage = stage;
+  p.total = total;
   ignore_failure("progress is only shown; a page that cannot take it must not stop the launch",
-                 [&] { events.emit("launch://progress", launch_progress_payload(stage, current, total, detail)); });
+                 [&] { base::emit<base::event::launch_progress>(events, p); });
+}
+
+ProfileEvents::ProfileEvents(std::shared_ptr<base::EventSink> inner, std::string profile_id)
+    : inner_(std::move(inner)), profile_id_(std::move(profile_id)) {}
+
+void ProfileEvents::emit(const std::string& name, const Json& payload) {
+  if (name != base::event::launch_progress::name) return inner_->emit(name, payload);
+  auto p = read_record<base::LaunchProgress>(payload);
+  p.profile_id = profile_id_;
+  inner_->emit(name, write_record(p));
+}
+
+void ProfileEvents::emit_for(const std::string& name, const Json& payload, const std::string& request) {
+  inner_->emit_for(name, payload, request);
 }
 
 }  // namespace quor::launch

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "base/events.h"
@@ -7,12 +8,22 @@
 
 namespace quor::launch {
 
-// {"current","detail","stage","total"}: the keys in ascending order, as the front end's
-// progress view and the older sorted-map payload have them.
-Json launch_progress_payload(const std::string& stage, uint64_t current, uint64_t total, const std::string& detail);
-
 // Sends "launch://progress". Emission is best effort: a sink that fails is ignored.
 void emit_launch_progress(base::EventSink& events, const std::string& stage, uint64_t current, uint64_t total,
                           const std::string& detail);
+
+// The events of one profile's launch: its "launch://progress" names the profile
+// ("profile_id"), whichever step sent it (a loader installer, a sync before the launch); every
+// other event passes unchanged.
+class ProfileEvents : public base::EventSink {
+ public:
+  ProfileEvents(std::shared_ptr<base::EventSink> inner, std::string profile_id);
+  void emit(const std::string& name, const Json& payload) override;
+  void emit_for(const std::string& name, const Json& payload, const std::string& request) override;
+
+ private:
+  std::shared_ptr<base::EventSink> inner_;
+  std::string profile_id_;
+};
 
 }  // namespace quor::launch

@@ -5,6 +5,7 @@
 #include "base/fileio.h"
 #include "base/paths.h"
 #include "launch/common.h"
+#include "platform/file.h"
 #include "util/http.h"
 
 namespace quor::launch {
@@ -40,9 +41,7 @@ VersionJson fetch_version_json(const std::string& id) {
   if (!url) throw AppError::not_found("MC-Version " + id);
 
   std::string body = util::fetch_bytes(*url);
-  std::error_code ec;
-  fs::create_directories(cache.parent_path(), ec);
-  if (ec) throw AppError::io(ec);
+  if (auto ec = platform::make_directories(cache.parent_path())) throw AppError::io(ec);
   Json parsed = parse_document(body);
   base::write_file_atomic(cache, body);
   return parsed;

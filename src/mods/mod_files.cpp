@@ -111,9 +111,8 @@ std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, 
   }
   for (const auto& p : candidates) {
     if (read_jar_mod_id(p) != id) continue;
-    std::error_code re;
     // A copy that cannot be deleted stays; the new jar is installed all the same.
-    if (fs::remove(p, re)) removed.push_back(base::path_utf8(p.filename()));
+    if (!platform::remove_file(p)) removed.push_back(base::path_utf8(p.filename()));
   }
   return removed;
 }

@@ -9,6 +9,7 @@
 
 #include "app/profiles.h"
 #include "base/error.h"
+#include "base/event_table.h"
 #include "base/failure.h"
 #include "base/json_store.h"
 #include "modsync/discovery.h"
@@ -35,13 +36,10 @@ struct LocalDigests {
 // Keyed by util::file_name_key: on Windows "Alpha.jar" is found as "alpha.jar".
 using LocalTable = std::map<std::string, LocalDigests>;
 
-void emit_progress(base::EventSink& ev, const char* stage, uint32_t current, uint32_t total, const std::string& detail) {
-  Json p = Json::object();
-  p["stage"] = stage;
-  p["current"] = current;
-  p["total"] = total;
-  p["detail"] = detail;
-  ignore_failure("progress is only shown, the sync goes on without it", [&] { ev.emit(kProgressEvent, p); });
+void emit_progress(base::EventSink& ev, base::SyncStage stage, uint32_t current, uint32_t total, const std::string& detail) {
+  const base::SyncProgress p{stage, current, total, detail};
+  ignore_failure("progress is only shown, the sync goes on without it",
+                 [&] { base::emit<base::event::modsync_progress>(ev, p); });
 }
 
 base::OwnedFile record_file(const fs::path& instance) {
@@ -287,7 +285,7 @@ std::pair<std::string, std::string> file_sha1_sha256(const fs::path& p) {
 }
 
 SyncResult sync_profile_mods(base::EventSink& events, const std::string& profile_id, const std::string& address) {
-  emit_progress(events, "fetch", 0, 1, "Manifest wird gesucht …");
+  emit_progress(events, base::SyncStage::Fetch, 0, 1, "Manifest wird gesucht …");
   const ResolvedManifest found = resolve_manifest(address);
   const ServerManifest& m = found.manifest;
   const std::vector<ManifestFile> entries = entries_to_sync(m);
@@ -305,7 +303,7 @@ SyncResult sync_profile_mods(base::EventSink& events, const std::string& profile
   // downloaded, so nothing a download writes can change which files it retires.
   const std::vector<std::string> previously_managed = read_sync_record(instance);
 
-  emit_progress(events, "hash", 0, 1, "Lokale Mods werden geprüft …");
+  emit_progress(events, base::SyncStage::Hash, 0, 1, "Lokale Mods werden geprüft …");
   const LocalTable table = scan_mods(mods);
 
   std::vector<const ManifestFile*> wanted_entries;
@@ -330,10 +328,10 @@ SyncResult sync_profile_mods(base::EventSink& events, const std::string& profile
     wanted.push_back(name);
     if (already_present(f, table, name)) {
       ++r.kept;
-      emit_progress(events, "download", i + 1, total, name + " aktuell");
+      emit_progress(events, base::SyncStage::Download, i + 1, total, name + " aktuell");
       continue;
     }
-    emit_progress(events, "download", i + 1, total, "Lade " + name + " …");
+    emit_progress(events, base::SyncStage::Download, i + 1, total, "Lade " + name + " …");
     if (download_entry(f, instance, name, dead))
       ++r.downloaded;
     else
@@ -350,7 +348,7 @@ SyncResult sync_profile_mods(base::EventSink& events, const std::string& profile
 
   ignore_failure("the profile update matters more than the record; the next sync writes it again",
                  [&] { write_sync_record(instance, wanted); });
-  emit_progress(events, "done", total, total, "Sync abgeschlossen");
+  emit_progress(events, base::SyncStage::Done, total, total, "Sync abgeschlossen");
   update_profile(profile_id, m, found.url);
 
   if (!failed.empty()) {

@@ -24,7 +24,6 @@ struct SyncResult {
 };
 
 inline constexpr const char* kSyncRecordName = ".quorlauncher-sync.json";
-inline constexpr const char* kProgressEvent = "modsync://progress";
 // The largest file a sync downloads: far above any mod or resource pack, and a bound on the
 // disk a broken or hostile server can fill.
 inline constexpr uint64_t kMaxSyncFileBytes = 2ull << 30;

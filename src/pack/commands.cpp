@@ -1,6 +1,7 @@
 // The pack commands: export a profile to a pack file, import a pack as a new profile.
 #include "app/bridge.h"
 #include "app/deferred.h"
+#include "base/event_table.h"
 #include "base/failure.h"
 #include "pack/export.h"
 #include "pack/import.h"
@@ -16,10 +17,9 @@ asio::awaitable<Json> answer_import(std::shared_ptr<base::EventSink> events, std
 // The pack is whole, but Windows could not restore all of it: the player learns which entries
 // before handing it to someone there.
 void emit_windows_warning(base::EventSink& events, const std::string& dest, const std::vector<std::string>& entries) {
-  Json p = Json::object();  // keys in ascending order
-  p["dest"] = dest;
-  p["entries"] = entries;
-  ignore_failure("the warning is only shown; the pack is written", [&] { events.emit(kExportWindowsEvent, p); });
+  const base::ExportWindowsNames p{dest, entries};
+  ignore_failure("the warning is only shown; the pack is written",
+                 [&] { base::emit<base::event::export_windows_names>(events, p); });
 }
 
 }  // namespace

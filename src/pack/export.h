@@ -9,8 +9,6 @@
 
 namespace quor::pack {
 
-// Sent after an export whose pack Windows could not restore whole: {dest, entries}.
-inline constexpr const char* kExportWindowsEvent = "export://windows-names";
 
 // Writes the profile as a pack at `dest`: "quorprofile.json", "modlist.json", then the
 // instance folder below "instance/". Mods that Modrinth knows by their SHA-1 are listed

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "base/event_table.h"
 #include "curseforge/modpack.h"
 #include "base/error.h"
 #include "base/failure.h"
@@ -240,8 +241,9 @@ ImportResult import_own(const fs::path& src, std::shared_ptr<const util::ZipInde
                                                     [&] { return read_modlist(*modlist_text); });
   fetch_listed_mods(dir / "mods", mods, opts.limits.max_entry_size);
 
-  ignore_failure("the sync record usually is not there; it only must not come along",
-                 [&] { fs::remove(dir / kSyncRecordName); });
+  ignore_failure("the sync record usually is not there; it only must not come along", [&] {
+    if (auto ec = platform::remove_file(dir / kSyncRecordName)) throw AppError::io(ec);
+  });
   return finish(instance, std::move(p), std::move(left_out));
 }
 
@@ -254,11 +256,9 @@ Json import_answer(const ImportResult& r) {
 }
 
 void emit_import_progress(base::EventSink& events, uint64_t current, uint64_t total, const std::string& detail) {
-  Json p = Json::object();  // keys in ascending order
-  p["current"] = current;
-  p["detail"] = detail;
-  p["total"] = total;
-  ignore_failure("progress is only shown; the import goes on without it", [&] { events.emit(kImportProgressEvent, p); });
+  const base::ImportProgress p{current, detail, total};
+  ignore_failure("progress is only shown; the import goes on without it",
+                 [&] { base::emit<base::event::import_progress>(events, p); });
 }
 
 // Only a file (or a link to one) is read as a pack: the index refuses a FIFO (it would hold a

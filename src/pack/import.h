@@ -17,8 +17,6 @@
 // killed on the way leaves it under a temporary name the next import clears.
 namespace quor::pack {
 
-inline constexpr const char* kImportProgressEvent = "import://progress";
-
 // A pack's content is not bounded by how far it expands: the launcher's own pack of a cache
 // of zeros or a sparse world is a thousand times smaller than what it holds. The disk bounds
 // it: an import that would leave less than this free is refused, before anything is written and

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/file_fault.h"
+
 namespace quor::platform {
 
 // The system's own answer (files_<os>.cpp).
@@ -26,8 +28,23 @@ std::error_code remove_tree(const std::filesystem::path& path, std::filesystem::
     for (const auto& e : list_folder(path, ec))
       if (auto err = remove_tree(path / e.name, failed)) return err;
   }
+  if (!ec && kind) ec = injected_fault(FileOp::Remove, path);
   if (!ec && kind) ec = remove_entry(path);
   if (ec && failed) *failed = path;
+  return ec;
+}
+
+std::error_code make_new_directory(const std::filesystem::path& dir) {
+  if (auto ec = injected_fault(FileOp::MakeDir, dir)) return ec;
+  std::error_code ec;
+  if (!std::filesystem::create_directory(dir, ec) && !ec) ec = std::make_error_code(std::errc::file_exists);
+  return ec;
+}
+
+std::error_code make_hard_link(const std::filesystem::path& existing, const std::filesystem::path& link) {
+  if (auto ec = injected_fault(FileOp::Create, link)) return ec;
+  std::error_code ec;
+  std::filesystem::create_hard_link(existing, link, ec);
   return ec;
 }
 

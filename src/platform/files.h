@@ -51,12 +51,22 @@ std::optional<EntryKind> entry_kind(const std::filesystem::path& p, std::error_c
 // when it cannot be read. Paths of any length.
 std::vector<FolderEntry> list_folder(const std::filesystem::path& dir, std::error_code& ec);
 
+// Creates the one folder `dir` (its parent must be there) only when nothing is at that name:
+// anything there gives "file exists" and stays as it is. Asks the failure seam (MakeDir), so
+// a name can be claimed by creating it.
+std::error_code make_new_directory(const std::filesystem::path& dir);
+
+// Makes `link` a second name of the regular file `existing` (a hard link), after asking the
+// failure seam (Create, for `link`). The system's error where links cannot be made (another
+// file system, a file system without links, something already at `link`).
+std::error_code make_hard_link(const std::filesystem::path& existing, const std::filesystem::path& link);
+
 // Removes one file, link or empty folder (a read-only file too). Paths of any length. Nothing
 // there is the system's error (platform::remove_file of file.h takes that as done).
 std::error_code remove_entry(const std::filesystem::path& p);
 
 // Removes `path` with everything below it; links are removed, never followed. Nothing there
-// is no error. Stops at the first entry that cannot be removed (a file another program holds
+// is no error. Each removal asks the failure seam (Remove) first. Stops at the first entry that cannot be removed (a file another program holds
 // open on Windows) and answers the system's error, with that entry's path in `failed`.
 std::error_code remove_tree(const std::filesystem::path& path, std::filesystem::path* failed = nullptr);
 

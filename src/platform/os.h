@@ -10,6 +10,10 @@ namespace quor::platform {
 // The user's home folder ($HOME on Linux, the profile folder on Windows); empty when unknown.
 std::filesystem::path home_dir();
 
+// The system's folder for temporary files: $TMPDIR as it is (else "/tmp") on Linux, the
+// user's temporary folder on Windows. It need not exist.
+std::filesystem::path temp_dir();
+
 // This program's arguments as UTF-8, the program's own name first. On Windows they are read
 // from the UTF-16 command line: the C runtime's `argv` holds them in the ANSI code page,
 // where "Jörg" may still fit but "山田" does not. Elsewhere `argv` as it is.

@@ -14,6 +14,11 @@ namespace quor::platform {
 
 std::vector<std::string> program_arguments(int argc, char** argv) { return {argv, argv + argc}; }
 
+std::filesystem::path temp_dir() {
+  const char* env = std::getenv("TMPDIR");
+  return env && *env ? std::filesystem::path(env) : std::filesystem::path("/tmp");
+}
+
 std::filesystem::path home_dir() {
   if (const char* h = std::getenv("HOME"); h && *h) return h;
   if (auto* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;

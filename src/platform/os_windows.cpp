@@ -34,6 +34,11 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
   return out;
 }
 
+std::filesystem::path temp_dir() {
+  std::error_code ec;
+  return std::filesystem::temp_directory_path(ec);
+}
+
 std::filesystem::path home_dir() {
   PWSTR folder = nullptr;
   std::filesystem::path out;

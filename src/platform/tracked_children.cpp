@@ -42,6 +42,14 @@ std::shared_ptr<WatchedChild> TrackedChildren::watch(std::shared_ptr<ChildProces
 
 CapturedRun TrackedChildren::run_captured(const std::string& program, const std::vector<std::string>& args,
                                           CaptureOptions opts) {
+  return run_tracked(std::move(opts), [&](const CaptureOptions& o) { return platform::run_captured(program, args, o); });
+}
+
+CapturedRun TrackedChildren::run_captured(SpawnOptions start, CaptureOptions opts) {
+  return run_tracked(std::move(opts), [&](const CaptureOptions& o) { return platform::run_captured(std::move(start), o); });
+}
+
+CapturedRun TrackedChildren::run_tracked(CaptureOptions opts, const std::function<CapturedRun(const CaptureOptions&)>& run) {
   std::optional<uint64_t> id;
   opts.on_spawn = [state = state_, &id, then = std::move(opts.on_spawn)](uint32_t pid) {
     {
@@ -56,7 +64,7 @@ CapturedRun TrackedChildren::run_captured(const std::string& program, const std:
     if (then) then();
   };
   try {
-    return platform::run_captured(program, args, opts);
+    return run(opts);
   } catch (...) {
     if (id) state_->leave(*id);
     throw;

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ class TrackedChildren {
 
   // Runs a program as run_captured does, tracked from its start until it has ended.
   CapturedRun run_captured(const std::string& program, const std::vector<std::string>& args, CaptureOptions opts);
+  // The same for a prepared start (working folder, environment).
+  CapturedRun run_captured(SpawnOptions start, CaptureOptions opts);
 
   // Ends the process tree of every tracked child and forgets it, then waits up to `grace` for
   // each watched child's `ended` (so nothing of it arrives after the caller goes on); a
@@ -40,6 +43,7 @@ class TrackedChildren {
 
  private:
   struct State;
+  CapturedRun run_tracked(CaptureOptions opts, const std::function<CapturedRun(const CaptureOptions&)>& run);
   std::shared_ptr<State> state_;  // shared with the watchers, which may outlive this object
 };
 

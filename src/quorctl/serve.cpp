@@ -12,7 +12,6 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -25,16 +24,14 @@
 #include <thread>
 #include <vector>
 
-#if !defined(_WIN32)
-#include <pthread.h>
-#endif
-
 #include "app/bridge.h"
 #include "base/build_config.h"
 #include "base/fileio.h"
 #include "base/json.h"
 #include "platform/file_dialog.h"
+#include "platform/file.h"
 #include "platform/random.h"
+#include "platform/threads.h"
 #include "quorctl/serve.h"
 
 #include "window/assets.h"
@@ -178,8 +175,8 @@ void install_dialog_stand_in(const fs::path& dir) {
     base::write_file_atomic(dir / "asked.json", asked.dump());
     auto answer = base::read_file(dir / "answer");
     if (!answer) return std::nullopt;
-    std::error_code ec;
-    fs::remove(dir / "answer", ec);
+    if (auto ec = platform::remove_file(dir / "answer"))
+      std::fprintf(stderr, "quorctl serve: the answer file stays: %s\n", ec.message().c_str());
     return *answer;
   });
 }
@@ -227,14 +224,8 @@ int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, con
     return 1;
   }
 
-#if !defined(_WIN32)
-  // Signals go to one waiting thread so the server can stop cleanly.
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGINT);
-  sigaddset(&stop_signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
-#endif
+  // Stop requests go to one waiting thread so the server can stop cleanly.
+  platform::block_stop_signals();
 
   if (dialogs) install_dialog_stand_in(*dialogs);
 
@@ -381,13 +372,7 @@ int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, con
     events->close_all();
     svr.stop();
   };
-#if !defined(_WIN32)
-  std::thread([&, stop_signals] {
-    int sig = 0;
-    sigwait(&stop_signals, &sig);
-    stop();
-  }).detach();
-#endif
+  platform::on_stop_signal(stop);
   if (exit_with_stdin) {
     std::thread([&] {
       char buf[256];

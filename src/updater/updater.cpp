@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "base/failure.h"
 #include "base/fileio.h"
+#include "platform/file.h"
 #include "platform/update_swap.h"
 #include "util/digest.h"
 #include "util/http.h"
@@ -220,13 +221,13 @@ void cleanup_after_update(const fs::path& exe) {
     std::error_code ec;
     auto st = fs::symlink_status(old, ec);
     if (ec || !fs::exists(st)) break;
-    if (fs::remove(old, ec) && !ec) break;
+    if (!platform::remove_file(old)) break;
     // The old launcher may still be ending and hold its file a moment longer.
     base::clock().sleep_for(std::chrono::milliseconds(300));
   }
-  std::error_code ec;
-  fs::remove(new_exe_path(exe), ec);
-  if (exe.has_parent_path()) fs::remove(update_script_path(exe), ec);
+  // What cannot go now is removed by the next start's look for leftovers.
+  platform::remove_file(new_exe_path(exe));
+  if (exe.has_parent_path()) platform::remove_file(update_script_path(exe));
 }
 
 void cleanup_update_leftovers() {

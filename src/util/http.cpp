@@ -12,6 +12,7 @@
 #include "base/build_config.h"
 #include "base/error.h"
 #include "platform/os.h"
+#include "platform/process.h"
 #include "util/http_internal.h"
 #include "util/text.h"
 
@@ -170,10 +171,10 @@ bool has_header(const HttpHeaders& hs, std::string_view name) {
 long stall_window_secs() { return env_long("QUOR_HTTP_STALL_SECS", kDefaultStallSecs); }
 
 long env_long(const char* name, long fallback, long least) {
-  const char* v = std::getenv(name);
-  if (!v || !*v) return fallback;
+  const auto v = platform::env_utf8(name);
+  if (!v || v->empty()) return fallback;
   char* end = nullptr;
-  long n = std::strtol(v, &end, 10);
+  long n = std::strtol(v->c_str(), &end, 10);
   return (end && *end == '\0' && n >= least) ? n : fallback;
 }
 

@@ -72,7 +72,7 @@ struct CopyWalk {
   }
 
   uint64_t copy(const fs::path& source, const fs::path& target) {
-    fs::create_directories(target);
+    if (auto ec = platform::make_directories(target)) throw fs::filesystem_error("create_directories", target, ec);
     sources.push_back(fs::canonical(source));
     targets.push_back(fs::canonical(target));
     uint64_t count = 0;
@@ -114,7 +114,8 @@ std::vector<std::string> copy_player_files(const fs::path& instance) {
   auto game = vanilla_minecraft_dir();
   std::error_code ec;
   if (!game || !fs::is_directory(*game, ec)) return copied;
-  fs::create_directories(instance, ec);
+  // A folder that cannot be made fails each copy below, with its reason.
+  platform::make_directories(instance);
 
   fs::directory_iterator it(*game, ec), end;
   if (ec) return copied;
@@ -173,8 +174,8 @@ std::vector<std::string> import_vanilla(const std::string& profile_id, bool incl
 
 void open_instance_folder(const std::string& profile_id) {
   fs::path dir = app::instance_dir(profile_id);
-  std::error_code ec;
-  fs::create_directories(dir, ec);
+  // A folder that cannot be made shows as the file manager's own complaint.
+  platform::make_directories(dir);
   platform::open_in_file_manager(dir);
 }
 

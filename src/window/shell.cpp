@@ -1,7 +1,5 @@
 #include "window/shell.h"
 
-#include <pthread.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -16,6 +14,7 @@
 #include "platform/file_dialog.h"
 #include "platform/opener.h"
 #include "platform/os.h"
+#include "platform/threads.h"
 #include "window/assets.h"
 #include "window/play_visibility.h"
 #include "window/setup_hook.h"
@@ -61,35 +60,23 @@ Context build_context(const ShellOptions& options) {
 // The context is built on a thread with a large stack (deep JSON and table work stays off
 // the window thread's limits), which start-up joins before it opens the window.
 Context build_context_on_thread(const ShellOptions& options) {
-  struct Job {
-    const ShellOptions* options;
-    Context context;
-    bool ok = false;
-  } job{&options, {}, false};
-  pthread_attr_t attr;
-  pthread_t tid;
-  if (pthread_attr_init(&attr) != 0 || pthread_attr_setstacksize(&attr, 8u << 20) != 0 ||
-      pthread_create(
-          &tid, &attr,
-          [](void* p) -> void* {
-            auto* j = static_cast<Job*>(p);
-            ignore_failure("a context that cannot be built leaves ok false, reported by the caller", [&] {
-              j->context = build_context(*j->options);
-              j->ok = true;
-            });
-            return nullptr;
-          },
-          &job) != 0) {
+  Context context;
+  bool ok = false;
+  const bool started = platform::run_on_large_stack(8u << 20, [&] {
+    ignore_failure("a context that cannot be built leaves ok false, reported by the caller", [&] {
+      context = build_context(options);
+      ok = true;
+    });
+  });
+  if (!started) {
     std::fputs("unable to create thread with 8MiB stack\n", stderr);
     std::exit(101);
   }
-  pthread_attr_destroy(&attr);
-  pthread_join(tid, nullptr);
-  if (!job.ok) {
+  if (!ok) {
     std::fputs("error while building the application context\n", stderr);
     std::exit(101);
   }
-  return std::move(job.context);
+  return context;
 }
 
 // Everything that goes back to the page, events and answers, leaves through this one queue

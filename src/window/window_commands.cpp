@@ -11,6 +11,7 @@
 #include "util/text.h"
 #include "base/fileio.h"
 #include "platform/file.h"
+#include "platform/os.h"
 
 namespace quor::embedded {
 extern const std::string_view emblem_green;
@@ -75,15 +76,8 @@ Emblem accent_emblem(bool green) {
 bool accent_is_green(std::string_view accent) { return accent == "#1bd96a"; }
 
 fs::path accent_icon_path(std::string_view name) {
-  // The variable is taken as it is, like the system does; a folder that does not exist
-  // makes the write fail and leaves the icons alone.
-  const char* env = std::getenv("TMPDIR");
-  fs::path tmp = env && *env ? fs::path(env) : fs::path("/tmp");
-#ifdef _WIN32
-  std::error_code ec;
-  tmp = fs::temp_directory_path(ec);
-#endif
-  return tmp / ("quorlauncher-accent-" + std::string(name) + ".ico");
+  // A temporary folder that does not exist makes the write fail and leaves the icons alone.
+  return platform::temp_dir() / ("quorlauncher-accent-" + std::string(name) + ".ico");
 }
 
 void apply_accent_icon(platform::Window& window, std::string_view bytes, std::string_view name) {

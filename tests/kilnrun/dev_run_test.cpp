@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "app/bridge.h"
@@ -127,30 +128,57 @@ TEST(DevRun, SecondRunEndsFirstTreeAndStopEndsSecond) {
                                       "Start abgebrochen, bevor Minecraft lief (Exit: signal 9)"}));
 }
 
-// Closing the launcher ends the client's tree: the child (a forked copy of this test) ends
-// as the window and the headless tool do, through the shutdown hooks and then without exit
-// handlers; the client's own child must be gone afterwards.
+// Closing the launcher ends every tree the studio started: the development client, a Gradle
+// task and a jar build. The child (a forked copy of this test) ends as the window and the
+// headless tool do, through the shutdown hooks and then without exit handlers; the Gradle
+// run's own child must be gone afterwards.
 TEST(DevRun, LauncherExitEndsTheTree) {
-  Fixture f;
-  f.gradle("sleep 300 &\necho $! > \"$PWD/child.pid\"\nwait\n");
-  const fs::path pid_file = f.project / "child.pid";
-  EXPECT_EXIT(
-      {
-        app::Registry r;
-        register_commands(r);
-        auto sink = std::make_shared<testkit::RecordingSink>();
-        launch_minecraft(f.project.string(), kDoc, std::nullopt, sink);
-        for (int i = 0; i < 200 && !fs::exists(pid_file); ++i) std::this_thread::sleep_for(50ms);
-        std::this_thread::sleep_for(100ms);
-        r.run_shutdown_hooks();
-        std::_Exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
-  std::ifstream in(pid_file);
-  int child = 0;
-  ASSERT_TRUE(in >> child);
-  for (int i = 0; i < 600 && testkit::process_running(child); ++i) std::this_thread::sleep_for(50ms);
-  EXPECT_FALSE(testkit::process_running(child));
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& project, const fs::path& out)> start;  // returns once started
+  };
+  const std::vector<Case> cases = {
+      {"development client",
+       [](const fs::path& project, const fs::path&) {
+         launch_minecraft(project.string(), kDoc, std::nullopt, std::make_shared<testkit::RecordingSink>());
+       }},
+      {"Gradle task",
+       [](const fs::path& project, const fs::path&) {
+         std::thread([project] { execute_gradle_command(project.string(), "tasks", {}); }).detach();
+       }},
+      {"jar build",
+       [](const fs::path& project, const fs::path& out) {
+         std::thread([project, out] { export_project_as_jar(project.string(), out.string()); }).detach();
+       }},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    // The generated wrapper is what runs; generate it once through a run that ends at once.
+    f.gradle("exit 0\n");
+    auto sink = std::make_shared<testkit::RecordingSink>();
+    launch_minecraft(f.project.string(), kDoc, std::nullopt, sink);
+    ASSERT_TRUE(wait_for(*sink, "gradle-exit")) << c.name;
+    f.gradle("sleep 300 &\necho $! > \"$PWD/child.pid\"\nwait\n");
+    const fs::path pid_file = f.project / "child.pid";
+    const fs::path out = f.home.data() / "Kilnworks" / "temp" / "mod.jar";
+    EXPECT_EXIT(
+        {
+          app::Registry r;
+          register_commands(r);
+          c.start(f.project, out);
+          for (int i = 0; i < 200 && !fs::exists(pid_file); ++i) std::this_thread::sleep_for(50ms);
+          std::this_thread::sleep_for(100ms);
+          r.run_shutdown_hooks();
+          std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << c.name;
+    std::ifstream in(pid_file);
+    int child = 0;
+    ASSERT_TRUE(in >> child) << c.name;
+    for (int i = 0; i < 600 && testkit::process_running(child); ++i) std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(testkit::process_running(child)) << c.name;
+  }
 }
 
 TEST(DevRun, ExitStatusTexts) {

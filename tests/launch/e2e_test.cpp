@@ -103,6 +103,9 @@ TEST_F(EndToEnd, InstallsStartsAndWatchesTheGame) {
                                 "starting 1/1 Minecraft wird gestartet …",
                                 "launched 1/1 Läuft (PID " + std::to_string(pid) + ")",
                             }));
+  // Every step names the profile it belongs to, so a page with two launches sorts them.
+  for (auto& [n, p] : run.events)
+    if (n == "launch://progress") EXPECT_EQ(p.value("profile_id", ""), profile_id) << p.dump();
 
   const fs::path data = home.data();
   const fs::path instance = data / "instances" / "Fake";

@@ -91,6 +91,13 @@ TEST(TrackedChildren, ACapturedRunIsTrackedWhileItRunsAndEndAllStopsIt) {
   // One that ends by itself leaves as well, and a start that fails leaves nothing behind.
   run = tracked.run_captured("/bin/sh", {"-c", "echo hi"}, CaptureOptions{});
   EXPECT_EQ(run.out, "hi\n");
+  SpawnOptions start;  // a prepared start keeps its working folder and environment
+  start.program = "/bin/sh";
+  start.args = {"-c", "echo \"$QUOR_TRACKED\"; pwd -P"};
+  start.cwd = dir.path();
+  start.env_add = {{"QUOR_TRACKED", "x"}};
+  run = tracked.run_captured(start, CaptureOptions{});
+  EXPECT_EQ(run.out, "x\n" + std::filesystem::canonical(dir.path()).string() + "\n");
   EXPECT_THROW(tracked.run_captured((dir.path() / "missing").string(), {}, CaptureOptions{}), SpawnError);
   EXPECT_TRUE(tracked.pids().empty());
 }

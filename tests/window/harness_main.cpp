@@ -165,7 +165,7 @@ int main() {
   opt.extra_commands = [](app::Registry& r) {
     auto emit = [](app::Args& a, app::Ctx& c) -> Json {
       uint32_t n = a.opt_u32("count").value_or(1);
-      for (uint32_t i = 0; i < n; ++i) c.emit("test://tick", i);
+      for (uint32_t i = 0; i < n; ++i) c.events->emit("test://tick", i);  // the harness's own event
       return n;
     };
     r.add("test_click", app::Mode::Sync, {app::arg::opt_u32("x"), app::arg::opt_u32("y"), app::arg::flag("ctrl")},

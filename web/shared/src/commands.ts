@@ -5,20 +5,16 @@
 // registry both ways (commands.generated.ts, written from it): a command the core registers but
 // this table does not type, one typed here that the core does not register, an argument only one
 // side names or only one side lets out, or one typed here as something the core would refuse,
-// fails the type check.
+// fails the type check. The events and their payloads are the core's event table itself
+// (events.generated.ts, written from it).
 
 import type {
   Account,
   AppConfig,
   DeviceCodeInfo,
-  GameExit,
-  GameLogLine,
-  ExportWindowsNames,
   ImportedProfile,
-  ImportProgress,
   InstalledMod,
   JarExportResult,
-  LaunchProgress,
   McVersion,
   ModrinthProject,
   Profile,
@@ -26,12 +22,12 @@ import type {
   ResolvedManifest,
   SearchResponse,
   ServerManifest,
-  SyncProgress,
   SyncResult,
   SystemRequirements,
   UpdateCheck,
 } from './records';
 import type { RegisteredArgs, RegisteredCommand } from './commands.generated';
+import type { RegisteredEvents } from './events.generated';
 
 type None = Record<string, never>;
 type Cmd<A, R> = { args: A; result: R };
@@ -206,23 +202,7 @@ export type EveryArgumentIsTypedAsDeclared = Holds<NoneLeft<ArgumentsThatDiffer>
 /** The arguments parameter: optional for a command that reads none, required otherwise. */
 export type ArgsParam<C extends CommandName> = ArgsOf<C> extends None ? [args?: ArgsOf<C>] : [args: ArgsOf<C>];
 
-export interface Events {
-  'launch://progress': LaunchProgress;
-  'minecraft://log': GameLogLine;
-  'minecraft://exit': GameExit;
-  'import://progress': ImportProgress;
-  /** An export wrote a pack that Windows could not restore whole. */
-  'export://windows-names': ExportWindowsNames;
-  'modsync://progress': SyncProgress;
-  /** One line of the studio's development client output. */
-  'gradle-output': string;
-  /** How the development client ended, as a sentence. */
-  'gradle-exit': string;
-  /** The next piece of the assistant's answer. */
-  'ai-output': string;
-  'ai-error': string;
-  /** The assistant's answer has ended: its exit code, -1 when it failed. */
-  'ai-done': number;
-}
+/** Every event with its payload, as the core's event table declares them. */
+export type Events = RegisteredEvents;
 
 export type EventName = keyof Events;

@@ -108,3 +108,68 @@ export interface ProjectVersion {
   changelog: string | null;
   version_type: string;
 }
+
+export interface DeviceCodeInfo {
+  user_code: string;
+  verification_uri: string;
+  device_code: string;
+  expires_in: number;
+  interval: number;
+  message: string;
+}
+
+export interface LoaderSpec {
+  type: string;
+  version: string;
+}
+
+export interface ManifestHashes {
+  sha1: string | null;
+  sha256: string | null;
+  sha512: string | null;
+}
+
+export interface ManifestEnv {
+  client: string | null;
+  server: string | null;
+}
+
+export interface ManifestFile {
+  path: string;
+  hashes: ManifestHashes | null;
+  file_size: number;
+  env: ManifestEnv | null;
+  managed: boolean;
+  downloads: string[];
+}
+
+export interface SimpleMod {
+  name: string;
+  filename: string;
+  sha256: string;
+  url: string;
+  modrinth_id: string | null;
+}
+
+export interface ServerManifest {
+  manifest_version: number;
+  server_name: string;
+  server_address: string;
+  pack_version: string;
+  minecraft: string;
+  loader: LoaderSpec;
+  recommended_ram: number;
+  files: ManifestFile[];
+  mods: SimpleMod[];
+}
+
+export interface SyncResult {
+  downloaded: number;
+  removed: number;
+  kept: number;
+  pack_version: string;
+  server_address: string;
+  minecraft_version: string;
+  loader: string;
+  loader_version: string;
+}

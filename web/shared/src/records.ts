@@ -1,30 +1,29 @@
 // Records as the core answers them (snake_case keys, in the core's field order).
 // The records the core declares with field lists are generated into records.generated.ts;
-// what is here is the rest (answers built by hand, event payloads, pass-through records).
+// the event payloads with the event map into events.generated.ts; what is here is the rest
+// (answers built by hand, pass-through records).
+
+import type { ServerManifest } from './records.generated';
 
 export type {
   Account,
   AppConfig,
+  DeviceCodeInfo,
   InstalledMod,
   Loader,
+  ManifestFile,
   Profile,
   ProjectVersion,
   SearchHit,
   SearchResponse,
+  ServerManifest,
+  SyncResult,
   VersionFile,
   VersionFileHashes,
 } from './records.generated';
+export type { SimpleMod as ManifestMod } from './records.generated';
 export type { Dependency as VersionDependency } from './records.generated';
 import type { Profile } from './records.generated';
-
-export interface DeviceCodeInfo {
-  user_code: string;
-  verification_uri: string;
-  device_code: string;
-  expires_in: number;
-  interval: number;
-  message?: string;
-}
 
 export interface UpdateCheck {
   available: boolean;
@@ -65,50 +64,10 @@ export interface ModrinthProject {
 
 // --- Server sync ----------------------------------------------------------------------------
 
-export interface ManifestFile {
-  path: string;
-  hashes: { sha1: string | null; sha256: string | null; sha512: string | null } | null;
-  file_size: number;
-  env: { client: string | null; server: string | null } | null;
-  managed: boolean;
-  downloads: string[];
-}
-
-export interface ManifestMod {
-  name: string;
-  filename: string;
-  sha256: string;
-  url: string;
-  modrinth_id: string | null;
-}
-
-export interface ServerManifest {
-  manifest_version: number;
-  server_name: string;
-  server_address: string;
-  pack_version: string;
-  minecraft: string;
-  loader: { type: string; version: string };
-  recommended_ram: number;
-  files: ManifestFile[];
-  mods: ManifestMod[];
-}
-
 export interface ResolvedManifest {
   url: string;
   manifest: ServerManifest;
   source: 'quorsync' | 'web';
-}
-
-export interface SyncResult {
-  downloaded: number;
-  removed: number;
-  kept: number;
-  pack_version: string;
-  server_address: string;
-  minecraft_version: string;
-  loader: string;
-  loader_version: string;
 }
 
 // --- Studio ---------------------------------------------------------------------------------
@@ -130,53 +89,17 @@ export interface JarExportResult {
 
 // --- Event payloads -------------------------------------------------------------------------
 
-export interface LaunchProgress {
-  stage: string;
-  current: number;
-  total: number;
-  detail: string;
-  /** While a Forge or NeoForge installer is fetched ("fetch") or runs ("run"): which loader. */
-  loader?: string;
-  loader_version?: string;
-  loader_step?: 'fetch' | 'run';
-}
-
-export interface GameLogLine {
-  line: string;
-  stream: 'stdout' | 'stderr';
-  /** The game's process id, as the launch answered it. */
-  pid: number;
-}
-
-export interface GameExit {
-  code: number | null;
-  pid: number;
-  /** How long the game ran, in whole seconds. */
-  seconds: number;
-  /** The player stopped it through the launcher (a killed process has no exit code). */
-  stopped: boolean;
-}
-
 /** The answer of an import: the new profile, and the pack's entries left out when there are any. */
 export interface ImportedProfile extends Profile {
   left_out?: string[];
 }
 
-/** The entries of a pack just written that an import on Windows would have to leave out. */
-export interface ExportWindowsNames {
-  dest: string;
-  entries: string[];
-}
-
-export interface ImportProgress {
-  current: number;
-  total: number;
-  detail: string;
-}
-
-export interface SyncProgress {
-  stage: 'fetch' | 'hash' | 'download' | 'done';
-  current: number;
-  total: number;
-  detail: string;
-}
+// Written from the core's event table with the event map (events.generated.ts).
+export type {
+  ExportWindowsNames,
+  GameExit,
+  GameLogLine,
+  ImportProgress,
+  LaunchProgress,
+  SyncProgress,
+} from './events.generated';

@@ -2,10 +2,11 @@
 // another sidebar entry, but a launch keeps running in the core; its state lives here so that
 // coming back still shows the profile as launching (and never offers Play twice for it).
 //
-// The progress events name no profile. They belong to the profile last launched from this
-// window; the game's own output is sorted by `gameRuns`.
+// A progress event names the profile it belongs to; one without a name (from a core before
+// it named one) belongs to the profile last launched from this window. The game's own output
+// is sorted by `gameRuns`.
 
-import { errorText, explainFailure, listen, showFailure, toast } from '@quor/shared';
+import { errorText, explainFailure, listen, showFailure, toast, type LaunchProgress } from '@quor/shared';
 import { api } from './api';
 import { gameRuns } from './gameRuns.svelte';
 import { t } from './i18n';
@@ -61,7 +62,7 @@ export function javaBeingSetUp(p: Progress | undefined, failure: string): string
 export class Launches {
   /** Profile id → last progress payload, for every launch that is still on screen. */
   progress = $state.raw<Record<string, Progress>>({});
-  /** The profile the progress events belong to. */
+  /** The profile a progress event without a profile id belongs to. */
   private launchedId: string | null = null;
   private failureSeq = 0;
 
@@ -138,21 +139,15 @@ export class Launches {
     toast(`${said.text} ${t('fail.javaPath', { major })}`, 'error', said.detail);
   }
 
-  private onProgress(payload: Partial<Progress> | null | undefined): void {
-    const id = this.launchedId;
+  private onProgress(p: LaunchProgress): void {
+    const id = p.profile_id ?? this.launchedId;
     if (!id || !this.progress[id] || this.timers.has(id)) return;
-    const p = payload ?? {};
-    const entry: Progress = {
-      stage: String(p.stage ?? ''),
-      current: Number(p.current ?? 0),
-      total: Number(p.total ?? 0),
-      detail: String(p.detail ?? ''),
-    };
+    const entry: Progress = { stage: p.stage, current: p.current, total: p.total, detail: p.detail };
     // The loader's installer runs for minutes: the card says which loader and which step.
-    if (typeof p.loader === 'string' && p.loader) {
+    if (p.loader) {
       entry.loader = p.loader;
-      entry.loader_version = String(p.loader_version ?? '');
-      entry.loader_step = String(p.loader_step ?? '');
+      entry.loader_version = p.loader_version ?? '';
+      entry.loader_step = p.loader_step ?? '';
     }
     this.setEntry(id, entry);
     if (p.stage === 'starting') gameRuns.of(id).starting();

@@ -8,6 +8,7 @@ const code = (interval: number): DeviceCodeInfo => ({
   device_code: 'dev-1',
   expires_in: 900,
   interval,
+  message: '',
 });
 const steve: Account = { uuid: 'u1', name: 'Steve', xuid: 'x', kind: 'online' };
 
