@@ -9,7 +9,6 @@
 
 namespace quor::pack {
 
-
 // Writes the profile as a pack at `dest`: "quorprofile.json", "modlist.json", then the
 // instance folder below "instance/". Mods that Modrinth knows by their SHA-1 are listed
 // with their download address and left out. The pack is written to a temporary file beside
