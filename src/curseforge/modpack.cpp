@@ -138,7 +138,7 @@ class ModpackFetch {
     req.request.url = std::move(file.url);
     req.dest = mods::staging_path(*target);
     req.expected = std::move(file.digest);
-    auto done = [this, i, staged = req.dest, target = *target](util::GroupResult r) {
+    auto done = [this, i, staged = req.dest, target = *target](const util::GroupResult& r) {
       bool present = !r.error && succeeds("a mod that cannot take its place is left out of the import and counted",
                                           [&] { mods::place_mod_file_if_absent(staged, target); });
       finished(i, present);
