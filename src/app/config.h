@@ -25,7 +25,8 @@ struct AppConfig {
 
 AppConfig default_config();
 std::filesystem::path config_path();
-// Never fails: a missing, unreadable or invalid file gives the defaults.
+// A missing or invalid file gives the defaults; one that is there but cannot be read throws
+// AppError(Io) saying why (settings saved over it would replace the player's own).
 AppConfig load_config();
 // Writes config.json whole (atomically); throws AppError(Io).
 void save_config(const AppConfig& cfg);

@@ -84,12 +84,17 @@ Profile find_profile(const std::string& id) {
 
 fs::path instance_dir(const std::string& profile_id) {
   std::string name = profile_id;
+  bool stored = false;
   for (auto& p : load_profiles())
     if (p.id == profile_id) {
       if (!p.folder.empty()) name = p.folder;
+      stored = true;
       break;
     }
-  if (!base::is_safe_file_name(name)) throw AppError::not_found("Ungültiger Dateiname");
+  // A stored profile keeps the folder it has, also one an older build named before the rule
+  // for new names ("a:b", "nul"): the rule decides what is created, not what may be used.
+  const bool usable = base::is_safe_file_name(name) || (stored && base::is_reachable_file_name(name));
+  if (!usable) throw AppError::not_found("Ungültiger Dateiname");
   return base::instances_dir() / base::utf8_path(name);
 }
 
@@ -320,7 +325,7 @@ bool belongs_to_a_profile(const fs::path& dir, const std::vector<Profile>& list)
     const std::string other = folder_name_of(p);
     if (util::same_file_name(name, other)) return true;
     std::error_code ec;
-    if (base::is_safe_file_name(other) && fs::equivalent(dir, base::instances_dir() / base::utf8_path(other), ec))
+    if (base::is_reachable_file_name(other) && fs::equivalent(dir, base::instances_dir() / base::utf8_path(other), ec))
       return true;
   }
   return false;

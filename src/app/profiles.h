@@ -61,13 +61,18 @@ Json profile_to_json(const Profile& p);
 Profile profile_from_json(const Json& j);  // throws JsonError
 
 std::filesystem::path profiles_path();
-// Never fails: a missing, unreadable or invalid file reads as an empty list.
+// A missing or invalid file reads as an empty list (an invalid one is kept aside as .bad at
+// the next save). One that is there but cannot be read throws AppError(Io) saying why, so no
+// writer replaces every profile with a list built from nothing.
 std::vector<Profile> load_profiles();
 // Writes profiles.json whole and atomically; throws AppError(Io/Json).
 void save_profiles(const std::vector<Profile>& list);
 // Throws AppError NotFound "Profil <id>".
 Profile find_profile(const std::string& id);
-// Throws AppError NotFound "Ungültiger Dateiname" when the name is not a plain folder name.
+// Throws AppError NotFound "Ungültiger Dateiname" when the name is not a plain folder name;
+// a stored profile's folder needs only to be one this system can reach
+// (base::is_reachable_file_name), so folders older builds named stay usable. Reads
+// profiles.json: a file that cannot be read throws as load_profiles does.
 std::filesystem::path instance_dir(const std::string& profile_id);
 // The longest base of a new instance folder name, in UTF-16 units (Windows counts paths in
 // them; it is at most 180 bytes of UTF-8 on Linux, where a name may have 255). With " (N)"

@@ -132,6 +132,9 @@ Account auth_offline(const std::string& name) { return Account{offline_uuid(name
 void set_active_account(app::AppState& st, const Account& a) {
   std::lock_guard lk(store_lock());
   auto list = load_accounts();
+  // Both files readable before either changes: an active-account file that cannot be read
+  // would otherwise refuse only after the list was written.
+  (void)read_active_account_id();
   bool replaced = false;
   for (auto& e : list) {
     if (e.uuid == a.uuid) {
@@ -174,16 +177,17 @@ std::optional<Account> logout(app::AppState& st) {
 }
 
 std::optional<Account> purge_account(app::AppState& st, const std::string& uuid) {
+  std::lock_guard lk(store_lock());
+  // Read first: an account file that cannot be read refuses before any token is gone.
+  auto list = load_accounts();
+  auto active = read_active_account_id();
   for (const auto& key : {mc_token_key(uuid), msa_refresh_key(uuid)}) {
     // Offline accounts have no entries, and a store that cannot be reached must not keep
     // the player from removing the account.
     ignore_failure("remove the account's tokens", [&] { credential_delete(key); });
   }
-  std::lock_guard lk(store_lock());
-  auto list = load_accounts();
   std::erase_if(list, [&](const Account& a) { return a.uuid == uuid; });
   save_accounts(list);
-  auto active = read_active_account_id();
   if (active && *active == uuid) {
     if (!list.empty()) {
       write_active_account_id(list.front().uuid);

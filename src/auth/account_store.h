@@ -24,7 +24,8 @@ Json account_to_json(const Account& a);
 Account account_from_json(const Json& j);
 Json account_or_null(const std::optional<Account>& a);
 
-// Never fails: a missing or unreadable file, or one bad record, reads as the empty list.
+// A missing file, or one bad record, reads as the empty list; a file that is there but cannot
+// be read throws AppError(Io) saying why, so no sign-in replaces the accounts it holds.
 std::vector<Account> load_accounts();
 // Rewrites accounts.json whole; a failed write throws AppError(Io) with the system's text.
 void save_accounts(const std::vector<Account>& list);

@@ -128,13 +128,10 @@ fs::path link_target(const fs::path& p, std::error_code& ec) {
   return at;
 }
 
-void replace_owned_file(const fs::path& p, std::string_view bytes, const std::function<bool(const std::string&)>& parses) {
-  if (auto old = read_file(p); old && !parses(*old)) {
-    fs::path bad = p;
-    bad += ".bad";
-    ignore_error("losing the copy kept aside must not block the save", platform::replace_file(p, bad));
-  }
-  write_file_atomic(p, bytes, /*make_folder=*/false);
+void keep_aside_as_bad(const fs::path& p) {
+  fs::path bad = p;
+  bad += ".bad";
+  ignore_error("losing the copy kept aside must not block the save", platform::replace_file(p, bad));
 }
 
 fs::path utf8_path(std::string_view text) { return fs::path(std::u8string(text.begin(), text.end())); }

@@ -69,10 +69,9 @@ void remove_stale_temp_files(const fs::path& dir);
 // cannot be read gives its error.
 fs::path link_target(const fs::path& p, std::error_code& ec);
 
-// For files the launcher owns and reads leniently: when the file on disk exists but
-// `parses` rejects it, it is kept aside as NAME.bad (replacing an older one) before the
-// new content replaces it. Then writes atomically; the folder must exist.
-void replace_owned_file(const fs::path& p, std::string_view bytes, const std::function<bool(const std::string&)>& parses);
+// Keeps an owned file that does not parse aside as NAME.bad (replacing an older one), so the
+// content that replaces it does not lose it. A failure to do so does not block the save.
+void keep_aside_as_bad(const fs::path& p);
 
 // Texts from the page and from the launcher's JSON files are UTF-8; a path made from them
 // must not go through the system's narrow code page (on Windows that garbles "Über").

@@ -11,8 +11,41 @@ std::string_view without_bom(std::string_view text) {
   return text;
 }
 
+AppError unreadable_owned_file(const fs::path& p, const std::error_code& ec) {
+  std::string fix;
+  if (ec == platform::FileError::TooLarge) {
+    fix = "Sie ist größer als " + std::to_string(kMaxWholeFileBytes >> 20) +
+          " MiB, mehr als der Launcher liest. Verschiebe sie an einen anderen Ort (der Launcher beginnt dann mit "
+          "einer neuen Datei) und versuche es erneut.";
+  } else if (ec == platform::FileError::NotRegular) {
+    fix =
+        "An ihrer Stelle liegt keine reguläre Datei (ein Ordner, eine FIFO oder ein Gerät). Verschiebe, was dort "
+        "liegt, und versuche es erneut.";
+  } else if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted) {
+    fix =
+        "Gib deinem Benutzer Lese- und Schreibrecht auf die Datei (nach einem Start mit sudo gehört sie oft root) "
+        "und versuche es erneut.";
+  } else {
+    fix = "Prüfe das Laufwerk und die Rechte der Datei und versuche es erneut.";
+  }
+  return AppError::io(path_utf8(p) + " lässt sich nicht lesen (" + describe_error(ec) +
+                      "). Damit nichts verloren geht, bleibt sie, wie sie ist. " + fix);
+}
+
+namespace {
+// The file's bytes; nullopt when nothing is there (or, for a cache, when it cannot be read).
+// A file where a folder above should be holds nothing either: the write says why it fails.
+std::optional<std::string> read_owned(const fs::path& p, WhenUnreadable unreadable) {
+  std::error_code ec;
+  auto text = read_file(p, ec);
+  const bool nothing = platform::names_nothing(ec) || ec == std::errc::not_a_directory;
+  if (ec && !nothing && unreadable == WhenUnreadable::Refuse) throw unreadable_owned_file(p, ec);
+  return text;
+}
+}  // namespace
+
 std::optional<std::string> OwnedFile::read() const {
-  auto text = read_file(path());
+  auto text = read_owned(path(), unreadable_);
   if (text && without_bom(*text).size() != text->size()) text->erase(0, 3);
   return text;
 }
@@ -43,11 +76,9 @@ void OwnedFile::write(std::string_view bytes, const std::function<bool(const std
   // A file linked in from elsewhere stays linked: its target is replaced, with the temporary
   // file and a copy kept aside in the target's folder, where the rename is atomic.
   const fs::path p = write_target(own);
-  if (parses) {
-    replace_owned_file(p, bytes, [&](const std::string& old) { return parses(std::string(without_bom(old))); });
-  } else {
-    write_file_atomic(p, bytes, /*make_folder=*/false);
-  }
+  const auto old = read_owned(p, unreadable_);
+  if (old && parses && !parses(std::string(without_bom(*old)))) keep_aside_as_bad(p);
+  write_file_atomic(p, bytes, /*make_folder=*/false);
 }
 
 std::string owned_json_text(const Json& j) {

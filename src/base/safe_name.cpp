@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "base/fileio.h"
+#include "platform/os.h"
 
 namespace quor::base {
 
@@ -78,6 +79,12 @@ bool is_safe_file_name(std::string_view name) {
   if (!is_utf8(name)) return false;
   if (name.back() == '.' || name.back() == ' ') return false;
   return !is_device_name(name);
+}
+
+bool is_reachable_file_name(std::string_view name) {
+  if (std::string_view(platform::os_name()) == "windows") return is_safe_file_name(name);
+  if (name.empty() || name.size() > kMaxFileNameBytes || name == "." || name == "..") return false;
+  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 std::optional<std::string> safe_relative_path(std::string_view path) {

@@ -22,6 +22,14 @@ inline constexpr size_t kMaxFileNameBytes = 255;
 // blanks: "nul.jar", "COM1 .txt"), compared without case.
 bool is_safe_file_name(std::string_view name);
 
+// A name by which this system can reach an entry that is already there, whatever the rule
+// for new names says: a profile folder an older build made ("a:b", "nul", "Foo.", "What?"),
+// a jar another tool placed. is_safe_file_name decides what the launcher creates, this what
+// it may read, list, move or remove. On Windows the two are the same (it cannot hold the
+// others); elsewhere any single name of 1 to kMaxFileNameBytes bytes but "." and "..", without
+// "/", NUL, and "\" (a separator on Windows, so such a name could never travel there whole).
+bool is_reachable_file_name(std::string_view name);
+
 // A relative path inside an archive or a pack: "/" or "\" separate components; each
 // component passes is_safe_file_name (so no "..", no ".", no drive or stream names); no root
 // ("/x", "\x", "\\server\share") and no empty component ("a//b"). One trailing separator is

@@ -27,16 +27,22 @@ fs::path resolved(const fs::path& p) {
   return ec ? p.lexically_normal() : r;
 }
 
-// The first name below `root` (whose depth is given) that no file system may hold.
+// The first name below `root` (whose depth is given) that no file system may hold and that
+// is not already there: a project folder an older build made ("My:Mod") stays the
+// studio's to load and save into, but no new name is made that Windows could not hold.
 std::optional<std::string> refused_name(const fs::path& target, const fs::path& root) {
   auto depth = std::ranges::count_if(root, [](const fs::path& part) { return !part.empty(); });
+  fs::path at;
   for (const auto& part : target) {
+    at /= part;
     if (depth > 0) {
       --depth;
       continue;
     }
     const std::string name = base::path_utf8(part);
-    if (!name.empty() && !base::is_safe_file_name(name)) return name;
+    if (name.empty() || base::is_safe_file_name(name)) continue;
+    std::error_code ec;
+    if (!base::is_reachable_file_name(name) || !platform::entry_kind(at, ec)) return name;
   }
   return std::nullopt;
 }

@@ -84,7 +84,7 @@ void track_dev_client(std::unique_ptr<platform::ChildProcess> child, const std::
     std::fprintf(stderr, "%s%s\n", s == platform::OutputStream::Out ? "[Gradle] " : "[Gradle ERR] ", l.c_str());
     send<base::event::gradle_output>(*sink, request, l);
   };
-  o.max_line = kMaxGradleLine;
+  o.line_rules.max_line = kMaxGradleLine;
   o.reader_grace = kReaderGrace;
   o.start_thread = base::spawn_thread;
   o.ended = [sink, request, outcome](const platform::ChildEnd& end) {

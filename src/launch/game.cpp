@@ -36,10 +36,9 @@ void register_game(app::RunningInstances& running, const std::string& profile_id
 }
 
 namespace {
-// Every "\r" at the line's end goes (a program that writes "\r\r\n" means one line end);
-// ill-formed UTF-8 is replaced rather than losing the line.
+// A line as the readers cut it (no line end in it); ill-formed UTF-8 is replaced rather than
+// losing the line.
 void forward_game_line(base::EventSink& events, std::string_view raw, base::OutputStream stream, uint32_t pid) {
-  while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
   ignore_failure("a page that cannot take a log line must not stop the reader", [&] {
     base::emit<base::event::minecraft_log>(events, {util::utf8_lossy(raw), pid, stream});
   });
@@ -63,6 +62,11 @@ void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<b
     forward_game_line(*events, line,
                       s == platform::OutputStream::Out ? base::OutputStream::Stdout : base::OutputStream::Stderr, pid);
   };
+  // Whatever the game prints, the core holds at most one bounded line per stream, and the
+  // console shows progress redrawn with "\r" as the lines a terminal would show.
+  o.line_rules.max_line = kMaxGameLineBytes;
+  o.line_rules.cut_marker = kGameLineCutMarker;
+  o.line_rules.carriage_return_ends_line = true;
   // A helper the game left behind may hold its output open for good: wait only briefly.
   o.reader_grace = std::chrono::seconds(2);
   o.start_thread = base::spawn_thread;

@@ -19,6 +19,12 @@ namespace quor::launch {
 std::unique_ptr<platform::ChildProcess> spawn_game(const std::string& java, const std::vector<std::string>& args,
                                                    const std::filesystem::path& instance);
 
+// The longest game output line forwarded, in bytes: far above a stack trace's lines, far below
+// what would weigh on the core or the page. A longer line is cut here and ends with the marker;
+// the rest of it is dropped and the lines after it come as usual.
+inline constexpr size_t kMaxGameLineBytes = 64 * 1024;
+inline constexpr const char* kGameLineCutMarker = " … [Zeile gekürzt]";
+
 // Inserts (or replaces) the profile's entry.
 void register_game(app::RunningInstances& running, const std::string& profile_id, uint32_t pid);
 

@@ -41,7 +41,9 @@ namespace {
 constexpr size_t kKeptChecks = 16;
 
 const base::JsonStore<std::vector<JavaCheck>>& checks_store() {
-  static const auto store = base::record_list_store<JavaCheck>([] { return base::meta_cache_dir() / "java-checks.json"; });
+  // Only remembered probes: an unreadable file costs another probe and is written anew.
+  static const auto store = base::record_list_store<JavaCheck>([] { return base::meta_cache_dir() / "java-checks.json"; },
+                                                               base::WhenUnreadable::StartAfresh);
   return store;
 }
 

@@ -89,7 +89,9 @@ std::optional<Stamp> objects_stamp(const fs::path& objects) {
 fs::path record_path(const std::string& id) { return base::assets_dir() / "checked" / (id + ".json"); }
 
 base::JsonStore<AssetsVerified> record_store_of(const std::string& id) {
-  return base::record_store<AssetsVerified>([id] { return record_path(id); }, [] { return AssetsVerified{}; });
+  // A record of checks done: without it the next launch checks again and writes it anew.
+  return base::record_store<AssetsVerified>([id] { return record_path(id); }, [] { return AssetsVerified{}; },
+                                            base::WhenUnreadable::StartAfresh);
 }
 
 }  // namespace
@@ -125,7 +127,7 @@ fs::path natives_record_path(const fs::path& jar, const fs::path& natives) {
 
 base::JsonStore<NativesUnpacked> natives_store_of(const fs::path& jar, const fs::path& natives) {
   return base::record_store<NativesUnpacked>([p = natives_record_path(jar, natives)] { return p; },
-                                             [] { return NativesUnpacked{}; });
+                                             [] { return NativesUnpacked{}; }, base::WhenUnreadable::StartAfresh);
 }
 
 // The key of the jar and of `files` in `natives` as they are now, and the newest of their times;

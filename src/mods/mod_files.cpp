@@ -24,6 +24,18 @@ bool exists_at(const fs::path& p) {
   return fs::exists(fs::symlink_status(p, ec));
 }
 
+// A file of the mods folder the page names: one that is there by a name this system can reach
+// (a jar an older build or another tool placed as "a:b.jar" stays the player's to switch and
+// delete), else only a name the rule for new names accepts.
+fs::path mod_file_path(const std::string& profile_id, const std::string& filename) {
+  const fs::path dir = profile_mods_dir(profile_id);
+  if (base::is_reachable_file_name(filename)) {
+    fs::path there = dir / base::utf8_path(filename);
+    if (exists_at(there)) return there;
+  }
+  return base::check_mod_file_name(dir, filename);
+}
+
 void remove_staged(const fs::path& staged) {
   ignore_error("the staged copy is useless once it cannot take its place; a leftover is swept later",
                platform::remove_file(staged));
@@ -35,7 +47,7 @@ void remove_staged(const fs::path& staged) {
 fs::path staging_path(const fs::path& target) { return platform::temp_path_for(target, ".download"); }
 
 void set_mod_enabled(const std::string& profile_id, const std::string& filename, bool enabled) {
-  fs::path path = base::check_mod_file_name(profile_mods_dir(profile_id), filename);
+  fs::path path = mod_file_path(profile_id, filename);
   if (!exists_at(path)) throw AppError::not_found("Mod " + filename);
   std::string lower = util::lower_unicode(filename);
   std::string target;
@@ -50,7 +62,7 @@ void set_mod_enabled(const std::string& profile_id, const std::string& filename,
 }
 
 void delete_mod(const std::string& profile_id, const std::string& filename) {
-  fs::path path = base::check_mod_file_name(profile_mods_dir(profile_id), filename);
+  fs::path path = mod_file_path(profile_id, filename);
   std::error_code ec;
   auto st = fs::symlink_status(path, ec);
   if (!fs::exists(st)) return;

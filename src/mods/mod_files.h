@@ -13,7 +13,8 @@ namespace quor::mods {
 
 // Enabling drops a final ".disabled" from "x.jar.disabled", disabling appends ".disabled"
 // to "x.jar"; other names stay. Never replaces an existing file of the target name (Io).
-// NotFound "Ungültiger Dateiname" for an unsafe name, "Mod NAME" for a missing file.
+// NotFound "Ungültiger Dateiname" for a name that is neither safe nor that of a file there
+// (base::is_reachable_file_name), "Mod NAME" for a missing file.
 void set_mod_enabled(const std::string& profile_id, const std::string& filename, bool enabled);
 
 // Deletes a file of the mods folder; a missing file is no failure; a folder is refused (Io).

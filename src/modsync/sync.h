@@ -28,7 +28,9 @@ inline constexpr const char* kSyncRecordName = ".quorlauncher-sync.json";
 // disk a broken or hostile server can fill.
 inline constexpr uint64_t kMaxSyncFileBytes = 2ull << 30;
 
-// The file names the last sync wanted; lenient (anything unreadable gives an empty list).
+// The file names the last sync wanted; lenient (a missing or broken record gives an empty
+// list). A record that is there but cannot be read throws AppError(Io): a sync that forgot
+// which files it placed could never retire them.
 std::vector<std::string> read_sync_record(const std::filesystem::path& instance);
 // {"managed":[...]} on one line, through the owned-file store.
 void write_sync_record(const std::filesystem::path& instance, const std::vector<std::string>& managed);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -17,11 +18,28 @@
 // this way. Everything here is portable; the OS parts are those of process.h.
 namespace quor::platform {
 
+// How a stream is cut into lines.
+struct LineRules {
+  // The longest line held, in bytes (0: no bound). A longer line arrives in pieces of this
+  // many bytes, or cut (see cut_marker), so output without line ends never grows memory
+  // without bound.
+  size_t max_line = 0;
+  // When not empty, a longer line arrives once instead of in pieces: its first max_line
+  // bytes (ending before a UTF-8 character the cut would split) followed by this marker; the
+  // rest of the line is read and dropped up to its end, and the next line arrives whole.
+  std::string cut_marker;
+  // A carriage return ends a line too, as a console shows it (progress output redraws its
+  // line with one): "a\rb" is two lines, and a run of them before a line feed ("\r\n",
+  // "\r\r\n") is one line end.
+  bool carriage_return_ends_line = false;
+};
+
 // Calls `line` for every line of the stream: split at line feeds, a carriage return before
 // the line feed removed too, a last line without a line feed included. The bytes arrive as
-// read (no check of their encoding). With a `max_line`, a longer line arrives in pieces of
-// that many bytes, so output without line feeds never grows memory without bound. Returns
-// at the end of the stream or on a read error (which ends it like its end).
+// read (no check of their encoding). `rules` bound the lines and may end them at carriage
+// returns. Returns at the end of the stream or on a read error (which ends it like its end).
+void read_lines(PipeReader& pipe, const std::function<void(std::string_view)>& line, const LineRules& rules);
+// The same with only a bound: a longer line arrives in pieces of `max_line` bytes.
 void read_lines(PipeReader& pipe, const std::function<void(std::string_view)>& line, size_t max_line = 0);
 
 enum class OutputStream { Out, Err };
@@ -44,7 +62,7 @@ struct WatchOptions {
   // delivered after it: later ones are dropped.
   std::function<void(const ChildEnd&)> ended;
   std::chrono::milliseconds reader_grace{std::chrono::seconds(5)};
-  size_t max_line = 0;  // see read_lines
+  LineRules line_rules;  // see read_lines
   // Starts the readers and the watcher; a detached thread each when not set.
   std::function<void(std::function<void()>)> start_thread;
 };

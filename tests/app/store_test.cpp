@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/config.h"
 #include "app/profiles.h"
 #include "base/error.h"
 #include "base/fileio.h"
+#include "base/json_store.h"
 #include "base/paths.h"
+#include "kit/failing_files.h"
 #include "kit/scoped.h"
 #include "kit/temp_home.h"
+#include "platform/file.h"
 
 using namespace quor;
 using namespace quor::app;
@@ -120,6 +127,73 @@ TEST(Profiles, ReadingIsAllOrNothing) {
   EXPECT_EQ(p.loader, Loader::Vanilla);
   EXPECT_TRUE(p.auto_join);
   EXPECT_EQ(p.icon, "grass");
+}
+
+// A profile list or settings file that is there but cannot be read (no permission, as one run
+// with sudo leaves it; past the read cap) is never replaced by one built from nothing: listing
+// and every writer refuse with the reason and the remedy, and every profile stays.
+TEST(Profiles, AnUnreadableListOrSettingsFileIsRefusedNeverReplaced) {
+  TempHome home;
+  Profile a, b;
+  a.id = "a";
+  a.folder = "A";
+  b.id = "b";
+  b.folder = "B";
+  save_profiles({a, b});
+  AppConfig cfg = default_config();
+  cfg.ram_mb = 8192;
+  save_config(cfg);
+  fs::create_directories(home.data() / "instances" / "A" / "saves");
+  const std::string list = slurp(profiles_path()), settings = slurp(config_path());
+  struct Case {
+    const char* what;
+    std::error_code ec;  // permission denied comes through the failure seam; a file too large is real
+  };
+  const Case cases[] = {{"no permission", std::make_error_code(std::errc::permission_denied)},
+                        {"past the cap", platform::FileError::TooLarge}};
+  for (const auto& c : cases) {
+    const bool too_large = c.ec == platform::FileError::TooLarge;
+    if (too_large) {
+      fs::resize_file(profiles_path(), kMaxWholeFileBytes + 1);
+      fs::resize_file(config_path(), kMaxWholeFileBytes + 1);
+    }
+    const std::string refused_list = unreadable_owned_file(profiles_path(), c.ec).display();
+    const std::string refused_settings = unreadable_owned_file(config_path(), c.ec).display();
+    {
+      std::optional<testkit::FailingFiles> seam;
+      if (!too_large) seam.emplace(testkit::FileOp::OpenRead, ".json", std::errc::permission_denied);
+      Profile fresh;
+      fresh.name = "New";
+      const std::vector<std::pair<const char*, std::function<void()>>> uses = {
+          {"list", [] { load_profiles(); }},
+          {"find", [] { find_profile("a"); }},
+          {"instance folder", [] { instance_dir("a"); }},
+          {"save a new one", [&] { save_profile(fresh); }},
+          {"save a stored one", [&] { save_profile(a); }},
+          {"update fields",
+           [] {
+             update_profile_fields("a", Json{{"name", "Renamed"}});
+           }},
+          {"delete", [] { delete_profile("b"); }},
+          {"save a whole list", [&] { save_profiles({fresh}); }},
+      };
+      for (const auto& [use, fn] : uses) EXPECT_EQ(testkit::error_of(fn), refused_list) << c.what << ": " << use;
+      EXPECT_EQ(testkit::error_of([] { load_config(); }), refused_settings) << c.what;
+      EXPECT_EQ(testkit::error_of([] { save_config(default_config()); }), refused_settings) << c.what;
+    }
+    if (too_large) {
+      EXPECT_EQ(fs::file_size(profiles_path()), kMaxWholeFileBytes + 1) << c.what;
+      EXPECT_EQ(fs::file_size(config_path()), kMaxWholeFileBytes + 1) << c.what;
+      spit(profiles_path(), list);
+      spit(config_path(), settings);
+    }
+    EXPECT_EQ(slurp(profiles_path()), list) << c.what;
+    EXPECT_EQ(slurp(config_path()), settings) << c.what;
+    EXPECT_TRUE(fs::is_directory(home.data() / "instances" / "A" / "saves")) << c.what;
+    EXPECT_FALSE(fs::exists(home.data() / "profiles.json.bad")) << c.what;
+  }
+  EXPECT_EQ(load_profiles().size(), 2u);
+  EXPECT_EQ(load_config().ram_mb, 8192u);
 }
 
 TEST(Profiles, WritesTheExactBytes) {

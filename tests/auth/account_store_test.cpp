@@ -8,6 +8,9 @@
 
 #include "auth/account_store.h"
 #include "auth_test_util.h"
+#include "base/json_store.h"
+#include "kit/failing_files.h"
+#include "platform/file.h"
 #include "kit/quorctl.h"
 #include "kit/temp_home.h"
 
@@ -143,6 +146,43 @@ TEST_F(AccountStore, UnreadableFileIsKeptAsideBeforeTheNextSave) {
   EXPECT_EQ(slurp(home.data() / "accounts.json.bad"), R"([{"uuid":"a","name":"A"},{"uuid":"b"}])");
   ASSERT_EQ(load_accounts().size(), 1u);
   EXPECT_EQ(load_accounts()[0].uuid, kSteve.uuid);
+}
+
+// Account files that are there but cannot be read (as one run with sudo leaves them) are not
+// taken for empty ones: every account command that reads or writes them refuses with the
+// reason and the remedy, before anything changes.
+TEST_F(AccountStore, UnreadableFilesAreRefusedNeverReplaced) {
+  ok("set_active_account", {{"account", acc(kSteve)}});
+  ok("set_active_account", {{"account", acc(kAlex)}});
+  const std::string list = slurp(accounts()), active_id = slurp(active());
+  const auto denied = std::make_error_code(std::errc::permission_denied);
+  struct Case {
+    fs::path file;
+    std::vector<std::pair<std::string, Json>> commands;
+  };
+  const Case cases[] = {
+      {accounts(),
+       {{"list_accounts", Json::object()},
+        {"set_active_account", {{"account", acc(kOnline)}}},
+        {"switch_account", {{"uuid", kSteve.uuid}}},
+        {"remove_account", {{"uuid", kSteve.uuid}}}}},
+      {active(),
+       {{"set_active_account", {{"account", acc(kOnline)}}},
+        {"switch_account", {{"uuid", kSteve.uuid}}},
+        {"remove_account", {{"uuid", kSteve.uuid}}},
+        {"logout", Json::object()}}},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.file.filename().string();
+    quor::testkit::FailingFiles refused(quor::testkit::FileOp::OpenRead, name, std::errc::permission_denied);
+    for (const auto& command : c.commands) {
+      auto a = bridge.call(command.first, command.second);
+      EXPECT_FALSE(a.ok) << name << ": " << command.first;
+      EXPECT_EQ(a.value, quor::base::unreadable_owned_file(c.file, denied).display()) << name << ": " << command.first;
+    }
+  }
+  EXPECT_EQ(slurp(accounts()), list);
+  EXPECT_EQ(slurp(active()), active_id);
 }
 
 TEST_F(AccountStore, ActiveUuidIsTrimmedAndUnquoted) {
@@ -420,11 +460,12 @@ TEST_F(AccountStore, FailedWritesAreIoErrors) {
   struct Case {
     const char* what;
     std::function<void()> arrange;
-    const char* error;
+    std::string error;
   };
   const Case cases[] = {
+      // A folder where the file belongs is left as it is, and named.
       {"active file cannot be replaced", [&] { fs::create_directories(active() / "x"); },
-       "IO-Fehler: Is a directory (os error 21)"},
+       quor::base::unreadable_owned_file(active(), quor::platform::FileError::NotRegular).display()},
       {"data folder is a file",
        [&] {
          fs::remove_all(home.data());

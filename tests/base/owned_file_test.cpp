@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,14 +69,74 @@ TEST(OwnedFileFailures, EveryStepOfASaveKeepsTheOldFile) {
     EXPECT_EQ(names(file.parent_path()), (std::vector<std::string>{"profiles.json", "profiles.json.lock"}))
         << file_op_name(op);
   }
-  // A file that cannot be read is lenient: it reads as empty, and nothing is written.
-  testkit::FailingFiles fail(testkit::FileOp::OpenRead, "owned-data");
-  EXPECT_EQ(store.load(), Json::array());
+}
+
+// A file that is there but cannot be read (no permission, as one run with sudo leaves it; past
+// the read cap) is no empty file: the player's data is neither read as empty nor replaced by
+// what a writer built from nothing, and the error says what is wrong and what to do. A cache
+// the launcher can build again starts afresh instead.
+TEST(OwnedFileUnreadable, IsNeitherReadAsEmptyNorReplaced) {
+  testkit::TempDir dir;
+  const fs::path file = dir.path() / "owned-data" / "profiles.json";
+  const std::string at = base::path_utf8(file);
+  struct Case {
+    const char* what;
+    bool too_large;  // else every read of the file is refused
+    std::string error;
+  };
+  const Case cases[] = {
+      {"no permission", false,
+       "IO-Fehler: " + at + " lässt sich nicht lesen (" + describe_error(std::make_error_code(std::errc::permission_denied)) +
+           "). Damit nichts verloren geht, bleibt sie, wie sie ist. Gib deinem Benutzer Lese- und Schreibrecht auf die "
+           "Datei (nach einem Start mit sudo gehört sie oft root) und versuche es erneut."},
+      {"past the cap", true,
+       "IO-Fehler: " + at +
+           " lässt sich nicht lesen (File too large). Damit nichts verloren geht, bleibt sie, wie sie ist. Sie ist größer "
+           "als 256 MiB, mehr als der Launcher liest. Verschiebe sie an einen anderen Ort (der Launcher beginnt dann mit "
+           "einer neuen Datei) und versuche es erneut."},
+  };
+  for (const auto& c : cases) {
+    auto store = json_store(file);
+    store.save(Json::array({"old"}));
+    if (c.too_large) fs::resize_file(file, base::kMaxWholeFileBytes + 1);
+    const auto size = fs::file_size(file);
+    {
+      std::optional<testkit::FailingFiles> refused;
+      if (!c.too_large) refused.emplace(testkit::FileOp::OpenRead, "profiles.json", std::errc::permission_denied);
+      const std::vector<std::pair<const char*, std::function<void()>>> uses = {
+          {"load", [&] { store.load(); }},
+          {"read", [&] { store.read(); }},
+          {"save", [&] { store.save(Json::array({"new"})); }},
+          {"update", [&] { store.update([](Json& j) { j.push_back("more"); }); }},
+          {"bytes", [&] { base::OwnedFile([file] { return file; }).write("new"); }},
+      };
+      for (const auto& [use, fn] : uses) EXPECT_EQ(error_of(fn), c.error) << c.what << ": " << use;
+    }
+    EXPECT_EQ(fs::file_size(file), size) << c.what;
+    if (!c.too_large) {
+      EXPECT_EQ(slurp(file), R"([
+  "old"
+])") << c.what;
+    }
+    EXPECT_EQ(names(file.parent_path()), (std::vector<std::string>{"profiles.json", "profiles.json.lock"})) << c.what;
+
+    const base::JsonStore<Json> cache([file] { return file; }, [](const Json& j) { return j; },
+                                      [](const Json& j) { return j; }, [] { return Json::array(); },
+                                      base::WhenUnreadable::StartAfresh);
+    {
+      std::optional<testkit::FailingFiles> refused;
+      if (!c.too_large) refused.emplace(testkit::FileOp::OpenRead, "profiles.json", std::errc::permission_denied);
+      EXPECT_EQ(cache.load(), Json::array()) << c.what;
+      cache.save(Json::array({"cached"}));
+    }
+    EXPECT_EQ(cache.load(), Json::array({"cached"})) << c.what;
+  }
 }
 
 #ifndef _WIN32
 // A FIFO, a device, a socket or a loop of links where an owned file belongs: a read neither
-// hangs nor allocates without end, a save is a clear error, and what is there is left as it is.
+// hangs nor allocates without end, a read and a save are clear errors, and what is there is
+// left as it is.
 TEST(OwnedFileKinds, OnlyRegularFilesAreReadOrReplaced) {
   testkit::TempDir dir;
   const fs::path data = dir.path() / "data";
@@ -104,7 +165,8 @@ TEST(OwnedFileKinds, OnlyRegularFilesAreReadOrReplaced) {
     c.arrange(file);
     const auto before = fs::symlink_status(file).type();
     auto store = json_store(file);
-    EXPECT_EQ(store.load(), Json::array()) << c.what;
+    const std::string unreadable = "IO-Fehler: " + base::path_utf8(file) + " lässt sich nicht lesen (";
+    EXPECT_EQ(error_of([&] { store.load(); }).substr(0, unreadable.size()), unreadable) << c.what;
     EXPECT_EQ(base::read_file(file), std::nullopt) << c.what;
     const std::string err = error_of([&] { store.save(Json::array({"new"})); });
     EXPECT_EQ(err.substr(0, c.error.size()), c.error) << c.what;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "kit/scoped.h"
+#include "platform/os.h"
 
 namespace quor::base {
 namespace {
@@ -70,6 +74,18 @@ TEST(SafeName, FileAndModNames) {
     }
   }
   EXPECT_EQ(check_mod_file_name("/m", "a.jar"), std::filesystem::path("/m/a.jar"));
+}
+
+// Names an older build made are reached where the system holds them; what separates or climbs
+// never is.
+TEST(SafeName, ReachableNamesOfEntriesAlreadyThere) {
+  const bool windows = std::string_view(platform::os_name()) == "windows";
+  for (const char* name : {"a:b", "Foo.", "x|y", "nul", "What?", "trailing ", "a:b.jar", "x..jar"})
+    EXPECT_EQ(is_reachable_file_name(name), !windows || is_safe_file_name(name)) << name;
+  for (const std::string& name :
+       std::vector<std::string>{"", ".", "..", "a/b", "a\\b", std::string("a\0b", 3), std::string(256, 'a')})
+    EXPECT_FALSE(is_reachable_file_name(name)) << name;
+  EXPECT_TRUE(is_reachable_file_name("plain.jar"));
 }
 
 TEST(SafeName, RelativeArchivePaths) {

@@ -2,6 +2,7 @@
 // the running-games table and killing a game with its children.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <limits>
@@ -101,18 +102,46 @@ TEST_F(WatchTest, OutputExitAndPlayTime) {
   EXPECT_EQ(seconds_of("p0"), 5u);
 }
 
-// The page shows each line as the game meant it: line ends of any style gone, broken UTF-8
-// replaced instead of losing the line, a last line without an end still shown.
+// The page shows each line as the game meant it: line ends of any style gone (a carriage
+// return alone ends a line, as a console shows it), broken UTF-8 replaced instead of losing
+// the line, a last line without an end still shown.
 TEST_F(WatchTest, LinesAsTheGameMeantThem) {
   quor::testkit::spit(cwd / "out.bin", "first\r\nsecond\n\r\n\na\r\r\nb\rc\n\xff ok\ncaf\xc3\ngr\xc3\xbc\xc3\x9f\nno end");
   auto child = start_sh("cat out.bin", cwd);
   const uint32_t pid = child->pid();
   launch::watch_game(child, sink, running, "p1");
   ASSERT_TRUE(wait_exit(*sink, pid));
-  EXPECT_EQ(lines_of(*sink, "stdout"), (std::vector<std::string>{"first", "second", "", "", "a", "b\rc", "\xEF\xBF\xBD ok",
+  EXPECT_EQ(lines_of(*sink, "stdout"), (std::vector<std::string>{"first", "second", "", "", "a", "b", "c", "\xEF\xBF\xBD ok",
                                                                  "caf\xEF\xBF\xBD", "gr\xc3\xbc\xc3\x9f", "no end"}));
   for (auto& p : sink->named("minecraft://log"))
     EXPECT_EQ(p.dump(), Json({{"line", p["line"]}, {"pid", pid}, {"stream", "stdout"}}).dump());
+}
+
+// Whatever the game prints, the core holds one bounded line: a 256 MiB line without a line end
+// arrives cut with the marker (and costs no memory of its size), the lines after it arrive
+// whole, and progress redrawn with carriage returns arrives as the lines a console shows.
+TEST_F(WatchTest, AHugeLineIsCutAndTheStreamFlowsOn) {
+  rusage before{};
+  ::getrusage(RUSAGE_SELF, &before);
+  auto child = start_sh(
+      "head -c 268435456 /dev/zero | tr '\\0' x; printf '\\nafter\\n'; "
+      "i=0; while [ $i -lt 2000 ]; do printf '%d%%\\r' $i; i=$((i+1)); done; printf 'done\\n'",
+      cwd);
+  const uint32_t pid = child->pid();
+  launch::watch_game(child, sink, running, "p1");
+  ASSERT_TRUE(wait_exit(*sink, pid, std::chrono::seconds(300)));
+  rusage after{};
+  ::getrusage(RUSAGE_SELF, &after);
+
+  const auto lines = lines_of(*sink, "stdout");
+  ASSERT_EQ(lines.size(), 2003u);
+  EXPECT_EQ(lines[0], std::string(launch::kMaxGameLineBytes, 'x') + launch::kGameLineCutMarker);
+  EXPECT_EQ(lines[1], "after");
+  EXPECT_EQ(lines[2], "0%");
+  EXPECT_EQ(lines[2001], "1999%");
+  EXPECT_EQ(lines[2002], "done");
+  // The peak resident memory (KiB) grew by far less than the line: it was never held whole.
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024);
 }
 
 TEST_F(WatchTest, ALaterLaunchOfTheProfileKeepsItsEntry) {

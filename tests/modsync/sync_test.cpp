@@ -14,6 +14,7 @@
 #include "../kit/zipfix.h"
 #include "app/bridge.h"
 #include "app/profiles.h"
+#include "base/json_store.h"
 #include "base/paths.h"
 #include "modsync/discovery.h"
 #include "modsync/sync.h"
@@ -352,6 +353,28 @@ TEST_F(Sync, PartFilesOfAStoppedSyncAreRemovedByTheNext) {
   EXPECT_EQ(mod_files(), (std::vector<std::string>{alive, "notes.part"}));
   EXPECT_EQ(quor::testkit::listing(instance / "config"), std::vector<std::string>{"x.toml"});
   EXPECT_TRUE(fs::exists(instance / "resourcepacks" / dead));
+}
+
+// A record that is there but cannot be read is not taken for "nothing managed": the sync
+// would forget every file it placed and never retire them. It stops before any download,
+// saying why, and the record stays as it is.
+TEST_F(Sync, AnUnreadableRecordStopsTheSyncBeforeAnythingChanges) {
+  fs::create_directories(mods);
+  spit(mods / "old.jar", "o");
+  const std::string record = R"({"managed":["old.jar"]})";
+  spit(instance / ".quorlauncher-sync.json", record);
+  publish(Json({{"minecraft", "1.21.1"}, {"loader", {{"type", "fabric"}}}, {"files", {file("mods/a.jar", "new a")}}}).dump());
+  {
+    quor::testkit::FailingFiles refused(quor::testkit::FileOp::OpenRead, ".quorlauncher-sync.json",
+                                        std::errc::permission_denied);
+    EXPECT_EQ(quor::testkit::error_of([&] { sync_profile_mods(events, "p1", url()); }),
+              base::unreadable_owned_file(instance / ".quorlauncher-sync.json",
+                                          std::make_error_code(std::errc::permission_denied))
+                  .display());
+  }
+  EXPECT_EQ(slurp(instance / ".quorlauncher-sync.json"), record);
+  EXPECT_EQ(mod_files(), (std::vector<std::string>{"old.jar"}));
+  EXPECT_TRUE(srv.requests_to("/files/a.jar").empty());
 }
 
 // A download that fails at any step of writing its file fails that entry alone: nothing half

@@ -69,6 +69,43 @@ TEST(ReadLines, SplitsAtLineFeedsAcrossReads) {
   }
 }
 
+// A console's lines: a carriage return ends a line as a terminal shows it (progress redrawn in
+// place), and a line past the bound is cut once with a marker while the next comes whole.
+TEST(ReadLines, CarriageReturnsEndLinesAndLongLinesAreCutOnce) {
+  struct Case {
+    const char* what;
+    std::deque<std::string> chunks;
+    size_t max_line;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"progress redrawn in place", {"10%\r20%\r30%\r\n"}, 0, {"10%", "20%", "30%"}},
+      {"a redraw of a line still empty ends nothing", {"\r1\r2\ndone\n"}, 0, {"1", "2", "done"}},
+      {"CR runs before LF are one end, across reads", {"a\r", "\r", "\nb\r\n\r\n"}, 0, {"a", "b", ""}},
+      {"the last line at the end of the stream", {"x\ry"}, 0, {"x", "y"}},
+      {"a long line is cut once, the next comes whole", {"abcdefgh", "ij\nnext\n"}, 4, {"abcd~", "next"}},
+      {"a line of the bound itself is whole", {"abcd\nabcd"}, 4, {"abcd", "abcd"}},
+      {"the cut never splits a character",
+       {"ab\xC3\xA4"
+        "cd\n"},
+       3,
+       {"ab~"}},
+      {"a long line ended by a carriage return", {"abcdefg\rxy\n"}, 4, {"abcd~", "xy"}},
+      {"a long line the stream ends in", {"abcdefg"}, 4, {"abcd~"}},
+  };
+  for (const auto& c : cases) {
+    ChunkPipe pipe(c.chunks, false);
+    LineRules rules;
+    rules.max_line = c.max_line;
+    rules.cut_marker = "~";
+    rules.carriage_return_ends_line = true;
+    std::vector<std::string> got;
+    read_lines(
+        pipe, [&](std::string_view l) { got.emplace_back(l); }, rules);
+    EXPECT_EQ(got, c.lines) << c.what;
+  }
+}
+
 // What a watched child reported, in order.
 struct Record {
   std::mutex mu;
