@@ -74,7 +74,9 @@ describe('settings view', () => {
     expect(await showIp.isChecked()).toBe(true);
     expect(await f.page.getByRole('button', { name: 'Website (green)' }).getAttribute('class')).toContain('on');
     await f.page.getByRole('button', { name: 'Save' }).click();
-    await f.page.getByText('Datei gesperrt').waitFor();
+    const failed = f.page.locator('.toast', { hasText: 'The settings could not be saved.' });
+    await failed.getByRole('button', { name: 'Details' }).click();
+    await failed.getByText('Datei gesperrt').waitFor();
     await f.page.getByText('Unsaved changes').waitFor();
   });
 

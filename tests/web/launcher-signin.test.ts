@@ -105,6 +105,8 @@ describe('Microsoft sign-in', () => {
     const f = await start({ auth_request_device_code: { ok: { ...code, verification_uri: 'file:///etc/passwd' } }, auth_poll: { hold: true } });
     await f.page.getByText('Sign in with Microsoft').click();
     await f.page.getByRole('button', { name: 'Open file:///etc/passwd' }).click();
+    // On an English page the core's words open from the toast's "Details".
+    await f.page.locator('.toast').getByRole('button', { name: 'Details' }).click();
     await f.page.getByText('Adresse nicht erlaubt: file:///etc/passwd').waitFor();
     expect(await f.calls('openUrl')).toEqual([]);
   });

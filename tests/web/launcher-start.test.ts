@@ -99,6 +99,8 @@ describe('frame', () => {
     const f = await start({ get_active_account: { ok: alex }, window_minimize: { ok: null }, window_close: { error: 'Nicht gefunden: Fenster' } });
     await f.page.getByRole('button', { name: 'Minimize' }).click();
     await f.page.getByRole('button', { name: 'Close' }).click();
+    // On an English page the core's words open from the toast's "Details".
+    await f.page.locator('.toast').getByRole('button', { name: 'Details' }).click();
     await f.page.getByText('Nicht gefunden: Fenster').waitFor();
     expect((await f.calls()).filter((c) => String(c.cmd).startsWith('window_')).map((c) => c.cmd)).toEqual(['window_minimize', 'window_close']);
   });
