@@ -12,10 +12,10 @@
 namespace quor::base {
 
 namespace event {
-#define QUOR_EVENT(id, wire, Payload, doc)    \
-  struct id {                                 \
-    static constexpr const char* name = wire; \
-    using payload = Payload;                  \
+#define QUOR_EVENT(id, wire, Payload, doc)      \
+  struct id {                                   \
+    static constexpr const char* name = (wire); \
+    using payload = Payload;                    \
   };
 #include "base/events.def"
 #undef QUOR_EVENT

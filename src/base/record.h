@@ -127,8 +127,9 @@ bool field_left_out(const Field<R, M>& fd, const R& r) {
 template <class E>
 struct TextChoices;
 
+// (enable_if_t rather than void_t: clang takes two void_t forms for one specialization.)
 template <class E>
-struct JsonCodec<E, std::void_t<decltype(TextChoices<E>::names)>> {
+struct JsonCodec<E, std::enable_if_t<std::is_enum_v<E>, decltype(void(TextChoices<E>::names))>> {
   static E read(const Json& v) {
     const std::string& s = json_as_text(v);
     const auto& names = TextChoices<E>::names;

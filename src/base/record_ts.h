@@ -43,7 +43,7 @@ struct TsType<std::vector<T>, void> {
 
 // An enum of texts is the union of its texts.
 template <class E>
-struct TsType<E, std::void_t<decltype(TextChoices<E>::names)>> {
+struct TsType<E, std::enable_if_t<std::is_enum_v<E>, decltype(void(TextChoices<E>::names))>> {
   static std::string name() {
     std::string out;
     for (const auto& n : TextChoices<E>::names) out += (out.empty() ? "'" : " | '") + std::string(n) + "'";

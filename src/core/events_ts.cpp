@@ -28,9 +28,9 @@ std::string generated() {
   using namespace quor;
   Payloads payloads;
   std::string map = "/** Every event the core sends, with its payload. */\nexport interface RegisteredEvents {\n";
-#define QUOR_EVENT(id, wire, Payload, doc)                                  \
-  payloads.add<base::event::id::payload>();                                 \
-  map += std::string("  /** ") + doc + " */\n  '" + base::event::id::name + \
+#define QUOR_EVENT(id, wire, Payload, doc)                                    \
+  payloads.add<base::event::id::payload>();                                   \
+  map += std::string("  /** ") + (doc) + " */\n  '" + base::event::id::name + \
          "': " + TsType<base::event::id::payload>::name() + ";\n";
 #include "base/events.def"
 #undef QUOR_EVENT

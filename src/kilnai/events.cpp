@@ -16,12 +16,12 @@ void AiEvents::send(const typename E::payload& payload) {
                  [&] { base::emit_for<E>(*sink_, payload, request_); });
 }
 
-void AiEvents::output(std::string text) {
+void AiEvents::output(const std::string& text) {
   std::lock_guard lk(mu_);
   if (!done_) send<base::event::ai_output>(text);
 }
 
-void AiEvents::error(std::string text) {
+void AiEvents::error(const std::string& text) {
   std::lock_guard lk(mu_);
   if (!done_) send<base::event::ai_error>(text);
 }

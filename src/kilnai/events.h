@@ -20,8 +20,8 @@ class AiEvents {
  public:
   AiEvents(std::shared_ptr<base::EventSink> sink, std::string request);
 
-  void output(std::string text);
-  void error(std::string text);
+  void output(const std::string& text);
+  void error(const std::string& text);
   // Sends "ai-done" once; later calls do nothing.
   void done(int32_t code);
 
