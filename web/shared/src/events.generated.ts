@@ -31,6 +31,11 @@ export interface ImportProgress {
   total: number;
 }
 
+export interface ExportWindowsNames {
+  dest: string;
+  entries: string[];
+}
+
 export interface SyncProgress {
   stage: 'fetch' | 'hash' | 'download' | 'done';
   current: number;
@@ -48,6 +53,8 @@ export interface RegisteredEvents {
   'minecraft://exit': GameExit;
   /** A step of a pack import. */
   'import://progress': ImportProgress;
+  /** A pack just written holds entries an import on Windows would have to leave out. */
+  'export://windows-names': ExportWindowsNames;
   /** A step of a server sync. */
   'modsync://progress': SyncProgress;
   /** One line of the studio's development client output. */
