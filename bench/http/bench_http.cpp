@@ -68,14 +68,6 @@ void make_file(const fs::path& p, size_t mib) {
   }
 }
 
-// The load averages, printed beside every figure.
-std::string load_text() {
-  double l[3] = {-1, -1, -1};
-  getloadavg(l, 3);
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "load %.2f %.2f %.2f", l[0], l[1], l[2]);
-  return buf;
-}
 
 double thread_cpu_seconds() {
   timespec ts{};

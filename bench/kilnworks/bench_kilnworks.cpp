@@ -126,18 +126,7 @@ Child in_child(F work) {
   return c;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
-std::string load_text() {
-  double l[3] = {-1, -1, -1};
-  getloadavg(l, 3);
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "load %.2f %.2f %.2f", l[0], l[1], l[2]);
-  return buf;
-}
 
 }  // namespace
 

@@ -25,6 +25,7 @@
 #include "kit/fake_server.h"
 #include "kit/zipfix.h"
 #include "util/digest.h"
+#include "../run_tool.h"
 
 extern char** environ;
 
@@ -163,18 +164,7 @@ Run timed(std::vector<std::string> argv, const fs::path& cwd, const std::string&
   return {secs, peak_kb};
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
-std::string load() {
-  double l[3] = {-1, -1, -1};
-  getloadavg(l, 3);
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f %.2f %.2f", l[0], l[1], l[2]);
-  return buf;
-}
 
 // One import against curl over the same requests, `rounds` times each, taking turns.
 void compare(const std::string& title, const std::string& quorctl, const fs::path& work, const std::string& pack,
@@ -183,7 +173,7 @@ void compare(const std::string& title, const std::string& quorctl, const fs::pat
   std::vector<std::string> dgst = {"/usr/bin/openssl", "dgst", "-sha1"};
   for (const auto& m : mods) dgst.push_back(m.name);
   long peak = 0;
-  std::string before = load();
+  std::string before = load_text();
   for (int r = 0; r < rounds; ++r) {
     fs::path home = work / "home", out = work / "curl-out";
     fs::remove_all(home);
@@ -210,7 +200,7 @@ void compare(const std::string& title, const std::string& quorctl, const fs::pat
   for (double s : ours) std::printf(" %.2f", s);
   std::printf(" ] / [");
   for (double s : theirs) std::printf(" %.2f", s);
-  std::printf(" ]   import peak memory %.1f MB   load %s -> %s\n", peak / 1024.0, before.c_str(), load().c_str());
+  std::printf(" ]   import peak memory %.1f MB   %s -> %s\n", peak / 1024.0, before.c_str(), load_text().c_str());
 }
 
 }  // namespace
@@ -231,13 +221,13 @@ int main(int argc, char** argv) {
              quor::to_compact(Json{{"curseforge", base}, {"curseforge-cdn", base}, {"modrinth", base}}));
   ::setenv("QUOR_ENDPOINTS_FILE", (work / "endpoints.json").c_str(), 1);
   std::printf(
-      "Modpack import, %d mods (%.0f MB), HTTP/1.1 on 127.0.0.1 (load at start %s)\n", kMods,
+      "Modpack import, %d mods (%.0f MB), HTTP/1.1 on 127.0.0.1 (at start: %s)\n", kMods,
       [&] {
         double sum = 0;
         for (auto& m : mods) sum += static_cast<double>(fs::file_size(work / "files" / m.name));
         return sum / 1e6;
       }(),
-      load().c_str());
+      load_text().c_str());
   for (int d : {0, 25}) {
     delay_ms = d;
     std::printf("%d ms before every answer:\n", d);
