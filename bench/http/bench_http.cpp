@@ -68,7 +68,6 @@ void make_file(const fs::path& p, size_t mib) {
   }
 }
 
-
 double thread_cpu_seconds() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);

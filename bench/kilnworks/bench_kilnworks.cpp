@@ -126,8 +126,6 @@ Child in_child(F work) {
   return c;
 }
 
-
-
 }  // namespace
 
 int main(int argc, char** argv) {

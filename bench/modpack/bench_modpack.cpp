@@ -164,8 +164,6 @@ Run timed(std::vector<std::string> argv, const fs::path& cwd, const std::string&
   return {secs, peak_kb};
 }
 
-
-
 // One import against curl over the same requests, `rounds` times each, taking turns.
 void compare(const std::string& title, const std::string& quorctl, const fs::path& work, const std::string& pack,
              const std::string& curl_cfg, const std::vector<Mod>& mods, int rounds) {
