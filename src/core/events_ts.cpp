@@ -2,13 +2,12 @@
 // event's name with its payload type, and the payload records from their field lists.
 // `quor_events_ts FILE` writes FILE; `--check FILE` fails when FILE is not what would be
 // written (the pages would then be checked against stale events).
-#include <iostream>
 #include <set>
 #include <string>
 
 #include "base/event_table.h"
-#include "base/fileio.h"
 #include "base/record_ts.h"
+#include "core/generated_ts_main.h"
 
 namespace {
 
@@ -42,18 +41,6 @@ std::string generated() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool check = argc == 3 && std::string(argv[1]) == "--check";
-  if (argc != 2 && !check) {
-    std::cerr << "usage: quor_events_ts [--check] FILE\n";
-    return 2;
-  }
-  const std::string path = argv[argc - 1];
-  const std::string want = generated();
-  if (check) {
-    if (quor::base::read_file(path) == want) return 0;
-    std::cerr << path << " is not what the core's event table gives; run: cmake --build build --target events_ts\n";
-    return 1;
-  }
-  quor::base::write_file_atomic(path, want);
-  return 0;
+  return quor::core::generated_ts_main(argc, argv, "quor_events_ts", generated(), "the core's event table and its records",
+                                       "events_ts");
 }

@@ -2,15 +2,14 @@
 // records' own field lists. `quor_records_ts FILE` writes FILE; `--check FILE` fails when
 // FILE is not what would be written (the type check then runs against stale types).
 #include <cstdio>
-#include <iostream>
 #include <string>
 
 #include "app/account.h"
 #include "app/config.h"
 #include "app/profiles.h"
 #include "auth/signin.h"
-#include "base/fileio.h"
 #include "base/record_ts.h"
+#include "core/generated_ts_main.h"
 #include "modrinth/records.h"
 #include "mods/scan.h"
 #include "modsync/manifest.h"
@@ -54,18 +53,5 @@ std::string generated() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool check = argc == 3 && std::string(argv[1]) == "--check";
-  if (argc != 2 && !check) {
-    std::cerr << "usage: quor_records_ts [--check] FILE\n";
-    return 2;
-  }
-  const std::string path = argv[argc - 1];
-  const std::string want = generated();
-  if (check) {
-    if (quor::base::read_file(path) == want) return 0;
-    std::cerr << path << " is not what the record field lists give; run: cmake --build build --target records_ts\n";
-    return 1;
-  }
-  quor::base::write_file_atomic(path, want);
-  return 0;
+  return quor::core::generated_ts_main(argc, argv, "quor_records_ts", generated(), "the record field lists", "records_ts");
 }
