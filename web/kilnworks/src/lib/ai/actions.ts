@@ -10,6 +10,7 @@ import {
   defaultItem,
   newId,
 } from '../project/defaults';
+import { ELEMENT_LISTS, KINDS, type ElementList, type KindEntry } from '../project/kinds';
 import { CODE_FIELDS, type GuiElement, type StudioProject } from '../project/types';
 import { pixelsToDataUrl } from '../export/png';
 import { nameTaken, type NamedList } from '../project/unique';
@@ -285,19 +286,13 @@ const ADD: Partial<Record<ActionType, Apply>> = {
   },
 };
 
-const REMOVE: Record<string, keyof P> = {
-  remove_block: 'blocks',
-  remove_item: 'items',
-  remove_entity: 'entities',
-  remove_recipe: 'recipes',
-  remove_creative_tab: 'creativeTabs',
-  remove_gui: 'guiScreens',
-  remove_advancement: 'advancements',
-  remove_enchantment: 'enchantments',
-  remove_loot_table: 'lootTables',
-  remove_sound: 'customSounds',
-  remove_custom_class: 'customClasses',
-};
+/** What each remove action takes the element from: "remove_" and the assistant's word for the kind. */
+const REMOVE = new Map<string, ElementList>(
+  ELEMENT_LISTS.flatMap((l) => {
+    const word = (KINDS[l] as KindEntry).assistant;
+    return word ? [[`remove_${word}`, l] as [string, ElementList]] : [];
+  }),
+);
 
 const KIND_LIST: Record<string, 'blocks' | 'items' | 'entities'> = { block: 'blocks', item: 'items', entity: 'entities' };
 
@@ -352,8 +347,8 @@ const OTHER: Partial<Record<ActionType, Apply>> = {
 
 /** The project after the action, or null when it does not apply. Read requests are not handled here. */
 export function applyAction(p: P, type: ActionType, d: ActionData): P | null {
-  if (type in REMOVE) {
-    const key = REMOVE[type];
+  const key = REMOVE.get(type);
+  if (key) {
     const list = (p[key] as { name: string }[] | undefined) ?? [];
     if (!filled(d.name) || !list.some((e) => e.name === d.name)) return null;
     return { ...p, [key]: list.filter((e) => e.name !== d.name) };

@@ -1,5 +1,7 @@
 // The element details a read request gets back in the hidden follow-up message.
+import { KINDS } from '../project/kinds';
 import { CODE_FIELDS, type StudioProject } from '../project/types';
+import type { NamedList } from '../project/unique';
 
 type El = Record<string, unknown>;
 const kv = (pairs: [string, unknown][]) => '  ' + pairs.map(([k, v]) => `${k}=${v}`).join(', ');
@@ -10,7 +12,7 @@ const head = (kind: string, el: El) => `${kind}: ${el.name} ("${el.displayName ?
 
 function block(b: El): string[] {
   const lines = [
-    head('Block', b),
+    head(KINDS.blocks.word, b),
     kv([
       ['hardness', b.hardness],
       ['resistance', b.resistance],
@@ -46,7 +48,7 @@ function block(b: El): string[] {
 
 function item(i: El): string[] {
   const lines = [
-    head('Item', i),
+    head(KINDS.items.word, i),
     kv([
       ['stackSize', i.stackSize],
       ['rarity', i.rarity],
@@ -61,7 +63,7 @@ function item(i: El): string[] {
 
 function entity(e: El): string[] {
   return [
-    head('Entity', e),
+    head(KINDS.entities.word, e),
     kv([
       ['health', e.health],
       ['speed', e.speed],
@@ -83,7 +85,7 @@ function entity(e: El): string[] {
 function gui(g: El): string[] {
   const els = Array.isArray(g.elements) ? (g.elements as El[]) : [];
   return [
-    head('GUI', g),
+    head(KINDS.guiScreens.word, g),
     kv([
       ['type', g.type],
       ['size', `${g.width}x${g.height}`],
@@ -103,7 +105,7 @@ function gui(g: El): string[] {
 }
 
 function recipe(r: El): string[] {
-  const lines = [`Rezept: ${r.name} (${r.type})`, kv([['result', `${r.result} x${r.resultCount ?? 1}`]])];
+  const lines = [`${KINDS.recipes.word}: ${r.name} (${r.type})`, kv([['result', `${r.result} x${r.resultCount ?? 1}`]])];
   for (const k of ['pattern', 'key', 'ingredients']) if (r[k] !== undefined) lines.push(`  ${k}=${JSON.stringify(r[k])}`);
   return lines;
 }
@@ -113,7 +115,7 @@ function advancement(a: El): string[] {
   if (a.criteriaItem) criteria += ` item=${a.criteriaItem}`;
   if (a.criteriaEntity) criteria += ` entity=${a.criteriaEntity}`;
   return [
-    head('Advancement', a),
+    head(KINDS.advancements.word, a),
     kv([
       ['description', `"${a.description ?? ''}"`],
       ['icon', a.icon],
@@ -134,7 +136,7 @@ function advancement(a: El): string[] {
 
 function enchantment(e: El): string[] {
   return [
-    head('Enchantment', e),
+    head(KINDS.enchantments.word, e),
     kv([
       ['maxLevel', e.maxLevel],
       ['rarity', e.rarity],
@@ -156,7 +158,7 @@ function enchantment(e: El): string[] {
 function lootTable(t: El): string[] {
   const pools = Array.isArray(t.pools) ? (t.pools as El[]) : [];
   return [
-    `Loot Table: ${t.name} (${t.type})`,
+    `${KINDS.lootTables.word}: ${t.name} (${t.type})`,
     ...pools.flatMap((pool, n) => {
       const entries = Array.isArray(pool.entries) ? (pool.entries as El[]) : [];
       const conds = Array.isArray(pool.conditions) ? pool.conditions : [];
@@ -172,28 +174,26 @@ function lootTable(t: El): string[] {
   ];
 }
 
-const KINDS: Record<string, [keyof StudioProject, string, (el: El) => string[]]> = {
-  block: ['blocks', 'Block', block],
-  item: ['items', 'Item', item],
-  entity: ['entities', 'Entity', entity],
-  gui: ['guiScreens', 'GUI', gui],
-  recipe: ['recipes', 'Rezept', recipe],
-  advancement: ['advancements', 'Advancement', advancement],
-  enchantment: ['enchantments', 'Enchantment', enchantment],
-  loot_table: ['lootTables', 'Loot Table', lootTable],
-  creative_tab: [
-    'creativeTabs',
-    'Creative Tab',
-    (t) => [`Creative Tab: ${t.name} ("${t.displayName ?? ''}"), icon=${t.iconItem ?? ''}`],
-  ],
-  sound: ['customSounds', 'Sound', (s) => [`Sound: ${s.name} ("${s.displayName ?? ''}"), hasData=${!!s.oggDataUrl}`]],
-};
+const SHOW = {
+  blocks: block,
+  items: item,
+  entities: entity,
+  guiScreens: gui,
+  recipes: recipe,
+  advancements: advancement,
+  enchantments: enchantment,
+  lootTables: lootTable,
+  creativeTabs: (t) => [`${KINDS.creativeTabs.word}: ${t.name} ("${t.displayName ?? ''}"), icon=${t.iconItem ?? ''}`],
+  customSounds: (s) => [`${KINDS.customSounds.word}: ${s.name} ("${s.displayName ?? ''}"), hasData=${!!s.oggDataUrl}`],
+} satisfies Record<NamedList, (el: El) => string[]>;
+
+/** The described lists by the assistant's word for their kind ("loot_table"). */
+const BY_TYPE = new Map<string, NamedList>((Object.keys(SHOW) as NamedList[]).map((l) => [KINDS[l].assistant, l]));
 
 /** The details of one element for a read request. */
 export function elementDetails(p: StudioProject, type: string, name: string): string {
-  const k = KINDS[type];
-  if (!k) return `Unbekannter Typ: ${type}`;
-  const [key, word, show] = k;
-  const el = ((p[key] as El[] | undefined) ?? []).find((e) => e.name === name);
-  return el ? show(el).join('\n') : `${word} "${name}" nicht gefunden.`;
+  const list = BY_TYPE.get(type);
+  if (!list) return `Unbekannter Typ: ${type}`;
+  const el = ((p[list] as El[] | undefined) ?? []).find((e) => e.name === name);
+  return el ? SHOW[list](el).join('\n') : `${KINDS[list].word} "${name}" nicht gefunden.`;
 }

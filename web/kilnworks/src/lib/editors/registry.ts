@@ -1,19 +1,14 @@
 // The editor views, each fetched on first use so the studio's first screen carries none of
 // them (nor the code editor, the 3D preview and the catalogues they bring along).
-import type { Component } from 'svelte';
+import { ELEMENT_LISTS, KINDS, type EditorModule, type KindEntry } from '../project/kinds';
 
-export type EditorModule = { default: Component };
-
-export const EDITOR_VIEWS: Record<string, () => Promise<EditorModule>> = {
-  'block-editor': () => import('../../components/editors/block/BlockEditor.svelte'),
-  'item-editor': () => import('../../components/editors/item/ItemEditor.svelte'),
-  'entity-editor': () => import('../../components/editors/entity/EntityEditor.svelte'),
-  'recipe-editor': () => import('../../components/editors/gameplay/RecipeEditor.svelte'),
-  'enchantment-editor': () => import('../../components/editors/gameplay/EnchantmentEditor.svelte'),
-  'loot-table-editor': () => import('../../components/editors/gameplay/LootTableEditor.svelte'),
-  'advancement-editor': () => import('../../components/editors/gameplay/AdvancementEditor.svelte'),
-  'gui-editor': () => import('../../components/editors/gui/GuiEditor.svelte'),
-};
+/** Each element kind's editor, by the view that shows it. */
+export const EDITOR_VIEWS: Record<string, () => Promise<EditorModule>> = Object.fromEntries(
+  ELEMENT_LISTS.flatMap((l) => {
+    const e = (KINDS[l] as KindEntry).editor;
+    return e ? [[e.view, e.load]] : [];
+  }),
+);
 
 /** The workspace's code tabs, fetched like the editors. */
 export const CODE_TABS: Record<string, () => Promise<EditorModule>> = {

@@ -2,7 +2,8 @@
 // outside input: it is made safe once, before any exporter reads it, so no file of the
 // archive can land outside its folder and no identifier can break the generated sources.
 import { loaderModId, packageSegment } from '../project/names';
-import { ELEMENT_LISTS, type CustomClass, type StudioProject } from '../project/types';
+import { ELEMENT_LISTS } from '../project/kinds';
+import type { CustomClass, StudioProject } from '../project/types';
 import { resolveOwnItems } from './item-refs';
 
 /**

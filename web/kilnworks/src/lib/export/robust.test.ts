@@ -2,7 +2,8 @@
 // for the modder; it never ends in a script error.
 import { describe, expect, it } from 'vitest';
 import { ELEMENT_SHAPES } from '../project/shape';
-import type { ElementList, ModLoader, StudioProject } from '../project/types';
+import type { ElementList } from '../project/kinds';
+import type { ModLoader, StudioProject } from '../project/types';
 import { fixture } from './fixture';
 import { exportFiles } from './index';
 import { ExportRefused } from './names';

@@ -6,7 +6,8 @@ import { DEFAULT_LOADER, DEFAULT_MC_VERSION, newId, nowIso } from './defaults';
 import { repairElement } from './shape';
 import { syncTextureLibrary } from './textures';
 import { entityGoalCode, temptItemId } from '../editors/entity';
-import { ELEMENT_LISTS, REQUIRED_LISTS, type StudioEntity, type StudioProject } from './types';
+import { ELEMENT_LISTS, REQUIRED_LISTS } from './kinds';
+import type { StudioEntity, StudioProject } from './types';
 
 export type Repaired = { ok: true; project: StudioProject; repairs: string[] } | { ok: false; reason: string };
 

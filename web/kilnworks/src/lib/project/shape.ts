@@ -13,7 +13,7 @@ import {
   defaultItem,
   defaultOreProperties,
 } from './defaults';
-import type { ElementList } from './types';
+import type { ElementList } from './kinds';
 
 type Scalar = { t: 'text' | 'number' | 'flag'; d?: string | number | boolean };
 export type Shape =

@@ -1,4 +1,5 @@
 // The text the assistant gets about the open project with every message.
+import { KINDS } from './kinds';
 import { CODE_FIELDS, type StudioBlock, type StudioEntity, type StudioItem, type StudioProject } from './types';
 
 const LOADER_NAMES: Record<string, string> = { forge: 'Forge', neoforge: 'NeoForge', fabric: 'Fabric' };
@@ -59,22 +60,24 @@ export function projectSummary(p: StudioProject | null): string {
     `Mod: "${p.name}" (${p.modId}) v${p.version}`,
     `Mod Loader: ${LOADER_NAMES[p.modLoader] ?? 'Forge'}`,
     `Minecraft: ${p.minecraftVersion || '1.20.1'}`,
-    ...section('Blöcke', p.blocks, blockLine),
-    ...section('Items', p.items, itemLine),
-    ...section('Entities', p.entities, entityLine),
-    ...names('Rezepte', p.recipes),
-    ...names('Enchantments', p.enchantments),
+    ...section(KINDS.blocks.label, p.blocks, blockLine),
+    ...section(KINDS.items.label, p.items, itemLine),
+    ...section(KINDS.entities.label, p.entities, entityLine),
+    ...names(KINDS.recipes.label, p.recipes),
+    ...names(KINDS.enchantments.label, p.enchantments),
   ];
   const tabs = p.creativeTabs ?? [];
   if (tabs.length)
-    lines.push(`Creative Tabs (${tabs.length}): ${tabs.map((t) => `${t.name} ("${t.displayName}")`).join(', ')}`);
+    lines.push(
+      `${KINDS.creativeTabs.label} (${tabs.length}): ${tabs.map((t) => `${t.name} ("${t.displayName}")`).join(', ')}`,
+    );
   lines.push(
-    ...section('GUI Screens', p.guiScreens, (g) => [
+    ...section(KINDS.guiScreens.label, p.guiScreens, (g) => [
       `  - ${g.name} ("${g.displayName}") [${g.type}, ${(g.elements ?? []).length} Elemente${g.linkedBlock ? `, linked: ${g.linkedBlock}` : ''}]`,
     ]),
-    ...names('Loot Tables', p.lootTables),
-    ...names('Advancements', p.advancements),
-    ...section('Textur-Bibliothek', p.textures, (t) => [
+    ...names(KINDS.lootTables.label, p.lootTables),
+    ...names(KINDS.advancements.label, p.advancements),
+    ...section(KINDS.textures.label, p.textures, (t) => [
       `  - "${t.name}"${t.sourceType ? ` (Quelle: ${t.sourceType}: ${t.sourceName ?? ''})` : ''}`,
     ]),
   );

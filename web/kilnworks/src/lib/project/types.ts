@@ -347,37 +347,6 @@ export interface ValidationIssue {
   severity: Severity;
 }
 
-// The element lists of a project, in the order the document lists them.
-export const ELEMENT_LISTS = [
-  'blocks',
-  'items',
-  'entities',
-  'recipes',
-  'enchantments',
-  'lootTables',
-  'advancements',
-  'guiScreens',
-  'customSounds',
-  'creativeTabs',
-  'textures',
-  'customClasses',
-  'procedures',
-] as const;
-export type ElementList = (typeof ELEMENT_LISTS)[number];
-
-// Lists that a new project always carries (the others may be absent).
-export const REQUIRED_LISTS: readonly ElementList[] = [
-  'blocks',
-  'items',
-  'entities',
-  'recipes',
-  'enchantments',
-  'lootTables',
-  'advancements',
-  'textures',
-  'customClasses',
-];
-
 // The fields of each element kind that hold Java code, in the order they are shown.
 export const CODE_FIELDS = {
   block: ['onRightClick', 'onBreak', 'customImports', 'customMethods'],

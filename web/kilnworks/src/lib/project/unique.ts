@@ -4,22 +4,10 @@
 // not tell two names apart); blocks and items share one set, as they share the item registry.
 import { safeName } from '../export/names';
 import { technicalName } from './names';
-import type { ElementList, StudioProject, ValidationIssue } from './types';
+import { KINDS, type ElementList } from './kinds';
+import type { StudioProject, ValidationIssue } from './types';
 
 export type NamedList = Exclude<ElementList, 'textures' | 'customClasses' | 'procedures'>;
-
-const WORD: Record<NamedList, string> = {
-  blocks: 'Block',
-  items: 'Item',
-  entities: 'Entity',
-  recipes: 'Rezept',
-  enchantments: 'Enchantment',
-  lootTables: 'Loot Table',
-  advancements: 'Advancement',
-  guiScreens: 'GUI',
-  customSounds: 'Sound',
-  creativeTabs: 'Creative Tab',
-};
 
 /** The lists whose names must differ from a name of `list`. */
 const sharing = (list: NamedList): NamedList[] => (list === 'blocks' || list === 'items' ? ['blocks', 'items'] : [list]);
@@ -44,7 +32,7 @@ export function nameTaken(
       (e) => e && e.id !== ownId && nameKey(e.name) === key,
     );
     if (other)
-      return `Der Name „${String(name)}“ ist schon vergeben: ${WORD[l]} „${String(other.name)}“ ergäbe im Mod denselben Namen „${key}“`;
+      return `Der Name „${String(name)}“ ist schon vergeben: ${KINDS[l].word} „${String(other.name)}“ ergäbe im Mod denselben Namen „${key}“`;
   }
   return null;
 }

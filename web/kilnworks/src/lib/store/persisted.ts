@@ -1,6 +1,7 @@
 // The store's persisted part in the page's storage ("kilnworks-storage"): how a stored state is
 // merged over the initial one, how the state is written, and what happens when the storage
 // refuses a write. Free of any framework so it can be tested with a fake storage.
+import { EDITED_KINDS, type ElementKind } from '../project/kinds';
 import { repairProject } from '../project/open';
 import type { StudioProject } from '../project/types';
 import { DEFAULT_SETTINGS, SECRET_SETTINGS, type StudioSettings } from './settings';
@@ -16,17 +17,9 @@ export interface ChatMessage {
   [key: string]: unknown;
 }
 
-export const EDITING_KEYS = [
-  'editingBlockId',
-  'editingItemId',
-  'editingEntityId',
-  'editingRecipeId',
-  'editingEnchantmentId',
-  'editingLootTableId',
-  'editingAdvancementId',
-  'editingGuiScreenId',
-] as const;
-export type EditingKey = (typeof EDITING_KEYS)[number];
+/** The id of the element each kind's editor has open, by the store's field. */
+export type EditingKey = `editing${ElementKind}Id`;
+export const EDITING_KEYS = EDITED_KINDS.map((k) => `editing${k}Id` as EditingKey);
 
 export interface PersistedState extends Record<EditingKey, string | null> {
   projects: StudioProject[];

@@ -5,6 +5,7 @@ import { newId, newProject, type NewProjectFields } from '../project/defaults';
 import { openProject } from '../project/open';
 import { isTargetList, renameReferences } from '../project/references';
 import { syncTextureLibrary } from '../project/textures';
+import { KINDS, LIST_OF, type ElementKind } from '../project/kinds';
 import type { StudioProject } from '../project/types';
 import { KeyKeeper, type KeyBackend } from './keys';
 import {
@@ -21,29 +22,7 @@ import {
 import { SECRET_SETTINGS, type SecretSetting, type StudioSettings } from './settings';
 import { nowIso } from '../project/defaults';
 
-export type ElementKind = 'Block' | 'Item' | 'Entity' | 'Recipe' | 'Enchantment' | 'LootTable' | 'Advancement' | 'GuiScreen';
-
-const KIND_LIST: Record<ElementKind, keyof StudioProject> = {
-  Block: 'blocks',
-  Item: 'items',
-  Entity: 'entities',
-  Recipe: 'recipes',
-  Enchantment: 'enchantments',
-  LootTable: 'lootTables',
-  Advancement: 'advancements',
-  GuiScreen: 'guiScreens',
-};
-
-const KIND_VIEW: Record<ElementKind, string> = {
-  Block: 'block-editor',
-  Item: 'item-editor',
-  Entity: 'entity-editor',
-  Recipe: 'recipe-editor',
-  Enchantment: 'enchantment-editor',
-  LootTable: 'loot-table-editor',
-  Advancement: 'advancement-editor',
-  GuiScreen: 'gui-editor',
-};
+const view = (kind: ElementKind) => KINDS[LIST_OF[kind]].editor.view;
 
 export interface StoreDeps {
   storage: StorageLike;
@@ -193,13 +172,13 @@ export class StudioStore {
   // --- Elements ------------------------------------------------------------------------------
 
   deleteElement(kind: ElementKind, id: string): void {
-    const key = KIND_LIST[kind];
+    const key = LIST_OF[kind];
     const list = (this.currentProject?.[key] as { id: string }[] | undefined) ?? [];
     this.updateProject({ [key]: list.filter((e) => e.id !== id) } as Partial<StudioProject>);
   }
 
   reorder(kind: 'Block' | 'Item' | 'Entity' | 'Recipe', from: number, to: number): void {
-    const key = KIND_LIST[kind];
+    const key = LIST_OF[kind];
     const list = [...((this.currentProject?.[key] as unknown[] | undefined) ?? [])];
     if (from < 0 || from >= list.length || to < 0 || to >= list.length || from === to) return;
     const [moved] = list.splice(from, 1);
@@ -211,7 +190,7 @@ export class StudioStore {
   edit(kind: ElementKind, id: string | null): void {
     for (const k of EDITING_KEYS) this[k] = null;
     this[`editing${kind}Id` as EditingKey] = id;
-    this.currentView = KIND_VIEW[kind];
+    this.currentView = view(kind);
     this.persist();
   }
 
@@ -227,7 +206,7 @@ export class StudioStore {
    * appended with a new id when the list has none; then the editor closes.
    */
   saveElement(kind: ElementKind, element: { id?: string; [k: string]: unknown }): void {
-    const key = KIND_LIST[kind];
+    const key = LIST_OF[kind];
     const list = (this.currentProject?.[key] as { id: string; name?: unknown }[] | undefined) ?? [];
     const before = typeof element.id === 'string' ? list.find((e) => e.id === element.id) : undefined;
     const next = before ? list.map((e) => (e === before ? element : e)) : [...list, { ...element, id: newId() }];
@@ -250,7 +229,7 @@ export class StudioStore {
   editingElement<T>(kind: ElementKind): T | null {
     const id = this[`editing${kind}Id` as EditingKey];
     if (id === null) return null;
-    const list = (this.currentProject?.[KIND_LIST[kind]] as { id: string }[] | undefined) ?? [];
+    const list = (this.currentProject?.[LIST_OF[kind]] as { id: string }[] | undefined) ?? [];
     return (list.find((e) => e.id === id) as T | undefined) ?? null;
   }
 
