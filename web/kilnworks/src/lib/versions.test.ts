@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { FakeStorage } from './store/fake-storage';
+import { FakeStorage } from '../../test/fake-storage';
 import { buildCatalogue, CACHE_KEY, DEFAULT_SOURCES, FALLBACK_VERSIONS, loadCatalogue, rowsFor } from './versions';
 
 const brief = (list: ReturnType<typeof buildCatalogue>) =>

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { ModLoader, StudioProject } from '../project/types';
 import { heldParts, leftOutParts } from './coverage';
-import { fixture } from './fixture';
+import { fixture } from '../../../test/fixture';
 import { exporterOf, exportFiles } from './index';
 import { normalise } from './names';
 

@@ -9,7 +9,7 @@ import { describe, expect, it } from 'vitest';
 import { compileGoals, newGoal } from '../editors/entity';
 import { defaultGuiElement } from '../project/defaults';
 import { exporterOf, exportFiles } from './index';
-import { fixture } from './fixture';
+import { fixture } from '../../../test/fixture';
 import { endsInReturn } from './java';
 import { resolveTab } from './tabs';
 import { normalise, safeName } from './names';

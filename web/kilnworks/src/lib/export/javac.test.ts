@@ -18,9 +18,9 @@ import { codeLoader } from '../code/loader';
 import { compileGoals, newGoal } from '../editors/entity';
 import { ACTION_KINDS, newAction, procedurePatch, TRIGGER_IDS } from '../code/procedures';
 import type { ModLoader, StudioProject } from '../project/types';
-import { fixture } from './fixture';
+import { fixture } from '../../../test/fixture';
 import { exportFiles } from './index';
-import { randomProject } from './random-project';
+import { randomProject } from '../../../test/random-project';
 
 const env = process.env;
 const STUBS = fileURLToPath(new URL('../../../../../tests/javastubs/', import.meta.url));

@@ -3,7 +3,7 @@ import { newProject } from '../project/defaults';
 import type { ModLoader, StudioProject } from '../project/types';
 import { FALLBACK_VERSIONS } from '../versions';
 import { compileGoals, newGoal } from '../editors/entity';
-import { fixture } from './fixture';
+import { fixture } from '../../../test/fixture';
 import { migrateProject } from './migrate';
 
 const project = (modLoader: ModLoader, minecraftVersion: string, extra: Record<string, unknown> = {}) => ({

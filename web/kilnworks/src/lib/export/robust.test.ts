@@ -4,7 +4,7 @@ import { describe, expect, it } from 'vitest';
 import { ELEMENT_SHAPES } from '../project/shape';
 import type { ElementList } from '../project/kinds';
 import type { ModLoader, StudioProject } from '../project/types';
-import { fixture } from './fixture';
+import { fixture } from '../../../test/fixture';
 import { exportFiles } from './index';
 import { ExportRefused } from './names';
 

@@ -11,7 +11,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
 import { exportFiles } from '../export/index';
-import { fixture } from '../export/fixture';
+import { fixture } from '../../../test/fixture';
 import { newAction, procedurePatch } from '../code/procedures';
 import { compileGoals, newGoal } from '../editors/entity';
 import { MOB_SOUNDS } from '../catalogue/sounds';

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { exportFiles } from '../export/index';
 import { ExportRefused } from '../export/names';
 import { generatorDocument } from '../run';
-import { FakeStorage } from '../store/fake-storage';
+import { FakeStorage } from '../../../test/fake-storage';
 import { StudioStore } from '../store/store.svelte';
 import { compileGoals, newGoal } from '../editors/entity';
 import {

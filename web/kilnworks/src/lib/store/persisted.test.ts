@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { newProject } from '../project/defaults';
-import { FakeStorage } from './fake-storage';
+import { FakeStorage } from '../../../test/fake-storage';
 import {
   loadState,
   Persister,

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { defaultBlock } from '../project/defaults';
-import { FakeStorage } from './fake-storage';
+import { FakeStorage } from '../../../test/fake-storage';
 import type { KeyBackend } from './keys';
 import { STORAGE_KEY } from './persisted';
 import { StudioStore } from './store.svelte';

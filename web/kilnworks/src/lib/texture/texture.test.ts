@@ -4,7 +4,7 @@ import { crc32, encodePng } from './png';
 import { PixelState } from './pixel-state.svelte';
 // Checked with an independent PNG reader (signature, chunk checksums, 16x16 RGBA header, the
 // pixels of goldenGrid); the studio must keep writing exactly these bytes.
-import GOLDEN from './fixtures/golden-16.png?inline';
+import GOLDEN from '../../../test/fixtures/golden-16.png?inline';
 
 /** The drawing behind the golden file: a red diagonal, a blue 4x4 block, the rest transparent. */
 function goldenGrid(): Grid {

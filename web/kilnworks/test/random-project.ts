@@ -13,11 +13,11 @@ import {
   defaultRecipe,
   newProject,
   VANILLA_TABS,
-} from '../project/defaults';
-import { GOAL_KINDS, finishEntity, newGoal, BEHAVIOR_FLAGS } from '../editors/entity';
-import { FOOD_EFFECTS } from '../editors/item';
-import { ACTION_KINDS, newAction, procedurePatch, TRIGGER_IDS } from '../code/procedures';
-import type { ModLoader, Procedure, StudioProject } from '../project/types';
+} from '../src/lib/project/defaults';
+import { GOAL_KINDS, finishEntity, newGoal, BEHAVIOR_FLAGS } from '../src/lib/editors/entity';
+import { FOOD_EFFECTS } from '../src/lib/editors/item';
+import { ACTION_KINDS, newAction, procedurePatch, TRIGGER_IDS } from '../src/lib/code/procedures';
+import type { ModLoader, Procedure, StudioProject } from '../src/lib/project/types';
 import { PNG_URL } from './fixture';
 
 /** A small fast generator (mulberry32). */

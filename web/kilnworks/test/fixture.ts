@@ -1,7 +1,7 @@
 // A project that uses every kind the exporters write, with names a document from elsewhere
 // may carry: upper case, blanks, path separators. Its hand-written code is in each loader's
 // own names, so the exported tree compiles.
-import { newProject } from '../project/defaults';
+import { newProject } from '../src/lib/project/defaults';
 import {
   defaultAdvancement,
   defaultBlock,
@@ -12,9 +12,9 @@ import {
   defaultItem,
   defaultLootTable,
   defaultRecipe,
-} from '../project/defaults';
-import type { ModLoader, StudioProject } from '../project/types';
-import { codeLoader } from '../code/loader';
+} from '../src/lib/project/defaults';
+import type { ModLoader, StudioProject } from '../src/lib/project/types';
+import { codeLoader } from '../src/lib/code/loader';
 
 export const PNG_URL =
   'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==';
