@@ -95,7 +95,7 @@ function field(label, root = doc) {
   return l && l.control;
 }
 /** Chooses an option of a page-drawn choice box by its shown text (or its start), with the pointer. */
-async function choose(box, label, start = false) {
+async function choose(box, label, start = false, retries = 2) {
   const matches = (o) => (start ? o.textContent.trim().startsWith(label) : o.textContent.trim() === label);
   const find = () => qa('.q-popup [role="option"]').find(matches);
   // On a busy machine a click can land while the page still scrolls to the box, and the list
@@ -107,6 +107,9 @@ async function choose(box, label, start = false) {
   const option = await until('option ' + label, find);
   await click(option, 'option ' + label);
   await until('the list to close', () => !q('.q-popup'));
+  // On a loaded machine the list can still move under the pointer and the click take the option
+  // beside the one meant: as a person would, look at the box and choose again.
+  if (!matches(box) && retries > 0) await choose(box, label, start, retries - 1);
 }
 async function tick(label) {
   const box = field(label);
@@ -366,6 +369,8 @@ await step('renamed');
 await tab('Items');
 await click(await until('delete juwel', () => q('button[aria-label="Löschen"]', row('Edelstein'))), 'Löschen juwel');
 out.references.question = await seen('the question', () => asked() && q('p', asked()));
+// The question rises into view; its picture is taken once it stands.
+await until('the question to stand', () => asked().getAnimations().every((x) => x.playState === 'finished'), 5000).catch(() => null);
 await step('delete-question');
 await clickButton('Trotzdem löschen', asked());
 await until('the question to close', () => !asked());
