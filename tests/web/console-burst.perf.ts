@@ -5,6 +5,7 @@
 import { expect, it } from 'vitest';
 import { openWithFakeCore, profile } from './home-kit';
 import { fakePageSuite } from './lib/browser';
+import { loadText } from './lib/load';
 
 const LINES = 50_000;
 const CAP = 3000;
@@ -95,7 +96,7 @@ it(`shows a burst of ${LINES} log lines within the cap without a long task`, asy
     console.log(
       `console burst: ${LINES} lines shown in ${result.elapsed.toFixed(0)} ms; ${result.shown} kept; ` +
         `tasks over ${TASK_LIMIT_MS} ms: ${result.longTasks.length}, longest ${longest.toFixed(1)} ms; ` +
-        `longest gap between frames ${result.maxGap.toFixed(1)} ms`,
+        `longest gap between frames ${result.maxGap.toFixed(1)} ms (${loadText()})`,
     );
     expect(result.shown).toBe(CAP);
     const first = await page.locator('[data-testid="console"] .ln').first().textContent();

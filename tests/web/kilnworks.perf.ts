@@ -4,6 +4,7 @@
 // reading that text (JSON.parse) and drawing the first list cost. Prints the figures it measured.
 import { expect, it } from 'vitest';
 import { fakePageSuite, fenceOffline } from './lib/browser';
+import { loadText } from './lib/load';
 
 // Start-up time against the yardstick is a benchmark figure; the test run takes one start and
 // checks what it shows, not how long it took.
@@ -83,9 +84,11 @@ it('a store of about 5 MB loads and typing writes once per frame at most', async
     const best = (k: keyof (typeof runs)[0]) => Math.min(...runs.map((r) => r[k]));
     const [total, load, render, parse] = [best('total'), best('load'), best('render'), best('parse')];
     const budget = RATIO * (parse + render);
+    const ratio = total / (parse + render);
     console.log(`studio start with ${(text.length / 1e6).toFixed(2)} M characters in 20 projects: interactive after ${total.toFixed(1)} ms ` +
-      `(store ${load.toFixed(1)} ms, first list ${render.toFixed(1)} ms); reading and JSON.parse of the text in a fresh page ${parse.toFixed(1)} ms; budget ${budget.toFixed(1)} ms, ` +
-      `ratio ${(total / (parse + render)).toFixed(2)}`);
+      `(store ${load.toFixed(1)} ms, first list ${render.toFixed(1)} ms); reading and JSON.parse of the text in a fresh page ${parse.toFixed(1)} ms: ` +
+      `ratio ${ratio.toFixed(2)} vs JSON.parse of the store + the first list (goal ≤ ${RATIO}, budget ${budget.toFixed(1)} ms)` +
+      `${BENCH ? `: ${ratio <= RATIO ? 'PASS' : 'FAIL'}` : ''} (${loadText()})`);
     if (BENCH) expect(total).toBeLessThanOrEqual(budget);
 
     await page.locator('.project', { hasText: 'Project 7' }).click();
@@ -98,7 +101,7 @@ it('a store of about 5 MB loads and typing writes once per frame at most', async
     const after = await page.evaluate(() => [(window as any).__writes, (window as any).__frames]);
     const writes = after[0] - before[0];
     const frames = after[1] - before[1];
-    console.log(`typing 34 characters in a project of 135 blocks: ${writes} writes of the store over ${frames} frames`);
+    console.log(`typing 34 characters in a project of 135 blocks: ${writes} writes of the store over ${frames} frames (${loadText()})`);
     expect(writes).toBeGreaterThan(0);
     expect(writes).toBeLessThanOrEqual(frames);
     // Keystrokes faster than frames (a burst of input events in one task) make one write.

@@ -4,6 +4,7 @@
 import { expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { fakePageSuite, fenceOffline } from './lib/browser';
+import { loadText } from './lib/load';
 
 const LIMIT = 100;
 
@@ -69,7 +70,7 @@ it('each editor opens within budget on a project of 500 elements', async () => {
       // of its own.
       const median = [...times].sort((a, b) => a - b)[Math.floor(times.length / 2)];
       console.log(`${heading} on 500 elements: first opening ${times[0].toFixed(1)} ms, median of all ${median.toFixed(1)} ms ` +
-        `(${times.map((t) => t.toFixed(1)).join(' / ')}); budget ${LIMIT} ms`);
+        `(${times.map((t) => t.toFixed(1)).join(' / ')}); budget ${LIMIT} ms (${loadText()})`);
       expect(times[0]).toBeLessThanOrEqual(LIMIT);
       expect(median).toBeLessThanOrEqual(LIMIT);
     }

@@ -3,6 +3,7 @@
 // (which also fetches the editor's code) included. Prints the figures it measured.
 import { expect, it } from 'vitest';
 import { fakePageSuite, fenceOffline } from './lib/browser';
+import { loadText } from './lib/load';
 
 const LIMIT = 100;
 
@@ -66,7 +67,7 @@ it('each editor opens within budget on a project of 500 elements', async () => {
     rows.push(`${section}: first ${times[0].toFixed(1)} ms, median of all ${median(times).toFixed(1)} ms (${times.map((t) => t.toFixed(1)).join(' / ')})`);
     figures.push(median(times), times[0]);
   }
-  console.log(`opening editors on 500 elements (limit ${LIMIT} ms):\n  ${rows.join('\n  ')}`);
+  console.log(`opening editors on 500 elements (limit ${LIMIT} ms; ${loadText()}):\n  ${rows.join('\n  ')}`);
   for (const m of figures) expect(m).toBeLessThan(LIMIT);
   await context.close();
 });

@@ -95,7 +95,7 @@ function field(label, root = doc) {
   return l && l.control;
 }
 /** Chooses an option of a page-drawn choice box by its shown text (or its start), with the pointer. */
-async function choose(box, label, start = false) {
+async function choose(box, label, start = false, retries = 2) {
   const matches = (o) => (start ? o.textContent.trim().startsWith(label) : o.textContent.trim() === label);
   const find = () => qa('.q-popup [role="option"]').find(matches);
   // On a busy machine a click can land while the page still scrolls to the box, and the list
@@ -107,6 +107,9 @@ async function choose(box, label, start = false) {
   const option = await until('option ' + label, find);
   await click(option, 'option ' + label);
   await until('the list to close', () => !q('.q-popup'));
+  // On a loaded machine the list can still move under the pointer and the click take the option
+  // beside the one meant: as a person would, look at the box and choose again.
+  if (!matches(box) && retries > 0) await choose(box, label, start, retries - 1);
 }
 async function tick(label) {
   const box = field(label);
@@ -148,7 +151,8 @@ async function importPicture() {
   await clickButton('Bild importieren', d);
   const canvas = q('canvas', d);
   const pixel = (x, y) => [...canvas.getContext('2d').getImageData(x * 24 + 12, y * 24 + 12, 1, 1).data].slice(0, 3).join(',');
-  const loaded = await until('the imported picture', () => q('.problem', d) || (pixel(2, 2) === '220,40,40' && d), 10000).catch(() => null);
+  // A loaded machine can hold the decoding back for many seconds; a minute, as for any screen.
+  const loaded = await until('the imported picture', () => q('.problem', d) || (pixel(2, 2) === '220,40,40' && d), 60000).catch(() => null);
   const problem = q('.problem', d);
   out.typed.picture = problem ? problem.textContent.trim() : loaded ? [pixel(2, 2), pixel(13, 2), pixel(2, 13)] : 'not drawn';
 }
@@ -310,6 +314,90 @@ for (const i of [2, 4, 6, 8]) await pick(`Feld ${i}`, 'Glühstein', 'gluehmod:sw
 await pick('Feld 5', 'Leuchtblock', `gluehmod:${JOURNEY.blockName}`);
 await step('recipe');
 await saveEditor();
+
+// ---- references between elements ----------------------------------------------------------
+/** The row of a list (its title as shown) in the open tab. */
+const row = (title) => qa('section li').find((li) => (q('.title', li)?.textContent || '').trim() === title);
+/**
+ * A text as the modder reads it: in an element on screen, not hidden, not cut off by its box.
+ * Answers the element's whole text.
+ */
+async function seen(what, find, ms = 15000) {
+  const el = await until(what, () => {
+    const e = find();
+    return e && e.getClientRects().length && (e.closest('[hidden]') === null) ? e : null;
+  }, ms);
+  el.scrollIntoView({ block: 'center', inline: 'nearest' });
+  await sleep(150);
+  const r = el.getBoundingClientRect();
+  const style = win.getComputedStyle(el);
+  if (r.bottom <= 0 || r.top >= win.innerHeight || style.visibility === 'hidden' || Number(style.opacity) === 0)
+    out.faults.push(`${stepName}: ${what} is not on screen`);
+  if (el.scrollWidth > el.clientWidth + 1) out.faults.push(`${stepName}: ${what} is cut off ("${text(el)}")`);
+  return text(el);
+}
+const asked = () => q('[role="alertdialog"]');
+out.references = {};
+
+// A second item and a recipe that makes it out of a diamond.
+await tab('Items');
+await sectionNew('Items');
+await fill(await until('item name', () => field('Item Name')), 'gem', 'Item Name');
+await fill(field('Anzeigename'), 'Edelstein', 'Anzeigename');
+await saveEditor();
+await tab('Gameplay');
+await sectionNew('Rezepte');
+await fill(await until('recipe name', () => doc.getElementById('re-name')), 'edelstein_aus_diamant', 'Rezeptname');
+await pick('Ergebnis wählen', 'Edelstein', 'gluehmod:gem');
+await pick('Feld 5', 'diamond', 'minecraft:diamond');
+await saveEditor();
+out.references.before = await seen('the recipe making gem', () => q('.sub', row('edelstein_aus_diamant')));
+
+// Renamed in its editor, gem -> juwel: the recipe follows.
+await tab('Items');
+await click(await until('the item gem', () => q('button.open', row('Edelstein'))), 'the item gem');
+await fill(await until('item name', () => field('Item Name')), 'juwel', 'Item Name');
+await saveEditor();
+await tab('Gameplay');
+out.references.renamed = await seen('the recipe making juwel', () => {
+  const sub = q('.sub', row('edelstein_aus_diamant'));
+  return sub && /→ juwel x1/.test(sub.textContent) ? sub : null;
+});
+await step('renamed');
+
+// Deleting the item asks first, naming the recipe; deleted anyway, the recipe is marked.
+await tab('Items');
+await click(await until('delete juwel', () => q('button[aria-label="Löschen"]', row('Edelstein'))), 'Löschen juwel');
+out.references.question = await seen('the question', () => asked() && q('p', asked()));
+// The question rises into view; its picture is taken once it stands.
+await until('the question to stand', () => asked().getAnimations().every((x) => x.playState === 'finished'), 5000).catch(() => null);
+await step('delete-question');
+await clickButton('Trotzdem löschen', asked());
+await until('the question to close', () => !asked());
+await tab('Gameplay');
+out.references.mark = await seen('the missing mark', () => q('.broken', row('edelstein_aus_diamant')));
+await step('reference-missing');
+
+// Export and Run refuse the project while the recipe names the missing item.
+await clickButton('Export', q('section.workspace header'));
+await clickButton('Exportieren', await until('the export dialog', dialog));
+out.references.exportRefusal = await seen('the export refusal', () => q('.fail', dialog()), 60000);
+await step('export-refused');
+await clickButton('Schließen', dialog());
+await clickButton('Run', q('section.workspace header'));
+await clickButton('Minecraft starten', await until('the run dialog', dialog));
+out.references.runRefusal = await seen('the run refusal', () => q('[role="alert"]', dialog()), 60000);
+await step('run-refused');
+await clickButton('Schließen', dialog());
+await until('the run dialog to close', () => !dialog());
+
+// The recipe goes too (nothing refers to it, so a plain question): the project is whole again.
+await click(await until('delete the recipe', () => q('button[aria-label="Löschen"]', row('edelstein_aus_diamant'))), 'Löschen Rezept');
+out.references.lastQuestion = await seen('the question', () => asked() && q('p', asked()));
+await clickButton('Löschen', asked());
+await until('the question to close', () => !asked());
+await until('the recipe gone', () => !row('edelstein_aus_diamant'));
+out.references.marksLeft = qa('.broken').length;
 
 // A procedure: typing at ten keys a second and clicking on at once keeps every character.
 await tab('Prozeduren');

@@ -1,9 +1,11 @@
 // The modder's journey in the real WebKitGTK window: a picture imported through the pixel
 // editor, names typed at human speed with clicks right after, check boxes ticked, every element
-// kind made with awkward names, the project saved and opened again, exported for Forge 1.20.1,
-// Fabric 1.20.1 and NeoForge 1.21.1 and run through the native generator; then every tree is
-// compiled with javac against the loaders' compile-only stand-ins (tests/javastubs), each tree
-// in its own run with flow analysis kept on after an error. The page side is journey.js.
+// kind made with awkward names, an item renamed and deleted while a recipe uses it (Export and
+// Run refuse the project until the recipe goes too), the project saved and opened again,
+// exported for Forge 1.20.1, Fabric 1.20.1 and NeoForge 1.21.1 and run through the native
+// generator; then every tree is compiled with javac against the loaders' compile-only stand-ins
+// (tests/javastubs), each tree in its own run with flow analysis kept on after an error. The
+// page side is journey.js.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -152,6 +154,22 @@ TEST_F(WindowUnderXvfb, AModderMakesAModInTheRealWindowAndEveryTreeCompiles) {
   EXPECT_EQ(same(out["made"]["gui"]), same(Json::parse(R"([["gluehofen", true, 3]])")));
   EXPECT_EQ(same(out["made"]["recipe"]), same(Json::parse(R"([["crafting_shaped", "gluehmod:switch", "ABA|BCB|ABA",
       "gluehmod:)" + block_name + R"( gluehmod:switch minecraft:diamond"]])")));
+  // Renamed, gem -> juwel, the recipe follows on screen; the delete names the recipe first and
+  // marks it afterwards; Export and Run refuse the project naming the missing item in German,
+  // and once the recipe is gone too nothing is marked (the project that goes on is whole).
+  const Json& refs = out["references"];
+  const auto shows = [&](const char* key, const std::string& part) {
+    EXPECT_NE(refs.value(key, "").find(part), std::string::npos) << key << ": " << refs;
+  };
+  const std::string refusal = "Rezept „edelstein_aus_diamant“ verweist bei „Ergebnis“ auf „gluehmod:juwel“";
+  shows("before", "→ gem x1");
+  shows("renamed", "→ juwel x1");
+  shows("question", "Rezept „edelstein_aus_diamant“ (Ergebnis)");
+  EXPECT_EQ(refs["mark"], "Verweis fehlt");
+  shows("exportRefusal", "Export nicht möglich: " + refusal);
+  shows("runRefusal", "Das Projekt verweist auf Fehlendes: " + refusal);
+  EXPECT_EQ(refs.value("lastQuestion", "").find("verweisen"), std::string::npos) << refs;
+  EXPECT_EQ(refs["marksLeft"], 0);
   // Saved and opened again: the same document, and the file holds it (keys in any order).
   EXPECT_EQ(same(out["before"]), same(out["after"]));
   ASSERT_TRUE(fs::exists(saved));

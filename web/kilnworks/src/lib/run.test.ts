@@ -127,6 +127,26 @@ describe('runner', () => {
     );
     expect(f.runner.running).toBe(false);
   });
+
+  it('a project that names an element it no longer holds is refused before the generator is asked', async () => {
+    const f = fake(async () => 'PID 42');
+    const recipe = {
+      id: 'r1',
+      name: 'gem_block',
+      type: 'crafting_shapeless',
+      result: 'x:gem',
+      ingredients: ['minecraft:diamond'],
+    };
+    const refused = await f.runner
+      .start({ ...project, modId: 'x', recipes: [recipe] } as typeof project, 4, () => {})
+      .catch((e: unknown) => e);
+    expect(refused).toBeInstanceOf(GeneratorRefused);
+    expect((refused as Error).message).toMatch(
+      /^Das Projekt verweist auf Fehlendes: Rezept „gem_block“ verweist bei „Ergebnis“ auf „x:gem“/,
+    );
+    expect(f.calls.map(([cmd]) => cmd)).not.toContain('launch_minecraft');
+    expect(f.runner.running).toBe(false);
+  });
 });
 
 it('the assistant fix message carries the last faulty lines, else the last five', () => {

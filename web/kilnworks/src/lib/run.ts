@@ -1,7 +1,7 @@
 // Running a project in a development client: the run folder, the stages reported from
 // Gradle's output, and one run at a time per page.
 import { errorText, type InvokeOf, type ListenOf } from '@quor/shared';
-import { generatorRefusal } from './generator-refusal';
+import { GeneratorRefused, generatorRefusal } from './generator-refusal';
 import { procedurePatch } from './code/procedures';
 import { referenceProblems } from './project/references';
 import type { StudioProject } from './project/types';
@@ -27,7 +27,8 @@ export const missingText = (problems: string[]) => `Das Projekt verweist auf Feh
  */
 export function generatorDocument(project: StudioProject): string {
   const missing = referenceProblems(project);
-  if (missing.length) throw missingText(missing);
+  // A refusal, not a failure: the run dialog shows it as its message rather than a log line.
+  if (missing.length) throw new GeneratorRefused(missingText(missing));
   const procedures = project.procedures ?? [];
   return JSON.stringify(procedures.length ? { ...project, ...procedurePatch(project, procedures, 'forge') } : project);
 }

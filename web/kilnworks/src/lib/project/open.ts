@@ -19,11 +19,14 @@ const TEXT_KEYS = ['name', 'modId', 'version', 'author', 'description'] as const
 
 /**
  * Checks the shape the page relies on: an object with text identity fields and element lists
- * of objects whose fields have their types (project/shape.ts). Cheap enough for every project
- * of a full store: one walk over the fields, and a list that needs no repair is kept as the
- * same array.
+ * of objects whose fields have their types (project/shape.ts). One walk over the fields, and a
+ * list that needs no repair is kept as the same array. With `elements` false the elements' own
+ * fields are left for later: the project list shows only a project's identity and how many
+ * elements it holds, and at the studio's start the walk over every element of every stored
+ * project, in code not yet compiled, took several times as long as reading the store; a project
+ * is checked whole when it is opened.
  */
-export function repairProject(raw: unknown): Repaired {
+export function repairProject(raw: unknown, elements = true): Repaired {
   if (!isRecord(raw)) return { ok: false, reason: raw === null ? 'null' : Array.isArray(raw) ? 'Liste' : typeof raw };
   const repairs: string[] = [];
   const p: Record<string, unknown> = { ...raw };
@@ -50,11 +53,7 @@ export function repairProject(raw: unknown): Repaired {
     const list = Array.isArray(v) ? v : isRecord(v) ? Object.values(v) : [];
     const kept = list.filter(isRecord);
     if (!Array.isArray(v) || kept.length !== list.length) repairs.push(key);
-    const fixed = withIds(
-      kept.map((e, i) => repairElement(key, e, i, repairs)),
-      key,
-      repairs,
-    );
+    const fixed = withIds(elements ? kept.map((e, i) => repairElement(key, e, i, repairs)) : kept, key, repairs);
     p[key] = Array.isArray(v) && fixed.length === v.length && fixed.every((e, i) => e === v[i]) ? v : fixed;
   }
   return { ok: true, project: p as StudioProject, repairs };

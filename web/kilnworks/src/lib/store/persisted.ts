@@ -98,7 +98,8 @@ function loadProjects(raw: unknown, storage: StorageLike, notices: string[]): St
   let broken = 0;
   let saved = true;
   for (const entry of list) {
-    const r = repairProject(entry);
+    // Only what the list shows; each project is checked whole when it opens (openProject).
+    const r = repairProject(entry, false);
     if (r.ok) out.push(r.project);
     else {
       broken++;
@@ -163,9 +164,11 @@ export function loadState(storage: StorageLike): Loaded {
   state.projects = loadProjects(inner.projects, storage, notices);
   const cur = inner.currentProject;
   if (isRecord(cur)) {
-    const listed = typeof cur.id === 'string' ? state.projects.find((p) => p.id === cur.id) : undefined;
-    const r = listed ? null : repairProject(cur);
-    state.currentProject = listed ?? (r?.ok ? r.project : null);
+    // The open project is the listed one when it is listed, checked whole as it is shown at once.
+    const at = typeof cur.id === 'string' ? state.projects.findIndex((p) => p.id === cur.id) : -1;
+    const r = repairProject(at < 0 ? cur : state.projects[at]);
+    if (r.ok && at >= 0) state.projects[at] = r.project;
+    state.currentProject = r.ok ? r.project : null;
   }
   if (typeof inner.currentView === 'string') state.currentView = inner.currentView;
   for (const k of EDITING_KEYS) if (typeof inner[k] === 'string') state[k] = inner[k] as string;

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { defaultBlock } from '../project/defaults';
+import { defaultBlock, newProject } from '../project/defaults';
 import { FakeStorage } from '../../../test/fake-storage';
 import type { KeyBackend } from './keys';
 import { STORAGE_KEY } from './persisted';
@@ -42,6 +42,20 @@ describe('projects', () => {
     s.deleteProject(a.id);
     expect(s.projects.map((p) => p.id)).toEqual([b.id]);
     expect([s.currentProject, s.currentView, s.chatHistories]).toEqual([null, 'home', {}]);
+  });
+
+  it('an ill-typed element field is repaired in the open project at start and in another when it opens', () => {
+    const block = { ...defaultBlock(), id: 'b1', name: 'b', hardness: '2.5' };
+    const other = { ...newProject(fields), id: 'other', blocks: [block] };
+    const open = { ...newProject({ ...fields, modId: 'open' }), id: 'open', blocks: [block] };
+    const storage = new FakeStorage({
+      [STORAGE_KEY]: JSON.stringify({ state: { projects: [other, open], currentProject: open }, version: 0 }),
+    });
+    const s = make(storage);
+    expect(s.currentProject?.blocks[0].hardness).toBe(2.5);
+    expect(s.projects[1]).toBe(s.currentProject);
+    s.loadProject('other');
+    expect(s.currentProject?.blocks[0].hardness).toBe(2.5);
   });
 
   it('an update replaces the list entry, stamps the time and fills the texture library', async () => {
