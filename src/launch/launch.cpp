@@ -1,11 +1,14 @@
 #include "launch/launch.h"
 
+#include <future>
+
 #include "app/config.h"
 #include "base/error.h"
 #include "base/event_table.h"
 #include "base/failure.h"
 #include "base/fileio.h"
 #include "base/paths.h"
+#include "base/runtime.h"
 #include "launch/arguments.h"
 #include "launch/assets.h"
 #include "launch/common.h"
@@ -13,6 +16,7 @@
 #include "launch/java.h"
 #include "launch/libraries.h"
 #include "launch/progress.h"
+#include "launch/versions.h"
 #include "platform/file.h"
 #include "util/http.h"
 
@@ -80,6 +84,24 @@ void run_pre_launch_step(const app::PreLaunchStep& step, const app::Profile& pro
   }
 }
 
+// The Java lookup may start `java -version`, a virtual machine's start (0.1 s idle, half a
+// second on a loaded machine), and a first launch's version description needs the HTTP
+// library loaded and two requests: neither needs the other, so they run side by side. The
+// description lands in the versions folder, where the version stage finds it; a failed fetch
+// is left for that stage to report, after Java, in the launch's order. Any "java" events come
+// from the lookup alone, before "prepare" as ever.
+std::string java_beside_version_fetch(const app::Profile& profile, uint32_t major, const app::AppConfig& cfg,
+                                      const std::shared_ptr<base::EventSink>& events) {
+  auto lookup = std::make_shared<std::packaged_task<std::string()>>(
+      [major, cfg, events] { return find_or_install_java(major, cfg, *events); });
+  std::future<std::string> java = lookup->get_future();
+  base::spawn_blocking([lookup] { (*lookup)(); });
+  ignore_failure("the version stage fetches the description again and reports its failure there", [&] {
+    if (!path_present(version_json_path(profile.minecraft_version))) fetch_version_json(profile.minecraft_version);
+  });
+  return java.get();
+}
+
 }  // namespace
 
 void place_mod_jar(const fs::path& instance, std::string_view file_name, std::string_view bytes) {
@@ -104,7 +126,7 @@ uint32_t launch_profile(const std::shared_ptr<base::EventSink>& sink, const std:
   const app::AppConfig cfg = app::load_config();
 
   const uint32_t major = required_java_major(profile.minecraft_version);
-  const std::string java = find_or_install_java(major, cfg, *events);
+  const std::string java = java_beside_version_fetch(profile, major, cfg, events);
 
   emit_launch_progress(*events, "prepare", 0, 1, "Version wird vorbereitet …");
   VersionJson version = resolve_version(profile, hooks, *events);

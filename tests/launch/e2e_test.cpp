@@ -191,6 +191,36 @@ TEST_F(EndToEnd, InstallsAJavaRuntimeWhenNoneIsFound) {
   EXPECT_FALSE(fs::exists(home.data() / "escape2.txt"));
 }
 
+TEST_F(EndToEnd, ProbesJavaWhileTheVersionDescriptionIsFetched) {
+  // A Java that answers "-version" only once the description is in the versions folder: a
+  // launch that fetched it after the probe would find this Java unusable and, with no runtime
+  // to download, fail.
+  quor::testkit::TempDir bin;
+  const fs::path description = home.data() / "versions" / "1.19.4" / "1.19.4.json";
+  const std::string java = quote(system_java());
+  quor::testkit::spit(bin.path() / "java",
+                      "#!/bin/sh\n"
+                      "if [ \"$1\" = -version ]; then\n"
+                      "  i=0\n"
+                      "  while [ ! -e " +
+                          quote(description.string()) +
+                          " ] && [ $i -lt 100 ]; do\n"
+                          "    sleep 0.1; i=$((i + 1))\n"
+                          "  done\n"
+                          "  [ -e " +
+                          quote(description.string()) +
+                          " ] || exit 0\n"
+                          "fi\n"
+                          "exec " +
+                          java + " \"$@\"\n");
+  fs::permissions(bin.path() / "java", fs::perms::owner_all);
+  auto run = quorctl(home.path(), endpoints, "launch", Json({{"profileId", profile_id}}).dump(),
+                     {{"JAVA_HOME", std::nullopt}, {"PATH", bin.path().string() + ":/usr/bin:/bin"}});
+  ASSERT_EQ(run.status, 0) << run.answer.dump();
+  EXPECT_EQ(run.progress().front(), "prepare 0/1 Version wird vorbereitet …");
+  EXPECT_EQ(run.events.back().second["code"], 3);
+}
+
 TEST_F(EndToEnd, FailuresAnswerTheirTextAndEmitNothing) {
   struct Case {
     const char* what;
