@@ -12,7 +12,14 @@
 //     takes turns between them.
 //  5. A first launch (nothing installed, the system's Java not yet probed) with 1,000 asset
 //     objects at 25 ms per answer, through quorctl: when each stage began and how long the
-//     objects were on the wire, against the objects' 16-connection limit.
+//     objects were on the wire, against the objects' 16-connection limit. Where the time
+//     outside the network went (load about 28 on 8 cores): the probe of the system's Java
+//     (`java -version`, 0.6-0.9 s loaded, 0.1 s idle) came before any request, then loading
+//     the HTTP library and the version description's two requests; and list_mods paid for
+//     starting 64 blocking threads (0.14-0.16 s of its 0.15 s loaded). Now the game is fetched
+//     while Java is probed (its stage events held until Java is settled, so "prepare" shows
+//     when the probe ended) and blocking threads start as jobs need them: 1.0-1.2 s outside
+//     the objects' span became about 0.45 s, list_mods 2.2-2.7 times list_profiles about 1.2.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -525,7 +532,10 @@ void bench_cold_launch() {
               med(&ColdFigures::first_line), med(&ColdFigures::prepare), med(&ColdFigures::libraries));
   std::printf("  command -> first object asked %7.0f ms; objects on the wire %7.0f ms; -> \"Assets bereit\" %7.0f ms\n",
               med(&ColdFigures::objects_first), span, med(&ColdFigures::assets_done));
-  std::printf("  command -> \"starting\" %7.0f ms, -> \"launched\" %7.0f ms\n", med(&ColdFigures::starting), launched);
+  std::printf(
+      "  command -> \"starting\" %7.0f ms, -> \"launched\" %7.0f ms (stage events are held until Java is "
+      "settled)\n",
+      med(&ColdFigures::starting), launched);
   std::printf("  outside the objects' span %7.0f ms; ratio %.2f vs the objects' 16-connection limit (%.0f ms)\n",
               launched - span, launched / limit, limit);
 }
