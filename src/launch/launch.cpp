@@ -1,6 +1,7 @@
 #include "launch/launch.h"
 
 #include <future>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -94,12 +95,11 @@ struct InstalledGame {
 
 InstalledGame install_game(const app::Profile& profile, const app::LaunchHooks& hooks, base::EventSink& events) {
   emit_launch_progress(events, "prepare", 0, 1, "Version wird vorbereitet …");
-  InstalledGame game;
-  game.version = resolve_version(profile, hooks, events);
-  game.classpath = install_libraries(game.version, events);
-  game.assets = install_assets(game.version, events);
-  game.client_jar = ensure_client_jar(game.version, profile.minecraft_version);
-  return game;
+  VersionJson version = resolve_version(profile, hooks, events);
+  std::vector<fs::path> classpath = install_libraries(version, events);
+  InstalledAssets assets = install_assets(version, events);
+  fs::path client_jar = ensure_client_jar(version, profile.minecraft_version);
+  return {std::move(version), std::move(classpath), std::move(assets), std::move(client_jar)};
 }
 
 // Forge and NeoForge run their installer with the Java found: their version waits for it.
@@ -124,9 +124,9 @@ std::pair<std::string, InstalledGame> java_and_game(const app::Profile& profile,
     return {std::move(path), install_game(profile, hooks, *events)};
   }
   HeldEvents held(events);
-  InstalledGame game;
+  std::optional<InstalledGame> game;
   try {
-    game = install_game(profile, hooks, held);
+    game.emplace(install_game(profile, hooks, held));
   } catch (...) {
     java.get();
     held.release();
@@ -134,7 +134,7 @@ std::pair<std::string, InstalledGame> java_and_game(const app::Profile& profile,
   }
   std::string path = java.get();
   held.release();
-  return {std::move(path), std::move(game)};
+  return {std::move(path), std::move(*game)};
 }
 
 }  // namespace
