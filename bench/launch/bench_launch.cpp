@@ -7,8 +7,19 @@
 //     HTTP requests, and command to the game's first line against starting the same java
 //     command line by hand.
 //  3. 200,000 lines of game output: all reach the events, in order.
-//  4. `quorctl --list` and `quorctl list_profiles` against /bin/true, each started the same way
-//     by a small C parent (spawn_time.c) that takes turns between them.
+//  4. `quorctl --list`, `quorctl list_profiles` and `quorctl list_mods` of an empty mods folder
+//     against /bin/true, each started the same way by a small C parent (spawn_time.c) that
+//     takes turns between them.
+//  5. A first launch (nothing installed, the system's Java not yet probed) with 1,000 asset
+//     objects at 25 ms per answer, through quorctl: when each stage began and how long the
+//     objects were on the wire, against the objects' 16-connection limit. Where the time
+//     outside the network went (load about 28 on 8 cores): the probe of the system's Java
+//     (`java -version`, 0.6-0.9 s loaded, 0.1 s idle) came before any request, then loading
+//     the HTTP library and the version description's two requests; and list_mods paid for
+//     starting 64 blocking threads (0.14-0.16 s of its 0.15 s loaded). Now the game is fetched
+//     while Java is probed (its stage events held until Java is settled, so "prepare" shows
+//     when the probe ended) and blocking threads start as jobs need them: 1.0-1.2 s outside
+//     the objects' span became about 0.45 s, list_mods 2.2-2.7 times list_profiles about 1.2.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +33,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -130,7 +143,9 @@ double curl_parallel(const AssetSet& set, const std::string& base, const fs::pat
 void bench_assets(const fs::path& work, bool only_unthrottled) {
   using namespace std::chrono_literals;
   quor::testkit::FakeServer index_srv;
-  std::printf("assets (cold install through the asset stage, one transfer group as in a launch):\n");
+  std::printf(
+      "assets (cold install through the asset stage in this process, one transfer group as in a launch; curl "
+      "started from this process):\n");
   if (!only_unthrottled) {
     const int n = 4000;
     AssetSet set(n, 4096);
@@ -145,9 +160,9 @@ void bench_assets(const fs::path& work, bool only_unthrottled) {
     double limit = n * 25.0 / 16;
     double curl = curl_parallel(set, srv.base_url(), work, 16);
     std::printf(
-        "  HTTP/1.1, %d x 4 KiB, 25 ms per answer: %8.0f ms; 16-connection limit %6.0f ms; ratio %.2f "
-        "(target <= 1.2); connections %zu; curl --parallel-max 16 %.0f ms\n",
-        n, ms, limit, ms / limit, conns, curl);
+        "  HTTP/1.1, %d x 4 KiB, 25 ms per answer: %8.0f ms; 16-connection limit %6.0f ms; ratio %.2f vs the "
+        "16-connection limit (target <= 1.2); connections %zu; curl --parallel-max 16 %.0f ms, ratio %.2f vs curl (%s)\n",
+        n, ms, limit, ms / limit, conns, curl, ms / curl, load_text().c_str());
   }
   if (!only_unthrottled) {
     const int n = 4000;
@@ -160,9 +175,10 @@ void bench_assets(const fs::path& work, bool only_unthrottled) {
     double limit = n * 25.0 / 64;
     double curl = curl_parallel(set, srv.base_url(), work, 64, "--http2 --cacert " + quote(srv.ca_file()));
     std::printf(
-        "  HTTP/2,   %d x 4 KiB, 25 ms per answer: %8.0f ms; 64-stream limit     %6.0f ms; ratio %.2f "
-        "(target <= 1.5); connections %zu, peak streams %zu; curl --parallel-max 64 %.0f ms\n",
-        n, ms, limit, ms / limit, conns, peak, curl);
+        "  HTTP/2,   %d x 4 KiB, 25 ms per answer: %8.0f ms; 64-stream limit     %6.0f ms; ratio %.2f vs the "
+        "64-stream limit (target <= 1.5); connections %zu, peak streams %zu; curl --parallel-max 64 %.0f ms, ratio "
+        "%.2f vs curl (%s)\n",
+        n, ms, limit, ms / limit, conns, peak, curl, ms / curl, load_text().c_str());
   }
   {
     const int n = 10000;
@@ -172,9 +188,9 @@ void bench_assets(const fs::path& work, bool only_unthrottled) {
     double ms = cold_install(set, index_srv, srv.base_url());
     double curl = curl_parallel(set, srv.base_url(), work, 16);
     std::printf(
-        "  HTTP/1.1, %d x 4 KiB, no delay:         %8.0f ms; curl --parallel-max 16 %6.0f ms; ratio %.2f "
-        "(target <= 1.2)\n",
-        n, ms, curl, ms / curl);
+        "  HTTP/1.1, %d x 4 KiB, no delay:         %8.0f ms; curl --parallel-max 16 %6.0f ms; ratio %.2f vs curl "
+        "(target <= 1.2) (%s)\n",
+        n, ms, curl, ms / curl, load_text().c_str());
   }
 }
 
@@ -383,14 +399,16 @@ WarmFigures bench_launch(int assets, int libraries, bool flood) {
   out.first_line = median(first_line);
   out.by_hand = median(by_hand);
   out.requests = requests;
-  std::printf("warm launch, %d assets, %d libraries (median of 7 after the first, through quorctl):\n", assets, libraries + 4);
+  std::printf("warm launch, %d assets, %d libraries (median of 7 after the first, through quorctl; %s):\n", assets,
+              libraries + 4, load_text().c_str());
   std::printf("  first warm launch (full check)  %7.1f ms\n", out.first_warm);
   std::printf(
-      "  command -> \"launched\"          %7.1f ms, ratio to 60 ms %.2f (target <= 1 at 4,000 assets), HTTP requests %zu "
+      "  command -> \"launched\"          %7.1f ms, ratio %.2f vs the 60 ms goal (target <= 1 at 4,000 assets), HTTP "
+      "requests %zu "
       "(target 0)\n",
       out.launched, out.launched / 60.0, requests);
   std::printf("  command -> first game line      %7.1f ms\n", out.first_line);
-  std::printf("  java by hand -> first line      %7.1f ms   launcher/by hand %.2f\n", out.by_hand,
+  std::printf("  java by hand -> first line      %7.1f ms   ratio %.2f vs java by hand\n", out.by_hand,
               out.first_line / out.by_hand);
   if (!flood) return out;
 
@@ -414,15 +432,112 @@ WarmFigures bench_launch(int assets, int libraries, bool flood) {
     return false;
   });
   double ms = ms_since(t0);
-  std::printf("output: %ld of %ld lines reached the events, %s, %.0f ms (%.0f lines/s)\n", next, kLines,
-              in_order ? "in order" : "OUT OF ORDER", ms, next / (ms / 1000));
+  std::printf("output: %ld of %ld lines reached the events, %s, %.0f ms (%.0f lines/s) (%s)\n", next, kLines,
+              in_order ? "in order" : "OUT OF ORDER", ms, next / (ms / 1000), load_text().c_str());
   return out;
 }
 
 void bench_warm_launches() {
   const WarmFigures realistic = bench_launch(4000, 36, true);
   const WarmFigures large = bench_launch(16000, 36, false);
-  std::printf("warm launch 16,000 / 4,000 assets: %.2f (target <= 1.2)\n", large.launched / realistic.launched);
+  std::printf("warm launch with 16,000 assets: ratio %.2f vs the same with 4,000 (target <= 1.2) (%s)\n",
+              large.launched / realistic.launched, load_text().c_str());
+}
+
+// ---- 5. a cold launch: everything fetched, through quorctl -----------------------------
+
+// Milliseconds from the command to each stage's first event, and the span in which asset
+// objects were on the wire (first request in to last answer out).
+struct ColdFigures {
+  double first_line = -1, prepare = -1, libraries = -1, assets_done = -1, starting = -1, launched = -1;
+  double objects_first = -1, objects_last = -1;
+};
+
+ColdFigures cold_launch_once(int assets, std::chrono::milliseconds delay) {
+  quor::testkit::TempHome home;
+  VersionService svc;
+  grow_version(svc, assets, 0);
+  auto& game = svc.description["arguments"]["game"];
+  game[game.size() - 1] = "0";  // no sleep: the game ends at once
+  svc.publish();
+  std::mutex mu;
+  Clock::time_point t0, first{}, last{};
+  svc.srv.route_prefix("/", [&](const FakeRequest& r) {
+    auto slash = r.path.find('/', 1);
+    auto it = slash == std::string::npos ? svc.objects.end() : svc.objects.find(r.path.substr(slash + 1));
+    if (it == svc.objects.end()) return FakeResponse::with_status(404, "not found");
+    {
+      std::lock_guard lk(mu);
+      if (first == Clock::time_point{}) first = Clock::now();
+    }
+    std::this_thread::sleep_for(delay);
+    FakeResponse resp = FakeResponse::bytes(it->second);
+    std::lock_guard lk(mu);
+    last = Clock::now();
+    return resp;
+  });
+  fs::path endpoints = home.path() / "endpoints.json";
+  svc.write_endpoints_file(endpoints);
+  fs::path bin = home.path() / "bin";
+  fs::create_directories(bin);
+  fs::create_symlink(system_java(), bin / "java");
+  const std::string saved_path = g_path;
+  g_path = bin.string() + ":" + g_path;
+  auto acc = quorctl(home.path(), endpoints, "auth_offline", R"({"name":"Bench"})");
+  quorctl(home.path(), endpoints, "set_active_account", Json({{"account", acc.back().j["ok"]}}).dump());
+  auto saved = quorctl(home.path(), endpoints, "save_profile",
+                       R"({"profile":{"name":"Bench","minecraft_version":"1.19.4","ram_mb":512,"auto_join":false}})");
+  const std::string args = Json({{"profileId", saved.back().j["ok"]["id"]}}).dump();
+  t0 = Clock::now();
+  auto lines = quorctl(home.path(), endpoints, "launch", args);
+  g_path = saved_path;
+  ColdFigures out;
+  auto at = [](double& slot, double ms) {
+    if (slot < 0) slot = ms;
+  };
+  for (auto& ln : lines) {
+    at(out.first_line, ln.ms);
+    if (ln.j.value("event", "") != "launch://progress") continue;
+    const Json& p = ln.j["payload"];
+    const std::string stage = p["stage"];
+    if (stage == "prepare") at(out.prepare, ln.ms);
+    if (stage == "libraries") at(out.libraries, ln.ms);
+    if (stage == "assets" && p["detail"] == "Assets bereit") at(out.assets_done, ln.ms);
+    if (stage == "starting") at(out.starting, ln.ms);
+    if (stage == "launched") at(out.launched, ln.ms);
+  }
+  std::lock_guard lk(mu);
+  check(first != Clock::time_point{}, "no asset object was fetched");
+  out.objects_first = std::chrono::duration<double, std::milli>(first - t0).count();
+  out.objects_last = std::chrono::duration<double, std::milli>(last - t0).count();
+  return out;
+}
+
+void bench_cold_launch() {
+  using namespace std::chrono_literals;
+  const int n = 1000;
+  const double limit = n * 25.0 / 16;
+  std::vector<ColdFigures> runs;
+  for (int i = 0; i < 5; ++i) runs.push_back(cold_launch_once(n, 25ms));
+  auto med = [&](double ColdFigures::*f) {
+    std::vector<double> v;
+    for (auto& r : runs) v.push_back(r.*f);
+    return median(v);
+  };
+  const double launched = med(&ColdFigures::launched),
+               span = med(&ColdFigures::objects_last) - med(&ColdFigures::objects_first);
+  std::printf("cold launch through quorctl, %d asset objects at 25 ms per answer, median of %zu (%s):\n", n, runs.size(),
+              load_text().c_str());
+  std::printf("  command -> first line %7.0f ms, -> \"prepare\" %7.0f ms, -> first \"libraries\" %7.0f ms\n",
+              med(&ColdFigures::first_line), med(&ColdFigures::prepare), med(&ColdFigures::libraries));
+  std::printf("  command -> first object asked %7.0f ms; objects on the wire %7.0f ms; -> \"Assets bereit\" %7.0f ms\n",
+              med(&ColdFigures::objects_first), span, med(&ColdFigures::assets_done));
+  std::printf(
+      "  command -> \"starting\" %7.0f ms, -> \"launched\" %7.0f ms (stage events are held until Java is "
+      "settled)\n",
+      med(&ColdFigures::starting), launched);
+  std::printf("  outside the objects' span %7.0f ms; ratio %.2f vs the objects' 16-connection limit (%.0f ms)\n",
+              launched - span, launched / limit, limit);
 }
 
 }  // namespace
@@ -431,27 +546,35 @@ void bench_warm_launches() {
 
 void bench_list() {
   const std::string quorctl = std::string(QUOR_BUILD_DIR) + "/quorctl";
-  // A data folder of its own (HOME points there) with one profile: the command reads a real file.
+  // A data folder of its own (HOME points there) with one profile: the commands read a real
+  // file, and the profile's mods folder is empty.
   quor::testkit::TempHome home;
-  run_tool({quorctl, "save_profile", R"({"profile":{"name":"Bench"}})"});
+  FILE* saved = popen((quote(quorctl) + R"( save_profile '{"profile":{"name":"Bench"}}')").c_str(), "r");
+  check(saved != nullptr, "save_profile did not start");
+  std::string answer;
+  char buf[4096];
+  while (fgets(buf, sizeof buf, saved)) answer = buf;
+  check(pclose(saved) == 0, "save_profile failed");
+  const std::string mods_args = Json({{"profileId", Json::parse(answer)["ok"]["id"]}}).dump();
   const int runs = 201;
   std::string cmd = quote(QUOR_SPAWN_TIME) + " " + std::to_string(runs) + " -- /bin/true -- " + quote(quorctl) +
-                    " --list -- " + quote(quorctl) + " list_profiles '{}'";
+                    " --list -- " + quote(quorctl) + " list_profiles '{}' -- " + quote(quorctl) + " list_mods " +
+                    quote(mods_args);
   FILE* f = popen(cmd.c_str(), "r");
   check(f != nullptr, "spawn_time did not start");
-  double median[3] = {0, 0, 0}, fastest[3] = {0, 0, 0};
+  double median[4] = {0, 0, 0, 0}, fastest[4] = {0, 0, 0, 0};
   int read = 0;
-  while (read < 3 && std::fscanf(f, "%lf %lf", &median[read], &fastest[read]) == 2) ++read;
-  check(pclose(f) == 0 && read == 3, "spawn_time failed");
-  double load[3] = {0, 0, 0};
-  if (getloadavg(load, 3) < 0) load[0] = load[1] = load[2] = -1;  // shown as -1: not known
-  std::printf("started by posix_spawn from a small parent, taking turns, median of %d (load %.1f %.1f %.1f):\n", runs,
-              load[0], load[1], load[2]);
+  while (read < 4 && std::fscanf(f, "%lf %lf", &median[read], &fastest[read]) == 2) ++read;
+  check(pclose(f) == 0 && read == 4, "spawn_time failed");
+  std::printf("started by posix_spawn from a small parent, taking turns, median of %d (%s):\n", runs, load_text().c_str());
   std::printf("  /bin/true              %6.2f ms (fastest %.2f)\n", median[0], fastest[0]);
-  std::printf("  quorctl --list         %6.2f ms (fastest %.2f); ratio %.2f (target <= 3)\n", median[1], fastest[1],
-              median[1] / median[0]);
-  std::printf("  quorctl list_profiles  %6.2f ms (fastest %.2f); ratio %.2f (target <= 4)\n", median[2], fastest[2],
-              median[2] / median[0]);
+  std::printf("  quorctl --list         %6.2f ms (fastest %.2f); ratio %.2f vs /bin/true (target <= 3)\n", median[1],
+              fastest[1], median[1] / median[0]);
+  std::printf("  quorctl list_profiles  %6.2f ms (fastest %.2f); ratio %.2f vs /bin/true (target <= 4)\n", median[2],
+              fastest[2], median[2] / median[0]);
+  std::printf(
+      "  quorctl list_mods, empty mods folder %6.2f ms (fastest %.2f); ratio %.2f vs /bin/true, %.2f vs list_profiles\n",
+      median[3], fastest[3], median[3] / median[0], median[3] / median[2]);
 }
 
 int main(int argc, char** argv) {
@@ -459,6 +582,7 @@ int main(int argc, char** argv) {
   const std::string only = argc > 2 ? argv[2] : "";
   if (only.empty() || only == "assets" || only == "assets-unthrottled") bench_assets(work, only == "assets-unthrottled");
   if (only.empty() || only == "launch") bench_warm_launches();
+  if (only.empty() || only == "cold") bench_cold_launch();
   if (only.empty() || only == "list") bench_list();
   return 0;
 }

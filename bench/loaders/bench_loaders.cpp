@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "../run_tool.h"
 #include "base/endpoints.h"
 #include "base/fileio.h"
 #include "base/paths.h"
@@ -31,11 +32,6 @@ namespace {
 
 constexpr int kLibraries = 60;
 constexpr int kRounds = 7;
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 }  // namespace
 
@@ -116,9 +112,11 @@ int main() {
     }
   }
   const double p = median(plain), f = median(forge);
-  std::printf("60 libraries, 25 ms per answer, median of %d cold preparations\n", kRounds);
+  std::printf("60 libraries, 25 ms per answer, median of %d cold preparations taking turns, both in this process (%s)\n",
+              kRounds, load_text().c_str());
   std::printf("  vanilla description:        %8.1f ms\n", p);
   std::printf("  installed Forge profile:    %8.1f ms\n", f);
-  std::printf("  ratio Forge / vanilla:      %8.2f (target <= 1.20) %s\n", f / p, f / p <= 1.2 ? "ok" : "over");
+  std::printf("  ratio %.2f vs the vanilla preparation of the same libraries (target <= 1.20) %s\n", f / p,
+              f / p <= 1.2 ? "ok" : "over");
   return f / p <= 1.2 ? 0 : 2;
 }

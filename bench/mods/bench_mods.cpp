@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "../run_tool.h"
 #include "base/endpoints.h"
 #include "app/profiles.h"
 #include "kit/fake_server.h"
@@ -230,16 +231,19 @@ int main(int argc, char** argv) {
   const double list_warm = best_of(3, [&] { quor::modrinth::list_mods(profile.id); });
 
   if (count != 300) std::fprintf(stderr, "bench_mods: listed %zu of 300 jars\n", count);
-  std::printf("%zu workers: per jar unzip -p of the entries the list reads, openssl dgst -sha1 of the jars it hashes\n",
-              workers);
+  std::printf("%zu workers: per jar unzip -p of the entries the list reads, openssl dgst -sha1 of the jars it hashes (%s)\n",
+              workers, load_text().c_str());
   auto row = [](const char* label, double list, double tools) {
     const double ratio = list / tools;
-    std::printf("  %-5s list_mods %8.1f ms, tools %8.1f ms (best of 3): ratio %.2f (target <= 1.5) %s\n", label, list, tools,
-                ratio, ratio <= 1.5 ? "ok" : "over");
+    std::printf(
+        "  %-5s list_mods %8.1f ms, tools %8.1f ms (best of 3): ratio %.2f vs unzip -p + openssl dgst (target <= "
+        "1.5) %s\n",
+        label, list, tools, ratio, ratio <= 1.5 ? "ok" : "over");
   };
   row("cold", list_cold, tools_cold);
   row("warm", list_warm, tools_warm);
-  std::printf("list_mods, warm against its first (cold) call: ratio %.2f (no cache between calls)\n", list_warm / first_ms);
+  std::printf("list_mods, warm: ratio %.2f vs its first (cold) call (no cache between calls) (%s)\n", list_warm / first_ms,
+              load_text().c_str());
   std::printf(
       "bytes read by list_mods: %.1f MB = %.1f MB hashed + %.2f MB of directories and named entries "
       "(jars hold %.1f MB)\n",

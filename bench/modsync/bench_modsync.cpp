@@ -1,6 +1,7 @@
 // A sync with every file already present: the work is reading and hashing the mods folder.
 // Compared with the two tools run one after the other over the same folder. Prints the
 // ratio; not a test.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 
+#include "../run_tool.h"
 #include "app/profiles.h"
 #include "base/events.h"
 #include "base/json.h"
@@ -28,12 +30,6 @@ double seconds_of(const std::function<void()>& fn) {
   auto t0 = Clock::now();
   fn();
   return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-double best_of(int n, const std::function<void()>& fn) {
-  double best = 1e9;
-  for (int i = 0; i < n; ++i) best = std::min(best, seconds_of(fn));
-  return best;
 }
 
 }  // namespace
@@ -68,19 +64,25 @@ int main(int argc, char** argv) {
 
   quor::base::NullSink sink;
   quor::modsync::SyncResult r;
-  const double sync = best_of(5, [&] { r = quor::modsync::sync_profile_mods(sink, "bench", srv.url("/manifest.json")); });
-  if (r.kept != 300 || r.downloaded != 0) {
-    std::fprintf(stderr, "unexpected result: kept %u downloaded %u\n", r.kept, r.downloaded);
-    return 1;
-  }
   const std::string tools = "cd '" + mods.string() +
                             "' && openssl dgst -sha1 *.jar >/dev/null && openssl dgst -sha256 *.jar >/dev/null";
-  const double both = best_of(5, [&] {
-    if (std::system(tools.c_str()) != 0) std::exit(1);
-  });
-  std::printf("300 files, %.1f MiB, all present (best of 5, warm cache)\n", total / 1048576.0);
+  // Rounds take turns, so a change in the machine's load falls on both sides alike.
+  double sync = 1e9, both = 1e9;
+  for (int round = 0; round < 5; ++round) {
+    sync = std::min(sync, seconds_of([&] { r = quor::modsync::sync_profile_mods(sink, "bench", srv.url("/manifest.json")); }));
+    if (r.kept != 300 || r.downloaded != 0) {
+      std::fprintf(stderr, "unexpected result: kept %u downloaded %u\n", r.kept, r.downloaded);
+      return 1;
+    }
+    both = std::min(both, seconds_of([&] {
+                      if (std::system(tools.c_str()) != 0) std::exit(1);
+                    }));
+  }
+  std::printf("300 files, %.1f MiB, all present (best of 5 taking turns, warm cache; %s)\n", total / 1048576.0,
+              load_text().c_str());
   std::printf("  sync_profile_mods       %.3f s\n", sync);
-  std::printf("  openssl dgst sha1+sha256 %.3f s\n", both);
-  std::printf("  ratio sync / tools      %.2f (target <= 1.10) %s\n", sync / both, sync / both <= 1.1 ? "ok" : "over");
+  std::printf("  openssl dgst sha1+sha256 %.3f s (each one process over the folder, started through sh)\n", both);
+  std::printf("  ratio %.2f vs openssl dgst -sha1 + -sha256 (target <= 1.10) %s\n", sync / both,
+              sync / both <= 1.1 ? "ok" : "over");
   return 0;
 }

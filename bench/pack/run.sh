@@ -46,8 +46,8 @@ scenario() {
 import sys
 e, z, i, u = map(float, sys.argv[1:5]); rss, pack, zipped = map(int, sys.argv[5:8])
 runs = lambda k: ", ".join(f"{float(x):.2f}" for x in sys.argv[k].split())
-print(f"  export  {e:7.2f} s   zip -r -6 {z:7.2f} s   ratio {e / z:.2f} (target <= 1.30)   runs [{runs(8)}] / [{runs(9)}]")
-print(f"  import  {i:7.2f} s   unzip -q  {u:7.2f} s   ratio {i / u:.2f} (target <= 1.30)   runs [{runs(10)}] / [{runs(11)}]")
+print(f"  export  {e:7.2f} s   zip -r -6 {z:7.2f} s   ratio {e / z:.2f} vs zip -r -6 (target <= 1.30)   runs [{runs(8)}] / [{runs(9)}]")
+print(f"  import  {i:7.2f} s   unzip -q  {u:7.2f} s   ratio {i / u:.2f} vs unzip -q (target <= 1.30)   runs [{runs(10)}] / [{runs(11)}]")
 print(f"  export peak memory {rss / 1024:.1f} MB (target < 150 MB); pack {pack / 1e6:.1f} MB, zip {zipped / 1e6:.1f} MB")
 PY
 }
@@ -63,7 +63,7 @@ many_zip_test() {
     t1=$(now)
     runs+=("$(python3 -c "print($t1 - $t0)")")
   done
-  echo "70,000-entry zip test (load: $(cut -d' ' -f1-3 /proc/loadavg))"
+  echo "70,000-entry zip test, no yardstick: the goal is an absolute time (load: $(cut -d' ' -f1-3 /proc/loadavg))"
   printf '  median %.2f s (target < 10 s)   runs [%s]\n' "$(median "${runs[@]}")" "$(printf '%.2f ' "${runs[@]}")"
 }
 many_zip_test

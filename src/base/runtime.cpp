@@ -1,5 +1,6 @@
 #include "base/runtime.h"
 
+#include "base/blocking_pool.h"
 #include "base/clock.h"
 #include "base/coro.h"
 
@@ -49,9 +50,10 @@ asio::thread_pool& task_pool() {
   static asio::thread_pool pool(std::max(4u, std::thread::hardware_concurrency()));
   return pool;
 }
-asio::thread_pool& blocking_pool() {
-  static asio::thread_pool pool(64);
-  return pool;
+BlockingPool& blocking_pool() {
+  // Never destroyed, like the activity count: its threads wait on it until the process ends.
+  static BlockingPool* pool = new BlockingPool(64);
+  return *pool;
 }
 }  // namespace
 
@@ -73,7 +75,7 @@ void spawn_task(std::function<void()> fn) {
 
 void spawn_blocking(std::function<void()> fn) {
   auto tok = activity().hold();
-  asio::post(blocking_pool(), [fn = std::move(fn), tok] { fn(); });
+  blocking_pool().post([fn = std::move(fn), tok] { fn(); });
 }
 
 void spawn_thread(std::function<void()> fn) {

@@ -35,7 +35,8 @@ class Activity {
 Activity& activity();
 
 // The asynchronous runtime: a pool for command tasks and a second pool for blocking work
-// (archives, child processes, dialogs). Both are created on first use.
+// (archives, child processes, dialogs). The task pool starts its threads on first use, the
+// blocking pool one at a time as jobs find none idle (base/blocking_pool.h).
 void spawn_task(std::function<void()> fn);
 void spawn_blocking(std::function<void()> fn);
 

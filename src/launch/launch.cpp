@@ -1,11 +1,17 @@
 #include "launch/launch.h"
 
+#include <future>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "app/config.h"
 #include "base/error.h"
 #include "base/event_table.h"
 #include "base/failure.h"
 #include "base/fileio.h"
 #include "base/paths.h"
+#include "base/runtime.h"
 #include "launch/arguments.h"
 #include "launch/assets.h"
 #include "launch/common.h"
@@ -80,6 +86,57 @@ void run_pre_launch_step(const app::PreLaunchStep& step, const app::Profile& pro
   }
 }
 
+struct InstalledGame {
+  VersionJson version;
+  std::vector<fs::path> classpath;
+  InstalledAssets assets;
+  fs::path client_jar;
+};
+
+InstalledGame install_game(const app::Profile& profile, const app::LaunchHooks& hooks, base::EventSink& events) {
+  emit_launch_progress(events, "prepare", 0, 1, "Version wird vorbereitet …");
+  VersionJson version = resolve_version(profile, hooks, events);
+  std::vector<fs::path> classpath = install_libraries(version, events);
+  InstalledAssets assets = install_assets(version, events);
+  fs::path client_jar = ensure_client_jar(version, profile.minecraft_version);
+  return {std::move(version), std::move(classpath), std::move(assets), std::move(client_jar)};
+}
+
+// Forge and NeoForge run their installer with the Java found: their version waits for it.
+bool version_needs_java(const app::Profile& profile) {
+  return profile.loader == app::Loader::Forge || profile.loader == app::Loader::NeoForge;
+}
+
+// The Java lookup may start `java -version`, a virtual machine's start (0.1 s idle, most of
+// a second on a loaded machine), which nothing before the game's start needs: a first launch
+// fetches the version, libraries and assets meanwhile, their events held until Java is
+// settled. A stage's failure is reported once Java is settled, so a failed lookup, which
+// comes first in the launch's order, wins.
+std::pair<std::string, InstalledGame> java_and_game(const app::Profile& profile, uint32_t major, const app::AppConfig& cfg,
+                                                    const app::LaunchHooks& hooks,
+                                                    const std::shared_ptr<base::EventSink>& events) {
+  auto lookup = std::make_shared<std::packaged_task<std::string()>>(
+      [major, cfg, events] { return find_or_install_java(major, cfg, *events); });
+  std::future<std::string> java = lookup->get_future();
+  base::spawn_blocking([lookup] { (*lookup)(); });
+  if (version_needs_java(profile)) {
+    std::string path = java.get();
+    return {std::move(path), install_game(profile, hooks, *events)};
+  }
+  HeldEvents held(events);
+  std::optional<InstalledGame> game;
+  try {
+    game.emplace(install_game(profile, hooks, held));
+  } catch (...) {
+    java.get();
+    held.release();
+    throw;
+  }
+  std::string path = java.get();
+  held.release();
+  return {std::move(path), std::move(*game)};
+}
+
 }  // namespace
 
 void place_mod_jar(const fs::path& instance, std::string_view file_name, std::string_view bytes) {
@@ -104,15 +161,12 @@ uint32_t launch_profile(const std::shared_ptr<base::EventSink>& sink, const std:
   const app::AppConfig cfg = app::load_config();
 
   const uint32_t major = required_java_major(profile.minecraft_version);
-  const std::string java = find_or_install_java(major, cfg, *events);
-
-  emit_launch_progress(*events, "prepare", 0, 1, "Version wird vorbereitet …");
-  VersionJson version = resolve_version(profile, hooks, *events);
-
-  std::vector<fs::path> classpath = install_libraries(version, *events);
-  const InstalledAssets assets = install_assets(version, *events);
-  const fs::path client_jar = ensure_client_jar(version, profile.minecraft_version);
-  const std::string cp = classpath_text(classpath, client_jar);
+  const auto java_game = java_and_game(profile, major, cfg, hooks, events);
+  const std::string& java = java_game.first;
+  const InstalledGame& game = java_game.second;
+  const VersionJson& version = game.version;
+  const InstalledAssets& assets = game.assets;
+  const std::string cp = classpath_text(game.classpath, game.client_jar);
 
   const fs::path instance = app::instance_dir(profile.id);
   if (auto ec = platform::make_directories(instance)) throw AppError::io(ec);

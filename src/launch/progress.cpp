@@ -30,4 +30,31 @@ void ProfileEvents::emit_for(const std::string& name, const Json& payload, const
   inner_->emit_for(name, payload, request);
 }
 
+HeldEvents::HeldEvents(std::shared_ptr<base::EventSink> inner) : inner_(std::move(inner)) {}
+
+void HeldEvents::emit(const std::string& name, const Json& payload) { pass_or_hold(name, payload, nullptr); }
+
+void HeldEvents::emit_for(const std::string& name, const Json& payload, const std::string& request) {
+  pass_or_hold(name, payload, &request);
+}
+
+void HeldEvents::release() {
+  // Under the lock, so an event sent meanwhile waits for the held ones to go first.
+  std::lock_guard lk(mu_);
+  released_ = true;
+  for (const auto& e : held_) send(e.name, e.payload, e.request ? &*e.request : nullptr);
+  held_.clear();
+}
+
+void HeldEvents::pass_or_hold(const std::string& name, const Json& payload, const std::string* request) {
+  std::lock_guard lk(mu_);
+  if (released_) return send(name, payload, request);
+  held_.push_back({name, payload, request ? std::optional<std::string>(*request) : std::nullopt});
+}
+
+void HeldEvents::send(const std::string& name, const Json& payload, const std::string* request) {
+  if (request) return inner_->emit_for(name, payload, *request);
+  inner_->emit(name, payload);
+}
+
 }  // namespace quor::launch

@@ -191,6 +191,59 @@ TEST_F(EndToEnd, InstallsAJavaRuntimeWhenNoneIsFound) {
   EXPECT_FALSE(fs::exists(home.data() / "escape2.txt"));
 }
 
+TEST_F(EndToEnd, ProbesJavaWhileTheGameIsFetchedAndKeepsTheEventOrder) {
+  // A Java that answers "-version" only once the client jar, the last file fetched before the
+  // game starts, is in place: a launch that fetched the game after the probe would find this
+  // Java unusable and, with no runtime to download, fail.
+  quor::testkit::TempDir bin;
+  const std::string client_jar = quote((home.data() / "versions" / "1.19.4" / "1.19.4.jar").string());
+  quor::testkit::spit(bin.path() / "java",
+                      "#!/bin/sh\n"
+                      "if [ \"$1\" = -version ]; then\n"
+                      "  i=0\n"
+                      "  while [ ! -e " +
+                          client_jar +
+                          " ] && [ $i -lt 100 ]; do\n"
+                          "    sleep 0.1; i=$((i + 1))\n"
+                          "  done\n"
+                          "  [ -e " +
+                          client_jar +
+                          " ] || exit 0\n"
+                          "fi\n"
+                          "exec " +
+                          quote(system_java()) + " \"$@\"\n");
+  fs::permissions(bin.path() / "java", fs::perms::owner_all);
+  auto run = quorctl(home.path(), endpoints, "launch", Json({{"profileId", profile_id}}).dump(),
+                     {{"JAVA_HOME", std::nullopt}, {"PATH", bin.path().string() + ":/usr/bin:/bin"}});
+  ASSERT_EQ(run.status, 0) << run.answer.dump();
+  const uint32_t pid = run.answer["ok"];
+  EXPECT_EQ(run.progress(), (std::vector<std::string>{
+                                "prepare 0/1 Version wird vorbereitet …",
+                                "libraries 1/4 com.example:fakelib:1.0",
+                                "libraries 3/4 com.example:fakelib:0.9",
+                                "libraries 4/4 com.example:fakenative:1.0",
+                                "assets 3/3 Assets bereit",
+                                "starting 1/1 Minecraft wird gestartet …",
+                                "launched 1/1 Läuft (PID " + std::to_string(pid) + ")",
+                            }));
+  EXPECT_EQ(run.events.back().second["code"], 3);
+}
+
+TEST_F(EndToEnd, AJavaLookupThatFailsIsReportedBeforeAStageThatFailedMeanwhile) {
+  // No Java anywhere and no runtime to download, and the version unknown to the service: the
+  // lookup comes first in the launch's order, so its failure is the answer, with no event of
+  // the stages that ran beside it.
+  quor::testkit::TempDir empty_path;
+  svc.srv.route("/v/1.19.4.json", quor::testkit::FakeResponse::with_status(404, "gone"));
+  auto run = quorctl(home.path(), endpoints, "launch", Json({{"profileId", profile_id}}).dump(),
+                     {{"JAVA_HOME", std::nullopt}, {"PATH", empty_path.path().string()}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.answer["error"].get<std::string>().find("/v3/assets/latest/17/hotspot"), std::string::npos)
+      << run.answer.dump();
+  EXPECT_EQ(run.progress(), (std::vector<std::string>{"java 0/1 Kein Java 17 gefunden – wird installiert …",
+                                                      "java 0/1 Java 17 wird heruntergeladen …"}));
+}
+
 TEST_F(EndToEnd, FailuresAnswerTheirTextAndEmitNothing) {
   struct Case {
     const char* what;
