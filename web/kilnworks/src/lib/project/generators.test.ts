@@ -1,6 +1,7 @@
 /// <reference types="node" />
 // Both generators of a Forge 1.20.1 tree, the native one behind Run and Build JAR and the
-// page's Forge export, run on the same documents; every difference between their trees must
+// page's Forge export, run on the same documents (the fixtures and both generators' random
+// documents); every difference between their trees must
 // be one the table below states with its reason, and every entry of the table must still be
 // met by some document. Then every loader's export beside Run: each document is refused by
 // both or compiles on both sides. Runs when KILN_GENERATE names the native generator's test
@@ -303,15 +304,17 @@ function oddBlocks(): [string, StudioProject][] {
       }),
     ],
     [
-      'a custom tab listing a name that begins with a digit',
+      'custom tabs named with a digit or a space, listing a name that begins with a digit',
       doc({
         creativeTabs: [
           { id: 't', name: 'gems', displayName: 'Gems', iconItem: '' },
           { id: 'u', name: '2nd', displayName: 'Second', iconItem: '' },
+          { id: 'v', name: 'boom 12', displayName: 'Boom', iconItem: '' },
         ],
         items: [
           { ...defaultItem(), name: '1gem', creativeTab: 'custom:gems' },
           { ...defaultItem(), name: 'ruby', creativeTab: 'custom:2nd' },
+          { ...defaultItem(), name: 'lamp', creativeTab: 'boom 12' },
         ],
       }),
     ],
@@ -458,7 +461,11 @@ describe.skipIf(!GENERATE)('Run and the Forge export agree on every document', (
     const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kiln-both-'));
     const unexplained: string[] = [];
     const met = new Set<number>();
-    for (const [name, doc] of documents()) {
+    const random = randomDocuments('forge', work).map(([n, d]): [string, StudioProject] => [
+      n,
+      { ...d, modLoader: 'forge', minecraftVersion: '1.20.1' },
+    ]);
+    for (const [name, doc] of [...documents(), ...random]) {
       fs.rmSync(path.join(work, 'run'), { recursive: true, force: true });
       const run = runTree(doc, work);
       const exp = exportTree(doc);
@@ -474,7 +481,8 @@ describe.skipIf(!GENERATE)('Run and the Forge export agree on every document', (
             : treeDiff(run, exp);
       for (const d of diffs) {
         const i = INTENDED.findIndex((e) => e.match.test(d));
-        if (i < 0) unexplained.push(`${name}: ${d}`);
+        // A refusal of Run's alone the loaders' table explains.
+        if (i < 0 && !LOADER_INTENDED.some((e) => e.match.test(`forge: ${d}`))) unexplained.push(`${name}: ${d}`);
         else met.add(i);
         if (process.env.KILN_SHOW_MATCH) fs.appendFileSync(process.env.KILN_SHOW_MATCH, `${i}\t${name}: ${d}\n`);
       }
@@ -522,19 +530,25 @@ function nativeRandom(work: string): Doc[] {
   });
 }
 
+/** The random documents of one loader: the page's, and for Forge the generator's too. */
+function randomDocuments(loader: Loader, work: string): Doc[] {
+  const page = Array.from({ length: RANDOM }, (_, i): Doc => {
+    const seed = FIRST_SEED + i;
+    return [`the page's ${loader} random document of seed ${seed}`, randomProject(seed, loader), 'none', [loader]];
+  });
+  return loader === 'forge' ? [...page, ...nativeRandom(work)] : page;
+}
+
 /**
  * The documents: the fixtures (Forge code) for Forge, each other loader's own fixture, the
- * documents without code for every loader, and the page's random documents of each loader.
+ * documents without code for every loader, and the random documents of each loader.
  */
 function everyDocument(work: string): Doc[] {
   const neutral = new Set([...oddBlocks(), ...refusals()].map(([n]) => n));
   const docs: Doc[] = documents().map(([n, d]) => (neutral.has(n) ? [n, d, 'none', ALL] : [n, d, 'forge', ['forge']]));
   for (const loader of ALL.filter((l) => l !== 'forge'))
     docs.push([`the exporters fixture for ${loader}`, fixture(loader), loader, [loader]]);
-  for (const loader of ALL)
-    for (let seed = FIRST_SEED; seed < FIRST_SEED + RANDOM; seed++)
-      docs.push([`the page's ${loader} random document of seed ${seed}`, randomProject(seed, loader), 'none', [loader]]);
-  return [...docs, ...nativeRandom(work)];
+  return [...docs, ...ALL.flatMap((l) => randomDocuments(l, work))];
 }
 
 /**
