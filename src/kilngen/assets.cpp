@@ -55,22 +55,6 @@ std::string variant_suffix(std::string_view condition) {
   return out;
 }
 
-bool variant_has_texture(const std::vector<BlockVariant>& variants, std::string_view key) {
-  for (const auto& v : variants) {
-    if (v.condition != key) continue;
-    if (v.texture_url || v.face_textures) return true;
-  }
-  return false;
-}
-
-std::optional<uint64_t> variant_rotation(const std::vector<BlockVariant>& variants, std::string_view key) {
-  for (const auto& v : variants) {
-    if (v.condition != key) continue;
-    return v.rotation_y;
-  }
-  return std::nullopt;
-}
-
 namespace {
 
 // Up to this many states the file names each one (the "variants" form). The game tests every
@@ -125,12 +109,33 @@ struct StateTable {
   }
 };
 
-// One state's entry: the variant's own model when it has a texture, its rotation when set.
-std::string state_model(const Project& p, const std::string& id, const BlockDoc& block, const std::string& key) {
+// The first variant drawn for a state, as its condition names it; a later one of the same
+// condition changes nothing.
+const BlockVariant* variant_for(const std::vector<BlockVariant>& variants, std::string_view key) {
+  for (const auto& v : variants)
+    if (v.condition == key) return &v;
+  return nullptr;
+}
+
+// A variant with an image of its own; one without keeps the block's model and texture.
+bool has_image(const BlockVariant& v) {
+  if (v.texture_url && !v.texture_url->empty()) return true;
+  if (!v.face_textures) return false;
+  for (int f = 0; f < 6; ++f)
+    if (const auto& face = v.face_textures->face(f); face && !face->empty()) return true;
+  return false;
+}
+
+// A state's entry: the variant's own model when it has an image (its files are named after the
+// state as the game names it), its rotation when it turns the block.
+std::string state_model(const Project& p, const std::string& id, const BlockDoc& block, const StateTable& t,
+                        const std::vector<uint64_t>& at) {
   std::string model = p.mod_id + ":block/" + id;
-  if (variant_has_texture(block.variants, key)) model += "_" + variant_suffix(key);
+  const BlockVariant* v = variant_for(block.variants, t.key(at, false));
+  if (v && has_image(*v)) model += "_" + variant_suffix(t.key(at, true));
   std::string s = "{ \"model\": " + json_string(model);
-  if (auto y = variant_rotation(block.variants, key)) s += ", \"y\": " + std::to_string(*y);
+  // No rotation and a rotation of 0 are one: the game's default.
+  if (v && v->rotation_y && *v->rotation_y != 0) s += ", \"y\": " + std::to_string(*v->rotation_y);
   return s + " }";
 }
 
@@ -138,7 +143,7 @@ std::string variants_text(const Project& p, const std::string& id, const BlockDo
   std::string s = "{\n  \"variants\": {\n";
   std::vector<uint64_t> at(t.states.size(), 0);
   for (uint64_t n = 0; n < count; ++n) {
-    s += "    " + json_string(t.key(at, true)) + ": " + state_model(p, id, block, t.key(at, false));
+    s += "    " + json_string(t.key(at, true)) + ": " + state_model(p, id, block, t, at);
     s += n + 1 < count ? ",\n" : "\n";
     // The first property varies slowest.
     for (size_t i = at.size(); i-- > 0;) {
@@ -193,7 +198,7 @@ struct Cover {
   // one part with the base model for the rest of each level, so each state matches one part.
   void run(size_t depth, const std::vector<std::vector<uint64_t>>& pts, size_t from, size_t to) {
     if (depth == t.states.size()) {
-      add_part(parts, when, state_model(p, id, block, t.key(pts[from], false)));
+      add_part(parts, when, state_model(p, id, block, t, pts[from]));
       return;
     }
     const auto& sv = t.states[depth];
@@ -268,17 +273,27 @@ StateValues state_values(const BlockProperty& prop) {
   return s;
 }
 
-std::string blockstate_text(const Project& p, const std::string& id, const BlockDoc& block) {
-  const auto& props = block.properties;
-  if (props.empty()) return "{\"variants\":{\"\": {\"model\":" + json_string(p.mod_id + ":block/" + id) + "} } }";
-  // Variants are written against the names as typed; the file names the states the way the
-  // block class declares its properties.
+namespace {
+
+// Each property's names (as typed, which variant conditions use, and as the game names it) and
+// the states the block class gives it.
+StateTable state_table(const BlockDoc& block) {
   StateTable t;
-  for (const auto& prop : props) {
+  for (const auto& prop : block.properties) {
     t.typed.push_back(prop.name);
     t.game.push_back(property_name(prop.name));
     t.states.push_back(state_values(prop));
   }
+  return t;
+}
+
+}  // namespace
+
+std::string blockstate_text(const Project& p, const std::string& id, const BlockDoc& block) {
+  if (block.properties.empty()) return "{\"variants\":{\"\": {\"model\":" + json_string(p.mod_id + ":block/" + id) + "} } }";
+  // Variants are written against the names as typed; the file names the states the way the
+  // block class declares its properties.
+  const StateTable t = state_table(block);
   const uint64_t count = state_count(t.states);
   if (count <= kMaxVariantKeys) return variants_text(p, id, block, t, count);
   return multipart_text(p, id, block, t);
@@ -332,25 +347,30 @@ void write_block_textures(TreeWriter& w, const Project& p, const std::string& id
   }
 }
 
+// The files of each state's own variant: only a variant that has an image and names a state of
+// the block (the first one per state) is written; the blockstate refers to nothing else.
 void write_variants(TreeWriter& w, const Project& p, const std::string& id, const BlockDoc& block, const std::string& owner,
                     RunState& run) {
-  std::set<std::string> seen;
+  if (block.properties.empty()) return;
+  const StateTable t = state_table(block);
+  std::set<std::vector<uint64_t>> seen;
   for (const auto& v : block.variants) {
-    const std::string condition = v.condition.value_or("");
-    const std::string name = id + "_" + variant_suffix(condition);
-    const bool faces = v.face_textures.has_value();
-    if (!faces && !v.texture_url) continue;
-    if (!seen.insert(condition).second) {
-      // The blockstate takes its rotation from the first variant of a condition; a later
-      // copy would only replace the first one's model and textures.
-      run.warnings.push_back(owner + ": variant '" + condition + "' is listed twice; the later copy was skipped");
+    auto at = v.condition ? condition_state(t, *v.condition) : std::nullopt;
+    if (!at) continue;
+    const std::string condition = *v.condition;
+    if (!seen.insert(*at).second) {
+      // The blockstate takes its model and rotation from the first variant of a state.
+      if (has_image(v))
+        run.warnings.push_back(owner + ": variant '" + condition + "' is listed twice; the later copy was skipped");
       continue;
     }
+    if (!has_image(v)) continue;
+    const std::string name = id + "_" + variant_suffix(t.key(*at, true));
     const std::string vowner = owner + " variant '" + condition + "'";
     const std::string ref = p.mod_id + ":block/" + name;
     const std::string model = p.assets_dir() + "/models/block/" + name + ".json";
     const std::string tex = p.assets_dir() + "/textures/block/" + name;
-    if (faces) {
+    if (v.face_textures) {
       w.write(model, "{\"parent\":\"minecraft:block/cube\",\"textures\":" + cube_textures(ref) + "}",
               "Failed to write variant block model: ", vowner);
       for (int f = 0; f < 6; ++f)

@@ -34,7 +34,8 @@ std::optional<std::string> listed_text(const Json& v) {
 StateKind state_kind(const BlockProperty& prop) {
   if (prop.type == "boolean") return StateKind::boolean;
   if (prop.type == "int") return StateKind::integer;
-  if (prop.type == "enum" && prop.name == "facing") return StateKind::facing;
+  // The game knows a property by its name in [a-z0-9_]: "Facing" is the facing as well.
+  if (property_name(prop.name) == "facing") return StateKind::facing;
   return StateKind::text;
 }
 

@@ -12,8 +12,6 @@
 
 namespace quor::kilngen {
 
-namespace fs = std::filesystem;
-
 uint32_t heap_gb(std::optional<uint32_t> ram_gb) {
   // A heap of 0 GiB ("-Xmx0G") stops the JVM before Gradle or the game starts.
   return ram_gb && *ram_gb > 0 ? *ram_gb : 4;

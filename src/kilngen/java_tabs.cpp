@@ -96,8 +96,11 @@ std::optional<size_t> own_tab(const std::optional<std::string>& ref, const std::
   for (size_t t = 0; t < tabs.size(); ++t)
     if (in_custom_tab(tabs[t].name, ref)) return t;
   if (game_tab(*ref)) return std::nullopt;
+  // A bare name names the tab as the game reads names: "Boom 12" is the tab "boom_12".
+  const std::string bare = sanitize_identifier(*ref, "");
   for (size_t t = 0; t < tabs.size(); ++t)
-    if (*ref == tabs[t].name || (!tabs[t].id.empty() && *ref == tabs[t].id)) return t;
+    if (*ref == tabs[t].name || (!bare.empty() && bare == tab_id(tabs[t].name)) || (!tabs[t].id.empty() && *ref == tabs[t].id))
+      return t;
   return std::nullopt;
 }
 

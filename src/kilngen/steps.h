@@ -42,11 +42,8 @@ void write_block_loot(TreeWriter& w, const Project& p);
 void write_ore_features(TreeWriter& w, const Project& p);
 void write_lang(TreeWriter& w, const Project& p, RunState& run);
 
-// Blockstate helpers: the file-name part of a variant condition, whether a combination
-// has its own textured variant, the rotation of a combination.
+// The file-name part of a variant's state: "," and "=" become "_".
 std::string variant_suffix(std::string_view condition);
-bool variant_has_texture(const std::vector<BlockVariant>& variants, std::string_view key);
-std::optional<uint64_t> variant_rotation(const std::vector<BlockVariant>& variants, std::string_view key);
 
 // The whole-number range the block class gives an "int" property (java_blocks.cpp).
 std::pair<int64_t, int64_t> int_range(const BlockProperty& prop);

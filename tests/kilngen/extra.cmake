@@ -42,14 +42,16 @@ add_custom_target(kiln_doc_keys_ts COMMAND kiln_doc_keys ${KILN_DOC_KEYS_TS})
 add_test(NAME kilnworks_generator_keys_generated COMMAND kiln_doc_keys --check ${KILN_DOC_KEYS_TS})
 set_tests_properties(kilnworks_generator_keys_generated PROPERTIES LABELS "kilngen;web")
 
-# Run's generator and the page's Forge export side by side: the same documents through both,
-# every difference between the two trees stated with its reason in the test's table. A page
-# test: instrumented trees leave it to the plain one.
+# Run's generator and the page's exports side by side: the same documents through both, every
+# difference between Run's tree and the Forge export's stated with its reason in the test's
+# table; on every loader, each document (fixtures and five random documents of each generator
+# per loader) refused by both or compiled on both sides against the stand-ins, two trees at a
+# time. A page test: instrumented trees leave it to the plain one.
 if(NOT QUOR_SANITIZE)
   find_program(KILN_NPM npm REQUIRED)
   add_test(NAME kilnworks_generators_agree
     COMMAND ${KILN_NPM} exec --no -- vitest run src/lib/project/generators.test.ts
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/web/kilnworks)
-  set_tests_properties(kilnworks_generators_agree PROPERTIES LABELS "kilngen;web" TIMEOUT 600
-    ENVIRONMENT "KILN_GENERATE=$<TARGET_FILE:kiln_generate>")
+  set_tests_properties(kilnworks_generators_agree PROPERTIES LABELS "kilngen;web" TIMEOUT 900 PROCESSORS 2
+    ENVIRONMENT "KILN_GENERATE=$<TARGET_FILE:kiln_generate>;KILN_JAVA_TREES=$<TARGET_FILE:kiln_java_trees>")
 endif()

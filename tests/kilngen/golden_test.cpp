@@ -168,9 +168,8 @@ Golden blocks() {
           {"models/block/lamp_facing_south_lit_true.json",
            R"({"parent":"minecraft:block/cube_all","textures":{"all":"gems:block/lamp_facing_south_lit_true"}})"},
           {"textures/block/lamp_facing_south_lit_true.png", "ON"},
-          {"models/block/lamp_lit_true_facing_north.json",
-           R"({"parent":"minecraft:block/cube","textures":{"up":"gems:block/lamp_lit_true_facing_north_up","down":"gems:block/lamp_lit_true_facing_north_down","north":"gems:block/lamp_lit_true_facing_north_north","south":"gems:block/lamp_lit_true_facing_north_south","east":"gems:block/lamp_lit_true_facing_north_east","west":"gems:block/lamp_lit_true_facing_north_west","particle":"gems:block/lamp_lit_true_facing_north_north"}})"},
-          {"textures/block/lamp_lit_true_facing_north_up.png", "U"},
+          // "lit=true,facing=north" lists the properties in another order: it names no state, so
+          // nothing of it is written.
           {"blockstates/statue.json", R"({"variants":{"": {"model":"gems:block/statue"} } })"},
           {"models/block/statue.json", "{not json"},
           {"models/item/statue.json", R"({"parent":"gems:block/statue"} )"},

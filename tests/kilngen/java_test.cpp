@@ -598,5 +598,5 @@ TEST(GeneratedJava, PropertyNamesMatchTheBlockstateFile) {
   EXPECT_NE(main.find("BooleanProperty.create(\"is_lit\")"), std::string::npos);
   EXPECT_EQ(slurp(tmp.path() / "src/main/resources/assets/mo/blockstates/b.json"),
             "{\n  \"variants\": {\n    \"is_lit=false\": { \"model\": \"mo:block/b\" },\n"
-            "    \"is_lit=true\": { \"model\": \"mo:block/b_Is_Lit_true\" }\n  }\n}");
+            "    \"is_lit=true\": { \"model\": \"mo:block/b_is_lit_true\" }\n  }\n}");
 }

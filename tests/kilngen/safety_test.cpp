@@ -30,7 +30,7 @@ TEST(Safety, HostileNamesStayInsideTheProject) {
   const auto project = tmp.path() / "box" / "project";
   const std::string doc = R"({"modId":"../../../escape","name":"x",
     "blocks":[{"name":"../../../../etc/passwd","textureMode":"per_face","faceTextures":{"../up":"data:x,QQ=="},
-               "blockstateProperties":[{"name":"../..","values":["/x"]}],
+               "blockstateProperties":[{"name":"../..","type":"enum","values":["/x"]}],
                "blockstateVariants":[{"condition":"../..=/x","textureUrl":"data:x,QQ=="},
                                      {"condition":"a=b/../../../../../../tmp/kiln_escape","textureUrl":"data:x,QQ=="},
                                      {"condition":"C:\\evil=1","textureUrl":"data:x,QQ=="}]}],
@@ -48,10 +48,9 @@ TEST(Safety, HostileNamesStayInsideTheProject) {
   EXPECT_FALSE(fs::exists("/tmp/kiln_escape.png"));
   auto files = files_below(project);
   const std::string a = "src/main/resources/assets/escape/";
-  for (const char* f :
-       {"blockstates/etc_passwd.json", "models/block/etc_passwd_.._..__x.json",
-        "models/block/etc_passwd_a_b_.._.._.._.._.._.._tmp_kiln_escape.json", "models/block/etc_passwd_C__evil_1.json",
-        "textures/item/abs_path.png", "textures/entity/win.png", "textures/gui/gui.png", "sounds/sound.ogg"})
+  for (const char* f : {// A variant's files are named after the state it names; the others name none and write nothing.
+                        "blockstates/etc_passwd.json", "models/block/etc_passwd_property_x.json",
+                        "textures/item/abs_path.png", "textures/entity/win.png", "textures/gui/gui.png", "sounds/sound.ogg"})
     EXPECT_TRUE(files.count(a + f)) << f;
   EXPECT_TRUE(files.count("src/main/resources/data/escape/recipes/r.json"));
 }
@@ -71,10 +70,11 @@ TEST(Safety, ElementsSharingAFileAreReported) {
       {R"({"modId":"mo","recipes":[{"name":"a b","result":"x"},{"name":"a_b","result":"y"}]})",
        "Failed to generate: recipe 'a_b' and recipe 'a b' would both write "
        "src/main/resources/data/mo/recipes/a_b.json; give one of them another name"},
-      // Windows does not tell "A" from "a" in a file name.
-      {R"({"modId":"mo","blocks":[{"name":"v","blockstateVariants":[{"condition":"p=A","textureUrl":""},
-                                                                   {"condition":"p=a","textureUrl":""}]}]})",
-       "Failed to generate: block 'v' variant 'p=a' and block 'v' variant 'p=A' would both write "
+      // A variant's files are named after its state: "v" in state p=a beside a block "v_p_a".
+      {R"({"modId":"mo","blocks":[{"name":"v","blockstateProperties":[{"name":"p","type":"enum","values":["a"]}],
+                                   "blockstateVariants":[{"condition":"p=a","textureUrl":"data:x,QQ=="}]},
+                                  {"name":"V_p_A"}]})",
+       "Failed to generate: block 'V_p_A' and block 'v' variant 'p=a' would both write "
        "src/main/resources/assets/mo/models/block/v_p_a.json; give one of them another name"},
   };
   for (const auto& c : cases) {

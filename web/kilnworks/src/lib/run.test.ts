@@ -1,6 +1,6 @@
 import { GeneratorRefused } from './generator-refusal';
 import { describe, expect, it } from 'vitest';
-import { newProject } from './project/defaults';
+import { defaultGuiScreen, defaultItem, newProject } from './project/defaults';
 import {
   aiFixMessage,
   ALREADY_RUNNING,
@@ -51,6 +51,14 @@ it("the generator's document holds the procedures' classes in Forge's names, wha
     ]);
     expect(sent.modLoader).toBe(modLoader);
   }
+});
+
+it('the generator gets names stored as numbers as their texts, as the export reads them', () => {
+  const p = newProject({ name: 'N', modId: 'ruby', author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' });
+  p.items = [{ ...defaultItem(), name: 42 as unknown as string }];
+  p.guiScreens = [{ ...defaultGuiScreen(), name: 5 as unknown as string }];
+  const sent = JSON.parse(generatorDocument(p));
+  expect([sent.items[0].name, sent.guiScreens[0].name]).toEqual(['42', '5']);
 });
 
 describe('runner', () => {

@@ -3,6 +3,7 @@
 import { errorText, type InvokeOf, type ListenOf } from '@quor/shared';
 import { GeneratorRefused, generatorRefusal } from './generator-refusal';
 import { procedurePatch } from './code/procedures';
+import { repairProject } from './project/open';
 import { referenceProblems } from './project/references';
 import type { StudioProject } from './project/types';
 
@@ -22,15 +23,27 @@ export const missingText = (problems: string[]) => `Das Projekt verweist auf Feh
 /**
  * The document as the native generator (Run, Build JAR) takes it. It always writes a Forge mod,
  * so the classes compiled from the procedures are compiled again in Forge's names; a NeoForge
- * or Fabric project's would not build there. A document naming an element it does not hold is
- * refused here, in the studio's words, before the generator would refuse it in its own.
+ * or Fabric project's would not build there. A document that did not come through opening (the
+ * assistant's, an older store's) is repaired as the export repairs it (a name stored as a
+ * number becomes its text), so Run builds the elements Export would. A document naming an
+ * element it does not hold is refused here, in the studio's words, before the generator would
+ * refuse it in its own.
  */
-export function generatorDocument(project: StudioProject): string {
+export function generatorDocument(document: StudioProject): string {
+  const project = generatorProject(document);
   const missing = referenceProblems(project);
   // A refusal, not a failure: the run dialog shows it as its message rather than a log line.
   if (missing.length) throw new GeneratorRefused(missingText(missing));
+  return JSON.stringify(project);
+}
+
+/** The document repaired, its procedures in Forge's names: what the generator builds from. */
+export function generatorProject(document: StudioProject): StudioProject {
+  const r = repairProject(document);
+  if (!r.ok) throw `Kein Projekt (${r.reason})`;
+  const project = r.project;
   const procedures = project.procedures ?? [];
-  return JSON.stringify(procedures.length ? { ...project, ...procedurePatch(project, procedures, 'forge') } : project);
+  return procedures.length ? { ...project, ...procedurePatch(project, procedures, 'forge') } : project;
 }
 
 const STAGES: [(l: string) => boolean, number, string | null][] = [

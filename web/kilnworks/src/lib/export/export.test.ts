@@ -335,6 +335,8 @@ describe('creative tabs: every block item, item and spawn egg in one tab', () =>
     ['combat', 'ingredients', { vanilla: 'combat' }],
     ['t1', 'ingredients', { custom: 'gems' }],
     ['gems', 'ingredients', { custom: 'gems' }],
+    ['Gems!', 'ingredients', { custom: 'gems' }], // a bare name as the game reads it
+    ['!!', 'ingredients', { vanilla: 'ingredients' }],
     ['custom:gone', 'building_blocks', { vanilla: 'building_blocks' }],
     [undefined, 'spawn_eggs', { vanilla: 'spawn_eggs' }],
     ['Kampf', 'ingredients', { vanilla: 'ingredients' }],

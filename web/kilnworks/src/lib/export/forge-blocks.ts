@@ -44,10 +44,14 @@ export const linkedGui = (p: StudioProject, b: StudioBlock): GuiScreen | undefin
   (p.guiScreens ?? []).find((g) => g.linkedBlock && safeName(g.linkedBlock) === b.name);
 
 /**
- * A block keeps its own block entity when the modder gave it one or a GUI opens on it: a
- * screen's items live in the block entity, are saved with it and drop when the block breaks.
+ * A block keeps its own block entity when it holds items, has something to tick or a GUI opens
+ * on it: a screen's items live in the block entity, are saved with it and drop when the block
+ * breaks. A ticker without code and no inventory would register a type that does nothing.
  */
-export const hasBlockEntity = (p: StudioProject, b: StudioBlock) => !!b.blockEntity || !!linkedGui(p, b);
+export const hasBlockEntity = (p: StudioProject, b: StudioBlock) =>
+  int(b.blockEntity?.inventorySize, 0, 0, 54) > 0 ||
+  (!!b.blockEntity?.hasTicker && typeof b.blockEntity.tickCode === 'string' && b.blockEntity.tickCode !== '') ||
+  !!linkedGui(p, b);
 
 export const slotsOf = (g: GuiScreen | undefined) => (g?.elements ?? []).filter((e) => e.type === 'slot');
 
@@ -236,6 +240,8 @@ public class {{name}} extends BlockEntity{{implements}} {
         return this.inventory;
     }
     public void tick(Level level, BlockPos pos, BlockState state) {
+        // Tick code names the block entity as Run's generated tick hands it over.
+        {{name}} blockEntity = this;
 {{tick}}    }
     @Override
     protected void saveAdditional(CompoundTag tag) {

@@ -72,6 +72,8 @@ const NESTED_ENUM = String.raw`    public enum {{enumName}} implements {{stringR
     }
 `;
 
+const HORIZONTAL = ['north', 'east', 'south', 'west'];
+
 const GAME_BOOLEANS = ['lit', 'powered', 'open', 'enabled', 'triggered', 'inverted', 'waterlogged'];
 
 export interface PropertyJava {
@@ -83,9 +85,9 @@ export interface PropertyJava {
 }
 
 const clamp = (n: number, lo: number, hi: number) => Math.min(hi, Math.max(lo, n));
-/** A whole number a state value holds ("4", 4), else null. */
+/** A whole number a state value holds ("4", "+4", 4), else null. */
 const whole = (v: unknown) => {
-  const n = typeof v === 'number' ? v : typeof v === 'string' && /^\s*-?\d+\s*$/.test(v) ? Number(v) : NaN;
+  const n = typeof v === 'number' ? v : typeof v === 'string' && /^[+-]?\d+$/.test(v) ? Number(v) : NaN;
   return Number.isInteger(n) ? n : null;
 };
 
@@ -99,12 +101,14 @@ export function propertyKind(p: BlockstateProperty): PropertyKind {
 }
 
 /**
- * An int property's range. The game takes 0 <= min < max within an int; anything else would
- * not compile or would stop the game when the block registers.
+ * An int property's range: from its smallest to its largest value, 0 to 1 when it lists none or
+ * a value that is no whole number (Run's generator gives it the same range, so a world tried
+ * in Run keeps its states in the exported mod). The game takes 0 <= min < max within an int;
+ * anything else would not compile or would stop the game when the block registers.
  */
 export function intRange(p: BlockstateProperty): [number, number] {
-  const nums = (Array.isArray(p.values) ? p.values : []).map(whole).filter((n) => n !== null);
-  const [lo, hi] = nums.length ? [Math.min(...nums), Math.max(...nums)] : [0, 15];
+  const nums = (Array.isArray(p.values) ? p.values : []).map(whole);
+  const [lo, hi] = nums.length && nums.every((n) => n !== null) ? [Math.min(...nums), Math.max(...nums)] : [0, 1];
   const min = clamp(lo, 0, INT_MAX - 1);
   return [min, clamp(hi, min + 1, INT_MAX)];
 }
@@ -165,7 +169,9 @@ export function propertyJava(
       kind,
       field,
       declaration: `public static final ${names.facing.split('=')[0]} ${field} = ${names.facing.split('=')[1]};`,
-      defaultValue: `Direction.${CONST(def)}`,
+      // A facing holds the four horizontal directions only: another default ("up") would stop
+      // the game when the block registers.
+      defaultValue: `Direction.${HORIZONTAL.includes(def) ? CONST(def) : 'NORTH'}`,
       nested: '',
     };
   const enumName = capitalise(safeName(p.name).replace(/_([a-z])/g, (_, c: string) => c.toUpperCase())) + 'Value';

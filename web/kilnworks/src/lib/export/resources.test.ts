@@ -43,9 +43,12 @@ describe('block states carry the names the game gives them', () => {
 
   it.each<[unknown[], string]>([
     [['-5', '9223372036854775807'], '0, 2147483647'],
-    [[4, '2', 'x'], '2, 4'],
+    [[4, '+2'], '2, 4'],
     [['7'], '7, 8'],
-    [[], '0, 15'],
+    // Without whole numbers to go by, Run's range: the block keeps its states in both.
+    [[4, '2', 'x'], '0, 1'],
+    [['0', '2.5', '4'], '0, 1'],
+    [[], '0, 1'],
   ])('an int property of %j ranges over %s, as the game takes it', (values, range) => {
     const b = block({
       blockstateProperties: [{ name: 'level', type: 'int', values: values as string[], defaultValue: '99' }],
@@ -54,6 +57,30 @@ describe('block states carry the names the game gives them', () => {
       n.endsWith('LampBlock.java'),
     )![1];
     expect(java).toContain(`IntegerProperty.create("level", ${range});`);
+  });
+});
+
+describe('a block is what the game can register', () => {
+  const javaOf = (files: Record<string, string>, end: string) =>
+    Object.entries(files).find(([n]) => n.endsWith(end))?.[1] ?? '';
+
+  it('a "Facing" that lists up is the horizontal facing and starts in a direction it takes', () => {
+    const b = block({
+      blockstateProperties: [{ name: 'Facing', type: 'enum', values: ['north', 'up', 'south'], defaultValue: 'up' }],
+    });
+    const java = javaOf(exportFiles(project('forge', { blocks: [b] })).files, 'LampBlock.java');
+    expect(java).toContain('BlockStateProperties.HORIZONTAL_FACING');
+    expect(java).toContain('.setValue(FACING, Direction.NORTH)');
+  });
+
+  it.each<[string, StudioBlock['blockEntity'], boolean]>([
+    ['a ticker with nothing to tick', { inventorySize: 0, hasTicker: true, tickCode: '' }, false],
+    ['no inventory and no ticker', { inventorySize: 0, hasTicker: false }, false],
+    ['a ticker with code', { inventorySize: 0, hasTicker: true, tickCode: 'int x = 1;' }, true],
+    ['an inventory', { inventorySize: 3, hasTicker: false }, true],
+  ])('%s: a block entity %s', (_, blockEntity, registered) => {
+    const files = exportFiles(project('forge', { blocks: [block({ blockEntity })] })).files;
+    expect(javaOf(files, 'ModBlockEntities.java') !== '').toBe(registered);
   });
 });
 

@@ -3,7 +3,7 @@
 import { VANILLA_TABS } from '../project/defaults';
 import type { StudioProject } from '../project/types';
 import { CONST } from './java';
-import { safeName } from './names';
+import { gameName, safeName } from './names';
 
 export interface Placement {
   /** Custom tab name -> the ModItems fields it lists, in order: blocks, items, spawn eggs. */
@@ -26,7 +26,9 @@ export function resolveTab(
     if (tabs.some((t) => t.name === name)) return { custom: name };
   }
   if (VANILLA.has(text)) return { vanilla: text };
-  const named = tabs.find((t) => t.id === text || t.name === text);
+  // A bare name names the tab as the game reads names: "Boom 12" is the tab "boom_12".
+  const bare = gameName(text, '');
+  const named = tabs.find((t) => t.id === text || t.name === text || (bare !== '' && t.name === safeName(bare)));
   return named ? { custom: named.name } : { vanilla: fallback };
 }
 

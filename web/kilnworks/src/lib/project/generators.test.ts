@@ -1,9 +1,12 @@
 /// <reference types="node" />
 // Both generators of a Forge 1.20.1 tree, the native one behind Run and Build JAR and the
-// page's Forge export, run on the same documents; every difference between their trees must
+// page's Forge export, run on the same documents (the fixtures and both generators' random
+// documents); every difference between their trees must
 // be one the table below states with its reason, and every entry of the table must still be
-// met by some document. Runs when KILN_GENERATE names the native generator's test driver (the
-// ctest entry sets it).
+// met by some document. Then every loader's export beside Run: each document is refused by
+// both or compiles on both sides. Runs when KILN_GENERATE names the native generator's test
+// driver, with its random documents when KILN_JAVA_TREES names its compile check's driver
+// (the ctest entry sets both).
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -12,6 +15,7 @@ import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
 import { exportFiles } from '../export/index';
 import { fixture } from '../../../test/fixture';
+import { randomProject } from '../../../test/random-project';
 import { newAction, procedurePatch } from '../code/procedures';
 import { compileGoals, newGoal } from '../editors/entity';
 import { MOB_SOUNDS } from '../catalogue/sounds';
@@ -26,8 +30,9 @@ import {
   defaultRecipe,
   newProject,
 } from './defaults';
+import { generatorProject } from '../run';
 import { treeDiff, type Tree } from './tree-diff';
-import type { StudioProject } from './types';
+import type { StudioBlock, StudioProject } from './types';
 
 const GENERATE = process.env.KILN_GENERATE;
 const FIXTURES = fileURLToPath(new URL('../../../../../tests/kilnworks/fixtures/', import.meta.url));
@@ -41,10 +46,14 @@ function readTree(root: string): Tree {
   return tree;
 }
 
-/** The native generator's tree, or the text it refused the document with. */
+/**
+ * The native generator's tree, or the text it refused the document with. It gets the document
+ * as the page sends it to Run (repaired, the procedures in Forge's names); a reference to
+ * nothing is left for the generator itself to refuse.
+ */
 function runTree(doc: StudioProject, work: string): Tree | string {
   const file = path.join(work, 'doc.json');
-  fs.writeFileSync(file, JSON.stringify(doc));
+  fs.writeFileSync(file, JSON.stringify(generatorProject(doc)));
   try {
     execFileSync(GENERATE!, [file, path.join(work, 'run')], { stdio: 'pipe' });
   } catch (e) {
@@ -223,6 +232,95 @@ function missing(doc: (extra: Partial<StudioProject>) => StudioProject): [string
   ];
 }
 
+/**
+ * Blocks, names and tabs on which the two generators once wrote different trees: a variant
+ * without an image, rotations of 0, variants that name no state of the block, int properties
+ * with a fraction or no values, a ticker with nothing to tick, a "Facing" that lists "up",
+ * names stored as numbers and a custom tab listing a name that begins with a digit.
+ */
+function oddBlocks(): [string, StudioProject][] {
+  const doc = (extra: Partial<StudioProject>) =>
+    ({
+      ...newProject({ name: 'O', modId: 'odd', author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' }),
+      ...extra,
+    }) as StudioProject;
+  const lit = { name: 'lit', ...STATE };
+  const facing = { name: 'facing', type: 'enum' as const, values: ['north', 'south'], defaultValue: 'north' };
+  const block = (name: string, more: Partial<StudioBlock>): StudioBlock => ({
+    ...defaultBlock(),
+    name,
+    textureUrl: PNG,
+    ...more,
+  });
+  const level = (values: string[]) => [{ name: 'level', type: 'int' as const, values, defaultValue: '0' }];
+  return [
+    [
+      'variants without an image, turned by 0, or naming no state',
+      doc({
+        blocks: [
+          block('lamp', {
+            blockstateProperties: [lit, facing],
+            blockstateVariants: [
+              { condition: 'lit=true,facing=north', textureUrl: '' },
+              { condition: 'lit=false,facing=north', textureUrl: PNG, rotationY: 0 },
+              { condition: 'lit=true,facing=south', textureUrl: PNG, rotationY: 90 },
+              { condition: 'lit=true', textureUrl: PNG },
+              { condition: 'lit=false,facing=up', textureUrl: PNG },
+              { condition: '', textureUrl: PNG },
+            ],
+          }),
+        ],
+      }),
+    ],
+    [
+      'int properties with a fraction or without values',
+      doc({
+        blocks: [
+          block('half', { blockstateProperties: level(['0', '2.5', '4']) }),
+          block('none', { blockstateProperties: level([]) }),
+        ],
+      }),
+    ],
+    [
+      'a ticker with nothing to tick',
+      doc({ blocks: [block('idle', { blockEntity: { inventorySize: 0, hasTicker: true, tickCode: '' } })] }),
+    ],
+    [
+      'a Facing that lists up',
+      doc({
+        blocks: [
+          block('turn', {
+            blockstateProperties: [{ name: 'Facing', type: 'enum', values: ['north', 'up', 'south'], defaultValue: 'up' }],
+            blockstateVariants: [{ condition: 'Facing=south', textureUrl: PNG, rotationY: 180 }],
+          }),
+        ],
+      }),
+    ],
+    [
+      'names stored as numbers',
+      doc({
+        items: [{ ...defaultItem(), name: 42 as unknown as string }],
+        guiScreens: [{ ...defaultGuiScreen(), name: 5 as unknown as string }],
+      }),
+    ],
+    [
+      'custom tabs named with a digit or a space, listing a name that begins with a digit',
+      doc({
+        creativeTabs: [
+          { id: 't', name: 'gems', displayName: 'Gems', iconItem: '' },
+          { id: 'u', name: '2nd', displayName: 'Second', iconItem: '' },
+          { id: 'v', name: 'boom 12', displayName: 'Boom', iconItem: '' },
+        ],
+        items: [
+          { ...defaultItem(), name: '1gem', creativeTab: 'custom:gems' },
+          { ...defaultItem(), name: 'ruby', creativeTab: 'custom:2nd' },
+          { ...defaultItem(), name: 'lamp', creativeTab: 'boom 12' },
+        ],
+      }),
+    ],
+  ];
+}
+
 /** The documents: the studio's fixtures, the exporters' own and a modder's, all as Forge 1.20.1 projects. */
 function documents(): [string, StudioProject][] {
   const docs: [string, StudioProject][] = fs
@@ -238,6 +336,7 @@ function documents(): [string, StudioProject][] {
     ['the exporters fixture', fixture('forge')],
     ["a modder's journey", journey()],
     ['a tempt item picked from the project', picked],
+    ...oddBlocks(),
     ...refusals(),
   );
   return docs.map(([n, d]) => [n, { ...d, modLoader: 'forge', minecraftVersion: '1.20.1' }]);
@@ -283,7 +382,7 @@ const INTENDED: Intended[] = [
   },
   {
     match:
-      /(only in Run: .*\/\d\w*\.(png|json)( \(minecraft:block\))?$|only in the export: .*\/_\d\w*\.(png|json)( \(minecraft:block\))?$|^java: (registers [\w ]+|tab \w+ lists) "\d\w*" only in Run$|^java: (registers [\w ]+|tab \w+ lists) "_\d\w*" only in the export$|lang\/en_us\.json: members only in (Run: "[a-zA-Z]+\.MODID\.\d|the export: "[a-zA-Z]+\.MODID\._\d))/,
+      /(only in Run: .*\/\d\w*\.(png|json)( \(minecraft:block\))?$|only in the export: .*\/_\d\w*\.(png|json)( \(minecraft:block\))?$|^java: (registers [\w ]+|tab (\w+|"\w+") lists) "\d\w*" only in Run$|^java: (registers [\w ]+|tab (\w+|"\w+") lists) "_\d\w*" only in the export$|^java: tab "\d\w*" lists "\w+" only in Run$|^java: tab "_\d\w*" lists "\w+" only in the export$|lang\/en_us\.json: members only in (Run: "[a-zA-Z]+\.MODID\.\d|the export: "[a-zA-Z]+\.MODID\._\d))/,
     why: 'a name that begins with a digit: the export\'s Part puts "_" in front of it (its Java names need it), Run keeps the name the game accepts and puts the "_" only before its Java names',
   },
   // What only the export writes: the generator's Part reads none of it.
@@ -362,7 +461,11 @@ describe.skipIf(!GENERATE)('Run and the Forge export agree on every document', (
     const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kiln-both-'));
     const unexplained: string[] = [];
     const met = new Set<number>();
-    for (const [name, doc] of documents()) {
+    const random = randomDocuments('forge', work).map(([n, d]): [string, StudioProject] => [
+      n,
+      { ...d, modLoader: 'forge', minecraftVersion: '1.20.1' },
+    ]);
+    for (const [name, doc] of [...documents(), ...random]) {
       fs.rmSync(path.join(work, 'run'), { recursive: true, force: true });
       const run = runTree(doc, work);
       const exp = exportTree(doc);
@@ -378,7 +481,8 @@ describe.skipIf(!GENERATE)('Run and the Forge export agree on every document', (
             : treeDiff(run, exp);
       for (const d of diffs) {
         const i = INTENDED.findIndex((e) => e.match.test(d));
-        if (i < 0) unexplained.push(`${name}: ${d}`);
+        // A refusal of Run's alone the loaders' table explains.
+        if (i < 0 && !LOADER_INTENDED.some((e) => e.match.test(`forge: ${d}`))) unexplained.push(`${name}: ${d}`);
         else met.add(i);
         if (process.env.KILN_SHOW_MATCH) fs.appendFileSync(process.env.KILN_SHOW_MATCH, `${i}\t${name}: ${d}\n`);
       }
@@ -388,4 +492,198 @@ describe.skipIf(!GENERATE)('Run and the Forge export agree on every document', (
     expect(unexplained).toEqual([]);
     expect(INTENDED.filter((_, i) => !met.has(i)).map((e) => String(e.match))).toEqual([]);
   }, 300_000);
+});
+
+// Every loader's export beside Run, on the fixtures and on both generators' random documents:
+// each document is refused by both or by neither (but as the table above explains), and every
+// tree either builds compiles against the stand-ins of its loader's API, each tree in a compiler
+// run of its own with flow analysis on (tests/kilnworks/java/JavacEach.java). KILN_RANDOM sets
+// how many random documents each generator gives per loader, KILN_SEED the first seed.
+const TREES = process.env.KILN_JAVA_TREES;
+const RANDOM = Number(process.env.KILN_RANDOM ?? 5);
+const FIRST_SEED = Number(process.env.KILN_SEED ?? 1);
+const STUBS = fileURLToPath(new URL('../../../../../tests/javastubs/', import.meta.url));
+const JAVAC_EACH = fileURLToPath(new URL('../../../../../tests/kilnworks/java/JavacEach.java', import.meta.url));
+const QUICK_JVM = ['-XX:TieredStopAtLevel=1', '-XX:+UseSerialGC'];
+const LOADERS = [
+  ['forge', '1.20.1', 'forge-1.20.1'],
+  ['neoforge', '1.21.1', 'neoforge-1.21.1'],
+  ['fabric', '1.20.1', 'fabric-1.20.1'],
+] as const;
+type Loader = (typeof LOADERS)[number][0];
+
+/**
+ * A document, the loader its hand-written code is written for ("none": it has none) and the
+ * loaders it is exported for.
+ */
+type Doc = [string, StudioProject, Loader | 'none', readonly Loader[]];
+const ALL: Loader[] = LOADERS.map(([l]) => l);
+
+/** The native generator's own random documents, as its compile check draws them. */
+function nativeRandom(work: string): Doc[] {
+  if (!TREES || !RANDOM) return [];
+  const out = path.join(work, 'native');
+  execFileSync(TREES, [out, FIXTURES, String(FIRST_SEED), String(RANDOM)], { stdio: 'pipe' });
+  return Array.from({ length: RANDOM }, (_, i): Doc => {
+    const doc = JSON.parse(fs.readFileSync(path.join(out, `random_${i}.json`), 'utf8')) as StudioProject;
+    return [`the generator's random document ${i} of seed ${FIRST_SEED}`, doc, 'forge', ['forge']];
+  });
+}
+
+/** The random documents of one loader: the page's, and for Forge the generator's too. */
+function randomDocuments(loader: Loader, work: string): Doc[] {
+  const page = Array.from({ length: RANDOM }, (_, i): Doc => {
+    const seed = FIRST_SEED + i;
+    return [`the page's ${loader} random document of seed ${seed}`, randomProject(seed, loader), 'none', [loader]];
+  });
+  return loader === 'forge' ? [...page, ...nativeRandom(work)] : page;
+}
+
+/**
+ * The documents: the fixtures (Forge code) for Forge, each other loader's own fixture, the
+ * documents without code for every loader, and the random documents of each loader.
+ */
+function everyDocument(work: string): Doc[] {
+  const neutral = new Set([...oddBlocks(), ...refusals()].map(([n]) => n));
+  const docs: Doc[] = documents().map(([n, d]) => (neutral.has(n) ? [n, d, 'none', ALL] : [n, d, 'forge', ['forge']]));
+  for (const loader of ALL.filter((l) => l !== 'forge'))
+    docs.push([`the exporters fixture for ${loader}`, fixture(loader), loader, [loader]]);
+  return [...docs, ...ALL.flatMap((l) => randomDocuments(l, work))];
+}
+
+/**
+ * Documents one loader's export takes and Run refuses, with the reason. Run's line is matched
+ * with the loader in front ("neoforge: Run refuses: ...").
+ */
+const LOADER_INTENDED: Intended[] = [
+  {
+    match: /^neoforge: Run refuses: Failed to generate: entity '[^']*'/,
+    why: "the NeoForge 1.21.1 export writes no entities (its Part), so what an entity's name or sounds would clash with is not its to refuse",
+  },
+  {
+    match:
+      /^\w+: Run refuses: Failed to generate: (sound|entity) '[^']*' and item '[^']*' would both be named \w+ in the main class/,
+    why: "Run's Part registers every element in a field of its main class, where a sound or an entity meets an item of its name; the exports keep a register class per kind (ModSounds, ModEntities, ModItems), where they do not meet",
+  },
+  {
+    match:
+      /^\w+: Run refuses: Failed to generate: entity '[^']*' animation '[^']*' and the generated code would both be named \w+ in class \w+Model/,
+    why: "Run's model class writes each animation of the model as a field beside its own (LAYER_LOCATION); the exports' model class swings legs and arms and writes no animation fields",
+  },
+];
+
+/**
+ * Trees that do not compile yet, each with its fault (its errors must be exactly these): listed
+ * so that the check holds for the rest; once fixed, the entry no longer occurs and has to go.
+ */
+const COMPILE_FAULTS: Intended[] = [
+  {
+    match: /^export-forge, hostile_names\.json:\n[^\n]*\/EvilEntity\.java:\d+: error: cannot find symbol$/,
+    why: 'a game sound named with characters no sound id has ("a.b\\"c") becomes a constant the game does not have (SoundEvents.A_B_C), where Run looks the sound up by its name: the export has to refuse the name or look it up as Run does',
+    exportFault: true,
+  },
+];
+
+/** Writes the Java of a tree below `root/name`. */
+function writeJava(tree: Tree, root: string, name: string): void {
+  for (const [p, bytes] of tree)
+    if (p.endsWith('.java')) {
+      fs.mkdirSync(path.join(root, name, path.dirname(p)), { recursive: true });
+      fs.writeFileSync(path.join(root, name, p), bytes);
+    }
+}
+
+/** Compiles each tree below `root` against a loader's stand-ins; the failing trees with their first errors. */
+function compileEach(stubs: string, root: string, classes: string): Map<string, string> {
+  const stubDir = path.join(STUBS, stubs);
+  const stubFiles = fs
+    .readdirSync(stubDir, { recursive: true })
+    .map(String)
+    .filter((f) => f.endsWith('.java'))
+    .map((f) => path.join(stubDir, f));
+  execFileSync('javac', [...QUICK_JVM.map((o) => `-J${o}`), '-nowarn', '-encoding', 'UTF-8', '-d', classes, ...stubFiles], {
+    stdio: 'pipe',
+  });
+  let out: string;
+  try {
+    out = execFileSync('java', [...QUICK_JVM, JAVAC_EACH, classes, root, '2'], {
+      stdio: 'pipe',
+      maxBuffer: 64 << 20,
+    }).toString();
+  } catch (e) {
+    const err = e as { stdout?: Buffer; stderr?: Buffer };
+    out = String(err.stdout ?? '');
+    if (!out.includes('FAIL ')) throw new Error(`${out}${String(err.stderr ?? e)}`, { cause: e });
+  }
+  const failed = new Map<string, string>();
+  for (const block of out.split(/^FAIL /m).slice(1)) {
+    const [name, ...errors] = block.split('\n');
+    failed.set(
+      name,
+      errors
+        .filter((l) => l.includes(': error: '))
+        .slice(0, 5)
+        .join('\n'),
+    );
+  }
+  return failed;
+}
+
+describe.skipIf(!GENERATE)("Run and every loader's export build or refuse alike", () => {
+  it('every document is refused by both or compiles on both sides, flow analysis on', () => {
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kiln-loaders-'));
+    const disagree: string[] = [];
+    const met = new Set<Intended>();
+    const names: string[] = [];
+    const explained = (line: string, loader: Loader) => {
+      const e = LOADER_INTENDED.find((x) => x.match.test(`${loader}: ${line}`)) ?? INTENDED.find((x) => x.match.test(line));
+      if (e) met.add(e);
+      return !!e;
+    };
+    try {
+      everyDocument(work).forEach(([name, doc, code, loaders], i) => {
+        names.push(name);
+        fs.rmSync(path.join(work, 'run'), { recursive: true, force: true });
+        // Run writes a Forge 1.20.1 project whatever the document's loader.
+        const run = runTree({ ...doc, modLoader: 'forge', minecraftVersion: '1.20.1' }, work);
+        if (typeof run !== 'string' && (code === 'forge' || code === 'none'))
+          writeJava(run, path.join(work, 'run-forge'), `t${i}`);
+        for (const loader of loaders) {
+          const version = LOADERS.find(([l]) => l === loader)![1];
+          const exp = exportTree({ ...doc, modLoader: loader, minecraftVersion: version });
+          const refusal =
+            typeof run === 'string' && typeof exp !== 'string'
+              ? `Run refuses: ${run}`
+              : typeof exp === 'string' && typeof run !== 'string'
+                ? `the export refuses: ${exp}`
+                : null;
+          if (refusal && !explained(refusal, loader)) disagree.push(`${loader}, ${name}: ${refusal}`);
+          if (typeof exp !== 'string' && (code === 'none' || code === loader))
+            writeJava(exp, path.join(work, `export-${loader}`), `t${i}`);
+        }
+      });
+      const failed: string[] = [];
+      const groups: [string, string][] = [
+        ['run-forge', 'forge-1.20.1'],
+        ...LOADERS.map(([l, , st]): [string, string] => [`export-${l}`, st]),
+      ];
+      for (const [group, stubs] of groups) {
+        const root = path.join(work, group);
+        if (!fs.existsSync(root)) continue;
+        const classes = fs.mkdtempSync(path.join(work, 'classes-'));
+        for (const [tree, errors] of compileEach(stubs, root, classes))
+          failed.push(`${group}, ${names[Number(tree.slice(1))]}:\n${errors}`);
+      }
+      const unknown = failed.filter((f) => {
+        const e = COMPILE_FAULTS.find((x) => x.match.test(f));
+        if (e) met.add(e);
+        return !e;
+      });
+      expect(disagree).toEqual([]);
+      expect(unknown).toEqual([]);
+      expect([...LOADER_INTENDED, ...COMPILE_FAULTS].filter((e) => !met.has(e)).map((e) => String(e.match))).toEqual([]);
+    } finally {
+      fs.rmSync(work, { recursive: true, force: true });
+    }
+  }, 900_000);
 });

@@ -7,7 +7,7 @@ import net.minecraft.core.Holder;
 public class SoundEvents {
     public static final SoundEvent
         EXPERIENCE_ORB_PICKUP = null, PLAYER_LEVELUP = null, ANVIL_LAND = null, ITEM_PICKUP = null,
-        LIGHTNING_BOLT_THUNDER = null, GENERIC_EXPLODE = null, PIG_AMBIENT = null, PIG_HURT = null,
+        LIGHTNING_BOLT_THUNDER = null, GENERIC_EXPLODE = null, GENERIC_DEATH = null, PIG_AMBIENT = null, PIG_HURT = null,
         PIG_DEATH = null, PIG_STEP = null, COW_AMBIENT = null, COW_HURT = null,
         COW_DEATH = null, COW_STEP = null, CHICKEN_AMBIENT = null, CHICKEN_HURT = null,
         CHICKEN_DEATH = null, CHICKEN_STEP = null, WOLF_AMBIENT = null, WOLF_HURT = null,
