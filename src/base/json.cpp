@@ -241,6 +241,7 @@ class NameCheck {
 // text, and before any syntax error or nesting error that comes after it.
 class Builder : public nlohmann::json_sax<Json> {
  public:
+  static constexpr size_t kTakenText = size_t{4} << 20;
   // A name given twice is allowed in objects opened at most `duplicates_to_depth` deep (0:
   // nowhere, 1: the outermost object only).
   Builder(size_t duplicates_to_depth, std::vector<uint32_t> sizes)
@@ -255,8 +256,15 @@ class Builder : public nlohmann::json_sax<Json> {
   // `v` (and a name in key()) is the reader's own buffer, grown a character at a time and
   // kept for the next token: a copy holds exactly the text, where taking the buffer would keep
   // its spare room in the document (a short name after a long text would hold the text's
-  // megabytes) and make the reader grow a new one.
-  bool string(string_t& v) override { return put(Json(v)); }
+  // megabytes) and make the reader grow a new one. A text the size of a whole document is
+  // taken all the same (a studio document inside a command's arguments, tens of megabytes):
+  // a copy would hold it twice at once, its spare room is at most its own size and never
+  // written, and growing a new buffer costs little beside reading such a text. Textures and
+  // the like stay below that size and are copied.
+  bool string(string_t& v) override {
+    if (v.size() >= kTakenText) return put(Json(std::move(v)));
+    return put(Json(v));
+  }
   bool binary(binary_t& v) override { return put(Json::binary(std::move(v))); }
 
   bool start_object(std::size_t) override { return open(Json::object()); }

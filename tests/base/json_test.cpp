@@ -164,3 +164,21 @@ TEST(JsonReader, TextsAndNamesHoldOnlyTheirOwnSize) {
     EXPECT_EQ(j["c"]["e"][0].get_ref<const std::string&>(), big);
   }
 }
+
+// A whole document as one text (the studio's document inside a command's arguments, JSON
+// inside JSON) arrives whole, escapes and non-ASCII included, and the values read after it
+// are whole too and hold only their own size: the reader's buffer is not shared with them.
+TEST(JsonReader, DocumentSizedTextsArriveWholeWithWhatFollows) {
+  std::string doc;
+  while (doc.size() < (size_t{6} << 20)) doc += R"({"name":"Blöcke \"Größe\" – 方块","lines":"a\nb"},)";
+  const Json inner = Json::array({doc, "kurz ä", 7, Json::object({{"second", doc + "ende"}}), "x"});
+  const std::string text = Json::object({{"projectData", to_compact(inner)}, {"after", "ü"}}).dump();
+  for (auto parse : {&parse_strict, &parse_lenient}) {
+    Json outer = parse(text);
+    EXPECT_EQ(outer["after"], "ü");
+    EXPECT_LT(outer["after"].get_ref<const std::string&>().capacity(), 4096u);
+    const Json read = parse(outer["projectData"].get_ref<const std::string&>());
+    EXPECT_TRUE(read == inner);
+    EXPECT_LT(read[1].get_ref<const std::string&>().capacity(), 4096u);
+  }
+}
