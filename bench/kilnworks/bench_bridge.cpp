@@ -6,7 +6,8 @@
 //  1. launch_minecraft (which generates the project, then starts Gradle, offline here) against
 //     the generator in a process of its own: time, and peak memory above the idle program
 //     against the document's size.
-//  2. save_project_to_file against `cp` of the document: time, and memory as above.
+//  2. save_project_to_file against `cp` of the document followed by `sync` of the copy (the save
+//     writes through to the disk before it answers): time, and memory as above.
 // Every measured program is a child of this one; rounds take turns so both meet the same load.
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -185,7 +186,12 @@ int main(int argc, char** argv) {
     gen_ms.push_back(gen.ms);
     fs::remove_all(run_dir);
     through_bridge(quorctl, work, "launch_minecraft", launch, launch_cmd);
-    cp_ms.push_back(in_child([&] { run_tool({"cp", doc_file.string(), (work / "copied.json").string()}); }).ms);
+    cp_ms.push_back(in_child([&] {
+                      // The save writes the file through to the disk before it answers; so does the yardstick.
+                      const std::string copy = (work / "copied.json").string();
+                      run_tool({"cp", doc_file.string(), copy});
+                      run_tool({"sync", copy});
+                    }).ms);
     through_bridge(quorctl, work, "save_project_to_file", save, save_cmd);
   }
   if (read_all(saved) != doc) {
@@ -198,6 +204,6 @@ int main(int argc, char** argv) {
   print_line("launch_minecraft through the bridge", launch_cmd, "the generator in process", gen_ms, doc_size);
   std::printf("the generator in process: peak %.1f MB above the idle program, ratio %.2f vs the document's size\n",
               (gen.max_rss_kb - idle.max_rss_kb) / 1024.0, (gen.max_rss_kb - idle.max_rss_kb) * 1024.0 / doc_size);
-  print_line("save_project_to_file through the bridge", save_cmd, "cp of the document", cp_ms, doc_size);
+  print_line("save_project_to_file through the bridge", save_cmd, "cp + sync of the document", cp_ms, doc_size);
   return 0;
 }
