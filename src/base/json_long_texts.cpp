@@ -98,31 +98,33 @@ size_t escape(std::string_view raw, size_t i, std::string& out) {
 }
 
 // A string literal's content (between its quotes) decoded, or none when it is not well-formed.
+// Written through a pointer into room for the whole literal (decoding never lengthens it):
+// appending piece by piece cost more than the reading itself.
 std::optional<std::string> decode(std::string_view raw) {
-  std::string out;
-  out.reserve(raw.size());
+  std::string out(raw.size(), '\0');
+  char* w = out.data();
+  std::string pending;  // an escape's decoded bytes
   size_t i = 0;
   while (i < raw.size()) {
     const auto c = static_cast<unsigned char>(raw[i]);
+    if (c >= 0x20 && c < 0x80 && c != '\\') {
+      *w++ = static_cast<char>(c);
+      ++i;
+      continue;
+    }
     size_t n;
     if (c == '\\') {
-      n = escape(raw, i, out);
-    } else if (c >= 0x80) {
-      n = utf8_sequence(raw, i);
-      out.append(raw.data() + i, n);
+      pending.clear();
+      n = escape(raw, i, pending);
+      for (char d : pending) *w++ = d;
     } else {
-      // A run of plain characters at once.
-      n = 0;
-      while (i + n < raw.size()) {
-        const auto p = static_cast<unsigned char>(raw[i + n]);
-        if (p < 0x20 || p >= 0x80 || p == '\\') break;
-        ++n;
-      }
-      out.append(raw.data() + i, n);
+      n = c >= 0x80 ? utf8_sequence(raw, i) : 0;
+      for (size_t k = 0; k < n; ++k) *w++ = raw[i + k];
     }
     if (n == 0) return std::nullopt;  // a control character, a bad escape, ill-formed UTF-8
     i += n;
   }
+  out.resize(static_cast<size_t>(w - out.data()));
   return out;
 }
 
@@ -133,8 +135,14 @@ void for_each_literal(std::string_view text, F f) {
   size_t i = 0;
   while ((i = text.find('"', i)) != std::string_view::npos) {
     const size_t begin = ++i;
-    while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
-    if (i >= text.size()) return;  // not closed: the reader reports it
+    // The next quote not escaped: one after an odd run of backslashes belongs to the text.
+    for (;; ++i) {
+      i = text.find('"', i);
+      if (i == std::string_view::npos) return;  // not closed: the reader reports it
+      size_t slashes = 0;
+      while (i - slashes > begin && text[i - slashes - 1] == '\\') ++slashes;
+      if (slashes % 2 == 0) break;
+    }
     const size_t end = i++;
     size_t after = i;
     while (after < text.size() && (text[after] == ' ' || text[after] == '\t' || text[after] == '\n' || text[after] == '\r'))
