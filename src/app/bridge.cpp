@@ -12,7 +12,7 @@
 
 namespace quor::app {
 
-Args::Args(std::string command, const Json* obj, const Params* params)
+Args::Args(std::string command, Json* obj, const Params* params)
     : command_(std::move(command)), obj_(obj), params_(params) {}
 
 void Args::declared(const char* key, Param::Kind kind) const {
@@ -26,7 +26,7 @@ void Args::fail(const char* key, const std::string& detail) const {
   throw BindError("invalid args `" + std::string(key) + "` for command `" + command_ + "`: " + detail);
 }
 
-const Json& Args::require(const char* key) {
+Json& Args::require(const char* key) {
   if (!obj_)
     fail(key, "command " + command_ + " expected a value for key " + key + " but the IPC call used a bytes payload");
   if (obj_->is_object()) {
@@ -36,7 +36,7 @@ const Json& Args::require(const char* key) {
   fail(key, "command " + command_ + " missing required key " + key);
 }
 
-const Json* Args::optional(const char* key) {
+Json* Args::optional(const char* key) {
   if (!obj_)
     fail(key, "command " + command_ + " expected a value for key " + key + " but the IPC call used a bytes payload");
   if (!obj_->is_object()) return nullptr;
@@ -53,6 +53,21 @@ std::string Args::text(const char* key) {
   } catch (const JsonError& e) {
     fail(key, e.what());
   }
+}
+
+std::string Args::take_text(const char* key) {
+  declared(key, Param::Kind::Text);
+  Json& v = require(key);
+  if (!v.is_string()) text(key);  // fails with the reader's description of the mismatch
+  return std::move(v.get_ref<std::string&>());
+}
+
+std::optional<std::string> Args::take_opt_text(const char* key) {
+  declared(key, Param::Kind::OptText);
+  Json* v = optional(key);
+  if (!v) return std::nullopt;
+  if (!v->is_string()) opt_text(key);  // fails with the reader's description of the mismatch
+  return std::move(v->get_ref<std::string&>());
 }
 
 bool Args::boolean(const char* key) {
@@ -179,7 +194,7 @@ Json failure_answer(const std::exception_ptr& e) {
   }
 }
 
-void run_body(const Command& cmd, const std::optional<Json>& args, Ctx& ctx, const Dispatcher::Reply& reply) {
+void run_body(const Command& cmd, std::optional<Json>& args, Ctx& ctx, const Dispatcher::Reply& reply) {
   Json result;
   try {
     Args a(cmd.name, args ? &*args : nullptr, &cmd.params);

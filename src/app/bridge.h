@@ -63,12 +63,16 @@ Param partial_record(const char* key) {
 class Args {
  public:
   // obj == nullptr: the call used a bytes payload. `params` are the command's declarations.
-  Args(std::string command, const Json* obj, const Params* params = nullptr);
+  Args(std::string command, Json* obj, const Params* params = nullptr);
 
   std::string text(const char* key);
+  // A text argument moved out of the call instead of copied: for the studio's documents, tens
+  // of megabytes that would otherwise be held twice. The key reads as empty afterwards.
+  std::string take_text(const char* key);
   bool boolean(const char* key);
   std::optional<uint32_t> opt_u32(const char* key);
   std::optional<std::string> opt_text(const char* key);
+  std::optional<std::string> take_opt_text(const char* key);  // moved out, as take_text
   std::vector<std::string> texts(const char* key);
   std::optional<std::vector<std::string>> opt_texts(const char* key);
 
@@ -89,10 +93,10 @@ class Args {
 
  private:
   void declared(const char* key, Param::Kind kind) const;
-  const Json& require(const char* key);
-  const Json* optional(const char* key);
+  Json& require(const char* key);
+  Json* optional(const char* key);
   std::string command_;
-  const Json* obj_;
+  Json* obj_;
   const Params* params_;
 };
 

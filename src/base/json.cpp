@@ -1,4 +1,5 @@
 #include "base/json.h"
+#include "base/json_long_texts.h"
 
 #include <algorithm>
 #include <array>
@@ -243,8 +244,9 @@ class Builder : public nlohmann::json_sax<Json> {
  public:
   // A name given twice is allowed in objects opened at most `duplicates_to_depth` deep (0:
   // nowhere, 1: the outermost object only).
-  Builder(size_t duplicates_to_depth, std::vector<uint32_t> sizes)
-      : duplicates_to_depth_(duplicates_to_depth), sizes_(std::move(sizes)) {}
+  // `longs`: the long texts take_long_texts() decoded ahead, by their place among the values.
+  Builder(size_t duplicates_to_depth, std::vector<uint32_t> sizes, std::vector<std::pair<size_t, std::string>> longs)
+      : duplicates_to_depth_(duplicates_to_depth), sizes_(std::move(sizes)), longs_(std::move(longs)) {}
   Json result;
 
   bool null() override { return put(Json(nullptr)); }
@@ -255,8 +257,14 @@ class Builder : public nlohmann::json_sax<Json> {
   // `v` (and a name in key()) is the reader's own buffer, grown a character at a time and
   // kept for the next token: a copy holds exactly the text, where taking the buffer would keep
   // its spare room in the document (a short name after a long text would hold the text's
-  // megabytes) and make the reader grow a new one.
-  bool string(string_t& v) override { return put(Json(v)); }
+  // megabytes) and make the reader grow a new one. A value decoded ahead (a long text) is
+  // moved in where its empty stand-in comes.
+  bool string(string_t& v) override {
+    const size_t index = values_read_++;
+    if (next_long_ < longs_.size() && longs_[next_long_].first == index)
+      return put(Json(std::move(longs_[next_long_++].second)));
+    return put(Json(v));
+  }
   bool binary(binary_t& v) override { return put(Json::binary(std::move(v))); }
 
   bool start_object(std::size_t) override { return open(Json::object()); }
@@ -366,13 +374,20 @@ class Builder : public nlohmann::json_sax<Json> {
   std::vector<uint32_t> sizes_;  // container_sizes() of the text
   size_t opened_ = 0;            // containers opened so far
   size_t keys_read_ = 0;         // names read so far, in the whole document
+  std::vector<std::pair<size_t, std::string>> longs_;
+  size_t next_long_ = 0;    // the first of longs_ not yet placed
+  size_t values_read_ = 0;  // string values read so far (names not counted)
   std::optional<Repeat> first_repeat_;
   std::vector<Entry> scratch_;  // the hash sort's second buffer
   std::vector<Frame> stack_;
 };
 
-Json parse_with(std::string_view text, size_t duplicates_to_depth) {
-  Builder b(duplicates_to_depth, container_sizes(text));
+// From this length on a string value is decoded ahead of the reader (json_long_texts.h):
+// documents inside arguments, never a texture or a name.
+constexpr size_t kLongText = size_t{4} << 20;
+
+Json read_with(std::string_view text, size_t duplicates_to_depth, std::vector<std::pair<size_t, std::string>> longs) {
+  Builder b(duplicates_to_depth, container_sizes(text), std::move(longs));
   try {
     Json::sax_parse(text.begin(), text.end(), &b, nlohmann::detail::input_format_t::json, /*strict=*/true,
                     /*ignore_comments=*/false);
@@ -385,6 +400,18 @@ Json parse_with(std::string_view text, size_t duplicates_to_depth) {
     throw JsonError(strip_nlohmann_prefix(e.what()));
   }
   return std::move(b.result);
+}
+
+Json parse_with(std::string_view text, size_t duplicates_to_depth) {
+  if (auto longs = json_detail::take_long_texts(text, kLongText)) {
+    try {
+      return read_with(longs->shortened, duplicates_to_depth, std::move(longs->values));
+    } catch (const JsonError&) {
+      // The shortened text's positions mean nothing to whoever sent the whole: the whole is
+      // read again below for the reader's own error.
+    }
+  }
+  return read_with(text, duplicates_to_depth, {});
 }
 }  // namespace
 

@@ -25,19 +25,19 @@ void register_commands(app::Registry& r) {
   r.add("save_project_to_file", app::Mode::Async, {app::arg::text("filePath"), app::arg::text("projectJson")},
         [](app::Args& a, app::Ctx&) -> Json {
           std::string path = a.text("filePath");
-          return save_project_to_file(path, a.text("projectJson"));
+          return save_project_to_file(path, a.take_text("projectJson"));
         });
   r.add("load_project_from_file", app::Mode::Async, {app::arg::text("filePath")},
         [](app::Args& a, app::Ctx&) -> Json { return load_project_from_file(a.text("filePath")); });
   r.add("save_project_dialog", app::Mode::Async, {app::arg::text("projectJson")}, [](app::Args& a, app::Ctx&) -> Json {
-    std::string doc = a.text("projectJson");
-    return on_blocking_pool([doc] { return save_project_dialog(doc); });
+    std::string doc = a.take_text("projectJson");
+    return on_blocking_pool([doc = std::move(doc)] { return save_project_dialog(doc); });
   });
   r.add("save_export_dialog", app::Mode::Async, {app::arg::text("fileName"), app::arg::text("dataUrl")},
         [](app::Args& a, app::Ctx&) -> Json {
           std::string name = a.text("fileName");
-          std::string data = a.text("dataUrl");
-          return on_blocking_pool([name, data] { return save_export_dialog(name, data); });
+          std::string data = a.take_text("dataUrl");
+          return on_blocking_pool([name, data = std::move(data)] { return save_export_dialog(name, data); });
         });
   r.add("load_project_dialog", app::Mode::Async, {},
         [](app::Args&, app::Ctx&) -> Json { return on_blocking_pool([] { return load_project_dialog(); }); });

@@ -12,7 +12,7 @@ void register_commands(app::Registry& r) {
         [](app::Args& a, app::Ctx& c) -> Json {
           std::string path = a.text("projectPath");
           a.text("gradleCommand");  // required by the page's call; the run always uses the project's wrapper
-          std::string data = a.text("projectData");
+          std::string data = a.take_text("projectData");
           auto ram = a.opt_u32("ramGb");
           return launch_minecraft(path, data, ram, c.events);
         });
@@ -30,7 +30,7 @@ void register_commands(app::Registry& r) {
         [](app::Args& a, app::Ctx&) -> Json {
           std::string path = a.text("projectPath");
           std::string out = a.text("outputPath");
-          auto data = a.opt_text("projectData");
+          auto data = a.take_opt_text("projectData");
           return export_project_as_jar(path, out, data);
         });
   r.add("download_gradle_wrapper", app::Mode::Async, {app::arg::text("projectPath")},

@@ -95,6 +95,27 @@ class Broadcast : public base::EventSink {
   bool closed_ = false;
 };
 
+// A command's arguments from the request body: an empty body is no arguments, and a body that
+// is not JSON reaches the dispatcher as a bytes payload, like the window's.
+std::optional<Json> read_arguments(const httplib::Request& req, const httplib::ContentReader& content) {
+  std::string body;
+  // Reserved at once so a large body is not copied as it grows; the length is the client's
+  // word, so only a sane one is taken.
+  constexpr uint64_t kReserveAtMost = uint64_t{1} << 30;
+  const uint64_t announced = req.get_header_value<uint64_t>("Content-Length");
+  if (announced <= kReserveAtMost) body.reserve(static_cast<size_t>(announced));
+  content([&](const char* data, size_t len) {
+    body.append(data, len);
+    return true;
+  });
+  if (body.empty()) return Json::object();
+  try {
+    return parse_strict(body);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 std::string random_token() {
   unsigned char bytes[32];
   platform::random_bytes(bytes, sizeof bytes);
@@ -277,36 +298,29 @@ int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, con
     return httplib::Server::HandlerResponse::Unhandled;
   });
 
-  svr.Post(R"(/__quor/invoke/([A-Za-z0-9_]+))", [&](const httplib::Request& req, httplib::Response& res) {
-    const std::string name = req.matches[1];
-    std::optional<Json> args;
-    if (req.body.empty()) {
-      args = Json::object();
-    } else {
-      // A body that is not JSON reaches the dispatcher as a bytes payload, like the window's.
-      try {
-        args = parse_strict(req.body);
-      } catch (const std::exception&) {
-        args = std::nullopt;
-      }
-    }
-    auto done = std::make_shared<std::promise<std::pair<bool, Json>>>();
-    auto answered = std::make_shared<std::atomic<bool>>(false);
-    auto reply = [done, answered](bool ok, const Json& value) {
-      if (!answered->exchange(true)) done->set_value({ok, value});
-    };
-    bool known;
-    {
-      std::lock_guard lk(window_thread);
-      known = core.invoke(name, std::move(args), nullptr, reply);
-    }
-    if (!known) {
-      answer_json(res, false, Json(app::command_not_found_text(name)));
-      return;
-    }
-    auto [ok, value] = done->get_future().get();
-    answer_json(res, ok, value);
-  });
+  // The body is read here rather than kept in the request, so the text of a large argument (a
+  // studio document) is gone once it is read, not held beside it until the command answers.
+  svr.Post(R"(/__quor/invoke/([A-Za-z0-9_]+))",
+           [&](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& content) {
+             const std::string name = req.matches[1];
+             std::optional<Json> args = read_arguments(req, content);
+             auto done = std::make_shared<std::promise<std::pair<bool, Json>>>();
+             auto answered = std::make_shared<std::atomic<bool>>(false);
+             auto reply = [done, answered](bool ok, const Json& value) {
+               if (!answered->exchange(true)) done->set_value({ok, value});
+             };
+             bool known;
+             {
+               std::lock_guard lk(window_thread);
+               known = core.invoke(name, std::move(args), nullptr, reply);
+             }
+             if (!known) {
+               answer_json(res, false, Json(app::command_not_found_text(name)));
+               return;
+             }
+             auto [ok, value] = done->get_future().get();
+             answer_json(res, ok, value);
+           });
   svr.Post(R"(/__quor/invoke/(.*))", [&](const httplib::Request& req, httplib::Response& res) {
     answer_json(res, false, Json(app::command_not_found_text(std::string(req.matches[1]))));
   });

@@ -11,6 +11,7 @@
 #include "base/build_config.h"
 #include "base/failure.h"
 #include "base/paths.h"
+#include "base/runtime.h"
 #include "platform/file_dialog.h"
 #include "platform/opener.h"
 #include "platform/os.h"
@@ -216,8 +217,8 @@ class Shell {
   void open() {
     auto spec = context_.window;
     spec.serve = [this](std::string_view path) { return serve(path); };
-    spec.on_message = [this](const std::string& message, std::function<void(std::string)> reply) {
-      on_message(message, std::move(reply));
+    spec.on_message = [this](std::string message, std::function<void(std::string)> reply) {
+      on_message(std::move(message), std::move(reply));
     };
     spec.on_new_window = [](const std::string& url) {
       if (platform::is_browser_url(url)) platform::open_url(url);
@@ -276,18 +277,36 @@ class Shell {
     };
   }
 
-  void on_message(const std::string& message, std::function<void(std::string)> raw_reply) {
-    Json m;
+  // A message this large (a studio document) is read on a pool task and its command started
+  // from the window thread afterwards: reading it here would hold the window still meanwhile.
+  static constexpr size_t kReadOffWindow = size_t{256} << 10;
+
+  void on_message(std::string message, std::function<void(std::string)> raw_reply) {
+    if (message.size() < kReadOffWindow) return on_read(read_message(message), std::move(raw_reply));
+    base::spawn_task([this, message = std::move(message), raw_reply = std::move(raw_reply)]() mutable {
+      auto m = read_message(message);
+      message = std::string();  // the text is not needed beside what was read from it
+      gui::post([this, m = std::move(m), raw_reply = std::move(raw_reply)]() mutable {
+        on_read(std::move(m), std::move(raw_reply));
+      });
+    });
+  }
+
+  // The message as JSON; none when it is not JSON.
+  static std::optional<Json> read_message(const std::string& message) {
     try {
-      m = parse_strict(message);
+      return parse_strict(message);
     } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+
+  void on_read(std::optional<Json> read, std::function<void(std::string)> raw_reply) {
+    if (!read || !read->is_object()) {
       queued("", std::move(raw_reply))(error_json("Ungültige Nachricht"));
       return;
     }
-    if (!m.is_object()) {
-      queued("", std::move(raw_reply))(error_json("Ungültige Nachricht"));
-      return;
-    }
+    Json& m = *read;
     if (auto cmd = m.find("cmd"); cmd != m.end() && cmd->is_string()) {
       std::string name = cmd->get<std::string>();
       auto reply = queued(name, std::move(raw_reply));

@@ -35,6 +35,13 @@ Registry test_registry() {
         });
   r.add("execute_gradle_command", Mode::Async, {app::arg::texts("args")},
         [](Args& a, Ctx&) -> Json { return a.texts("args"); });
+  // The studio's documents are moved out of the call rather than copied.
+  r.add("save_project_dialog", Mode::Async, {app::arg::text("projectJson")},
+        [](Args& a, Ctx&) -> Json { return a.take_text("projectJson"); });
+  r.add("export_project_as_jar", Mode::Async, {app::arg::opt_text("projectData")}, [](Args& a, Ctx&) -> Json {
+    auto doc = a.take_opt_text("projectData");
+    return doc ? Json(std::move(*doc)) : Json(nullptr);
+  });
   register_commands(r);
   return r;
 }
@@ -106,6 +113,13 @@ TEST(Bridge, BindingFailuresGiveTheExactText) {
        "invalid args `args` for command `execute_gradle_command`: invalid type: integer `1`, expected a string"},
       {"delete_profile", Json{{"profileId", "x"}},
        "invalid args `id` for command `delete_profile`: command delete_profile missing required key id"},
+      {"save_project_dialog", Json::object(),
+       "invalid args `projectJson` for command `save_project_dialog`: command save_project_dialog missing required key "
+       "projectJson"},
+      {"save_project_dialog", Json{{"projectJson", Json::object()}},
+       "invalid args `projectJson` for command `save_project_dialog`: invalid type: map, expected a string"},
+      {"export_project_as_jar", Json{{"projectData", 5}},
+       "invalid args `projectData` for command `export_project_as_jar`: invalid type: integer `5`, expected a string"},
       {"save_profile", Json{{"profile", {{"loader", "Fabric"}}}},
        "invalid args `profile` for command `save_profile`: unknown variant `Fabric`, expected one of `vanilla`, "
        "`fabric`, `forge`, `neoforge`, `quilt`"},
@@ -116,6 +130,22 @@ TEST(Bridge, BindingFailuresGiveTheExactText) {
     EXPECT_FALSE(a.ok) << c.cmd;
     EXPECT_EQ(a.value, Json(c.want)) << c.cmd;
   }
+}
+
+// A document of several megabytes, escapes and non-ASCII included, reaches the body whole
+// whether it is a required or an optional text.
+TEST(Bridge, LargeDocumentsArriveWhole) {
+  Dispatcher d(test_registry(), std::make_shared<AppState>(), std::make_shared<NullSink>());
+  std::string doc;
+  while (doc.size() < (size_t{5} << 20)) doc += R"({"name":"Grüner Block \"ß\" – 方块"},)";
+  const Json args = parse_strict(to_compact(Json{{"projectJson", doc}, {"projectData", doc}}));
+  auto saved = call(d, "save_project_dialog", args);
+  ASSERT_TRUE(saved.ok);
+  EXPECT_TRUE(saved.value == Json(doc));
+  auto exported = call(d, "export_project_as_jar", args);
+  ASSERT_TRUE(exported.ok);
+  EXPECT_TRUE(exported.value == Json(doc));
+  EXPECT_EQ(call(d, "export_project_as_jar", Json::object()).value, Json(nullptr));
 }
 
 TEST(Bridge, OptionalNumberAndExtraKeys) {

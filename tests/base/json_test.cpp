@@ -164,3 +164,58 @@ TEST(JsonReader, TextsAndNamesHoldOnlyTheirOwnSize) {
     EXPECT_EQ(j["c"]["e"][0].get_ref<const std::string&>(), big);
   }
 }
+
+// A whole document as one text (the studio's document inside a command's arguments, JSON
+// inside JSON) arrives whole, escapes and non-ASCII included, and the values read after it
+// are whole too and hold only their own size: the reader's buffer is not shared with them.
+TEST(JsonReader, DocumentSizedTextsArriveWholeWithWhatFollows) {
+  std::string doc;
+  while (doc.size() < (size_t{6} << 20)) doc += R"({"name":"Blöcke \"Größe\" – 方块","lines":"a\nb"},)";
+  const Json inner = Json::array({doc, "kurz ä", 7, Json::object({{"second", doc + "ende"}}), "x"});
+  const std::string text = Json::object({{"projectData", to_compact(inner)}, {"after", "ü"}}).dump();
+  for (auto parse : {&parse_strict, &parse_lenient}) {
+    Json outer = parse(text);
+    EXPECT_EQ(outer["after"], "ü");
+    EXPECT_LT(outer["after"].get_ref<const std::string&>().capacity(), 4096u);
+    const Json read = parse(outer["projectData"].get_ref<const std::string&>());
+    EXPECT_TRUE(read == inner);
+    EXPECT_LT(read[1].get_ref<const std::string&>().capacity(), 4096u);
+  }
+}
+
+// Texts that long are decoded ahead of the reader, so they must read exactly as the reader
+// reads them: every escape, names of that length, and every fault with the reader's error at
+// its position in the whole document.
+TEST(JsonReader, DocumentSizedTextsReadAsTheReaderReadsThem) {
+  const std::string pad(5 << 20, 'a');
+  const std::string escapes = R"(\"\\\/\b\f\n\r\t\u00e4\u20AC\ud83d\ude00 ü)";
+  const Json read = parse_strict(R"({"x":")" + escapes + pad + R"(", ")" + pad + R"(" : [")" + pad + R"("]})");
+  EXPECT_TRUE(read["x"] == "\"\\/\b\f\n\r\t\u00e4\u20ac\U0001F600 \u00fc" + pad);
+  EXPECT_TRUE(read[pad] == Json::array({pad}));
+
+  struct Case {
+    const char* name;
+    std::string inside;  // what stands in the long text beside the padding
+    const char* after;   // what follows the text
+  };
+  const Case faults[] = {
+      {"control character", "\x01", "}"},
+      {"unknown escape", R"(\x)", "}"},
+      {"lone high surrogate", R"(\ud83d)", "}"},
+      {"lone low surrogate", R"(\ude00)", "}"},
+      {"short \\u escape", R"(\u12)", "}"},
+      {"overlong UTF-8", "\xc0\xaf", "}"},
+      {"encoded surrogate", "\xed\xa0\x80", "}"},
+      {"past U+10FFFF", "\xf4\x90\x80\x80", "}"},
+      {"cut UTF-8", "\xe2\x82", "}"},
+      {"syntax error after the text", "", ",]"},
+  };
+  for (const auto& c : faults) {
+    const std::string got = error_of(&parse_strict, R"({"a":")" + pad + c.inside + "\"" + c.after);
+    EXPECT_EQ(got.substr(0, 30), "parse error at line 1, column ") << c.name << ": " << got.substr(0, 200);
+    if (got.rfind("parse error at line 1, column ", 0) == 0) {
+      EXPECT_GT(std::stoul(got.substr(30)), pad.size()) << c.name << ": the column counts the whole text";
+    }
+  }
+  EXPECT_EQ(error_of(&parse_strict, R"({"a":")" + pad + R"(","a":1})"), "duplicate field `a`");
+}

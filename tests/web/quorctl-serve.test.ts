@@ -87,6 +87,26 @@ describe('quorctl serve', () => {
     expect(await (await invoke('list_accounts', '{}')).json()).toEqual({ ok: [] });
   });
 
+  // The studio sends its document as JSON text inside the arguments' JSON: megabytes of it,
+  // non-ASCII and escapes included, reach the file as sent.
+  it('saves a studio document of several megabytes whole', async () => {
+    const s = await serve();
+    const token = s.url.searchParams.get('token')!;
+    const dir = path.join(s.home, '.quorlauncher', 'kilnworks');
+    fs.mkdirSync(dir, { recursive: true });
+    const file = path.join(dir, 'Große Welt.kilnworks');
+    const blocks = Array.from({ length: 40_000 }, (_, i) => ({ name: `block_${i}`, displayName: `Grüner „Block“ ${i} – 方块\n` }));
+    const doc = JSON.stringify({ name: 'Blöcke', blocks }, null, 2);
+    expect(doc.length).toBeGreaterThan(3_000_000);
+    const res = await fetch(`${s.url.origin}/__quor/invoke/save_project_to_file`, {
+      method: 'POST',
+      headers: { 'X-Quor-Token': token },
+      body: JSON.stringify({ filePath: file, projectJson: doc }),
+    });
+    expect(await res.json()).toEqual({ ok: `Projekt gespeichert: ${file}` });
+    expect(fs.readFileSync(file, 'utf8') === doc).toBe(true);
+  });
+
   it('offline sign-in in the browser writes the account files of the real core', async () => {
     const s = await serve();
     const { context, page } = await openPage(s);

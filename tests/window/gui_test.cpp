@@ -43,6 +43,11 @@ out.fileUrl = await post({shell: 'openUrl', url: 'file:///etc/passwd'});
 out.relativePath = await post({shell: 'openPath', path: 'relative/x'});
 out.unknownShell = await post({shell: 'eval'});
 out.drag = await post({shell: 'startDrag'});
+// A studio document of megabytes, as JSON text inside the message, and a small call after it.
+const doc = JSON.stringify({name: 'Blöcke', text: 'Grüner „Block“ – 方块\n'.repeat(150000)});
+const big = post({cmd: 'save_project_to_file', args: {filePath: '__SAVED__', projectJson: doc}});
+out.afterBig = await post({cmd: 'get_config', args: {}});
+out.bigSave = await big;
 for (const cmd of ['test_emit', 'test_emit_sync']) {
   const seen = [];
   const h = (e) => { if (e.detail.event === 'test://tick') seen.push(e.detail.payload); };
@@ -54,6 +59,9 @@ for (const cmd of ['test_emit', 'test_emit_sync']) {
 return out;
 )JS";
   script.replace(script.find("__PICTURE__"), 11, picture.string());
+  const fs::path saved = home_ / ".quorlauncher" / "kilnworks" / "groß.kilnworks";
+  fs::create_directories(saved.parent_path());
+  script.replace(script.find("__SAVED__"), 9, saved.string());
   fs::path shot = tmp_.path() / "shot.png";
   Report r = run(script, {{"QUOR_TEST_SCREENSHOT", shot.string()}});
   const Json& out = r["result"];
@@ -75,6 +83,13 @@ return out;
   EXPECT_TRUE(out["relativePath"].contains("error"));
   EXPECT_TRUE(out["unknownShell"].contains("error"));
   EXPECT_EQ(out["drag"], Json({{"ok", nullptr}}));  // no button held: nothing to drag
+
+  // The document reached the file as the page sent it, and the call after it was answered.
+  EXPECT_EQ(out["bigSave"], Json({{"ok", "Projekt gespeichert: " + saved.string()}}));
+  std::string text;
+  for (int i = 0; i < 150000; ++i) text += "Grüner „Block“ – 方块\n";
+  EXPECT_TRUE(testkit::slurp(saved) == to_compact(Json{{"name", "Blöcke"}, {"text", text}}));
+  EXPECT_EQ(out["afterBig"]["ok"]["accent"], "#1bd96a");
 
   // Events reach the page in emission order and before the command's answer, whether the
   // command ran on the window thread or on a task.

@@ -1,0 +1,177 @@
+#include "base/json_long_texts.h"
+
+#include <cstdint>
+
+namespace quor::json_detail {
+
+namespace {
+
+bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The length of the well-formed UTF-8 sequence starting at `s[i]` (a byte of 0x80 or more), or
+// 0: the ranges of the Unicode standard, so no overlong form, no surrogate, nothing past
+// U+10FFFF.
+size_t utf8_sequence(std::string_view s, size_t i) {
+  const auto at = [&](size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0; };
+  const unsigned char c = at(0);
+  auto tail = [&](size_t n, unsigned char lo, unsigned char hi) -> size_t {
+    if (at(1) < lo || at(1) > hi) return 0;
+    for (size_t k = 2; k <= n; ++k)
+      if (!continuation(at(k))) return 0;
+    return n + 1;
+  };
+  if (c >= 0xC2 && c <= 0xDF) return tail(1, 0x80, 0xBF);
+  if (c == 0xE0) return tail(2, 0xA0, 0xBF);
+  if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return tail(2, 0x80, 0xBF);
+  if (c == 0xED) return tail(2, 0x80, 0x9F);
+  if (c == 0xF0) return tail(3, 0x90, 0xBF);
+  if (c >= 0xF1 && c <= 0xF3) return tail(3, 0x80, 0xBF);
+  if (c == 0xF4) return tail(3, 0x80, 0x8F);
+  return 0;
+}
+
+// The four hex digits at `s[i]`, or -1.
+long hex4(std::string_view s, size_t i) {
+  if (i + 4 > s.size()) return -1;
+  long v = 0;
+  for (size_t k = 0; k < 4; ++k) {
+    const char c = s[i + k];
+    const int d = c >= '0' && c <= '9'   ? c - '0'
+                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                         : -1;
+    if (d < 0) return -1;
+    v = v * 16 + d;
+  }
+  return v;
+}
+
+void put_utf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// The \u escape at `raw[i]` ("\uXXXX", a surrogate pair as two): appended, and the length
+// read; 0 when it is not one the reader accepts.
+size_t unicode_escape(std::string_view raw, size_t i, std::string& out) {
+  const long hi = hex4(raw, i + 2);
+  if (hi < 0 || (hi >= 0xDC00 && hi <= 0xDFFF)) return 0;
+  if (hi < 0xD800 || hi > 0xDBFF) {
+    put_utf8(out, static_cast<uint32_t>(hi));
+    return 6;
+  }
+  if (raw.substr(i + 6, 2) != "\\u") return 0;
+  const long lo = hex4(raw, i + 8);
+  if (lo < 0xDC00 || lo > 0xDFFF) return 0;
+  put_utf8(out, 0x10000 + ((static_cast<uint32_t>(hi) - 0xD800) << 10) + (static_cast<uint32_t>(lo) - 0xDC00));
+  return 12;
+}
+
+// The escape at `raw[i]` appended; the length read, or 0 when it is not one JSON has.
+size_t escape(std::string_view raw, size_t i, std::string& out) {
+  if (i + 1 >= raw.size()) return 0;
+  switch (raw[i + 1]) {
+    case '"': out += '"'; return 2;
+    case '\\': out += '\\'; return 2;
+    case '/': out += '/'; return 2;
+    case 'b': out += '\b'; return 2;
+    case 'f': out += '\f'; return 2;
+    case 'n': out += '\n'; return 2;
+    case 'r': out += '\r'; return 2;
+    case 't': out += '\t'; return 2;
+    case 'u': return unicode_escape(raw, i, out);
+    default: return 0;
+  }
+}
+
+// A string literal's content (between its quotes) decoded, or none when it is not well-formed.
+// Written through a pointer into room for the whole literal (decoding never lengthens it):
+// appending piece by piece cost more than the reading itself.
+std::optional<std::string> decode(std::string_view raw) {
+  std::string out(raw.size(), '\0');
+  char* w = out.data();
+  std::string pending;  // an escape's decoded bytes
+  size_t i = 0;
+  while (i < raw.size()) {
+    const auto c = static_cast<unsigned char>(raw[i]);
+    if (c >= 0x20 && c < 0x80 && c != '\\') {
+      *w++ = static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    size_t n;
+    if (c == '\\') {
+      pending.clear();
+      n = escape(raw, i, pending);
+      for (char d : pending) *w++ = d;
+    } else {
+      n = c >= 0x80 ? utf8_sequence(raw, i) : 0;
+      for (size_t k = 0; k < n; ++k) *w++ = raw[i + k];
+    }
+    if (n == 0) return std::nullopt;  // a control character, a bad escape, ill-formed UTF-8
+    i += n;
+  }
+  out.resize(static_cast<size_t>(w - out.data()));
+  return out;
+}
+
+// Calls f(begin, end, is_name) for every string literal of `text` (begin after the opening
+// quote, end at the closing one); a literal followed by ':' is a member's name.
+template <class F>
+void for_each_literal(std::string_view text, F f) {
+  size_t i = 0;
+  while ((i = text.find('"', i)) != std::string_view::npos) {
+    const size_t begin = ++i;
+    // The next quote not escaped: one after an odd run of backslashes belongs to the text.
+    for (;; ++i) {
+      i = text.find('"', i);
+      if (i == std::string_view::npos) return;  // not closed: the reader reports it
+      size_t slashes = 0;
+      while (i - slashes > begin && text[i - slashes - 1] == '\\') ++slashes;
+      if (slashes % 2 == 0) break;
+    }
+    const size_t end = i++;
+    size_t after = i;
+    while (after < text.size() && (text[after] == ' ' || text[after] == '\t' || text[after] == '\n' || text[after] == '\r'))
+      ++after;
+    f(begin, end, after < text.size() && text[after] == ':');
+  }
+}
+
+}  // namespace
+
+std::optional<LongTexts> take_long_texts(std::string_view text, size_t at_least) {
+  bool any = false;
+  for_each_literal(text, [&](size_t begin, size_t end, bool name) { any = any || (!name && end - begin >= at_least); });
+  if (!any) return std::nullopt;
+  LongTexts out;
+  size_t value = 0, copied = 0;
+  for_each_literal(text, [&](size_t begin, size_t end, bool name) {
+    if (name) return;
+    const size_t index = value++;
+    if (end - begin < at_least) return;
+    auto decoded = decode(text.substr(begin, end - begin));
+    if (!decoded) return;
+    out.shortened.append(text.substr(copied, begin - copied));
+    copied = end;
+    out.values.emplace_back(index, std::move(*decoded));
+  });
+  if (out.values.empty()) return std::nullopt;
+  out.shortened.append(text.substr(copied));
+  return out;
+}
+
+}  // namespace quor::json_detail

@@ -1,0 +1,28 @@
+#pragma once
+// The JSON reader's way past its own lexer for texts the size of a document: the studio sends
+// its document as JSON text inside a command's arguments, and the library's lexer keeps two
+// buffers of every text it reads (the decoded text and the raw token) besides the value it
+// builds, so tens of megabytes cost three times their size and a character-by-character read.
+// Such texts are decoded here in one pass, straight into the value they become.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quor::json_detail {
+
+struct LongTexts {
+  std::string shortened;  // the text with each long string value written as ""
+  // Each long value's place among the text's string values (names not counted), and the
+  // value decoded.
+  std::vector<std::pair<size_t, std::string>> values;
+};
+
+// The string values of `text` at least `at_least` bytes long, taken out; none when there is no
+// such value. A value that is not well-formed (a control character, a bad escape, a lone
+// surrogate, ill-formed UTF-8) stays in the text, for the reader to report as it always does.
+std::optional<LongTexts> take_long_texts(std::string_view text, size_t at_least);
+
+}  // namespace quor::json_detail
