@@ -24,9 +24,8 @@ quor_static_lib(PkgConfig::BROTLI NAMES brotlienc-static brotlidec-static brotli
 quor_static_lib(CURL::libcurl NAMES curl nghttp2 HEADER curl/curl.h
   LINK "PkgConfig::BROTLI;QUOR::zstd;ZLIB::ZLIB;ws2_32;crypt32;secur32;bcrypt;iphlpapi;wldap32;normaliz;advapi32")
 quor_static_lib(PkgConfig::LIBARCHIVE NAMES archive_static lzma bz2 HEADER archive.h LINK "QUOR::zstd;ZLIB::ZLIB;bcrypt;advapi32")
-quor_static_lib(ICU::i18n NAMES sicuin HEADER unicode/uchar.h)
+# Only ICU's common library is built and used (scripts/mingw-deps.sh), with its data.
 quor_static_lib(ICU::uc NAMES sicuuc sicudt HEADER unicode/uchar.h)
-set_property(TARGET ICU::i18n APPEND PROPERTY INTERFACE_LINK_LIBRARIES ICU::uc)
 # zstd and zlib serve curl and libarchive, and a static link resolves left to right: they are
 # also named last on every link line, after whichever of the two came last.
 set(CMAKE_CXX_STANDARD_LIBRARIES "${QUOR_LIB_zstd} ${ZLIB_LIBRARY} ${CMAKE_CXX_STANDARD_LIBRARIES}")

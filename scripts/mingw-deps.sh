@@ -151,15 +151,38 @@ icu_host_tools() {
   fi
 }
 
+# Of ICU the core uses the common library alone (character properties, case mapping, grapheme
+# breaks, charset converters); i18n (collation, formatting, regular expressions) is not built.
+# Of its data it reads the converters and their aliases and the root break rules (the grapheme
+# rules, kept with the other rules and dictionaries its root bundle names); the properties and
+# case mapping are compiled into the common library. The packed data is cut to those before it
+# is turned into a library: 8.6 MB instead of 31.
+ICU_DATA_KEEP='cnvalias.icu *.cnv brkitr/res_index.res brkitr/root.res brkitr/*.brk brkitr/*.dict'
+# Runs inside build_one's `if`, where `set -e` does not act: each step is checked itself.
+icu_trim_data() {
+  local s=$1 icupkg=$1/_host/bin/icupkg dat all=$1/_data
+  dat=$(ls "$s"/source/data/in/icudt*l.dat) || return 1
+  rm -rf "$all" && mkdir -p "$all" && "$icupkg" -d "$all" -x '*' "$dat" || return 1
+  # shellcheck disable=SC2086 # the list's patterns are meant to expand inside the unpacked data
+  (cd "$all" && ls -d $ICU_DATA_KEEP) > "$all/keep.lst" || return 1
+  # The package's name inside is its file's name, which the data build checks.
+  mkdir -p "$all/kept" && "$icupkg" -tl -s "$all" -a "$all/keep.lst" new "$all/kept/${dat##*/}" \
+    && mv -f "$all/kept/${dat##*/}" "$dat"
+}
+
 build_icu() {
   local s; s=$(src_dir icu)
-  icu_host_tools "$s"
-  mkdir -p "$s/_win"
+  icu_host_tools "$s" && icu_trim_data "$s" || return 1
+  # ICU's top-level make would make the build's lib and bin folders; only two of its parts run.
+  mkdir -p "$s/_win/lib" "$s/_win/bin"
   (cd "$s/_win" && CC=$CC CXX=$CXX ../source/configure --host=$HOST --prefix="$PREFIX" \
      --with-cross-build="$s/_host" --enable-static --disable-shared --with-data-packaging=static \
      --disable-tests --disable-samples --disable-extras --disable-tools --disable-icuio --disable-layoutex \
      CPPFLAGS=-DU_STATIC_IMPLEMENTATION CXXFLAGS=-std=c++17 \
-   && make -j"$JOBS" && make install)
+   && make -j"$JOBS" -C common && make -j"$JOBS" -C data) || return 1
+  # What an earlier recipe installed (i18n and its headers) goes, so nothing links it by mistake.
+  rm -rf "$PREFIX/include/unicode" "$PREFIX"/lib/libsicu*.a "$PREFIX/lib/pkgconfig/icu-i18n.pc"
+  make -C "$s/_win/common" install && make -C "$s/_win/data" install || return 1
   # Its data library is installed as a DLL's companion (bin/sicudt.a); the link wants it in lib.
   mv -f "$PREFIX/bin/sicudt.a" "$PREFIX/lib/libsicudt.a"
 }
@@ -167,7 +190,7 @@ build_icu() {
 # One library: rebuilt when the version listed for its source package differs from the one
 # its stamp holds. The build's output goes to $WORK/<pkg>.log, shown when it fails.
 # A change to a library's recipe gets a mark here, so prefixes built with the old one rebuild it.
-declare -A RECIPE=([curl]=+nghttp2-static [nghttp2]=+tickcount [libarchive]=+xz-bzip2)
+declare -A RECIPE=([curl]=+nghttp2-static [nghttp2]=+tickcount [libarchive]=+xz-bzip2 [icu]=+common-only)
 build_one() {
   local pkg=$1 listed ver start
   listed=$(apt-cache showsrc "$pkg" | sed -n 's/^Version: //p' | sort -V | tail -1)

@@ -129,12 +129,9 @@ std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, 
   return removed;
 }
 
-std::vector<std::string> place_mod_file(const std::string& profile_id, const fs::path& staged, const fs::path& target) {
+std::vector<std::string> place_mod_file(const std::string& profile_id, platform::TempFile staged, const fs::path& target) {
   std::lock_guard lk(mods_folder_lock(target.parent_path()));
-  if (auto ec = platform::replace_file(staged, target)) {
-    remove_staged(staged);
-    throw AppError::io(ec);
-  }
+  if (auto ec = staged.keep(target)) throw AppError::io(ec);
   return remove_older_mod_copies(profile_id, target);
 }
 
@@ -154,28 +151,9 @@ void place_mod_file_if_absent(const fs::path& staged, const fs::path& target) {
   }
 }
 
-fs::path download_to_staging(const std::string& url, const util::ExpectedDigest& expected, const fs::path& target) {
-  fs::path staged = staging_path(target);
-  try {
-    // Streams through its own temporary file and keeps nothing when the digest differs.
-    util::download_file_streaming(url, staged, expected);
-  } catch (const AppError& e) {
-    remove_staged(staged);  // normally absent already; never leave a stray copy behind
-    // The player knows the mod by its file name, not by the staging name.
-    std::string staged_text = base::path_utf8(staged);
-    if (e.kind() == AppError::Kind::HashMismatch && e.detail().starts_with(staged_text))
-      throw AppError::hash_mismatch(base::path_utf8(target) + e.detail().substr(staged_text.size()));
-    throw;
-  } catch (...) {
-    remove_staged(staged);  // normally absent already; never leave a stray copy behind
-    throw;
-  }
-  return staged;
-}
-
 std::vector<std::string> download_mod_file(const std::string& profile_id, const std::string& url,
                                            const util::ExpectedDigest& expected, const fs::path& target) {
-  return place_mod_file(profile_id, download_to_staging(url, expected, target), target);
+  return place_mod_file(profile_id, util::download_unkept(url, target, expected), target);
 }
 
 }  // namespace quor::mods

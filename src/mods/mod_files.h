@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/fileio.h"
+#include "platform/temp_file.h"
 #include "util/http.h"
 
 // Switching, deleting and replacing the jars of a profile's mods folder.
@@ -35,10 +36,11 @@ std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, 
 inline constexpr const char* kModsLockName = ".quorlauncher-mods";
 base::FileLock& mods_folder_lock(const std::filesystem::path& mods_dir);
 
-// Moves a verified download (`staged`, in the mods folder under a name that is no jar) onto
-// `target`, replacing a file of that name, then removes older copies of the same mod; both
-// under the folder's lock. Returns the removed names. On failure the staged file is removed.
-std::vector<std::string> place_mod_file(const std::string& profile_id, const std::filesystem::path& staged,
+// Moves a verified download (`staged`: unkept, beside `target`, under a hidden name that no
+// scan lists) onto `target` with one rename, replacing a file of that name, then removes older
+// copies of the same mod; both under the folder's lock. Returns the removed names. On failure
+// the staged file is removed and a file at `target` stays as it was.
+std::vector<std::string> place_mod_file(const std::string& profile_id, platform::TempFile staged,
                                         const std::filesystem::path& target);
 
 // Moves a verified download onto `target` only when nothing has that name yet, under the
@@ -50,14 +52,9 @@ void place_mod_file_if_absent(const std::filesystem::path& staged, const std::fi
 // neither .jar nor .jar.disabled, so no scan lists it, and no other install uses it.
 std::filesystem::path staging_path(const std::filesystem::path& target);
 
-// Downloads `url` to a fresh staging name beside `target` (streamed, checked against
-// `expected`) and answers that path: a name that ends in neither .jar nor .jar.disabled, so
-// no scan lists it, and that no other install uses. A failed download leaves nothing
-// behind; a digest mismatch names `target`, the file the player knows.
-std::filesystem::path download_to_staging(const std::string& url, const util::ExpectedDigest& expected,
-                                          const std::filesystem::path& target);
-
-// download_to_staging, then place_mod_file. Returns the removed older copies.
+// Downloads `url` (streamed, checked against `expected`) into a temporary file beside
+// `target`, then place_mod_file. Returns the removed older copies. A failed download or
+// placement leaves nothing behind; a digest mismatch names `target`.
 std::vector<std::string> download_mod_file(const std::string& profile_id, const std::string& url,
                                            const util::ExpectedDigest& expected, const std::filesystem::path& target);
 

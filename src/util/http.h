@@ -12,6 +12,7 @@
 
 #include "base/error.h"
 #include "base/json.h"
+#include "platform/temp_file.h"
 
 // The process's one HTTP client and the download helpers built on it.
 //
@@ -159,6 +160,12 @@ struct StreamOptions {
 // try's.
 void download_file_streaming(const std::string& url, const std::filesystem::path& dest, const ExpectedDigest& expected,
                              const StreamOptions& opts = {});
+
+// download_file_streaming without its last step: the verified body stays in its temporary file
+// beside dest, named after it, and is answered unkept, for a caller that moves it into place
+// itself (TempFile::keep, under a lock of its own). Failures as there: nothing is left behind.
+platform::TempFile download_unkept(const std::string& url, const std::filesystem::path& dest, const ExpectedDigest& expected,
+                                   const StreamOptions& opts = {});
 
 struct DownloadJob {
   std::string url;

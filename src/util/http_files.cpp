@@ -47,8 +47,8 @@ std::optional<Outcome> failing_status(long status, const std::string& final_url,
   return status_outcome(status);
 }
 
-Outcome install_body(FileSink& sink, const fs::path& dest, const ExpectedDigest& expected, std::optional<DigestAlgo> algo,
-                     std::exception_ptr& error) {
+Outcome verify_body(FileSink& sink, const fs::path& dest, const ExpectedDigest& expected, std::optional<DigestAlgo> algo,
+                    std::exception_ptr& error) {
   sink.finish_body();
   if (algo) {
     std::string got = sink.digest();
@@ -57,8 +57,14 @@ Outcome install_body(FileSink& sink, const fs::path& dest, const ExpectedDigest&
       return Outcome::Mismatch;
     }
   }
-  sink.keep();
   return Outcome::Ok;
+}
+
+Outcome install_body(FileSink& sink, const fs::path& dest, const ExpectedDigest& expected, std::optional<DigestAlgo> algo,
+                     std::exception_ptr& error) {
+  Outcome o = verify_body(sink, dest, expected, algo, error);
+  if (o == Outcome::Ok) sink.keep();
+  return o;
 }
 
 }  // namespace http_internal
@@ -68,10 +74,11 @@ namespace {
 using namespace http_internal;
 
 // One try of a streamed download into a part file of its own, renamed onto dest once
-// verified; the sink removes the file on every other way out, so a later try starts clean.
+// verified, or handed to `verified` unkept when the caller asks for it; the sink removes the
+// file on every other way out, so a later try starts clean.
 Outcome stream_once(const std::string& url, const fs::path& dest, const ExpectedDigest& expected,
                     std::optional<DigestAlgo> algo, const StreamOptions& opts, bool fresh, std::exception_ptr& error,
-                    std::optional<Ms>& asked) {
+                    std::optional<Ms>& asked, platform::TempFile* verified) {
   Attempt attempt;
   attempt.fresh = fresh;
   try {
@@ -81,16 +88,17 @@ Outcome stream_once(const std::string& url, const fs::path& dest, const Expected
     req.cancel = opts.cancel;
     HttpResponse resp = perform(req, sink, &attempt);
     if (auto failed = failing_status(resp.status, resp.final_url, resp.headers, error, asked)) return *failed;
-    return install_body(sink, dest, expected, algo, error);
+    if (!verified) return install_body(sink, dest, expected, algo, error);
+    Outcome o = verify_body(sink, dest, expected, algo, error);
+    if (o == Outcome::Ok) *verified = sink.take();
+    return o;
   } catch (...) {
     return settle_error(error, attempt.transient ? Outcome::Transient : Outcome::Final);
   }
 }
 
-}  // namespace
-
-void download_file_streaming(const std::string& url, const fs::path& dest, const ExpectedDigest& expected,
-                             const StreamOptions& opts) {
+void stream_with_retries(const std::string& url, const fs::path& dest, const ExpectedDigest& expected,
+                         const StreamOptions& opts, platform::TempFile* verified) {
   auto algo = checked_algo(dest, expected);
   ensure_parent(dest);
   RetryBudget budget(RetryTimes{});
@@ -98,13 +106,27 @@ void download_file_streaming(const std::string& url, const fs::path& dest, const
   for (;;) {
     std::exception_ptr error;
     std::optional<Ms> asked;
-    Outcome o = stream_once(url, dest, expected, algo, opts, fresh, error, asked);
+    Outcome o = stream_once(url, dest, expected, algo, opts, fresh, error, asked, verified);
     if (o == Outcome::Ok) return;
     auto retry = opts.retry ? budget.next(o, asked) : std::nullopt;
     if (!retry) std::rethrow_exception(error);
     fresh = retry->fresh;
     wait_unless_cancelled(retry->wait, opts.cancel);
   }
+}
+
+}  // namespace
+
+void download_file_streaming(const std::string& url, const fs::path& dest, const ExpectedDigest& expected,
+                             const StreamOptions& opts) {
+  stream_with_retries(url, dest, expected, opts, nullptr);
+}
+
+platform::TempFile download_unkept(const std::string& url, const fs::path& dest, const ExpectedDigest& expected,
+                                   const StreamOptions& opts) {
+  platform::TempFile verified;
+  stream_with_retries(url, dest, expected, opts, &verified);
+  return verified;
 }
 
 }  // namespace quor::util

@@ -381,6 +381,8 @@ class FileSink : public Sink {
   void keep() {
     if (auto ec = part_.keep(dest_)) throw AppError::io(ec);
   }
+  // The part file itself, unkept, for a caller that renames it where it decides.
+  platform::TempFile take() { return std::move(part_); }
   void discard() { part_.discard(); }
 
  private:
@@ -408,8 +410,12 @@ Outcome settle_error(std::exception_ptr& error, Outcome kind);
 std::optional<Outcome> failing_status(long status, const std::string& final_url, const HttpHeaders& headers,
                                       std::exception_ptr& error, std::optional<Ms>& asked);
 
-// Verifies a complete body against its digest and moves it onto dest. A body that does not
-// match is the attempt's error (the sink then removes its file); file failures throw.
+// Verifies a complete body against its digest. A body that does not match is the attempt's
+// error (the sink then removes its file).
+Outcome verify_body(FileSink& sink, const fs::path& dest, const ExpectedDigest& expected, std::optional<DigestAlgo> algo,
+                    std::exception_ptr& error);
+
+// verify_body, then moves a body that matches onto dest; file failures throw.
 Outcome install_body(FileSink& sink, const fs::path& dest, const ExpectedDigest& expected, std::optional<DigestAlgo> algo,
                      std::exception_ptr& error);
 

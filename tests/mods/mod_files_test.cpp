@@ -116,9 +116,23 @@ TEST_F(ModFiles, RefusedMovesAndDeletionsLeaveTheFolderAsItWas) {
     std::vector<std::string> after;
   };
   const fs::path staged = dir / ".sodium-2.jar.tmp-1-0-00000000.download";
+  // A verified download as the placement gets it: written, not yet kept.
+  auto unkept = [&](const fs::path& target) {
+    std::error_code ec;
+    auto t = platform::TempFile::create(target, ".part", ec);
+    if (!ec) ec = t.file().write_all(new_jar.data(), new_jar.size());
+    if (ec) throw AppError::io(ec);
+    return t;
+  };
   const Case cases[] = {
-      {"placing over the old copy", FileOp::Rename, [&] { place_mod_file(id, staged, dir / "sodium-1.jar"); }, {"sodium-1.jar"}},
-      {"placing under a new name", FileOp::Rename, [&] { place_mod_file(id, staged, dir / "sodium-2.jar"); }, {"sodium-1.jar"}},
+      {"placing over the old copy",
+       FileOp::Rename,
+       [&] { place_mod_file(id, unkept(dir / "sodium-1.jar"), dir / "sodium-1.jar"); },
+       {"sodium-1.jar"}},
+      {"placing under a new name",
+       FileOp::Rename,
+       [&] { place_mod_file(id, unkept(dir / "sodium-2.jar"), dir / "sodium-2.jar"); },
+       {"sodium-1.jar"}},
       {"placing where nothing is",
        FileOp::Rename,
        [&] { place_mod_file_if_absent(staged, dir / "sodium-2.jar"); },
@@ -129,7 +143,7 @@ TEST_F(ModFiles, RefusedMovesAndDeletionsLeaveTheFolderAsItWas) {
   for (const auto& c : cases) {
     fs::remove_all(dir);
     put(dir, "sodium-1.jar", old_jar);
-    if (std::string(c.what).starts_with("placing")) put(dir, staged.filename().string(), new_jar);
+    if (std::string(c.what) == "placing where nothing is") put(dir, staged.filename().string(), new_jar);
     {
       testkit::FailingFiles fail(c.op, "sodium");
       EXPECT_EQ(error_of(c.act), testkit::no_space_text()) << c.what;

@@ -41,6 +41,11 @@ void streaming(const std::string& url, const fs::path& dest, const ExpectedDiges
   download_file_streaming(url, dest, e);
 }
 
+// Handed over unkept, then kept by the caller as placement does.
+void unkept_then_kept(const std::string& url, const fs::path& dest, const ExpectedDigest& e) {
+  if (auto ec = download_unkept(url, dest, e).keep(dest)) throw AppError::io(ec);
+}
+
 void one_of_many(const std::string& url, const fs::path& dest, const ExpectedDigest& e) {
   download_many({DownloadJob{url, dest, e}});
 }
@@ -184,7 +189,8 @@ TEST_P(Download, TwoDownloadsOfOneDestinationAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, Download,
-                         ::testing::Values(Variant{"Streaming", &streaming}, Variant{"Parallel", &one_of_many}),
+                         ::testing::Values(Variant{"Streaming", &streaming}, Variant{"Unkept", &unkept_then_kept},
+                                           Variant{"Parallel", &one_of_many}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DownloadStreaming, StallOrCancelLeavesNoPartAndKeepsDest) {
@@ -372,6 +378,7 @@ TEST(DownloadFailures, AFileThatCannotBeWrittenKeepsTheDestination) {
   const auto digest = std::make_pair(std::string("sha1"), sha1_hex(body));
   const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> ways = {
       {"streamed", [&](const fs::path& d) { download_file_streaming(srv.url("/obj"), d, digest); }},
+      {"handed over", [&](const fs::path& d) { unkept_then_kept(srv.url("/obj"), d, digest); }},
       {"in a group",
        [&](const fs::path& d) {
          download_many({DownloadJob{srv.url("/obj"), d, digest}});
