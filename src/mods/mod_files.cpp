@@ -129,7 +129,8 @@ std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, 
   return removed;
 }
 
-std::vector<std::string> place_mod_file(const std::string& profile_id, const fs::path& staged, const fs::path& target) {
+std::vector<std::string> place_mod_file(const std::string& profile_id, StagedMod staged_mod, const fs::path& target) {
+  const fs::path& staged = staged_mod.path;
   std::lock_guard lk(mods_folder_lock(target.parent_path()));
   if (auto ec = platform::replace_file(staged, target)) {
     remove_staged(staged);
@@ -138,7 +139,8 @@ std::vector<std::string> place_mod_file(const std::string& profile_id, const fs:
   return remove_older_mod_copies(profile_id, target);
 }
 
-void place_mod_file_if_absent(const fs::path& staged, const fs::path& target) {
+void place_mod_file_if_absent(StagedMod staged_mod, const fs::path& target) {
+  const fs::path& staged = staged_mod.path;
   try {
     std::lock_guard lk(mods_folder_lock(target.parent_path()));
     // Under the folder's lock, and refused by the system itself when the name was taken.
@@ -154,7 +156,19 @@ void place_mod_file_if_absent(const fs::path& staged, const fs::path& target) {
   }
 }
 
-fs::path download_to_staging(const std::string& url, const util::ExpectedDigest& expected, const fs::path& target) {
+StagedMod claim_staged(fs::path staged) {
+  // Claimed the moment it has its name; a sweep that came first holds it and removes it, and
+  // the install says so instead of placing nothing.
+  std::error_code ec;
+  platform::WriterClaim claim = platform::WriterClaim::take(staged, ec);
+  if (ec == std::errc::resource_unavailable_try_again || ec == std::errc::no_such_file_or_directory) {
+    remove_staged(staged);
+    throw AppError::io(std::make_error_code(std::errc::no_such_file_or_directory));
+  }
+  return {std::move(staged), std::move(claim)};
+}
+
+StagedMod download_to_staging(const std::string& url, const util::ExpectedDigest& expected, const fs::path& target) {
   fs::path staged = staging_path(target);
   try {
     // Streams through its own temporary file and keeps nothing when the digest differs.
@@ -170,7 +184,7 @@ fs::path download_to_staging(const std::string& url, const util::ExpectedDigest&
     remove_staged(staged);  // normally absent already; never leave a stray copy behind
     throw;
   }
-  return staged;
+  return claim_staged(std::move(staged));
 }
 
 std::vector<std::string> download_mod_file(const std::string& profile_id, const std::string& url,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/fileio.h"
+#include "platform/file_lock.h"
 #include "util/http.h"
 
 // Switching, deleting and replacing the jars of a profile's mods folder.
@@ -35,27 +36,38 @@ std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, 
 inline constexpr const char* kModsLockName = ".quorlauncher-mods";
 base::FileLock& mods_folder_lock(const std::filesystem::path& mods_dir);
 
+// A verified download waiting for its place in the mods folder, claimed by this install
+// (platform/file_lock.h) so that no sweep of leftovers, by any launcher process, takes it
+// while the install waits for the folder's lock.
+struct StagedMod {
+  std::filesystem::path path;
+  platform::WriterClaim claim;
+};
+
 // Moves a verified download (`staged`, in the mods folder under a name that is no jar) onto
 // `target`, replacing a file of that name, then removes older copies of the same mod; both
 // under the folder's lock. Returns the removed names. On failure the staged file is removed.
-std::vector<std::string> place_mod_file(const std::string& profile_id, const std::filesystem::path& staged,
-                                        const std::filesystem::path& target);
+std::vector<std::string> place_mod_file(const std::string& profile_id, StagedMod staged, const std::filesystem::path& target);
 
 // Moves a verified download onto `target` only when nothing has that name yet, under the
 // folder's lock; a file already there is kept and the staged one dropped. On failure the
 // staged file is removed.
-void place_mod_file_if_absent(const std::filesystem::path& staged, const std::filesystem::path& target);
+void place_mod_file_if_absent(StagedMod staged, const std::filesystem::path& target);
 
 // A fresh staging name beside `target` for a download on its way there: hidden, ending in
 // neither .jar nor .jar.disabled, so no scan lists it, and no other install uses it.
 std::filesystem::path staging_path(const std::filesystem::path& target);
 
+// A verified download at its staging name, claimed for this install. Fails (the file
+// removed) when a sweep took it first.
+StagedMod claim_staged(std::filesystem::path staged);
+
 // Downloads `url` to a fresh staging name beside `target` (streamed, checked against
-// `expected`) and answers that path: a name that ends in neither .jar nor .jar.disabled, so
+// `expected`) and answers it, claimed: a name that ends in neither .jar nor .jar.disabled, so
 // no scan lists it, and that no other install uses. A failed download leaves nothing
 // behind; a digest mismatch names `target`, the file the player knows.
-std::filesystem::path download_to_staging(const std::string& url, const util::ExpectedDigest& expected,
-                                          const std::filesystem::path& target);
+StagedMod download_to_staging(const std::string& url, const util::ExpectedDigest& expected,
+                              const std::filesystem::path& target);
 
 // download_to_staging, then place_mod_file. Returns the removed older copies.
 std::vector<std::string> download_mod_file(const std::string& profile_id, const std::string& url,

@@ -117,11 +117,23 @@ TEST_F(ModFiles, RefusedMovesAndDeletionsLeaveTheFolderAsItWas) {
   };
   const fs::path staged = dir / ".sodium-2.jar.tmp-1-0-00000000.download";
   const Case cases[] = {
-      {"placing over the old copy", FileOp::Rename, [&] { place_mod_file(id, staged, dir / "sodium-1.jar"); }, {"sodium-1.jar"}},
-      {"placing under a new name", FileOp::Rename, [&] { place_mod_file(id, staged, dir / "sodium-2.jar"); }, {"sodium-1.jar"}},
+      {"placing over the old copy",
+       FileOp::Rename,
+       [&] {
+         place_mod_file(id, StagedMod{staged, {}}, dir / "sodium-1.jar");
+       },
+       {"sodium-1.jar"}},
+      {"placing under a new name",
+       FileOp::Rename,
+       [&] {
+         place_mod_file(id, StagedMod{staged, {}}, dir / "sodium-2.jar");
+       },
+       {"sodium-1.jar"}},
       {"placing where nothing is",
        FileOp::Rename,
-       [&] { place_mod_file_if_absent(staged, dir / "sodium-2.jar"); },
+       [&] {
+         place_mod_file_if_absent(StagedMod{staged, {}}, dir / "sodium-2.jar");
+       },
        {"sodium-1.jar"}},
       {"disabling", FileOp::Rename, [&] { set_mod_enabled(id, "sodium-1.jar", false); }, {"sodium-1.jar"}},
       {"deleting", FileOp::Remove, [&] { delete_mod(id, "sodium-1.jar"); }, {"sodium-1.jar"}},
