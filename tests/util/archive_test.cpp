@@ -301,6 +301,16 @@ TEST(SafeExtractOnDisk, AnEntryNeverWritesOverAFileAlreadyThere) {
               "reads both names as one)");
     EXPECT_EQ(testkit::slurp(dir.path() / "mods" / "longfilename-alpha.jar"), "written first");
   }
+  // A pack's folder leaves such an entry out and names it; the rest arrives.
+  testkit::TempDir dir;
+  testkit::spit(dir.path() / "mods" / "longfilename-alpha.jar", "written first");
+  const fs::path zip = dir.path() / "pack.zip";
+  testkit::spit(zip, testkit::make_zip({FixEntry::file("instance/mods/longfilename-alpha.jar", "from the archive"),
+                                        FixEntry::file("instance/mods/other.jar", "other")}));
+  const ExtractResult r = extract_zip_folder(zip, "instance/", dir.path());
+  EXPECT_EQ(r.skipped, std::vector<std::string>{"instance/mods/longfilename-alpha.jar"});
+  EXPECT_EQ(r.written, std::vector<std::string>{"mods/other.jar"});
+  EXPECT_EQ(testkit::slurp(dir.path() / "mods" / "longfilename-alpha.jar"), "written first");
 }
 
 TEST(SafeExtractOnDisk, LimitsStopTheExtractionAndRemoveTheHalfFile) {
