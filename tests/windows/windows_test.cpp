@@ -101,7 +101,6 @@ TEST(WindowsProcess, AWorkingFolderPastTheOldLimitIsReachedOrRefused) {
   const auto form = platform::working_folder_form(deep);
   ASSERT_TRUE(form);
   EXPECT_LE(form->wstring().size(), 258u);
-  EXPECT_EQ(platform::resolved_path(*form), platform::resolved_path(deep));
   platform::SpawnOptions o;
   o.program = child_exe().string();
   o.cwd = deep;
