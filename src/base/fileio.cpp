@@ -6,6 +6,7 @@
 #include "base/failure.h"
 #include "platform/file.h"
 #include "platform/file_lock.h"
+#include "platform/files.h"
 #include "platform/temp_file.h"
 
 namespace quor::base {
@@ -101,16 +102,27 @@ FileLock& lock_for(const fs::path& p, bool across_processes) {
 FileLock& owned_file_lock(const fs::path& p) { return lock_for(p, true); }
 FileLock& file_lock(const fs::path& p) { return lock_for(p, false); }
 
-void remove_stale_temp_files(const fs::path& dir) {
+namespace {
+bool is_part_file_name(std::string_view name) {
+  return name.starts_with('.') && (name.ends_with(".part") || name.ends_with(".download"));
+}
+
+void sweep_temp_files(const fs::path& dir, bool parts_only) {
   std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const uint32_t owner = platform::temp_name_owner(path_utf8(it->path().filename()));
-    if (owner == 0 || owner == platform::current_process_id() || platform::process_running(owner)) continue;
-    std::error_code rm;
-    if (it->is_regular_file(rm))
-      ignore_error("a leftover that cannot go now is tried again next time", platform::remove_file(it->path()));
+  for (const auto& entry : platform::list_folder(dir, ec)) {
+    if (entry.kind != platform::EntryKind::File) continue;
+    const std::string name = path_utf8(entry.name);
+    const uint32_t owner = platform::temp_name_owner(name);
+    if (owner == 0 || (parts_only && !is_part_file_name(name))) continue;
+    if (owner == platform::current_process_id() || platform::process_running(owner)) continue;
+    // A leftover that cannot go now (or a live writer's file) is looked at again next time.
+    platform::remove_unclaimed(dir / entry.name);
   }
 }
+}  // namespace
+
+void remove_stale_temp_files(const fs::path& dir) { sweep_temp_files(dir, false); }
+void remove_stale_part_files(const fs::path& dir) { sweep_temp_files(dir, true); }
 
 fs::path link_target(const fs::path& p, std::error_code& ec) {
   constexpr int kMaxHops = 40;  // what the system itself follows before it reports a loop

@@ -58,10 +58,14 @@ FileLock& owned_file_lock(const fs::path& p);
 // A lock among the threads of this process only (download part files).
 FileLock& file_lock(const fs::path& p);
 
-// Removes the temporary files write_file_atomic left in `dir` (not below it) when the
-// process that wrote them is no longer running (it was killed during a save). Files of
-// other names, and those of running processes, stay. Never fails.
+// Removes the temporary files write_file_atomic left in `dir` (not below it) when their
+// writer is gone (it was killed during a save): no writer claims them (platform/file_lock.h)
+// and the process their name carries is not running here (older builds took no claim). Files
+// of other names, and those of live writers, stay. Never fails.
 void remove_stale_temp_files(const fs::path& dir);
+// The same for the launcher's part files alone: downloads (".part") and mods staged for
+// placement (".download") under their hidden temporary names.
+void remove_stale_part_files(const fs::path& dir);
 
 // The file a symbolic link at `p` finally leads to (through a chain of links, a relative one
 // read from the link's folder); `p` itself when it is no link. A loop of links (more than the

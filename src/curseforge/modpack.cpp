@@ -140,7 +140,7 @@ class ModpackFetch {
     req.expected = std::move(file.digest);
     auto done = [this, i, staged = req.dest, target = *target](const util::GroupResult& r) {
       bool present = !r.error && succeeds("a mod that cannot take its place is left out of the import and counted",
-                                          [&] { mods::place_mod_file_if_absent(staged, target); });
+                                          [&] { mods::place_mod_file_if_absent(mods::claim_staged(staged), target); });
       finished(i, present);
     };
     group_.add(std::move(req), std::move(done));

@@ -20,12 +20,10 @@ namespace {
 std::mutex g_mu;
 std::vector<fs::path> g_chosen;
 
-// The path with every existing link resolved (the missing rest appended as written).
-fs::path resolved(const fs::path& p) {
-  std::error_code ec;
-  fs::path r = fs::weakly_canonical(p, ec);
-  return ec ? p.lexically_normal() : r;
-}
+// The place the path leads to as the file system resolves it (links, "..", and on Windows
+// short names, letter case, trailing dots and blanks): text that merely looks different
+// never passes for another place.
+fs::path resolved(const fs::path& p) { return platform::resolved_path(p); }
 
 // The first name below `root` (whose depth is given) that no file system may hold and that
 // is not already there: a project folder an older build made ("My:Mod") stays the

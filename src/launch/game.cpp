@@ -9,6 +9,7 @@
 #include "app/profiles.h"
 #include "base/runtime.h"
 #include "launch/common.h"
+#include "platform/process.h"
 #include "platform/watched_child.h"
 #include "util/text.h"
 
@@ -21,7 +22,13 @@ std::unique_ptr<platform::ChildProcess> spawn_game(const std::string& java, cons
   platform::SpawnOptions o;
   o.program = java;
   o.args = args;
-  o.cwd = instance;
+  // A game started anywhere but in its instance folder would write its worlds and settings
+  // there: a folder the system cannot start a program in is refused.
+  o.cwd = platform::working_folder_form(instance);
+  if (!o.cwd)
+    throw AppError::other("Der Instanzordner ist zu lang für Windows (" + std::to_string(instance.native().size()) +
+                          " Zeichen, höchstens " + std::to_string(platform::working_folder_limit().value_or(0)) +
+                          ", auch in der kurzen 8.3-Form): " + path_text(instance));
   try {
     return platform::spawn_process(o);
   } catch (const platform::SpawnError& e) {

@@ -184,7 +184,7 @@ uint32_t launch_profile(const std::shared_ptr<base::EventSink>& sink, const std:
   values.game_assets = path_text(lay_out_assets(assets, instance));
   values.xuid = account.xuid;
   values.user_type = user_type_for(account);
-  values.natives_directory = path_text(natives_dir());
+  values.natives_directory = path_text(natives_dir(version));
   values.library_directory = path_text(base::libraries_dir());
   values.classpath = cp;
   const std::vector<std::string> args = build_arguments(version, profile, cfg, values);

@@ -46,6 +46,19 @@ struct JobList {
   }
 };
 
+// The classifier entry of a library's natives for this system ("natives-<os>", else
+// "natives") when it names both a URL and a path; none otherwise.
+const Json* native_classifier(const Json& entry, const std::string& own_natives) {
+  const Json* downloads = find_member(entry, "downloads");
+  const Json* classifiers = downloads && downloads->is_object() ? find_member(*downloads, "classifiers") : nullptr;
+  if (!classifiers || !classifiers->is_object()) return nullptr;
+  const Json* native = find_member(*classifiers, own_natives.c_str());
+  if (!native) native = find_member(*classifiers, "natives");
+  return native && find_text(*native, "url") && find_text(*native, "path") ? native : nullptr;
+}
+
+std::string own_natives_name() { return std::string("natives-") + platform::os_name(); }
+
 util::ExpectedDigest sha1_of(const Json& obj) {
   if (const std::string* s = find_text(obj, "sha1")) return std::make_pair(std::string("sha1"), *s);
   return std::nullopt;
@@ -85,7 +98,24 @@ std::string library_key(std::string_view name) {
   return part(p, 0) + ":" + part(p, 1) + ":" + part(p, 3);
 }
 
-fs::path natives_dir() { return base::app_root() / "natives-tmp"; }
+fs::path natives_dir(const VersionJson& v) {
+  // Named by the native libraries the version asks for: a game that runs keeps its folder's
+  // libraries open (Windows refuses to replace them), so another version's launch unpacks
+  // into a folder of its own, while every launch of the same natives finds them in place.
+  // Newer versions list their natives as artifacts ("…:natives-windows") that the game
+  // itself unpacks into this folder; older ones as classifier jars unpacked here.
+  const Json* libs = find_member(v, "libraries");
+  std::string natives;
+  const std::string own = own_natives_name();
+  for (size_t i = 0; libs && libs->is_array() && i < libs->size(); ++i) {
+    const Json& entry = (*libs)[i];
+    if (!entry.is_object() || (entry.contains("rules") && !rules_allow(&entry["rules"]))) continue;
+    if (const Json* native = native_classifier(entry, own)) natives += *find_text(*native, "path") + "\n";
+    const std::string* name = find_text(entry, "name");
+    if (name && part(util::split(*name, ':'), 3).starts_with("natives")) natives += *name + "\n";
+  }
+  return base::app_root() / "natives-tmp" / util::sha1_hex(natives).substr(0, 16);
+}
 
 std::vector<std::string> unpack_natives(const fs::path& jar, const fs::path& natives) {
   std::string bytes = read_file_or_throw(jar);
@@ -113,7 +143,7 @@ void ensure_natives(const fs::path& jar, const fs::path& natives) {
 }
 
 std::vector<fs::path> install_libraries(const VersionJson& v, base::EventSink& events) {
-  const fs::path natives = natives_dir();
+  const fs::path natives = natives_dir(v);
   if (auto ec = platform::make_directories(natives)) throw AppError::io(ec);
 
   const fs::path libdir = base::libraries_dir();
@@ -124,7 +154,7 @@ std::vector<fs::path> install_libraries(const VersionJson& v, base::EventSink& e
   std::set<std::string> seen;
   JobList jobs;
   std::vector<Step> steps;
-  const std::string own_natives = std::string("natives-") + platform::os_name();
+  const std::string own_natives = own_natives_name();
 
   for (size_t i = 0; i < n; ++i) {
     const Json& entry = (*libs)[i];
@@ -178,13 +208,10 @@ std::vector<fs::path> install_libraries(const VersionJson& v, base::EventSink& e
         }
       }
 
-      const Json* classifiers = downloads && downloads->is_object() ? find_member(*downloads, "classifiers") : nullptr;
-      if (classifiers && classifiers->is_object()) {
-        const Json* native = find_member(*classifiers, own_natives.c_str());
-        if (!native) native = find_member(*classifiers, "natives");
-        const std::string* url = native ? find_text(*native, "url") : nullptr;
-        const std::string* path = native ? find_text(*native, "path") : nullptr;
-        if (url && path) {
+      if (const Json* native = native_classifier(entry, own_natives)) {
+        const std::string* url = find_text(*native, "url");
+        const std::string* path = find_text(*native, "path");
+        {
           auto jar = base::safe_join(libdir, *path);
           if (!jar) throw unsafe_path(*path);
           if (!jobs.has(*jar) && !path_present(*jar))

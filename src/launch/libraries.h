@@ -20,8 +20,9 @@ std::string library_path_from_name(std::string_view name);
 // group:artifact:classifier: two versions of one library share it.
 std::string library_key(std::string_view name);
 
-// <data>/natives-tmp, shared by every version.
-std::filesystem::path natives_dir();
+// <data>/natives-tmp/<key>: one folder per set of native jars (the key names the jars the
+// description asks for on this system), shared by every launch that needs the same ones.
+std::filesystem::path natives_dir(const VersionJson& v);
 
 // Fetches the admitted libraries and native jars, unpacks the natives and answers the
 // class-path list (first of each key, in description order). Emits "libraries" events.

@@ -135,7 +135,8 @@ std::vector<std::string> place_mod_file(const std::string& profile_id, platform:
   return remove_older_mod_copies(profile_id, target);
 }
 
-void place_mod_file_if_absent(const fs::path& staged, const fs::path& target) {
+void place_mod_file_if_absent(StagedMod staged_mod, const fs::path& target) {
+  const fs::path& staged = staged_mod.path;
   try {
     std::lock_guard lk(mods_folder_lock(target.parent_path()));
     // Under the folder's lock, and refused by the system itself when the name was taken.
@@ -149,6 +150,18 @@ void place_mod_file_if_absent(const fs::path& staged, const fs::path& target) {
     remove_staged(staged);
     throw;
   }
+}
+
+StagedMod claim_staged(fs::path staged) {
+  // Claimed the moment it has its name; a sweep that came first holds it and removes it, and
+  // the install says so instead of placing nothing.
+  std::error_code ec;
+  platform::WriterClaim claim = platform::WriterClaim::take(staged, ec);
+  if (ec == std::errc::resource_unavailable_try_again || ec == std::errc::no_such_file_or_directory) {
+    remove_staged(staged);
+    throw AppError::io(std::make_error_code(std::errc::no_such_file_or_directory));
+  }
+  return {std::move(staged), std::move(claim)};
 }
 
 std::vector<std::string> download_mod_file(const std::string& profile_id, const std::string& url,

@@ -15,6 +15,7 @@
 #include "modsync/discovery.h"
 #include "mods/mod_files.h"
 #include "platform/file.h"
+#include "platform/files.h"
 #include "platform/temp_file.h"
 #include "modsync/manifest.h"
 #include "util/digest.h"
@@ -120,13 +121,22 @@ bool inside_saves(const fs::path& instance, const std::string& rel, const fs::pa
   return s == saves.end();
 }
 
+// Where an entry is written: below the instance, never one of the launcher's own files and
+// never into the player's worlds. None for every other path.
+std::optional<fs::path> entry_destination(const fs::path& instance, const std::string& path) {
+  auto rel = base::safe_relative_path(path);
+  if (!rel || names_launcher_file(*rel)) return std::nullopt;
+  fs::path dest = instance / base::utf8_path(*rel);
+  if (inside_saves(instance, *rel, dest)) return std::nullopt;
+  return dest;
+}
+
 // True when one URL delivered the file. The destination's folder must exist already: a
 // sync writes into the instance's own folders, it does not lay out new ones.
 bool download_entry(const ManifestFile& f, const fs::path& instance, const std::string& name, DeadOrigins& dead) {
-  auto rel = base::safe_relative_path(f.path);
-  if (!rel || names_launcher_file(*rel)) return false;
-  const fs::path dest = instance / base::utf8_path(*rel);
-  if (inside_saves(instance, *rel, dest)) return false;
+  const auto found = entry_destination(instance, f.path);
+  if (!found) return false;
+  const fs::path& dest = *found;
   // Streamed to a part file beside the destination and checked on the way, so neither a
   // large nor an endless file is ever held in memory; a body that fails its digest or the
   // size limit leaves nothing behind.
@@ -157,23 +167,32 @@ bool download_entry(const ManifestFile& f, const fs::path& instance, const std::
   return false;
 }
 
-bool delete_mod_file(const fs::path& mods, const std::string& name) {
-  if (!base::is_safe_file_name(name)) return false;
+bool mod_file_present(const fs::path& mods, const std::string& name) {
   std::error_code ec;
-  const fs::path p = mods / base::utf8_path(name);
-  if (!fs::exists(fs::symlink_status(p, ec))) return false;
-  return !platform::remove_file(p);
+  return base::is_safe_file_name(name) && fs::exists(fs::symlink_status(mods / base::utf8_path(name), ec));
+}
+
+bool delete_mod_file(const fs::path& mods, const std::string& name) {
+  return mod_file_present(mods, name) && !platform::remove_file(mods / base::utf8_path(name));
+}
+
+// True when `folder`, with every link on the way followed, is still inside the instance.
+bool resolves_inside(const fs::path& instance, const fs::path& folder) {
+  return util::path_inside(platform::resolved_path(folder), platform::resolved_path(instance));
 }
 
 // Part files of this sync's downloads (and of installs) that a launcher killed meanwhile
-// left behind: in the mods folder and in every folder the manifest writes into. Those of a
-// launcher still running stay.
-void remove_stale_downloads(const fs::path& instance, const fs::path& mods, const std::vector<ManifestFile>& entries) {
+// left behind: in the mods folder and in the folders this sync writes into, and nowhere
+// else. Not in the player's worlds, not through a link that leads out of the instance (a
+// mods folder shared with other instances is theirs as well), and nothing but the launcher's
+// own part files. A live writer's file stays, whatever process (or PID namespace) it runs in:
+// its writer holds a claim on it.
+void remove_stale_downloads(const fs::path& instance, const fs::path& mods, const std::vector<const ManifestFile*>& wanted) {
   std::set<fs::path> folders{mods};
-  for (const auto& f : entries)
-    if (auto rel = base::safe_relative_path(f.path); rel && !names_launcher_file(*rel))
-      folders.insert((instance / base::utf8_path(*rel)).parent_path());
-  for (const auto& dir : folders) base::remove_stale_temp_files(dir);
+  for (const ManifestFile* f : wanted)
+    if (auto dest = entry_destination(instance, f->path)) folders.insert(dest->parent_path());
+  for (const auto& dir : folders)
+    if (resolves_inside(instance, dir)) base::remove_stale_part_files(dir);
 }
 
 // Other jars of a wanted mod (an older version under another name, a disabled copy).
@@ -298,7 +317,10 @@ SyncResult sync_profile_mods(base::EventSink& events, const std::string& profile
   std::lock_guard lk(record_file(instance).lock());
   std::lock_guard mods_lk(mods::mods_folder_lock(mods));
   if (auto ec = platform::make_directories(mods)) throw AppError::io(ec);
-  remove_stale_downloads(instance, mods, entries);
+  std::vector<const ManifestFile*> wanted_entries;
+  for (const auto& f : entries)
+    if (wanted_on_client(f)) wanted_entries.push_back(&f);
+  remove_stale_downloads(instance, mods, wanted_entries);
   // The record this sync acts on is the one the last sync left: read before anything is
   // downloaded, so nothing a download writes can change which files it retires.
   const std::vector<std::string> previously_managed = read_sync_record(instance);
@@ -306,9 +328,6 @@ SyncResult sync_profile_mods(base::EventSink& events, const std::string& profile
   emit_progress(events, base::SyncStage::Hash, 0, 1, "Lokale Mods werden geprüft …");
   const LocalTable table = scan_mods(mods);
 
-  std::vector<const ManifestFile*> wanted_entries;
-  for (const auto& f : entries)
-    if (wanted_on_client(f)) wanted_entries.push_back(&f);
   const auto total = static_cast<uint32_t>(wanted_entries.size());
 
   SyncResult r;
@@ -340,14 +359,21 @@ SyncResult sync_profile_mods(base::EventSink& events, const std::string& profile
 
   std::set<std::string> wanted_set;
   for (const auto& name : wanted) wanted_set.insert(util::file_name_key(name));
+  // A retired jar that cannot go now (a running game holds it open on Windows) stays in the
+  // record, so the next sync retires it instead of leaving it for ever as the player's own.
+  std::vector<std::string> managed = wanted;
   for (const auto& name : previously_managed) {
     const std::string key = util::file_name_key(name);
-    if (!wanted_set.count(key) && table.count(key) && delete_mod_file(mods, name)) ++r.removed;
+    if (wanted_set.count(key) || !table.count(key)) continue;
+    if (delete_mod_file(mods, name))
+      ++r.removed;
+    else if (mod_file_present(mods, name))
+      managed.push_back(name);
   }
   r.removed += remove_other_copies(mods, wanted);
 
   ignore_failure("the profile update matters more than the record; the next sync writes it again",
-                 [&] { write_sync_record(instance, wanted); });
+                 [&] { write_sync_record(instance, managed); });
   emit_progress(events, base::SyncStage::Done, total, total, "Sync abgeschlossen");
   update_profile(profile_id, m, found.url);
 

@@ -38,12 +38,10 @@ const modrinth::VersionFile* choose_file(const modrinth::ProjectVersion& v, cons
 // file whose name merely begins with two dots ("..hidden") is one of the instance's own.
 bool inside(const fs::path& rel) { return !rel.empty() && *rel.begin() != ".."; }
 
-// The path with every link that exists resolved; the missing rest as written.
-fs::path resolved(const fs::path& p) {
-  std::error_code ec;
-  fs::path r = fs::weakly_canonical(p, ec);
-  return ec ? p.lexically_normal() : r;
-}
+// The place the path leads to as the file system resolves it (links, "..", and on Windows
+// short names, letter case, trailing dots and blanks): text that merely looks different
+// never passes for another place.
+fs::path resolved(const fs::path& p) { return platform::resolved_path(p); }
 
 // The launcher's own files inside an instance folder.
 bool is_instance_record(const std::string& name) {

@@ -1,6 +1,7 @@
 #include "pack/import.h"
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "base/event_table.h"
@@ -14,6 +15,7 @@
 #include "platform/file.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
+#include "util/file_names.h"
 #include "util/http.h"
 #include "base/safe_name.h"
 #include "util/text.h"
@@ -184,6 +186,31 @@ CfManifest read_manifest(std::string_view text) {
   }
 }
 
+// The listed mods without those whose name the file system reads as a bundled jar's, or an
+// earlier listed mod's, in another spelling (letter case where it does not count): the
+// download would find the other file there and be skipped, and the import would answer ok
+// with a mod missing. Those are named in `left_out`. The very same name is the bundled jar
+// itself, which stays as it always did.
+std::vector<ModEntry> without_name_twins(std::vector<ModEntry> mods, const std::vector<std::string>& written,
+                                         std::vector<std::string>& left_out) {
+  std::map<std::string, std::string> taken;  // by the name as the system compares it
+  for (const auto& rel : written)
+    if (rel.starts_with("mods/") && rel.find('/', 5) == std::string::npos)
+      taken.emplace(util::file_name_key(rel.substr(5)), rel.substr(5));
+  std::vector<ModEntry> kept;
+  for (auto& m : mods) {
+    if (m.source == "modrinth" && !m.url.empty()) {
+      auto [it, fresh] = taken.emplace(util::file_name_key(m.filename), m.filename);
+      if (!fresh && it->second != m.filename) {
+        left_out.push_back(std::string(kModListEntry) + ": " + m.filename);
+        continue;
+      }
+    }
+    kept.push_back(std::move(m));
+  }
+  return kept;
+}
+
 // The filled folder moved to its profile's name and the profile stored: the import is done.
 ImportResult finish(NewInstance& instance, app::Profile p, std::vector<std::string> left_out) {
   instance.place(p);
@@ -233,13 +260,14 @@ ImportResult import_own(const fs::path& src, std::shared_ptr<const util::ZipInde
   p.last_played.clear();
   NewInstance instance;
   const fs::path& dir = instance.create();
-  std::vector<std::string> left_out = util::extract_zip_folder(pack, kInstancePrefix, dir, opts.limits).skipped;
+  util::ExtractResult unpacked = util::extract_zip_folder(pack, kInstancePrefix, dir, opts.limits);
+  std::vector<std::string> left_out = std::move(unpacked.skipped);
 
   std::vector<ModEntry> mods;
   if (modlist_text && !modlist_text->empty())
     mods = value_or_fallback<std::vector<ModEntry>>("an unreadable mod list downloads no mods", {},
                                                     [&] { return read_modlist(*modlist_text); });
-  fetch_listed_mods(dir / "mods", mods, opts.limits.max_entry_size);
+  fetch_listed_mods(dir / "mods", without_name_twins(std::move(mods), unpacked.written, left_out), opts.limits.max_entry_size);
 
   ignore_failure("the sync record usually is not there; it only must not come along", [&] {
     if (auto ec = platform::remove_file(dir / kSyncRecordName)) throw AppError::io(ec);

@@ -1,11 +1,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
 
+#include "platform/file_fault.h"
 #include "platform/file_lock.h"
 
 namespace quor::platform {
@@ -42,6 +44,59 @@ std::unique_ptr<FileLock> FileLock::try_take(const std::filesystem::path& file) 
 
 FileLock::~FileLock() {
   if (impl_ && impl_->fd >= 0) ::close(impl_->fd);  // closing releases the lock
+}
+
+WriterClaim::~WriterClaim() { release(); }
+
+WriterClaim::WriterClaim(WriterClaim&& other) noexcept : handle_(other.handle_) { other.handle_ = kNone; }
+
+WriterClaim& WriterClaim::operator=(WriterClaim&& other) noexcept {
+  if (this != &other) {
+    release();
+    handle_ = other.handle_;
+    other.handle_ = kNone;
+  }
+  return *this;
+}
+
+void WriterClaim::release() {
+  if (handle_ != kNone) ::close(static_cast<int>(handle_));  // closing drops the lock
+  handle_ = kNone;
+}
+
+WriterClaim WriterClaim::take(const std::filesystem::path& p, std::error_code& ec) {
+  // A descriptor of its own, not the writer's: the lock then outlives the data file's close
+  // and lasts through the rename that keeps it.
+  const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    ec = {errno, std::generic_category()};
+    return {};
+  }
+  WriterClaim claim(fd);
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    ec = errno == EWOULDBLOCK ? std::make_error_code(std::errc::resource_unavailable_try_again)
+                              : std::error_code(errno, std::generic_category());
+    return {};
+  }
+  // The file locked must still be the one at `p`: a sweep may have removed it after it was
+  // opened here, and then the name is free for nobody's claim.
+  struct stat held {
+  }, there{};
+  if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || ::lstat(p.c_str(), &there) != 0 || held.st_dev != there.st_dev ||
+      held.st_ino != there.st_ino || held.st_nlink == 0) {
+    ec = std::make_error_code(std::errc::no_such_file_or_directory);
+    return {};
+  }
+  ec.clear();
+  return claim;
+}
+
+bool remove_unclaimed(const std::filesystem::path& p) {
+  std::error_code ec;
+  WriterClaim claim = WriterClaim::take(p, ec);
+  if (ec || injected_fault(FileOp::Remove, p)) return false;
+  return ::unlink(p.c_str()) == 0;
 }
 
 uint32_t current_process_id() { return static_cast<uint32_t>(::getpid()); }

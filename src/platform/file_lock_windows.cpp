@@ -2,7 +2,9 @@
 
 #include <system_error>
 
+#include "platform/file_fault.h"
 #include "platform/file_lock.h"
+#include "platform/windows_text.h"
 
 namespace quor::platform {
 
@@ -42,6 +44,90 @@ std::unique_ptr<FileLock> FileLock::try_take(const std::filesystem::path& file) 
 
 FileLock::~FileLock() {
   if (impl_ && impl_->h != INVALID_HANDLE_VALUE) CloseHandle(impl_->h);  // closing releases the lock
+}
+
+namespace {
+// The claim is a lock on one byte far past any data, so it never stands in the way of the
+// writer's own reads and writes (Windows' range locks are binding for I/O).
+constexpr DWORD kClaimOffsetHigh = 0x40000000;
+
+HANDLE handle_of(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+
+// Opens the file at `p` (not a link's target) and takes its claim; `access` adds DELETE for a
+// sweep that removes what it claimed.
+HANDLE open_claimed(const std::filesystem::path& p, DWORD access, std::error_code& ec) {
+  HANDLE h = CreateFileW(long_path(p).c_str(), GENERIC_READ | access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD err = GetLastError();
+    ec = err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND
+             ? std::make_error_code(std::errc::no_such_file_or_directory)
+             : std::error_code(static_cast<int>(err), std::system_category());
+    return h;
+  }
+  // Only a plain file is claimed: never a link, whose removal is no leftover's.
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  if (!GetFileInformationByHandleEx(h, FileAttributeTagInfo, &tag, sizeof tag) ||
+      (tag.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+    CloseHandle(h);
+    ec = std::make_error_code(std::errc::operation_not_permitted);
+    return INVALID_HANDLE_VALUE;
+  }
+  OVERLAPPED ov{};
+  ov.OffsetHigh = kClaimOffsetHigh;
+  if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) {
+    const DWORD err = GetLastError();
+    CloseHandle(h);
+    ec = err == ERROR_LOCK_VIOLATION || err == ERROR_IO_PENDING
+             ? std::make_error_code(std::errc::resource_unavailable_try_again)
+             : std::error_code(static_cast<int>(err), std::system_category());
+    return INVALID_HANDLE_VALUE;
+  }
+  // A file a sweep has already marked for deletion goes as soon as its last handle closes.
+  FILE_STANDARD_INFO info{};
+  if (GetFileInformationByHandleEx(h, FileStandardInfo, &info, sizeof info) && info.DeletePending) {
+    CloseHandle(h);
+    ec = std::make_error_code(std::errc::no_such_file_or_directory);
+    return INVALID_HANDLE_VALUE;
+  }
+  ec.clear();
+  return h;
+}
+}  // namespace
+
+WriterClaim::~WriterClaim() { release(); }
+
+WriterClaim::WriterClaim(WriterClaim&& other) noexcept : handle_(other.handle_) { other.handle_ = kNone; }
+
+WriterClaim& WriterClaim::operator=(WriterClaim&& other) noexcept {
+  if (this != &other) {
+    release();
+    handle_ = other.handle_;
+    other.handle_ = kNone;
+  }
+  return *this;
+}
+
+void WriterClaim::release() {
+  if (handle_ != kNone) CloseHandle(handle_of(handle_));  // closing drops the lock
+  handle_ = kNone;
+}
+
+WriterClaim WriterClaim::take(const std::filesystem::path& p, std::error_code& ec) {
+  HANDLE h = open_claimed(p, 0, ec);
+  return ec ? WriterClaim() : WriterClaim(reinterpret_cast<intptr_t>(h));
+}
+
+bool remove_unclaimed(const std::filesystem::path& p) {
+  std::error_code ec;
+  HANDLE h = open_claimed(p, DELETE, ec);
+  if (ec) return false;
+  // Removed through the handle that holds the claim: exactly the file found unclaimed.
+  FILE_DISPOSITION_INFO gone{TRUE};
+  const bool removed = !injected_fault(FileOp::Remove, p) &&
+                       SetFileInformationByHandle(h, FileDispositionInfo, &gone, sizeof gone);
+  CloseHandle(h);
+  return removed;
 }
 
 uint32_t current_process_id() { return static_cast<uint32_t>(GetCurrentProcessId()); }

@@ -29,6 +29,13 @@ void set_file_names_ignore_case(std::optional<bool> value);
 // parts see the same parts either way. Every other path (all of them on Linux) unchanged.
 std::filesystem::path plain_path(const std::filesystem::path& p);
 
+// `p` (a full path) as the file system resolves it, for telling whether two paths lead to
+// the same place: every link followed, "." and ".." settled, and on Windows each existing
+// part named as it is stored (its letter case, the long name for an 8.3 short one, without
+// the trailing dots and blanks Windows drops, "\" for "/"), found by opening it and asking
+// for its final path. The part that does not exist yet follows as written.
+std::filesystem::path resolved_path(const std::filesystem::path& p);
+
 // Renames `from` to `to` in one step only when nothing exists at `to`; an existing target
 // gives the "file exists" error and both stay as they were. Other failures give the
 // system's error.

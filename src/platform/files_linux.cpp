@@ -30,6 +30,12 @@ bool system_file_names_ignore_case() { return false; }
 
 std::filesystem::path plain_path(const std::filesystem::path& p) { return p; }
 
+std::filesystem::path resolved_path(const std::filesystem::path& p) {
+  std::error_code ec;
+  std::filesystem::path r = std::filesystem::weakly_canonical(p, ec);
+  return ec ? p.lexically_normal() : r;
+}
+
 std::error_code rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (auto ec = injected_fault(FileOp::Rename, to)) return ec;
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};

@@ -1,7 +1,9 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/file_fault.h"
 #include "platform/files.h"
@@ -29,6 +31,42 @@ std::filesystem::path plain_path(const std::filesystem::path& p) {
   if (rest.size() >= 3 && rest[1] == L':' && (rest[2] == L'\\' || rest[2] == L'/'))
     return std::filesystem::path(std::wstring(rest));
   return p;
+}
+
+namespace {
+// The stored form of an existing file or folder, by its handle (none when it cannot be opened).
+std::optional<std::filesystem::path> final_path_of(const std::filesystem::path& p) {
+  HANDLE h = ::CreateFileW(long_path(p).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::wstring buf(MAX_PATH, L'\0');
+  DWORD n = ::GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  if (n >= buf.size()) {
+    buf.resize(n + 1);
+    n = ::GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  }
+  ::CloseHandle(h);
+  if (n == 0 || n >= buf.size()) return std::nullopt;
+  buf.resize(n);
+  return plain_path(std::filesystem::path(buf));
+}
+}  // namespace
+
+std::filesystem::path resolved_path(const std::filesystem::path& p) {
+  // Windows itself reads the text ("/", "..", trailing dots and blanks, short names) when
+  // it opens the longest part that exists; only the rest is added to its answer.
+  std::filesystem::path at = plain_path(p);
+  std::vector<std::filesystem::path> rest;
+  for (int depth = 0; depth < 4096; ++depth) {
+    if (auto found = final_path_of(at)) {
+      for (auto it = rest.rbegin(); it != rest.rend(); ++it) *found /= *it;
+      return found->lexically_normal();
+    }
+    if (!at.has_relative_path()) break;
+    rest.push_back(at.filename());
+    at = at.parent_path();
+  }
+  return plain_path(p).lexically_normal();
 }
 
 std::error_code rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -50,6 +50,14 @@ struct SpawnOptions {
   std::vector<std::pair<std::string, std::string>> env_add;
 };
 
+// The form of `dir` a program can be started in. Windows takes a working folder only when it
+// is shorter than MAX_PATH (258 characters, with room for the final "\"), so a longer one is
+// given in its 8.3 short form; none when no form fits (a program started anyway would run
+// in another folder). Elsewhere `dir` itself. spawn_process refuses a folder without one.
+std::optional<std::filesystem::path> working_folder_form(const std::filesystem::path& dir);
+// The longest working folder the system takes, in characters (none: no limit).
+std::optional<size_t> working_folder_limit();
+
 // The wrapper script a generated Gradle project is run with: "gradlew.bat" on Windows,
 // the POSIX "gradlew" beside it elsewhere.
 const char* gradle_wrapper_script();

@@ -216,6 +216,10 @@ std::unique_ptr<ChildProcess> spawn_process(const SpawnOptions& opts) {
 
 const char* gradle_wrapper_script() { return "gradlew"; }
 
+std::optional<std::filesystem::path> working_folder_form(const std::filesystem::path& dir) { return dir; }
+
+std::optional<size_t> working_folder_limit() { return std::nullopt; }
+
 SpawnOptions script_run(const std::filesystem::path& script, std::vector<std::string> args) {
   SpawnOptions o;
   o.program = "/bin/sh";

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/os_error.h"
 #include "platform/process.h"
 #include "platform/windows_text.h"
@@ -151,8 +152,14 @@ std::pair<std::wstring, std::wstring> batch_command_line(const SpawnOptions& opt
                      "refused " + what + " \"" + text + "\": a batch file runs in cmd, which would read " + why +
                          " in it as part of a command");
   };
-  if (auto why = cmd_hazard(opts.program)) refuse("script path", opts.program, *why);
-  std::wstring line = L"cmd.exe /d /v:off /s /c \"" + quote_arg(widen(opts.program));
+  // A script in the working folder is named by its file name alone: the folder's path (the
+  // player's own folder with a "%" in it) never goes through cmd's reading.
+  std::string script = opts.program;
+  if (const std::filesystem::path p(widen(opts.program));
+      opts.cwd && p.has_parent_path() && resolved_path(p.parent_path()) == resolved_path(*opts.cwd))
+    script = ".\\" + narrow(p.filename().wstring());
+  if (auto why = cmd_hazard(script)) refuse("script path", opts.program, *why);
+  std::wstring line = L"cmd.exe /d /v:off /s /c \"" + quote_arg(widen(script));
   for (const auto& a : opts.args) {
     if (auto why = cmd_hazard(a)) refuse("argument", a, *why);
     line += L" " + quote_arg(widen(a));
@@ -217,7 +224,16 @@ std::unique_ptr<WinChild> spawn(const SpawnOptions& opts) {
   si.lpAttributeList = attrs;
 
   auto [app, cmd] = command_line(opts);
-  std::wstring cwd = opts.cwd ? opts.cwd->wstring() : std::wstring();
+  std::wstring cwd;
+  if (opts.cwd) {
+    auto usable = working_folder_form(*opts.cwd);
+    if (!usable)
+      throw SpawnError(false, ERROR_FILENAME_EXCED_RANGE,
+                       "working folder longer than Windows takes (" + std::to_string(opts.cwd->wstring().size()) +
+                           " characters, at most " + std::to_string(*working_folder_limit()) +
+                           ", also in its short form): " + narrow(opts.cwd->wstring()));
+    cwd = usable->wstring();
+  }
 
   // The launcher's environment with the additions on top, as the NUL-separated block
   // CreateProcessW takes (names compare without case on Windows).
@@ -270,6 +286,23 @@ std::optional<std::string> env_utf8(const char* name) {
 }
 
 std::unique_ptr<ChildProcess> spawn_process(const SpawnOptions& opts) { return spawn(opts); }
+
+std::optional<size_t> working_folder_limit() { return MAX_PATH - 2; }
+
+std::optional<std::filesystem::path> working_folder_form(const std::filesystem::path& dir) {
+  const std::wstring plain = plain_path(dir).wstring();
+  if (plain.size() <= *working_folder_limit()) return std::filesystem::path(plain);
+  const std::wstring full = long_path(dir);
+  const DWORD need = GetShortPathNameW(full.c_str(), nullptr, 0);
+  if (need == 0) return std::nullopt;
+  std::wstring shorter(need, L'\0');
+  const DWORD n = GetShortPathNameW(full.c_str(), shorter.data(), need);
+  if (n == 0 || n >= need) return std::nullopt;
+  shorter.resize(n);
+  std::filesystem::path form = plain_path(std::filesystem::path(shorter));
+  if (form.wstring().size() > *working_folder_limit()) return std::nullopt;
+  return form;
+}
 
 const char* gradle_wrapper_script() { return "gradlew.bat"; }
 

@@ -78,13 +78,14 @@ uint32_t temp_name_owner(std::string_view name) {
 TempFile::~TempFile() { discard(); }
 
 TempFile::TempFile(TempFile&& other) noexcept
-    : file_(std::move(other.file_)), path_(std::exchange(other.path_, fs::path())) {}
+    : file_(std::move(other.file_)), path_(std::exchange(other.path_, fs::path())), claim_(std::move(other.claim_)) {}
 
 TempFile& TempFile::operator=(TempFile&& other) noexcept {
   if (this != &other) {
     discard();
     file_ = std::move(other.file_);
     path_ = std::exchange(other.path_, fs::path());
+    claim_ = std::move(other.claim_);
   }
   return *this;
 }
@@ -99,12 +100,21 @@ TempFile TempFile::create(const fs::path& target, std::string_view suffix, std::
     TempFile t;
     fs::path p = temp_path_for(target, suffix);
     t.file_ = File::create(p, how, ec);
-    if (!ec) {
-      t.path_ = std::move(p);
-      return t;
+    if (ec == std::errc::file_exists) continue;
+    if (ec) return {};
+    std::error_code claimed;
+    t.claim_ = WriterClaim::take(p, claimed);
+    // A sweep that came between the creation and the claim holds the file and removes it:
+    // this name is lost, another is taken. A file system without locks leaves the file
+    // unclaimed, guarded by the process id in its name alone.
+    if (claimed == std::errc::resource_unavailable_try_again || claimed == std::errc::no_such_file_or_directory) {
+      t.file_ = File();
+      continue;
     }
-    if (ec != std::errc::file_exists) return {};
+    t.path_ = std::move(p);
+    return t;
   }
+  if (!ec) ec = std::make_error_code(std::errc::file_exists);
   return {};
 }
 
@@ -122,6 +132,7 @@ std::error_code TempFile::keep(const fs::path& target, bool sync) {
     return ec;
   }
   path_.clear();
+  claim_.release();
   return {};
 }
 
@@ -133,6 +144,7 @@ std::error_code TempFile::keep_new(const fs::path& target) {
     return ec;
   }
   path_.clear();
+  claim_.release();
   return {};
 }
 
@@ -142,13 +154,15 @@ fs::path TempFile::release(std::error_code& ec) {
     discard();
     return {};
   }
+  claim_.release();  // the caller's file now; it removes it when done
   return std::exchange(path_, fs::path());
 }
 
 void TempFile::discard() {
   file_ = File();  // dropped unflushed: nothing of it is wanted
-  if (path_.empty()) return;
-  remove_file(std::exchange(path_, fs::path()));  // a leftover is swept by the next clean-up of the folder
+  if (!path_.empty())
+    remove_file(std::exchange(path_, fs::path()));  // a leftover is swept by the next clean-up of the folder
+  claim_.release();
 }
 
 std::error_code copy_file_whole(const fs::path& from, const fs::path& to) {

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/file.h"
+#include "platform/file_lock.h"
 
 // The one way the launcher makes a file that becomes another one when it is complete (an
 // owned file's next content, a download, a pack being written, a mod being placed): created
@@ -13,8 +14,10 @@
 // name.
 //
 // Names: "." + the final name (cut to 100 bytes) + ".tmp-" + process id + "-" + counter +
-// "-" + random + an optional suffix (".part" for downloads). The process id in the name tells
-// a leftover of a killed writer from a file still being written (temp_name_owner).
+// "-" + random + an optional suffix (".part" for downloads). The writer holds a claim on the
+// file (platform/file_lock.h) until it is kept or discarded, which tells a leftover of a
+// killed writer from a file still being written; the process id in the name (temp_name_owner)
+// tells the same for older builds that took no claim.
 namespace quor::platform {
 
 class TempFile {
@@ -53,6 +56,7 @@ class TempFile {
 
   File file_;
   std::filesystem::path path_;
+  WriterClaim claim_;  // released only once the file is renamed or removed
 };
 
 // Copies the regular file `from` onto `to` through a temporary file beside it: `to` gets the

@@ -146,7 +146,8 @@ class ZipIndex;
 // that begins with a "." part or holds a ".." part, a root, an empty part or a drive prefix;
 // links and special files; a name this system cannot hold (Windows' rule where names are
 // compared as Windows does, else a name Linux stores); a second entry for a file written
-// already (letter case ignored where the system ignores it). Exactly the entries of the
+// already (letter case ignored where the system ignores it), or one the file system opens
+// as a file written already (a Windows short name). Exactly the entries of the
 // index's directory are read, each at its own offset; the zip is loaded in the strict form
 // (ZipIndex), so one whose local headers disagree with its directory is refused before
 // anything is written. Before anything is written, the entry count and the sizes the entries

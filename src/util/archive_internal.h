@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "base/error.h"
 #include "platform/file.h"
@@ -24,7 +25,8 @@ struct Unpacking {
 };
 
 void make_folder_of(const std::filesystem::path& target, Unpacking& run);
-// A fresh file at `target`, never written through a link that is there.
-platform::File create_entry_file(const std::filesystem::path& target, uint32_t perm);
+// A fresh file at `target`, never written through a link that is there; none when a file is
+// there already (another entry's, under a name the file system reads as the same one).
+std::optional<platform::File> create_entry_file(const std::filesystem::path& target, uint32_t perm);
 
 }  // namespace quor::util::detail

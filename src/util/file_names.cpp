@@ -23,7 +23,11 @@ std::string fold_file_name(std::string_view name) {
       out.append(name.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
       continue;
     }
-    const UChar32 up = u_toupper(c);
+    UChar32 up = u_toupper(c);
+    // Windows' table gives a letter only its own capital: a variant whose capital belongs to
+    // another small letter (final sigma, long s, the micro sign, dotless i) stays as it is,
+    // so "ς.jar" and "σ.jar" are two files there.
+    if (up != c && u_tolower(up) != c) up = c;
     char buf[U8_MAX_LENGTH];
     int32_t n = 0;
     U8_APPEND_UNSAFE(buf, n, up);  // a mapping of a valid character is one

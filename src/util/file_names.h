@@ -13,8 +13,9 @@
 namespace quor::util {
 
 // The form Windows compares names in: every character of the Basic Multilingual Plane by its
-// simple upper-case mapping, as the NTFS table has it; other characters and ill-formed bytes
-// as they are.
+// simple upper-case mapping where that capital's own small letter is the character, as the
+// NTFS table has it (so "ς", "ſ" and "µ" keep their form); other characters and ill-formed
+// bytes as they are.
 std::string fold_file_name(std::string_view name);
 
 // True when `a` and `b` name the same entry of one folder on this system.

@@ -135,11 +135,15 @@ Plan plan_folder(const ZipIndex& index, std::string_view prefix, const ExtractOp
 }
 
 // One entry's content into a fresh file at `target`; the announced sizes were held to the
-// limits already, and the reader holds the content to them.
-void write_zip_entry(const ZipIndex& index, size_t i, const fs::path& target, const fs::path& dest,
+// limits already, and the reader holds the content to them. False, with nothing written, when
+// the file system reads the entry's name as a file an earlier entry wrote (on Windows a
+// short name: "LONGFI~1.JAR" opens "longfilename-alpha.jar").
+bool write_zip_entry(const ZipIndex& index, size_t i, const fs::path& target, const fs::path& dest,
                      const ExtractOptions& opts, Unpacking& run, uint64_t most_by_ratio) {
   detail::make_folder_of(target, run);
-  platform::File file = detail::create_entry_file(target, 0644);
+  std::optional<platform::File> created = detail::create_entry_file(target, 0644);
+  if (!created) return false;
+  platform::File& file = *created;
   try {
     index.read_entry(i, opts.max_entry_size, [&](std::string_view piece) {
       const uint64_t before = run.total;
@@ -159,6 +163,7 @@ void write_zip_entry(const ZipIndex& index, size_t i, const fs::path& target, co
     ignore_error("the entry's own failure is the one reported", platform::remove_file(target));
     throw;
   }
+  return true;
 }
 
 }  // namespace
@@ -181,8 +186,10 @@ ExtractResult extract_zip_folder(const ZipIndex& index, std::string_view prefix,
       if (auto ec = platform::make_directories(target)) throw AppError::io(ec);
       continue;
     }
-    write_zip_entry(index, entry.index, target, dest, opts, run, most_by_ratio);
-    res.written.push_back(entry.rel);
+    if (write_zip_entry(index, entry.index, target, dest, opts, run, most_by_ratio))
+      res.written.push_back(entry.rel);
+    else
+      res.skipped.push_back(index.utf8_name_at(entry.index));
   }
   return res;
 }

@@ -131,7 +131,7 @@ TEST_F(InstallTest, LibrariesEventsClassPathAndNatives) {
   EXPECT_EQ(files_below(base::libraries_dir()),
             (std::set<std::string>{"com/example/fakelib/1.0/fakelib-1.0.jar",
                                    "com/example/fakenative/1.0/fakenative-1.0-" + natives + ".jar"}));
-  EXPECT_EQ(files_below(launch::natives_dir()), (std::set<std::string>{"libfakenative.so"}));
+  EXPECT_EQ(files_below(launch::natives_dir(svc.description)), (std::set<std::string>{"libfakenative.so"}));
   EXPECT_TRUE(svc.srv.requests_to("/lib/macos-only.jar").empty());
   EXPECT_TRUE(svc.srv.requests_to("/lib/fakelib-0.9.jar").empty());
 
@@ -139,6 +139,39 @@ TEST_F(InstallTest, LibrariesEventsClassPathAndNatives) {
   svc.srv.clear_log();
   EXPECT_EQ(launch::install_libraries(svc.description, sink), cp);
   EXPECT_EQ(svc.srv.request_count(), 0u);
+}
+
+// A running game holds the native libraries of its folder open, and Windows refuses to
+// replace them: a launch of another version, whose natives differ, unpacks into a folder of
+// its own and leaves the running game's files as they are; the same natives share a folder.
+TEST_F(InstallTest, EachSetOfNativesHasAFolderOfItsOwn) {
+  const std::string natives = std::string("natives-") + quor::platform::os_name();
+  svc.srv.route("/old.jar", FakeResponse::bytes(quor::util::zip_write_to_memory({{"lwjgl.so", "3.3.1"}})));
+  svc.srv.route("/new.jar", FakeResponse::bytes(quor::util::zip_write_to_memory({{"lwjgl.so", "3.3.3"}})));
+  auto version = [&](const std::string& lwjgl, const std::string& url, const std::string& id) {
+    Json lib = {{"name", "org.lwjgl:lwjgl:" + lwjgl},
+                {"downloads",
+                 {{"classifiers",
+                   {{natives, {{"path", "org/lwjgl/lwjgl-" + lwjgl + "-natives.jar"}, {"url", svc.srv.url(url)}}}}}}}};
+    return Json{{"id", id}, {"libraries", Json::array({lib})}};
+  };
+  const Json v1204 = version("3.3.1", "/old.jar", "1.20.4"), v1211 = version("3.3.3", "/new.jar", "1.21.1");
+  launch::install_libraries(v1204, sink);
+  launch::install_libraries(v1211, sink);
+  ASSERT_NE(launch::natives_dir(v1204), launch::natives_dir(v1211));
+  EXPECT_EQ(quor::testkit::slurp(launch::natives_dir(v1204) / "lwjgl.so"), "3.3.1");
+  EXPECT_EQ(quor::testkit::slurp(launch::natives_dir(v1211) / "lwjgl.so"), "3.3.3");
+  EXPECT_EQ(launch::natives_dir(version("3.3.1", "/old.jar", "fabric-loader-0.16.5-1.20.4")), launch::natives_dir(v1204));
+  EXPECT_EQ(launch::natives_dir(v1204).parent_path(), base::app_root() / "natives-tmp");
+
+  // Newer versions list their natives as artifacts that the game unpacks into the folder
+  // itself: those name the folder too.
+  auto artifacts = [&](const std::string& lwjgl) {
+    return Json{{"libraries", Json::array({{{"name", "org.lwjgl:lwjgl:" + lwjgl}},
+                                           {{"name", "org.lwjgl:lwjgl:" + lwjgl + ":" + natives}}})}};
+  };
+  EXPECT_NE(launch::natives_dir(artifacts("3.3.1")), launch::natives_dir(artifacts("3.3.3")));
+  EXPECT_EQ(launch::natives_dir(artifacts("3.3.3")), launch::natives_dir(artifacts("3.3.3")));
 }
 
 TEST_F(InstallTest, LibraryEntryShapes) {
@@ -172,8 +205,8 @@ TEST_F(InstallTest, LibraryEntryShapes) {
   auto lib = base::libraries_dir();
   EXPECT_EQ(cp, (std::vector<fs::path>{lib / "org/x/a.jar", lib / "org/x/b/2.0/b-2.0.jar", lib / "org/x/n1.jar"}));
   EXPECT_EQ(quor::testkit::slurp(lib / "org/x/b/2.0/b-2.0.jar"), lib_b);
-  EXPECT_EQ(quor::testkit::slurp(launch::natives_dir() / "native.so"), "second") << "later natives replace by name";
-  EXPECT_FALSE(fs::exists(launch::natives_dir() / "x.so"));
+  EXPECT_EQ(quor::testkit::slurp(launch::natives_dir(v) / "native.so"), "second") << "later natives replace by name";
+  EXPECT_FALSE(fs::exists(launch::natives_dir(v) / "x.so"));
   EXPECT_EQ(sink.progress().size(), 6u);
   EXPECT_EQ(sink.progress().back(), "libraries 6/6 ");
 }

@@ -135,7 +135,9 @@ TEST_F(ModFiles, RefusedMovesAndDeletionsLeaveTheFolderAsItWas) {
        {"sodium-1.jar"}},
       {"placing where nothing is",
        FileOp::Rename,
-       [&] { place_mod_file_if_absent(staged, dir / "sodium-2.jar"); },
+       [&] {
+         place_mod_file_if_absent(StagedMod{staged, {}}, dir / "sodium-2.jar");
+       },
        {"sodium-1.jar"}},
       {"disabling", FileOp::Rename, [&] { set_mod_enabled(id, "sodium-1.jar", false); }, {"sodium-1.jar"}},
       {"deleting", FileOp::Remove, [&] { delete_mod(id, "sodium-1.jar"); }, {"sodium-1.jar"}},

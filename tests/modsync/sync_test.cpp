@@ -18,6 +18,7 @@
 #include "base/paths.h"
 #include "modsync/discovery.h"
 #include "modsync/sync.h"
+#include "platform/file_lock.h"
 #include "util/digest.h"
 
 using namespace quor::modsync;
@@ -375,6 +376,77 @@ TEST_F(Sync, AnUnreadableRecordStopsTheSyncBeforeAnythingChanges) {
   EXPECT_EQ(slurp(instance / ".quorlauncher-sync.json"), record);
   EXPECT_EQ(mod_files(), (std::vector<std::string>{"old.jar"}));
   EXPECT_TRUE(srv.requests_to("/files/a.jar").empty());
+}
+
+// The sweep reaches only the launcher's own part files in the folders this sync writes into,
+// and tells a live writer by the claim it holds on its file, not by its process number: a
+// launcher in another PID namespace (a sandbox sharing the data folder) has a number no
+// process here carries. Every leftover below names such an invisible process.
+TEST_F(Sync, TheSweepKeepsToTheSyncsOwnPartFiles) {
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string pid = std::to_string(gone);
+  quor::testkit::TempDir elsewhere;  // another instance's folder, reached through a link
+  fs::create_directories(mods);
+  fs::create_directories(instance / "config");
+  fs::create_directories(instance / "saves" / "World");
+  fs::create_directory_symlink(elsewhere.path(), instance / "shared");
+  struct Case {
+    const char* what;
+    fs::path file;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"a killed download in mods", mods / (".a.jar.tmp-" + pid + "-0-0000abcd.part"), true},
+      {"a killed mod placement in mods", mods / (".b.jar.tmp-" + pid + "-1-0000abce.download"), true},
+      {"a killed download in a folder the manifest writes", instance / "config" / (".x.toml.tmp-" + pid + "-2-1.part"), true},
+      {"a live download of another namespace", mods / (".c.jar.tmp-" + pid + "-3-0000abcf.part"), false},
+      {"a save of another kind, not a part file", mods / (".d.json.tmp-" + pid + "-4-0000abd0"), false},
+      {"an older build's name, not hidden", mods / ("e.jar.tmp-" + pid + "-5-6"), false},
+      {"inside a world the manifest names", instance / "saves" / "World" / (".level.dat.tmp-" + pid + "-6-1.part"), false},
+      {"through a link out of the instance", elsewhere.path() / (".x.cfg.tmp-" + pid + "-7-1.part"), false},
+  };
+  for (const auto& c : cases) spit(c.file, "half");
+  std::error_code ec;
+  const quor::platform::WriterClaim live = quor::platform::WriterClaim::take(cases[3].file, ec);
+  ASSERT_FALSE(ec) << ec.message();
+  publish(Json({{"minecraft", "1.21.1"},
+                {"loader", {{"type", "fabric"}}},
+                {"files", {file("config/x.toml", "cfg"), file("saves/World/level.dat", "w"), file("shared/x.cfg", "s")}}})
+              .dump());
+  quor::testkit::error_of([&] { sync_profile_mods(events, "p1", url()); });  // the world's entry is refused
+  for (const auto& c : cases) EXPECT_EQ(!fs::exists(c.file), c.removed) << c.what;
+
+  // A mods folder shared with other instances through a link is theirs as well.
+  quor::testkit::TempDir shared_mods;
+  const fs::path theirs = shared_mods.path() / (".f.jar.tmp-" + pid + "-8-1.part");
+  spit(theirs, "half");
+  fs::remove_all(mods);
+  fs::create_directory_symlink(shared_mods.path(), mods);
+  quor::testkit::error_of([&] { sync_profile_mods(events, "p1", url()); });
+  EXPECT_TRUE(fs::exists(theirs));
+}
+
+// A retired jar that cannot be deleted now (on Windows the running game holds it open)
+// stays in the record, so the next sync retires it instead of leaving it for ever.
+TEST_F(Sync, ARetiredJarThatCannotGoNowIsRetiredByTheNext) {
+  const std::string a = fabric_jar("a"), old = fabric_jar("old");
+  auto publish_files = [&](Json files) {
+    publish(Json({{"minecraft", "1.21.1"}, {"loader", {{"type", "fabric"}}}, {"files", std::move(files)}}).dump());
+  };
+  publish_files({file("mods/a.jar", a), file("mods/old.jar", old)});
+  sync_profile_mods(events, "p1", url());
+  publish_files({file("mods/a.jar", a)});
+  {
+    quor::testkit::FailingFiles held(quor::testkit::FileOp::Remove, "old.jar", std::errc::permission_denied);
+    EXPECT_EQ(sync_profile_mods(events, "p1", url()).removed, 0u);
+  }
+  EXPECT_EQ(mod_files(), (std::vector<std::string>{"a.jar", "old.jar"}));
+  EXPECT_EQ(read_sync_record(instance), (std::vector<std::string>{"a.jar", "old.jar"}));
+  EXPECT_EQ(sync_profile_mods(events, "p1", url()).removed, 1u);
+  EXPECT_EQ(mod_files(), std::vector<std::string>{"a.jar"});
+  EXPECT_EQ(read_sync_record(instance), std::vector<std::string>{"a.jar"});
 }
 
 // A download that fails at any step of writing its file fails that entry alone: nothing half

@@ -277,6 +277,54 @@ TEST_F(Import, EntriesThatDifferOnlyInCaseComeBackWhereTheSystemKeepsThemApart) 
   }
 }
 
+// A listed mod whose name the file system reads as a bundled jar's, or an earlier listed
+// mod's: where letter case does not count, its download found the other file there and was
+// skipped, and the import answered ok with a mod missing. There it is left out and named;
+// where case counts, every jar comes back. The very same name is the bundled jar itself.
+TEST_F(Import, ListedModsThatNameAnotherJarInAnotherCaseAreNamedWhereLeftOut) {
+  Json mods = Json::array();
+  for (const std::string name : {"Foo.jar", "Bar.jar", "bar.jar", "baz.jar"}) {
+    srv.route("/files/" + name, FakeResponse::bytes("listed " + name));
+    mods.push_back({{"filename", name}, {"sha1", ""}, {"size", 1}, {"source", "modrinth"}, {"url", srv.url("/files/" + name)}});
+  }
+  auto pack = write_pack("listed.quorpack", own_pack({FixEntry::file("instance/mods/foo.jar", "bundled foo"),
+                                                      FixEntry::file("instance/mods/baz.jar", "bundled baz")},
+                                                     to_compact(Json{{"mods", mods}})));
+  auto jars = [](const ImportResult& r) { return tree(base::instances_dir() / r.profile.folder / "mods"); };
+  const auto whole = run_whole(pack);
+  EXPECT_EQ(jars(whole), (std::map<std::string, std::string>{{"Bar.jar", "listed Bar.jar"},
+                                                             {"Foo.jar", "listed Foo.jar"},
+                                                             {"bar.jar", "listed bar.jar"},
+                                                             {"baz.jar", "bundled baz"},
+                                                             {"foo.jar", "bundled foo"}}));
+  EXPECT_TRUE(whole.left_out.empty()) << ::testing::PrintToString(whole.left_out);
+
+  testkit::NamesAsOnWindows as_windows;
+  const auto part = run_whole(pack);
+  EXPECT_EQ(part.left_out, (std::vector<std::string>{"modlist.json: Foo.jar", "modlist.json: bar.jar"}));
+  EXPECT_EQ(jars(part), (std::map<std::string, std::string>{{"Bar.jar", "listed Bar.jar"},
+                                                            {"baz.jar", "bundled baz"},
+                                                            {"foo.jar", "bundled foo"}}));
+  EXPECT_EQ(srv.requests_to("/files/Foo.jar").size(), 1u) << "fetched by the first import only";
+  EXPECT_TRUE(srv.requests_to("/files/baz.jar").empty());
+}
+
+// Windows' own table gives a letter only its own capital: final and plain sigma, long s and
+// S, the micro sign and capital mu are two files there, and a pack holding both gets both.
+TEST_F(Import, LettersWindowsKeepsApartComeBackAsTwoFiles) {
+  testkit::NamesAsOnWindows as_windows;
+  std::vector<FixEntry> entries;
+  std::map<std::string, std::string> expected;
+  for (const std::string letter : {"\xCF\x82", "\xCF\x83", "\xC5\xBF", "S", "\xC2\xB5", "\xCE\x9C"}) {
+    entries.push_back(FixEntry::file("instance/config/" + letter + ".txt", letter));
+    expected["config/" + letter + ".txt"] = letter;
+  }
+  expected["config"] = expected["mods"] = "<dir>";
+  const auto r = run_whole(write_pack("letters.quorpack", own_pack(entries)));
+  EXPECT_TRUE(r.left_out.empty()) << ::testing::PrintToString(r.left_out);
+  EXPECT_EQ(tree(base::instances_dir() / r.profile.folder), expected);
+}
+
 // Killed imports leave their folder under a temporary name; the next import clears those
 // whose lock nobody holds, and leaves a running import's alone.
 TEST_F(Import, TheNextImportClearsWhatKilledImportsLeft) {

@@ -206,6 +206,40 @@ TEST(TempFile, KeepReplacesKeepNewRefusesDiscardAndDropRemove) {
   EXPECT_EQ(content(tmp.path() / "copy.zip"), "whole");
 }
 
+// A file being written carries its writer's claim until it is kept or dropped: a sweep of
+// leftovers (of any process) cannot remove it, while the same file without a writer goes.
+// The claim lasts through the rename that keeps the file, and a sweep never removes a file
+// that took another's place under the name.
+TEST(TempFile, AWritersClaimKeepsASweepAway) {
+  testkit::TempDir tmp;
+  const fs::path target = tmp.path() / "mod.jar";
+  std::error_code ec;
+  {
+    TempFile t = TempFile::create(target, ".part", ec);
+    ASSERT_FALSE(ec);
+    ASSERT_FALSE(t.file().write("half", 4));
+    EXPECT_FALSE(remove_unclaimed(t.path()));
+    WriterClaim second = WriterClaim::take(t.path(), ec);
+    EXPECT_EQ(ec, std::errc::resource_unavailable_try_again);
+    EXPECT_FALSE(second.held());
+    ASSERT_FALSE(t.keep(target));
+  }
+  EXPECT_EQ(content(target), "half");
+  TempFile t = TempFile::create(target, ".part", ec);
+  const fs::path left = t.release(ec);  // its writer gone
+  ASSERT_FALSE(ec);
+  EXPECT_TRUE(remove_unclaimed(left));
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_FALSE(remove_unclaimed(left)) << "nothing there";
+  {
+    ScopedFileFault fault([](FileOp o, const fs::path&) {
+      return o == FileOp::Remove ? std::make_error_code(std::errc::io_error) : std::error_code();
+    });
+    EXPECT_FALSE(remove_unclaimed(target));
+  }
+  EXPECT_TRUE(fs::exists(target));
+}
+
 // Only names this type (or an older build's temporary files) made carry an owner: a leftover
 // of a killed process is told by it, any other file is never taken for one.
 TEST(TempFile, OwnerOfANameTable) {

@@ -288,6 +288,31 @@ TEST(SafeExtractOnDisk, ExistingLinkInDestinationIsNotWrittenThrough) {
   EXPECT_EQ(testkit::slurp(dest / "config.txt"), "from the archive");
 }
 
+// An entry never opens a file that is already there: on Windows a second entry reaches the
+// first one's file under its 8.3 short name ("LONGFI~1.JAR"), in another letter case or with
+// a trailing dot, and would write over it. A file already in the folder stands in for it.
+TEST(SafeExtractOnDisk, AnEntryNeverWritesOverAFileAlreadyThere) {
+  const std::vector<FixEntry> entries = {FixEntry::file("mods/longfilename-alpha.jar", "from the archive")};
+  for (const std::string& bytes : {testkit::make_zip(entries), testkit::make_tar_gz(entries)}) {
+    testkit::TempDir dir;
+    testkit::spit(dir.path() / "mods" / "longfilename-alpha.jar", "written first");
+    EXPECT_EQ(error_of([&] { extract_archive_memory(bytes, dir.path()); }),
+              "ZIP-Fehler: entry mods/longfilename-alpha.jar names a file another entry already wrote (the file system "
+              "reads both names as one)");
+    EXPECT_EQ(testkit::slurp(dir.path() / "mods" / "longfilename-alpha.jar"), "written first");
+  }
+  // A pack's folder leaves such an entry out and names it; the rest arrives.
+  testkit::TempDir dir;
+  testkit::spit(dir.path() / "mods" / "longfilename-alpha.jar", "written first");
+  const fs::path zip = dir.path() / "pack.zip";
+  testkit::spit(zip, testkit::make_zip({FixEntry::file("instance/mods/longfilename-alpha.jar", "from the archive"),
+                                        FixEntry::file("instance/mods/other.jar", "other")}));
+  const ExtractResult r = extract_zip_folder(zip, "instance/", dir.path());
+  EXPECT_EQ(r.skipped, std::vector<std::string>{"instance/mods/longfilename-alpha.jar"});
+  EXPECT_EQ(r.written, std::vector<std::string>{"mods/other.jar"});
+  EXPECT_EQ(testkit::slurp(dir.path() / "mods" / "longfilename-alpha.jar"), "written first");
+}
+
 TEST(SafeExtractOnDisk, LimitsStopTheExtractionAndRemoveTheHalfFile) {
   testkit::TempDir dir;
   std::string zip = testkit::make_zip(

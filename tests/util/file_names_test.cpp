@@ -23,6 +23,14 @@ TEST(FileNames, FoldedAsWindowsComparesThem) {
       {"\xF0\x90\x90\x80", "\xF0\x90\x90\xA8", false},  // Deseret: outside the BMP, case kept
       {"a.jar", "a.jar ", false},
       {"caf\xE9", "CAF\xE9", true},  // a stray byte stays as it is
+      // Variants whose capital is another letter's: Windows' table keeps them apart.
+      {"\xCF\x82.jar", "\xCF\x83.jar", false},  // final sigma, sigma
+      {"\xCF\x82.jar", "\xCE\xA3.jar", false},  // final sigma, capital sigma
+      {"\xC5\xBF.jar", "S.jar", false},         // long s, S
+      {"\xC5\xBF.jar", "s.jar", false},         // long s, s
+      {"\xC2\xB5.jar", "\xCE\x9C.jar", false},  // micro sign, capital mu
+      {"\xC4\xB1.jar", "I.jar", false},         // dotless i, I
+      {"\xCE\xBC.jar", "\xCE\x9C.jar", true},   // mu, capital mu
   };
   for (const auto& c : cases) EXPECT_EQ(fold_file_name(c.a) == fold_file_name(c.b), c.same) << c.a << " / " << c.b;
 }

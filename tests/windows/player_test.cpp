@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -246,6 +247,21 @@ TEST_F(WindowsPlayer, PackDestinationsThatAreNoPlaceForAPack) {
     auto r = quorctl("export_profile", {{"profileId", p["id"]}, {"dest", c.dest}});
     EXPECT_EQ(r.error(), c.error) << c.dest;
   }
+  // Forms Windows reads as the same file: a trailing dot or blank, the folder's 8.3 short
+  // name, "..", "/" between the parts. Compared as the file system resolves them.
+  wchar_t short_data[MAX_PATH];
+  const DWORD n = GetShortPathNameW(data.wstring().c_str(), short_data, MAX_PATH);
+  ASSERT_GT(n, 0u);
+  ASSERT_LT(n, static_cast<DWORD>(MAX_PATH));
+  std::string slashed = (data / "profiles.json").string();
+  std::replace(slashed.begin(), slashed.end(), '\\', '/');
+  const std::string dotted_folder = data.parent_path().string() + "\\.quorlauncher.\\profiles.json";
+  for (const std::string& dest : {dotted_folder, (data / "profiles.json.").string(), (data / "profiles.json ").string(),
+                                  (fs::path(std::wstring(short_data, n)) / "profiles.json").string(),
+                                  (data / "instances" / ".." / "profiles.json").string(), slashed}) {
+    auto r = quorctl("export_profile", {{"profileId", p["id"]}, {"dest", dest}});
+    EXPECT_EQ(r.error(), "IO-Fehler: Zielpfad ist eine Datei des Launchers: " + dest) << dest;
+  }
   EXPECT_EQ(slurp(data / "profiles.json"), profiles);
   // Inside the profile's own folder a pack is fine.
   fs::create_directories(instance(p));
@@ -305,13 +321,56 @@ TEST_F(WindowsPlayer, PackWithEntriesThatDifferOnlyInCaseNamesTheOneLeftOut) {
   EXPECT_EQ(slurp(mods / "Foo.jar"), "1");
 }
 
+// Windows opens a file under its 8.3 short name too: a pack that names one jar by its long
+// name and another by that name's short form wrote the second over the first. The second is
+// left out and named, and so is a mod the list names in another letter case than a bundled
+// jar (its download was skipped, one mod missing). Letters Windows' own table keeps apart
+// (final and plain sigma, long s and S, micro sign and capital mu) come back as two files.
+TEST_F(WindowsPlayer, PackNamesThatReachAnotherFileAreLeftOutAndNamed) {
+  TempDir probe;  // the short name Windows (or Wine) gives this long name
+  const fs::path long_file = probe.path() / "longfilename-alpha.jar";
+  spit(long_file, "x");
+  wchar_t short_path[MAX_PATH];
+  const DWORD n = GetShortPathNameW(long_file.wstring().c_str(), short_path, MAX_PATH);
+  ASSERT_GT(n, 0u);
+  const std::string short_name = fs::path(std::wstring(short_path, n)).filename().string();
+  ASSERT_NE(short_name, "longfilename-alpha.jar");
+
+  const Json modlist = {
+      {"mods",
+       Json::array(
+           {{{"filename", "Foo.jar"}, {"sha1", ""}, {"size", 1}, {"source", "modrinth"}, {"url", host.url("/Foo.jar")}}})}};
+  host.serve("/Foo.jar", jar("foo", "listed"));
+  const std::vector<std::string> apart = {"\xCF\x82", "\xCF\x83", "\xC5\xBF", "S", "\xC2\xB5", "\xCE\x9C"};
+  std::vector<quor::util::ZipWriteEntry> entries = {{"quorprofile.json", R"({"name":"Short"})"},
+                                                    {"modlist.json", modlist.dump()},
+                                                    {"instance/mods/longfilename-alpha.jar", jar("alpha", "1")},
+                                                    {"instance/mods/" + short_name, jar("beta", "2")},
+                                                    {"instance/mods/foo.jar", "bundled"}};
+  for (const auto& letter : apart) entries.push_back({"instance/config/" + letter + ".txt", letter});
+  const fs::path pack = dir.path() / "short.quorpack";
+  std::ofstream(pack, std::ios::binary) << quor::util::zip_write_to_memory(entries);
+  auto r = quorctl("import_profile", {{"src", pack.string()}});
+  ASSERT_EQ(r.status, 0) << r.answer.dump();
+  EXPECT_EQ(r.answer["ok"]["left_out"], Json({"instance/mods/" + short_name, "modlist.json: Foo.jar"}));
+  const fs::path folder = data / "instances" / quor::base::utf8_path(r.answer["ok"]["folder"].get<std::string>());
+  EXPECT_EQ(names_in(folder / "mods"), (std::vector<std::string>{"foo.jar", "longfilename-alpha.jar"}));
+  EXPECT_EQ(slurp(folder / "mods" / "longfilename-alpha.jar"), jar("alpha", "1"));
+  EXPECT_EQ(slurp(folder / "mods" / "foo.jar"), "bundled");
+  EXPECT_EQ(names_in(folder / "config").size(), apart.size()) << ::testing::PrintToString(names_in(folder / "config"));
+  for (const auto& letter : apart) EXPECT_EQ(slurp(folder / "config" / quor::base::utf8_path(letter + ".txt")), letter);
+}
+
 // gradlew.bat runs in cmd: an argument from the page never becomes a command there.
 TEST_F(WindowsPlayer, GradleArgumentsNeverReachCmdAsCommands) {
   const fs::path project = data / "Kilnworks" / "temp" / "R&D project";
   spit(project / "gradlew.bat", "@echo off\r\n\"" + quor::wintest::child_exe().string() + "\" args %*\r\n");
-  auto ok = quorctl("execute_gradle_command",
-                    {{"projectPath", project.string()}, {"command", "tasks"}, {"args", {"a & b", "x|y > out.txt"}}});
-  EXPECT_EQ(ok.answer["ok"], "\u2705 Command succeeded:\narg:tasks\r\narg:a & b\r\narg:x|y > out.txt\r\n\n")
+  auto ok = quorctl("execute_gradle_command", {{"projectPath", project.string()},
+                                               {"command", "tasks"},
+                                               {"args", {"a & b", "x|y > out.txt", "<in>", "a^b ^^", "!PATH!"}}});
+  EXPECT_EQ(
+      ok.answer["ok"],
+      "\u2705 Command succeeded:\narg:tasks\r\narg:a & b\r\narg:x|y > out.txt\r\narg:<in>\r\narg:a^b ^^\r\narg:!PATH!\r\n\n")
       << ok.answer.dump();
   EXPECT_FALSE(fs::exists(project / "out.txt"));
 
@@ -322,6 +381,14 @@ TEST_F(WindowsPlayer, GradleArgumentsNeverReachCmdAsCommands) {
   EXPECT_EQ(r.error(), "Failed to execute command: refused argument \"" + attack +
                            "\": a batch file runs in cmd, which would read the character \" in it as part of a command");
   EXPECT_FALSE(fs::exists(injected));
+
+  // A "%" in the project's path (the player's user folder, say) does not stop the run: the
+  // script is named from its own folder, so that path never goes through cmd's reading.
+  const fs::path percent = data / "Kilnworks" / "temp" / "100% mod";
+  spit(percent / "gradlew.bat", "@echo off\r\n\"" + quor::wintest::child_exe().string() + "\" args %*\r\n");
+  auto run = quorctl("execute_gradle_command",
+                     {{"projectPath", percent.string()}, {"command", "tasks"}, {"args", Json::array()}});
+  EXPECT_EQ(run.answer["ok"], "\u2705 Command succeeded:\narg:tasks\r\n\n") << run.answer.dump();
 }
 
 // The studio's path rule compares as Windows does: the data folder in other letter case or

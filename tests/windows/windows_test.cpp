@@ -90,6 +90,41 @@ TEST(WindowsProcess, OutputsExitCodeAndWorkingFolderOfAChild) {
                       cwd.path().string() + "\r\n");
 }
 
+// Windows starts a program only in a working folder shorter than MAX_PATH: a deeper one is
+// given in its 8.3 short form, and where even that is too long the start is refused, never
+// made in another folder (a game would write its worlds there).
+TEST(WindowsProcess, AWorkingFolderPastTheOldLimitIsReachedOrRefused) {
+  TempDir dir;
+  fs::path deep = dir.path();
+  while (deep.wstring().size() < 300) deep /= L"a rather long folder name";
+  ASSERT_FALSE(platform::make_directories(deep));
+  const auto form = platform::working_folder_form(deep);
+  ASSERT_TRUE(form);
+  EXPECT_LE(form->wstring().size(), 258u);
+  platform::SpawnOptions o;
+  o.program = child_exe().string();
+  o.cwd = deep;
+  o.null_stdin = true;
+  auto child = platform::spawn_process(o);
+  const std::string out = read_all(*child->take_stdout());
+  EXPECT_EQ(child->wait(), 0);
+  EXPECT_NE(out.find("cwd:" + form->string() + "\r\n"), std::string::npos) << out;
+
+  // Names that are their own short form: no shorter spelling exists.
+  fs::path deeper = dir.path();
+  while (deeper.wstring().size() < 300) deeper /= L"abcdefgh";
+  ASSERT_FALSE(platform::make_directories(deeper));
+  EXPECT_FALSE(platform::working_folder_form(deeper));
+  o.cwd = deeper;
+  try {
+    platform::spawn_process(o);
+    ADD_FAILURE() << "started in " << deeper;
+  } catch (const platform::SpawnError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("working folder longer than Windows takes", 0), 0u) << e.what();
+    EXPECT_FALSE(e.not_found());
+  }
+}
+
 TEST(WindowsProcess, MissingProgramIsANotFoundSpawnError) {
   try {
     platform::SpawnOptions o;
