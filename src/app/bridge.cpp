@@ -124,11 +124,11 @@ std::optional<std::vector<std::string>> Args::opt_texts(const char* key) {
 }
 
 void Registry::add(std::string name, Mode mode, Params params, Body body) {
-  insert(Command{std::move(name), mode, std::move(params), std::move(body), {}});
+  insert(Command{std::move(name), mode, std::move(params), std::move(body), {}, {}});
 }
 
 void Registry::add_deferred(std::string name, Params params, DeferredBody body) {
-  insert(Command{std::move(name), Mode::Deferred, std::move(params), {}, std::move(body)});
+  insert(Command{std::move(name), Mode::Deferred, std::move(params), {}, std::move(body), {}});
 }
 
 void Registry::insert(Command c) {

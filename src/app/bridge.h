@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -31,8 +32,9 @@ struct Param {
   enum class Kind { Text, Flag, OptU32, OptText, Texts, OptTexts, Record };
   std::string key;
   Kind kind = Kind::Text;
-  std::string ts_type;      // "string", "number | null", "Partial<Profile>", ...
-  std::string record_name;  // the record type a Record argument names ("Profile"), else empty
+  std::string ts_type;                         // "string", "number | null", "Partial<Profile>", ...
+  std::string record_name;                     // the record type a Record argument names ("Profile"), else empty
+  void (*declare)(TsDeclarations&) = nullptr;  // a Record argument's declarations for the pages
   bool optional() const { return kind == Kind::OptU32 || kind == Kind::OptText || kind == Kind::OptTexts; }
 };
 using Params = std::vector<Param>;
@@ -47,12 +49,12 @@ inline Param opt_texts(const char* key) { return {key, Param::Kind::OptTexts, "s
 // A whole record, read by the record's own reader.
 template <class R>
 Param record(const char* key) {
-  return {key, Param::Kind::Record, ts_record_name<R>(), ts_record_name<R>()};
+  return {key, Param::Kind::Record, ts_record_name<R>(), ts_record_name<R>(), &ts_declare<R>};
 }
 // A record whose absent fields take their defaults.
 template <class R>
 Param partial_record(const char* key) {
-  return {key, Param::Kind::Record, "Partial<" + ts_record_name<R>() + ">", ts_record_name<R>()};
+  return {key, Param::Kind::Record, "Partial<" + ts_record_name<R>() + ">", ts_record_name<R>(), &ts_declare<R>};
 }
 }  // namespace arg
 
@@ -119,12 +121,45 @@ using Body = std::function<Json(Args&, Ctx&)>;
 using Done = std::function<void(bool ok, const Json& value)>;
 using DeferredBody = std::function<void(Args&, Ctx&, Done done)>;
 
+// The answer a command declares: its type as the front ends write it ("Profile[]",
+// "Account | null") and the records that type names. The pages' table of answers is generated
+// from these (commands_ts, records_ts), so a command that declares its answer cannot send
+// another shape than the page reads.
+struct Result {
+  std::string ts_type;                         // empty: the answer is not declared
+  void (*declare)(TsDeclarations&) = nullptr;  // the records and unions ts_type names
+};
+
+template <class T>
+Result result_of() {
+  return {TsType<T>::name(), &ts_declare<T>};
+}
+
+// A body that answers a T, written by T's own codec (a record by its field list):
+//   r.add("get_config", Mode::Sync, {}, answers<AppConfig>([](Args&, Ctx&) { return load_config(); }));
+// The body must return exactly T, so its answer cannot drift from the declaration.
+template <class T>
+struct Answers {
+  Body body;
+};
+template <class T, class F>
+Answers<T> answers(F f) {
+  static_assert(std::is_same_v<std::invoke_result_t<F&, Args&, Ctx&>, T>, "the body must return the declared answer");
+  return {[f = std::move(f)](Args& a, Ctx& c) -> Json { return JsonCodec<T>::write(f(a, c)); }};
+}
+// The same for a Deferred body (app/deferred.h's answers_later makes one).
+template <class T>
+struct AnswersLater {
+  DeferredBody body;
+};
+
 struct Command {
   std::string name;
   Mode mode;
   Params params;
   Body body;
   DeferredBody deferred;  // set for Mode::Deferred instead of body
+  Result result;          // what the answer is, when the command declares it
 };
 
 // What a module ends when the program ends (the window closed, the headless tool's command
@@ -144,6 +179,15 @@ class Registry {
   // declared twice.
   void add(std::string name, Mode mode, Params params, Body body);
   void add_deferred(std::string name, Params params, DeferredBody body);
+  // A command that declares its answer.
+  template <class T>
+  void add(std::string name, Mode mode, Params params, Answers<T> body) {
+    insert(Command{std::move(name), mode, std::move(params), std::move(body.body), {}, result_of<T>()});
+  }
+  template <class T>
+  void add_deferred(std::string name, Params params, AnswersLater<T> body) {
+    insert(Command{std::move(name), Mode::Deferred, std::move(params), {}, std::move(body.body), result_of<T>()});
+  }
   const Command* find(std::string_view name) const;
   std::vector<std::string> names() const;  // in byte order
 

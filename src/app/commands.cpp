@@ -8,7 +8,7 @@
 namespace quor::app {
 
 void register_commands(Registry& r) {
-  r.add("get_config", Mode::Sync, {}, [](Args&, Ctx&) -> Json { return config_to_json(load_config()); });
+  r.add("get_config", Mode::Sync, {}, answers<AppConfig>([](Args&, Ctx&) { return load_config(); }));
 
   r.add("set_config", Mode::Sync, {app::arg::partial_record<app::AppConfig>("cfg")}, [](Args& a, Ctx&) -> Json {
     auto cfg = a.record("cfg", [](const Json& j) { return config_from_json(j); });
@@ -16,24 +16,20 @@ void register_commands(Registry& r) {
     return nullptr;
   });
 
-  r.add("list_profiles", Mode::Sync, {}, [](Args&, Ctx&) -> Json {
-    Json arr = Json::array();
-    for (auto& p : load_profiles()) arr.push_back(profile_to_json(p));
-    return arr;
-  });
+  r.add("list_profiles", Mode::Sync, {}, answers<std::vector<Profile>>([](Args&, Ctx&) { return load_profiles(); }));
 
-  r.add("save_profile", Mode::Sync, {app::arg::partial_record<app::Profile>("profile")}, [](Args& a, Ctx&) -> Json {
-    auto p = a.record("profile", [](const Json& j) { return profile_from_json(j); });
-    return profile_to_json(save_profile(std::move(p)));
-  });
+  r.add("save_profile", Mode::Sync, {app::arg::partial_record<app::Profile>("profile")}, answers<Profile>([](Args& a, Ctx&) {
+          auto p = a.record("profile", [](const Json& j) { return profile_from_json(j); });
+          return save_profile(std::move(p));
+        }));
 
   // The page's partial saves: only the fields the player changed, over the record as stored.
   r.add("update_profile_fields", Mode::Sync, {app::arg::text("profileId"), app::arg::partial_record<app::Profile>("fields")},
-        [](Args& a, Ctx&) -> Json {
+        answers<Profile>([](Args& a, Ctx&) {
           const std::string id = a.text("profileId");
           const Json fields = a.record("fields", [](const Json& j) { return check_profile_fields(j); });
-          return profile_to_json(update_profile_fields(id, fields));
-        });
+          return update_profile_fields(id, fields);
+        }));
 
   // Removing an instance folder full of worlds can take long: answered from a task so the
   // window keeps painting; the answer is the same.

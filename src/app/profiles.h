@@ -11,6 +11,7 @@
 #include "base/json.h"
 #include "base/json_store.h"
 #include "base/record.h"
+#include "base/record_ts.h"
 
 namespace quor::app {
 
@@ -123,6 +124,21 @@ template <>
 struct quor::JsonCodec<quor::app::Loader> {
   static quor::app::Loader read(const Json& v) { return quor::app::loader_from_json(v); }
   static Json write(quor::app::Loader l) { return quor::app::loader_name(l); }
+};
+
+// The pages name the loader by its own union type, declared beside the records that use it.
+template <>
+struct quor::TsType<quor::app::Loader> {
+  static std::string name() { return "Loader"; }
+  static std::string declaration() {
+    std::string out = "export type Loader =";
+    const char* sep = " ";
+    for (const auto& info : quor::app::kLoaders) {
+      out += sep + std::string("'") + info.name + "'";
+      sep = " | ";
+    }
+    return out + ";\n";
+  }
 };
 
 template <>

@@ -54,8 +54,6 @@ fs::path active_account_path() { return base::app_root() / "active_account.json"
 
 Json account_to_json(const Account& a) { return write_record(a); }
 
-Json account_or_null(const std::optional<Account>& a) { return a ? account_to_json(*a) : Json(nullptr); }
-
 Account account_from_json(const Json& j) {
   Account a;
   if (j.is_array()) {

@@ -22,7 +22,6 @@ Json account_to_json(const Account& a);
 // An object (uuid and name required, xuid "" and kind "online" by default, unknown keys
 // skipped) or an array of 2..4 strings in field order. Throws JsonError ("struct Account").
 Account account_from_json(const Json& j);
-Json account_or_null(const std::optional<Account>& a);
 
 // A missing file, or one bad record, reads as the empty list; a file that is there but cannot
 // be read throws AppError(Io) saying why, so no sign-in replaces the accounts it holds.

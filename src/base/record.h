@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,6 +86,22 @@ struct JsonCodec<std::vector<T>> {
     Json arr = Json::array();
     for (const auto& e : list) arr.push_back(JsonCodec<T>::write(e));
     return arr;
+  }
+};
+
+// A JSON object of any keys, each value of one type.
+template <class T>
+struct JsonCodec<std::map<std::string, T>> {
+  static std::map<std::string, T> read(const Json& v) {
+    if (!v.is_object()) throw JsonError(invalid_type(v, "a map"));
+    std::map<std::string, T> out;
+    for (auto it = v.begin(); it != v.end(); ++it) out.emplace(it.key(), JsonCodec<T>::read(it.value()));
+    return out;
+  }
+  static Json write(const std::map<std::string, T>& m) {
+    Json obj = Json::object();
+    for (const auto& [k, e] : m) obj[k] = JsonCodec<T>::write(e);
+    return obj;
   }
 };
 

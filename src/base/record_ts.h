@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -39,6 +41,11 @@ struct TsType<std::vector<T>, void> {
     const std::string inner = TsType<T>::name();
     return (inner.find('|') == std::string::npos ? inner : "(" + inner + ")") + "[]";
   }
+};
+
+template <class T>
+struct TsType<std::map<std::string, T>, void> {
+  static std::string name() { return "Record<string, " + TsType<T>::name() + ">"; }
 };
 
 // An enum of texts is the union of its texts.
@@ -88,6 +95,33 @@ std::string ts_interface() {
       },
       Record<R>::fields);
   return out + "}\n";
+}
+
+// The TypeScript declarations a page needs for the types the core reads and answers: each
+// record's interface and each named union (a TsType with a declaration()), every one once, the
+// ones a record names before it.
+struct TsDeclarations {
+  std::set<std::string> names;
+  std::string text;
+  void add(const std::string& name, const std::string& declaration) {
+    if (names.insert(name).second) text += declaration + "\n";
+  }
+};
+
+template <class T>
+void ts_declare(TsDeclarations& out) {
+  if constexpr (requires { typename T::mapped_type; }) {
+    ts_declare<typename T::mapped_type>(out);  // map<string, T>
+  } else if constexpr (requires { typename T::value_type; } && !std::is_same_v<T, std::string>) {
+    ts_declare<typename T::value_type>(out);  // optional<T>, vector<T>
+  } else if constexpr (requires { Record<T>::fields; }) {
+    std::apply(
+        [&](const auto&... f) { (ts_declare<std::remove_cvref_t<decltype(std::declval<T&>().*(f.member))>>(out), ...); },
+        Record<T>::fields);
+    out.add(ts_record_name<T>(), ts_interface<T>());
+  } else if constexpr (requires { TsType<T>::declaration(); }) {
+    out.add(TsType<T>::name(), TsType<T>::declaration());
+  }
 }
 
 }  // namespace quor

@@ -9,11 +9,6 @@ namespace quor::curseforge {
 
 namespace {
 
-asio::awaitable<Json> search_answer(std::string query, std::string loader, std::string game_version) {
-  auto found = co_await curseforge_search(std::move(query), std::move(loader), std::move(game_version));
-  co_return parse_strict(modrinth::serialize_search_response(found));
-}
-
 asio::awaitable<Json> install_answer(std::string profile, std::string project, std::string loader, std::string game_version) {
   co_return Json(
       co_await curseforge_install(std::move(profile), std::move(project), std::move(loader), std::move(game_version)));
@@ -23,12 +18,12 @@ asio::awaitable<Json> install_answer(std::string profile, std::string project, s
 
 void register_commands(app::Registry& r) {
   r.add_deferred("curseforge_search", {app::arg::text("query"), app::arg::text("loader"), app::arg::text("gameVersion")},
-                 [](app::Args& a, app::Ctx&, app::Done done) {
+                 app::answers_later<modrinth::SearchResponse>([](app::Args& a, app::Ctx&) {
                    auto query = a.text("query");
                    auto loader = a.text("loader");
                    auto version = a.text("gameVersion");
-                   app::answer_with(search_answer(query, loader, version), std::move(done));
-                 });
+                   return curseforge_search(query, loader, version);
+                 }));
 
   r.add_deferred("curseforge_install",
                  {app::arg::text("profileId"), app::arg::text("projectId"), app::arg::text("loader"),

@@ -33,17 +33,6 @@ ToolRun run_tool(const char* program, const char* arg) {
 
 }  // namespace
 
-Json to_json(const SystemRequirements& r) {
-  Json j = Json::object();
-  j["java_installed"] = r.java_installed;
-  j["java_version"] = r.java_version ? Json(*r.java_version) : Json(nullptr);
-  j["gradle_installed"] = r.gradle_installed;
-  j["gradle_version"] = r.gradle_version ? Json(*r.gradle_version) : Json(nullptr);
-  j["platform"] = r.platform;
-  j["available_memory"] = r.available_memory;
-  return j;
-}
-
 std::optional<std::string> java_version_of(std::string_view stderr_bytes) {
   if (stderr_bytes.empty()) return std::nullopt;
   std::string text = util::utf8_lossy(stderr_bytes);

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/json.h"
+#include "base/record.h"
 
 // What the studio needs from the machine before it builds a mod: Java and Gradle as the
 // program search path finds them.
@@ -19,8 +19,6 @@ struct SystemRequirements {
   uint64_t available_memory = 0;
 };
 
-Json to_json(const SystemRequirements& r);
-
 // Runs `java -version`, then `gradle --version`, and reads their versions.
 SystemRequirements run_system_checks();
 
@@ -31,3 +29,15 @@ std::optional<std::string> java_version_of(std::string_view stderr_bytes);
 std::optional<std::string> gradle_version_of(std::string_view stdout_bytes);
 
 }  // namespace quor::kilncheck
+
+template <>
+struct quor::Record<quor::kilncheck::SystemRequirements> {
+  using S = quor::kilncheck::SystemRequirements;
+  static constexpr std::string_view name = "struct SystemRequirements";
+  static S defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(field("java_installed", &S::java_installed),
+                                                 field("java_version", &S::java_version),
+                                                 field("gradle_installed", &S::gradle_installed),
+                                                 field("gradle_version", &S::gradle_version), field("platform", &S::platform),
+                                                 field("available_memory", &S::available_memory));
+};

@@ -6,8 +6,9 @@
 namespace quor::kilncheck {
 
 void register_commands(app::Registry& r) {
-  r.add("check_system_requirements", app::Mode::Async, {},
-        [](app::Args&, app::Ctx&) -> Json { return to_json(base::run_blocking([] { return run_system_checks(); })); });
+  r.add("check_system_requirements", app::Mode::Async, {}, app::answers<SystemRequirements>([](app::Args&, app::Ctx&) {
+          return base::run_blocking([] { return run_system_checks(); });
+        }));
 }
 
 }  // namespace quor::kilncheck

@@ -27,12 +27,12 @@ void register_commands(app::Registry& r) {
         });
   r.add("export_project_as_jar", app::Mode::Async,
         {app::arg::text("projectPath"), app::arg::text("outputPath"), app::arg::opt_text("projectData")},
-        [](app::Args& a, app::Ctx&) -> Json {
+        app::answers<JarExportResult>([](app::Args& a, app::Ctx&) {
           std::string path = a.text("projectPath");
           std::string out = a.text("outputPath");
           auto data = a.take_opt_text("projectData");
           return export_project_as_jar(path, out, data);
-        });
+        }));
   r.add("download_gradle_wrapper", app::Mode::Async, {app::arg::text("projectPath")},
         [](app::Args& a, app::Ctx&) -> Json { return download_gradle_wrapper(a.text("projectPath")); });
   // A development client does not outlive the launcher (its events are no longer wanted). A

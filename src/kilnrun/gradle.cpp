@@ -151,14 +151,10 @@ Json execute_gradle_command(const std::string& project_path, const std::string& 
   throw AppError::other("\u274c Command failed:\n" + out + "\n" + err);
 }
 
-Json export_project_as_jar(const std::string& project_path, const std::string& output_path,
-                           const std::optional<std::string>& project_data) {
+JarExportResult export_project_as_jar(const std::string& project_path, const std::string& output_path,
+                                      const std::optional<std::string>& project_data) {
   auto result = [](bool ok, const std::string& msg, const std::optional<std::string>& path) {
-    Json j = Json::object();
-    j["success"] = ok;
-    j["message"] = msg;
-    j["path"] = path ? Json(*path) : Json(nullptr);
-    return j;
+    return JarExportResult{ok, msg, path};
   };
   // Both are checked before the build runs: a refused place for the jar is known up front.
   if (auto why = kilnproject::path_refusal(project_path, kilnproject::Lang::English))
@@ -192,7 +188,7 @@ Json export_project_as_jar(const std::string& project_path, const std::string& o
   return result(false, "JAR file not found after build", std::nullopt);
 }
 
-Json export_project_as_jar(const std::string& project_path, const std::string& output_path) {
+JarExportResult export_project_as_jar(const std::string& project_path, const std::string& output_path) {
   return export_project_as_jar(project_path, output_path, std::nullopt);
 }
 

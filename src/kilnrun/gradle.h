@@ -10,6 +10,7 @@
 
 #include "base/events.h"
 #include "base/json.h"
+#include "base/record.h"
 
 namespace quor::kilnrun {
 
@@ -20,13 +21,28 @@ std::string launch_minecraft(const std::string& project_path, const std::string&
 // "Minecraft gestoppt (PID: N)" or "Kein Minecraft-Prozess aktiv".
 std::string stop_minecraft();
 Json execute_gradle_command(const std::string& project_path, const std::string& command, const std::vector<std::string>& args);
-// {"success","message","path"}; with the document the project is generated before the build.
-Json export_project_as_jar(const std::string& project_path, const std::string& output_path);
-Json export_project_as_jar(const std::string& project_path, const std::string& output_path,
-                           const std::optional<std::string>& project_data);
+// How a jar export ended: the path is the jar's, none when it failed.
+struct JarExportResult {
+  bool success = false;
+  std::string message;
+  std::optional<std::string> path;
+};
+// With the document the project is generated before the build.
+JarExportResult export_project_as_jar(const std::string& project_path, const std::string& output_path);
+JarExportResult export_project_as_jar(const std::string& project_path, const std::string& output_path,
+                                      const std::optional<std::string>& project_data);
 std::string download_gradle_wrapper(const std::string& project_path);
 // Ends every running Gradle task and build of the two commands above (their whole process
 // trees); each reports its end to its own caller.
 void end_gradle_runs();
 
 }  // namespace quor::kilnrun
+
+template <>
+struct quor::Record<quor::kilnrun::JarExportResult> {
+  using J = quor::kilnrun::JarExportResult;
+  static constexpr std::string_view name = "struct JarExportResult";
+  static J defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(field("success", &J::success), field("message", &J::message),
+                                                 field("path", &J::path));
+};

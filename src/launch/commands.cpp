@@ -25,7 +25,8 @@ void register_commands(app::Registry& r) {
   });
 
   r.add("list_mc_versions", app::Mode::Async, {app::arg::flag("includeSnapshots")},
-        [](app::Args& a, app::Ctx&) -> Json { return list_mc_versions(a.boolean("includeSnapshots")); });
+        app::answers<std::vector<McVersion>>(
+            [](app::Args& a, app::Ctx&) { return list_mc_versions(a.boolean("includeSnapshots")); }));
 }
 
 }  // namespace quor::launch

@@ -47,9 +47,9 @@ VersionJson fetch_version_json(const std::string& id) {
   return parsed;
 }
 
-Json list_mc_versions(bool include_snapshots) {
+std::vector<McVersion> list_mc_versions(bool include_snapshots) {
   Json manifest = parse_document(util::http_get_bytes(version_manifest_url()));
-  Json out = Json::array();
+  std::vector<McVersion> out;
   const Json* versions = find_member(manifest, "versions");
   if (!versions || !versions->is_array()) return out;
   for (const auto& v : *versions) {
@@ -57,10 +57,7 @@ Json list_mc_versions(bool include_snapshots) {
     std::string t = type ? *type : "";
     if (!include_snapshots && t != "release") continue;
     const std::string* id = find_text(v, "id");
-    Json e = Json::object();
-    e["id"] = id ? *id : "";
-    e["type"] = t;
-    out.push_back(std::move(e));
+    out.push_back({id ? *id : "", t});
   }
   return out;
 }

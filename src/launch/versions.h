@@ -2,7 +2,10 @@
 #include <filesystem>
 #include <string>
 
+#include <vector>
+
 #include "base/json.h"
+#include "base/record.h"
 
 namespace quor::launch {
 
@@ -20,7 +23,21 @@ std::filesystem::path version_json_path(const std::string& id);
 // (byte for byte as received).
 VersionJson fetch_version_json(const std::string& id);
 
-// [{"id","type"}] of the manifest in document order; releases only unless asked otherwise.
-Json list_mc_versions(bool include_snapshots);
+// One game version of the manifest; a key the manifest lacks is "".
+struct McVersion {
+  std::string id;
+  std::string type;
+};
+
+// The manifest's versions in document order; releases only unless asked otherwise.
+std::vector<McVersion> list_mc_versions(bool include_snapshots);
 
 }  // namespace quor::launch
+
+template <>
+struct quor::Record<quor::launch::McVersion> {
+  using V = quor::launch::McVersion;
+  static constexpr std::string_view name = "struct McVersion";
+  static V defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(field("id", &V::id), field("type", &V::type));
+};

@@ -8,31 +8,28 @@ namespace quor::modrinth {
 
 void register_commands(app::Registry& r) {
   // The list reads every jar of the folder and asks Modrinth, so it answers from a task.
-  r.add("list_mods", app::Mode::Async, {app::arg::text("profileId")}, [](app::Args& a, app::Ctx&) -> Json {
-    Json out = Json::array();
-    for (const auto& m : list_mods(a.text("profileId"))) out.push_back(mods::installed_mod_to_json(m));
-    return out;
-  });
+  r.add("list_mods", app::Mode::Async, {app::arg::text("profileId")},
+        app::answers<std::vector<mods::InstalledMod>>([](app::Args& a, app::Ctx&) { return list_mods(a.text("profileId")); }));
 
   r.add("modrinth_search", app::Mode::Async,
         {app::arg::text("query"), app::arg::text("loader"), app::arg::text("gameVersion")},
-        [](app::Args& a, app::Ctx&) -> Json {
+        app::answers<SearchResponse>([](app::Args& a, app::Ctx&) {
           auto query = a.text("query");
           auto loader = a.text("loader");
           auto version = a.text("gameVersion");
-          return parse_strict(serialize_search_response(search(query, loader, version)));
-        });
+          return search(query, loader, version);
+        }));
 
   r.add("modrinth_project", app::Mode::Async, {app::arg::text("id")},
         [](app::Args& a, app::Ctx&) -> Json { return project(a.text("id")); });
 
-  r.add("modrinth_versions", app::Mode::Async,
-        {app::arg::text("id"), app::arg::text("loader"), app::arg::text("gameVersion")}, [](app::Args& a, app::Ctx&) -> Json {
+  r.add("modrinth_versions", app::Mode::Async, {app::arg::text("id"), app::arg::text("loader"), app::arg::text("gameVersion")},
+        app::answers<std::vector<ProjectVersion>>([](app::Args& a, app::Ctx&) {
           auto id = a.text("id");
           auto loader = a.text("loader");
           auto version = a.text("gameVersion");
-          return parse_strict(serialize_version_list(fetch_project_versions(id, loader, version)));
-        });
+          return fetch_project_versions(id, loader, version);
+        }));
 
   r.add("modrinth_install", app::Mode::Async,
         {app::arg::text("profileId"), app::arg::text("projectId"), app::arg::text("loader"), app::arg::text("gameVersion")},

@@ -7,17 +7,17 @@ namespace quor::modsync {
 
 void register_commands(app::Registry& r) {
   r.add("resolve_server", app::Mode::Async, {app::arg::text("input")},
-        [](app::Args& a, app::Ctx&) -> Json { return write_resolved(resolve_manifest(a.text("input"))); });
+        app::answers<ResolvedManifest>([](app::Args& a, app::Ctx&) { return resolve_manifest(a.text("input")); }));
 
   r.add("preview_manifest", app::Mode::Async, {app::arg::text("input")},
-        [](app::Args& a, app::Ctx&) -> Json { return write_manifest(resolve_manifest(a.text("input")).manifest); });
+        app::answers<ServerManifest>([](app::Args& a, app::Ctx&) { return resolve_manifest(a.text("input")).manifest; }));
 
   r.add("sync_server", app::Mode::Async, {app::arg::text("profileId"), app::arg::text("url")},
-        [](app::Args& a, app::Ctx& c) -> Json {
+        app::answers<SyncResult>([](app::Args& a, app::Ctx& c) {
           const std::string profile_id = a.text("profileId");
           const std::string url = a.text("url");
-          return write_record(sync_profile_mods(*c.events, profile_id, url));
-        });
+          return sync_profile_mods(*c.events, profile_id, url);
+        }));
 
   // A profile that follows a server is synced before each launch. A failed sync (the server
   // is down, a file failed its digest) does not stop the launch: the game starts with the

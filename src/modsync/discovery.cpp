@@ -67,7 +67,7 @@ std::optional<ResolvedManifest> try_probe(const ProbeTarget& t) {
         util::HttpResponse resp = util::http_request(req);
         if (deadline.flag()->load()) return std::nullopt;
         util::check_status(resp);
-        return ResolvedManifest{url, manifest_from_body(url, resp.body), "quorsync"};
+        return ResolvedManifest{url, manifest_from_body(url, resp.body), ManifestSource::Quorsync};
       });
 }
 
@@ -84,14 +84,6 @@ bool unreachable(const AppError& e) {
 }
 
 }  // namespace
-
-Json write_resolved(const ResolvedManifest& r) {
-  Json j = Json::object();
-  j["url"] = r.url;
-  j["manifest"] = write_manifest(r.manifest);
-  j["source"] = r.source;
-  return j;
-}
 
 std::string url_origin(const std::string& url) {
   auto s = url.find("://");
@@ -186,7 +178,7 @@ ResolvedManifest resolve_manifest(const std::string& input) {
     if (dead_origins.count(url_origin(fetch))) continue;
     try {
       std::string body = util::http_get_bytes(fetch, kMaxManifestBytes);
-      return ResolvedManifest{url, manifest_from_body(url, body), "web"};
+      return ResolvedManifest{url, manifest_from_body(url, body), ManifestSource::Web};
     } catch (const AppError& e) {
       last_error = e.display();
       if (unreachable(e)) dead_origins.insert(url_origin(fetch));

@@ -14,13 +14,14 @@
 // fixed list of web locations of the same host (https first, then http).
 namespace quor::modsync {
 
+// Where a manifest was found: through the game server's plugin, or at a web location.
+enum class ManifestSource { Quorsync, Web };
+
 struct ResolvedManifest {
   std::string url;
   ServerManifest manifest;
-  std::string source;  // "quorsync" or "web"
+  ManifestSource source = ManifestSource::Web;
 };
-
-Json write_resolved(const ResolvedManifest& r);
 
 // After trimming: starts with "http://" (and is longer than that) or "https://"; exact case.
 bool is_http_url(std::string_view text);
@@ -58,3 +59,17 @@ ResolvedManifest resolve_manifest(const std::string& input);
 ServerManifest manifest_from_body(const std::string& url, std::string_view body);
 
 }  // namespace quor::modsync
+
+template <>
+struct quor::TextChoices<quor::modsync::ManifestSource> {
+  static constexpr std::array<std::string_view, 2> names = {"quorsync", "web"};
+};
+
+template <>
+struct quor::Record<quor::modsync::ResolvedManifest> {
+  using R = quor::modsync::ResolvedManifest;
+  static constexpr std::string_view name = "struct ResolvedManifest";
+  static R defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(field("url", &R::url), field("manifest", &R::manifest),
+                                                 field("source", &R::source));
+};

@@ -10,7 +10,7 @@ namespace quor::pack {
 
 namespace {
 
-asio::awaitable<Json> answer_import(std::shared_ptr<base::EventSink> events, std::string src) {
+asio::awaitable<ImportedProfile> answer_import(std::shared_ptr<base::EventSink> events, std::string src) {
   co_return import_answer(co_await import_pack(std::move(events), std::move(src)));
 }
 
@@ -36,10 +36,10 @@ void register_commands(app::Registry& r) {
         });
 
   // A coroutine: the CurseForge requests of a modpack wait out throttling on timers.
-  r.add_deferred("import_profile", {app::arg::text("src")}, [](app::Args& a, app::Ctx& c, app::Done done) {
-    std::string src = a.text("src");
-    app::answer_with(answer_import(c.events, std::move(src)), std::move(done));
-  });
+  r.add_deferred("import_profile", {app::arg::text("src")}, app::answers_later<ImportedProfile>([](app::Args& a, app::Ctx& c) {
+                   std::string src = a.text("src");
+                   return answer_import(c.events, std::move(src));
+                 }));
 }
 
 }  // namespace quor::pack

@@ -277,10 +277,10 @@ ImportResult import_own(const fs::path& src, std::shared_ptr<const util::ZipInde
 
 }  // namespace
 
-Json import_answer(const ImportResult& r) {
-  Json j = app::profile_to_json(r.profile);
-  if (!r.left_out.empty()) j["left_out"] = r.left_out;
-  return j;
+ImportedProfile import_answer(const ImportResult& r) {
+  ImportedProfile answer{r.profile, std::nullopt};
+  if (!r.left_out.empty()) answer.left_out = r.left_out;
+  return answer;
 }
 
 void emit_import_progress(base::EventSink& events, uint64_t current, uint64_t total, const std::string& detail) {

@@ -49,11 +49,33 @@ struct ImportResult {
 // sleeping thread. The archive work in between is plain blocking work of the pool.
 asio::awaitable<ImportResult> import_pack(std::shared_ptr<base::EventSink> events, std::string src, ImportOptions opts = {});
 
-// The answer of import_profile: the profile's JSON, and "left_out" with the entries left out
-// when there are any, so an import is never taken for whole when it is not.
-Json import_answer(const ImportResult& r);
+// The answer of import_profile: the profile, and "left_out" with the entries left out when
+// there are any, so an import is never taken for whole when it is not.
+struct ImportedProfile : app::Profile {
+  std::optional<std::vector<std::string>> left_out;
+};
+ImportedProfile import_answer(const ImportResult& r);
 
 // Sends "import://progress" {current, detail, total}; a failure to send is ignored.
 void emit_import_progress(base::EventSink& events, uint64_t current, uint64_t total, const std::string& detail);
 
 }  // namespace quor::pack
+
+namespace quor::pack {
+// A profile field as a field of the import's answer, which holds the whole profile.
+template <class M>
+constexpr Field<ImportedProfile, M> imported_field(const Field<app::Profile, M>& f) {
+  return {f.key, f.member, f.required, f.omit_none};
+}
+}  // namespace quor::pack
+
+template <>
+struct quor::Record<quor::pack::ImportedProfile> {
+  using I = quor::pack::ImportedProfile;
+  static constexpr std::string_view name = "struct ImportedProfile";
+  static I defaults() { return {}; }
+  static constexpr auto fields = std::tuple_cat(
+      std::apply([](const auto&... f) { return std::make_tuple(quor::pack::imported_field(f)...); },
+                 quor::Record<quor::app::Profile>::fields),
+      std::make_tuple(field_if_set("left_out", &I::left_out)));
+};

@@ -10,7 +10,7 @@
 namespace quor::updater {
 
 void register_commands(app::Registry& r) {
-  r.add("check_update", app::Mode::Async, {}, [](app::Args&, app::Ctx&) -> Json { return check_update(); });
+  r.add("check_update", app::Mode::Async, {}, app::answers<UpdateCheck>([](app::Args&, app::Ctx&) { return check_update(); }));
 
   r.add("install_update", app::Mode::Async, {}, [](app::Args&, app::Ctx& ctx) -> Json {
     auto window = ctx.window;

@@ -131,14 +131,10 @@ RemoteManifest parse_remote_manifest(std::string_view body) {
 
 RemoteManifest fetch_remote_manifest() { return parse_remote_manifest(get_secure(manifest_url(), kMaxManifestBytes)); }
 
-Json check_update() {
+UpdateCheck check_update() {
   auto m = fetch_remote_manifest();
-  Json out = Json::object();
-  out["available"] = is_newer(parse_version(m.version), parse_version(current_version()));
-  out["current"] = current_version();
-  out["latest"] = m.version;
-  out["notes"] = m.notes.value_or("");
-  return out;
+  return {is_newer(parse_version(m.version), parse_version(current_version())), current_version(), m.version,
+          m.notes.value_or("")};
 }
 
 fs::path new_exe_path(const fs::path& exe) { return sibling(exe, ".new"); }

@@ -39,8 +39,15 @@ RemoteManifest parse_remote_manifest(std::string_view body);
 // Throws AppError(Http) or AppError(Json).
 RemoteManifest fetch_remote_manifest();
 
-// UpdateCheck: {available, current, latest, notes}.
-Json check_update();
+// What the page shows about an update: whether one is there, this build's version and the
+// offered one, and the offer's notes ("" when it has none).
+struct UpdateCheck {
+  bool available = false;
+  std::string current;
+  std::string latest;
+  std::string notes;
+};
+UpdateCheck check_update();
 
 // The files of an update beside the executable `exe`.
 std::filesystem::path new_exe_path(const std::filesystem::path& exe);
@@ -70,6 +77,15 @@ void cleanup_after_update(const std::filesystem::path& exe);
 void cleanup_update_leftovers();
 
 }  // namespace quor::updater
+
+template <>
+struct quor::Record<quor::updater::UpdateCheck> {
+  using U = quor::updater::UpdateCheck;
+  static constexpr std::string_view name = "struct UpdateCheck";
+  static U defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(field("available", &U::available), field("current", &U::current),
+                                                 field("latest", &U::latest), field("notes", &U::notes));
+};
 
 template <>
 struct quor::Record<quor::updater::RemoteManifest> {

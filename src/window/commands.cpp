@@ -1,8 +1,43 @@
+#include <map>
+
 #include "app/bridge.h"
 #include "base/fileio.h"
 #include "base/paths.h"
 #include "window/studio_sources.h"
 #include "window/window_commands.h"
+
+namespace quor::window {
+// What the studio page needs of its surroundings (see kilnworks_environment below).
+// The version catalogue's origins by source, written as one object keyed by source.
+struct SourceOrigins {
+  std::map<std::string, std::string> by_source;
+};
+struct StudioEnvironment {
+  std::string data_dir;  // in the system's own spelling
+  std::string path_separator;
+  SourceOrigins sources;
+};
+}  // namespace quor::window
+
+template <>
+struct quor::JsonCodec<quor::window::SourceOrigins> {
+  using Map = std::map<std::string, std::string>;
+  static quor::window::SourceOrigins read(const Json& v) { return {JsonCodec<Map>::read(v)}; }
+  static Json write(const quor::window::SourceOrigins& o) { return JsonCodec<Map>::write(o.by_source); }
+};
+template <>
+struct quor::TsType<quor::window::SourceOrigins> {
+  static std::string name() { return TsType<std::map<std::string, std::string>>::name(); }
+};
+
+template <>
+struct quor::Record<quor::window::StudioEnvironment> {
+  using E = quor::window::StudioEnvironment;
+  static constexpr std::string_view name = "struct StudioEnvironment";
+  static E defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(field("dataDir", &E::data_dir), field("pathSeparator", &E::path_separator),
+                                                 field("sources", &E::sources));
+};
 
 namespace quor::window {
 
@@ -35,13 +70,13 @@ void register_commands(app::Registry& r) {
   });
   // What the studio page needs of its surroundings: where its development runs live and where
   // its version catalogue comes from (the addresses its content security policy allows).
-  r.add("kilnworks_environment", Mode::Sync, {}, [](Args&, Ctx&) -> Json {
-    Json sources = Json::object();
-    for (const auto& s : kStudioSources) sources[s.key] = base::endpoint_origin(s.service, s.origin);
-    return Json{{"dataDir", base::path_utf8(base::app_root())},
-                {"pathSeparator", std::string(1, char(std::filesystem::path::preferred_separator))},
-                {"sources", sources}};
-  });
+  r.add("kilnworks_environment", Mode::Sync, {}, app::answers<StudioEnvironment>([](Args&, Ctx&) {
+          StudioEnvironment env{base::path_utf8(base::app_root()),
+                                std::string(1, char(std::filesystem::path::preferred_separator)),
+                                {}};
+          for (const auto& s : kStudioSources) env.sources.by_source[s.key] = base::endpoint_origin(s.service, s.origin);
+          return env;
+        }));
   r.add("image_data_uri", Mode::Sync, {app::arg::text("path")},
         [](Args& a, Ctx&) -> Json { return image_data_uri(base::utf8_path(a.text("path"))); });
 }

@@ -25,6 +25,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// The export's answer as the page reads it.
+template <class... A>
+Json exported_jar(const A&... a) {
+  return write_record(export_project_as_jar(a...));
+}
+
 const char* kDoc = R"({"modName":"Test Mod","modId":"testmod","blocks":[],"items":[]})";
 
 void spit(const fs::path& p, const std::string& s) {
@@ -203,7 +209,7 @@ TEST(DevRun, HostilePathsAreRefused) {
   fs::create_directories(empty);
   EXPECT_EQ(testkit::error_of([&] { execute_gradle_command(empty.string(), "tasks", {"--all"}); }),
             "Failed to execute command: No such file or directory (os error 2)");
-  EXPECT_EQ(export_project_as_jar(empty.string(), (empty / "x.jar").string())["message"],
+  EXPECT_EQ(exported_jar(empty.string(), (empty / "x.jar").string())["message"],
             "Failed to execute build: No such file or directory (os error 2)");
 }
 
@@ -225,7 +231,7 @@ TEST(GradleCommands, ExecuteAndExport) {
 
   const fs::path out = f.home.data() / "Kilnworks" / "exports" / "out.jar";
   fs::create_directories(out.parent_path());
-  auto r = export_project_as_jar(f.project.string(), out.string());
+  auto r = exported_jar(f.project.string(), out.string());
   EXPECT_EQ(r["message"],
             "Build failed: \xEF\xBF\xBD"
             "bad\n");
@@ -233,11 +239,11 @@ TEST(GradleCommands, ExecuteAndExport) {
   EXPECT_TRUE(r["path"].is_null());
 
   f.gradle("exit 0\n");
-  r = export_project_as_jar(f.project.string(), out.string());
+  r = exported_jar(f.project.string(), out.string());
   EXPECT_EQ(r["message"], "JAR file not found after build");
 
   f.gradle("mkdir -p build/libs\nprintf mod > build/libs/testmod-1.0.jar\nprintf x > build/libs/notes.JAR\n");
-  r = export_project_as_jar(f.project.string(), out.string());
+  r = exported_jar(f.project.string(), out.string());
   EXPECT_EQ(r, Json::parse(R"({"success":true,"message":"JAR built and exported successfully!","path":")" + out.string() +
                            "\"}"));
   std::ifstream in(out);
@@ -251,9 +257,9 @@ TEST(GradleCommands, ExportWithDocumentGeneratesFirst) {
   f.gradle("mkdir -p build/libs\nprintf mod > build/libs/testmod-1.0.jar\n");
   const fs::path out = f.home.data() / "Kilnworks" / "exports" / "out.jar";
   fs::create_directories(out.parent_path());
-  EXPECT_EQ(export_project_as_jar(f.project.string(), out.string())["message"],
+  EXPECT_EQ(exported_jar(f.project.string(), out.string())["message"],
             "Failed to execute build: No such file or directory (os error 2)");
-  auto r = export_project_as_jar(f.project.string(), out.string(), std::string(kDoc));
+  auto r = exported_jar(f.project.string(), out.string(), std::string(kDoc));
   EXPECT_EQ(r["message"], "JAR built and exported successfully!") << r.dump();
   EXPECT_TRUE(fs::exists(f.project / "build.gradle"));
   EXPECT_TRUE(fs::exists(out));

@@ -98,24 +98,25 @@ TEST_F(InstallTest, DescriptionFailures) {
 }
 
 TEST_F(InstallTest, VersionList) {
-  auto releases = launch::list_mc_versions(false);
+  auto list_mc_versions = [](bool snapshots) { return quor::write_record_list(launch::list_mc_versions(snapshots)); };
+  auto releases = list_mc_versions(false);
   EXPECT_EQ(releases, Json::parse(R"([{"id":"1.19.4","type":"release"}])"));
-  auto all = launch::list_mc_versions(true);
+  auto all = list_mc_versions(true);
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[0], Json::parse(R"({"id":"24w14a","type":"snapshot"})"));
   EXPECT_EQ(all[2]["type"], "old_alpha");
 
   svc.srv.route("/mc/game/version_manifest_v2.json",
                 FakeResponse::json(R"({"versions":[{"id":"x"},{"type":"release"},{"id":"1.20","type":"release"}]})"));
-  EXPECT_EQ(launch::list_mc_versions(true),
+  EXPECT_EQ(list_mc_versions(true),
             Json::parse(R"([{"id":"x","type":""},{"id":"","type":"release"},{"id":"1.20","type":"release"}])"));
-  EXPECT_EQ(launch::list_mc_versions(false).size(), 2u);
+  EXPECT_EQ(list_mc_versions(false).size(), 2u);
   // A name given twice is still JSON: the later value counts.
   svc.srv.route("/mc/game/version_manifest_v2.json",
                 FakeResponse::json(R"({"versions":[{"id":"1.21","type":"snapshot","type":"release"}]})"));
-  EXPECT_EQ(launch::list_mc_versions(false), Json::parse(R"([{"id":"1.21","type":"release"}])"));
+  EXPECT_EQ(list_mc_versions(false), Json::parse(R"([{"id":"1.21","type":"release"}])"));
   svc.srv.route("/mc/game/version_manifest_v2.json", FakeResponse::json(R"({"latest":{}})"));
-  EXPECT_EQ(launch::list_mc_versions(true), Json::array());
+  EXPECT_EQ(list_mc_versions(true), Json::array());
 }
 
 // ---- libraries and natives ----------------------------------------------------------

@@ -93,7 +93,7 @@ TEST_F(Discovery, PluginAnswerWins) {
   FakeServer game;
   game.route("/quorsync/manifest", FakeResponse::json(kManifest));
   auto r = resolve_manifest(" 127.0.0.1:" + std::to_string(game.port()) + " ");
-  EXPECT_EQ(r.source, "quorsync");
+  EXPECT_EQ(r.source, ManifestSource::Quorsync);
   EXPECT_EQ(r.url, game.url("/quorsync/manifest"));
   EXPECT_EQ(r.manifest.server_name, "Fake");
   EXPECT_EQ(https.request_count() + http.request_count(), 0u);
@@ -106,7 +106,7 @@ TEST_F(Discovery, WebLocationsAfterAFailedProbeHttpsFirstThenHttp) {
   // A BOM and blank lines before the document are accepted.
   http.route("/manifest.json", FakeResponse::bytes("\xEF\xBB\xBF\n\r\n  " + kManifest));
   auto r = resolve_manifest("127.0.0.1:" + port);
-  EXPECT_EQ(r.source, "web");
+  EXPECT_EQ(r.source, ManifestSource::Web);
   EXPECT_EQ(r.url, "http://127.0.0.1/manifest.json");
   const std::vector<std::string> seven = {"/quorlauncher/" + port + ".json",
                                           "/packs/" + port + "/manifest.json",
@@ -128,7 +128,7 @@ TEST_F(Discovery, StalledProbeIsCutAfterFourSeconds) {
   // The silent server never answers, so the web answer proves the probe was cut; the lower
   // bound shows it was given its four seconds first. No upper bound: a loaded machine may
   // take longer to get there.
-  EXPECT_EQ(r.source, "web");
+  EXPECT_EQ(r.source, ManifestSource::Web);
   EXPECT_GE(secs, 3.9);
 }
 

@@ -265,7 +265,7 @@ TEST_F(Import, EntriesThatDifferOnlyInCaseComeBackWhereTheSystemKeepsThemApart) 
     auto whole = run_whole(pack);
     EXPECT_EQ(files_of(base::instances_dir() / whole.profile.folder), c.files);
     EXPECT_TRUE(whole.left_out.empty()) << ::testing::PrintToString(whole.left_out);
-    EXPECT_FALSE(import_answer(whole).contains("left_out"));
+    EXPECT_FALSE(write_record(import_answer(whole)).contains("left_out"));
 
     testkit::NamesAsOnWindows as_windows;
     auto part = run_whole(pack);
@@ -273,7 +273,7 @@ TEST_F(Import, EntriesThatDifferOnlyInCaseComeBackWhereTheSystemKeepsThemApart) 
     auto first = c.files;
     first.erase(c.second_file);
     EXPECT_EQ(files_of(base::instances_dir() / part.profile.folder), first);
-    EXPECT_EQ(import_answer(part)["left_out"], Json(std::vector<std::string>{c.second}));
+    EXPECT_EQ(write_record(import_answer(part))["left_out"], Json(std::vector<std::string>{c.second}));
   }
 }
 

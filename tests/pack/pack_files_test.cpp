@@ -232,7 +232,7 @@ TEST_F(PackFiles, NamesWindowsRefusesComeBackWhereTheSystemHoldsThem) {
   testkit::NamesAsOnWindows as_windows;
   auto part = run_whole(pack);
   EXPECT_EQ(part.left_out, left_out);
-  EXPECT_EQ(import_answer(part)["left_out"], Json(left_out));
+  EXPECT_EQ(write_record(import_answer(part))["left_out"], Json(left_out));
   EXPECT_EQ(tree(base::instances_dir() / u8(part.profile.folder)),
             (std::map<std::string, std::string>{{"config", "<dir>"}, {"config/plain.cfg", "plain"}, {"mods", "<dir>"}}));
 }

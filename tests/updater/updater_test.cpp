@@ -137,7 +137,7 @@ TEST(CheckUpdate, AnswersAgainstTheManifest) {
     up.publish(c.body);
     std::string got;
     try {
-      got = to_compact(updater::check_update());
+      got = to_compact(write_record(updater::check_update()));
     } catch (const std::exception& e) {
       got = e.what();
     }

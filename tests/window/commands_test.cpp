@@ -281,9 +281,10 @@ TEST(StudioEnvironment, DataFolderAndVersionSourcesFromTheEndpointsTable) {
   ASSERT_TRUE(a.ok) << a.value;
   EXPECT_EQ(a.value["dataDir"], (tmp.path() / ".quorlauncher").string());
   EXPECT_EQ(a.value["pathSeparator"], "/");
-  EXPECT_EQ(a.value["sources"], (Json{{"mojang", "https://piston-meta.mojang.com"},
+  // The sources come in the order of their names.
+  EXPECT_EQ(a.value["sources"], (Json{{"fabric", "http://127.0.0.1:4711"},
                                       {"forge", "https://files.minecraftforge.net"},
-                                      {"fabric", "http://127.0.0.1:4711"},
                                       {"modrinth", "https://api.modrinth.com"},
+                                      {"mojang", "https://piston-meta.mojang.com"},
                                       {"textures", "https://raw.githubusercontent.com"}}));
 }

@@ -1,9 +1,9 @@
 // Generated from the core's command registry (quorctl-core --commands-ts); do not edit.
-// After adding, renaming or removing a command or one of its arguments:
-//   cmake --build build --target commands_ts
+// After adding, renaming or removing a command, one of its arguments or its answer:
+//   cmake --build build --target commands_ts records_ts
 // commands.ts fails the type check while its table and this list differ.
 
-import type { Account, AppConfig, Profile } from './records';
+import type { Account, AppConfig, DeviceCodeInfo, GameDir, ImportedProfile, InstalledMod, JarExportResult, McVersion, Profile, ProjectVersion, ResolvedManifest, SearchResponse, ServerManifest, StudioEnvironment, StudioKeys, SyncResult, SystemRequirements, UpdateCheck } from './records';
 
 /** Every command name the core registers, in byte order. */
 export type RegisteredCommand =
@@ -297,4 +297,36 @@ export interface RegisteredArgs {
     filePath: string;
     content: string;
   };
+}
+
+/** The answer of each command that declares it, as the core writes it. */
+export interface RegisteredResults {
+  auth_offline: Account;
+  auth_poll: Account | null;
+  auth_request_device_code: DeviceCodeInfo;
+  check_system_requirements: SystemRequirements;
+  check_update: UpdateCheck;
+  curseforge_search: SearchResponse;
+  export_project_as_jar: JarExportResult;
+  get_active_account: Account | null;
+  get_config: AppConfig;
+  import_profile: ImportedProfile;
+  import_vanilla: string[];
+  kilnworks_environment: StudioEnvironment;
+  kilnworks_load_api_keys: StudioKeys;
+  list_accounts: Account[];
+  list_mc_versions: McVersion[];
+  list_mods: InstalledMod[];
+  list_profiles: Profile[];
+  logout: Account | null;
+  modrinth_search: SearchResponse;
+  modrinth_versions: ProjectVersion[];
+  preview_manifest: ServerManifest;
+  remove_account: Account | null;
+  resolve_server: ResolvedManifest;
+  save_profile: Profile;
+  switch_account: Account | null;
+  sync_server: SyncResult;
+  update_profile_fields: Profile;
+  vanilla_game_dir: GameDir;
 }

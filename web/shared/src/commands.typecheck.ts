@@ -1,7 +1,7 @@
 // Checked by the type check only (never run): the command and event tables must refuse what
 // the core would refuse at run time.
 import { invoke, listen } from './bridge';
-import type { ArgDifference, ArgsOf, Holds, NoneLeft } from './commands';
+import type { ArgDifference, ArgsOf, Holds, MarkedDeclared, NoneLeft } from './commands';
 import type { RegisteredArgs } from './commands.generated';
 
 type None = Record<string, never>;
@@ -21,6 +21,11 @@ export type MissingArg = Holds<NoneLeft<ArgDifference<None, RegisteredArgs['laun
 export type LooseArg = Holds<NoneLeft<ArgDifference<{ profileId?: string }, RegisteredArgs['launch']>>>;
 // @ts-expect-error an argument typed as something the core refuses
 export type WrongArg = Holds<NoneLeft<ArgDifference<{ profileId: number }, RegisteredArgs['launch']>>>;
+
+// The answers' check: a command the core declares an answer for must be marked in the table.
+export type AllMarked = Holds<NoneLeft<Exclude<'get_config' | 'list_mods', MarkedDeclared>>>;
+// @ts-expect-error a declared answer the table does not mark (greet's answer is not declared)
+export type OneUnmarked = Holds<NoneLeft<Exclude<'get_config' | 'greet', MarkedDeclared>>>;
 
 export async function typecheck(): Promise<void> {
   const mods = await invoke('list_mods', { profileId: 'p' });
@@ -42,7 +47,9 @@ export async function typecheck(): Promise<void> {
     context: '{}',
     requestId: 'r1',
   });
-  void [first, pid, env.dataDir.length, keys.openrouterKey.length];
+  const update = await invoke('check_update');
+  const origin: string | undefined = env.sources['mojang'];
+  void [first, pid, env.dataDir.length, keys.openrouterKey.length, update.available, origin];
 
   // @ts-expect-error an unknown command
   await invoke('list_mod', { profileId: 'p' });
@@ -62,5 +69,9 @@ export async function typecheck(): Promise<void> {
   await listen('minecraft://logs', () => {});
   // @ts-expect-error the exit payload has no line
   await listen('minecraft://exit', (e) => e.payload.line);
-  void wrong;
+  // @ts-expect-error the update check's answer names the offered version `latest`
+  void update.version;
+  // @ts-expect-error a declared answer is never the table's marker
+  const marker: { declaredByTheCore: true } = await invoke('get_config');
+  void [wrong, marker];
 }

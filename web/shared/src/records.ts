@@ -1,41 +1,10 @@
-// Records as the core answers them (snake_case keys, in the core's field order).
-// The records the core declares with field lists are generated into records.generated.ts;
-// the event payloads with the event map into events.generated.ts; what is here is the rest
-// (answers built by hand, pass-through records).
+// Records as the core answers them, in the core's field order. Every record a command reads
+// or answers is generated from its field list into records.generated.ts; the event payloads
+// with the event map into events.generated.ts; what is here is the rest (pass-through records).
 
-import type { ServerManifest } from './records.generated';
-
-export type {
-  Account,
-  AppConfig,
-  DeviceCodeInfo,
-  InstalledMod,
-  Loader,
-  ManifestFile,
-  Profile,
-  ProjectVersion,
-  SearchHit,
-  SearchResponse,
-  ServerManifest,
-  SyncResult,
-  VersionFile,
-  VersionFileHashes,
-} from './records.generated';
+export type * from './records.generated';
 export type { SimpleMod as ManifestMod } from './records.generated';
 export type { Dependency as VersionDependency } from './records.generated';
-import type { Profile } from './records.generated';
-
-export interface UpdateCheck {
-  available: boolean;
-  current: string;
-  latest: string;
-  notes: string;
-}
-
-export interface McVersion {
-  id: string;
-  type: string;
-}
 
 // --- Mods -----------------------------------------------------------------------------------
 
@@ -60,38 +29,6 @@ export interface ModrinthProject {
   wiki_url?: string | null;
   discord_url?: string | null;
   [key: string]: unknown;
-}
-
-// --- Server sync ----------------------------------------------------------------------------
-
-export interface ResolvedManifest {
-  url: string;
-  manifest: ServerManifest;
-  source: 'quorsync' | 'web';
-}
-
-// --- Studio ---------------------------------------------------------------------------------
-
-export interface SystemRequirements {
-  java_installed: boolean;
-  java_version: string | null;
-  gradle_installed: boolean;
-  gradle_version: string | null;
-  platform: string;
-  available_memory: number;
-}
-
-export interface JarExportResult {
-  success: boolean;
-  message: string;
-  path: string | null;
-}
-
-// --- Event payloads -------------------------------------------------------------------------
-
-/** The answer of an import: the new profile, and the pack's entries left out when there are any. */
-export interface ImportedProfile extends Profile {
-  left_out?: string[];
 }
 
 // Written from the core's event table with the event map (events.generated.ts).

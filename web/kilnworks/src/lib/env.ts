@@ -1,5 +1,5 @@
 // What the app tells the studio about its surroundings, asked once per page.
-import { invoke, isDesktop, type StudioEnvironmentReply } from '@quor/shared';
+import { invoke, isDesktop } from '@quor/shared';
 import type { KeyBackend } from './store/keys';
 import { DEFAULT_SOURCES, type VersionSources } from './versions';
 
@@ -14,11 +14,10 @@ let asked: Promise<StudioEnvironment> | null = null;
 export function studioEnvironment(): Promise<StudioEnvironment> {
   if (!isDesktop()) return Promise.resolve({ dataDir: null, pathSeparator: '/', sources: DEFAULT_SOURCES });
   asked ??= invoke('kilnworks_environment')
-    // Read field by field: one missing or of another kind takes its default.
-    .then((e: Partial<StudioEnvironmentReply> | null) => ({
-      dataDir: typeof e?.dataDir === 'string' ? e.dataDir : null,
-      pathSeparator: typeof e?.pathSeparator === 'string' ? e.pathSeparator : '/',
-      sources: { ...DEFAULT_SOURCES, ...(e?.sources ?? {}) },
+    .then((e) => ({
+      dataDir: e.dataDir,
+      pathSeparator: e.pathSeparator,
+      sources: { ...DEFAULT_SOURCES, ...e.sources },
     }))
     .catch(() => ({ dataDir: null, pathSeparator: '/', sources: DEFAULT_SOURCES }));
   return asked;

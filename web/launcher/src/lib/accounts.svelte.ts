@@ -20,8 +20,7 @@ export class Accounts {
     const n = ++this.loads;
     let answer: Account[];
     try {
-      const got = await api.listAccounts();
-      answer = Array.isArray(got) ? got : [];
+      answer = await api.listAccounts();
     } catch {
       answer = [];
     }

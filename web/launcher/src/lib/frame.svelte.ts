@@ -51,7 +51,7 @@ export class Frame {
     api
       .checkUpdate()
       .then((u) => {
-        if (u && u.available === true) this.update = u;
+        if (u.available) this.update = u;
       })
       // No update check (offline, no manifest) is no news for the player.
       .catch(() => {});
@@ -60,7 +60,7 @@ export class Frame {
   private applyStart(acc: Account | null, profs: Profile[], cfg: AppConfig): void {
     accounts.active = acc ?? null;
     if (acc && acc.kind === 'online') friends.startPolling(acc);
-    profiles.list = Array.isArray(profs) ? profs : [];
+    profiles.list = profs;
     this.config = cfg;
     setLocale(cfg?.locale);
     this.bgTheme = cfg?.bg_theme ? cfg.bg_theme : 'website';

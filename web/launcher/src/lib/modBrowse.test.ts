@@ -62,8 +62,7 @@ describe('manifest and result texts', () => {
   it.each([
     [{ files: [{}, {}], mods: [{}] }, 2],
     [{ files: [], mods: [{}, {}, {}] }, 3],
-    [{ mods: [{}] }, 1],
-    [{}, 0],
+    [{ files: [], mods: [] }, 0],
   ])('%j counts %i files', (m, want) => expect(manifestFileCount(m as never)).toBe(want));
 
   const base = {

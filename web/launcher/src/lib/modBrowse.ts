@@ -49,10 +49,8 @@ export function countsAsInstalled(set: ReadonlySet<string>, p: { slug?: string |
 }
 
 /** The number shown under "Files": the files, else the mods, of a manifest. */
-export function manifestFileCount(m: Partial<Pick<ServerManifest, 'files' | 'mods'>>): number {
-  const files = Array.isArray(m.files) ? m.files.length : 0;
-  if (files > 0) return files;
-  return Array.isArray(m.mods) ? m.mods.length : 0;
+export function manifestFileCount(m: Pick<ServerManifest, 'files' | 'mods'>): number {
+  return m.files.length > 0 ? m.files.length : m.mods.length;
 }
 
 /** The muted line under a finished sync's figures. */

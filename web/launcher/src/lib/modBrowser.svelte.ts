@@ -62,7 +62,7 @@ export class ModBrowser {
     this.loadedFor = target.id;
     try {
       const mods = await api.listMods(target.id);
-      if (mine === this.installedCounter) this.installed = installedSet(Array.isArray(mods) ? mods : []);
+      if (mine === this.installedCounter) this.installed = installedSet(mods);
     } catch (e) {
       // Without the list nothing is marked installed; the install buttons still work.
       console.warn('installed mods not listed:', e);
@@ -81,7 +81,7 @@ export class ModBrowser {
     this.error = null;
     try {
       const answer = await api.modrinthSearch(this.query, searchLoader(target.loader), target.minecraft_version);
-      this.results = Array.isArray(answer?.hits) ? answer.hits : [];
+      this.results = answer.hits;
     } catch (e) {
       // Said where the results would be, with a way to try again; "no results" would be untrue.
       this.results = [];

@@ -49,7 +49,7 @@ export class ModDetail {
     this.versionsRequested = true;
     try {
       const list = await api.modrinthVersions(id, searchLoader(profile.loader), profile.minecraft_version);
-      if (this.projectId === id) this.versions = Array.isArray(list) ? list : [];
+      if (this.projectId === id) this.versions = list;
     } catch (e) {
       if (this.projectId !== id) return;
       this.versions = [];

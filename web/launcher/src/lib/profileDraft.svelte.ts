@@ -8,11 +8,6 @@ import { profiles } from './profiles.svelte';
 import { LOADER_CHOICES } from './profileView';
 import type { Loader, Profile } from './types';
 
-interface Resolved {
-  url?: string;
-  manifest?: { minecraft?: string; server_name?: string; loader?: { type?: string; version?: string } };
-}
-
 // The game versions each loader's own metadata lists, asked once per window: they change
 // with a loader release, not while the editor is open. Quilt starts from the Fabric loader,
 // so it serves what Fabric serves. An answer that fails is forgotten and asked again next time.
@@ -101,7 +96,7 @@ export class ProfileDraft {
 
   async loadVersions(): Promise<void> {
     const list = await attempt(() => api.listMcVersions(this.showSnapshots), { action: t('fail.versions') });
-    if (list !== FAILED) this.versions = Array.isArray(list) ? list : [];
+    if (list !== FAILED) this.versions = list;
   }
 
   /** What the chosen loader serves; without an answer every version stays on offer. */
@@ -155,11 +150,11 @@ export class ProfileDraft {
     }
     await attempt(
       async () => {
-        // Read leniently: a manifest may leave out what the player fills in by hand anyway.
-        const answer: Resolved = (await api.resolveServer(address)) ?? {};
-        const m = answer.manifest ?? {};
-        const typeSent = m.loader?.type;
-        const type = (typeSent ?? '').toLowerCase();
+        // A manifest may leave out what the player fills in by hand anyway: the core answers
+        // those fields empty.
+        const answer = await api.resolveServer(address);
+        const m = answer.manifest;
+        const type = m.loader.type.toLowerCase();
         if (m.minecraft) {
           if (!this.versions.some((v) => v.id === m.minecraft)) {
             this.showSnapshots = true;
@@ -168,12 +163,12 @@ export class ProfileDraft {
           this.mcVersion = m.minecraft;
         }
         if (LOADER_CHOICES.some((c) => c.value === type)) this.loader = type;
-        this.loaderVersion = m.loader?.version ?? '';
-        this.syncUrl = answer.url ?? '';
+        this.loaderVersion = m.loader.version;
+        this.syncUrl = answer.url;
         this.autoSync = true;
-        if (!this.name.trim()) this.name = m.server_name ?? '';
+        if (!this.name.trim()) this.name = m.server_name;
         await this.loadLoaderVersions();
-        toast(t('toast.serverDetected', { mc: m.minecraft ?? '', loader: typeSent || '?' }), 'success');
+        toast(t('toast.serverDetected', { mc: m.minecraft, loader: m.loader.type || '?' }), 'success');
       },
       { busy: (on) => (this.lookingUp = on), message: (err) => t('toast.noManifest', { err }) },
     );
@@ -216,7 +211,7 @@ export class ProfileDraft {
     const copied = await attempt(() => api.importVanilla(stored.id, false), {
       message: (err) => t('toast.vanillaSkipped', { err }),
     });
-    if (copied !== FAILED && Array.isArray(copied) && copied.length > 0) {
+    if (copied !== FAILED && copied.length > 0) {
       toast(tn('toast.vanillaCopied', copied.length), 'success');
     }
   }
