@@ -2,12 +2,12 @@
 // check, depth limit) for 20,000 and 200,000 keys, and nlohmann's plain reader as the
 // yardstick. The allocator keeps the program's defaults. Times are CPU time of the reading
 // thread, the median of nine runs after one run that is not counted.
-#include <algorithm>
 #include <time.h>
+#include <algorithm>
 #include <vector>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "base/json.h"

@@ -28,15 +28,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
-#include <thread>
-#include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../run_tool.h"

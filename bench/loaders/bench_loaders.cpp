@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "../run_tool.h"
+#include "app/bridge.h"
 #include "base/endpoints.h"
 #include "base/fileio.h"
 #include "base/paths.h"
 #include "fixture.h"
-#include "app/bridge.h"
 #include "forge/install.h"
 #include "kit/fake_server.h"
 #include "kit/temp_home.h"

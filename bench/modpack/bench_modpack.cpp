@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "../run_tool.h"
 #include "base/json.h"
 #include "kit/fake_server.h"
 #include "kit/zipfix.h"
 #include "util/digest.h"
-#include "../run_tool.h"
 
 extern char** environ;
 

@@ -17,21 +17,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../run_tool.h"
-#include "base/endpoints.h"
 #include "app/profiles.h"
+#include "base/endpoints.h"
 #include "kit/fake_server.h"
 #include "kit/temp_home.h"
 #include "kit/zipfix.h"
-#include "mods/scan.h"
 #include "modrinth/list.h"
+#include "mods/scan.h"
 
 namespace fs = std::filesystem;
 using quor::testkit::FixEntry;

@@ -9,11 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/launch_hooks.h"
+#include "app/state.h"
 #include "base/events.h"
 #include "base/json.h"
 #include "base/record_ts.h"
-#include "app/launch_hooks.h"
-#include "app/state.h"
 #include "platform/window.h"
 
 namespace quor::app {

@@ -1,9 +1,9 @@
 // The shell's own commands: settings, profiles and the greeting.
 #include "app/commands.h"
 #include "app/config.h"
+#include "app/profiles.h"
 #include "base/error.h"
 #include "base/paths.h"
-#include "app/profiles.h"
 
 namespace quor::app {
 

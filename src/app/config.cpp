@@ -1,9 +1,9 @@
 #include "app/config.h"
 
+#include "base/build_config.h"
 #include "base/error.h"
 #include "base/json_store.h"
 #include "base/paths.h"
-#include "base/build_config.h"
 
 namespace quor::app {
 

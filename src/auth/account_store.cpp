@@ -3,12 +3,12 @@
 
 #include <system_error>
 
+#include "auth/token_store.h"
 #include "base/error.h"
 #include "base/failure.h"
 #include "base/fileio.h"
 #include "base/json_store.h"
 #include "base/paths.h"
-#include "auth/token_store.h"
 #include "platform/file.h"
 #include "util/digest.h"
 #include "util/text.h"

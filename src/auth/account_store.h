@@ -6,8 +6,8 @@
 
 #include "app/account.h"
 #include "app/launch_hooks.h"
-#include "base/json.h"
 #include "app/state.h"
+#include "base/json.h"
 
 // The accounts added on this machine (accounts.json), the active one (active_account.json)
 // and the cached copy in the shared state. The files hold no secret: tokens live in the

@@ -3,11 +3,11 @@
 
 #include <unicode/ucnv.h>
 
+#include "auth/account_store.h"
+#include "auth/token_store.h"
 #include "base/build_config.h"
 #include "base/endpoints.h"
 #include "base/error.h"
-#include "auth/token_store.h"
-#include "auth/account_store.h"
 #include "base/failure.h"
 #include "platform/process.h"
 #include "util/text.h"

@@ -1,7 +1,7 @@
 #include "auth/studio_keys.h"
 
-#include "base/error.h"
 #include "auth/token_store.h"
+#include "base/error.h"
 
 namespace quor::auth {
 

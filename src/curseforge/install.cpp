@@ -1,10 +1,10 @@
 #include "curseforge/install.h"
 
 #include "base/error.h"
+#include "base/safe_name.h"
 #include "modrinth/api.h"
 #include "mods/mod_files.h"
 #include "mods/scan.h"
-#include "base/safe_name.h"
 #include "util/text.h"
 
 namespace quor::curseforge {

@@ -1,8 +1,8 @@
 #include "discord/presence.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
-#include <atomic>
 
 #include "base/failure.h"
 #include "base/runtime.h"

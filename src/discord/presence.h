@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/config.h"
-#include "base/json.h"
 #include "app/profiles.h"
+#include "base/json.h"
 
 // Rich presence in a running Discord client while games run: set by a short thread at each
 // launch, cleared by another once the last game has ended. One connection is kept between

@@ -10,8 +10,8 @@
 #include "base/error.h"
 #include "base/runtime.h"
 #include "kilnai/prompt.h"
-#include "util/text.h"
 #include "util/http.h"
+#include "util/text.h"
 
 namespace quor::kilnai {
 

@@ -9,9 +9,9 @@
 #include "base/runtime.h"
 #include "kilnai/api.h"
 #include "kilnai/prompt.h"
-#include "util/text.h"
 #include "platform/private_files.h"
 #include "platform/tracked_children.h"
+#include "util/text.h"
 
 namespace quor::kilnai {
 

@@ -3,8 +3,8 @@
 #include "base/failure.h"
 #include "base/fileio.h"
 #include "base/json.h"
-#include "util/text.h"
 #include "platform/update_swap.h"
+#include "util/text.h"
 
 namespace quor::kilnai {
 

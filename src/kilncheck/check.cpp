@@ -1,8 +1,8 @@
 #include "kilncheck/check.h"
 
-#include "util/text.h"
 #include "platform/os.h"
 #include "platform/process.h"
+#include "util/text.h"
 
 namespace quor::kilncheck {
 

@@ -5,11 +5,11 @@
 // keeps the record's default, a non-object reads as {}, unknown keys are skipped. Nothing in
 // a document stops a run at this stage; what cannot be used falls back.
 #include <cstdint>
-#include <utility>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "base/json.h"

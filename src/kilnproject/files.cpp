@@ -5,12 +5,12 @@
 #include "base/fileio.h"
 #include "base/json.h"
 #include "base/safe_name.h"
-#include "util/text.h"
 #include "kilnproject/paths.h"
 #include "platform/file.h"
 #include "platform/file_dialog.h"
 #include "platform/files.h"
 #include "util/archive.h"
+#include "util/text.h"
 
 namespace quor::kilnproject {
 

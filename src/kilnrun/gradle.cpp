@@ -6,16 +6,16 @@
 #include "base/error.h"
 #include "base/failure.h"
 #include "base/fileio.h"
+#include "base/json.h"
 #include "base/runtime.h"
+#include "kilngen/generator.h"
+#include "kilnproject/paths.h"
+#include "kilnrun/dev_client.h"
 #include "platform/file.h"
 #include "platform/files.h"
-#include "util/text.h"
-#include "kilnrun/dev_client.h"
-#include "kilnproject/paths.h"
-#include "kilngen/generator.h"
-#include "base/json.h"
 #include "platform/temp_file.h"
 #include "platform/tracked_children.h"
+#include "util/text.h"
 
 namespace quor::kilnrun {
 

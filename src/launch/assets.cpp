@@ -4,17 +4,17 @@
 #include <set>
 #include <vector>
 
-#include "platform/file.h"
-#include "platform/files.h"
-#include "platform/temp_file.h"
 #include "base/endpoints.h"
 #include "base/error.h"
 #include "base/fileio.h"
 #include "base/paths.h"
-#include "launch/verified_record.h"
 #include "launch/common.h"
 #include "launch/progress.h"
 #include "launch/steps.h"
+#include "launch/verified_record.h"
+#include "platform/file.h"
+#include "platform/files.h"
+#include "platform/temp_file.h"
 #include "util/http.h"
 
 namespace quor::launch {

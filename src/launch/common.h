@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/profiles.h"
 #include "base/error.h"
 #include "base/json.h"
-#include "app/profiles.h"
 
 // Small helpers shared by the launch stages.
 namespace quor::launch {

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <limits>
 
+#include "app/profiles.h"
 #include "base/error.h"
 #include "base/event_table.h"
 #include "base/failure.h"
-#include "app/profiles.h"
 #include "base/runtime.h"
 #include "launch/common.h"
 #include "platform/process.h"

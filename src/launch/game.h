@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "base/events.h"
-#include "base/json.h"
 #include "app/launch_hooks.h"
 #include "app/state.h"
+#include "base/events.h"
+#include "base/json.h"
 #include "platform/process.h"
 
 namespace quor::launch {

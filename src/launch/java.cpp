@@ -6,10 +6,10 @@
 #include <mutex>
 #include <vector>
 
+#include "app/profiles.h"
 #include "base/endpoints.h"
 #include "base/error.h"
 #include "base/paths.h"
-#include "app/profiles.h"
 #include "base/runtime.h"
 #include "launch/common.h"
 #include "launch/java_check.h"

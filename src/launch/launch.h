@@ -7,9 +7,9 @@
 
 #include "app/account.h"
 #include "app/launch_hooks.h"
-#include "base/events.h"
 #include "app/profiles.h"
 #include "app/state.h"
+#include "base/events.h"
 #include "launch/versions.h"
 
 namespace quor::launch {

@@ -2,15 +2,15 @@
 
 #include <deque>
 
+#include "app/profiles.h"
 #include "base/error.h"
 #include "base/failure.h"
 #include "base/fileio.h"
-#include "app/profiles.h"
+#include "base/safe_name.h"
+#include "modrinth/api.h"
 #include "mods/mod_files.h"
 #include "mods/scan.h"
-#include "modrinth/api.h"
 #include "util/http.h"
-#include "base/safe_name.h"
 
 namespace quor::modrinth {
 namespace fs = std::filesystem;

@@ -6,8 +6,8 @@
 #include "base/error.h"
 #include "base/failure.h"
 #include "base/runtime.h"
-#include "mods/jar_meta.h"
 #include "modrinth/api.h"
+#include "mods/jar_meta.h"
 #include "util/text.h"
 
 namespace quor::modrinth {

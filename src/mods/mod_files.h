@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/fileio.h"
-#include "platform/temp_file.h"
 #include "platform/file_lock.h"
+#include "platform/temp_file.h"
 #include "util/http.h"
 
 // Switching, deleting and replacing the jars of a profile's mods folder.

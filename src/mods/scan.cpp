@@ -6,11 +6,11 @@
 #include <mutex>
 #include <thread>
 
+#include "app/profiles.h"
 #include "base/error.h"
 #include "base/failure.h"
 #include "base/fileio.h"
 #include "base/runtime.h"
-#include "app/profiles.h"
 #include "mods/jar_meta.h"
 #include "util/digest.h"
 #include "util/text.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/profiles.h"
 #include "base/json.h"
 #include "base/record.h"
-#include "app/profiles.h"
 
 namespace quor::mods {
 

@@ -8,17 +8,17 @@
 #include "base/failure.h"
 #include "base/fileio.h"
 #include "base/paths.h"
-#include "platform/temp_file.h"
+#include "base/safe_name.h"
 #include "modrinth/api.h"
 #include "modrinth/records.h"
 #include "platform/file.h"
 #include "platform/files.h"
+#include "platform/temp_file.h"
 #include "platform/update_swap.h"
-#include "base/safe_name.h"
-#include "util/file_names.h"
-#include "util/text.h"
 #include "util/archive.h"
 #include "util/digest.h"
+#include "util/file_names.h"
+#include "util/text.h"
 
 namespace quor::pack {
 

@@ -4,12 +4,13 @@
 #include <map>
 #include <set>
 
-#include "base/event_table.h"
-#include "curseforge/modpack.h"
 #include "base/error.h"
+#include "base/event_table.h"
 #include "base/failure.h"
 #include "base/fileio.h"
 #include "base/paths.h"
+#include "base/safe_name.h"
+#include "curseforge/modpack.h"
 #include "pack/format.h"
 #include "pack/mod_fetch.h"
 #include "platform/file.h"
@@ -17,7 +18,6 @@
 #include "platform/files.h"
 #include "util/file_names.h"
 #include "util/http.h"
-#include "base/safe_name.h"
 #include "util/text.h"
 #include "util/zip_index.h"
 

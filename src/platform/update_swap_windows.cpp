@@ -2,8 +2,8 @@
 
 #include <cwchar>
 #include <string>
-#include <utility>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/update_swap.h"

@@ -1,12 +1,12 @@
 // quorctl-core: runs one core command through the same dispatcher as the window and prints
 // every event and the answer as JSON lines. The way to drive the core without a window.
 // People call `quorctl`, which hands over to this program for every command (see front.cpp).
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
-#include <condition_variable>
 
 #include "app/bridge.h"
 #include "app/commands_ts.h"

@@ -28,14 +28,14 @@
 #include "base/build_config.h"
 #include "base/fileio.h"
 #include "base/json.h"
-#include "platform/file_dialog.h"
 #include "platform/file.h"
+#include "platform/file_dialog.h"
 #include "platform/random.h"
 #include "platform/threads.h"
 #include "quorctl/serve.h"
 
-#include "window/assets.h"
 #include "util/text.h"
+#include "window/assets.h"
 
 namespace quor::quorctl {
 namespace {

@@ -16,8 +16,8 @@
 #include "base/safe_name.h"
 #include "platform/file.h"
 #include "platform/files.h"
-#include "util/zip_encoder.h"
 #include "util/text.h"
+#include "util/zip_encoder.h"
 #include "util/zip_index.h"
 
 namespace quor::util {

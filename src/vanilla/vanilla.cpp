@@ -4,9 +4,9 @@
 #include <system_error>
 #include <vector>
 
+#include "app/profiles.h"
 #include "base/error.h"
 #include "base/fileio.h"
-#include "app/profiles.h"
 #include "platform/file.h"
 #include "platform/files.h"
 #include "platform/temp_file.h"

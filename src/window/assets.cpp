@@ -7,9 +7,9 @@
 
 #include "base/build_config.h"
 #include "base/endpoints.h"
+#include "util/text.h"
 #include "window/assets_table.h"
 #include "window/studio_sources.h"
-#include "util/text.h"
 
 namespace quor::assets {
 

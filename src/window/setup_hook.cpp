@@ -5,12 +5,12 @@
 #include <thread>
 
 #include "app/config.h"
+#include "app/profiles.h"
 #include "base/failure.h"
 #include "base/fileio.h"
+#include "base/paths.h"
 #include "platform/file.h"
 #include "platform/files.h"
-#include "base/paths.h"
-#include "app/profiles.h"
 #include "window/window_commands.h"
 
 #include "auth/account_store.h"

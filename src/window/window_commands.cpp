@@ -1,17 +1,17 @@
 #include "window/window_commands.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 #include <memory>
 
 #include "base/error.h"
 #include "base/failure.h"
-#include "util/text.h"
 #include "base/fileio.h"
 #include "platform/file.h"
 #include "platform/os.h"
+#include "util/text.h"
 
 namespace quor::embedded {
 extern const std::string_view emblem_green;

@@ -3,11 +3,11 @@
 #include <atomic>
 
 #include "app/bridge.h"
-#include "base/error.h"
 #include "app/commands.h"
-#include "base/runtime.h"
 #include "app/deferred.h"
 #include "base/coro.h"
+#include "base/error.h"
+#include "base/runtime.h"
 
 #include <chrono>
 

@@ -10,9 +10,9 @@
 #include "auth_test_util.h"
 #include "base/json_store.h"
 #include "kit/failing_files.h"
-#include "platform/file.h"
 #include "kit/quorctl.h"
 #include "kit/temp_home.h"
+#include "platform/file.h"
 
 using quor::Account;
 using quor::Json;

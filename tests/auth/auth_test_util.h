@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/bridge.h"
+#include "auth/token_store.h"
 #include "base/error.h"
 #include "base/events.h"
-#include "auth/token_store.h"
 
 namespace quor::auth::testing {
 

@@ -7,11 +7,11 @@
 #include <set>
 #include <sstream>
 
-#include "base/build_config.h"
-#include "base/endpoints.h"
 #include "auth/signin.h"
 #include "auth/token_store.h"
 #include "auth_test_util.h"
+#include "base/build_config.h"
+#include "base/endpoints.h"
 #include "kit/fake_server.h"
 #include "kit/temp_home.h"
 

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
-#include <thread>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/json_store.h"

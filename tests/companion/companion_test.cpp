@@ -5,8 +5,8 @@
 #include <fstream>
 #include <thread>
 
-#include "base/fileio.h"
 #include "app/bridge.h"
+#include "base/fileio.h"
 #include "companion/companion.h"
 #include "kit/temp_home.h"
 #include "util/archive.h"

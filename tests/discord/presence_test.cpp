@@ -12,8 +12,8 @@
 
 #include "../kit/quorctl.h"
 #include "../kit/scoped.h"
-#include "../launch/fixture.h"
 #include "../kit/temp_home.h"
+#include "../launch/fixture.h"
 #include "base/runtime.h"
 #include "discord/ipc.h"
 #include "discord/presence.h"

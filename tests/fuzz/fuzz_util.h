@@ -2,12 +2,12 @@
 // Shared by the fuzz targets: the one place that decides which failures are expected. A
 // reader of outside bytes may refuse them with its own error (AppError, JsonError); any
 // other exception escaping it, a crash, a leak or a sanitizer report is a finding.
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "base/error.h"
 #include "base/json.h"

@@ -1,7 +1,7 @@
 // Every metadata reader of a mod jar: the first byte picks the metadata file, the rest is
 // its content; the jar goes through the same scan the mods list uses.
-#include "fuzz_util.h"
 #include "mods/jar_meta.h"
+#include "fuzz_util.h"
 #include "mods/scan.h"
 #include "util/archive.h"
 

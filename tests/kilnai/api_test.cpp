@@ -2,13 +2,13 @@
 
 #include <thread>
 
-#include "kit/recording_sink.h"
 #include "base/endpoints.h"
 #include "base/runtime.h"
 #include "kilnai/api.h"
 #include "kilnai/cli.h"
 #include "kit/byte_server.h"
 #include "kit/fake_server.h"
+#include "kit/recording_sink.h"
 #include "kit/scoped.h"
 
 namespace quor::kilnai {

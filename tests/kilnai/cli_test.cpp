@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <thread>
 
-#include "kit/recording_sink.h"
 #include "fake_claude.h"
 #include "kilnai/cli.h"
 #include "kilnai/prompt.h"
 #include "kit/process.h"
+#include "kit/recording_sink.h"
 #include "kit/scoped.h"
 
 namespace quor::kilnai {

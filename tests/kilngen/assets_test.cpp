@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <map>
 
+#include "../kit/scoped.h"
 #include "base/json.h"
 #include "gen_fixture.h"
-#include "../kit/scoped.h"
 
 using namespace kilntest;
 using quor::testkit::slurp;

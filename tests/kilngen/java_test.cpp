@@ -7,11 +7,11 @@
 #include <map>
 #include <sstream>
 
+#include "../kit/scoped.h"
 #include "base/error.h"
 #include "base/json.h"
 #include "gen_fixture.h"
 #include "golden_docs.h"
-#include "../kit/scoped.h"
 
 using namespace kilntest;
 using quor::testkit::slurp;

@@ -6,17 +6,17 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <optional>
-#include <cstdio>
 #include <sstream>
 #include <thread>
 
 #include "../kit/quorctl.h"
 #include "../kit/temp_home.h"
+#include "app/profiles.h"
 #include "base/error.h"
 #include "base/paths.h"
-#include "app/profiles.h"
 #include "fixture.h"
 #include "launch/game.h"
 #include "launch/launch.h"

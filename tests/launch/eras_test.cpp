@@ -8,8 +8,8 @@
 
 #include "../kit/temp_home.h"
 #include "app/config.h"
-#include "base/paths.h"
 #include "app/profiles.h"
+#include "base/paths.h"
 #include "fixture.h"
 #include "launch/launch.h"
 

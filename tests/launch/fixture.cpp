@@ -8,15 +8,15 @@
 #include <cstdlib>
 #include <memory>
 
+#include "../kit/temp_home.h"
+#include "../kit/zipfix.h"
 #include "base/endpoints.h"
 #include "base/error.h"
 #include "launch/java.h"
 #include "platform/os.h"
-#include "../kit/temp_home.h"
+#include "platform/process.h"
 #include "util/archive.h"
 #include "util/digest.h"
-#include "../kit/zipfix.h"
-#include "platform/process.h"
 
 namespace launchtest {
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "../kit/fake_server.h"
 #include "base/events.h"
 #include "base/json.h"
-#include "../kit/fake_server.h"
 
 namespace launchtest {
 

@@ -10,9 +10,9 @@
 
 #include "../kit/process.h"
 #include "../kit/temp_home.h"
+#include "app/profiles.h"
 #include "base/error.h"
 #include "base/paths.h"
-#include "app/profiles.h"
 #include "fixture.h"
 #include "launch/game.h"
 

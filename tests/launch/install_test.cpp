@@ -8,8 +8,8 @@
 #include <set>
 
 #include "../kit/scoped.h"
-#include "base/clock.h"
 #include "../kit/temp_home.h"
+#include "base/clock.h"
 #include "base/error.h"
 #include "base/paths.h"
 #include "fixture.h"

@@ -9,13 +9,13 @@
 #include <optional>
 #include <set>
 
+#include "../kit/scoped.h"
 #include "../kit/temp_home.h"
-#include "base/clock.h"
 #include "../kit/zipfix.h"
+#include "base/clock.h"
 #include "base/error.h"
 #include "base/paths.h"
 #include "fixture.h"
-#include "../kit/scoped.h"
 #include "launch/java.h"
 #include "launch/java_check.h"
 #include "platform/process.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <thread>
 
-#include "base/paths.h"
 #include "app/profiles.h"
+#include "base/paths.h"
 #include "fake_modrinth.h"
 #include "kit/scoped.h"
 #include "kit/temp_home.h"

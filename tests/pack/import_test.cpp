@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "app/profiles.h"
-#include "base/endpoints.h"
 #include "base/coro.h"
+#include "base/endpoints.h"
 #include "base/paths.h"
 #include "curseforge/fake_curseforge.h"
 #include "kit/fake_server.h"

@@ -4,9 +4,9 @@
 // reason to refuse a pack. The fixtures are made by the tools at test time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <asio/co_spawn.hpp>
 #include <asio/use_future.hpp>
-#include <algorithm>
 #include <cstdlib>
 
 #include "app/profiles.h"

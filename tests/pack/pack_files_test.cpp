@@ -12,13 +12,13 @@
 #include "base/paths.h"
 #include "kit/failing_files.h"
 #include "kit/scoped.h"
-#include "platform/files.h"
-#include "util/archive.h"
 #include "kit/temp_home.h"
 #include "kit/zipfix.h"
 #include "pack/export.h"
 #include "pack/import.h"
 #include "pack_fixture.h"
+#include "platform/files.h"
+#include "util/archive.h"
 #include "util/zip_index.h"
 
 namespace quor::pack {

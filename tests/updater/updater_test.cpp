@@ -11,13 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include "base/clock.h"
-#include "base/endpoints.h"
-#include "base/error.h"
 #include "../kit/fake_server.h"
 #include "../kit/quorctl.h"
 #include "../kit/scoped.h"
 #include "../kit/temp_home.h"
+#include "base/clock.h"
+#include "base/endpoints.h"
+#include "base/error.h"
 #include "updater/updater.h"
 #include "util/digest.h"
 

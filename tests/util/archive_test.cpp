@@ -7,12 +7,12 @@
 #include <set>
 
 #include "base/error.h"
-#include "platform/os_error.h"
 #include "kit/failing_files.h"
 #include "kit/scoped.h"
 #include "kit/temp_home.h"
 #include "kit/zipfix.h"
 #include "platform/os.h"
+#include "platform/os_error.h"
 #include "util/zip_index.h"
 
 using namespace quor;

@@ -5,11 +5,11 @@
 #include <functional>
 #include <thread>
 
-#include "base/error.h"
 #include "base/clock.h"
+#include "base/error.h"
 #include "kit/failing_files.h"
-#include "kit/scoped.h"
 #include "kit/fake_server.h"
+#include "kit/scoped.h"
 #include "kit/temp_home.h"
 #include "util/digest.h"
 #include "util/http.h"

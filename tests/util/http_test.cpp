@@ -9,9 +9,9 @@
 
 #include "base/build_config.h"
 #include "base/error.h"
-#include "kit/scoped.h"
 #include "kit/byte_server.h"
 #include "kit/fake_server.h"
+#include "kit/scoped.h"
 
 using namespace quor;
 using namespace quor::util;

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <thread>
 
-#include "kit/fake_server.h"
 #include "base/clock.h"
+#include "kit/fake_server.h"
 #include "kit/h2_server.h"
 #include "kit/scoped.h"
 #include "kit/temp_home.h"

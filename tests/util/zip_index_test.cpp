@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "kit/scoped.h"
-#include "util/archive.h"
 #include "kit/temp_home.h"
 #include "kit/zipfix.h"
+#include "util/archive.h"
 
 namespace quor::util {
 namespace {

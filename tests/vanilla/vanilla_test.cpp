@@ -2,8 +2,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <atomic>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -12,12 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include "../kit/quorctl.h"
+#include "../kit/temp_home.h"
 #include "base/error.h"
 #include "base/fileio.h"
 #include "base/json.h"
 #include "base/paths.h"
-#include "../kit/quorctl.h"
-#include "../kit/temp_home.h"
 #include "vanilla/vanilla.h"
 
 namespace fs = std::filesystem;

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/bridge.h"
+#include "base/endpoints.h"
 #include "base/error.h"
 #include "kit/scoped.h"
 #include "kit/temp_home.h"
-#include "base/endpoints.h"
 #include "window/window_commands.h"
 
 namespace quor::window {

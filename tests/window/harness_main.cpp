@@ -29,16 +29,16 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
-#include <deque>
-#include <mutex>
-#include <vector>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "base/fileio.h"
 #include "base/json.h"

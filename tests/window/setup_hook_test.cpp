@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "app/config.h"
+#include "app/profiles.h"
 #include "base/fileio.h"
 #include "base/paths.h"
-#include "app/profiles.h"
 #include "kit/temp_home.h"
 #include "window/setup_hook.h"
 #include "window/window_commands.h"

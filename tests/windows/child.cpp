@@ -5,6 +5,7 @@
 // whether it has a console window, one that prints its arguments, and two that use the
 // owned-file lock.
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <chrono>
