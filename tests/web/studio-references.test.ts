@@ -2,6 +2,7 @@
 // browser: a rename follows into the recipe that uses the item, deleting the item names that
 // recipe first and marks it afterwards, and Export and Build JAR refuse the project naming the
 // missing item.
+import type { Locator } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import {
   fakePageSuite,
@@ -23,6 +24,28 @@ const CORE: Script = {
     },
   },
 };
+
+/**
+ * A question once it has risen: what is faint in it or around it, and whether the card itself
+ * is what lies at its centre (nothing of the page drawn over it).
+ */
+function howItStands(ask: Locator) {
+  return ask.evaluate(async (card) => {
+    await Promise.all(card.getAnimations().map((a) => a.finished));
+    const faint: string[] = [];
+    for (let el: Element | null = card; el; el = el.parentElement) {
+      const opacity = getComputedStyle(el).opacity;
+      if (opacity !== "1")
+        faint.push(`${el.tagName} ${el.className}: ${opacity}`);
+    }
+    const r = card.getBoundingClientRect();
+    const centre = document.elementFromPoint(
+      r.left + r.width / 2,
+      r.top + r.height / 2,
+    );
+    return { faint, onTop: card.contains(centre) };
+  });
+}
 
 async function project(): Promise<FakePage> {
   const f = await suite.start(CORE);
@@ -108,6 +131,7 @@ describe("references between elements", () => {
     await ask
       .getByText("Rezept „gem_block“ (Ergebnis)", { exact: false })
       .waitFor();
+    expect(await howItStands(ask)).toEqual({ faint: [], onTop: true });
     await ask.getByRole("button", { name: "Trotzdem löschen" }).click();
     await ask.waitFor({ state: "detached" });
     expect((await saved(f)).items).toEqual([]);

@@ -337,6 +337,49 @@ async function seen(what, find, ms = 15000) {
   return text(el);
 }
 const asked = () => q('[role="alertdialog"]');
+/**
+ * A question stands clear on top of the page once it has risen: it and everything around it at
+ * full opacity, the card itself at its centre, and, as the window really draws it, its title
+ * as bright as its colour. The page's own answers can all be right while the window still
+ * draws a step of the rise it has passed, so the last is read from a picture of the window.
+ */
+async function standsClear(card, what) {
+  for (let el = card; el; el = el.parentElement) {
+    const o = win.getComputedStyle(el).opacity;
+    if (o !== '1') out.faults.push(`${what} is drawn at opacity ${o} (${el.tagName} ${el.className})`);
+  }
+  const r = card.getBoundingClientRect();
+  if (!card.contains(doc.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2)))
+    out.faults.push(`${what} is not on top at its centre`);
+  const title = q('h3', card).getBoundingClientRect();
+  const f = frame.getBoundingClientRect();
+  const brightest = await brightestIn(f.left + title.left, f.top + title.top, title.width, title.height);
+  const [cr, cg, cb] = win.getComputedStyle(q('h3', card)).color.match(/\d+/g).map(Number);
+  if (brightest < 0.95 * (cr + cg + cb))
+    out.faults.push(`${what} is drawn faint (title at ${brightest} of ${cr + cg + cb})`);
+}
+/** The brightest pixel (sum of its channels) in a box of the window as a picture of it shows. */
+async function brightestIn(x, y, w, h) {
+  const name = `clear-${shots}-${Date.now()}.png`;
+  await harness('test_screenshot', { path: `${JOURNEY.pages}/${name}` });
+  // The picture is written beside the test's own pages once the window has drawn it.
+  let picture = null;
+  for (let waited = 0; !picture; waited += 100) {
+    if (waited > 60000) throw new Error('no picture of the window');
+    await sleep(100);
+    const answer = await fetch(`/__test/${name}`, { cache: 'no-store' });
+    if (answer.ok) picture = await createImageBitmap(await answer.blob()).catch(() => null);
+  }
+  const k = picture.width / window.innerWidth;
+  const canvas = document.createElement('canvas');
+  [canvas.width, canvas.height] = [Math.ceil(w * k), Math.ceil(h * k)];
+  const g = canvas.getContext('2d');
+  g.drawImage(picture, -x * k, -y * k);
+  const px = g.getImageData(0, 0, canvas.width, canvas.height).data;
+  let best = 0;
+  for (let i = 0; i < px.length; i += 4) best = Math.max(best, px[i] + px[i + 1] + px[i + 2]);
+  return best;
+}
 out.references = {};
 
 // A second item and a recipe that makes it out of a diamond.
@@ -371,6 +414,7 @@ await click(await until('delete juwel', () => q('button[aria-label="Löschen"]',
 out.references.question = await seen('the question', () => asked() && q('p', asked()));
 // The question rises into view; its picture is taken once it stands.
 await until('the question to stand', () => asked().getAnimations().every((x) => x.playState === 'finished'), 5000).catch(() => null);
+await standsClear(asked(), 'the delete question');
 await step('delete-question');
 await clickButton('Trotzdem löschen', asked());
 await until('the question to close', () => !asked());

@@ -98,6 +98,8 @@ TEST_F(WindowUnderXvfb, AModderMakesAModInTheRealWindowAndEveryTreeCompiles) {
   const std::string block_name = "leuchtblock_aerger_mit_einem_sehr_langen_namen_der_kaum_endet";
   const std::string procedure_name = "Versuch 1 mit etwas mehr Text";
   const std::string chat_text = "Hallo Ärger, wie geht es dir?";
+  // The test's own pages, served to the window; pictures of the window are read back from there.
+  const fs::path pages = journey_pages(tmp_.path() / "pages");
   // The native dialogs in the order the journey meets them: save, open, three exports (the
   // NeoForge copy is opened between the second and the third).
   Json answers = Json::array(
@@ -105,6 +107,7 @@ TEST_F(WindowUnderXvfb, AModderMakesAModInTheRealWindowAndEveryTreeCompiles) {
   std::string script = std::string(kPost) + kStudio + "const JOURNEY = " +
                        to_compact(Json{{"picture", picture.string()},
                                        {"shots", shots.string()},
+                                       {"pages", pages.string()},
                                        {"neoforgeFile", neoforge_file.string()},
                                        {"projectName", project_name},
                                        {"blockName", block_name},
@@ -112,7 +115,6 @@ TEST_F(WindowUnderXvfb, AModderMakesAModInTheRealWindowAndEveryTreeCompiles) {
                                        {"chatText", chat_text}}) +
                        ";\nawait post({ cmd: 'test_dialog_answers', args: { paths: " + to_compact(answers) + " } });\n" +
                        testkit::slurp(kSource / "tests/window/journey.js");
-  const fs::path pages = journey_pages(tmp_.path() / "pages");
   // Nothing leaves the machine: every outside service points at a closed loopback port, and
   // the generated project's Gradle start finds a curl that only records what it was asked.
   Json endpoints = Json::object();
