@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "../run_tool.h"
-#include "kilngen/generator.h"
 #include "studio_kit.h"
 
 using namespace studio_kit;
@@ -176,13 +175,7 @@ int main(int argc, char** argv) {
   const std::string load_before = load_text();
   for (int round = 0; round < 3; ++round) {
     fs::remove_all(gen_dir);
-    gen = in_child([&] {
-      std::string text = read_all(doc_file);
-      quor::kilngen::GenerateRequest req;
-      req.project_path = gen_dir;
-      req.project_data = text;
-      quor::kilngen::generate_project(req);
-    });
+    gen = in_child([&] { generate_from_file(doc_file, gen_dir); });
     gen_ms.push_back(gen.ms);
     fs::remove_all(run_dir);
     through_bridge(quorctl, work, "launch_minecraft", launch, launch_cmd);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "../run_tool.h"
-#include "kilngen/generator.h"
 #include "studio_kit.h"
 
 using namespace studio_kit;
@@ -35,13 +34,7 @@ int main(int argc, char** argv) {
   Child gen;
   for (int round = 0; round < 3; ++round) {  // taking turns: both meet the same load
     fs::remove_all(gen_dir);
-    gen = in_child([&] {
-      std::string text = read_all(doc_file);
-      quor::kilngen::GenerateRequest req;
-      req.project_path = gen_dir;
-      req.project_data = text;
-      quor::kilngen::generate_project(req);
-    });
+    gen = in_child([&] { generate_from_file(doc_file, gen_dir); });
     gen_ms.push_back(gen.ms);
     fs::remove_all(copy_dir);
     tool_ms.push_back(in_child([&] {

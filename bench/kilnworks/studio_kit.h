@@ -15,6 +15,7 @@
 #include <string>
 
 #include "base/json.h"
+#include "kilngen/generator.h"
 #include "util/text.h"
 
 namespace studio_kit {
@@ -117,6 +118,15 @@ Child in_child(F work) {
   wait4(pid, &status, 0, &ru);
   c.max_rss_kb = ru.ru_maxrss;
   return c;
+}
+
+// The generator in process, as the studio's Run calls it: the document read from `doc_file`
+// as text, the tree written below `out`.
+inline void generate_from_file(const fs::path& doc_file, const fs::path& out) {
+  quor::kilngen::GenerateRequest req;
+  req.project_path = out;
+  req.project_data = read_all(doc_file);
+  quor::kilngen::generate_project(req);
 }
 
 }  // namespace studio_kit

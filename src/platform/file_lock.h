@@ -35,9 +35,16 @@ class FileLock {
 class WriterClaim {
  public:
   WriterClaim() = default;
-  ~WriterClaim();
-  WriterClaim(WriterClaim&& other) noexcept;
-  WriterClaim& operator=(WriterClaim&& other) noexcept;
+  ~WriterClaim() { release(); }
+  WriterClaim(WriterClaim&& other) noexcept : handle_(other.handle_) { other.handle_ = kNone; }
+  WriterClaim& operator=(WriterClaim&& other) noexcept {
+    if (this != &other) {
+      release();
+      handle_ = other.handle_;
+      other.handle_ = kNone;
+    }
+    return *this;
+  }
   WriterClaim(const WriterClaim&) = delete;
   WriterClaim& operator=(const WriterClaim&) = delete;
 

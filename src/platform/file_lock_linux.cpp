@@ -46,19 +46,6 @@ FileLock::~FileLock() {
   if (impl_ && impl_->fd >= 0) ::close(impl_->fd);  // closing releases the lock
 }
 
-WriterClaim::~WriterClaim() { release(); }
-
-WriterClaim::WriterClaim(WriterClaim&& other) noexcept : handle_(other.handle_) { other.handle_ = kNone; }
-
-WriterClaim& WriterClaim::operator=(WriterClaim&& other) noexcept {
-  if (this != &other) {
-    release();
-    handle_ = other.handle_;
-    other.handle_ = kNone;
-  }
-  return *this;
-}
-
 void WriterClaim::release() {
   if (handle_ != kNone) ::close(static_cast<int>(handle_));  // closing drops the lock
   handle_ = kNone;

@@ -95,19 +95,6 @@ HANDLE open_claimed(const std::filesystem::path& p, DWORD access, std::error_cod
 }
 }  // namespace
 
-WriterClaim::~WriterClaim() { release(); }
-
-WriterClaim::WriterClaim(WriterClaim&& other) noexcept : handle_(other.handle_) { other.handle_ = kNone; }
-
-WriterClaim& WriterClaim::operator=(WriterClaim&& other) noexcept {
-  if (this != &other) {
-    release();
-    handle_ = other.handle_;
-    other.handle_ = kNone;
-  }
-  return *this;
-}
-
 void WriterClaim::release() {
   if (handle_ != kNone) CloseHandle(handle_of(handle_));  // closing drops the lock
   handle_ = kNone;

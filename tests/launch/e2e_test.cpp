@@ -88,21 +88,26 @@ struct EndToEnd : ::testing::Test {
   }
 };
 
+// The progress of a first launch of the fake version host's game, started as `pid`.
+std::vector<std::string> fake_version_progress(uint32_t pid) {
+  return {
+      "prepare 0/1 Version wird vorbereitet …",
+      "libraries 1/4 com.example:fakelib:1.0",
+      "libraries 3/4 com.example:fakelib:0.9",
+      "libraries 4/4 com.example:fakenative:1.0",
+      "assets 3/3 Assets bereit",
+      "starting 1/1 Minecraft wird gestartet …",
+      "launched 1/1 Läuft (PID " + std::to_string(pid) + ")",
+  };
+}
+
 }  // namespace
 
 TEST_F(EndToEnd, InstallsStartsAndWatchesTheGame) {
   auto run = quorctl(home.path(), endpoints, "launch", Json({{"profileId", profile_id}}).dump());
   ASSERT_EQ(run.status, 0) << run.answer.dump();
   const uint32_t pid = run.answer["ok"];
-  EXPECT_EQ(run.progress(), (std::vector<std::string>{
-                                "prepare 0/1 Version wird vorbereitet …",
-                                "libraries 1/4 com.example:fakelib:1.0",
-                                "libraries 3/4 com.example:fakelib:0.9",
-                                "libraries 4/4 com.example:fakenative:1.0",
-                                "assets 3/3 Assets bereit",
-                                "starting 1/1 Minecraft wird gestartet …",
-                                "launched 1/1 Läuft (PID " + std::to_string(pid) + ")",
-                            }));
+  EXPECT_EQ(run.progress(), fake_version_progress(pid));
   // Every step names the profile it belongs to, so a page with two launches sorts them.
   for (auto& [n, p] : run.events)
     if (n == "launch://progress") EXPECT_EQ(p.value("profile_id", ""), profile_id) << p.dump();
@@ -217,15 +222,7 @@ TEST_F(EndToEnd, ProbesJavaWhileTheGameIsFetchedAndKeepsTheEventOrder) {
                      {{"JAVA_HOME", std::nullopt}, {"PATH", bin.path().string() + ":/usr/bin:/bin"}});
   ASSERT_EQ(run.status, 0) << run.answer.dump();
   const uint32_t pid = run.answer["ok"];
-  EXPECT_EQ(run.progress(), (std::vector<std::string>{
-                                "prepare 0/1 Version wird vorbereitet …",
-                                "libraries 1/4 com.example:fakelib:1.0",
-                                "libraries 3/4 com.example:fakelib:0.9",
-                                "libraries 4/4 com.example:fakenative:1.0",
-                                "assets 3/3 Assets bereit",
-                                "starting 1/1 Minecraft wird gestartet …",
-                                "launched 1/1 Läuft (PID " + std::to_string(pid) + ")",
-                            }));
+  EXPECT_EQ(run.progress(), fake_version_progress(pid));
   EXPECT_EQ(run.events.back().second["code"], 3);
 }
 

@@ -7,9 +7,9 @@
 #include "kit/failing_files.h"
 #include "kit/fake_server.h"
 #include "kit/scoped.h"
-#include "kit/temp_home.h"
 #include "mods/mod_files.h"
 #include "mods/scan.h"
+#include "mods_folder.h"
 #include "util/digest.h"
 
 // Served by the loopback fake, so not among the tests the Windows build runs under Wine.
@@ -21,17 +21,7 @@ using testkit::FixEntry;
 using testkit::listing;
 using namespace testjars;
 
-class ModDownload : public ::testing::Test {
- protected:
-  void SetUp() override {
-    id = app::save_profile(app::default_profile()).id;
-    dir = profile_mods_dir(id);
-    fs::create_directories(dir);
-  }
-  testkit::TempHome home;
-  std::string id;
-  fs::path dir;
-};
+using ModDownload = ProfileModsFolder;
 
 // A mod download is written under one temporary name beside its place and renamed once onto
 // it; a download that fails (its digest, or any file step) leaves the folder as it was.

@@ -9,8 +9,8 @@
 #include "jars.h"
 #include "kit/failing_files.h"
 #include "kit/scoped.h"
-#include "kit/temp_home.h"
 #include "mods/scan.h"
+#include "mods_folder.h"
 
 namespace quor::mods {
 namespace {
@@ -21,17 +21,7 @@ using namespace testjars;
 
 using testkit::listing;
 
-class ModFiles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    id = app::save_profile(app::default_profile()).id;
-    dir = profile_mods_dir(id);
-    fs::create_directories(dir);
-  }
-  testkit::TempHome home;
-  std::string id;
-  fs::path dir;
-};
+using ModFiles = ProfileModsFolder;
 
 TEST_F(ModFiles, EnableAndDisable) {
   struct Case {

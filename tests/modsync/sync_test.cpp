@@ -435,9 +435,9 @@ TEST_F(Sync, ARetiredJarThatCannotGoNowIsRetiredByTheNext) {
   auto publish_files = [&](Json files) {
     publish(Json({{"minecraft", "1.21.1"}, {"loader", {{"type", "fabric"}}}, {"files", std::move(files)}}).dump());
   };
-  publish_files({file("mods/a.jar", a), file("mods/old.jar", old)});
+  publish_files(Json::array({file("mods/a.jar", a), file("mods/old.jar", old)}));
   sync_profile_mods(events, "p1", url());
-  publish_files({file("mods/a.jar", a)});
+  publish_files(Json::array({file("mods/a.jar", a)}));
   {
     quor::testkit::FailingFiles held(quor::testkit::FileOp::Remove, "old.jar", std::errc::permission_denied);
     EXPECT_EQ(sync_profile_mods(events, "p1", url()).removed, 0u);

@@ -211,6 +211,9 @@ export function soundRef(
   const s = String(name ?? '').trim();
   if (!s) return null;
   if (s.startsWith('custom:')) return own(CONST(safeName(s.slice(7))));
+  // A name no sound id can have ("a.b\"c") names no sound of the game: no getter, so the entity
+  // keeps its default sound, as in Run, where a constant made of it would not compile.
+  if (!/^([a-z0-9_.-]+:)?[a-z0-9_./-]+$/.test(s)) return null;
   let id = s.replace(/^minecraft:/, '');
   if (names === 'mojang') id = id.replace(/^(entity|block|item)\./, '');
   const constant = CONST(id.replace(/\./g, '_').replace(/[^A-Za-z0-9_]/g, '_'));

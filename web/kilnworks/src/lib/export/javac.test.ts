@@ -21,14 +21,13 @@ import type { ModLoader, StudioProject } from '../project/types';
 import { fixture } from '../../../test/fixture';
 import { exportFiles } from './index';
 import { randomProject } from '../../../test/random-project';
+import { javacEach, QUICK_JVM } from '../../../test/javac-each';
 
 const env = process.env;
 const STUBS = fileURLToPath(new URL('../../../../../tests/javastubs/', import.meta.url));
-const DRIVER = fileURLToPath(new URL('../../../../../tests/kilnworks/java/JavacEach.java', import.meta.url));
 const THREADS = Number(env.QUOR_JAVAC_THREADS ?? 2);
 // The compiler's own code is hot for seconds, not minutes: the optimising JIT and the parallel
 // collector cost more CPU than they save here (about a third of the time without them).
-const QUICK_JVM = ['-XX:TieredStopAtLevel=1', '-XX:+UseSerialGC'];
 const RANDOM = Number(env.QUOR_JAVAC_RANDOM ?? 150);
 const FIRST_SEED = Number(env.QUOR_JAVAC_SEED ?? 1);
 
@@ -154,27 +153,6 @@ function javac(args: string[]): string {
   }
 }
 
-/** Runs the compile driver over every tree below `root`; the failing trees with their errors. */
-function javacEach(classes: string, root: string): Map<string, string> {
-  let out: string;
-  try {
-    out = execFileSync('java', [...QUICK_JVM, DRIVER, classes, root, String(THREADS)], {
-      stdio: 'pipe',
-      maxBuffer: 64 << 20,
-    }).toString();
-  } catch (e) {
-    const err = e as { stdout?: Buffer; stderr?: Buffer };
-    out = String(err.stdout ?? '');
-    if (!out.includes('FAIL ')) throw new Error(`${out}${String(err.stderr ?? e)}`, { cause: e });
-  }
-  const failed = new Map<string, string>();
-  for (const block of out.split(/^FAIL /m).slice(1)) {
-    const [name, ...errors] = block.split('\n');
-    failed.set(name, errors.filter((l) => l.includes(': error: ')).join('\n'));
-  }
-  return failed;
-}
-
 describe.skipIf(!env.QUOR_JAVAC).each(CASES)('the %s %s export compiles against %s', (loader, version, stubs) => {
   it('fixture and random documents, each tree on its own', () => {
     const base = env.QUOR_JAVAC_OUT
@@ -204,14 +182,14 @@ describe.skipIf(!env.QUOR_JAVAC).each(CASES)('the %s %s export compiles against 
       docs.set(`r${seed}`, doc);
       write(path.join(trees, `r${seed}`), doc);
     }
-    const failed = javacEach(classes, trees);
+    const failed = javacEach(classes, trees, THREADS);
     if (failed.size) {
       const shown = [...failed]
         .slice(0, 3)
         .map(
           ([name, errors]) =>
             `${name.startsWith('r') ? `seed ${name.slice(1)}` : `the ${name} document`} (${loader} ${version}):\n` +
-            `${errors.split('\n').slice(0, 30).join('\n')}\n${JSON.stringify(docs.get(name))}`,
+            `${errors.slice(0, 30).join('\n')}\n${JSON.stringify(docs.get(name))}`,
         );
       throw new Error(`${failed.size} of ${docs.size} trees do not compile:\n${shown.join('\n\n')}`);
     }
@@ -233,10 +211,10 @@ describe.skipIf(!env.QUOR_JAVAC)('the compile driver', () => {
       put('flow', 'B.java', 'class B {\n  int f() { return 1; f(); }\n  Missing m;\n}\n');
       put('fine', 'C.java', 'class C { int f() { return 1; } }\n');
       fs.mkdirSync(path.join(root, 'classes'));
-      const failed = javacEach(path.join(root, 'classes'), root);
+      const failed = javacEach(path.join(root, 'classes'), root, THREADS);
       expect([...failed.keys()].sort()).toEqual(['broken', 'flow']);
-      expect(failed.get('flow')).toMatch(/B\.java:2: error: unreachable statement/);
-      expect(failed.get('flow')).toMatch(/B\.java:3: error: cannot find symbol/);
+      expect(failed.get('flow')?.join('\n')).toMatch(/B\.java:2: error: unreachable statement/);
+      expect(failed.get('flow')?.join('\n')).toMatch(/B\.java:3: error: cannot find symbol/);
     } finally {
       fs.rmSync(root, { recursive: true, force: true });
     }

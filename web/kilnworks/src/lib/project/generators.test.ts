@@ -16,6 +16,7 @@ import { describe, expect, it } from 'vitest';
 import { exportFiles } from '../export/index';
 import { fixture } from '../../../test/fixture';
 import { randomProject } from '../../../test/random-project';
+import { javacEach, QUICK_JVM } from '../../../test/javac-each';
 import { newAction, procedurePatch } from '../code/procedures';
 import { compileGoals, newGoal } from '../editors/entity';
 import { MOB_SOUNDS } from '../catalogue/sounds';
@@ -345,7 +346,7 @@ function documents(): [string, StudioProject][] {
 /**
  * Every difference between the two trees, with its reason; the first entry that matches a
  * difference explains it, so particular entries stand before general ones. An entry marked `exportFault` is a
- * fault of the export that its owner fixes (the Part of the page's exporters, issue 44): it is
+ * fault of the page's exporters, to be fixed there: it is
  * listed so that the table stays complete, and once fixed its entry no longer occurs and has
  * to go.
  */
@@ -503,8 +504,6 @@ const TREES = process.env.KILN_JAVA_TREES;
 const RANDOM = Number(process.env.KILN_RANDOM ?? 5);
 const FIRST_SEED = Number(process.env.KILN_SEED ?? 1);
 const STUBS = fileURLToPath(new URL('../../../../../tests/javastubs/', import.meta.url));
-const JAVAC_EACH = fileURLToPath(new URL('../../../../../tests/kilnworks/java/JavacEach.java', import.meta.url));
-const QUICK_JVM = ['-XX:TieredStopAtLevel=1', '-XX:+UseSerialGC'];
 const LOADERS = [
   ['forge', '1.20.1', 'forge-1.20.1'],
   ['neoforge', '1.21.1', 'neoforge-1.21.1'],
@@ -576,13 +575,7 @@ const LOADER_INTENDED: Intended[] = [
  * Trees that do not compile yet, each with its fault (its errors must be exactly these): listed
  * so that the check holds for the rest; once fixed, the entry no longer occurs and has to go.
  */
-const COMPILE_FAULTS: Intended[] = [
-  {
-    match: /^export-forge, hostile_names\.json:\n[^\n]*\/EvilEntity\.java:\d+: error: cannot find symbol$/,
-    why: 'a game sound named with characters no sound id has ("a.b\\"c") becomes a constant the game does not have (SoundEvents.A_B_C), where Run looks the sound up by its name: the export has to refuse the name or look it up as Run does',
-    exportFault: true,
-  },
-];
+const COMPILE_FAULTS: Intended[] = [];
 
 /** Writes the Java of a tree below `root/name`. */
 function writeJava(tree: Tree, root: string, name: string): void {
@@ -604,28 +597,8 @@ function compileEach(stubs: string, root: string, classes: string): Map<string, 
   execFileSync('javac', [...QUICK_JVM.map((o) => `-J${o}`), '-nowarn', '-encoding', 'UTF-8', '-d', classes, ...stubFiles], {
     stdio: 'pipe',
   });
-  let out: string;
-  try {
-    out = execFileSync('java', [...QUICK_JVM, JAVAC_EACH, classes, root, '2'], {
-      stdio: 'pipe',
-      maxBuffer: 64 << 20,
-    }).toString();
-  } catch (e) {
-    const err = e as { stdout?: Buffer; stderr?: Buffer };
-    out = String(err.stdout ?? '');
-    if (!out.includes('FAIL ')) throw new Error(`${out}${String(err.stderr ?? e)}`, { cause: e });
-  }
   const failed = new Map<string, string>();
-  for (const block of out.split(/^FAIL /m).slice(1)) {
-    const [name, ...errors] = block.split('\n');
-    failed.set(
-      name,
-      errors
-        .filter((l) => l.includes(': error: '))
-        .slice(0, 5)
-        .join('\n'),
-    );
-  }
+  for (const [name, errors] of javacEach(classes, root, 2)) failed.set(name, errors.slice(0, 5).join('\n'));
   return failed;
 }
 
