@@ -123,9 +123,10 @@ Child in_child(F work) {
 // The generator in process, as the studio's Run calls it: the document read from `doc_file`
 // as text, the tree written below `out`.
 inline void generate_from_file(const fs::path& doc_file, const fs::path& out) {
+  const std::string doc = read_all(doc_file);  // the request only views the text
   quor::kilngen::GenerateRequest req;
   req.project_path = out;
-  req.project_data = read_all(doc_file);
+  req.project_data = doc;
   quor::kilngen::generate_project(req);
 }
 
