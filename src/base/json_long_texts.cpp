@@ -1,6 +1,9 @@
 #include "base/json_long_texts.h"
 
 #include <cstdint>
+#include <cstring>
+
+#include "platform/memory.h"
 
 namespace quor::json_detail {
 
@@ -97,15 +100,39 @@ size_t escape(std::string_view raw, size_t i, std::string& out) {
   }
 }
 
+// Whether none of the eight bytes of `w` needs a look of its own: all printable ASCII, no
+// backslash. Each test finds a byte below a bound by the borrow it leaves in the byte's high
+// bit; a byte of 0x80 or more is caught by its own high bit.
+bool plain_word(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+  const uint64_t control = (w - kOnes * 0x20) & ~w & kHighs;
+  const uint64_t x = w ^ (kOnes * '\\');
+  const uint64_t backslash = (x - kOnes) & ~x & kHighs;
+  return ((w & kHighs) | control | backslash) == 0;
+}
+
 // A string literal's content (between its quotes) decoded, or none when it is not well-formed.
 // Written through a pointer into room for the whole literal (decoding never lengthens it):
-// appending piece by piece cost more than the reading itself.
+// appending piece by piece cost more than the reading itself. Runs of plain characters (a
+// texture's base64, most of a document) are copied eight bytes at a time.
 std::optional<std::string> decode(std::string_view raw) {
-  std::string out(raw.size(), '\0');
+  std::string out;
+  platform::reserve_large(out, raw.size());
+  out.resize(raw.size());
   char* w = out.data();
   std::string pending;  // an escape's decoded bytes
   size_t i = 0;
   while (i < raw.size()) {
+    uint64_t word;
+    if (raw.size() - i >= sizeof word) {
+      std::memcpy(&word, raw.data() + i, sizeof word);
+      if (plain_word(word)) {
+        std::memcpy(w, &word, sizeof word);
+        w += sizeof word;
+        i += sizeof word;
+        continue;
+      }
+    }
     const auto c = static_cast<unsigned char>(raw[i]);
     if (c >= 0x20 && c < 0x80 && c != '\\') {
       *w++ = static_cast<char>(c);
@@ -154,21 +181,25 @@ void for_each_literal(std::string_view text, F f) {
 }  // namespace
 
 std::optional<LongTexts> take_long_texts(std::string_view text, size_t at_least) {
-  bool any = false;
-  for_each_literal(text, [&](size_t begin, size_t end, bool name) { any = any || (!name && end - begin >= at_least); });
-  if (!any) return std::nullopt;
-  LongTexts out;
-  size_t value = 0, copied = 0;
+  struct Long {
+    size_t index, begin, end;
+  };
+  std::vector<Long> longs;
+  size_t value = 0;
   for_each_literal(text, [&](size_t begin, size_t end, bool name) {
     if (name) return;
     const size_t index = value++;
-    if (end - begin < at_least) return;
-    auto decoded = decode(text.substr(begin, end - begin));
-    if (!decoded) return;
-    out.shortened.append(text.substr(copied, begin - copied));
-    copied = end;
-    out.values.emplace_back(index, std::move(*decoded));
+    if (end - begin >= at_least) longs.push_back({index, begin, end});
   });
+  LongTexts out;
+  size_t copied = 0;
+  for (const Long& l : longs) {
+    auto decoded = decode(text.substr(l.begin, l.end - l.begin));
+    if (!decoded) continue;
+    out.shortened.append(text.substr(copied, l.begin - copied));
+    copied = l.end;
+    out.values.emplace_back(l.index, std::move(*decoded));
+  }
   if (out.values.empty()) return std::nullopt;
   out.shortened.append(text.substr(copied));
   return out;

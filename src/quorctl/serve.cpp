@@ -30,6 +30,7 @@
 #include "base/json.h"
 #include "platform/file.h"
 #include "platform/file_dialog.h"
+#include "platform/memory.h"
 #include "platform/random.h"
 #include "platform/threads.h"
 #include "quorctl/serve.h"
@@ -103,7 +104,7 @@ std::optional<Json> read_arguments(const httplib::Request& req, const httplib::C
   // word, so only a sane one is taken.
   constexpr uint64_t kReserveAtMost = uint64_t{1} << 30;
   const uint64_t announced = req.get_header_value<uint64_t>("Content-Length");
-  if (announced <= kReserveAtMost) body.reserve(static_cast<size_t>(announced));
+  if (announced <= kReserveAtMost) platform::reserve_large(body, static_cast<size_t>(announced));
   content([&](const char* data, size_t len) {
     body.append(data, len);
     return true;
