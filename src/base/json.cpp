@@ -402,8 +402,10 @@ Json read_with(std::string_view text, size_t duplicates_to_depth, std::vector<st
   return std::move(b.result);
 }
 
-Json parse_with(std::string_view text, size_t duplicates_to_depth) {
-  if (auto longs = json_detail::take_long_texts(text, kLongText)) {
+}  // namespace
+
+Json json_detail::parse_with_long_texts_from(std::string_view text, size_t duplicates_to_depth, size_t at_least) {
+  if (auto longs = json_detail::take_long_texts(text, at_least)) {
     try {
       return read_with(longs->shortened, duplicates_to_depth, std::move(longs->values));
     } catch (const JsonError&) {
@@ -412,6 +414,11 @@ Json parse_with(std::string_view text, size_t duplicates_to_depth) {
     }
   }
   return read_with(text, duplicates_to_depth, {});
+}
+
+namespace {
+Json parse_with(std::string_view text, size_t duplicates_to_depth) {
+  return json_detail::parse_with_long_texts_from(text, duplicates_to_depth, kLongText);
 }
 }  // namespace
 

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/json.h"
+
 namespace quor::json_detail {
 
 struct LongTexts {
@@ -24,5 +26,10 @@ struct LongTexts {
 // such value. A value that is not well-formed (a control character, a bad escape, a lone
 // surrogate, ill-formed UTF-8) stays in the text, for the reader to report as it always does.
 std::optional<LongTexts> take_long_texts(std::string_view text, size_t at_least);
+
+// The reader (parse_strict, parse_lenient: names given twice allowed in objects opened at most
+// `duplicates_to_depth` deep) with string values of `at_least` bytes or more decoded here. The
+// reader itself takes megabytes as the bound; the fuzz target sends every text this way.
+Json parse_with_long_texts_from(std::string_view text, size_t duplicates_to_depth, size_t at_least);
 
 }  // namespace quor::json_detail

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/json.h"
+#include "base/json_long_texts.h"
 
 using namespace quor;
 
@@ -218,4 +219,39 @@ TEST(JsonReader, DocumentSizedTextsReadAsTheReaderReadsThem) {
     }
   }
   EXPECT_EQ(error_of(&parse_strict, R"({"a":")" + pad + R"(","a":1})"), "duplicate field `a`");
+}
+
+// A text decoded ahead is copied eight plain bytes at a time: an escape, a character beyond
+// ASCII or a fault may stand at any place of such a step, and the text still reads as the
+// reader's own lexer reads it (the same value, or the same error). Every string value is sent
+// that way here, however short.
+TEST(JsonReader, TextsDecodedAheadMatchTheLexerAtEveryPlaceOfAStep) {
+  const char* const pieces[] = {
+      R"(\"\\\/\b\f\n\r\t)",
+      R"(\u00e4\u20AC\ud83d\ude00)",
+      "ü 方块 😀",
+      " \x7f",
+      "\x1f",
+      R"(\x)",
+      R"(\ud83d)",
+      "\xc0\xaf",
+      "\xe2\x82",
+  };
+  for (const char* piece : pieces) {
+    for (size_t shift = 0; shift < 8; ++shift) {
+      const std::string inside = std::string(shift, 'b') + piece + std::string(20, 'c');
+      const std::string text = R"({"name":")" + inside + R"(","list":[")" + inside + R"(",""]})";
+      Json ahead, lexer;
+      std::string ahead_error = "(no error)", lexer_error = "(no error)";
+      try {
+        ahead = json_detail::parse_with_long_texts_from(text, 0, 0);
+      } catch (const JsonError& e) {
+        ahead_error = e.what();
+      }
+      lexer_error = error_of(&parse_strict, text);
+      if (lexer_error == "(no error)") lexer = parse_strict(text);
+      EXPECT_EQ(ahead_error, lexer_error) << piece << " after " << shift;
+      EXPECT_TRUE(ahead == lexer) << piece << " after " << shift;
+    }
+  }
 }
