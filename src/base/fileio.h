@@ -63,8 +63,9 @@ FileLock& file_lock(const fs::path& p);
 // and the process their name carries is not running here (older builds took no claim). Files
 // of other names, and those of live writers, stay. Never fails.
 void remove_stale_temp_files(const fs::path& dir);
-// The same for the launcher's part files alone: downloads (".part") and mods staged for
-// placement (".download") under their hidden temporary names.
+// The same for the launcher's part files alone, under their hidden temporary names:
+// downloads (".part") and archives waiting for their check (".download"; older builds also
+// staged mods under that suffix, and their leftovers go too).
 void remove_stale_part_files(const fs::path& dir);
 
 // The file a symbolic link at `p` finally leads to (through a chain of links, a relative one

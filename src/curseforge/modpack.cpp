@@ -125,8 +125,9 @@ class ModpackFetch {
     api_get(file_path(f.project_id, f.file_id) + "/download-url", std::move(then));
   }
 
-  // Into a staging name beside its place, moved there only when nothing has taken the name
-  // meanwhile; a failed or refused download leaves nothing behind.
+  // Into a temporary file beside its place, moved there only when nothing has taken the name
+  // meanwhile (one rename, under the folder's lock); a failed or refused download leaves
+  // nothing behind.
   void download(size_t i, ResolvedFile file) {
     auto target = value_or_fallback<std::optional<fs::path>>(
         "a name that is no plain file name is refused like a failed download", std::nullopt,
@@ -136,11 +137,11 @@ class ModpackFetch {
     if (fs::exists(fs::symlink_status(*target, ec))) return finished(i, true);  // the pack's overrides brought it
     util::GroupRequest req;
     req.request.url = std::move(file.url);
-    req.dest = mods::staging_path(*target);
+    req.dest = *target;
     req.expected = std::move(file.digest);
-    auto done = [this, i, staged = req.dest, target = *target](const util::GroupResult& r) {
+    auto done = [this, i, target = *target](util::GroupResult r) {
       bool present = !r.error && succeeds("a mod that cannot take its place is left out of the import and counted",
-                                          [&] { mods::place_mod_file_if_absent(mods::claim_staged(staged), target); });
+                                          [&] { mods::place_mod_file_if_absent(std::move(r.file), target); });
       finished(i, present);
     };
     group_.add(std::move(req), std::move(done));

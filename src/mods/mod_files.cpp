@@ -36,15 +36,7 @@ fs::path mod_file_path(const std::string& profile_id, const std::string& filenam
   return base::check_mod_file_name(dir, filename);
 }
 
-void remove_staged(const fs::path& staged) {
-  ignore_error("the staged copy is useless once it cannot take its place; a leftover is swept later",
-               platform::remove_file(staged));
-}
 }  // namespace
-
-// Hidden and carrying this process's id, so a sync after a crash can tell it from another
-// launcher's download.
-fs::path staging_path(const fs::path& target) { return platform::temp_path_for(target, ".download"); }
 
 void set_mod_enabled(const std::string& profile_id, const std::string& filename, bool enabled) {
   fs::path path = mod_file_path(profile_id, filename);
@@ -135,33 +127,13 @@ std::vector<std::string> place_mod_file(const std::string& profile_id, platform:
   return remove_older_mod_copies(profile_id, target);
 }
 
-void place_mod_file_if_absent(StagedMod staged_mod, const fs::path& target) {
-  const fs::path& staged = staged_mod.path;
-  try {
-    std::lock_guard lk(mods_folder_lock(target.parent_path()));
-    // Under the folder's lock, and refused by the system itself when the name was taken.
-    auto ec = exists_at(target) ? std::make_error_code(std::errc::file_exists) : platform::rename_no_replace(staged, target);
-    if (ec == std::errc::file_exists) {
-      remove_staged(staged);
-      return;
-    }
-    if (ec) throw AppError::io(ec);
-  } catch (...) {
-    remove_staged(staged);
-    throw;
-  }
-}
-
-StagedMod claim_staged(fs::path staged) {
-  // Claimed the moment it has its name; a sweep that came first holds it and removes it, and
-  // the install says so instead of placing nothing.
-  std::error_code ec;
-  platform::WriterClaim claim = platform::WriterClaim::take(staged, ec);
-  if (ec == std::errc::resource_unavailable_try_again || ec == std::errc::no_such_file_or_directory) {
-    remove_staged(staged);
-    throw AppError::io(std::make_error_code(std::errc::no_such_file_or_directory));
-  }
-  return {std::move(staged), std::move(claim)};
+void place_mod_file_if_absent(platform::TempFile staged, const fs::path& target) {
+  std::lock_guard lk(mods_folder_lock(target.parent_path()));
+  // Under the folder's lock, and refused by the system itself when the name was taken by
+  // another tool meanwhile; either way the file there is kept and the staged one removed.
+  if (exists_at(target)) return;
+  auto ec = staged.keep_new(target);
+  if (ec && ec != std::errc::file_exists) throw AppError::io(ec);
 }
 
 std::vector<std::string> download_mod_file(const std::string& profile_id, const std::string& url,

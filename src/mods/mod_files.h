@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/fileio.h"
-#include "platform/file_lock.h"
 #include "platform/temp_file.h"
 #include "util/http.h"
 
@@ -37,14 +36,6 @@ std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, 
 inline constexpr const char* kModsLockName = ".quorlauncher-mods";
 base::FileLock& mods_folder_lock(const std::filesystem::path& mods_dir);
 
-// A verified download waiting for its place in the mods folder, claimed by this install
-// (platform/file_lock.h) so that no sweep of leftovers, by any launcher process, takes it
-// while the install waits for the folder's lock.
-struct StagedMod {
-  std::filesystem::path path;
-  platform::WriterClaim claim;
-};
-
 // Moves a verified download (`staged`: unkept, beside `target`, under a hidden name that no
 // scan lists) onto `target` with one rename, replacing a file of that name, then removes older
 // copies of the same mod; both under the folder's lock. Returns the removed names. On failure
@@ -52,18 +43,10 @@ struct StagedMod {
 std::vector<std::string> place_mod_file(const std::string& profile_id, platform::TempFile staged,
                                         const std::filesystem::path& target);
 
-// Moves a verified download onto `target` only when nothing has that name yet, under the
-// folder's lock; a file already there is kept and the staged one dropped. On failure the
-// staged file is removed.
-void place_mod_file_if_absent(StagedMod staged, const std::filesystem::path& target);
-
-// A fresh staging name beside `target` for a download on its way there: hidden, ending in
-// neither .jar nor .jar.disabled, so no scan lists it, and no other install uses it.
-std::filesystem::path staging_path(const std::filesystem::path& target);
-
-// A verified download at its staging name, claimed for this install. Fails (the file
-// removed) when a sweep took it first.
-StagedMod claim_staged(std::filesystem::path staged);
+// Like place_mod_file, but only when nothing has that name yet (a modpack's mod beside what
+// the pack's overrides brought): a file already at `target` is kept and `staged` removed.
+// Older copies stay. On failure the staged file is removed.
+void place_mod_file_if_absent(platform::TempFile staged, const std::filesystem::path& target);
 
 // Downloads `url` (streamed, checked against `expected`) into a temporary file beside
 // `target`, then place_mod_file. Returns the removed older copies. A failed download or

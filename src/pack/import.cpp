@@ -212,7 +212,12 @@ std::vector<ModEntry> without_name_twins(std::vector<ModEntry> mods, const std::
 }
 
 // The filled folder moved to its profile's name and the profile stored: the import is done.
+// The lock files placing the pack's mods made in the folder go first: it was this import's
+// alone, no process holds them any more, and they never belong to what a pack brings.
 ImportResult finish(NewInstance& instance, app::Profile p, std::vector<std::string> left_out) {
+  for (const char* lock : kInstanceLockFiles)
+    ignore_error("a lock file left in the instance is harmless; the next install there takes it again",
+                 platform::remove_file(instance.dir() / lock));
   instance.place(p);
   append_profile(p);
   instance.keep();

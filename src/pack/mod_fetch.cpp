@@ -2,6 +2,7 @@
 
 #include "base/failure.h"
 #include "base/safe_name.h"
+#include "mods/mod_files.h"
 #include "util/http_group.h"
 
 namespace quor::pack {
@@ -30,11 +31,16 @@ std::optional<util::GroupRequest> mod_request(const fs::path& mods_dir, const Mo
 
 void fetch_listed_mods(const fs::path& mods_dir, const std::vector<ModEntry>& mods, uint64_t max_bytes) {
   util::RequestGroup group;
-  for (const auto& m : mods)
-    if (auto req = mod_request(mods_dir, m, max_bytes))
-      group.add(std::move(*req), [](const util::GroupResult&) {
-        // A file that failed is missing from the import, which goes on.
-      });
+  for (const auto& m : mods) {
+    auto req = mod_request(mods_dir, m, max_bytes);
+    if (!req) continue;
+    auto done = [target = req->dest](util::GroupResult r) {
+      if (r.error) return;  // a file that failed is missing from the import, which goes on
+      ignore_failure("a file that cannot take its place is missing from the import, which goes on",
+                     [&] { mods::place_mod_file_if_absent(std::move(r.file), target); });
+    };
+    group.add(std::move(*req), std::move(done));
+  }
   group.run();
 }
 

@@ -10,9 +10,10 @@ namespace quor::pack {
 
 // Every entry whose source is "modrinth" and whose address is not empty, many at once on one
 // request group (util/http_group.h): only for a plain file name and only where nothing is
-// yet, streamed to a part file beside its place and moved there once its SHA-1 (when given)
-// matches; a body longer than `max_bytes` (0: no limit) is cut off. A file that cannot be
-// fetched is simply missing: nothing stops the import.
+// yet, streamed to a temporary file beside its place and moved there once its SHA-1 (when
+// given) matches, by the mods folder's placement step (one rename under the folder's lock,
+// a file that took the name meanwhile kept); a body longer than `max_bytes` (0: no limit) is
+// cut off. A file that cannot be fetched is simply missing: nothing stops the import.
 void fetch_listed_mods(const std::filesystem::path& mods_dir, const std::vector<ModEntry>& mods, uint64_t max_bytes);
 
 }  // namespace quor::pack

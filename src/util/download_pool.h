@@ -46,6 +46,7 @@ struct MultiJob {
   std::unique_ptr<MemorySink> mem;  // a fetch into memory (empty dest)
   HeaderList headers;               // the caller's own headers, if any
   bool follow = true;               // redirects followed by libcurl (else handed back)
+  bool hand_over = false;           // a verified file stays unkept for the caller
   Transfer t;
   CURL* h = nullptr;
   Sink* sink() { return file ? static_cast<Sink*>(file.get()) : mem.get(); }

@@ -7,7 +7,8 @@
 
 // Independent requests on the download pool's transfer group: each with its own headers,
 // retries and callback, redirects of keyed requests followed here so the key never reaches
-// another host.
+// another host. A file arrives at its callback verified and unkept: where it goes is the
+// caller's decision.
 namespace quor::util {
 
 using namespace pool_internal;
@@ -51,6 +52,12 @@ void drop_credentials(const HttpRequest& req, HttpHeaders& headers) {
     return std::any_of(req.credential_headers.begin(), req.credential_headers.end(),
                        [&](const std::string& n) { return equal_ignoring_ascii_case(n, kv.first); });
   });
+}
+
+GroupResult failed(std::exception_ptr error) {
+  GroupResult r;
+  r.error = std::move(error);
+  return r;
 }
 
 }  // namespace
@@ -111,10 +118,11 @@ class RequestGroupRun {
     try {
       auto j = pool_.make_job(e.job, id, e.host, e.req.dest.empty(), e.req.request.max_body, e.req.max_file_bytes);
       j->follow = e.req.request.credential_headers.empty();
+      j->hand_over = true;
       for (const auto& [name, value] : e.headers) j->headers.add(header_line(name, value));
       pool_.start(std::move(j), fresh);
     } catch (...) {
-      complete(id, GroupResult{{}, std::current_exception()});
+      complete(id, failed(std::current_exception()));
     }
   }
 
@@ -147,6 +155,7 @@ class RequestGroupRun {
     res.response.final_url = eff ? eff : e.job.url;
     res.response.headers = std::move(j->t.headers);
     if (o == Outcome::Ok && j->mem) res.response.body = std::move(j->mem->out);
+    if (o == Outcome::Ok && j->file) res.file = j->file->take();
     j.reset();
     complete(id, std::move(res));
   }
@@ -160,7 +169,7 @@ class RequestGroupRun {
     if (!scheme_allowed(next) || !url_parses(next)) why = "redirect to a URL scheme that is not allowed";
     if (!why.empty()) {
       auto error = std::make_exception_ptr(AppError::http("error following redirect for url (" + from + "): " + why));
-      return complete(id, GroupResult{{}, error});
+      return complete(id, failed(error));
     }
     if (origin_of(next) != origin_of(e.req.request.url)) drop_credentials(e.req.request, e.headers);
     e.job.url = std::move(next);

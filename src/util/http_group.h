@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/temp_file.h"
 #include "util/http.h"
 
 // Many independent GETs at once on download_many's transfer group (the download session's,
@@ -20,8 +21,10 @@ struct GroupRequest {
   // A GET: the address, the caller's headers and which of them carry a credential (dropped
   // once a redirect leads to another host), the cap on an answer kept in memory.
   HttpRequest request;
-  // Empty: the answer is kept in memory. Otherwise the body is streamed through a part file
-  // beside `dest`, checked against `expected` and renamed onto `dest` once verified.
+  // Empty: the answer is kept in memory. Otherwise the body is streamed into a temporary file
+  // beside `dest` (claimed while it is written, hashed as it arrives), checked against
+  // `expected` and handed to the callback unkept (GroupResult::file): the caller moves it onto
+  // `dest` itself, under whatever lock that place asks for, or lets it go (removed).
   std::filesystem::path dest;
   ExpectedDigest expected;
   // A file body longer than this fails (body_too_large_text); 0 for no limit.
@@ -33,10 +36,12 @@ struct GroupRequest {
 
 // The end of one request: the final answer's status (0 when none arrived), address and
 // headers, the body of an answer kept in memory, and the error of its last try (a status of
-// 400 to 599 included), or none.
+// 400 to 599 included), or none. A file request without error brings its verified body in
+// `file`, still under its temporary name beside `dest`; nothing is left of a failed one.
 struct GroupResult {
   HttpResponse response;
   std::exception_ptr error;
+  platform::TempFile file;
 };
 
 using GroupDone = std::function<void(GroupResult)>;

@@ -84,7 +84,7 @@ thread_local DownloadPool* t_current_pool = nullptr;
 thread_local std::shared_ptr<void>* t_session_slot = nullptr;
 }  // namespace
 
-// Verifies and installs a finished attempt. The error is the one a sequential download would
+// Verifies and installs a finished attempt (or only verifies one that is handed over). The error is the one a sequential download would
 // have thrown; the outcome says whether trying again may help.
 Outcome DownloadPool::settle(MultiJob& j, CURLcode rc, std::exception_ptr& error, std::optional<Ms>& wait) {
   try {
@@ -106,6 +106,7 @@ Outcome DownloadPool::settle(MultiJob& j, CURLcode rc, std::exception_ptr& error
     curl_easy_getinfo(j.h, CURLINFO_RESPONSE_CODE, &status);
     if (auto failed = failing_status(status, final_url, j.t.headers, error, wait)) return *failed;
     if (!j.file) return Outcome::Ok;
+    if (j.hand_over) return verify_body(*j.file, j.job->dest, j.job->expected, j.algo, error);
     return install_body(*j.file, j.job->dest, j.job->expected, j.algo, error);
   } catch (...) {
     return settle_error(error, Outcome::Final);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "fake_curseforge.h"
+#include "kit/failing_files.h"
 #include "kit/in_flight.h"
 #include "kit/scoped.h"
 #include "kit/temp_home.h"
@@ -129,6 +131,64 @@ TEST_F(Modpack, ExistingFileIsKeptAndNotCounted) {
   EXPECT_EQ(testkit::slurp(mods / "kept.jar"), "from the overrides");
   EXPECT_EQ(cf.cdn.request_count(), 0u);
   EXPECT_EQ(events.back(), (Event{1, 1, "Fertig (1 Mods, 0 übersprungen)"}));
+}
+
+// A mod is written under one temporary name beside its place and renamed once onto it. One
+// whose download or any file step fails is counted as skipped and leaves nothing in the
+// folder, also when its body breaks off halfway on every try; a jar another tool put there
+// meanwhile is kept.
+TEST_F(Modpack, AModTakesItsPlaceInOneRenameOrLeavesNothing) {
+  using testkit::FileOp;
+  const std::string bytes = fake::jar_bytes("sodium");
+  const std::string theirs = "another tool's copy";
+  auto whole = FakeResponse::bytes(bytes);
+  auto halfway = whole;
+  halfway.truncate_after = bytes.size() / 2;
+  struct Case {
+    const char* what;
+    std::vector<FakeResponse> tries;  // the CDN's answers, the last one repeated
+    std::optional<FileOp> fails;      // on every path of the mod
+    bool taken_meanwhile;             // another tool puts a jar of that name while it downloads
+    uint64_t skipped;
+    std::string after;  // sodium.jar's content afterwards; empty: no file
+    int renames;        // in the mods folder, counted where no step fails
+  };
+  const Case cases[] = {
+      {"verified", {whole}, std::nullopt, false, 0, bytes, 1},
+      {"another body", {FakeResponse::bytes("not the jar")}, std::nullopt, false, 1, "", 0},
+      {"broken off halfway on every try", {halfway}, std::nullopt, false, 1, "", 0},
+      {"broken off halfway, then whole", {halfway, whole}, std::nullopt, false, 0, bytes, 1},
+      {"taken meanwhile", {whole}, std::nullopt, true, 0, theirs, 0},
+      {"creating", {whole}, FileOp::Create, false, 1, "", 0},
+      {"writing", {whole}, FileOp::Write, false, 1, "", 0},
+      {"closing", {whole}, FileOp::Close, false, 1, "", 0},
+      {"renaming", {whole}, FileOp::Rename, false, 1, "", 0},
+  };
+  int64_t n = 0;
+  for (const auto& c : cases) {
+    fs::remove_all(mods);
+    const std::string path = "/dl/" + std::to_string(++n) + "/sodium.jar";
+    if (c.taken_meanwhile) {
+      cf.cdn.route(path, [&](const testkit::FakeRequest&) {
+        testkit::spit(mods / "sodium.jar", theirs);
+        return whole;
+      });
+    } else {
+      cf.cdn.script(path, c.tries);
+    }
+    cf.answer("/mods/1/files/" + std::to_string(n), file_record(n, "sodium.jar", bytes, {}, cf.cdn.url(path)));
+    testkit::FailingFiles renames(FileOp::Rename, "/mods/", std::errc::no_space_on_device, 1 << 30);
+    ModpackFetchResult r;
+    {
+      std::optional<testkit::FailingFiles> fail;
+      if (c.fails) fail.emplace(*c.fails, "sodium");
+      r = fetch({{1, n, true}});
+    }
+    EXPECT_EQ(r.skipped, c.skipped) << c.what;
+    EXPECT_EQ(listing(mods), c.after.empty() ? std::vector<std::string>{} : std::vector<std::string>{"sodium.jar"}) << c.what;
+    if (!c.after.empty()) EXPECT_EQ(testkit::slurp(mods / "sodium.jar"), c.after) << c.what;
+    if (!c.fails) EXPECT_EQ(renames.seen(), c.renames) << c.what;
+  }
 }
 
 TEST_F(Modpack, HostileFileNamesWriteNothing) {

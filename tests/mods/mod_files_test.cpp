@@ -105,7 +105,6 @@ TEST_F(ModFiles, RefusedMovesAndDeletionsLeaveTheFolderAsItWas) {
     std::function<void()> act;
     std::vector<std::string> after;
   };
-  const fs::path staged = dir / ".sodium-2.jar.tmp-1-0-00000000.download";
   // A verified download as the placement gets it: written, not yet kept.
   auto unkept = [&](const fs::path& target) {
     std::error_code ec;
@@ -125,9 +124,7 @@ TEST_F(ModFiles, RefusedMovesAndDeletionsLeaveTheFolderAsItWas) {
        {"sodium-1.jar"}},
       {"placing where nothing is",
        FileOp::Rename,
-       [&] {
-         place_mod_file_if_absent(StagedMod{staged, {}}, dir / "sodium-2.jar");
-       },
+       [&] { place_mod_file_if_absent(unkept(dir / "sodium-2.jar"), dir / "sodium-2.jar"); },
        {"sodium-1.jar"}},
       {"disabling", FileOp::Rename, [&] { set_mod_enabled(id, "sodium-1.jar", false); }, {"sodium-1.jar"}},
       {"deleting", FileOp::Remove, [&] { delete_mod(id, "sodium-1.jar"); }, {"sodium-1.jar"}},
@@ -135,7 +132,6 @@ TEST_F(ModFiles, RefusedMovesAndDeletionsLeaveTheFolderAsItWas) {
   for (const auto& c : cases) {
     fs::remove_all(dir);
     put(dir, "sodium-1.jar", old_jar);
-    if (std::string(c.what) == "placing where nothing is") put(dir, staged.filename().string(), new_jar);
     {
       testkit::FailingFiles fail(c.op, "sodium");
       EXPECT_EQ(error_of(c.act), testkit::no_space_text()) << c.what;

@@ -15,10 +15,12 @@ namespace fs = std::filesystem;
 using testkit::FakeResponse;
 
 // Every file takes a while to answer: the listed mods overlap at the server only when they
-// are fetched side by side. The ones that fail stay missing and stop nothing.
+// are fetched side by side. The ones that fail stay missing and stop nothing, and leave no
+// temporary file behind.
 TEST(ListedMods, AreFetchedSideBySideAndFailuresStayMissing) {
   testkit::FakeServer srv;
   testkit::TempDir dir;
+  const fs::path mods_dir = dir.path() / "mods";  // beside it, the mods folder's lock
   testkit::InFlight count(std::chrono::milliseconds(100));
   std::vector<ModEntry> mods;
   std::vector<std::string> want;
@@ -30,10 +32,18 @@ TEST(ListedMods, AreFetchedSideBySideAndFailuresStayMissing) {
     if (!broken) want.push_back(name);
   }
   mods.push_back({"missing.jar", "", 1, "modrinth", srv.url("/nothing-here")});
-  fetch_listed_mods(dir.path(), mods, 0);
+  // Another tool puts a jar under the listed name while it downloads: that one stays.
+  srv.route("/taken.jar", [&](const testkit::FakeRequest&) {
+    testkit::spit(mods_dir / "taken.jar", "theirs");
+    return FakeResponse::bytes("ours");
+  });
+  mods.push_back({"taken.jar", "", 1, "modrinth", srv.url("/taken.jar")});
+  want.push_back("taken.jar");
+  fetch_listed_mods(mods_dir, mods, 0);
   std::sort(want.begin(), want.end());
-  EXPECT_EQ(testkit::listing(dir.path()), want);
-  EXPECT_EQ(testkit::slurp(dir.path() / "m7.jar"), "jar 7");
+  EXPECT_EQ(testkit::listing(mods_dir), want);
+  EXPECT_EQ(testkit::slurp(mods_dir / "m7.jar"), "jar 7");
+  EXPECT_EQ(testkit::slurp(mods_dir / "taken.jar"), "theirs");
   EXPECT_GE(count.most(), 4);
 }
 

@@ -78,6 +78,7 @@ TEST(RequestGroup, FailureEndsOnlyItsOwnRequest) {
       {"status", memory_get(srv.url("/gone")), "404 Not Found"},
       {"refused", memory_get(closed + "/x"), "error sending request"},
       {"file", file_get(srv.url("/jar"), dir.path() / "good.jar", sha1_hex("jar bytes")), ""},
+      {"dropped", file_get(srv.url("/jar"), dir.path() / "dropped.jar"), ""},
       {"digest", file_get(srv.url("/jar"), dir.path() / "bad.jar", std::string(40, '0')), "erwartet"},
       {"scheme", memory_get("file:///etc/passwd"), "builder error"},
   };
@@ -95,7 +96,15 @@ TEST(RequestGroup, FailureEndsOnlyItsOwnRequest) {
   }
   EXPECT_EQ(results["memory"].response.body, "fine");
   EXPECT_EQ(results["status"].response.status, 404);
+  // A verified file comes unkept, beside its destination: the caller places it, or lets it go.
+  auto& file = results["file"].file;
+  ASSERT_TRUE(file.is_open());
+  EXPECT_EQ(file.path().parent_path(), dir.path());
+  EXPECT_FALSE(fs::exists(dir.path() / "good.jar"));
+  EXPECT_FALSE(file.keep(dir.path() / "good.jar"));
   EXPECT_EQ(testkit::slurp(dir.path() / "good.jar"), "jar bytes");
+  EXPECT_FALSE(results["digest"].file.is_open());
+  results.erase("dropped");
   EXPECT_EQ(testkit::listing(dir.path()), (std::vector<std::string>{"good.jar"})) << "no part file, no bad copy";
 }
 
