@@ -11,15 +11,22 @@
 //     against /bin/true, each started the same way by a small C parent (spawn_time.c) that
 //     takes turns between them.
 //  5. A first launch (nothing installed, the system's Java not yet probed) with 1,000 asset
-//     objects at 25 ms per answer, through quorctl: when each stage began and how long the
-//     objects were on the wire, against the objects' 16-connection limit. Where the time
-//     outside the network went (load about 28 on 8 cores): the probe of the system's Java
-//     (`java -version`, 0.6-0.9 s loaded, 0.1 s idle) came before any request, then loading
-//     the HTTP library and the version description's two requests; and list_mods paid for
-//     starting 64 blocking threads (0.14-0.16 s of its 0.15 s loaded). Now the game is fetched
-//     while Java is probed (its stage events held until Java is settled, so "prepare" shows
-//     when the probe ended) and blocking threads start as jobs need them: 1.0-1.2 s outside
-//     the objects' span became about 0.45 s, list_mods 2.2-2.7 times list_profiles about 1.2.
+//     objects from a version host whose every answer takes 25 ms, through quorctl: when each
+//     kind of request was first made, when each stage's event came, how long the objects were
+//     on the wire, and "launched" against the latency limit: the three round trips that each
+//     wait for the answer before (version list, description, asset index), then every file
+//     they name (libraries, objects, client jar) one answer each on 16 connections. Where the
+//     time outside it went, measured with strace and perf under a load of 17-35 on 8 cores:
+//     the HTTP library's loading with its thirty libraries (0.1 s of the 0.12-0.2 s before the
+//     first request), then, before, libraries fetched in a stage of their own ahead of the
+//     asset index, a look at each of the 1,000 absent objects, and the archive library loaded
+//     in the middle of the downloads to unpack natives. Now the index is asked for right
+//     after the description, libraries, objects and client jar share one transfer group with
+//     their events in the stages' order, a missing folder of the store answers for its
+//     objects, and natives unpack through our own zip reader: from the version list's
+//     request to the first object's, 0.22-0.26 s became 0.13-0.15 s. The rest is the
+//     objects' span itself (1.12-1.17 times their own limit: files written and renamed one
+//     by one, and `java -version` beside them, on a loaded machine).
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
