@@ -24,9 +24,11 @@
 //     after the description, libraries, objects and client jar share one transfer group with
 //     their events in the stages' order, a missing folder of the store answers for its
 //     objects, and natives unpack through our own zip reader: from the version list's
-//     request to the first object's, 0.22-0.26 s became 0.13-0.15 s. The rest is the
-//     objects' span itself (1.12-1.17 times their own limit: files written and renamed one
-//     by one, and `java -version` beside them, on a loaded machine).
+//     request to the first object's, 0.19-0.26 s became 0.12-0.15 s, and "launched" went
+//     from 1.32-1.42 to 1.24-1.30 times the limit. A host at its connection limit no longer
+//     holds back another host's files (the real objects behind the real libraries; this
+//     fake is one host). The rest is the start with the HTTP library and the objects' span
+//     itself, 1.12-1.17 times their own limit, as curl's is on the same loaded machine.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
