@@ -11,15 +11,24 @@
 //     against /bin/true, each started the same way by a small C parent (spawn_time.c) that
 //     takes turns between them.
 //  5. A first launch (nothing installed, the system's Java not yet probed) with 1,000 asset
-//     objects at 25 ms per answer, through quorctl: when each stage began and how long the
-//     objects were on the wire, against the objects' 16-connection limit. Where the time
-//     outside the network went (load about 28 on 8 cores): the probe of the system's Java
-//     (`java -version`, 0.6-0.9 s loaded, 0.1 s idle) came before any request, then loading
-//     the HTTP library and the version description's two requests; and list_mods paid for
-//     starting 64 blocking threads (0.14-0.16 s of its 0.15 s loaded). Now the game is fetched
-//     while Java is probed (its stage events held until Java is settled, so "prepare" shows
-//     when the probe ended) and blocking threads start as jobs need them: 1.0-1.2 s outside
-//     the objects' span became about 0.45 s, list_mods 2.2-2.7 times list_profiles about 1.2.
+//     objects from a version host whose every answer takes 25 ms, through quorctl: when each
+//     kind of request was first made, when each stage's event came, how long the objects were
+//     on the wire, and "launched" against the latency limit: the three round trips that each
+//     wait for the answer before (version list, description, asset index), then every file
+//     they name (libraries, objects, client jar) one answer each on 16 connections. Where the
+//     time outside it went, measured with strace and perf under a load of 17-35 on 8 cores:
+//     the HTTP library's loading with its thirty libraries (0.1 s of the 0.12-0.2 s before the
+//     first request), then, before, libraries fetched in a stage of their own ahead of the
+//     asset index, a look at each of the 1,000 absent objects, and the archive library loaded
+//     in the middle of the downloads to unpack natives. Now the index is asked for right
+//     after the description, libraries, objects and client jar share one transfer group with
+//     their events in the stages' order, a missing folder of the store answers for its
+//     objects, and natives unpack through our own zip reader: from the version list's
+//     request to the first object's, 0.19-0.26 s became 0.12-0.15 s, and "launched" went
+//     from 1.32-1.42 to 1.24-1.30 times the limit. A host at its connection limit no longer
+//     holds back another host's files (the real objects behind the real libraries; this
+//     fake is one host). The rest is the start with the HTTP library and the objects' span
+//     itself, 1.12-1.17 times their own limit, as curl's is on the same loaded machine.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +37,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -446,11 +456,80 @@ void bench_warm_launches() {
 
 // ---- 5. a cold launch: everything fetched, through quorctl -----------------------------
 
-// Milliseconds from the command to each stage's first event, and the span in which asset
-// objects were on the wire (first request in to last answer out).
+// Milliseconds from the command to each stage's first event, to the first request of each
+// kind, and the span in which asset objects were on the wire (first request in to last answer
+// out).
 struct ColdFigures {
   double first_line = -1, prepare = -1, libraries = -1, assets_done = -1, starting = -1, launched = -1;
+  double list_asked = -1, description_asked = -1, index_asked = -1, library_asked = -1, client_asked = -1;
   double objects_first = -1, objects_last = -1;
+  size_t files = 0;  // libraries, objects and the client jar fetched
+};
+
+// Every answer of the version service waits `delay`, as from a server that far away; each
+// request's first arrival is noted in `asked` (milliseconds since `t0`).
+class DistantService {
+ public:
+  DistantService(VersionService& svc, std::chrono::milliseconds delay) : svc_(svc), delay_(delay) {
+    // The fixture's fixed answers, read back once and served again behind the delay.
+    const std::string v = "/v/" + svc.version + ".json";
+    for (const auto& route : std::vector<std::pair<std::string, std::string>>{{"/mc/game/version_manifest_v2.json", "list"},
+                                                                              {v, "description"},
+                                                                              {"/indexes/fake-3.json", "index"},
+                                                                              {"/lib/fakelib-1.0.jar", "library"},
+                                                                              {"/lib/fakenative-natives.jar", "library"},
+                                                                              {"/client/1.19.4.jar", "client"}}) {
+      std::string body = quor::util::http_get_bytes(svc.srv.url(route.first));
+      svc.srv.route(route.first, [this, body, kind = route.second](const FakeRequest&) { return answer(kind, body); });
+    }
+    svc.srv.route_prefix("/", [this](const FakeRequest& r) {
+      auto slash = r.path.find('/', 1);
+      auto it = slash == std::string::npos ? svc_.objects.end() : svc_.objects.find(r.path.substr(slash + 1));
+      if (it == svc_.objects.end()) return FakeResponse::with_status(404, "not found");
+      FakeResponse resp = answer("object", it->second);
+      std::lock_guard lk(mu_);
+      last_object_ = Clock::now();
+      return resp;
+    });
+  }
+
+  void start() {
+    std::lock_guard lk(mu_);
+    t0_ = Clock::now();
+    asked_.clear();
+    files_ = 0;
+  }
+  double asked(const std::string& kind) {
+    std::lock_guard lk(mu_);
+    auto it = asked_.find(kind);
+    return it == asked_.end() ? -1 : it->second;
+  }
+  double last_object() {
+    std::lock_guard lk(mu_);
+    return std::chrono::duration<double, std::milli>(last_object_ - t0_).count();
+  }
+  size_t files() {
+    std::lock_guard lk(mu_);
+    return files_;
+  }
+
+ private:
+  FakeResponse answer(const std::string& kind, const std::string& body) {
+    {
+      std::lock_guard lk(mu_);
+      asked_.emplace(kind, ms_since(t0_));
+      if (kind == "library" || kind == "object" || kind == "client") ++files_;
+    }
+    std::this_thread::sleep_for(delay_);
+    return FakeResponse::bytes(body);
+  }
+
+  VersionService& svc_;
+  std::chrono::milliseconds delay_;
+  std::mutex mu_;
+  Clock::time_point t0_, last_object_;
+  std::map<std::string, double> asked_;
+  size_t files_ = 0;
 };
 
 ColdFigures cold_launch_once(int assets, std::chrono::milliseconds delay) {
@@ -460,22 +539,7 @@ ColdFigures cold_launch_once(int assets, std::chrono::milliseconds delay) {
   auto& game = svc.description["arguments"]["game"];
   game[game.size() - 1] = "0";  // no sleep: the game ends at once
   svc.publish();
-  std::mutex mu;
-  Clock::time_point t0, first{}, last{};
-  svc.srv.route_prefix("/", [&](const FakeRequest& r) {
-    auto slash = r.path.find('/', 1);
-    auto it = slash == std::string::npos ? svc.objects.end() : svc.objects.find(r.path.substr(slash + 1));
-    if (it == svc.objects.end()) return FakeResponse::with_status(404, "not found");
-    {
-      std::lock_guard lk(mu);
-      if (first == Clock::time_point{}) first = Clock::now();
-    }
-    std::this_thread::sleep_for(delay);
-    FakeResponse resp = FakeResponse::bytes(it->second);
-    std::lock_guard lk(mu);
-    last = Clock::now();
-    return resp;
-  });
+  DistantService distant(svc, delay);
   fs::path endpoints = home.path() / "endpoints.json";
   svc.write_endpoints_file(endpoints);
   fs::path bin = home.path() / "bin";
@@ -488,7 +552,7 @@ ColdFigures cold_launch_once(int assets, std::chrono::milliseconds delay) {
   auto saved = quorctl(home.path(), endpoints, "save_profile",
                        R"({"profile":{"name":"Bench","minecraft_version":"1.19.4","ram_mb":512,"auto_join":false}})");
   const std::string args = Json({{"profileId", saved.back().j["ok"]["id"]}}).dump();
-  t0 = Clock::now();
+  distant.start();
   auto lines = quorctl(home.path(), endpoints, "launch", args);
   g_path = saved_path;
   ColdFigures out;
@@ -506,17 +570,22 @@ ColdFigures cold_launch_once(int assets, std::chrono::milliseconds delay) {
     if (stage == "starting") at(out.starting, ln.ms);
     if (stage == "launched") at(out.launched, ln.ms);
   }
-  std::lock_guard lk(mu);
-  check(first != Clock::time_point{}, "no asset object was fetched");
-  out.objects_first = std::chrono::duration<double, std::milli>(first - t0).count();
-  out.objects_last = std::chrono::duration<double, std::milli>(last - t0).count();
+  out.list_asked = distant.asked("list");
+  out.description_asked = distant.asked("description");
+  out.index_asked = distant.asked("index");
+  out.library_asked = distant.asked("library");
+  out.client_asked = distant.asked("client");
+  out.objects_first = distant.asked("object");
+  check(out.objects_first >= 0, "no asset object was fetched");
+  out.objects_last = distant.last_object();
+  out.files = distant.files();
   return out;
 }
 
 void bench_cold_launch() {
   using namespace std::chrono_literals;
   const int n = 1000;
-  const double limit = n * 25.0 / 16;
+  const double rtt = 25;
   std::vector<ColdFigures> runs;
   for (int i = 0; i < 5; ++i) runs.push_back(cold_launch_once(n, 25ms));
   auto med = [&](double ColdFigures::*f) {
@@ -524,20 +593,32 @@ void bench_cold_launch() {
     for (auto& r : runs) v.push_back(r.*f);
     return median(v);
   };
+  const size_t files = runs.front().files;
+  // Version list -> description -> asset index: each asks for what the answer before named.
+  // The files are all known once the index is in and need one answer each on 16 connections.
+  const double chain = 3 * rtt, wire = std::ceil(double(files) / 16) * rtt, limit = chain + wire;
   const double launched = med(&ColdFigures::launched),
                span = med(&ColdFigures::objects_last) - med(&ColdFigures::objects_first);
-  std::printf("cold launch through quorctl, %d asset objects at 25 ms per answer, median of %zu (%s):\n", n, runs.size(),
-              load_text().c_str());
-  std::printf("  command -> first line %7.0f ms, -> \"prepare\" %7.0f ms, -> first \"libraries\" %7.0f ms\n",
-              med(&ColdFigures::first_line), med(&ColdFigures::prepare), med(&ColdFigures::libraries));
-  std::printf("  command -> first object asked %7.0f ms; objects on the wire %7.0f ms; -> \"Assets bereit\" %7.0f ms\n",
-              med(&ColdFigures::objects_first), span, med(&ColdFigures::assets_done));
+  std::printf("cold launch through quorctl, %d asset objects, every answer 25 ms away, median of %zu (%s):\n", n,
+              runs.size(), load_text().c_str());
   std::printf(
-      "  command -> \"starting\" %7.0f ms, -> \"launched\" %7.0f ms (stage events are held until Java is "
-      "settled)\n",
-      med(&ColdFigures::starting), launched);
-  std::printf("  outside the objects' span %7.0f ms; ratio %.2f vs the objects' 16-connection limit (%.0f ms)\n",
-              launched - span, launched / limit, limit);
+      "  command -> version list asked %5.0f ms, -> description asked %5.0f ms, -> asset index asked %5.0f ms, -> "
+      "first library asked %5.0f ms, -> first object asked %5.0f ms, -> client jar asked %5.0f ms\n",
+      med(&ColdFigures::list_asked), med(&ColdFigures::description_asked), med(&ColdFigures::index_asked),
+      med(&ColdFigures::library_asked), med(&ColdFigures::objects_first), med(&ColdFigures::client_asked));
+  std::printf("  objects on the wire %5.0f ms (their own 16-connection limit %.0f ms); -> \"Assets bereit\" %5.0f ms\n",
+              span, std::ceil(n / 16.0) * rtt, med(&ColdFigures::assets_done));
+  std::printf(
+      "  command -> first line %5.0f ms, -> \"prepare\" %5.0f ms, -> first \"libraries\" %5.0f ms, -> \"starting\" %5.0f "
+      "ms, -> \"launched\" %5.0f ms (stage events are held until Java is settled)\n",
+      med(&ColdFigures::first_line), med(&ColdFigures::prepare), med(&ColdFigures::libraries), med(&ColdFigures::starting),
+      launched);
+  std::printf(
+      "  latency limit %.0f ms: 3 dependent round trips (version list -> description -> asset index) of %.0f ms, then "
+      "the %zu files they name (libraries, objects, client jar) one answer each on 16 connections\n",
+      limit, rtt, files);
+  std::printf("  command -> \"launched\" %.0f ms; outside the latency limit %.0f ms; ratio %.2f vs the latency limit (%s)\n",
+              launched, launched - limit, launched / limit, load_text().c_str());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "base/endpoints.h"
@@ -32,35 +33,35 @@ std::string object_url(const std::string& hash) {
 }
 }  // namespace
 
-InstalledAssets install_assets(const VersionJson& v, base::EventSink& events) {
-  const Json* index_ref = find_member(v, "assetIndex");
-  if (!index_ref) throw AppError::other("Kein assetIndex");
-  const std::string* id_p = find_text(*index_ref, "id");
-  const std::string* url_p = find_text(*index_ref, "url");
-  const std::string id = id_p ? *id_p : "legacy";
-  const std::string url = url_p ? *url_p : "";
+namespace {
 
-  const fs::path assets = base::assets_dir();
-  if (!base::is_safe_file_name(id + ".json")) throw unsafe_path(id);
-  const fs::path index_file = assets / "indexes" / (id + ".json");
-
-  const fs::path objects_dir = assets / "objects";
-  Json index;
-  if (path_present(index_file)) {
-    // Nothing changed since every object was last found present: no need to look again.
-    if (auto now = current_assets_state(index_file, objects_dir))
-      if (auto done = verified_assets(id, now->key)) {
-        emit_launch_progress(events, "assets", done->objects, done->objects, "Assets bereit");
-        return {id, done->virtual_layout, done->map_to_resources};
-      }
-    index = parse_document(read_file_or_throw(index_file));
-  } else {
-    std::string body = util::fetch_bytes(url);
-    index = parse_document(body);
-    if (auto ec = platform::make_directories(index_file.parent_path())) throw AppError::io(ec);
-    base::write_file_atomic(index_file, body);
+// Whether an object is in the store. A first launch finds the store's folders missing, and
+// one look at a missing folder answers for every object it would hold, instead of one look
+// per object.
+class StoreLookup {
+ public:
+  explicit StoreLookup(fs::path objects) : objects_(std::move(objects)), all_missing_(!path_present(objects_)) {}
+  bool present(const std::string& hash) {
+    if (all_missing_) return false;
+    const std::string folder = hash.substr(0, 2);
+    if (missing_folders_.count(folder)) return false;
+    if (!path_present(objects_ / folder)) {
+      missing_folders_.insert(folder);
+      return false;
+    }
+    return path_present(objects_ / folder / hash);
   }
 
+ private:
+  fs::path objects_;
+  bool all_missing_;
+  std::set<std::string> missing_folders_;
+};
+
+// The assets stage of an index that is in place: a step for each object (every 50th tells
+// how far the stage got), then "Assets bereit".
+AssetPlan plan_objects(const std::string& id, const Json& index, const fs::path& index_file, base::EventSink& events) {
+  const fs::path objects_dir = base::assets_dir() / "objects";
   const Json* objects = find_member(index, "objects");
   const uint64_t total = objects && objects->is_object() ? objects->size() : 0;
 
@@ -73,9 +74,11 @@ InstalledAssets install_assets(const VersionJson& v, base::EventSink& events) {
   // Taken before the objects are looked at: a change during the check makes it differ from
   // the key taken after, and then nothing is remembered.
   const std::optional<AssetsState> before = current_assets_state(index_file, objects_dir);
-  std::vector<util::DownloadJob> jobs;
+  AssetPlan plan{{}, {id, flag(index, "virtual"), flag(index, "map_to_resources")}};
+  std::vector<util::DownloadJob>& jobs = plan.stage.jobs;
+  std::vector<Step>& steps = plan.stage.steps;
   std::set<std::string> queued;
-  std::vector<Step> steps;
+  StoreLookup store(objects_dir);
   uint64_t counter = 0;
   for (auto& [name, entry] : entries) {
     const std::string* hash_p = find_text(*entry, "hash");
@@ -87,11 +90,11 @@ InstalledAssets install_assets(const VersionJson& v, base::EventSink& events) {
     if (!base::is_safe_file_name(hash) || !base::is_safe_file_name(hash.substr(0, 2))) {
       step.error = std::make_exception_ptr(unsafe_path(hash));
       steps.push_back(std::move(step));
-      break;
+      return plan;
     }
-    fs::path target = assets / "objects" / hash.substr(0, 2) / hash;
+    fs::path target = objects_dir / hash.substr(0, 2) / hash;
     // An object listed twice is fetched once; the second sighting finds it present.
-    if (!queued.count(hash) && !path_present(target)) {
+    if (!queued.count(hash) && !store.present(hash)) {
       queued.insert(hash);
       jobs.push_back({object_url(hash), target, std::make_pair(std::string("sha1"), hash)});
       step.jobs_end = jobs.size();
@@ -103,18 +106,60 @@ InstalledAssets install_assets(const VersionJson& v, base::EventSink& events) {
     steps.push_back(std::move(step));
   }
 
-  const bool fetched = !jobs.empty();
-  run_steps(steps, std::move(jobs));
-  InstalledAssets installed{id, flag(index, "virtual"), flag(index, "map_to_resources")};
-  // Only a check that found everything in place is remembered: downloads change the folders'
-  // times, and the next launch's check then confirms them.
-  if (!fetched && before && before->settled) {
-    const auto after = current_assets_state(index_file, objects_dir);
-    if (after && after->key == before->key)
-      remember_verified_assets(id, {before->key, total, installed.virtual_layout, installed.map_to_resources});
+  Step last;
+  last.jobs_end = jobs.size();
+  last.complete = [&events, fetched = !jobs.empty(), before, installed = plan.installed, index_file, objects_dir, total] {
+    // Only a check that found everything in place is remembered: downloads change the
+    // folders' times, and the next launch's check then confirms them.
+    if (!fetched && before && before->settled) {
+      const auto after = current_assets_state(index_file, objects_dir);
+      if (after && after->key == before->key)
+        remember_verified_assets(installed.index_id,
+                                 {before->key, total, installed.virtual_layout, installed.map_to_resources});
+    }
+    emit_launch_progress(events, "assets", total, total, "Assets bereit");
+  };
+  steps.push_back(std::move(last));
+  return plan;
+}
+
+}  // namespace
+
+AssetPlan plan_assets(const VersionJson& v, base::EventSink& events) {
+  const Json* index_ref = find_member(v, "assetIndex");
+  if (!index_ref) throw AppError::other("Kein assetIndex");
+  const std::string* id_p = find_text(*index_ref, "id");
+  const std::string* url_p = find_text(*index_ref, "url");
+  const std::string id = id_p ? *id_p : "legacy";
+  const std::string url = url_p ? *url_p : "";
+
+  const fs::path assets = base::assets_dir();
+  if (!base::is_safe_file_name(id + ".json")) throw unsafe_path(id);
+  const fs::path index_file = assets / "indexes" / (id + ".json");
+
+  if (!path_present(index_file)) {
+    std::string body = util::fetch_bytes(url);
+    Json index = parse_document(body);
+    if (auto ec = platform::make_directories(index_file.parent_path())) throw AppError::io(ec);
+    base::write_file_atomic(index_file, body);
+    return plan_objects(id, index, index_file, events);
   }
-  emit_launch_progress(events, "assets", total, total, "Assets bereit");
-  return installed;
+  // Nothing changed since every object was last found present: no need to look again.
+  if (auto now = current_assets_state(index_file, assets / "objects"))
+    if (auto done = verified_assets(id, now->key)) {
+      AssetPlan plan{{}, {id, done->virtual_layout, done->map_to_resources}};
+      Step step;
+      step.begin = [&events, n = done->objects] { emit_launch_progress(events, "assets", n, n, "Assets bereit"); };
+      plan.stage.steps.push_back(std::move(step));
+      return plan;
+    }
+  return plan_objects(id, parse_document(read_file_or_throw(index_file)), index_file, events);
+}
+
+InstalledAssets install_assets(const VersionJson& v, base::EventSink& events) {
+  AssetPlan plan = plan_assets(v, events);
+  plan.stage.run();
+  return plan.installed;
 }
 
 namespace {

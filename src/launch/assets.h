@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/events.h"
+#include "launch/steps.h"
 #include "launch/versions.h"
 
 namespace quor::launch {
@@ -14,6 +15,15 @@ struct InstalledAssets {
   bool virtual_layout = false;
   bool map_to_resources = false;
 };
+
+// The assets stage planned: the asset index is fetched (when missing) and read, the objects
+// it lists are looked for in the shared store, and the missing ones are the stage's
+// downloads. Its steps emit the "assets" events and remember a check that found everything.
+struct AssetPlan {
+  StagePlan stage;
+  InstalledAssets installed;
+};
+AssetPlan plan_assets(const VersionJson& v, base::EventSink& events);
 
 // Makes the description's asset index and every object it lists present in the shared
 // store. Emits "assets" events.

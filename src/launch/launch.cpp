@@ -93,13 +93,27 @@ struct InstalledGame {
   fs::path client_jar;
 };
 
+// Once the asset index is in, every file the game needs is known: the libraries, the asset
+// objects and the client jar are fetched side by side in one transfer group, while the
+// stages' events and failures keep the order of one stage after the other. The index is
+// asked for first, as the objects wait for its answer.
 InstalledGame install_game(const app::Profile& profile, const app::LaunchHooks& hooks, base::EventSink& events) {
   emit_launch_progress(events, "prepare", 0, 1, "Version wird vorbereitet …");
   VersionJson version = resolve_version(profile, hooks, events);
-  std::vector<fs::path> classpath = install_libraries(version, events);
-  InstalledAssets assets = install_assets(version, events);
-  fs::path client_jar = ensure_client_jar(version, profile.minecraft_version);
-  return {std::move(version), std::move(classpath), std::move(assets), std::move(client_jar)};
+  AssetPlan assets;
+  try {
+    assets = plan_assets(version, events);
+  } catch (...) {
+    // Reported at the assets' turn, after whatever the libraries meet.
+    assets.stage = StagePlan::failing(std::current_exception());
+  }
+  LibraryPlan libraries = plan_libraries(version, events);
+  StagePlan game = std::move(libraries.stage);
+  game.append(std::move(assets.stage));
+  game.append(plan_client_jar(version, profile.minecraft_version));
+  game.run();
+  fs::path client_jar = client_jar_path(profile.minecraft_version);
+  return {std::move(version), std::move(libraries.classpath), std::move(assets.installed), std::move(client_jar)};
 }
 
 // Forge and NeoForge run their installer with the Java found: their version waits for it.

@@ -118,8 +118,10 @@ fs::path natives_dir(const VersionJson& v) {
 }
 
 std::vector<std::string> unpack_natives(const fs::path& jar, const fs::path& natives) {
-  std::string bytes = read_file_or_throw(jar);
-  auto entries = util::zip_read_entries(util::ZipSource::memory(bytes), [](const std::string& name) {
+  // Read from the file through the zip reader of our own, which inflates with zlib: a first
+  // launch unpacks natives while its downloads run, and the archive library with the
+  // libraries it loads would hold them up.
+  auto entries = util::zip_read_entries(util::ZipSource::file(jar), [](const std::string& name) {
     return name.rfind("META-INF/", 0) != 0 && (name.empty() || name.back() != '/');
   });
   std::vector<std::string> leaves;
@@ -142,7 +144,7 @@ void ensure_natives(const fs::path& jar, const fs::path& natives) {
   remember_unpacked_natives(jar, natives, unpack_natives(jar, natives));
 }
 
-std::vector<fs::path> install_libraries(const VersionJson& v, base::EventSink& events) {
+LibraryPlan plan_libraries(const VersionJson& v, base::EventSink& events) {
   const fs::path natives = natives_dir(v);
   if (auto ec = platform::make_directories(natives)) throw AppError::io(ec);
 
@@ -150,10 +152,11 @@ std::vector<fs::path> install_libraries(const VersionJson& v, base::EventSink& e
   const Json* libs = find_member(v, "libraries");
   const size_t n = libs && libs->is_array() ? libs->size() : 0;
 
-  std::vector<fs::path> classpath;
+  LibraryPlan plan;
+  std::vector<fs::path>& classpath = plan.classpath;
   std::set<std::string> seen;
   JobList jobs;
-  std::vector<Step> steps;
+  std::vector<Step>& steps = plan.stage.steps;
   const std::string own_natives = own_natives_name();
 
   for (size_t i = 0; i < n; ++i) {
@@ -231,19 +234,43 @@ std::vector<fs::path> install_libraries(const VersionJson& v, base::EventSink& e
     steps.push_back(std::move(step));
   }
 
-  run_steps(steps, std::move(jobs.jobs));
-  return classpath;
+  plan.stage.jobs = std::move(jobs.jobs);
+  return plan;
+}
+
+std::vector<fs::path> install_libraries(const VersionJson& v, base::EventSink& events) {
+  LibraryPlan plan = plan_libraries(v, events);
+  plan.stage.run();
+  return std::move(plan.classpath);
+}
+
+fs::path client_jar_path(const std::string& mc_version) {
+  if (!base::is_safe_file_name(mc_version)) throw AppError::not_found("MC-Version " + mc_version);
+  return base::versions_dir() / mc_version / (mc_version + ".jar");
+}
+
+StagePlan plan_client_jar(const VersionJson& v, const std::string& mc_version) {
+  StagePlan plan;
+  try {
+    fs::path jar = client_jar_path(mc_version);
+    if (path_present(jar)) return plan;
+    const Json* downloads = find_member(v, "downloads");
+    const Json* client = downloads ? find_member(*downloads, "client") : nullptr;
+    if (!client || !client->is_object()) throw AppError::other("Kein client-Download");
+    const std::string* url = find_text(*client, "url");
+    plan.jobs.push_back({url ? *url : "", std::move(jar), sha1_of(*client)});
+    Step step;
+    step.jobs_end = 1;
+    plan.steps.push_back(std::move(step));
+  } catch (...) {
+    return StagePlan::failing(std::current_exception());
+  }
+  return plan;
 }
 
 fs::path ensure_client_jar(const VersionJson& v, const std::string& mc_version) {
-  if (!base::is_safe_file_name(mc_version)) throw AppError::not_found("MC-Version " + mc_version);
-  fs::path jar = base::versions_dir() / mc_version / (mc_version + ".jar");
-  if (path_present(jar)) return jar;
-  const Json* downloads = find_member(v, "downloads");
-  const Json* client = downloads ? find_member(*downloads, "client") : nullptr;
-  if (!client || !client->is_object()) throw AppError::other("Kein client-Download");
-  const std::string* url = find_text(*client, "url");
-  util::fetch_file(url ? *url : "", jar, sha1_of(*client));
+  fs::path jar = client_jar_path(mc_version);
+  plan_client_jar(v, mc_version).run(1);
   return jar;
 }
 

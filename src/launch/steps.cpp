@@ -30,4 +30,25 @@ void run_steps(std::vector<Step>& steps, std::vector<util::DownloadJob> jobs, un
   advance();
 }
 
+StagePlan StagePlan::failing(std::exception_ptr error) {
+  StagePlan plan;
+  Step step;
+  step.error = std::move(error);
+  plan.steps.push_back(std::move(step));
+  return plan;
+}
+
+void StagePlan::append(StagePlan later) {
+  const size_t offset = jobs.size();
+  for (auto& step : later.steps) {
+    // A step waiting for none of its own stage's downloads still waits for every earlier
+    // stage's, as it would have when run after them.
+    step.jobs_end += offset;
+    steps.push_back(std::move(step));
+  }
+  for (auto& job : later.jobs) jobs.push_back(std::move(job));
+}
+
+void StagePlan::run(unsigned max_parallel) { run_steps(steps, std::move(jobs), max_parallel); }
+
 }  // namespace quor::launch

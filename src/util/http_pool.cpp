@@ -1,3 +1,5 @@
+#include <deque>
+
 #include "base/clock.h"
 #include "util/download_pool.h"
 
@@ -152,11 +154,16 @@ void DownloadPool::run(const std::vector<DownloadJob>& jobs, unsigned bound, con
   std::vector<bool> done(n, false);
   std::vector<RetryBudget> budgets(n, RetryBudget(RetryTimes{}));
   std::vector<Pending> pending;
-  size_t next = 0, reported = 0, first_fail = n;
+  size_t reported = 0, first_fail = n;
   // Each job's host, parsed once: the loop asks whether a host is free on every turn.
   std::vector<std::string> origins;
   origins.reserve(n);
   for (const auto& job : jobs) origins.push_back(origin_of(job.url));
+  // The jobs not yet started, per host in job order: a host at its limit holds back only its
+  // own later jobs, so another host's (a launch's asset objects behind its libraries) start
+  // at once.
+  std::map<std::string, std::deque<size_t>> waiting;
+  for (size_t i = 0; i < n; ++i) waiting[origins[i]].push_back(i);
 
   struct Cleanup {
     DownloadPool* p;
@@ -184,6 +191,17 @@ void DownloadPool::run(const std::vector<DownloadJob>& jobs, unsigned bound, con
     }
   };
   auto host_free = [&](size_t i) { return hosts_[origins[i]].can_start(); };
+  // The earliest job waiting to start whose host has room (the earliest of all with
+  // `any_host`); none at or after a failure.
+  auto earliest_waiting = [&](bool any_host) -> std::deque<size_t>* {
+    std::deque<size_t>* best = nullptr;
+    for (auto& entry : waiting) {
+      std::deque<size_t>& queue = entry.second;
+      if (queue.empty() || queue.front() >= first_fail || (!any_host && !hosts_[entry.first].can_start())) continue;
+      if (!best || queue.front() < best->front()) best = &queue;
+    }
+    return best;
+  };
 
   for (;;) {
     if (cancel && cancel->load()) throw cancelled_error();
@@ -198,15 +216,18 @@ void DownloadPool::run(const std::vector<DownloadJob>& jobs, unsigned bound, con
       it = pending.erase(it);
       try_start(p.index, p.fresh);
     }
-    while (running_.size() < bound && next < n && next < first_fail) {
-      if (!host_free(next)) break;
-      try_start(next++, false);
+    while (running_.size() < bound) {
+      std::deque<size_t>* queue = earliest_waiting(false);
+      if (!queue) break;
+      const size_t i = queue->front();
+      queue->pop_front();
+      try_start(i, false);
     }
     while (reported < n && done[reported] && !errors[reported]) {
       if (on_done) on_done(reported);
       ++reported;
     }
-    if (running_.empty() && pending.empty() && (next >= n || next >= first_fail)) break;
+    if (running_.empty() && pending.empty() && !earliest_waiting(true)) break;
 
     perform();
     int left = 0;

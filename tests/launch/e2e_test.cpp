@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -239,6 +241,68 @@ TEST_F(EndToEnd, AJavaLookupThatFailsIsReportedBeforeAStageThatFailedMeanwhile) 
       << run.answer.dump();
   EXPECT_EQ(run.progress(), (std::vector<std::string>{"java 0/1 Kein Java 17 gefunden – wird installiert …",
                                                       "java 0/1 Java 17 wird heruntergeladen …"}));
+}
+
+TEST_F(EndToEnd, LibrariesAndAssetObjectsAreFetchedSideBySideWithTheStagesInOrder) {
+  // The library answers only once an asset object was asked for (or after a long wait): a
+  // launch that asked for the objects only after the libraries were in would never see that.
+  std::mutex mu;
+  std::condition_variable cv;
+  bool object_asked = false, library_saw_object = false;
+  svc.srv.route_prefix("/", [&](const quor::testkit::FakeRequest& r) {
+    auto it = svc.objects.find(r.path.substr(r.path.rfind('/') + 1));
+    if (it == svc.objects.end()) return quor::testkit::FakeResponse::with_status(404, "not found");
+    std::lock_guard lk(mu);
+    object_asked = true;
+    cv.notify_all();
+    return quor::testkit::FakeResponse::bytes(it->second);
+  });
+  svc.srv.route("/lib/fakelib-1.0.jar", [&](const quor::testkit::FakeRequest&) {
+    std::unique_lock lk(mu);
+    library_saw_object = cv.wait_for(lk, std::chrono::seconds(20), [&] { return object_asked; });
+    return quor::testkit::FakeResponse::bytes(game_jars().library_jar);
+  });
+  auto run = quorctl(home.path(), endpoints, "launch", Json({{"profileId", profile_id}}).dump());
+  ASSERT_EQ(run.status, 0) << run.answer.dump();
+  EXPECT_TRUE(library_saw_object);
+  EXPECT_EQ(run.progress(), fake_version_progress(run.answer["ok"]));
+}
+
+TEST_F(EndToEnd, AnEarlierStagesFailureWinsOverALaterOnesFetchedBesideIt) {
+  // Libraries, objects and the client jar share one transfer group: whatever fails, the
+  // answer is the failure met first in the stages' order, and no later stage shows progress.
+  const std::vector<std::string> libraries_done = {"prepare 0/1 Version wird vorbereitet …",
+                                                   "libraries 1/4 com.example:fakelib:1.0",
+                                                   "libraries 3/4 com.example:fakelib:0.9",
+                                                   "libraries 4/4 com.example:fakenative:1.0"};
+  struct Case {
+    const char* what;
+    std::vector<std::string> missing;  // answered 404
+    std::string failing;               // the address the error names
+    std::vector<std::string> progress;
+  };
+  const std::string object = "/" + svc.objects.begin()->first.substr(0, 2) + "/" + svc.objects.begin()->first;
+  const Case cases[] = {
+      {"a library and the asset index",
+       {"/lib/fakelib-1.0.jar", "/indexes/fake-3.json"},
+       "/lib/fakelib-1.0.jar",
+       {"prepare 0/1 Version wird vorbereitet …", "libraries 1/4 com.example:fakelib:1.0"}},
+      {"the asset index", {"/indexes/fake-3.json"}, "/indexes/fake-3.json", libraries_done},
+      {"an object and the client jar", {object, "/client/1.19.4.jar"}, object, libraries_done},
+  };
+  for (const auto& c : cases) {
+    svc.publish();
+    svc.srv.route("/lib/fakelib-1.0.jar", quor::testkit::FakeResponse::bytes(game_jars().library_jar));
+    svc.srv.route("/client/1.19.4.jar", quor::testkit::FakeResponse::bytes(game_jars().client_jar));
+    for (const auto& path : c.missing) svc.srv.route(path, quor::testkit::FakeResponse::with_status(404, "gone"));
+    for (auto folder : {"libraries", "assets", "versions", "natives-tmp"}) fs::remove_all(home.data() / folder);
+    auto run = quorctl(home.path(), endpoints, "launch", Json({{"profileId", profile_id}}).dump());
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_EQ(run.answer["error"],
+              "HTTP-Fehler: HTTP status client error (404 Not Found) for url (" + svc.srv.url(c.failing) + ")")
+        << c.what;
+    EXPECT_EQ(run.progress(), c.progress) << c.what;
+  }
 }
 
 TEST_F(EndToEnd, FailuresAnswerTheirTextAndEmitNothing) {

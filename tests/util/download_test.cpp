@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "base/clock.h"
@@ -308,6 +311,42 @@ TEST(DownloadMany, ThrowsTheFirstFailureInJobOrderAndCleansUp) {
   EXPECT_TRUE(part_files(dir.path()).empty());
   // Jobs far behind the failure never start.
   EXPECT_TRUE(srv.requests_to("/job/29").empty());
+}
+
+TEST(DownloadMany, AHostAtItsLimitHoldsBackOnlyItsOwnJobs) {
+  // The first host answers only once the second host was asked (or after a long wait): a
+  // group that started its jobs strictly in order would leave the last job, the second
+  // host's, behind every one of the first host's.
+  std::mutex mu;
+  std::condition_variable cv;
+  bool other_asked = false;
+  std::atomic<int> saw_other{0};
+  FakeServer first, other;
+  first.route_prefix("/job/", [&](const FakeRequest&) {
+    std::unique_lock lk(mu);
+    if (cv.wait_for(lk, std::chrono::seconds(20), [&] { return other_asked; })) ++saw_other;
+    return FakeResponse::bytes("x");
+  });
+  other.route("/last", [&](const FakeRequest&) {
+    {
+      std::lock_guard lk(mu);
+      other_asked = true;
+    }
+    cv.notify_all();
+    return FakeResponse::bytes("y");
+  });
+  testkit::TempDir dir;
+  std::vector<DownloadJob> jobs;
+  for (int i = 0; i < 24; ++i)
+    jobs.push_back({first.url("/job/" + std::to_string(i)), dir.path() / std::to_string(i), std::nullopt});
+  jobs.push_back({other.url("/last"), dir.path() / "last", std::nullopt});
+  std::vector<size_t> done;
+  download_many(jobs, 64, [&](size_t i) { done.push_back(i); });
+  EXPECT_EQ(saw_other.load(), 24);
+  std::vector<size_t> in_order(jobs.size());
+  for (size_t i = 0; i < in_order.size(); ++i) in_order[i] = i;
+  EXPECT_EQ(done, in_order);
+  EXPECT_EQ(testkit::slurp(dir.path() / "last"), "y");
 }
 
 TEST(DownloadMany, ConcurrencyIsBounded) {
