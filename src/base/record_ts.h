@@ -83,7 +83,8 @@ std::string ts_interface() {
       [&](const auto&... f) {
         auto line = [&](const auto& fd) {
           using M = std::remove_cvref_t<decltype(std::declval<R&>().*(fd.member))>;
-          if constexpr (requires { typename M::value_type; } && !std::is_same_v<M, std::string>) {
+          // Only an optional can be left out; a list or a map is always written, even empty.
+          if constexpr (requires(const M& m) { m.has_value(); }) {
             if (fd.omit_none) {
               out += std::string("  ") + fd.key + "?: " + TsType<typename M::value_type>::name() + ";\n";
               return;

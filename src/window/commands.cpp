@@ -8,27 +8,13 @@
 
 namespace quor::window {
 // What the studio page needs of its surroundings (see kilnworks_environment below).
-// The version catalogue's origins by source, written as one object keyed by source.
-struct SourceOrigins {
-  std::map<std::string, std::string> by_source;
-};
 struct StudioEnvironment {
   std::string data_dir;  // in the system's own spelling
   std::string path_separator;
-  SourceOrigins sources;
+  // The version catalogue's origins by source, written as one object keyed by source.
+  std::map<std::string, std::string> sources;
 };
 }  // namespace quor::window
-
-template <>
-struct quor::JsonCodec<quor::window::SourceOrigins> {
-  using Map = std::map<std::string, std::string>;
-  static quor::window::SourceOrigins read(const Json& v) { return {JsonCodec<Map>::read(v)}; }
-  static Json write(const quor::window::SourceOrigins& o) { return JsonCodec<Map>::write(o.by_source); }
-};
-template <>
-struct quor::TsType<quor::window::SourceOrigins> {
-  static std::string name() { return TsType<std::map<std::string, std::string>>::name(); }
-};
 
 template <>
 struct quor::Record<quor::window::StudioEnvironment> {
@@ -74,7 +60,7 @@ void register_commands(app::Registry& r) {
           StudioEnvironment env{base::path_utf8(base::app_root()),
                                 std::string(1, char(std::filesystem::path::preferred_separator)),
                                 {}};
-          for (const auto& s : kStudioSources) env.sources.by_source[s.key] = base::endpoint_origin(s.service, s.origin);
+          for (const auto& s : kStudioSources) env.sources[s.key] = base::endpoint_origin(s.service, s.origin);
           return env;
         }));
   r.add("image_data_uri", Mode::Sync, {app::arg::text("path")},

@@ -42,18 +42,25 @@ struct Report {
   }
 };
 
-// Runs the program once in a fresh X server (with a window manager when one is there).
+// Runs the program once in a fresh X server of its own (with a window manager when one is
+// there). The server picks a free display itself and names it (-displayfd), so window tests
+// run side by side: choosing a number first and starting the server on it afterwards, as
+// xvfb-run -a does, lets two tests take the same one.
 inline Report run_window(const fs::path& home, const std::string& script, std::map<std::string, std::string> env) {
   fs::path script_file = home.parent_path() / (home.filename().string() + "-script.js");
   testkit::spit(script_file, script);
+  const fs::path display_file = home.parent_path() / (home.filename().string() + "-display");
   env["HOME"] = home.string();
   env["QUOR_TEST_SCRIPT"] = script_file.string();
-  std::string cmd =
-      "xvfb-run -a -s '-screen 0 1920x1080x24' sh -c '"
-      "command -v openbox >/dev/null && { openbox >/dev/null 2>&1 & sleep 0.3; }; "
-      "exec env";
+  std::string cmd = "sh -c 'd=\"" + display_file.string() +
+                    "\"; Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>\"$d\" >/dev/null 2>&1 & x=$!; "
+                    "while [ ! -s \"$d\" ] && kill -0 $x 2>/dev/null; do sleep 0.05; done; "
+                    "[ -s \"$d\" ] || { echo \"Xvfb did not start\"; exit 1; }; "
+                    "export DISPLAY=:$(cat \"$d\"); "
+                    "command -v openbox >/dev/null && { openbox >/dev/null 2>&1 & sleep 0.3; }; "
+                    "env";
   for (auto& [k, v] : env) cmd += " " + k + "=\"" + v + "\"";
-  cmd += " \"" + std::string(QUOR_HARNESS) + "\"' 2>&1";
+  cmd += " \"" + std::string(QUOR_HARNESS) + "\"; rc=$?; kill $x 2>/dev/null; wait $x 2>/dev/null; exit $rc' 2>&1";
   Report r;
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -74,7 +81,7 @@ inline Report run_window(const fs::path& home, const std::string& script, std::m
 class WindowUnderXvfb : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     home_ = tmp_.path() / "home";
     fs::create_directories(home_);
     icons_ = tmp_.path() / "tmp";
