@@ -52,13 +52,14 @@ inline Report run_window(const fs::path& home, const std::string& script, std::m
   const fs::path display_file = home.parent_path() / (home.filename().string() + "-display");
   env["HOME"] = home.string();
   env["QUOR_TEST_SCRIPT"] = script_file.string();
-  std::string cmd = "sh -c 'd=\"" + display_file.string() +
-                    "\"; Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>\"$d\" >/dev/null 2>&1 & x=$!; "
-                    "while [ ! -s \"$d\" ] && kill -0 $x 2>/dev/null; do sleep 0.05; done; "
-                    "[ -s \"$d\" ] || { echo \"Xvfb did not start\"; exit 1; }; "
-                    "export DISPLAY=:$(cat \"$d\"); "
-                    "command -v openbox >/dev/null && { openbox >/dev/null 2>&1 & sleep 0.3; }; "
-                    "env";
+  std::string cmd =
+      "sh -c 'd=\"" + display_file.string() +
+      "\"; rm -f \"$d\"; Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>\"$d\" >/dev/null 2>&1 & x=$!; "
+      "while [ ! -s \"$d\" ] && kill -0 $x 2>/dev/null; do sleep 0.05; done; "
+      "[ -s \"$d\" ] || { echo \"Xvfb did not start\"; exit 1; }; "
+      "export DISPLAY=:$(cat \"$d\"); "
+      "command -v openbox >/dev/null && { openbox >/dev/null 2>&1 & sleep 0.3; }; "
+      "env";
   for (auto& [k, v] : env) cmd += " " + k + "=\"" + v + "\"";
   cmd += " \"" + std::string(QUOR_HARNESS) + "\"; rc=$?; kill $x 2>/dev/null; wait $x 2>/dev/null; exit $rc' 2>&1";
   Report r;
