@@ -29,16 +29,12 @@ fi
 # The Windows set (scripts/test-windows.sh): "deps" makes its cross-built libraries and "run"
 # builds it and runs its tests under Wine.
 windows_step() { [ "${QUOR_WINDOWS:-1}" != 0 ]; }
-# The Windows set needs nothing of the host build: its libraries build (first run) and then
-# its tree builds and its tests run under Wine, all at a low priority from the start, beside
-# everything else. The run takes the libraries' prefix lock, so it follows the deps build.
-winchain=
-if windows_step; then
-  (
-    nice -n 10 scripts/test-windows.sh deps >build/windows-deps.log 2>&1 || exit 2
-    nice -n 10 scripts/test-windows.sh run >build/windows-run.log 2>&1 || exit 3
-  ) &
-  winchain=$!
+# The cross-built libraries need nothing of the host build: they build at a low priority from
+# the start, beside everything else.
+windeps=
+if windows_step deps; then
+  nice -n 10 scripts/test-windows.sh deps >build/windows-deps.log 2>&1 &
+  windeps=$!
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" -DQUOR_TEST_JOBS="$jobs"
@@ -46,13 +42,12 @@ cmake --build build -j"$jobs"
 
 # The instrumented builds compile with clang (libFuzzer comes with it), -O1 and line tables
 # only, which keeps the sanitizers' reports readable and their builds short. They build at a
-# low priority, one tree after the other so their compilers never hold the memory of two, and
-# each tree's tests start, at the same low priority, as soon as it is built and the tree before
-# it has finished its tests: beside the plain tests, which keep the machine's first call (on a
-# rerun, most of the plain tests wait on browsers, servers and children, and the instrumented
-# tests fill the cores they leave; on a first run their builds mostly wait for the plain tests
-# to end). Each run's whole output goes to build-<run>/run.log; the summaries are shown at the
-# end.
+# low priority while the plain tests run (most of which wait on browsers, servers and children
+# rather than compute; with a warm compiler cache the builds are mostly links), one tree after
+# the other so their compilers never hold the memory of two; their tests run once the plain
+# tests are done, so the timing-sensitive browser and window tests never share the machine
+# with them. Each run's whole output goes to build-<run>/run.log; the summaries are shown as
+# each run ends.
 # QUOR_SANITIZERS chooses the runs: "asan,tsan" (the default, or 1), "asan" or "tsan" alone,
 # 0 for none.
 case "${QUOR_SANITIZERS:-1}" in
@@ -80,39 +75,40 @@ build() { nice -n 10 cmake --build "build-$1" -j"$jobs" >>"build-$1/run.log" 2>&
 run_tests() {
   local limit=900
   [ "$1" = tsan ] && limit=1800
-  nice -n 10 ctest --test-dir "build-$1" --output-on-failure -j"$jobs" --timeout $limit >>"build-$1/run.log" 2>&1
+  ctest --test-dir "build-$1" --output-on-failure -j"$jobs" --timeout $limit >>"build-$1/run.log" 2>&1
 }
-# Each tree's build leaves its outcome in build-<run>/build.rc for the step that tests it.
-declare -A tester
-built=
-tested=
+declare -A builder
+previous=
 for run in "${runs[@]}"; do
   configure "$run"
-  rm -f "build-$run/build.rc"
-  # Builds follow each other (whatever the outcome of the one before); a tree's tests follow
-  # its build and the tests of the tree before it.
+  # Each tree waits for the one before it to finish building (whatever its outcome).
   (
-    if [ -n "$built" ]; then while kill -0 "$built" 2>/dev/null; do sleep 5; done; fi
-    rc=0
-    build "$run" || rc=$?
-    echo "$rc" >"build-$run/build.rc"
+    if [ -n "$previous" ]; then while kill -0 "$previous" 2>/dev/null; do sleep 5; done; fi
+    build "$run"
   ) &
-  built=$!
-  (
-    while [ ! -s "build-$run/build.rc" ]; do sleep 5; done
-    if [ -n "$tested" ]; then while kill -0 "$tested" 2>/dev/null; do sleep 5; done; fi
-    [ "$(cat "build-$run/build.rc")" = 0 ] || exit 1
-    run_tests "$run"
-  ) &
-  tester[$run]=$!
-  tested=${tester[$run]}
+  builder[$run]=$!
+  previous=$!
 done
 
 status=0
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600 || status=1
 
+# After the plain tests: the instrumented test runs one after the other, each with every core
+# (a sanitizer's run is several times slower than a plain one, and two of them beside each
+# other on a machine of two cores would leave each test a third of a core), the Windows set
+# beside them at a lower priority. The Windows run takes the libraries' prefix lock, so it
+# waits for a deps build still going on its own while the instrumented tests run.
+winrun=
+if windows_step run; then
+  nice -n 10 scripts/test-windows.sh run >build/windows-run.log 2>&1 &
+  winrun=$!
+fi
 for run in "${runs[@]}"; do
-  wait "${tester[$run]}" || status=1
+  if wait "${builder[$run]}"; then
+    run_tests "$run" || status=1
+  else
+    status=1
+  fi
   echo "=== build-$run (whole output in build-$run/run.log)"
   if grep -q "^100% tests passed" "build-$run/run.log"; then
     sed -n '/tests passed/,$p' "build-$run/run.log"
@@ -120,16 +116,18 @@ for run in "${runs[@]}"; do
     cat "build-$run/run.log"
   fi
 done
-if [ -n "$winchain" ]; then
-  wincode=0
-  wait "$winchain" || wincode=$?
-  if [ "$wincode" = 2 ]; then
-    echo "=== scripts/test-windows.sh deps failed (build/windows-deps.log):"
-    cat build/windows-deps.log
-    status=1
+if [ -n "$windeps" ] && ! wait "$windeps"; then
+  echo "=== scripts/test-windows.sh deps failed (build/windows-deps.log):"
+  cat build/windows-deps.log
+  status=1
+fi
+if [ -n "$winrun" ]; then
+  echo "=== scripts/test-windows.sh run (whole output in build/windows-run.log)"
+  if wait "$winrun"; then
+    tail -n 5 build/windows-run.log
   else
-    echo "=== scripts/test-windows.sh run (whole output in build/windows-run.log)"
-    if [ "$wincode" = 0 ]; then tail -n 5 build/windows-run.log; else cat build/windows-run.log; status=1; fi
+    cat build/windows-run.log
+    status=1
   fi
 fi
 exit $status

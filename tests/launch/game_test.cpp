@@ -141,7 +141,9 @@ TEST_F(WatchTest, AHugeLineIsCutAndTheStreamFlowsOn) {
   EXPECT_EQ(lines[2001], "1999%");
   EXPECT_EQ(lines[2002], "done");
   // The peak resident memory (KiB) grew by far less than the line: it was never held whole.
-  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024);
+  // Half the line, not less: under AddressSanitizer every freed read buffer waits in its
+  // quarantine (up to 256 MiB), which on a busy machine alone came to 73 MiB.
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 128 * 1024);
 }
 
 TEST_F(WatchTest, ALaterLaunchOfTheProfileKeepsItsEntry) {
