@@ -86,8 +86,9 @@ thread_local DownloadPool* t_current_pool = nullptr;
 thread_local std::shared_ptr<void>* t_session_slot = nullptr;
 }  // namespace
 
-// Verifies and installs a finished attempt (or only verifies one that is handed over). The error is the one a sequential download would
-// have thrown; the outcome says whether trying again may help.
+// Verifies and installs a finished attempt (or only verifies one that is handed over). The error
+// is the one a sequential download would have thrown; the outcome says whether trying again may
+// help.
 Outcome DownloadPool::settle(MultiJob& j, CURLcode rc, std::exception_ptr& error, std::optional<Ms>& wait) {
   try {
     char* eff = nullptr;
