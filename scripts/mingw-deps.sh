@@ -40,7 +40,14 @@ fetch_newest() {
 
 src_dir() { find "$WORK/$1" -mindepth 1 -maxdepth 1 -type d | head -1; }
 
+# Configures, builds and installs a CMake project for Windows.
 cmake_cross() {
+  cmake_configure_cross "$@"
+  cmake --build "$2" -j"$JOBS" >&2
+  cmake --install "$2" >&2
+}
+
+cmake_configure_cross() {
   local src=$1 build=$2; shift 2
   cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_C_COMPILER=$CC -DCMAKE_CXX_COMPILER=$CXX \
@@ -50,8 +57,6 @@ cmake_cross() {
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_POSITION_INDEPENDENT_CODE=OFF -DZLIB_LIBRARY=/usr/$HOST/lib/libz.a \
     -DZLIB_INCLUDE_DIR=/usr/$HOST/include "$@" >&2
-  cmake --build "$build" -j"$JOBS" >&2
-  cmake --install "$build" >&2
 }
 
 build_zstd() {
@@ -97,13 +102,18 @@ build_libarchive() {
   # Its zlib calling-convention probe runs a program, which a cross build cannot (CMake
   # crashes on it); Debian's mingw zlib is built without ZLIB_WINAPI or ZLIB_DLL.
   perl -0pi -e 's/IF\(WIN32 AND NOT CYGWIN\)(\s*#\s*# Test if ZLIB_WINAPI)/IF(FALSE)$1/' "$s/CMakeLists.txt"
-  cmake_cross "$s" "$s/_win" -DENABLE_ZLIB=ON -DENABLE_ZSTD=ON -DENABLE_LZMA=ON -DENABLE_BZip2=ON \
+  cmake_configure_cross "$s" "$s/_win" -DENABLE_ZLIB=ON -DENABLE_ZSTD=ON -DENABLE_LZMA=ON -DENABLE_BZip2=ON \
     -DENABLE_OPENSSL=OFF -DENABLE_MBEDTLS=OFF -DENABLE_NETTLE=OFF -DENABLE_LZ4=OFF \
     -DENABLE_LIBXML2=OFF -DENABLE_EXPAT=OFF -DENABLE_LIBB2=OFF -DENABLE_ICONV=OFF -DENABLE_CNG=ON \
     -DENABLE_TAR=OFF -DENABLE_CPIO=OFF -DENABLE_CAT=OFF -DENABLE_TEST=OFF -DENABLE_ACL=OFF \
     -DENABLE_XATTR=OFF -DENABLE_WERROR=OFF
-  # Only the static library is wanted; the import library would win the link otherwise.
+  # Only the static library is wanted (an import library would win the link), so only it is
+  # built: the DLL would double the library's build time. Its install rule would build both,
+  # so the library and its two public headers are installed by hand.
+  cmake --build "$s/_win" -j"$JOBS" --target archive_static >&2
   rm -f "$PREFIX/lib/libarchive.dll.a" "$PREFIX/bin/libarchive.dll"
+  install -m 644 "$s/_win/libarchive/libarchive_static.a" "$PREFIX/lib/"
+  install -m 644 "$s/libarchive/archive.h" "$s/libarchive/archive_entry.h" "$PREFIX/include/"
 }
 
 build_curl() {

@@ -15,6 +15,12 @@ bash scripts/setup.sh
 jobs=$(nproc)
 mkdir -p build
 
+# The C library's allocator asks the kernel for huge pages (where the system leaves them to the
+# program's choice): the compilers, clang-tidy and the tests allocate a lot of fresh memory, and
+# each 4 KiB page of it costs a fault, which on a virtual machine is dear. The tests' processor
+# time falls by about a quarter on one; on a system without huge pages the setting does nothing.
+export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1"
+
 # Every tree compiles through ccache, whose cache lives in the user's cache folder
 # (~/.cache/ccache), so a rerun, a fresh clone or a fresh build folder compiles only what
 # changed. Paths below the checkout are hashed relative to it and the build folder is not part
@@ -41,7 +47,12 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" 
 cmake --build build -j"$jobs"
 
 # The instrumented builds compile with clang (libFuzzer comes with it), -O1 and line tables
-# only, which keeps the sanitizers' reports readable and their builds short. They build at a
+# only, which keeps the sanitizers' reports readable and their builds short. They are unity
+# builds: each target's sources are compiled eight to a unit, so the headers nearly every file
+# includes (the JSON library, the standard library, asio) are parsed and their templates
+# compiled once per eight files instead of once per file, most of a cold build's time. The
+# plain build stays one unit per file (clang-tidy reads its compile commands, and a missing
+# include shows there). They build at a
 # low priority while the plain tests run (most of which wait on browsers, servers and children
 # rather than compute; with a warm compiler cache the builds are mostly links), one tree after
 # the other so their compilers never hold the memory of two; their tests run once the plain
@@ -68,7 +79,7 @@ configure() {
   mkdir -p "$dir"
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
-    "${launcher[@]}" -DQUOR_TEST_JOBS="$jobs" "${opts[@]}" >"$dir/run.log" 2>&1 || { cat "$dir/run.log"; return 1; }
+    -DCMAKE_UNITY_BUILD=ON "${launcher[@]}" -DQUOR_TEST_JOBS="$jobs" "${opts[@]}" >"$dir/run.log" 2>&1 || { cat "$dir/run.log"; return 1; }
 }
 build() { nice -n 10 cmake --build "build-$1" -j"$jobs" >>"build-$1/run.log" 2>&1; }
 # A ThreadSanitizer run is several times slower than a plain one; its time limit says so.

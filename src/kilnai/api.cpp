@@ -25,7 +25,6 @@ constexpr const char* kMessagesUrl = "https://api.anthropic.com/v1/messages";
 constexpr size_t kErrorBodyCap = 64 * 1024;
 // A service that thinks for a while sends only its keep-alive pings.
 constexpr long kStallSecs = 300;
-constexpr auto kEndGrace = 5s;
 
 bool thinking_applies(const ApiRequest& r) {
   return r.model.find("haiku") == std::string::npos && (r.effort == "medium" || r.effort == "high");

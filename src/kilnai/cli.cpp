@@ -21,9 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How long a replaced or stopped answer may take to deliver its last lines and "ai-done"
-// after its process tree was killed, before the new request goes ahead regardless.
-constexpr auto kEndGrace = 5s;
 // How long the readers may go on after the tool ended (a helper it left behind may hold its
 // output open) before "ai-done" is sent anyway; later lines are dropped.
 constexpr auto kReaderGrace = 5s;

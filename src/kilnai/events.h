@@ -11,6 +11,11 @@
 
 namespace quor::kilnai {
 
+// How long a stopped or replaced answer may take to deliver its last lines and "ai-done"
+// (its process tree killed, or its stream cancelled) before the next request goes ahead
+// regardless.
+inline constexpr std::chrono::seconds kEndGrace{5};
+
 // The assistant events of one answer: "ai-output" (a JSON string to append), "ai-error" (a
 // JSON string) and "ai-done" (the exit code as a JSON integer). Each carries the answer's
 // request id beside its payload, so a page can drop what belongs to an earlier answer.

@@ -188,13 +188,13 @@ constexpr std::string_view kAttack = R"T(        @Override
 constexpr std::string_view kTooltip = R"T(            tips.add(Component.literal("{{text}}"));
 )T";
 
-constexpr std::string_view kUseSucceeds = R"T(            return InteractionResultHolder.sidedSuccess(stack, level.isClientSide);
+constexpr std::string_view kItemUseSucceeds = R"T(            return InteractionResultHolder.sidedSuccess(stack, level.isClientSide);
 )T";
 
 constexpr std::string_view kAttackGoesOn = R"T(            return super.hurtEnemy(stack, target, attacker);
 )T";
 
-constexpr std::string_view kCustomMethods = R"T(
+constexpr std::string_view kItemCustomMethods = R"T(
 {{code}}
 
 )T";
@@ -210,7 +210,7 @@ std::string item_methods(const ItemDoc& it) {
   const bool anim = use_animation_applies(it);
   if (anim) s += fill(kUseAnimation, {{"duration", java_int(*it.use_duration)}, {"animation", use_anim(it.use_animation)}});
   if (const auto& rc = it.on_right_click.code; !rc.empty() && !anim) {
-    s += fill(kRightClick, {{"code", indent_lines(rc, 12)}, {"result", ends_abruptly(rc) ? "" : kUseSucceeds}});
+    s += fill(kRightClick, {{"code", indent_lines(rc, 12)}, {"result", ends_abruptly(rc) ? "" : kItemUseSucceeds}});
   }
   if (const auto& atk = it.on_attack.code; !atk.empty())
     s += fill(kAttack, {{"code", indent_lines(atk, 12)}, {"result", ends_abruptly(atk) ? "" : kAttackGoesOn}});
@@ -219,9 +219,10 @@ std::string item_methods(const ItemDoc& it) {
 
 std::string item_class(const ItemDoc& it, const std::string& cls) {
   const auto& extra = it.custom_methods.code;
-  return fill(kItemClass, {{"cls", cls},
-                           {"methods", item_methods(it)},
-                           {"custom_methods", extra.empty() ? "" : fill(kCustomMethods, {{"code", indent_lines(extra, 8)}})}});
+  return fill(kItemClass,
+              {{"cls", cls},
+               {"methods", item_methods(it)},
+               {"custom_methods", extra.empty() ? "" : fill(kItemCustomMethods, {{"code", indent_lines(extra, 8)}})}});
 }
 
 constexpr std::string_view kItemField =

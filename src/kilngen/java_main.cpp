@@ -69,7 +69,7 @@ constexpr std::string_view kSoundRegister =
     R"T(    public static final DeferredRegister<net.minecraft.sounds.SoundEvent> SOUND_EVENTS = DeferredRegister.create(ForgeRegistries.SOUND_EVENTS, MODID);
 )T";
 
-constexpr std::string_view kSound =
+constexpr std::string_view kSoundRegistration =
     R"T(    public static final RegistryObject<net.minecraft.sounds.SoundEvent> {{field}} = SOUND_EVENTS.register("{{id}}", () -> net.minecraft.sounds.SoundEvent.createVariableRangeEvent(new net.minecraft.resources.ResourceLocation(MODID, "{{id}}")));
 )T";
 
@@ -84,7 +84,7 @@ void java_sounds(const Project& p, MainParts& m, const std::optional<std::filesy
     for (const auto& s : sounds) {
       const auto field = java_class_name(to_upper(s.id));
       m.names.field("the main class", field, "sound '" + s.id + "'");
-      m.sound_section += fill(kSound, {{"field", field}, {"id", s.id}});
+      m.sound_section += fill(kSoundRegistration, {{"field", field}, {"id", s.id}});
     }
   }
 }

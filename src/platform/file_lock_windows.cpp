@@ -4,6 +4,7 @@
 
 #include "platform/file_fault.h"
 #include "platform/file_lock.h"
+#include "platform/windows_handles.h"
 #include "platform/windows_text.h"
 
 namespace quor::platform {
@@ -50,8 +51,6 @@ namespace {
 // The claim is a lock on one byte far past any data, so it never stands in the way of the
 // writer's own reads and writes (Windows' range locks are binding for I/O).
 constexpr DWORD kClaimOffsetHigh = 0x40000000;
-
-HANDLE handle_of(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 
 // Opens the file at `p` (not a link's target) and takes its claim; `access` adds DELETE for a
 // sweep that removes what it claimed.

@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/windows_handles.h"
 #include "platform/windows_text.h"
 
 namespace quor::platform {
 
 namespace {
-std::error_code last_error() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
-HANDLE handle_of(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
-
 // Handles are opened without inheritance (no security attributes), and others may read,
 // replace or delete the file meanwhile, as on Linux.
 constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;

@@ -7,6 +7,7 @@
 
 #include "platform/file_fault.h"
 #include "platform/files.h"
+#include "platform/windows_handles.h"
 #include "platform/windows_text.h"
 
 namespace quor::platform {
@@ -90,9 +91,6 @@ void open_in_file_manager(const std::filesystem::path& dir) {
 }
 
 namespace {
-
-std::error_code last_error() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
-
 bool absent(DWORD err) { return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND; }
 
 // Symbolic links and junctions are links; other reparse points (cloud files, deduplicated

@@ -173,7 +173,7 @@ std::optional<std::string> page_file(const std::optional<fs::path>& root, const 
   return assets::lookup(path);
 }
 
-int usage() {
+int serve_usage() {
   std::fprintf(stderr,
                "usage: quorctl serve [--root DIR] [--exit-with-stdin] [--dialogs DIR]\n"
                "  Serves the launcher page on 127.0.0.1 at a random port and prints its address\n"
@@ -236,7 +236,7 @@ int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, con
     } else if (a == "--exit-with-stdin") {
       exit_with_stdin = true;
     } else {
-      return usage();
+      return serve_usage();
     }
   }
   const bool embedded = !assets::is_placeholder();

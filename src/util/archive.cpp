@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "util/text.h"
 #include "util/zip_encoder.h"
+#include "util/zip_format.h"
 #include "util/zip_index.h"
 
 namespace quor::util {
@@ -468,11 +469,11 @@ class OneEntryZip {
       : compressed_(compressed), read_data_(read_data) {
     if (compressed > 0xFFFFFFF0ull || size >= 0xFFFFFFFFull) throw AppError::zip("entry is too large for its method");
     const uint16_t kept = flags & 0x0006;  // the method's own option bits only
-    head_ += header(0x04034b50, method, kept, compressed, size, crc, false);
+    head_ += header(zip::kLocalSig, method, kept, compressed, size, crc, false);
     head_ += 'e';
-    tail_ += header(0x02014b50, method, kept, compressed, size, crc, true);
+    tail_ += header(zip::kDirSig, method, kept, compressed, size, crc, true);
     tail_ += 'e';
-    put_le(tail_, 0x06054b50, 4);
+    put_le(tail_, zip::kEndSig, 4);
     put_le(tail_, 0, 4);
     put_le(tail_, 1, 2);
     put_le(tail_, 1, 2);

@@ -7,18 +7,13 @@
 
 #include "base/error.h"
 #include "util/text.h"
+#include "util/zip_format.h"
 
 namespace quor::util {
 
 namespace {
 
-constexpr uint32_t kMax32 = 0xFFFFFFFFu;
-constexpr uint16_t kFlagStreamed = 0x0008;  // sizes and checksum in a record after the data
-// A name that is not plain ASCII carries the flag that declares it UTF-8, so every reader
-// (the launcher's on Windows too, and other zip tools) takes it as UTF-8 rather than as the
-// old code page. Bytes that are no UTF-8 (a Linux file name in another encoding) go without
-// it, as they are.
-constexpr uint16_t kFlagUtf8 = 0x0800;
+using namespace zip;
 constexpr uint16_t kStored = 0, kDeflated = 8;
 constexpr uint32_t kUnixFile = 0100000, kUnixDir = 0040000;
 // A streamed entry announced this large gets Zip64 sizes: deflate may grow incompressible
@@ -39,6 +34,10 @@ void le64(std::string& s, uint64_t v) {
 }
 uint32_t low32(uint64_t v) { return v >= kMax32 ? kMax32 : static_cast<uint32_t>(v); }
 
+// A name that is not plain ASCII carries the flag that declares it UTF-8, so every reader
+// (the launcher's on Windows too, and other zip tools) takes it as UTF-8 rather than as the
+// old code page. Bytes that are no UTF-8 (a Linux file name in another encoding) go without
+// it, as they are.
 uint16_t name_flags(std::string_view name) {
   const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   return !ascii && is_valid_utf8(name) ? kFlagUtf8 : 0;
@@ -98,7 +97,7 @@ void ZipEncoder::local_header(const Central& c, bool streamed, bool zip64) {
   if (c.name.size() > 0xFFFF) throw AppError::zip("entry name too long");
   std::string h;
   h.reserve(30 + c.name.size() + 29);
-  le32(h, 0x04034b50);
+  le32(h, kLocalSig);
   le16(h, zip64 ? 45 : 20);
   le16(h, c.flags);
   le16(h, c.method);
@@ -182,7 +181,7 @@ void ZipEncoder::add_bytes(const std::string& name, std::string_view data, uint3
 void ZipEncoder::begin_stream(const std::string& name, uint64_t announced, uint32_t perm) {
   open_ = Central{};
   open_.name = name;
-  open_.flags = kFlagStreamed | name_flags(name);
+  open_.flags = kFlagDescriptor | name_flags(name);
   open_.method = kDeflated;
   open_.offset = offset_;
   open_.external = (kUnixFile | (perm & 07777)) << 16;
@@ -199,7 +198,7 @@ void ZipEncoder::stream(std::string_view piece) {
 void ZipEncoder::end_stream() {
   deflate_piece({}, true, nullptr);
   std::string d;
-  le32(d, 0x08074b50);
+  le32(d, kDescriptorSig);
   le32(d, open_.crc);
   if (open_zip64_) {
     le64(d, open_.compressed);
@@ -230,7 +229,7 @@ void ZipEncoder::finish() {
     }
     const uint16_t version = extra.empty() ? 20 : 45;
     time_extra(extra, mtime_);
-    le32(h, 0x02014b50);
+    le32(h, kDirSig);
     le16(h, (3 << 8) | version);  // made on Unix: the mode is in the external attributes
     le16(h, version);
     le16(h, c.flags);
@@ -255,7 +254,7 @@ void ZipEncoder::finish() {
   std::string end;
   if (n >= 0xFFFF || cd_start >= kMax32 || cd_size >= kMax32) {
     const uint64_t record = offset_;
-    le32(end, 0x06064b50);
+    le32(end, kEnd64Sig);
     le64(end, 44);
     le16(end, (3 << 8) | 45);
     le16(end, 45);
@@ -265,12 +264,12 @@ void ZipEncoder::finish() {
     le64(end, n);
     le64(end, cd_size);
     le64(end, cd_start);
-    le32(end, 0x07064b50);
+    le32(end, kLocator64Sig);
     le32(end, 0);
     le64(end, record);
     le32(end, 1);
   }
-  le32(end, 0x06054b50);
+  le32(end, kEndSig);
   le16(end, 0);
   le16(end, 0);
   le16(end, static_cast<uint16_t>(std::min<uint64_t>(n, 0xFFFF)));

@@ -11,27 +11,14 @@
 #include "base/fileio.h"
 #include "util/archive.h"
 #include "util/text.h"
+#include "util/zip_format.h"
 
 namespace quor::util {
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kEndSig = 0x06054b50;
-constexpr uint32_t kEnd64Sig = 0x06064b50;
-constexpr uint32_t kLocator64Sig = 0x07064b50;
-constexpr uint32_t kDirSig = 0x02014b50;
-constexpr uint32_t kLocalSig = 0x04034b50;
-constexpr uint32_t kDescriptorSig = 0x08074b50;
-constexpr size_t kEndSize = 22;
-constexpr size_t kLocatorSize = 20;
-constexpr size_t kEnd64Fixed = 56;
-constexpr size_t kDirFixed = 46;
-constexpr size_t kLocalFixed = 30;
-constexpr uint16_t kFlagEncrypted = 0x0001;
-constexpr uint16_t kFlagDescriptor = 0x0008;
-constexpr uint16_t kFlagUtf8 = 0x0800;
-constexpr uint32_t kMax32 = 0xFFFFFFFFu;
+using namespace zip;
 constexpr size_t kChunk = 1 << 18;
 
 uint16_t u16(std::string_view b, size_t at) {

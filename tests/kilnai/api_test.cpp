@@ -101,7 +101,7 @@ TEST(AiApiSse, ALineThatNeverEndsFailsTheStream) {
   EXPECT_EQ(sink->lines().size(), 2u) << "nothing after the failure";
 }
 
-ApiRequest request(const std::string& id) {
+ApiRequest api_request(const std::string& id) {
   ApiRequest r;
   r.api_key = "sk-test";
   r.model = "claude-sonnet-4";
@@ -117,7 +117,7 @@ struct Served {
   std::vector<std::string> requests;
 };
 
-Served serve(std::vector<ByteServer::Piece> script, ByteServer::End end, ApiRequest req = request("r")) {
+Served serve(std::vector<ByteServer::Piece> script, ByteServer::End end, ApiRequest req = api_request("r")) {
   ByteServer srv(std::move(script), end);
   base::set_endpoint_override("anthropic", srv.base_url());
   auto sink = std::make_shared<RecordingSink>();
@@ -211,11 +211,11 @@ TEST(AiApiHttp, ResetMidBodyIsAnIncompleteAnswer) {
 }
 
 TEST(AiApiHttp, NothingIsSentForAnUnsafeKeyAnotherProviderOrNoServer) {
-  ApiRequest crlf = request("k");
+  ApiRequest crlf = api_request("k");
   crlf.api_key = "sk-1\r\nX-Evil: 1";
-  ApiRequest other = request("p");
+  ApiRequest other = api_request("p");
   other.provider = "openai";
-  ApiRequest named = request("a");
+  ApiRequest named = api_request("a");
   named.provider = "Anthropic";
   struct Case {
     ApiRequest req;
@@ -236,7 +236,7 @@ TEST(AiApiHttp, NothingIsSentForAnUnsafeKeyAnotherProviderOrNoServer) {
 
   base::set_endpoint_override("anthropic", "http://127.0.0.1:" + std::to_string(testkit::closed_port()));
   auto sink = std::make_shared<RecordingSink>();
-  std::string err = testkit::error_of([&] { send_ai_message_api(request("n"), sink); });
+  std::string err = testkit::error_of([&] { send_ai_message_api(api_request("n"), sink); });
   EXPECT_EQ(err.rfind("API Fehler: error sending request for url (http://127.0.0.1:", 0), 0u) << err;
   base::activity().wait_idle();
   EXPECT_TRUE(sink->events().empty());
@@ -246,7 +246,7 @@ TEST(AiApiHttp, StopEndsARunningStreamBeforeItAnswers) {
   ByteServer srv({{ByteServer::head(200, "OK") + text_delta("denkt")}}, ByteServer::End::Hold);
   base::set_endpoint_override("anthropic", srv.base_url());
   auto sink = std::make_shared<RecordingSink>();
-  EXPECT_EQ(send_ai_message_api(request("s"), sink), "API Streaming gestartet");
+  EXPECT_EQ(send_ai_message_api(api_request("s"), sink), "API Streaming gestartet");
   for (int i = 0; i < 1500 && sink->events().empty(); ++i) std::this_thread::sleep_for(20ms);
   EXPECT_EQ(stop_ai_message(), "AI Stream gestoppt");
   EXPECT_EQ(sink->lines(), (std::vector<std::string>{R"(ai-output:"denkt")", "ai-done:-1"}));

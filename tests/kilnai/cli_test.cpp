@@ -85,7 +85,7 @@ TEST(AiCliLines, StderrKeepsLinesWithTextUnchanged) {
   EXPECT_EQ(sink->lines(), (std::vector<std::string>{R"(ai-error:" word")", R"(ai-error:"Fehler")"}));
 }
 
-CliRequest request(const std::string& id, std::string message = "Hallo") {
+CliRequest cli_request(const std::string& id, std::string message = "Hallo") {
   CliRequest r;
   r.message = std::move(message);
   r.context = "Projekt: Test";
@@ -98,7 +98,7 @@ TEST(AiCliProcess, ArgumentsPromptAndEventsOfOneAnswer) {
   fake.script({"o " + delta("Hal"), "e  warn", "e ", "o " + delta("lo"), "r " + delta("!") + "\\r\\n",
                "o " + result("Hallo!"), "x 3"});
   auto sink = std::make_shared<RecordingSink>();
-  CliRequest req = request("r1");
+  CliRequest req = cli_request("r1");
   req.model = "opus";
   req.effort = "low";
   req.images = std::vector<std::string>{"data:image/png;base64,AA"};
@@ -143,7 +143,7 @@ TEST(AiCliProcess, AMessageStartingWithADashIsNeverAnOption) {
     SCOPED_TRACE(message);
     fake.script({"x 0"});
     auto sink = std::make_shared<RecordingSink>();
-    send_ai_message(request("dash", message), sink);
+    send_ai_message(cli_request("dash", message), sink);
     ASSERT_TRUE(sink->wait_done());
     auto args = fake.args();
     // Everything before the first "--" is the launcher's own options; after it, the message alone.
@@ -163,7 +163,7 @@ TEST(AiCliProcess, DoneComesAfterEveryLineOfBothReaders) {
   steps.push_back("x 0");
   fake.script(steps);
   auto sink = std::make_shared<RecordingSink>();
-  send_ai_message(request("r2"), sink);
+  send_ai_message(cli_request("r2"), sink);
   ASSERT_TRUE(sink->wait_done());
   std::this_thread::sleep_for(100ms);
   auto lines = sink->lines();
@@ -181,7 +181,7 @@ TEST(AiCliProcess, PromptFileIsPrivateAndNeverFollowsALink) {
   fs::create_symlink(victim, dir / "ai_system_prompt.txt");
 
   auto sink = std::make_shared<RecordingSink>();
-  send_ai_message(request("r3"), sink);
+  send_ai_message(cli_request("r3"), sink);
   ASSERT_TRUE(sink->wait_done());
   EXPECT_EQ(testkit::slurp(victim), "keep");
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "ai_system_prompt.txt")));
@@ -196,7 +196,7 @@ TEST(AiCliProcess, PromptFileIsPrivateAndNeverFollowsALink) {
   fs::create_directory(fake.tmp() / "elsewhere");
   fs::create_directory_symlink(fake.tmp() / "elsewhere", dir);
   fs::remove(fake.dir() / "args.bin");
-  std::string err = testkit::error_of([&] { send_ai_message(request("r4"), sink); });
+  std::string err = testkit::error_of([&] { send_ai_message(cli_request("r4"), sink); });
   EXPECT_EQ(err.rfind("System-Prompt-Datei konnte nicht geschrieben werden: ", 0), 0u) << err;
   EXPECT_FALSE(fs::exists(fake.dir() / "args.bin"));
   EXPECT_TRUE(fs::is_empty(fake.tmp() / "elsewhere"));
@@ -206,7 +206,7 @@ TEST(AiCliProcess, StopEndsTheWholeTreeAndItsLastEventComesFirst) {
   FakeClaude fake;
   fake.script({"c", "o " + delta("old"), "s 30"});
   auto sink = std::make_shared<RecordingSink>();
-  send_ai_message(request("r5"), sink);
+  send_ai_message(cli_request("r5"), sink);
   ASSERT_TRUE(sink->wait_outputs(1));  // the script starts its child before this line
   ASSERT_TRUE(fake.child_pid());
   const int tool = fake.pid().value(), child = fake.child_pid().value();
@@ -222,12 +222,12 @@ TEST(AiCliProcess, ANewRequestEndsTheOldOneAndNeverReceivesItsTail) {
   FakeClaude fake;
   fake.script({"o " + delta("old"), "s 0.3", "o " + delta("tail"), "s 30"});
   auto sink = std::make_shared<RecordingSink>();
-  send_ai_message(request("old"), sink);
+  send_ai_message(cli_request("old"), sink);
   // Its first line shows the old tool is running and has written its pid.
   ASSERT_TRUE(sink->wait_outputs(1));
   const int first = fake.pid().value();
   fake.script({"o " + delta("new"), "x 0"});
-  send_ai_message(request("new"), sink);
+  send_ai_message(cli_request("new"), sink);
   EXPECT_FALSE(testkit::process_running(first));
   ASSERT_TRUE(sink->wait_done(2));
   std::this_thread::sleep_for(400ms);  // where a tail would come if the old answer went on
@@ -251,7 +251,7 @@ TEST(AiCliProcess, MissingToolAndVersionCheck) {
   testkit::ScopedEnv path("PATH", empty.path().string());
   EXPECT_FALSE(check_claude_cli());
   auto sink = std::make_shared<RecordingSink>();
-  EXPECT_EQ(testkit::error_of([&] { send_ai_message(request("r6"), sink); }),
+  EXPECT_EQ(testkit::error_of([&] { send_ai_message(cli_request("r6"), sink); }),
             "Claude CLI konnte nicht gestartet werden: No such file or directory (os error 2). Ist 'claude' installiert?");
   EXPECT_EQ(stop_ai_message(), "Kein AI-Prozess aktiv");
   EXPECT_TRUE(sink->events().empty());

@@ -22,15 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string content(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-
 std::string hex(const std::string& raw) {
   static const char* digits = "0123456789abcdef";
   std::string out;
@@ -53,11 +44,11 @@ TEST(WriteAndReplace, NewOrReplacedContentAndNoTemporaryLeft) {
 
   for (const std::string& bytes : {std::string("first"), std::string(), big}) {
     ASSERT_FALSE(write_and_replace(target, bytes)) << bytes.size();
-    EXPECT_EQ(content(target), bytes);
+    EXPECT_EQ(testkit::slurp(target), bytes);
     EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{"a.json"});
   }
   ASSERT_FALSE(write_and_replace(target, "unsynced", /*sync=*/false));
-  EXPECT_EQ(content(target), "unsynced");
+  EXPECT_EQ(testkit::slurp(target), "unsynced");
 }
 
 TEST(WriteAndReplace, FailureLeavesTargetAsItWasAndRemovesTemporary) {
@@ -80,14 +71,14 @@ TEST(WriteAndReplace, AFailingStepKeepsTheOldFile) {
   testkit::TempDir tmp;
   const fs::path target = tmp.path() / "profiles.json";
   for (FileOp op : {FileOp::Create, FileOp::Write, FileOp::Sync, FileOp::Close, FileOp::Rename}) {
-    put(target, "old");
+    testkit::spit(target, "old");
     {
       ScopedFileFault fault([op](FileOp o, const fs::path&) {
         return o == op ? std::make_error_code(std::errc::no_space_on_device) : std::error_code();
       });
       EXPECT_EQ(write_and_replace(target, std::string(100000, 'n')), std::errc::no_space_on_device) << file_op_name(op);
     }
-    EXPECT_EQ(content(target), "old") << file_op_name(op);
+    EXPECT_EQ(testkit::slurp(target), "old") << file_op_name(op);
     EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{"profiles.json"}) << file_op_name(op);
   }
 }
@@ -97,16 +88,16 @@ TEST(WriteAndReplace, AFailingStepKeepsTheOldFile) {
 TEST(RemoveFile, NothingThereIsDoneAndTheSeamIsAsked) {
   testkit::TempDir tmp;
   const fs::path file = tmp.path() / "a.jar", empty = tmp.path() / "empty", full = tmp.path() / "full";
-  put(file, "a");
+  testkit::spit(file, "a");
   fs::create_directories(empty);
   fs::create_directories(full);
-  put(full / "kept.txt", "k");
+  testkit::spit(full / "kept.txt", "k");
   {
     ScopedFileFault fault([](FileOp o, const fs::path&) {
       return o == FileOp::Remove ? std::make_error_code(std::errc::io_error) : std::error_code();
     });
     EXPECT_EQ(remove_file(file), std::errc::io_error);
-    EXPECT_EQ(content(file), "a");
+    EXPECT_EQ(testkit::slurp(file), "a");
   }
   struct Case {
     fs::path path;
@@ -120,7 +111,7 @@ TEST(RemoveFile, NothingThereIsDoneAndTheSeamIsAsked) {
     EXPECT_EQ(static_cast<bool>(remove_file(c.path)), c.fails) << c.path;
     EXPECT_EQ(fs::exists(c.path), c.fails) << c.path;
   }
-  EXPECT_EQ(content(full / "kept.txt"), "k");
+  EXPECT_EQ(testkit::slurp(full / "kept.txt"), "k");
   const std::error_code ec = remove_entry(file);
   EXPECT_TRUE(ec);
   EXPECT_TRUE(names_nothing(ec)) << ec.message();
@@ -132,7 +123,7 @@ TEST(RemoveFile, NothingThereIsDoneAndTheSeamIsAsked) {
 TEST(MakeDirectories, MakesMissingParentsAndRefusesAFileInTheWay) {
   testkit::TempDir tmp;
   const fs::path top = tmp.path();
-  put(top / "file", "f");
+  testkit::spit(top / "file", "f");
   struct Case {
     fs::path dir;
     bool fails;
@@ -149,7 +140,7 @@ TEST(MakeDirectories, MakesMissingParentsAndRefusesAFileInTheWay) {
   }
   EXPECT_EQ(make_directories(top / "file"), std::errc::not_a_directory);
   EXPECT_EQ(make_directories(fs::path()), std::errc::invalid_argument);
-  EXPECT_EQ(content(top / "file"), "f");
+  EXPECT_EQ(testkit::slurp(top / "file"), "f");
   {
     ScopedFileFault fault([](FileOp o, const fs::path&) {
       return o == FileOp::MakeDir ? std::make_error_code(std::errc::no_space_on_device) : std::error_code();
@@ -174,13 +165,13 @@ TEST(TempFile, KeepReplacesKeepNewRefusesDiscardAndDropRemove) {
     ASSERT_FALSE(t.file().write("whole", 5));
     ASSERT_FALSE(t.keep(target));
   }
-  EXPECT_EQ(content(target), "whole");
+  EXPECT_EQ(testkit::slurp(target), "whole");
   {
     TempFile t = TempFile::create(target, "", ec);
     ASSERT_FALSE(t.file().write("other", 5));
     EXPECT_EQ(t.keep_new(target), std::errc::file_exists);
   }
-  EXPECT_EQ(content(target), "whole");
+  EXPECT_EQ(testkit::slurp(target), "whole");
   {
     TempFile t = TempFile::create(target, "", ec);
     ASSERT_FALSE(t.file().write("never", 5));
@@ -197,13 +188,13 @@ TEST(TempFile, KeepReplacesKeepNewRefusesDiscardAndDropRemove) {
     ASSERT_FALSE(t.file().write("later", 5));
     const fs::path kept = t.release(ec);
     ASSERT_FALSE(ec);
-    EXPECT_EQ(content(kept), "later");
+    EXPECT_EQ(testkit::slurp(kept), "later");
     fs::remove(kept);
   }
   EXPECT_FALSE(copy_file_whole(target, tmp.path() / "copy.zip"));
-  EXPECT_EQ(content(tmp.path() / "copy.zip"), "whole");
+  EXPECT_EQ(testkit::slurp(tmp.path() / "copy.zip"), "whole");
   EXPECT_EQ(copy_file_whole(tmp.path() / "none", tmp.path() / "copy.zip"), std::errc::no_such_file_or_directory);
-  EXPECT_EQ(content(tmp.path() / "copy.zip"), "whole");
+  EXPECT_EQ(testkit::slurp(tmp.path() / "copy.zip"), "whole");
 }
 
 // A file being written carries its writer's claim until it is kept or dropped: a sweep of
@@ -224,7 +215,7 @@ TEST(TempFile, AWritersClaimKeepsASweepAway) {
     EXPECT_FALSE(second.held());
     ASSERT_FALSE(t.keep(target));
   }
-  EXPECT_EQ(content(target), "half");
+  EXPECT_EQ(testkit::slurp(target), "half");
   TempFile t = TempFile::create(target, ".part", ec);
   const fs::path left = t.release(ec);  // its writer gone
   ASSERT_FALSE(ec);
@@ -276,7 +267,7 @@ TEST(File, ReadsToTheEndAndReportsWhatIsNotARegularFile) {
   EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
   EXPECT_FALSE(missing.is_open());
 
-  put(tmp.path() / "f", "0123456789");
+  testkit::spit(tmp.path() / "f", "0123456789");
   File f = File::open_read(tmp.path() / "f", false, ec);
   ASSERT_FALSE(ec);
   EXPECT_EQ(f.regular_size(ec), 10u);
@@ -297,7 +288,7 @@ TEST(File, ReadsToTheEndAndReportsWhatIsNotARegularFile) {
 
 TEST(File, ReadAtReadsExactlyThereOrReportsTheEnd) {
   testkit::TempDir tmp;
-  put(tmp.path() / "f", "0123456789");
+  testkit::spit(tmp.path() / "f", "0123456789");
   std::error_code ec;
   File f = File::open_regular(tmp.path() / "f", ec);
   ASSERT_FALSE(ec);
@@ -313,7 +304,7 @@ TEST(File, ReadAtReadsExactlyThereOrReportsTheEnd) {
 // refused at once, never waited on or read without end.
 TEST(File, OpenRegularRefusesWhatIsNoFile) {
   testkit::TempDir tmp;
-  put(tmp.path() / "f", "data");
+  testkit::spit(tmp.path() / "f", "data");
   std::error_code ec;
   EXPECT_TRUE(File::open_regular(tmp.path() / "f", ec).is_open());
   File::open_regular(tmp.path() / "none", ec);
@@ -348,15 +339,15 @@ TEST(File, OpenRegularRefusesWhatIsNoFile) {
 TEST(File, CreateRefusesLinksWhenAskedAndSetsTheModeOutright) {
   testkit::TempDir tmp;
   const fs::path victim = tmp.path() / "victim", link = tmp.path() / "link";
-  put(victim, "keep");
+  testkit::spit(victim, "keep");
   fs::create_symlink(victim, link);
   std::error_code ec;
   File refused = File::create(link, {.no_follow = true}, ec);
   EXPECT_TRUE(ec);
-  EXPECT_EQ(content(victim), "keep");
+  EXPECT_EQ(testkit::slurp(victim), "keep");
 
   const fs::path tool = tmp.path() / "tool";
-  put(tool, "old");
+  testkit::spit(tool, "old");
   fs::permissions(tool, fs::perms::owner_read | fs::perms::owner_write);
   for (bool executable : {true, false}) {
     File f = File::create(tool, {.executable = executable}, ec);
@@ -367,7 +358,7 @@ TEST(File, CreateRefusesLinksWhenAskedAndSetsTheModeOutright) {
     EXPECT_EQ((perms & fs::perms::others_exec) != fs::perms::none, executable);
     EXPECT_EQ((perms & fs::perms::others_read) != fs::perms::none, true);
   }
-  EXPECT_EQ(content(tool), "new");
+  EXPECT_EQ(testkit::slurp(tool), "new");
 }
 #endif
 
@@ -401,7 +392,7 @@ TEST(File, BufferedWritesKeepTheirOrder) {
       want += step.bytes;
     }
     ASSERT_FALSE(f.close());
-    EXPECT_EQ(content(p), want) << "run " << r;
+    EXPECT_EQ(testkit::slurp(p), want) << "run " << r;
   }
 
   const fs::path p = tmp.path() / "g";
@@ -409,20 +400,20 @@ TEST(File, BufferedWritesKeepTheirOrder) {
   File f = File::create(p, {}, ec);
   ASSERT_FALSE(f.write("kept", 4));
   ASSERT_FALSE(f.flush());
-  EXPECT_EQ(content(p), "kept");
+  EXPECT_EQ(testkit::slurp(p), "kept");
   ASSERT_FALSE(f.write(" synced", 7));
   ASSERT_FALSE(f.sync());
-  EXPECT_EQ(content(p), "kept synced");
+  EXPECT_EQ(testkit::slurp(p), "kept synced");
   ASSERT_FALSE(f.write(" dropped", 8));
   f = File();
-  EXPECT_EQ(content(p), "kept synced");
+  EXPECT_EQ(testkit::slurp(p), "kept synced");
 
   // What is collected moves with the file.
   File from = File::create(p, {}, ec);
   ASSERT_FALSE(from.write("moved", 5));
   File to = std::move(from);
   ASSERT_FALSE(to.close());
-  EXPECT_EQ(content(p), "moved");
+  EXPECT_EQ(testkit::slurp(p), "moved");
 }
 
 TEST(Hash, KnownDigestsInOneOrManyPieces) {

@@ -17,15 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-
-std::string content(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 // Each failure the seam answers for `op`, on every path.
 ScopedFileFault failing(FileOp op) {
   return ScopedFileFault([op](FileOp o, const fs::path&) {
@@ -36,12 +27,12 @@ ScopedFileFault failing(FileOp op) {
 // A name is claimed by making its folder: only the first claim wins, whatever stood there.
 TEST(MakeNewDirectory, ClaimsOnlyAFreeName) {
   testkit::TempDir tmp;
-  put(tmp.path() / "file", "f");
+  testkit::spit(tmp.path() / "file", "f");
   EXPECT_FALSE(make_new_directory(tmp.path() / "a"));
   EXPECT_TRUE(fs::is_directory(tmp.path() / "a"));
   EXPECT_EQ(make_new_directory(tmp.path() / "a"), std::errc::file_exists);
   EXPECT_EQ(make_new_directory(tmp.path() / "file"), std::errc::file_exists);
-  EXPECT_EQ(content(tmp.path() / "file"), "f");
+  EXPECT_EQ(testkit::slurp(tmp.path() / "file"), "f");
   EXPECT_TRUE(make_new_directory(tmp.path() / "missing" / "b"));  // its parent must be there
   {
     auto fault = failing(FileOp::MakeDir);
@@ -53,9 +44,9 @@ TEST(MakeNewDirectory, ClaimsOnlyAFreeName) {
 TEST(MakeHardLink, SecondNameOfTheSameFileOrTheReason) {
   testkit::TempDir tmp;
   const fs::path object = tmp.path() / "object";
-  put(object, "bytes");
+  testkit::spit(object, "bytes");
   ASSERT_FALSE(make_hard_link(object, tmp.path() / "link"));
-  EXPECT_EQ(content(tmp.path() / "link"), "bytes");
+  EXPECT_EQ(testkit::slurp(tmp.path() / "link"), "bytes");
   EXPECT_TRUE(fs::equivalent(object, tmp.path() / "link"));
   EXPECT_TRUE(make_hard_link(object, tmp.path() / "link"));  // something already there
   EXPECT_TRUE(make_hard_link(tmp.path() / "none", tmp.path() / "other"));
@@ -71,7 +62,7 @@ TEST(RemoveTree, AsksTheSeamForEachEntry) {
   testkit::TempDir tmp;
   const fs::path top = tmp.path() / "top";
   fs::create_directories(top / "sub");
-  put(top / "sub" / "a", "a");
+  testkit::spit(top / "sub" / "a", "a");
   {
     ScopedFileFault fault([](FileOp o, const fs::path& p) {
       return o == FileOp::Remove && p.filename() == "a" ? std::make_error_code(std::errc::permission_denied)

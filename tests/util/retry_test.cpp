@@ -29,9 +29,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const std::string kBody(4096, 'b');
+const std::string kRetriedBody(4096, 'b');
 
-FakeResponse ok() { return FakeResponse::bytes(kBody); }
+FakeResponse ok() { return FakeResponse::bytes(kRetriedBody); }
 FakeResponse dropped() {
   FakeResponse r = ok();
   r.truncate_after = 100;  // the connection ends mid-body
@@ -78,11 +78,11 @@ TEST(Retries, TransientFailuresAreTriedAgainAndTheLastTextStays) {
     srv.script("/obj", c.answers);
     const fs::path dest = dir.path() / "obj.bin";
     std::string err = error_of([&] {
-      download_many({DownloadJob{url, dest, std::make_pair(std::string("sha1"), sha1_hex(kBody))}});
+      download_many({DownloadJob{url, dest, std::make_pair(std::string("sha1"), sha1_hex(kRetriedBody))}});
     });
     if (c.error.empty()) {
       EXPECT_EQ(err, "") << c.what;
-      EXPECT_EQ(testkit::slurp(dest), kBody) << c.what;
+      EXPECT_EQ(testkit::slurp(dest), kRetriedBody) << c.what;
     } else {
       EXPECT_EQ(err.rfind(c.error, 0), 0u) << c.what << ": " << err;
       EXPECT_FALSE(fs::exists(dest)) << c.what;
@@ -97,14 +97,14 @@ TEST(Retries, DigestMismatchIsFetchedOnceMoreOnANewConnection) {
   base::TestClock clock;
   FakeServer srv;
   testkit::TempDir dir;
-  const auto expected = std::make_pair(std::string("sha1"), sha1_hex(kBody));
+  const auto expected = std::make_pair(std::string("sha1"), sha1_hex(kRetriedBody));
   // A bad copy once, then the right one.
   srv.script("/flaky", {FakeResponse::bytes("a bad copy"), ok()});
   download_many({DownloadJob{srv.url("/flaky"), dir.path() / "a", expected}});
   auto reqs = srv.requests_to("/flaky");
   ASSERT_EQ(reqs.size(), 2u);
   EXPECT_NE(reqs[0].remote, reqs[1].remote);
-  EXPECT_EQ(testkit::slurp(dir.path() / "a"), kBody);
+  EXPECT_EQ(testkit::slurp(dir.path() / "a"), kRetriedBody);
 
   // Always a bad copy: one retry, then the mismatch of the last attempt.
   srv.route("/bad", FakeResponse::bytes("a bad copy"));
@@ -130,7 +130,7 @@ TEST(Retries, BackoffsGrowAndRetryAfterIsWaitedOutUpToAMinute) {
     SCOPED_TRACE(c.what);
     base::TestClock clock;
     srv.script("/later", c.answers);
-    EXPECT_EQ(fetch_bytes(srv.url("/later")), kBody);
+    EXPECT_EQ(fetch_bytes(srv.url("/later")), kRetriedBody);
     EXPECT_EQ(clock.waited(), c.waited);
   }
 }
@@ -144,7 +144,7 @@ TEST(StreamedRetries, FollowTheRulesOfTheGroupAndLeaveDestWholeOrUntouched) {
   testkit::TempDir dir;
   const std::string url = srv.url("/jre");
   const fs::path dest = dir.path() / "jre.tar.gz";
-  const auto expected = std::make_pair(std::string("sha1"), sha1_hex(kBody));
+  const auto expected = std::make_pair(std::string("sha1"), sha1_hex(kRetriedBody));
   const FakeResponse bad_copy = FakeResponse::bytes("a bad copy");
   struct StreamCase {
     const char* what;
@@ -185,8 +185,8 @@ TEST(StreamedRetries, FollowTheRulesOfTheGroupAndLeaveDestWholeOrUntouched) {
     EXPECT_GE(clock.waited() - waited_before, c.at_least);
     if (c.error.empty()) {
       EXPECT_EQ(err, "");
-      EXPECT_EQ(testkit::slurp(dest), kBody);
-      EXPECT_EQ(last, kBody.size());
+      EXPECT_EQ(testkit::slurp(dest), kRetriedBody);
+      EXPECT_EQ(last, kRetriedBody.size());
     } else {
       EXPECT_EQ(err.rfind(c.error, 0), 0u) << err;
       EXPECT_EQ(testkit::slurp(dest), "old");
