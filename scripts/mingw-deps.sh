@@ -220,8 +220,10 @@ build_one() {
   rm -rf "${WORK:?}/$pkg" "$WORK/$pkg.log"
 }
 
-# Three chains side by side, each in dependency order (curl and libarchive link the
-# compression libraries built before them; ICU and GoogleTest need nothing of the others).
+# Chains side by side, each in dependency order: zstd first (curl and libarchive both link
+# it), then libarchive after its other compressors beside curl after its own; ICU and
+# GoogleTest need nothing of the others. Much of each library's time is its configure step,
+# which runs one check after another, so the chains side by side shorten the whole.
 # QUOR_MINGW_PACKAGES limits the run to the packages named.
 chain() {
   local pkg
@@ -230,7 +232,16 @@ chain() {
     build_one "$pkg" || return 1
   done
 }
-chain libzstd brotli nghttp2 xz-utils bzip2 libarchive curl & a=$!
+compressors_then_users() {
+  local x y failed=0
+  chain libzstd || return 1
+  chain xz-utils bzip2 libarchive & x=$!
+  chain brotli nghttp2 curl & y=$!
+  wait "$x" || failed=1
+  wait "$y" || failed=1
+  return $failed
+}
+compressors_then_users & a=$!
 chain icu & b=$!
 chain googletest cpp-httplib & c=$!
 failed=0

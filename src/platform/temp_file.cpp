@@ -124,9 +124,7 @@ std::error_code TempFile::close_for_keeping(bool sync) {
   return ec ? ec : closed;
 }
 
-std::error_code TempFile::keep(const fs::path& target, bool sync) {
-  std::error_code ec = close_for_keeping(sync);
-  if (!ec) ec = replace_file(path_, target);
+std::error_code TempFile::settle(std::error_code ec) {
   if (ec) {
     discard();
     return ec;
@@ -136,16 +134,16 @@ std::error_code TempFile::keep(const fs::path& target, bool sync) {
   return {};
 }
 
+std::error_code TempFile::keep(const fs::path& target, bool sync) {
+  std::error_code ec = close_for_keeping(sync);
+  if (!ec) ec = replace_file(path_, target);
+  return settle(ec);
+}
+
 std::error_code TempFile::keep_new(const fs::path& target) {
   std::error_code ec = close_for_keeping(false);
   if (!ec) ec = rename_no_replace(path_, target);
-  if (ec) {
-    discard();
-    return ec;
-  }
-  path_.clear();
-  claim_.release();
-  return {};
+  return settle(ec);
 }
 
 fs::path TempFile::release(std::error_code& ec) {

@@ -53,6 +53,8 @@ class TempFile {
 
  private:
   std::error_code close_for_keeping(bool sync);
+  // After the file was put in place (`ec` clear) it is no longer ours; after a failure it goes.
+  std::error_code settle(std::error_code ec);
 
   File file_;
   std::filesystem::path path_;
