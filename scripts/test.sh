@@ -35,11 +35,13 @@ fi
 # The Windows set (scripts/test-windows.sh): "deps" makes its cross-built libraries and "run"
 # builds it and runs its tests under Wine.
 windows_step() { [ "${QUOR_WINDOWS:-1}" != 0 ]; }
-# The cross-built libraries need nothing of the host build: they build at a low priority from
-# the start, beside everything else.
+# The cross-built libraries need nothing of the host build: they build from the start, beside
+# everything else, at the same priority as the host build. On a cold machine they are the
+# longest chain of the run (each library's configure step runs its checks one after another),
+# so at a lower priority they were still building when every other test had ended.
 windeps=
 if windows_step deps; then
-  nice -n 10 scripts/test-windows.sh deps >build/windows-deps.log 2>&1 &
+  scripts/test-windows.sh deps >build/windows-deps.log 2>&1 &
   windeps=$!
 fi
 
