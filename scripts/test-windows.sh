@@ -19,15 +19,14 @@ deps() {
   else $SUDO env QUOR_MINGW_JOBS="${QUOR_MINGW_JOBS:-}" bash scripts/mingw-deps.sh "$prefix"; fi
 }
 
-# Optimised little (-O1, no debug information) and a unity build (eight sources to a unit, so
-# the shared headers are compiled once per eight files): this build exists to run the tests
-# under Wine, and compiling is most of a cold cross build's time. ccache, when there, keeps a
-# fresh build folder's cost low.
+# Optimised little (-O1, no debug information): this build exists to run the tests under Wine,
+# and the optimiser's time is most of a cold cross build's. ccache, when there, keeps a fresh
+# build folder's cost low.
 build() {
   local host=$1 out=$1/windows launcher=()
   if command -v ccache >/dev/null; then launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
   cmake --no-warn-unused-cli -S . -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS_RELEASE=-O1 -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DCMAKE_UNITY_BUILD=ON "${launcher[@]}" \
+    -DCMAKE_C_FLAGS_RELEASE=-O1 -DCMAKE_CXX_FLAGS_RELEASE=-O1 "${launcher[@]}" \
     -DQUOR_HOST_BUILD="$PWD/$host" -DQUOR_BUILD_WEB=OFF -DQUOR_BUILD_TESTS=OFF -DQUOR_BUILD_WINDOW=OFF >/dev/null
   cmake --build "$out" -j"$(nproc)"
 }
