@@ -16,8 +16,7 @@ struct FileLock::Impl {
 FileLock::FileLock(const std::filesystem::path& file) : impl_(std::make_unique<Impl>()) {
   impl_->h = CreateFileW(file.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (impl_->h == INVALID_HANDLE_VALUE)
-    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "open lock file");
+  if (impl_->h == INVALID_HANDLE_VALUE) throw std::system_error(last_error(), "open lock file");
   OVERLAPPED ov{};
   // Every handle locks on its own, so two threads of one process exclude each other too.
   if (!LockFileEx(impl_->h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &ov)) {
@@ -32,8 +31,7 @@ std::unique_ptr<FileLock> FileLock::try_take(const std::filesystem::path& file) 
   lock->impl_ = std::make_unique<Impl>();
   lock->impl_->h = CreateFileW(file.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (lock->impl_->h == INVALID_HANDLE_VALUE)
-    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "open lock file");
+  if (lock->impl_->h == INVALID_HANDLE_VALUE) throw std::system_error(last_error(), "open lock file");
   OVERLAPPED ov{};
   if (!LockFileEx(lock->impl_->h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) {
     const DWORD err = GetLastError();

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/os_error.h"
 #include "platform/process.h"
+#include "platform/windows_handles.h"
 #include "platform/windows_text.h"
 
 namespace quor::platform {
@@ -95,7 +96,7 @@ class WinChild : public ChildProcess {
   // The open handle keeps the id from being reused, so nothing is left to collect.
   std::error_code wait_ended() override {
     if (WaitForSingleObject(process_.get(), INFINITE) == WAIT_OBJECT_0) return {};
-    return std::error_code(static_cast<int>(GetLastError()), std::system_category());
+    return last_error();
   }
   HANDLE process() const { return process_.get(); }
 
