@@ -134,6 +134,13 @@ TEST(DevRun, SecondRunEndsFirstTreeAndStopEndsSecond) {
                                       "Start abgebrochen, bevor Minecraft lief (Exit: signal 9)"}));
 }
 
+bool child_pid_written(const fs::path& pid_file) {
+  std::error_code ec;
+  if (!fs::exists(pid_file, ec)) return false;
+  const std::string text = testkit::slurp(pid_file);
+  return !text.empty() && text.back() == '\n';
+}
+
 // Closing the launcher ends every tree the studio started: the development client, a Gradle
 // task and a jar build. The child (a forked copy of this test) ends as the window and the
 // headless tool do, through the shutdown hooks and then without exit handlers; the Gradle
@@ -172,8 +179,9 @@ TEST(DevRun, LauncherExitEndsTheTree) {
           app::Registry r;
           register_commands(r);
           c.start(f.project, out);
-          for (int i = 0; i < 200 && !fs::exists(pid_file); ++i) std::this_thread::sleep_for(50ms);
-          std::this_thread::sleep_for(100ms);
+          // The shell creates the file before it writes the number: wait for the whole line,
+          // generously, since an instrumented build on a loaded machine starts Gradle slowly.
+          for (int i = 0; i < 1200 && !child_pid_written(pid_file); ++i) std::this_thread::sleep_for(50ms);
           r.run_shutdown_hooks();
           std::_Exit(0);
         },
