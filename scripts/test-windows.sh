@@ -37,10 +37,21 @@ run() {
   build "$host"
   # Wine's server and its helper programs start with the first program run in the prefix and
   # would inherit that test's output pipe, so ctest would wait for them as for the test: they
-  # are started here first with their output elsewhere, and ended after the tests.
-  WINEPREFIX=$PWD/$out/wineprefix /usr/lib/wine/wineserver -p
-  "$out/wine-run" wineboot >/dev/null 2>&1 </dev/null || true
-  ctest --test-dir "$out" --output-on-failure -j"$(nproc)" --timeout 900 || status=1
+  # are started here first with their output elsewhere, and ended after the tests. The server
+  # stays for the whole run: one that starts with a program ends a few seconds after the last
+  # program, and a test program that starts while it and the prefix's services shut down fails
+  # to start a child ("Internal error"). It needs the prefix's folder to exist, which a fresh
+  # build folder has not yet.
+  mkdir -p "$out/wineprefix"
+  # Wine's programs run without the allocator's huge pages that the test command asks for: Wine
+  # lays out its programs' memory itself, and with the setting a program now and then died as it
+  # started (a child's answer empty, or "Internal error" from starting it).
+  (
+    unset GLIBC_TUNABLES
+    WINEPREFIX=$PWD/$out/wineprefix /usr/lib/wine/wineserver -p
+    "$out/wine-run" wineboot >/dev/null 2>&1 </dev/null || true
+    ctest --test-dir "$out" --output-on-failure -j"$(nproc)" --timeout 900
+  ) || status=1
   WINEPREFIX=$PWD/$out/wineprefix /usr/lib/wine/wineserver -k 2>/dev/null || true
   return $status
 }
