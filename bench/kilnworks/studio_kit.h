@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/fileio.h"
 #include "base/json.h"
 #include "kilngen/generator.h"
 #include "util/text.h"
@@ -121,9 +122,10 @@ Child in_child(F work) {
 }
 
 // The generator in process, as the studio's Run calls it: the document read from `doc_file`
-// as text, the tree written below `out`.
+// as text (through the launcher's own file reading, as `cat` reads it: once, into room sized
+// once), the tree written below `out`.
 inline void generate_from_file(const fs::path& doc_file, const fs::path& out) {
-  const std::string doc = read_all(doc_file);  // the request only views the text
+  const std::string doc = quor::base::read_file(doc_file).value();  // the request only views the text
   quor::kilngen::GenerateRequest req;
   req.project_path = out;
   req.project_data = doc;

@@ -1,5 +1,6 @@
 #include "base/fileio.h"
 
+#include <algorithm>
 #include <map>
 
 #include "base/error.h"
@@ -7,6 +8,7 @@
 #include "platform/file.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
+#include "platform/memory.h"
 #include "platform/temp_file.h"
 
 namespace quor::base {
@@ -23,18 +25,23 @@ std::optional<std::string> read_file(const fs::path& p, std::error_code& ec, uin
     ec = platform::FileError::TooLarge;
     return std::nullopt;
   }
+  // Read straight into room sized once (large pages for a document-sized file): growing a
+  // string piece by piece copies it again and again into memory the system must fault in.
   std::string out;
-  out.reserve(size);
-  char buf[1 << 16];
-  // A file that grows while it is read is still held to the limit.
-  while (size_t n = in.read(buf, sizeof buf, ec)) {
-    if (out.size() + n > max_bytes) {
+  platform::reserve_large(out, static_cast<size_t>(size) + 1);
+  out.resize(static_cast<size_t>(size) + 1);  // one byte more tells a file that grew
+  size_t have = 0;
+  while (size_t n = in.read(out.data() + have, out.size() - have, ec)) {
+    have += n;
+    // A file that grows while it is read is still held to the limit.
+    if (have > max_bytes) {
       ec = platform::FileError::TooLarge;
       return std::nullopt;
     }
-    out.append(buf, n);
+    if (have == out.size()) out.resize(std::min<uint64_t>(std::max<size_t>(out.size() * 2, size_t{1} << 16), max_bytes + 1));
   }
   if (ec) return std::nullopt;
+  out.resize(have);
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -385,6 +386,9 @@ class Builder : public nlohmann::json_sax<Json> {
 // From this length on a string value is decoded ahead of the reader (json_long_texts.h):
 // documents inside arguments, never a texture or a name.
 constexpr size_t kLongText = size_t{4} << 20;
+// From this length on a plain text under a name the caller names stays where it is
+// (parse_lenient_keeping): textures and sounds, never a name or a short setting.
+constexpr size_t kKeptText = size_t{1} << 10;
 
 Json read_with(std::string_view text, size_t duplicates_to_depth, std::vector<std::pair<size_t, std::string>> longs) {
   Builder b(duplicates_to_depth, container_sizes(text), std::move(longs));
@@ -404,8 +408,9 @@ Json read_with(std::string_view text, size_t duplicates_to_depth, std::vector<st
 
 }  // namespace
 
-Json json_detail::parse_with_long_texts_from(std::string_view text, size_t duplicates_to_depth, size_t at_least) {
-  if (auto longs = json_detail::take_long_texts(text, at_least)) {
+Json json_detail::parse_with_long_texts_from(std::string_view text, size_t duplicates_to_depth, size_t at_least,
+                                             const KeepTexts& keep) {
+  if (auto longs = json_detail::take_long_texts(text, at_least, keep)) {
     try {
       return read_with(longs->shortened, duplicates_to_depth, std::move(longs->values));
     } catch (const JsonError&) {
@@ -427,6 +432,19 @@ Json parse_strict(std::string_view text) { return parse_with(text, 0); }
 Json parse_lenient(std::string_view text) { return parse_with(text, kMaxJsonDepth); }
 
 Json parse_lenient_outermost(std::string_view text) { return parse_with(text, 1); }
+
+Json parse_lenient_keeping(std::string_view text, bool (*keep)(std::string_view name)) {
+  return json_detail::parse_with_long_texts_from(text, kMaxJsonDepth, kLongText, {keep, kKeptText});
+}
+
+std::string_view kept_text(const std::string& value) {
+  if (value.size() != json_detail::kStandInSize || value[0] != json_detail::kStandInMark) return value;
+  const char* at = nullptr;
+  uint64_t size = 0;
+  std::memcpy(&at, value.data() + 1, sizeof at);
+  std::memcpy(&size, value.data() + 1 + sizeof at, sizeof size);
+  return {at, static_cast<size_t>(size)};
+}
 
 std::string to_pretty(const Json& j) { return j.dump(2, ' ', false, Json::error_handler_t::replace); }
 

@@ -38,6 +38,17 @@ Json parse_lenient(std::string_view text);
 // Between the two: a name may repeat in the outermost object only (an answer keyed by
 // hashes, where the service may name one hash twice), never in the objects inside it.
 Json parse_lenient_outermost(std::string_view text);
+// parse_lenient for a caller that keeps `text` alive while it uses the value (the studio's
+// generator with its document): a string value of 1 KiB or more that is plain printable ASCII
+// without escapes (a texture or a sound as a data URL), under a name `keep` accepts (an
+// array's entries under the array's name), is not copied out of `text`: it becomes a short
+// stand-in, which kept_text() turns back into the text. Every other value is read as
+// parse_lenient reads it.
+Json parse_lenient_keeping(std::string_view text, bool (*keep)(std::string_view name));
+// The text a string value stands for: for a stand-in of parse_lenient_keeping a view into the
+// text it was read from, for any other value the value itself. A stand-in starts with a byte
+// the readers never let into a text, so no document can forge one.
+std::string_view kept_text(const std::string& value);
 
 // Two-space pretty form, ": " after keys, "[]"/"{}" for empty containers, no newline at
 // the end, non-ASCII written as UTF-8. This is the byte form of every file the launcher owns.

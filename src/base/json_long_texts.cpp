@@ -155,10 +155,31 @@ std::optional<std::string> decode(std::string_view raw) {
   return out;
 }
 
-// Calls f(begin, end, is_name) for every string literal of `text` (begin after the opening
-// quote, end at the closing one); a literal followed by ':' is a member's name.
+// Whether the literal's content needs no decoding: printable ASCII (DEL included), no escape.
+bool plain(std::string_view raw) {
+  size_t i = 0;
+  for (uint64_t word; raw.size() - i >= sizeof word; i += sizeof word) {
+    std::memcpy(&word, raw.data() + i, sizeof word);
+    if (!plain_word(word)) return false;
+  }
+  for (; i < raw.size(); ++i) {
+    const auto c = static_cast<unsigned char>(raw[i]);
+    if (c < 0x20 || c >= 0x80 || c == '\\') return false;
+  }
+  return true;
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Calls f(begin, end, name) for every string value of `text` (begin after the opening quote, end
+// at the closing one); `name` is the name of the member the value is, or of the member whose
+// array of plain entries holds it (empty otherwise: the scan sees quotes, not the structure,
+// so anything else between two values ends the name).
 template <class F>
-void for_each_literal(std::string_view text, F f) {
+void for_each_value(std::string_view text, F f) {
+  std::string_view name;
+  size_t value_at = std::string_view::npos;  // where the value after the last name starts
+  size_t gap = std::string_view::npos;       // in an array of that name: the end of its last entry
   size_t i = 0;
   while ((i = text.find('"', i)) != std::string_view::npos) {
     const size_t begin = ++i;
@@ -172,29 +193,52 @@ void for_each_literal(std::string_view text, F f) {
     }
     const size_t end = i++;
     size_t after = i;
-    while (after < text.size() && (text[after] == ' ' || text[after] == '\t' || text[after] == '\n' || text[after] == '\r'))
-      ++after;
-    f(begin, end, after < text.size() && text[after] == ':');
+    while (after < text.size() && is_space(text[after])) ++after;
+    if (after < text.size() && text[after] == ':') {
+      name = text.substr(begin, end - begin);
+      for (value_at = after + 1; value_at < text.size() && is_space(text[value_at]);) ++value_at;
+      gap = value_at < text.size() && text[value_at] == '[' ? value_at + 1 : std::string_view::npos;
+      continue;
+    }
+    const bool member = begin - 1 == value_at;
+    bool entry = gap != std::string_view::npos;
+    for (size_t k = gap; entry && k < begin - 1; ++k) entry = is_space(text[k]) || text[k] == ',';
+    if (!member && !entry) name = {};
+    value_at = std::string_view::npos;
+    gap = entry ? i : std::string_view::npos;
+    f(begin, end, name);
   }
 }
 
 }  // namespace
 
-std::optional<LongTexts> take_long_texts(std::string_view text, size_t at_least) {
+std::string kept_stand_in(std::string_view text) {
+  std::string s(kStandInSize, kStandInMark);
+  const char* at = text.data();
+  const uint64_t size = text.size();
+  std::memcpy(s.data() + 1, &at, sizeof at);
+  std::memcpy(s.data() + 1 + sizeof at, &size, sizeof size);
+  return s;
+}
+
+std::optional<LongTexts> take_long_texts(std::string_view text, size_t at_least, const KeepTexts& keep) {
   struct Long {
     size_t index, begin, end;
+    bool kept;
   };
   std::vector<Long> longs;
   size_t value = 0;
-  for_each_literal(text, [&](size_t begin, size_t end, bool name) {
-    if (name) return;
+  for_each_value(text, [&](size_t begin, size_t end, std::string_view name) {
     const size_t index = value++;
-    if (end - begin >= at_least) longs.push_back({index, begin, end});
+    const std::string_view raw = text.substr(begin, end - begin);
+    const bool kept = keep.names && raw.size() >= keep.at_least && keep.names(name) && plain(raw);
+    if (kept || raw.size() >= at_least) longs.push_back({index, begin, end, kept});
   });
   LongTexts out;
   size_t copied = 0;
   for (const Long& l : longs) {
-    auto decoded = decode(text.substr(l.begin, l.end - l.begin));
+    const std::string_view raw = text.substr(l.begin, l.end - l.begin);
+    auto decoded = l.kept ? std::optional<std::string>(kept_stand_in(raw)) : decode(raw);
     if (!decoded) continue;
     out.shortened.append(text.substr(copied, l.begin - copied));
     copied = l.end;

@@ -5,6 +5,7 @@
 // builds, so tens of megabytes cost three times their size and a character-by-character read.
 // Such texts are decoded here in one pass, straight into the value they become.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,14 +23,31 @@ struct LongTexts {
   std::vector<std::pair<size_t, std::string>> values;
 };
 
+// Which plain texts stay in the text they were read from (json.h, parse_lenient_keeping): those
+// of at least `at_least` bytes under a name `names` accepts (an array's entries under the
+// array's name).
+struct KeepTexts {
+  bool (*names)(std::string_view name) = nullptr;
+  size_t at_least = 0;
+};
+
 // The string values of `text` at least `at_least` bytes long, taken out; none when there is no
 // such value. A value that is not well-formed (a control character, a bad escape, a lone
 // surrogate, ill-formed UTF-8) stays in the text, for the reader to report as it always does.
-std::optional<LongTexts> take_long_texts(std::string_view text, size_t at_least);
+// With `keep`, the plain values it chooses (printable ASCII, no escape) are taken out as
+// stand-ins for their place in `text` instead of being decoded.
+std::optional<LongTexts> take_long_texts(std::string_view text, size_t at_least, const KeepTexts& keep = {});
 
 // The reader (parse_strict, parse_lenient: names given twice allowed in objects opened at most
 // `duplicates_to_depth` deep) with string values of `at_least` bytes or more decoded here. The
 // reader itself takes megabytes as the bound; the fuzz target sends every text this way.
-Json parse_with_long_texts_from(std::string_view text, size_t duplicates_to_depth, size_t at_least);
+Json parse_with_long_texts_from(std::string_view text, size_t duplicates_to_depth, size_t at_least,
+                                const KeepTexts& keep = {});
+
+// The stand-in of a text kept in place: a byte the reader never lets into a text (0xFF is no
+// UTF-8), then the text's address and length.
+inline constexpr char kStandInMark = '\xFF';
+inline constexpr size_t kStandInSize = 1 + sizeof(const char*) + sizeof(uint64_t);
+std::string kept_stand_in(std::string_view text);
 
 }  // namespace quor::json_detail

@@ -16,28 +16,19 @@ namespace quor::kilngen {
 
 namespace {
 
-// The bytes of an image data URL; nothing when it does not decode or holds no bytes (a
-// 0-byte file is no image: the game would show its missing-texture pattern or fail to load).
-std::optional<std::string> decode_image(const std::string& url) {
-  auto bytes = util::decode_data_url(url);
-  if (bytes && bytes->empty()) return std::nullopt;
-  return bytes;
+// The bytes of an image data URL into `bytes` (a buffer reused from file to file); false when
+// it does not decode or holds no bytes (a 0-byte file is no image: the game would show its
+// missing-texture pattern or fail to load).
+bool decode_image(const DocText& url, std::string& bytes) {
+  return util::decode_data_url_into(url.text(), bytes) && !bytes.empty();
 }
+
+bool decode_member(const std::optional<DocText>& url, std::string& bytes) { return url && decode_image(*url, bytes); }
 
 // The image of a data URL, or the placeholder when it does not decode.
-std::string_view image_or_placeholder(const std::optional<std::string>& url, std::string& storage) {
-  if (url) {
-    if (auto bytes = decode_image(*url)) {
-      storage = std::move(*bytes);
-      return storage;
-    }
-  }
+std::string_view image_or_placeholder(const std::optional<DocText>& url, std::string& storage) {
+  if (decode_member(url, storage)) return storage;
   return placeholder_png();
-}
-
-std::optional<std::string> decode_member(const std::optional<std::string>& url) {
-  if (!url) return std::nullopt;
-  return decode_image(*url);
 }
 
 }  // namespace
@@ -354,6 +345,7 @@ void write_variants(TreeWriter& w, const Project& p, const std::string& id, cons
   if (block.properties.empty()) return;
   const StateTable t = state_table(block);
   std::set<std::vector<uint64_t>> seen;
+  std::string bytes;
   for (const auto& v : block.variants) {
     auto at = v.condition ? condition_state(t, *v.condition) : std::nullopt;
     if (!at) continue;
@@ -374,13 +366,12 @@ void write_variants(TreeWriter& w, const Project& p, const std::string& id, cons
       w.write(model, "{\"parent\":\"minecraft:block/cube\",\"textures\":" + cube_textures(ref) + "}",
               "Failed to write variant block model: ", vowner);
       for (int f = 0; f < 6; ++f)
-        if (auto bytes = decode_member(v.face_textures->face(f)))
-          w.write(tex + "_" + kFaceNames[f] + ".png", *bytes, "Failed to write variant face texture: ", vowner);
+        if (decode_member(v.face_textures->face(f), bytes))
+          w.write(tex + "_" + kFaceNames[f] + ".png", bytes, "Failed to write variant face texture: ", vowner);
     } else {
       w.write(model, "{\"parent\":\"minecraft:block/cube_all\",\"textures\":{\"all\":" + json_string(ref) + "}}",
               "Failed to write variant block model: ", vowner);
-      if (auto bytes = decode_member(v.texture_url))
-        w.write(tex + ".png", *bytes, "Failed to write variant texture: ", vowner);
+      if (decode_member(v.texture_url, bytes)) w.write(tex + ".png", bytes, "Failed to write variant texture: ", vowner);
     }
   }
 }
@@ -442,12 +433,13 @@ void write_entity_assets(TreeWriter& w, const Project& p, RunState& run) {
 
 void write_gui_assets(TreeWriter& w, const Project& p, RunState& run) {
   bool arrow = false;
+  std::string bytes;
   for (const auto& g : p.gui_screens) {
     const auto id = sanitize_identifier(g.name.value_or("gui"), "gui");
     if (!g.background_texture.empty()) {
       w.make_dirs(p.assets_dir() + "/textures/gui", "Failed to create gui textures dir: ");
-      if (auto bytes = decode_image(g.background_texture))
-        w.write(p.assets_dir() + "/textures/gui/" + id + ".png", *bytes,
+      if (decode_image(g.background_texture, bytes))
+        w.write(p.assets_dir() + "/textures/gui/" + id + ".png", bytes,
                 "Failed to write GUI texture: ", element_owner("GUI screen", g.name, id));
     }
     for (const auto& el : g.element_list())

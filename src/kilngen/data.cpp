@@ -29,7 +29,7 @@ std::vector<SoundSource> collect_sounds(const Project& p, const std::optional<fs
                             "'); only the first one is used");
       continue;
     }
-    out.push_back({id, s.ogg_data_url, {}});
+    out.push_back({id, s.ogg_data_url.text(), {}});
   }
   if (!override_dir) return out;
   // An unreadable folder counts as absent; the listing is sorted so every run declares the
@@ -50,15 +50,15 @@ std::vector<SoundSource> collect_sounds(const Project& p, const std::optional<fs
 void write_sounds(TreeWriter& w, const Project& p, RunState& run) {
   auto sounds = collect_sounds(p, run.override_dir, &run.warnings);
   const std::string dir = p.assets_dir() + "/sounds";
-  std::string json;
+  std::string json, bytes;
   for (const auto& s : sounds) {
     const std::string owner = "sound '" + s.id + "'";
     if (!s.override_file.empty()) {
       w.make_dirs(dir, "Failed to create sounds dir: ");
       w.copy_in(s.override_file, dir + "/" + s.id + ".ogg", "Failed to copy sound file: ", owner);
-    } else if (auto bytes = util::decode_data_url(s.data_url)) {
+    } else if (util::decode_data_url_into(s.data_url, bytes)) {
       w.make_dirs(dir, "Failed to create sounds dir: ");
-      w.write(dir + "/" + s.id + ".ogg", *bytes, "Failed to write sound file: ", owner);
+      w.write(dir + "/" + s.id + ".ogg", bytes, "Failed to write sound file: ", owner);
     }
     if (!json.empty()) json += ",\n";
     json += "  " + json_string(s.id) + ": {\n";

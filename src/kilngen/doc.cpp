@@ -9,6 +9,16 @@
 
 namespace quor::kilngen {
 
+void resolve_kept_texts(Json& v) {
+  if (v.is_string()) {
+    auto& s = v.get_ref<std::string&>();
+    if (const std::string_view text = kept_text(s); text.data() != s.data()) s = std::string(text);
+    return;
+  }
+  if (v.is_structured())
+    for (auto& e : v) resolve_kept_texts(e);
+}
+
 bool Lenient<std::optional<uint64_t>>::read(const Json& v, std::optional<uint64_t>& out) {
   if (v.is_number_unsigned()) {
     out = v.get<uint64_t>();
@@ -35,7 +45,7 @@ bool Lenient<std::optional<int64_t>>::read(const Json& v, std::optional<int64_t>
 
 bool Lenient<Snippet>::read(const Json& v, Snippet& out) {
   if (!v.is_string()) return false;
-  out.code = std::string(util::trim_ascii(v.get_ref<const std::string&>()));
+  out.code = std::string(util::trim_ascii(kept_text(v.get_ref<const std::string&>())));
   return true;
 }
 
@@ -43,19 +53,20 @@ bool Lenient<std::vector<std::string>>::read(const Json& v, std::vector<std::str
   if (!v.is_array()) return false;
   out.clear();
   for (const auto& e : v)
-    if (e.is_string()) out.push_back(e.get<std::string>());
+    if (e.is_string()) out.emplace_back(kept_text(e.get_ref<const std::string&>()));
   return true;
 }
 
-const std::optional<std::string>& FaceTextures::face(int i) const {
-  const std::optional<std::string>* faces[] = {&up, &down, &north, &south, &east, &west};
+const std::optional<DocText>& FaceTextures::face(int i) const {
+  const std::optional<DocText>* faces[] = {&up, &down, &north, &south, &east, &west};
   return *faces[i];
 }
 
 bool Lenient<std::vector<std::optional<std::string>>>::read(const Json& v, std::vector<std::optional<std::string>>& out) {
   if (!v.is_array()) return false;
   out.clear();
-  for (const auto& e : v) out.push_back(e.is_string() ? std::optional<std::string>(e.get<std::string>()) : std::nullopt);
+  for (const auto& e : v)
+    out.push_back(e.is_string() ? std::optional<std::string>(kept_text(e.get_ref<const std::string&>())) : std::nullopt);
   return true;
 }
 
@@ -64,7 +75,7 @@ bool Lenient<std::vector<std::pair<std::string, std::string>>>::read(const Json&
   if (!v.is_object()) return false;
   out.clear();
   for (const auto& [k, e] : v.items())
-    if (e.is_string()) out.emplace_back(k, e.get<std::string>());
+    if (e.is_string()) out.emplace_back(k, kept_text(e.get_ref<const std::string&>()));
   return true;
 }
 

@@ -31,11 +31,13 @@ struct Lenient;
 template <class R>
 R read_lenient(const Json& j);
 
+// Every text is read through kept_text(): a document read by parse_lenient_keeping may hold a
+// stand-in where a field expects a plain text, and the text it stands for is what counts.
 template <>
 struct Lenient<std::string> {
   static bool read(const Json& v, std::string& out) {
     if (!v.is_string()) return false;
-    out = v.get<std::string>();
+    out = kept_text(v.get_ref<const std::string&>());
     return true;
   }
 };
@@ -43,7 +45,32 @@ template <>
 struct Lenient<std::optional<std::string>> {
   static bool read(const Json& v, std::optional<std::string>& out) {
     if (!v.is_string()) return false;
-    out = v.get<std::string>();
+    out = std::string(kept_text(v.get_ref<const std::string&>()));
+    return true;
+  }
+};
+// A texture or a sound as the document holds it (a data URL, megabytes in all). Read from a
+// document the generator read with parse_lenient_keeping, whose text outlives the run, it is
+// only the stand-in of its place in that text: the document's bytes are never copied, only
+// decoded where the file is written.
+struct DocText {
+  std::string value;  // the text, or its stand-in
+  std::string_view text() const { return kept_text(value); }
+  bool empty() const { return value.empty(); }
+};
+template <>
+struct Lenient<DocText> {
+  static bool read(const Json& v, DocText& out) {
+    if (!v.is_string()) return false;
+    out.value = v.get<std::string>();
+    return true;
+  }
+};
+template <>
+struct Lenient<std::optional<DocText>> {
+  static bool read(const Json& v, std::optional<DocText>& out) {
+    if (!v.is_string()) return false;
+    out = DocText{v.get<std::string>()};
     return true;
   }
 };
@@ -95,11 +122,14 @@ template <>
 struct Lenient<Snippet> {
   static bool read(const Json& v, Snippet& out);
 };
-// A value kept as the document holds it (models, pass-through texts, mixed lists).
+// A value kept as the document holds it (models, pass-through texts, mixed lists), every
+// stand-in in it replaced by its text.
+void resolve_kept_texts(Json& v);
 template <>
 struct Lenient<Json> {
   static bool read(const Json& v, Json& out) {
     out = v;
+    resolve_kept_texts(out);
     return true;
   }
 };
@@ -235,8 +265,8 @@ T read_lenient_value(const Json& v) {
 // The six face images of a block or variant drawn per face; a face that is not a text is
 // no image.
 struct FaceTextures {
-  std::optional<std::string> up, down, north, south, east, west;
-  const std::optional<std::string>& face(int i) const;  // in kFaceNames order
+  std::optional<DocText> up, down, north, south, east, west;
+  const std::optional<DocText>& face(int i) const;  // in kFaceNames order
 };
 inline constexpr const char* kFaceNames[] = {"up", "down", "north", "south", "east", "west"};
 
@@ -250,7 +280,7 @@ struct BlockProperty {
 
 struct BlockVariant {
   std::optional<std::string> condition;
-  std::optional<std::string> texture_url;
+  std::optional<DocText> texture_url;
   std::optional<FaceTextures> face_textures;
   std::optional<uint64_t> rotation_y;
 };
@@ -282,7 +312,8 @@ struct BlockDoc {
   bool transparent = false, requires_tool = false, is_ore = false;
   Snippet on_right_click, on_break, custom_methods, custom_imports;
   std::string texture_mode = "all";
-  std::optional<std::string> texture_url, custom_model_json;
+  std::optional<DocText> texture_url;
+  std::optional<std::string> custom_model_json;
   std::optional<FaceTextures> face_textures;
   std::vector<BlockProperty> properties;
   std::vector<BlockVariant> variants;
@@ -300,7 +331,8 @@ struct FoodEffect {
 };
 
 struct ItemDoc {
-  std::optional<std::string> name, display_name, texture_url;
+  std::optional<std::string> name, display_name;
+  std::optional<DocText> texture_url;
   std::optional<uint64_t> stack_size, durability, burn_time, use_duration;
   std::string rarity = "common", use_animation = "none", tool_type = "none", tool_tier = "iron", armor_slot = "chest";
   std::optional<std::string> creative_tab;
@@ -321,7 +353,8 @@ struct TabDoc {
 };
 
 struct SoundDoc {
-  std::string name = "custom_sound", ogg_data_url;
+  std::string name = "custom_sound";
+  DocText ogg_data_url;
 };
 
 struct CustomClassDoc {
@@ -343,7 +376,7 @@ struct GuiDoc {
   std::optional<std::string> name, display_name, linked_block;
   std::optional<int64_t> width, height;
   bool show_player_inventory = true;  // only JSON false hides it
-  std::string background_texture;
+  DocText background_texture;
   std::optional<std::vector<GuiElement>> elements;
   const std::vector<GuiElement>& element_list() const;
 };

@@ -23,7 +23,8 @@ struct GoalChoice {
 };
 
 struct EntityDoc {
-  std::optional<std::string> name, display_name, texture_url;
+  std::optional<std::string> name, display_name;
+  std::optional<DocText> texture_url;
   bool hostile = false;
   double health = 20, speed = 0.25, attack_damage = 2, armor = 0;
   std::string model_type = "flat";

@@ -1,5 +1,7 @@
 #include "kilngen/generator.h"
 
+#include <algorithm>
+
 #include "base/error.h"
 #include "base/fileio.h"
 #include "base/json.h"
@@ -19,9 +21,17 @@ uint32_t heap_gb(std::optional<uint32_t> ram_gb) {
 
 namespace {
 
+// The names under which a document holds its images and sounds as data URLs: their texts stay
+// in the request's text (which outlives the run) and are decoded only where their files are
+// written, so a large document is neither copied nor faulted into fresh memory again.
+bool holds_data(std::string_view name) {
+  if (name == "textureUrl" || name == "oggDataUrl" || name == "backgroundTexture") return true;
+  return std::find(std::begin(kFaceNames), std::end(kFaceNames), name) != std::end(kFaceNames);
+}
+
 Json parse_document(std::string_view text) {
   try {
-    return parse_lenient(text);
+    return parse_lenient_keeping(text, holds_data);
   } catch (const JsonError& e) {
     throw AppError::other(std::string("Failed to parse project data: ") + e.what());
   }

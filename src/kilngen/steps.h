@@ -86,7 +86,7 @@ StateValues state_values(const BlockProperty& prop);
 // The ids of the sounds the mod declares, in order (custom sounds, then override files).
 struct SoundSource {
   std::string id;
-  std::string data_url;                 // from the document
+  std::string_view data_url;            // from the document (which outlives the list)
   std::filesystem::path override_file;  // or a file of the override folder
 };
 std::vector<SoundSource> collect_sounds(const Project& p, const std::optional<std::filesystem::path>& override_dir,

@@ -207,24 +207,42 @@ std::string base64(std::string_view bytes) {
   return out;
 }
 
-std::optional<std::string> decode_data_url(std::string_view text) {
-  if (text.empty()) return std::nullopt;
+bool decode_data_url_into(std::string_view text, std::string& out) {
+  out.clear();
+  if (text.empty()) return false;
   auto comma = text.find(',');
-  if (comma == std::string_view::npos) return std::nullopt;
+  if (comma == std::string_view::npos) return false;
   auto payload = text.substr(comma + 1);
-  std::string out;
-  out.reserve(payload.size() / 4 * 3 + 3);
+  const auto* s = reinterpret_cast<const unsigned char*>(payload.data());
+  const size_t n = payload.size();
+  out.resize(n / 4 * 3 + 3);
+  auto* w = reinterpret_cast<unsigned char*>(out.data());
+  size_t i = 0;
+  // Whole groups of four alphabet characters (all of a texture but its end) at once; the
+  // first group holding anything else goes on one character at a time.
+  for (; n - i >= 4; i += 4) {
+    const int a = kAlphabet[s[i]], b = kAlphabet[s[i + 1]], c = kAlphabet[s[i + 2]], d = kAlphabet[s[i + 3]];
+    if ((a | b | c | d) < 0) break;
+    const auto v = static_cast<uint32_t>(a << 18 | b << 12 | c << 6 | d);
+    w[0] = static_cast<unsigned char>(v >> 16);
+    w[1] = static_cast<unsigned char>(v >> 8);
+    w[2] = static_cast<unsigned char>(v);
+    w += 3;
+  }
   uint32_t acc = 0;
   int have = 0;
-  for (unsigned char c : payload) {
-    int v = kAlphabet[c];
+  for (; i < n; ++i) {
+    int v = kAlphabet[s[i]];
     if (v == -2) continue;
-    if (v < 0) return std::nullopt;
+    if (v < 0) {
+      out.clear();
+      return false;
+    }
     acc = (acc << 6) | static_cast<uint32_t>(v);
     if (++have == 4) {
-      out += static_cast<char>(acc >> 16);
-      out += static_cast<char>(acc >> 8);
-      out += static_cast<char>(acc);
+      *w++ = static_cast<unsigned char>(acc >> 16);
+      *w++ = static_cast<unsigned char>(acc >> 8);
+      *w++ = static_cast<unsigned char>(acc);
       acc = 0;
       have = 0;
     }
@@ -233,13 +251,20 @@ std::optional<std::string> decode_data_url(std::string_view text) {
   // six bits followed by two zero bits.
   if (have == 3) {
     acc <<= 6;
-    out += static_cast<char>(acc >> 16);
-    out += static_cast<char>(acc >> 8);
+    *w++ = static_cast<unsigned char>(acc >> 16);
+    *w++ = static_cast<unsigned char>(acc >> 8);
   } else if (have == 2) {
-    out += static_cast<char>(acc >> 4);
+    *w++ = static_cast<unsigned char>(acc >> 4);
   } else if (have == 1) {
-    out += static_cast<char>(acc << 2);
+    *w++ = static_cast<unsigned char>(acc << 2);
   }
+  out.resize(static_cast<size_t>(w - reinterpret_cast<unsigned char*>(out.data())));
+  return true;
+}
+
+std::optional<std::string> decode_data_url(std::string_view text) {
+  std::string out;
+  if (!decode_data_url_into(text, out)) return std::nullopt;
   return out;
 }
 

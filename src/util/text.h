@@ -108,5 +108,7 @@ std::string base64(std::string_view bytes);
 // documents carry them; any other character outside the standard alphabet makes the result
 // nothing. A tail of 1 to 3 characters still yields bytes.
 std::optional<std::string> decode_data_url(std::string_view text);
+// The same into `out` (a buffer reused from one URL to the next); false for nothing.
+bool decode_data_url_into(std::string_view text, std::string& out);
 
 }  // namespace quor::util

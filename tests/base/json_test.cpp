@@ -2,6 +2,7 @@
 // launcher's own files and remote documents.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "base/json.h"
@@ -254,4 +255,48 @@ TEST(JsonReader, TextsDecodedAheadMatchTheLexerAtEveryPlaceOfAStep) {
       EXPECT_TRUE(ahead == lexer) << piece << " after " << shift;
     }
   }
+}
+
+// The generator's reading keeps long plain texts under the names it asks for in the document's
+// text: each such value is a stand-in whose text is a view into the document, every other
+// value reads as parse_lenient reads it. The names are found from the quotes alone, so a value
+// that only follows such a name at a distance (after a nested object, a closed array) is not
+// taken for the name's.
+TEST(JsonReader, KeptTextsStayInTheDocumentUnderTheirNamesOnly) {
+  const std::string data = "data:image/png;base64," + std::string(2000, 'Q');
+  const std::string doc = R"({"tex": ")" + data + R"(", "list" : [")" + data + R"(",  ")" + data + R"("],
+    "other": ")" + data + R"(", "short": "data:x,QQ==", "tex2": "data:)" +
+                          std::string(2000, 'a') + R"(\n",
+    "nested": {"tex": [{"a": 1}, ")" +
+                          data + R"("]}, "tex3": [["x"], ")" + data + R"("],
+    "wide": "ü)" + std::string(2000, 'b') +
+                          R"("})";
+  const Json read = parse_lenient_keeping(doc, [](std::string_view name) {
+    return name.substr(0, 3) == "tex" || name == "list" || name == "short" || name == "wide";
+  });
+  const auto kept = [&](const Json& v) {
+    const std::string_view text = kept_text(v.get_ref<const std::string&>());
+    return text.data() >= doc.data() && text.data() < doc.data() + doc.size();
+  };
+  EXPECT_TRUE(kept(read["tex"]));
+  EXPECT_TRUE(kept(read["list"][0]));
+  EXPECT_TRUE(kept(read["list"][1]));
+  EXPECT_FALSE(kept(read["other"]));             // a name not asked for
+  EXPECT_FALSE(kept(read["short"]));             // under 1 KiB
+  EXPECT_FALSE(kept(read["tex2"]));              // an escape
+  EXPECT_FALSE(kept(read["nested"]["tex"][1]));  // after a nested object
+  EXPECT_FALSE(kept(read["tex3"][1]));           // after an array inside the kept name's
+  EXPECT_FALSE(kept(read["wide"]));              // beyond ASCII
+  // Every value, stand-ins turned back into their texts, is what the plain reading gives.
+  Json resolved = read;
+  std::function<void(Json&)> resolve = [&](Json& v) {
+    if (v.is_string()) v = std::string(kept_text(v.get_ref<const std::string&>()));
+    if (v.is_structured())
+      for (auto& e : v) resolve(e);
+  };
+  resolve(resolved);
+  EXPECT_TRUE(resolved == parse_lenient(doc));
+  EXPECT_EQ(kept_text("plain"), "plain");
+  // A document cannot forge a stand-in: its first byte is refused in any text.
+  EXPECT_NE(error_of(&parse_lenient, "\"\xff" + std::string(16, 'a') + "\""), "(no error)");
 }

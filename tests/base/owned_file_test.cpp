@@ -193,5 +193,12 @@ TEST(OwnedFileKinds, DanglingLinksMakeNoFoldersAndReadsAreBounded) {
   EXPECT_EQ(base::read_file(data / "big.json", ec, 4095), std::nullopt);
   EXPECT_EQ(ec, platform::FileError::TooLarge);
   EXPECT_EQ(base::read_file(data / "big.json", ec, 4096)->size(), 4096u);
+  // A file that tells no size (the system's own texts) is read whole all the same, and held to
+  // the limit while it is read.
+  const auto status = base::read_file("/proc/self/status", ec);
+  ASSERT_TRUE(status) << ec.message();
+  EXPECT_NE(status->find("\nPid:"), std::string::npos);
+  EXPECT_EQ(base::read_file("/proc/self/status", ec, 16), std::nullopt);
+  EXPECT_EQ(ec, platform::FileError::TooLarge);
 }
 #endif

@@ -2,11 +2,25 @@
 // takes only from megabytes on: here every string value of the input goes that way, whatever
 // its length, and the result is held against the library's own reading of the same text. Both
 // read the same value, or both refuse it; the reader alone also refuses nesting past its
-// limit. Names given twice are allowed at every depth, as the library allows them.
+// limit. Names given twice are allowed at every depth, as the library allows them. The same
+// text is read a second time with every plain text kept in place (the generator's reading,
+// parse_lenient_keeping, here under any name and at any length): with each stand-in turned
+// back into its text, it must read the same value too.
 #include <optional>
+#include <string>
 
 #include "base/json_long_texts.h"
 #include "fuzz_util.h"
+
+namespace {
+
+void resolve(quor::Json& v) {
+  if (v.is_string()) v = std::string(quor::kept_text(v.get_ref<const std::string&>()));
+  if (v.is_structured())
+    for (auto& e : v) resolve(e);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quor;
@@ -27,5 +41,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ours && !library) __builtin_trap();  // read what the library refuses
   if (!ours && library && refusal.find("nesting deeper than") == std::string::npos) __builtin_trap();
   if (ours && *ours != *library) __builtin_trap();
+
+  std::optional<Json> kept;
+  try {
+    kept = json_detail::parse_with_long_texts_from(text, kMaxJsonDepth, 0, {[](std::string_view) { return true; }, 0});
+  } catch (const JsonError&) {
+    kept.reset();
+  }
+  if (kept.has_value() != ours.has_value()) __builtin_trap();
+  if (kept) {
+    resolve(*kept);
+    if (*kept != *library) __builtin_trap();
+  }
   return 0;
 }

@@ -39,7 +39,7 @@ TEST(DocRecords, ListsAndNestedRecordsReadEntryByEntry) {
   EXPECT_EQ(b.properties[2].default_value, Json(3));
   ASSERT_EQ(b.variants.size(), 1u);
   ASSERT_TRUE(b.variants[0].face_textures);
-  EXPECT_EQ(b.variants[0].face_textures->face(0), "data:a");
+  EXPECT_EQ(b.variants[0].face_textures->face(0)->text(), "data:a");
   EXPECT_FALSE(b.variants[0].face_textures->face(1));
   EXPECT_EQ(b.variants[0].rotation_y, 90u);
 }
@@ -125,4 +125,22 @@ TEST(DocRecords, ModelValuesInEitherShape) {
   // A model is a bone model only with a list of bones.
   EXPECT_TRUE(read_lenient<BoneModelDoc>(Json::parse(R"({"bones": []})")).bones);
   EXPECT_FALSE(read_lenient<BoneModelDoc>(Json::parse(R"({"bones": {}})")).bones);
+}
+
+// A document read with its long texts kept in place (as the generator reads it) holds
+// stand-ins wherever a kept name stands: a field that wants a plain text, a list of texts and a
+// value kept as the document holds it all read the texts themselves.
+TEST(DocRecords, KeptTextsReadAsTheirTexts) {
+  const std::string big(1500, 'x');
+  const std::string doc = R"({"name": ")" + big + R"(", "onBreak": ")" + big + R"(", "textureUrl": ")" + big +
+                          R"(", "blockstateProperties": [{"name": "p", "values": [")" + big + R"("]}]})";
+  const Json kept = quor::parse_lenient_keeping(doc, [](std::string_view) { return true; });
+  const auto b = read_lenient<BlockDoc>(kept);
+  EXPECT_EQ(b.name, big);
+  EXPECT_EQ(b.on_break.code, big);
+  ASSERT_TRUE(b.texture_url);
+  EXPECT_EQ(b.texture_url->text(), big);
+  EXPECT_EQ(b.texture_url->text().data(), doc.data() + doc.find(big + R"(", "blockstateProperties")"));
+  ASSERT_EQ(b.properties.size(), 1u);
+  EXPECT_EQ(b.properties[0].values, Json::array({big}));
 }

@@ -3,9 +3,13 @@
 #include <png.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "gen_fixture.h"
+#include "kilngen/doc.h"
 #include "kilngen/png.h"
+#include "util/text.h"
 
 using namespace quor::kilngen;
 
@@ -135,4 +139,43 @@ TEST(Png, EmptyImagesGetThePlaceholderOrNoFile) {
     EXPECT_EQ(quor::testkit::slurp(t / f), placeholder_png()) << f;
   EXPECT_FALSE(std::filesystem::exists(t / "block/b_lit_true.png"));
   EXPECT_FALSE(std::filesystem::exists(t / "gui/g.png"));
+}
+
+// Textures and sounds of a kilobyte and more are decoded straight from the document's text,
+// in every place a document holds one; one with an escaped line break takes the reader's own
+// way and decodes alike.
+TEST(Png, LongImagesAndSoundsDecodeFromTheDocumentsText) {
+  quor::testkit::TempDir tmp;
+  std::string bytes;
+  for (int i = 0; i < 1500; ++i) bytes += static_cast<char>(i * 7);
+  const std::string url = "data:image/png;base64," + quor::util::base64(bytes);
+  const std::string broken = url.substr(0, 1000) + "\n" + url.substr(1000);
+  quor::Json faces = quor::Json::object();
+  for (const char* f : kFaceNames) faces[f] = url;
+  const auto one = [](const char* name, const char* key, const std::string& text) {
+    return quor::Json::array({{{"name", name}, {key, text}}});
+  };
+  const quor::Json variants = quor::Json::array(
+      {{{"condition", "lit=true"}, {"faceTextures", faces}}, {{"condition", "lit=false"}, {"textureUrl", broken}}});
+  const quor::Json doc = {
+      {"modId", "mo"},
+      {"blocks", quor::Json::array({{{"name", "b"},
+                                     {"textureUrl", url},
+                                     {"blockstateProperties", quor::Json::array({{{"name", "lit"}, {"type", "boolean"}}})},
+                                     {"blockstateVariants", variants}},
+                                    {{"name", "f"}, {"textureMode", "per_face"}, {"faceTextures", faces}}})},
+      {"items", one("i", "textureUrl", url)},
+      {"entities", one("e", "textureUrl", url)},
+      {"guiScreens", one("g", "backgroundTexture", url)},
+      {"customSounds", one("s", "oggDataUrl", url)}};
+  kilntest::generate(tmp.path(), doc.dump());
+  const auto a = tmp.path() / "src/main/resources/assets/mo";
+  std::vector<std::string> files = {"textures/block/b.png", "textures/block/b_lit_false.png",
+                                    "textures/item/i.png",  "textures/entity/e.png",
+                                    "textures/gui/g.png",   "sounds/s.ogg"};
+  for (const char* f : kFaceNames) {
+    files.push_back(std::string("textures/block/f_") + f + ".png");
+    files.push_back(std::string("textures/block/b_lit_true_") + f + ".png");
+  }
+  for (const auto& f : files) EXPECT_EQ(quor::testkit::slurp(a / f), bytes) << f;
 }

@@ -128,6 +128,8 @@ TEST(Base64, DataUrlDecoderToleratesWhatDocumentsCarry) {
       {"data:x,QQ==", std::string("A")},
       {"data:x,Q=Q=", std::string("A")},  // padding anywhere is dropped
       {"data:x,QU\r\nJ D", std::string("ABC")},
+      {"data:x,QUJDQUJDQU\r\nJD", std::string("ABCABCABC")},  // whole groups first, then a break
+      {"data:x,QUJDQUJD-", std::nullopt},
       {"data:x,QUJDR", std::string("ABC\x44", 4)},  // one trailing character still yields a byte
       {"data:x,QU\tJD", std::nullopt},              // a tab is not skipped
       {"data:x,QUJD-_", std::nullopt},              // URL-safe letters are outside the alphabet
