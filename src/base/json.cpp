@@ -246,9 +246,14 @@ class Builder : public nlohmann::json_sax<Json> {
   // A name given twice is allowed in objects opened at most `duplicates_to_depth` deep (0:
   // nowhere, 1: the outermost object only).
   // `longs`: the long texts take_long_texts() decoded ahead, by their place among the values.
-  Builder(size_t duplicates_to_depth, std::vector<uint32_t> sizes, std::vector<std::pair<size_t, std::string>> longs)
-      : duplicates_to_depth_(duplicates_to_depth), sizes_(std::move(sizes)), longs_(std::move(longs)) {}
+  // `marked`: the place of the value whose text marked_text() gives once it is read.
+  Builder(size_t duplicates_to_depth, std::vector<uint32_t> sizes, std::vector<std::pair<size_t, std::string>> longs,
+          size_t marked)
+      : duplicates_to_depth_(duplicates_to_depth), sizes_(std::move(sizes)), longs_(std::move(longs)), marked_(marked) {}
   Json result;
+  // The marked value's text: it lives on the heap, so it stays where it is as its value moves
+  // into the tree (no name given twice replaces it: only a strict reading marks one).
+  std::string* marked_text() const { return marked_text_; }
 
   bool null() override { return put(Json(nullptr)); }
   bool boolean(bool v) override { return put(Json(v)); }
@@ -262,8 +267,11 @@ class Builder : public nlohmann::json_sax<Json> {
   // moved in where its empty stand-in comes.
   bool string(string_t& v) override {
     const size_t index = values_read_++;
-    if (next_long_ < longs_.size() && longs_[next_long_].first == index)
-      return put(Json(std::move(longs_[next_long_++].second)));
+    if (next_long_ < longs_.size() && longs_[next_long_].first == index) {
+      Json* at = place(Json(std::move(longs_[next_long_++].second)));
+      if (index == marked_) marked_text_ = &at->get_ref<std::string&>();
+      return true;
+    }
     return put(Json(v));
   }
   bool binary(binary_t& v) override { return put(Json::binary(std::move(v))); }
@@ -378,6 +386,8 @@ class Builder : public nlohmann::json_sax<Json> {
   std::vector<std::pair<size_t, std::string>> longs_;
   size_t next_long_ = 0;    // the first of longs_ not yet placed
   size_t values_read_ = 0;  // string values read so far (names not counted)
+  size_t marked_;
+  std::string* marked_text_ = nullptr;
   std::optional<Repeat> first_repeat_;
   std::vector<Entry> scratch_;  // the hash sort's second buffer
   std::vector<Frame> stack_;
@@ -390,8 +400,10 @@ constexpr size_t kLongText = size_t{4} << 20;
 // (parse_lenient_keeping): textures and sounds, never a name or a short setting.
 constexpr size_t kKeptText = size_t{1} << 10;
 
-Json read_with(std::string_view text, size_t duplicates_to_depth, std::vector<std::pair<size_t, std::string>> longs) {
-  Builder b(duplicates_to_depth, container_sizes(text), std::move(longs));
+// `marked`, when given, receives the text of the long value at that place.
+Json read_with(std::string_view text, size_t duplicates_to_depth, std::vector<std::pair<size_t, std::string>> longs,
+               std::optional<size_t> marked_at = std::nullopt, std::string** marked = nullptr) {
+  Builder b(duplicates_to_depth, container_sizes(text), std::move(longs), marked_at.value_or(SIZE_MAX));
   try {
     Json::sax_parse(text.begin(), text.end(), &b, nlohmann::detail::input_format_t::json, /*strict=*/true,
                     /*ignore_comments=*/false);
@@ -403,6 +415,7 @@ Json read_with(std::string_view text, size_t duplicates_to_depth, std::vector<st
   } catch (const nlohmann::json::exception& e) {
     throw JsonError(strip_nlohmann_prefix(e.what()));
   }
+  if (marked) *marked = b.marked_text();
   return std::move(b.result);
 }
 
@@ -421,6 +434,28 @@ Json json_detail::parse_with_long_texts_from(std::string_view text, size_t dupli
   return read_with(text, duplicates_to_depth, {});
 }
 
+// The text is read as above, its longest value left where it stands; only once the rest has
+// been read without fault is that value decoded within the text's room and the text made the
+// value, so a fault is still reported from the whole text as sent.
+Json json_detail::parse_strict_taking_from(std::string text, size_t at_least) {
+  auto longs = json_detail::take_long_texts(text, at_least, {}, /*in_place=*/true);
+  if (!longs) return read_with(text, 0, {});
+  Json result;
+  std::string* marked = nullptr;
+  const auto in_place = longs->in_place;
+  try {
+    result = read_with(longs->shortened, 0, std::move(longs->values),
+                       in_place ? std::optional<size_t>(in_place->index) : std::nullopt, &marked);
+  } catch (const JsonError&) {
+    return read_with(text, 0, {});
+  }
+  if (in_place && marked) {
+    json_detail::decode_in_place(text, *in_place);
+    *marked = std::move(text);
+  }
+  return result;
+}
+
 namespace {
 Json parse_with(std::string_view text, size_t duplicates_to_depth) {
   return json_detail::parse_with_long_texts_from(text, duplicates_to_depth, kLongText);
@@ -428,6 +463,8 @@ Json parse_with(std::string_view text, size_t duplicates_to_depth) {
 }  // namespace
 
 Json parse_strict(std::string_view text) { return parse_with(text, 0); }
+
+Json parse_strict_taking(std::string&& text) { return json_detail::parse_strict_taking_from(std::move(text), kLongText); }
 
 Json parse_lenient(std::string_view text) { return parse_with(text, kMaxJsonDepth); }
 

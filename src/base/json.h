@@ -24,7 +24,7 @@ class JsonError : public std::runtime_error {
 inline constexpr size_t kMaxJsonDepth = 512;
 
 // The only readers of JSON text in the program: every document, whether from a file, a page,
-// a service or a child process, is read by one of these three, so none can nest deeper than
+// a service or a child process, is read by one of these, so none can nest deeper than
 // the cap or cost more than its own length (a check in the tests keeps the library's own
 // parse functions out of every other file).
 //
@@ -32,6 +32,10 @@ inline constexpr size_t kMaxJsonDepth = 512;
 // object, ill-formed UTF-8 or nesting deeper than kMaxJsonDepth is an error. Throws
 // JsonError with the reader's text ("parse error at line 1, column 2: ...").
 Json parse_strict(std::string_view text);
+// parse_strict of a text the caller gives up (a command's arguments as received): a string
+// value of megabytes that fills most of it (the studio's document) is decoded within the
+// text's own room and becomes the value, neither copied nor given fresh memory.
+Json parse_strict_taking(std::string&& text);
 // The same for outside documents, where a name given twice in one object is legal: the
 // later value counts, in the place of the first.
 Json parse_lenient(std::string_view text);

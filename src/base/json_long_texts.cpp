@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 #include "platform/memory.h"
 
@@ -111,15 +112,13 @@ bool plain_word(uint64_t w) {
   return ((w & kHighs) | control | backslash) == 0;
 }
 
-// A string literal's content (between its quotes) decoded, or none when it is not well-formed.
-// Written through a pointer into room for the whole literal (decoding never lengthens it):
-// appending piece by piece cost more than the reading itself. Runs of plain characters (a
-// texture's base64, most of a document) are copied eight bytes at a time.
-std::optional<std::string> decode(std::string_view raw) {
-  std::string out;
-  platform::reserve_large(out, raw.size());
-  out.resize(raw.size());
-  char* w = out.data();
+// A string literal's content (between its quotes) decoded to `w`, or none when it is not
+// well-formed; the end of what was written. `w` may be the content's own place or any place
+// before it: decoding never lengthens a text, and every step reads before it writes. Without
+// Write it only checks. Runs of plain characters (a texture's base64, most of a document) are
+// copied eight bytes at a time: appending piece by piece cost more than the reading itself.
+template <bool Write>
+std::optional<char*> decode_to(std::string_view raw, char* w) {
   std::string pending;  // an escape's decoded bytes
   size_t i = 0;
   while (i < raw.size()) {
@@ -127,15 +126,17 @@ std::optional<std::string> decode(std::string_view raw) {
     if (raw.size() - i >= sizeof word) {
       std::memcpy(&word, raw.data() + i, sizeof word);
       if (plain_word(word)) {
-        std::memcpy(w, &word, sizeof word);
-        w += sizeof word;
+        if constexpr (Write) {
+          std::memcpy(w, &word, sizeof word);
+          w += sizeof word;
+        }
         i += sizeof word;
         continue;
       }
     }
     const auto c = static_cast<unsigned char>(raw[i]);
     if (c >= 0x20 && c < 0x80 && c != '\\') {
-      *w++ = static_cast<char>(c);
+      if constexpr (Write) *w++ = static_cast<char>(c);
       ++i;
       continue;
     }
@@ -143,17 +144,31 @@ std::optional<std::string> decode(std::string_view raw) {
     if (c == '\\') {
       pending.clear();
       n = escape(raw, i, pending);
-      for (char d : pending) *w++ = d;
+      if constexpr (Write)
+        for (char d : pending) *w++ = d;
     } else {
       n = c >= 0x80 ? utf8_sequence(raw, i) : 0;
-      for (size_t k = 0; k < n; ++k) *w++ = raw[i + k];
+      if constexpr (Write)
+        for (size_t k = 0; k < n; ++k) *w++ = raw[i + k];
     }
     if (n == 0) return std::nullopt;  // a control character, a bad escape, ill-formed UTF-8
     i += n;
   }
-  out.resize(static_cast<size_t>(w - out.data()));
+  return w;
+}
+
+// A literal's content decoded into room of its own, or none when it is not well-formed.
+std::optional<std::string> decode(std::string_view raw) {
+  std::string out;
+  platform::reserve_large(out, raw.size());
+  out.resize(raw.size());
+  const auto end = decode_to<true>(raw, out.data());
+  if (!end) return std::nullopt;
+  out.resize(static_cast<size_t>(*end - out.data()));
   return out;
 }
+
+bool well_formed(std::string_view raw) { return decode_to<false>(raw, nullptr).has_value(); }
 
 // Whether the literal's content needs no decoding: printable ASCII (DEL included), no escape.
 bool plain(std::string_view raw) {
@@ -221,7 +236,9 @@ std::string kept_stand_in(std::string_view text) {
   return s;
 }
 
-std::optional<LongTexts> take_long_texts(std::string_view text, size_t at_least, const KeepTexts& keep) {
+// With `in_place`, the longest value that is well-formed and more than half of the text stays
+// undecoded: it is the one that is then decoded within the text's own room.
+std::optional<LongTexts> take_long_texts(std::string_view text, size_t at_least, const KeepTexts& keep, bool in_place) {
   struct Long {
     size_t index, begin, end;
     bool kept;
@@ -234,11 +251,23 @@ std::optional<LongTexts> take_long_texts(std::string_view text, size_t at_least,
     const bool kept = keep.names && raw.size() >= keep.at_least && keep.names(name) && plain(raw);
     if (kept || raw.size() >= at_least) longs.push_back({index, begin, end, kept});
   });
+  const Long* longest = nullptr;
+  for (const Long& l : longs)
+    if (in_place && !l.kept && (!longest || l.end - l.begin > longest->end - longest->begin)) longest = &l;
+  if (longest && (2 * (longest->end - longest->begin) <= text.size() ||
+                  !well_formed(text.substr(longest->begin, longest->end - longest->begin))))
+    longest = nullptr;
   LongTexts out;
   size_t copied = 0;
   for (const Long& l : longs) {
     const std::string_view raw = text.substr(l.begin, l.end - l.begin);
-    auto decoded = l.kept ? std::optional<std::string>(kept_stand_in(raw)) : decode(raw);
+    std::optional<std::string> decoded;
+    if (&l == longest) {
+      decoded.emplace();
+      out.in_place = InPlace{l.index, l.begin, l.end};
+    } else {
+      decoded = l.kept ? std::optional<std::string>(kept_stand_in(raw)) : decode(raw);
+    }
     if (!decoded) continue;
     out.shortened.append(text.substr(copied, l.begin - copied));
     copied = l.end;
@@ -247,6 +276,13 @@ std::optional<LongTexts> take_long_texts(std::string_view text, size_t at_least,
   if (out.values.empty()) return std::nullopt;
   out.shortened.append(text.substr(copied));
   return out;
+}
+
+void decode_in_place(std::string& text, const InPlace& value) {
+  const std::string_view raw = std::string_view(text).substr(value.begin, value.end - value.begin);
+  const auto end = decode_to<true>(raw, text.data());
+  if (!end) throw std::logic_error("a text left for decoding in place was checked well-formed");
+  text.resize(static_cast<size_t>(*end - text.data()));
 }
 
 }  // namespace quor::json_detail

@@ -16,11 +16,18 @@
 
 namespace quor::json_detail {
 
+// A value left in the text to be decoded where it stands: its place among the text's string
+// values, and where its content begins and ends in the text.
+struct InPlace {
+  size_t index, begin, end;
+};
+
 struct LongTexts {
   std::string shortened;  // the text with each long string value written as ""
   // Each long value's place among the text's string values (names not counted), and the
-  // value decoded.
+  // value decoded (empty for the one left in place).
   std::vector<std::pair<size_t, std::string>> values;
+  std::optional<InPlace> in_place;
 };
 
 // Which plain texts stay in the text they were read from (json.h, parse_lenient_keeping): those
@@ -36,13 +43,21 @@ struct KeepTexts {
 // surrogate, ill-formed UTF-8) stays in the text, for the reader to report as it always does.
 // With `keep`, the plain values it chooses (printable ASCII, no escape) are taken out as
 // stand-ins for their place in `text` instead of being decoded.
-std::optional<LongTexts> take_long_texts(std::string_view text, size_t at_least, const KeepTexts& keep = {});
+// With `in_place` the longest value, when it is more than half of the text and well-formed, is
+// left undecoded for decode_in_place (a command's document fills nearly all of its arguments).
+std::optional<LongTexts> take_long_texts(std::string_view text, size_t at_least, const KeepTexts& keep = {},
+                                         bool in_place = false);
+
+// The value take_long_texts left in place, decoded to the start of `text`, which is cut to it.
+void decode_in_place(std::string& text, const InPlace& value);
 
 // The reader (parse_strict, parse_lenient: names given twice allowed in objects opened at most
 // `duplicates_to_depth` deep) with string values of `at_least` bytes or more decoded here. The
 // reader itself takes megabytes as the bound; the fuzz target sends every text this way.
 Json parse_with_long_texts_from(std::string_view text, size_t duplicates_to_depth, size_t at_least,
                                 const KeepTexts& keep = {});
+// parse_strict_taking with `at_least` as above.
+Json parse_strict_taking_from(std::string text, size_t at_least);
 
 // The stand-in of a text kept in place: a byte the reader never lets into a text (0xFF is no
 // UTF-8), then the text's address and length.

@@ -97,7 +97,8 @@ class Broadcast : public base::EventSink {
 };
 
 // A command's arguments from the request body: an empty body is no arguments, and a body that
-// is not JSON reaches the dispatcher as a bytes payload, like the window's.
+// is not JSON reaches the dispatcher as a bytes payload, like the window's. A document among
+// them becomes its argument within the body's own room.
 std::optional<Json> read_arguments(const httplib::Request& req, const httplib::ContentReader& content) {
   std::string body;
   // Reserved at once so a large body is not copied as it grows; the length is the client's
@@ -111,7 +112,7 @@ std::optional<Json> read_arguments(const httplib::Request& req, const httplib::C
   });
   if (body.empty()) return Json::object();
   try {
-    return parse_strict(body);
+    return parse_strict_taking(std::move(body));
   } catch (const std::exception&) {
     return std::nullopt;
   }

@@ -30,6 +30,8 @@ std::string error_of(Json (*parse)(std::string_view), const std::string& text) {
   }
 }
 
+Json taking(std::string_view text) { return parse_strict_taking(std::string(text)); }
+
 std::string many_keys(size_t n) {
   std::string s = "{";
   for (size_t i = 0; i < n; ++i) s += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
@@ -185,6 +187,34 @@ TEST(JsonReader, DocumentSizedTextsArriveWholeWithWhatFollows) {
   }
 }
 
+// Arguments given up to the reader lend their room to the document among them: the value is
+// decoded where it stood in the arguments' own buffer (no copy, no fresh memory), the values
+// around it arrive whole, and a fault anywhere is the strict reader's error about the whole.
+TEST(JsonReader, GivenUpArgumentsHoldTheirDocumentInTheirOwnRoom) {
+  std::string doc;
+  while (doc.size() < (size_t{6} << 20)) doc += R"({"name":"Blöcke \"Größe\" – 方块","lines":"a\nb"},)";
+  std::string text = Json::object({{"path", "/p"}, {"projectData", doc}, {"after", "ü"}}).dump();
+  const char* room = text.data();
+  const Json read = parse_strict_taking(std::move(text));
+  EXPECT_TRUE(read["projectData"] == doc);
+  EXPECT_EQ(read["projectData"].get_ref<const std::string&>().data(), room);
+  EXPECT_EQ(read["path"], "/p");
+  EXPECT_EQ(read["after"], "ü");
+
+  const std::string pad(5 << 20, 'a');
+  const std::string faults[] = {
+      R"({"a":")" + pad + R"(\x"})",
+      R"({"a":")" + pad + R"(","a":1})",
+      R"({"a":")" + pad + R"(",]})",
+      R"({"b":1,"a":")" + pad + "\x01\"}",
+  };
+  for (const std::string& bad : faults) {
+    const std::string expected = error_of(&parse_strict, bad);
+    EXPECT_NE(expected, "(no error)");
+    EXPECT_EQ(error_of(&taking, bad), expected) << bad.substr(0, 12);
+  }
+}
+
 // Texts that long are decoded ahead of the reader, so they must read exactly as the reader
 // reads them: every escape, names of that length, and every fault with the reader's error at
 // its position in the whole document.
@@ -253,6 +283,19 @@ TEST(JsonReader, TextsDecodedAheadMatchTheLexerAtEveryPlaceOfAStep) {
       if (lexer_error == "(no error)") lexer = parse_strict(text);
       EXPECT_EQ(ahead_error, lexer_error) << piece << " after " << shift;
       EXPECT_TRUE(ahead == lexer) << piece << " after " << shift;
+      // Alone, the text fills the arguments and is decoded in its own room.
+      const std::string alone = "\"" + inside + "\"";
+      Json in_place;
+      std::string in_place_error = "(no error)";
+      try {
+        in_place = json_detail::parse_strict_taking_from(alone, 0);
+      } catch (const JsonError& e) {
+        in_place_error = e.what();
+      }
+      EXPECT_EQ(in_place_error, error_of(&parse_strict, alone)) << piece << " after " << shift;
+      if (in_place_error == "(no error)") {
+        EXPECT_TRUE(in_place == parse_strict(alone)) << piece << " after " << shift;
+      }
     }
   }
 }

@@ -5,7 +5,8 @@
 // limit. Names given twice are allowed at every depth, as the library allows them. The same
 // text is read a second time with every plain text kept in place (the generator's reading,
 // parse_lenient_keeping, here under any name and at any length): with each stand-in turned
-// back into its text, it must read the same value too.
+// back into its text, it must read the same value too. Last, the text is read strictly as a
+// text given up (parse_strict_taking) and against the strict reading of it left alone.
 #include <optional>
 #include <string>
 
@@ -53,5 +54,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     resolve(*kept);
     if (*kept != *library) __builtin_trap();
   }
+
+  // The strict reading of a text given up, its longest value decoded in the text's own room:
+  // the same value or the same refusal as the strict reading of the text left alone.
+  std::optional<Json> strict, taken;
+  std::string strict_refusal, taken_refusal;
+  try {
+    strict = json_detail::parse_with_long_texts_from(text, 0, 0);
+  } catch (const JsonError& e) {
+    strict_refusal = e.what();
+  }
+  try {
+    taken = json_detail::parse_strict_taking_from(std::string(text), 0);
+  } catch (const JsonError& e) {
+    taken_refusal = e.what();
+  }
+  if (strict_refusal != taken_refusal || strict.has_value() != taken.has_value()) __builtin_trap();
+  if (strict && *strict != *taken) __builtin_trap();
   return 0;
 }
