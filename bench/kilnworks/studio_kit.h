@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "base/fileio.h"
@@ -76,12 +75,8 @@ inline std::string make_document() {
   return doc.dump();
 }
 
-inline std::string read_all(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+// A file's bytes as the launcher reads its documents: once, into room sized once.
+inline std::string read_all(const fs::path& p) { return quor::base::read_file(p).value(); }
 
 inline void write_all(const fs::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -125,7 +120,7 @@ Child in_child(F work) {
 // as text (through the launcher's own file reading, as `cat` reads it: once, into room sized
 // once), the tree written below `out`.
 inline void generate_from_file(const fs::path& doc_file, const fs::path& out) {
-  const std::string doc = quor::base::read_file(doc_file).value();  // the request only views the text
+  const std::string doc = read_all(doc_file);  // the request only views the text
   quor::kilngen::GenerateRequest req;
   req.project_path = out;
   req.project_data = doc;
