@@ -112,6 +112,10 @@ bool plain_word(uint64_t w) {
   return ((w & kHighs) | control | backslash) == 0;
 }
 
+// A byte that needs no look of its own: printable ASCII (DEL included), not a backslash; the
+// one-byte form of plain_word.
+bool plain_byte(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '\\'; }
+
 // A string literal's content (between its quotes) decoded to `w`, or none when it is not
 // well-formed; the end of what was written. `w` may be the content's own place or any place
 // before it: decoding never lengthens a text, and every step reads before it writes. Without
@@ -135,7 +139,7 @@ std::optional<char*> decode_to(std::string_view raw, char* w) {
       }
     }
     const auto c = static_cast<unsigned char>(raw[i]);
-    if (c >= 0x20 && c < 0x80 && c != '\\') {
+    if (plain_byte(c)) {
       if constexpr (Write) *w++ = static_cast<char>(c);
       ++i;
       continue;
@@ -177,10 +181,8 @@ bool plain(std::string_view raw) {
     std::memcpy(&word, raw.data() + i, sizeof word);
     if (!plain_word(word)) return false;
   }
-  for (; i < raw.size(); ++i) {
-    const auto c = static_cast<unsigned char>(raw[i]);
-    if (c < 0x20 || c >= 0x80 || c == '\\') return false;
-  }
+  for (; i < raw.size(); ++i)
+    if (!plain_byte(static_cast<unsigned char>(raw[i]))) return false;
   return true;
 }
 
