@@ -57,8 +57,8 @@ cmake --build build -j"$jobs"
 # include shows there). They build at a low priority while the plain tests run (most of which
 # wait on browsers, servers and children rather than compute; with a warm compiler cache the
 # builds are mostly links), one tree after the other so their compilers never hold the memory
-# of two; their tests run once the plain tests are done, so the timing-sensitive browser and window tests never share the machine
-# with them. Each run's whole output goes to build-<run>/run.log; the summaries are shown as
+# of two; their tests run once the plain tests are done, so the timing-sensitive browser and
+# window tests never share the machine with them. Each run's whole output goes to build-<run>/run.log; the summaries are shown as
 # each run ends.
 # QUOR_SANITIZERS chooses the runs: "asan,tsan" (the default, or 1), "asan" or "tsan" alone,
 # 0 for none.
