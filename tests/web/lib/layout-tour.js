@@ -274,9 +274,11 @@ export function installLayoutTour(options) {
   // ---- the walk ---------------------------------------------------------------------------
   const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   const $ = (sel) => document.querySelector(sel);
+  // On the page's monotonic clock: the wall clock of a virtual machine may be stepped forward
+  // (a time sync) and end a wait before its time.
   async function waitFor(pred, what, ms = 8000) {
-    const end = Date.now() + ms;
-    while (Date.now() < end) {
+    const end = performance.now() + ms;
+    while (performance.now() < end) {
       const v = pred();
       if (v) return v;
       await sleep(40);
