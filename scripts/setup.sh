@@ -16,7 +16,7 @@ PKGS=(
   mingw-w64 libz-mingw-w64-dev wine64 dpkg-dev icu-devtools
   nodejs npm
   xvfb xauth openbox x11-utils imagemagick
-  chromium fonts-noto-color-emoji fonts-noto-cjk
+  chromium-headless-shell fonts-noto-color-emoji fonts-noto-cjk
   gnome-keyring libsecret-tools dbus dbus-x11
 )
 

@@ -9,7 +9,9 @@ import { afterAll, afterEach, beforeAll, beforeEach } from 'vitest';
 import { pageDir } from './paths';
 import { loopback } from './close';
 
-export const CHROMIUM = process.env.QUOR_CHROMIUM ?? '/usr/bin/chromium';
+// Debian's headless build of Chromium: the same engine without the desktop browser's window
+// layer, at about half the processor time per page of `chromium --headless`.
+export const CHROMIUM = process.env.QUOR_CHROMIUM ?? '/usr/bin/chromium-headless-shell';
 
 // playwright-core gives every launch a fresh, empty user-data folder of its own (and refuses
 // the --user-data-dir flag), so no state leaks between runs.
