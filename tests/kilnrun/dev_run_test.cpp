@@ -164,6 +164,7 @@ TEST(DevRun, LauncherExitEndsTheTree) {
          std::thread([project, out] { export_project_as_jar(project.string(), out.string()); }).detach();
        }},
   };
+  const int threads_at_start = testkit::thread_count();
   for (const auto& c : cases) {
     Fixture f;
     // The generated wrapper is what runs; generate it once through a run that ends at once.
@@ -171,6 +172,9 @@ TEST(DevRun, LauncherExitEndsTheTree) {
     auto sink = std::make_shared<testkit::RecordingSink>();
     launch_minecraft(f.project.string(), kDoc, std::nullopt, sink);
     ASSERT_TRUE(wait_for(*sink, "gradle-exit")) << c.name;
+    // The run's own threads end just after its last event. The child is forked: forked while
+    // one of them still lingers, a ThreadSanitizer build refuses the threads the child starts.
+    for (int i = 0; i < 600 && testkit::thread_count() > threads_at_start; ++i) std::this_thread::sleep_for(50ms);
     f.gradle("sleep 300 &\necho $! > \"$PWD/child.pid\"\nwait\n");
     const fs::path pid_file = f.project / "child.pid";
     const fs::path out = f.home.data() / "Kilnworks" / "temp" / "mod.jar";

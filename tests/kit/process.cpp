@@ -15,4 +15,10 @@ bool process_running(long pid) {
   return state != 'Z' && state != 'X';
 }
 
+int thread_count() {
+  const std::string status = slurp("/proc/self/status");
+  const auto at = status.find("\nThreads:");
+  return at == std::string::npos ? 0 : std::stoi(status.substr(at + 9));
+}
+
 }  // namespace quor::testkit

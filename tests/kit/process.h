@@ -6,4 +6,7 @@ namespace quor::testkit {
 // a zombie nobody has reaped yet, which holds nothing any more.
 bool process_running(long pid);
 
+// How many threads this process has now (Linux, from /proc).
+int thread_count();
+
 }  // namespace quor::testkit
