@@ -52,6 +52,10 @@ inline Report run_window(const fs::path& home, const std::string& script, std::m
   const fs::path display_file = home.parent_path() / (home.filename().string() + "-display");
   env["HOME"] = home.string();
   env["QUOR_TEST_SCRIPT"] = script_file.string();
+  // WebKit composites through GL, which under Xvfb is Mesa's software rasteriser: by default it
+  // splits every frame over a thread per core, which with windows and browsers side by side
+  // only contend. Drawing in the calling thread halves a window test's processor time.
+  env.try_emplace("LP_NUM_THREADS", "0");
   std::string cmd =
       "sh -c 'd=\"" + display_file.string() +
       "\"; rm -f \"$d\"; Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>\"$d\" >/dev/null 2>&1 & x=$!; "
