@@ -284,13 +284,13 @@ asio::awaitable<std::optional<std::string>> EventStream::next(Clock::duration qu
   for (;;) {
     {
       std::lock_guard lk(mu_);
-      if (closed_) co_return std::nullopt;
       if (!queue_.empty()) {
         std::string out;
         for (const auto& text : queue_) out += "data: " + text + "\n\n";
         queue_.clear();
         co_return out;
       }
+      if (closed_) co_return std::nullopt;
     }
     if (Clock::now() >= until) co_return ": keep-alive\n\n";
     timer_.expires_at(until);
@@ -323,7 +323,8 @@ const char* status_text(int status) {
 std::string response_head(const Response& r, size_t body_size, bool keep_alive) {
   std::string head = "HTTP/1.1 " + std::to_string(r.status) + " " + status_text(r.status) + "\r\n";
   head += "Content-Type: " + r.content_type + "\r\n";
-  const bool chunked = std::any_of(r.fields.begin(), r.fields.end(), [](const auto& f) { return f.first == "Transfer-Encoding"; });
+  const bool chunked = std::any_of(r.fields.begin(), r.fields.end(),
+                                   [](const auto& f) { return f.first == "Transfer-Encoding"; });
   if (!chunked) head += "Content-Length: " + std::to_string(body_size) + "\r\n";
   head += keep_alive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
   for (const auto& [name, value] : r.fields) head += name + ": " + value + "\r\n";
@@ -331,7 +332,7 @@ std::string response_head(const Response& r, size_t body_size, bool keep_alive) 
   return head;
 }
 
-HttpServer::HttpServer(Handler handler) : state_(std::make_shared<State>()) { state_->handler = std::move(handler); }
+HttpServer::HttpServer(Handler handler) : state_(std::make_unique<State>()) { state_->handler = std::move(handler); }
 
 HttpServer::~HttpServer() = default;
 
@@ -355,7 +356,7 @@ void HttpServer::run() {
 }
 
 void HttpServer::stop() {
-  asio::post(state_->io, [s = state_] {
+  asio::post(state_->io, [s = state_.get()] {
     s->stopping = true;
     asio::error_code ec;
     s->acceptor.close(ec);

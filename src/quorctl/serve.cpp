@@ -225,7 +225,8 @@ class Bridge {
     if (auto refused = gate(req.head, extra)) return respond(std::move(*refused));
     const std::string& path = req.head.path;
     const std::string& method = req.head.method;
-    if (method == "POST" && path.starts_with(kInvoke)) return invoke(path.substr(kInvoke.size()), std::move(req.body), respond);
+    if (method == "POST" && path.starts_with(kInvoke))
+      return invoke(path.substr(kInvoke.size()), std::move(req.body), respond);
     if (method == "POST" && path.starts_with(kShell)) return shell(path.substr(kShell.size()), std::move(req.body), respond);
     if (method == "POST") return respond(Response::text(404, "not found"));
     if (method != "GET" && method != "HEAD") return respond(Response::text(405, "method not allowed"));
@@ -287,7 +288,8 @@ class Bridge {
   }
 
   void shell(const std::string& call, std::string body, const Respond& respond) {
-    if (call.empty() || !std::all_of(call.begin(), call.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+    if (call.empty() ||
+        !std::all_of(call.begin(), call.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
       return respond(Response::text(404, "not found"));
     if (call == "appVersion") return respond(json_answer(true, Json(build::kVersion)));
     // A browser tab has no window to move.
