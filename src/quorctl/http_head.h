@@ -45,7 +45,7 @@ struct HeadRefusal {
 std::optional<size_t> head_end(std::string_view buffer);
 
 // Reads a complete head (as found by head_end, blank line included).
-std::variant<RequestHead, HeadRefusal> parse_request_head(std::string_view head);
+std::variant<RequestHead, HeadRefusal> parse_request_head(std::string_view text);
 
 // %XX decoding; none for a broken escape or a decoded NUL byte.
 std::optional<std::string> percent_decode(std::string_view text, bool plus_is_space);

@@ -30,6 +30,8 @@ namespace {
 constexpr auto kIdleTimeout = std::chrono::seconds(5);   // between requests on one connection
 constexpr auto kStallTimeout = std::chrono::seconds(5);  // a request that stops arriving
 constexpr auto kWriteTimeout = std::chrono::seconds(30);
+constexpr auto kDrainTimeout = std::chrono::seconds(2);  // reading away a refused request
+constexpr size_t kDrainBytes = size_t{4} << 20;
 constexpr auto kQuietStream = std::chrono::seconds(15);  // finds closed event streams
 constexpr auto kNoErrors = asio::experimental::as_tuple(asio::use_awaitable);
 
@@ -49,6 +51,32 @@ struct HttpServer::State {
   Handler handler;
   bool stopping = false;
   std::set<HttpConnection*> live;
+};
+
+// The connection's wait for its answer: the first answer given goes to it on the server's
+// thread, later ones are dropped, and a handler that lets go of it without answering gets
+// a 500 sent rather than a connection that waits for ever.
+template <class H>
+class PendingAnswer {
+ public:
+  PendingAnswer(H handler, asio::io_context& io) : handler_(std::move(handler)), io_(io), work_(asio::make_work_guard(io)) {}
+  PendingAnswer(const PendingAnswer&) = delete;
+  PendingAnswer& operator=(const PendingAnswer&) = delete;
+  ~PendingAnswer() { deliver(Response::text(500, "no answer came")); }
+
+  void deliver(Response r) {
+    std::lock_guard lk(mu_);
+    if (!handler_) return;
+    asio::post(io_, [h = std::move(*handler_), r = std::move(r)]() mutable { std::move(h)(std::move(r)); });
+    handler_.reset();
+    work_.reset();
+  }
+
+ private:
+  std::mutex mu_;
+  std::optional<H> handler_;
+  asio::io_context& io_;
+  asio::executor_work_guard<asio::io_context::executor_type> work_;
 };
 
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
@@ -114,7 +142,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
       if (!text) co_return;
       auto parsed = parse_request_head(*text);
       if (auto* refused = std::get_if<HeadRefusal>(&parsed)) {
-        co_await send(Response::text(refused->status, refused->text), false, false);
+        co_await refuse(*refused);
         co_return;
       }
       Request req{std::move(std::get<RequestHead>(parsed)), {}};
@@ -127,6 +155,23 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
         co_return;
       }
       if (!co_await send(res, keep && !server_.stopping, head_only) || !keep) co_return;
+    }
+  }
+
+  // Answers a request that is not taken, then reads away for a while what the client may
+  // still be sending: closing with unread bytes would reset the connection, and the client
+  // could lose the answer before reading it.
+  asio::awaitable<void> refuse(const HeadRefusal& refused) {
+    if (!co_await send(Response::text(refused.status, refused.text), false, false)) co_return;
+    asio::error_code ec;
+    socket_.shutdown(tcp::socket::shutdown_send, ec);
+    if (ec) co_return;
+    set_deadline(Clock::now() + kDrainTimeout);
+    std::array<char, 16384> sink;
+    for (size_t drained = 0; drained < kDrainBytes;) {
+      auto [read_ec, n] = co_await socket_.async_read_some(asio::buffer(sink), kNoErrors);
+      if (read_ec) break;
+      drained += n;
     }
   }
 
@@ -184,19 +229,8 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     HttpServer::State& server = server_;
     co_return co_await asio::async_initiate<const asio::use_awaitable_t<>&, void(Response)>(
         [&server, &req](auto handler) {
-          using H = decltype(handler);
-          auto slot = std::make_shared<std::optional<H>>(std::move(handler));
-          auto work = asio::make_work_guard(server.io);
-          Respond respond = [slot, work, ex = server.io.get_executor()](Response r) mutable {
-            asio::post(ex, [slot, r = std::move(r)]() mutable {
-              if (!*slot) return;  // answered twice: the first answer stands
-              H h = std::move(**slot);
-              slot->reset();
-              std::move(h)(std::move(r));
-            });
-            work.reset();
-          };
-          server.handler(std::move(req), std::move(respond));
+          auto pending = std::make_shared<PendingAnswer<decltype(handler)>>(std::move(handler), server.io);
+          server.handler(std::move(req), [pending](Response r) { pending->deliver(std::move(r)); });
         },
         asio::use_awaitable);
   }

@@ -163,6 +163,14 @@ TEST(HttpServer, StopsAfterTheAnswersUnderWay) {
   ended.wait();
 }
 
+// A handler that lets go of its answer without giving one must not leave the client waiting.
+TEST(HttpServer, AnAnswerDroppedUnsentIsA500) {
+  Running s([](Request, const Respond&) {});
+  Client client(s.port());
+  client.send(get(s.port(), "/dropped"));
+  EXPECT_TRUE(client.answer().starts_with("HTTP/1.1 500 Internal Server Error\r\n"));
+}
+
 TEST(HttpServer, StreamsEventsAsChunksAndEndsTheStreamWhenClosed) {
   std::promise<std::shared_ptr<EventStream>> opened;
   std::unique_ptr<Running> s;
