@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <string>
@@ -173,14 +174,15 @@ TEST(HttpServer, AnAnswerDroppedUnsentIsA500) {
 
 TEST(HttpServer, StreamsEventsAsChunksAndEndsTheStreamWhenClosed) {
   std::promise<std::shared_ptr<EventStream>> opened;
-  std::unique_ptr<Running> s;
-  s = std::make_unique<Running>([&](Request, const Respond& respond) {
+  std::atomic<Running*> server{nullptr};
+  auto s = std::make_unique<Running>([&](Request, const Respond& respond) {
     Response res;
     res.content_type = "text/event-stream";
-    res.events = std::make_shared<EventStream>(s->executor());
+    res.events = std::make_shared<EventStream>(server.load()->executor());
     opened.set_value(res.events);
     respond(std::move(res));
   });
+  server = s.get();
   Client client(s->port());
   client.send(get(s->port(), "/events"));
   auto stream = opened.get_future().get();
