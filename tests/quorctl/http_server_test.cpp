@@ -200,6 +200,7 @@ TEST(HttpServer, StreamsEventsAsChunksAndEndsTheStreamWhenClosed) {
   const bool one = got.ends_with("\r\n\r\n1e\r\n" + a + b + "\r\n0\r\n\r\n");
   const bool two = got.ends_with("\r\n\r\n15\r\n" + a + "\r\n9\r\n" + b + "\r\n0\r\n\r\n");
   EXPECT_TRUE(one || two) << got;
+  stream.reset();  // its timer belongs to the server's loop, which goes next
   s.reset();
 }
 
