@@ -53,7 +53,8 @@ endforeach()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${QUOR_HOST_HEADERS})
 include_directories(SYSTEM ${QUOR_HOST_HEADERS})
-# Debian's cpp-httplib header declares only; its code is the cross-built library.
+# Debian's cpp-httplib header declares only; its code is the cross-built library. Only the
+# Windows tests' fake servers use it; `quorctl serve` has its own server on asio.
 find_library(QUOR_LIB_cpp_httplib NAMES libcpp-httplib.a REQUIRED)
 add_library(PkgConfig::QUORCTL_HTTPLIB INTERFACE IMPORTED GLOBAL)
 set_target_properties(PkgConfig::QUORCTL_HTTPLIB PROPERTIES INTERFACE_LINK_LIBRARIES "${QUOR_LIB_cpp_httplib};ws2_32;crypt32")

@@ -8,15 +8,12 @@
 // header must name exactly the bound address (so a foreign page cannot reach it by DNS
 // rebinding), and bridge requests from another origin are refused.
 
-#include <httplib.h>
-
+#include <algorithm>
 #include <atomic>
-#include <condition_variable>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <filesystem>
-#include <future>
 #include <iostream>
 #include <mutex>
 #include <optional>
@@ -24,15 +21,19 @@
 #include <thread>
 #include <vector>
 
+#include <asio/post.hpp>
+#include <asio/thread_pool.hpp>
+
 #include "app/bridge.h"
 #include "base/build_config.h"
+#include "base/failure.h"
 #include "base/fileio.h"
 #include "base/json.h"
 #include "platform/file.h"
 #include "platform/file_dialog.h"
-#include "platform/memory.h"
 #include "platform/random.h"
 #include "platform/threads.h"
+#include "quorctl/http_server.h"
 #include "quorctl/serve.h"
 
 #include "util/text.h"
@@ -43,14 +44,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One connected event stream: its own queue, so a slow reader never holds up the core.
-struct Subscriber {
-  std::mutex mu;
-  std::condition_variable cv;
-  std::deque<std::string> queue;
-  bool closed = false;
-};
-
+// The commands' events, to every connected event stream; each stream queues its own, so a
+// slow reader never holds up the core.
 class Broadcast : public base::EventSink {
  public:
   void emit(const std::string& name, const Json& payload) override { send(base::event_envelope(name, payload)); }
@@ -58,58 +53,38 @@ class Broadcast : public base::EventSink {
     send(base::event_envelope(name, payload, &request));
   }
   void send(const Json& line) {
-    std::string data = to_compact(line);
+    const std::string data = to_compact(line);
     std::lock_guard lk(mu_);
-    for (auto& s : subs_) {
-      std::lock_guard sl(s->mu);
-      s->queue.push_back(data);
-      s->cv.notify_all();
-    }
+    std::erase_if(streams_, [&](const std::weak_ptr<EventStream>& w) {
+      auto s = w.lock();
+      if (s) s->push(data);
+      return !s;  // its page has gone
+    });
   }
 
-  std::shared_ptr<Subscriber> subscribe() {
-    auto s = std::make_shared<Subscriber>();
+  void add(const std::shared_ptr<EventStream>& s) {
     std::lock_guard lk(mu_);
-    if (closed_) s->closed = true;
-    subs_.push_back(s);
-    return s;
-  }
-
-  void unsubscribe(const std::shared_ptr<Subscriber>& s) {
-    std::lock_guard lk(mu_);
-    std::erase(subs_, s);
+    if (closed_) s->close();
+    streams_.push_back(s);
   }
 
   void close_all() {
     std::lock_guard lk(mu_);
     closed_ = true;
-    for (auto& s : subs_) {
-      std::lock_guard sl(s->mu);
-      s->closed = true;
-      s->cv.notify_all();
-    }
+    for (auto& w : streams_)
+      if (auto s = w.lock()) s->close();
   }
 
  private:
   std::mutex mu_;
-  std::vector<std::shared_ptr<Subscriber>> subs_;
+  std::vector<std::weak_ptr<EventStream>> streams_;
   bool closed_ = false;
 };
 
 // A command's arguments from the request body: an empty body is no arguments, and a body that
 // is not JSON reaches the dispatcher as a bytes payload, like the window's. A document among
 // them becomes its argument within the body's own room.
-std::optional<Json> read_arguments(const httplib::Request& req, const httplib::ContentReader& content) {
-  std::string body;
-  // Reserved at once so a large body is not copied as it grows; the length is the client's
-  // word, so only a sane one is taken.
-  constexpr uint64_t kReserveAtMost = uint64_t{1} << 30;
-  const uint64_t announced = req.get_header_value<uint64_t>("Content-Length");
-  if (announced <= kReserveAtMost) platform::reserve_large(body, static_cast<size_t>(announced));
-  content([&](const char* data, size_t len) {
-    body.append(data, len);
-    return true;
-  });
+std::optional<Json> read_arguments(std::string body) {
   if (body.empty()) return Json::object();
   try {
     return parse_strict_taking(std::move(body));
@@ -132,8 +107,8 @@ bool same_secret(const std::string& given, const std::string& token) {
   return diff == 0;
 }
 
-std::optional<std::string> cookie_value(const httplib::Request& req, const std::string& name) {
-  const std::string cookies = req.get_header_value("Cookie");
+std::optional<std::string> cookie_value(const RequestHead& req, const std::string& name) {
+  const std::string cookies(req.field("cookie").value_or(""));
   size_t pos = 0;
   while (pos < cookies.size()) {
     size_t end = cookies.find(';', pos);
@@ -147,11 +122,14 @@ std::optional<std::string> cookie_value(const httplib::Request& req, const std::
   return std::nullopt;
 }
 
-void answer_json(httplib::Response& res, bool ok, const Json& value) {
+Response json_answer(bool ok, const Json& value) {
   Json body = Json::object();
   body[ok ? "ok" : "error"] = value;
-  res.set_header("Cache-Control", "no-store");
-  res.set_content(to_compact(body), "application/json");
+  Response r;
+  r.content_type = "application/json";
+  r.fields.emplace_back("Cache-Control", "no-store");
+  r.body = to_compact(body);
+  return r;
 }
 
 std::string content_type_of(const std::string& path) { return std::string(assets::content_type_for(path)); }
@@ -221,6 +199,148 @@ platform::FileDialogRequest dialog_request(const Json& options, bool save) {
   return r;
 }
 
+// What every request of the bridge shares: the core, the access rules and the routes.
+class Bridge {
+ public:
+  Bridge(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, std::optional<fs::path> root,
+         std::optional<fs::path> dialogs)
+      : events_(std::make_shared<Broadcast>()),
+        core_(dispatcher.registry(), std::move(state), events_),
+        root_(std::move(root)),
+        dialogs_(std::move(dialogs)),
+        token_(random_token()) {}
+
+  void set_address(uint16_t port, asio::any_io_executor executor) {
+    host_ = "127.0.0.1:" + std::to_string(port);
+    origin_ = "http://" + host_;
+    executor_ = std::move(executor);
+  }
+  std::string page_address() const { return origin_ + "/?token=" + token_; }
+  Broadcast& events() { return *events_; }
+  app::Dispatcher& core() { return core_; }
+
+  // On the server's thread; slow work goes to the worker threads.
+  void handle(Request req, const Respond& respond) {
+    std::vector<std::pair<std::string, std::string>> extra;
+    if (auto refused = gate(req.head, extra)) return respond(std::move(*refused));
+    const std::string& path = req.head.path;
+    const std::string& method = req.head.method;
+    if (method == "POST" && path.starts_with(kInvoke))
+      return invoke(path.substr(kInvoke.size()), std::move(req.body), respond);
+    if (method == "POST" && path.starts_with(kShell)) return shell(path.substr(kShell.size()), std::move(req.body), respond);
+    if (method == "POST") return respond(Response::text(404, "not found"));
+    if (method != "GET" && method != "HEAD") return respond(Response::text(405, "method not allowed"));
+    Response res = path == "/__quor/events" ? event_stream() : page(path);
+    res.fields.insert(res.fields.end(), extra.begin(), extra.end());
+    respond(std::move(res));
+  }
+
+ private:
+  static constexpr std::string_view kInvoke = "/__quor/invoke/";
+  static constexpr std::string_view kShell = "/__quor/shell/";
+
+  // The refusal of a request that may not reach the bridge or the page; none when it may. A
+  // page opened with the token gets it as a cookie for the files it then fetches.
+  std::optional<Response> gate(const RequestHead& req, std::vector<std::pair<std::string, std::string>>& extra) const {
+    if (req.field("host") != host_) return Response::text(400, "wrong host");
+    bool allowed = false;
+    if (req.path.starts_with("/__quor/")) {
+      if (auto origin = req.field("origin"); origin && *origin != origin_) {
+        allowed = false;
+      } else if (req.path == "/__quor/events") {
+        allowed = same_secret(req.query_param("token").value_or(""), token_);
+      } else {
+        allowed = same_secret(std::string(req.field("x-quor-token").value_or("")), token_);
+      }
+    } else if (auto given = req.query_param("token")) {
+      allowed = same_secret(*given, token_);
+      if (allowed) extra.emplace_back("Set-Cookie", "quor_token=" + token_ + "; Path=/; HttpOnly; SameSite=Strict");
+    } else if (auto c = cookie_value(req, "quor_token")) {
+      allowed = same_secret(*c, token_);
+    }
+    if (!allowed) return Response::text(403, "forbidden");
+    return std::nullopt;
+  }
+
+  static bool is_command_name(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+      return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+  }
+
+  // The body becomes the arguments on a worker thread, and the command runs there as on the
+  // window's thread: one at a time. Its answer may come later from any thread.
+  void invoke(std::string name, std::string body, const Respond& respond) {
+    if (!is_command_name(name)) return respond(json_answer(false, Json(app::command_not_found_text(name))));
+    asio::post(workers_, [this, name = std::move(name), body = std::move(body), respond]() mutable {
+      std::optional<Json> args = read_arguments(std::move(body));
+      auto answered = std::make_shared<std::atomic<bool>>(false);
+      auto reply = [respond, answered](bool ok, const Json& value) {
+        if (!answered->exchange(true)) respond(json_answer(ok, value));
+      };
+      bool known;
+      {
+        std::lock_guard lk(window_thread_);
+        known = core_.invoke(name, std::move(args), nullptr, reply);
+      }
+      if (!known) respond(json_answer(false, Json(app::command_not_found_text(name))));
+    });
+  }
+
+  void shell(const std::string& call, std::string body, const Respond& respond) {
+    if (call.empty() ||
+        !std::all_of(call.begin(), call.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+      return respond(Response::text(404, "not found"));
+    if (call == "appVersion") return respond(json_answer(true, Json(build::kVersion)));
+    // A browser tab has no window to move.
+    if (call == "startDrag") return respond(json_answer(true, Json(nullptr)));
+    // Dialogs and opening things with the system would act on the desktop of whoever runs
+    // the tests; the browser page gets a refusal instead, or the stand-in's dialogs.
+    if (dialogs_ && (call == "openDialog" || call == "saveDialog")) {
+      asio::post(workers_, [call, body = std::move(body), respond] {
+        const Json fields = value_or_fallback("a body that is no JSON asks with no options", Json::object(),
+                                              [&] { return parse_strict(body); });
+        auto options = fields.is_object() && fields.contains("options") ? fields["options"] : Json::object();
+        auto chosen = platform::show_file_dialog(dialog_request(options, call == "saveDialog"));
+        respond(json_answer(true, chosen ? Json(*chosen) : Json(nullptr)));
+      });
+      return;
+    }
+    respond(json_answer(false, Json("quorctl serve: " + call + " is not available in the browser")));
+  }
+
+  Response event_stream() {
+    Response res;
+    res.content_type = "text/event-stream";
+    res.fields.emplace_back("Cache-Control", "no-store");
+    res.events = std::make_shared<EventStream>(executor_);
+    events_->add(res.events);
+    return res;
+  }
+
+  Response page(const std::string& path) const {
+    auto body = page_file(root_, path);
+    if (!body) return Response::text(404, "not found");
+    Response res;
+    res.content_type = content_type_of(path.back() == '/' ? path + "index.html" : path);
+    res.fields.emplace_back("Content-Security-Policy", assets::content_security_policy());
+    res.fields.emplace_back("Cache-Control", "no-store");
+    res.body = std::move(*body);
+    return res;
+  }
+
+  std::shared_ptr<Broadcast> events_;
+  app::Dispatcher core_;
+  std::mutex window_thread_;  // sync commands run one at a time, as on the window's thread
+  std::optional<fs::path> root_;
+  std::optional<fs::path> dialogs_;
+  std::string token_;
+  std::string host_;
+  std::string origin_;
+  asio::any_io_executor executor_;
+  asio::thread_pool workers_{4};
+};
+
 }  // namespace
 
 int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, const std::shared_ptr<base::EventSink>&,
@@ -254,139 +374,18 @@ int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, con
 
   // Events of the commands go to the page's event streams, not to standard output, which
   // carries only the address line.
-  auto events = std::make_shared<Broadcast>();
-  app::Dispatcher core(dispatcher.registry(), std::move(state), events);
-  std::mutex window_thread;  // sync commands run one at a time, as on the window's thread
-
-  const std::string token = random_token();
-  httplib::Server svr;
-  svr.new_task_queue = [] { return new httplib::ThreadPool(32); };
-  const int port = svr.bind_to_any_port("127.0.0.1");
-  if (port <= 0) {
+  auto bridge = std::make_unique<Bridge>(dispatcher, std::move(state), root, dialogs);
+  HttpServer server([&bridge](Request req, const Respond& respond) { bridge->handle(std::move(req), respond); });
+  const auto port = server.bind_loopback();
+  if (!port) {
     std::fprintf(stderr, "quorctl serve: cannot bind 127.0.0.1\n");
     return 1;
   }
-  const std::string host = "127.0.0.1:" + std::to_string(port);
-  const std::string origin = "http://" + host;
-
-  svr.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
-    if (req.get_header_value("Host") != host) {
-      res.status = 400;
-      res.set_content("wrong host", "text/plain");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    const bool bridge = req.path.starts_with("/__quor/");
-    bool allowed = false;
-    if (bridge) {
-      if (req.has_header("Origin") && req.get_header_value("Origin") != origin) {
-        allowed = false;
-      } else if (req.path == "/__quor/events") {
-        allowed = same_secret(req.get_param_value("token"), token);
-      } else {
-        allowed = same_secret(req.get_header_value("X-Quor-Token"), token);
-      }
-    } else if (req.has_param("token")) {
-      allowed = same_secret(req.get_param_value("token"), token);
-      // The page's own files (scripts, pictures) are then fetched with the cookie.
-      if (allowed) res.set_header("Set-Cookie", "quor_token=" + token + "; Path=/; HttpOnly; SameSite=Strict");
-    } else if (auto c = cookie_value(req, "quor_token")) {
-      allowed = same_secret(*c, token);
-    }
-    if (!allowed) {
-      res.status = 403;
-      res.set_content("forbidden", "text/plain");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
-
-  // The body is read here rather than kept in the request, so the text of a large argument (a
-  // studio document) is gone once it is read, not held beside it until the command answers.
-  svr.Post(R"(/__quor/invoke/([A-Za-z0-9_]+))",
-           [&](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& content) {
-             const std::string name = req.matches[1];
-             std::optional<Json> args = read_arguments(req, content);
-             auto done = std::make_shared<std::promise<std::pair<bool, Json>>>();
-             auto answered = std::make_shared<std::atomic<bool>>(false);
-             auto reply = [done, answered](bool ok, const Json& value) {
-               if (!answered->exchange(true)) done->set_value({ok, value});
-             };
-             bool known;
-             {
-               std::lock_guard lk(window_thread);
-               known = core.invoke(name, std::move(args), nullptr, reply);
-             }
-             if (!known) {
-               answer_json(res, false, Json(app::command_not_found_text(name)));
-               return;
-             }
-             auto [ok, value] = done->get_future().get();
-             answer_json(res, ok, value);
-           });
-  svr.Post(R"(/__quor/invoke/(.*))", [&](const httplib::Request& req, httplib::Response& res) {
-    answer_json(res, false, Json(app::command_not_found_text(std::string(req.matches[1]))));
-  });
-
-  svr.Post(R"(/__quor/shell/([A-Za-z]+))", [&](const httplib::Request& req, httplib::Response& res) {
-    const std::string call = req.matches[1];
-    if (call == "appVersion") return answer_json(res, true, Json(build::kVersion));
-    // A browser tab has no window to move.
-    if (call == "startDrag") return answer_json(res, true, Json(nullptr));
-    // Dialogs and opening things with the system would act on the desktop of whoever runs
-    // the tests; the browser page gets a refusal instead, or the stand-in's dialogs.
-    if (dialogs && (call == "openDialog" || call == "saveDialog")) {
-      Json body = Json::object();
-      try {
-        body = parse_strict(req.body);
-      } catch (const std::exception&) {
-        body = Json::object();
-      }
-      auto options = body.is_object() && body.contains("options") ? body["options"] : Json::object();
-      auto chosen = platform::show_file_dialog(dialog_request(options, call == "saveDialog"));
-      return answer_json(res, true, chosen ? Json(*chosen) : Json(nullptr));
-    }
-    answer_json(res, false, Json("quorctl serve: " + call + " is not available in the browser"));
-  });
-
-  svr.Get("/__quor/events", [&](const httplib::Request&, httplib::Response& res) {
-    auto sub = events->subscribe();
-    res.set_header("Cache-Control", "no-store");
-    res.set_chunked_content_provider(
-        "text/event-stream",
-        [sub](size_t, httplib::DataSink& out) {
-          std::unique_lock lk(sub->mu);
-          sub->cv.wait_for(lk, std::chrono::seconds(15), [&] { return sub->closed || !sub->queue.empty(); });
-          if (sub->closed) return false;
-          std::string chunk;
-          if (sub->queue.empty()) {
-            chunk = ": keep-alive\n\n";  // finds closed connections while nothing happens
-          } else {
-            while (!sub->queue.empty()) {
-              chunk += "data: " + sub->queue.front() + "\n\n";
-              sub->queue.pop_front();
-            }
-          }
-          lk.unlock();
-          return out.write(chunk.data(), chunk.size());
-        },
-        [events, sub](bool) { events->unsubscribe(sub); });
-  });
-
-  svr.Get(R"(/.*)", [&](const httplib::Request& req, httplib::Response& res) {
-    auto body = page_file(root, req.path);
-    if (!body) {
-      res.status = 404;
-      res.set_content("not found", "text/plain");
-      return;
-    }
-    res.set_header("Content-Security-Policy", assets::content_security_policy());
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(*body, content_type_of(req.path.back() == '/' ? req.path + "index.html" : req.path));
-  });
+  bridge->set_address(*port, server.executor());
 
   auto stop = [&] {
-    events->close_all();
-    svr.stop();
+    bridge->events().close_all();
+    server.stop();
   };
   platform::on_stop_signal(stop);
   if (exit_with_stdin) {
@@ -398,11 +397,11 @@ int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, con
     }).detach();
   }
 
-  std::printf("%s/?token=%s\n", origin.c_str(), token.c_str());
+  std::printf("%s\n", bridge->page_address().c_str());
   std::fflush(stdout);
-  svr.listen_after_bind();
-  events->close_all();
-  core.registry().run_shutdown_hooks();
+  server.run();
+  bridge->events().close_all();
+  bridge->core().registry().run_shutdown_hooks();
   std::fflush(stdout);
   std::_Exit(0);  // command tasks still running must not hold the process open
 }
