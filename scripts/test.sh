@@ -82,7 +82,37 @@ configure() {
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
     -DCMAKE_UNITY_BUILD=ON "${launcher[@]}" -DQUOR_TEST_JOBS="$jobs" "${opts[@]}" >"$dir/run.log" 2>&1 || { cat "$dir/run.log"; return 1; }
 }
-build() { nice -n 10 cmake --build "build-$1" -j"$jobs" >>"build-$1/run.log" 2>&1; }
+# Once the plain tests have ended, what is left of a build is the run's longest chain, and at a
+# low priority on a machine busy with other work it would wait behind all of it. A program may
+# not take back a nice value without privileges, so the plain tests' end stops the low-priority
+# ninja (which keeps every object it finished) and the build goes on at the normal priority.
+plain_ended=build/.plain-tests-ended
+rm -f "$plain_ended"
+build() {
+  local dir=build-$1
+  if [ ! -e "$plain_ended" ]; then
+    nice -n 10 ninja -C "$dir" -j"$jobs" >>"$dir/run.log" 2>&1 &
+    local ninja=$!
+    echo "$ninja" >"$dir/.low-priority-build"
+    # The plain tests may have ended between the look above and the note of the process.
+    [ ! -e "$plain_ended" ] || kill -INT "$ninja" 2>/dev/null || true
+    if wait "$ninja"; then return 0; fi
+    # A build that failed on its own fails the run; one stopped for the plain tests' end goes on.
+    [ -e "$plain_ended" ] || return 1
+  fi
+  ninja -C "$dir" -j"$jobs" >>"$dir/run.log" 2>&1
+}
+# Called once the plain tests have ended.
+raise_builds() {
+  touch "$plain_ended"
+  local f
+  for f in build-*/.low-priority-build; do
+    [ -e "$f" ] || continue
+    # A build that has just ended has nothing left to stop.
+    kill -INT "$(cat "$f")" 2>/dev/null || true
+    rm -f "$f"
+  done
+}
 # A ThreadSanitizer run is several times slower than a plain one; its time limit says so.
 run_tests() {
   local limit=900
@@ -104,6 +134,7 @@ done
 
 status=0
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600 || status=1
+raise_builds
 
 # After the plain tests: the instrumented test runs one after the other, each with every core
 # (a sanitizer's run is several times slower than a plain one, and two of them beside each

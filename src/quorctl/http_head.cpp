@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <charconv>
 
+#include "util/text.h"
+
 namespace quor::quorctl {
 namespace {
 
 bool is_token_char(char c) {
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  if (util::is_ascii_alnum(c)) return true;
   return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
 }
 
@@ -34,13 +36,6 @@ std::string_view next_line(std::string_view& rest) {
   rest.remove_prefix(std::min(rest.size(), end + 1));
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return line;
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 bool has_control_char(std::string_view s) {
@@ -156,8 +151,8 @@ std::optional<std::string> percent_decode(std::string_view text, bool plus_is_sp
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (c == '%') {
-      const int hi = i + 2 < text.size() ? hex_value(text[i + 1]) : -1;
-      const int lo = hi >= 0 ? hex_value(text[i + 2]) : -1;
+      const int hi = i + 2 < text.size() ? util::hex_digit_value(text[i + 1]) : -1;
+      const int lo = hi >= 0 ? util::hex_digit_value(text[i + 2]) : -1;
       if (lo < 0) return std::nullopt;
       c = static_cast<char>(hi * 16 + lo);
       if (c == '\0') return std::nullopt;

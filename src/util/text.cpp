@@ -129,15 +129,6 @@ std::vector<std::string_view> split_lines(std::string_view text) {
   return out;
 }
 
-namespace {
-int hex_value(char c) {
-  if (is_ascii_digit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-}  // namespace
-
 std::string hex_encode(std::string_view bytes) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out(bytes.size() * 2, '0');
@@ -153,7 +144,7 @@ std::optional<std::string> hex_decode(std::string_view hex) {
   if (hex.size() % 2 != 0) return std::nullopt;
   std::string out(hex.size() / 2, '\0');
   for (size_t i = 0; i < out.size(); ++i) {
-    const int hi = hex_value(hex[2 * i]), lo = hex_value(hex[2 * i + 1]);
+    const int hi = hex_digit_value(hex[2 * i]), lo = hex_digit_value(hex[2 * i + 1]);
     if (hi < 0 || lo < 0) return std::nullopt;
     out[i] = static_cast<char>(hi * 16 + lo);
   }
@@ -164,7 +155,7 @@ std::optional<uint32_t> parse_hex_u32(std::string_view hex) {
   if (hex.empty() || hex.size() > 8) return std::nullopt;
   uint32_t v = 0;
   for (char c : hex) {
-    const int d = hex_value(c);
+    const int d = hex_digit_value(c);
     if (d < 0) return std::nullopt;
     v = v * 16 + static_cast<uint32_t>(d);
   }
