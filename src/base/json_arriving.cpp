@@ -27,7 +27,7 @@ bool has_byte(uint64_t w, char c) {
   return ((x - kOnes) & ~x & kHighs) != 0;
 }
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The longest escape (a surrogate pair) and the longest UTF-8 sequence.
 constexpr size_t kLongestEscape = 12, kLongestCharacter = 4;
@@ -83,7 +83,7 @@ class ArrivingScan {
       else if (!open_.empty())
         open_.pop_back();
     }
-    if (!is_space(c)) last_ = c;
+    if (!is_blank(c)) last_ = c;
   }
 
   // In well-formed JSON a string is a value at the top, in an array, or after a colon.
