@@ -41,6 +41,12 @@ class ArrivingScan {
     while (i_ < size_) {
       if (i_ >= have_ && !have(i_ + 1)) return std::nullopt;
       const char c = text_[i_++];
+      // The reader ends a text at a NUL byte outside a string and looks no further; it still
+      // takes the text whole, so the rest must have come.
+      if (c == '\0') {
+        if (!have(size_)) return std::nullopt;
+        break;
+      }
       if (c != '"') {
         structure(c);
         continue;

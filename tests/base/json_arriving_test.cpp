@@ -84,6 +84,8 @@ TEST(JsonArriving, ReadsAsTheStrictReaderInPiecesOfAnySize) {
       R"({"a":")" + pad + R"("} x)",
       R"({"a" ")" + pad + R"("})",
       std::string(600, '[') + R"(")" + pad + R"(")" + std::string(600, ']'),
+      // The reader ends a text at a NUL byte, whatever follows.
+      R"({"a":")" + pad + R"("})" + std::string(1, '\0') + R"( "not closed)",
       "",
       "{",
   };
