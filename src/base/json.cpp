@@ -393,9 +393,8 @@ class Builder : public nlohmann::json_sax<Json> {
   std::vector<Frame> stack_;
 };
 
-// From this length on a string value is decoded ahead of the reader (json_long_texts.h):
-// documents inside arguments, never a texture or a name.
-constexpr size_t kLongText = size_t{4} << 20;
+using json_detail::kLongText;
+
 // From this length on a plain text under a name the caller names stays where it is
 // (parse_lenient_keeping): textures and sounds, never a name or a short setting.
 constexpr size_t kKeptText = size_t{1} << 10;
@@ -453,6 +452,24 @@ Json json_detail::parse_strict_taking_from(std::string text, size_t at_least) {
     json_detail::decode_in_place(text, *in_place);
     *marked = std::move(text);
   }
+  return result;
+}
+
+// The other long values of the shortened text are decoded ahead as parse_strict_taking_from
+// decodes them; the one decoded already is moved in where its empty stand-in comes.
+Json json_detail::read_taking_at(std::string_view shortened, size_t begin, std::string&& value, size_t at_least) {
+  const auto index = json_detail::value_index_at(shortened, begin);
+  if (!index) throw JsonError("the text decoded ahead is no value");
+  auto longs = json_detail::take_long_texts(shortened, at_least);
+  std::vector<std::pair<size_t, std::string>> values;
+  if (longs) values = std::move(longs->values);
+  // Its stand-in is among them when the bound takes even empty texts.
+  auto at = std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first >= *index; });
+  if (at == values.end() || at->first != *index) values.emplace(at, *index, std::string());
+  std::string* marked = nullptr;
+  Json result = read_with(longs ? std::string_view(longs->shortened) : shortened, 0, std::move(values), *index, &marked);
+  if (!marked) throw JsonError("the text decoded ahead is no value");
+  *marked = std::move(value);
   return result;
 }
 

@@ -12,6 +12,8 @@ namespace {
 
 bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
+}  // namespace
+
 // The length of the well-formed UTF-8 sequence starting at `s[i]` (a byte of 0x80 or more), or
 // 0: the ranges of the Unicode standard, so no overlong form, no surrogate, nothing past
 // U+10FFFF.
@@ -33,6 +35,8 @@ size_t utf8_sequence(std::string_view s, size_t i) {
   if (c == 0xF4) return tail(3, 0x80, 0x8F);
   return 0;
 }
+
+namespace {
 
 // The four hex digits at `s[i]`, or -1.
 long hex4(std::string_view s, size_t i) {
@@ -84,6 +88,8 @@ size_t unicode_escape(std::string_view raw, size_t i, std::string& out) {
   return 12;
 }
 
+}  // namespace
+
 // The escape at `raw[i]` appended; the length read, or 0 when it is not one JSON has.
 size_t escape(std::string_view raw, size_t i, std::string& out) {
   if (i + 1 >= raw.size()) return 0;
@@ -111,6 +117,8 @@ bool plain_word(uint64_t w) {
   const uint64_t backslash = (x - kOnes) & ~x & kHighs;
   return ((w & kHighs) | control | backslash) == 0;
 }
+
+namespace {
 
 // A byte that needs no look of its own: printable ASCII (DEL included), not a backslash; the
 // one-byte form of plain_word.
@@ -278,6 +286,16 @@ std::optional<LongTexts> take_long_texts(std::string_view text, size_t at_least,
   if (out.values.empty()) return std::nullopt;
   out.shortened.append(text.substr(copied));
   return out;
+}
+
+std::optional<size_t> value_index_at(std::string_view text, size_t begin) {
+  std::optional<size_t> found;
+  size_t value = 0;
+  for_each_value(text, [&](size_t b, size_t, std::string_view) {
+    if (b == begin) found = value;
+    ++value;
+  });
+  return found;
 }
 
 void decode_in_place(std::string& text, const InPlace& value) {

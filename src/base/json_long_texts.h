@@ -6,6 +6,7 @@
 // Such texts are decoded here in one pass, straight into the value they become.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@
 #include "base/json.h"
 
 namespace quor::json_detail {
+
+// From this length on a string value is decoded ahead of the reader: documents inside
+// arguments, never a texture or a name.
+inline constexpr size_t kLongText = size_t{4} << 20;
 
 // A value left in the text to be decoded where it stands: its place among the text's string
 // values, and where its content begins and ends in the text.
@@ -58,6 +63,29 @@ Json parse_with_long_texts_from(std::string_view text, size_t duplicates_to_dept
                                 const KeepTexts& keep = {});
 // parse_strict_taking with `at_least` as above.
 Json parse_strict_taking_from(std::string text, size_t at_least);
+
+// The place among the string values of `text` (names not counted) of the value whose content
+// begins at `begin`; none when no string value begins there.
+std::optional<size_t> value_index_at(std::string_view text, size_t begin);
+
+// parse_strict_taking of a text whose document was decoded ahead (parse_strict_arriving):
+// `shortened` is the text with that value's content left out (its quotes stay, its content
+// began at `begin`), `value` the value decoded. Throws JsonError as the reader does.
+Json read_taking_at(std::string_view shortened, size_t begin, std::string&& value, size_t at_least);
+
+// parse_strict_arriving with `at_least` as above; each wait asks for `piece` bytes more at least
+// (the reader asks for a good piece, so the scan is not woken for every small read).
+std::optional<Json> parse_strict_arriving_from(std::string& text, const std::function<size_t(size_t)>& arrived,
+                                               size_t at_least, size_t piece);
+
+// The pieces of the decoder that parse_strict_arriving shares. The length of the well-formed
+// UTF-8 sequence at `s[i]` (a byte of 0x80 or more), or 0.
+size_t utf8_sequence(std::string_view s, size_t i);
+// The escape at `raw[i]` appended to `out`; the length read, or 0 when it is not one JSON has.
+size_t escape(std::string_view raw, size_t i, std::string& out);
+// Whether none of the eight bytes of `w` needs a look of its own: all printable ASCII, no
+// backslash.
+bool plain_word(uint64_t w);
 
 // The stand-in of a text kept in place: a byte the reader never lets into a text (0xFF is no
 // UTF-8), then the text's address and length.

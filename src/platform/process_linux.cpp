@@ -149,6 +149,12 @@ std::vector<std::string> merged_environment(const std::vector<std::pair<std::str
   return env;
 }
 
+// Nothing the launcher holds open besides the standard streams reaches a started program:
+// sockets the libraries open without close-on-exec (the bridge's connections and its listening
+// port) would otherwise stay open as long as the game runs, so a client that waits for the
+// answer's end, or for the port to free, waits for the game.
+void close_launcher_descriptors(posix_spawn_file_actions_t& fa) { posix_spawn_file_actions_addclosefrom_np(&fa, 3); }
+
 struct SpawnAttrs {
   posix_spawn_file_actions_t fa;
   posix_spawnattr_t at;
@@ -174,6 +180,7 @@ std::unique_ptr<ChildProcess> spawn_process(const SpawnOptions& opts) {
   if (opts.null_stdin) posix_spawn_file_actions_addopen(&sa.fa, 0, "/dev/null", O_RDONLY, 0);
   if (opts.pipe_stdout) posix_spawn_file_actions_adddup2(&sa.fa, out_w.get(), 1);
   if (opts.pipe_stderr) posix_spawn_file_actions_adddup2(&sa.fa, err_w.get(), 2);
+  close_launcher_descriptors(sa.fa);
   std::string cwd;
   if (opts.cwd) {
     cwd = opts.cwd->string();

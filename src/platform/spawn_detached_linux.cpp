@@ -31,6 +31,9 @@ int spawn_detached(std::vector<std::string> args, bool search_path, bool quiet) 
     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
   }
+  // Nor any descriptor of the launcher's but the standard streams (a socket a library opened
+  // without close-on-exec would stay open as long as the program runs).
+  posix_spawn_file_actions_addclosefrom_np(&fa, 3);
   // The started program gets every signal at its default and none blocked, whatever the
   // launcher ignores (broken pipes; HUP under nohup) or blocks.
   sigset_t none, defaults;

@@ -11,6 +11,7 @@
 #include <asio/detached.hpp>
 #include <asio/executor_work_guard.hpp>
 #include <asio/experimental/as_tuple.hpp>
+#include <asio/experimental/concurrent_channel.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/post.hpp>
@@ -35,6 +36,8 @@ constexpr size_t kDrainBytes = size_t{4} << 20;
 constexpr auto kQuietStream = std::chrono::seconds(15);  // finds closed event streams
 constexpr auto kNoErrors = asio::experimental::as_tuple(asio::use_awaitable);
 
+bool asks_to_continue(const RequestHead& head) { return head.field("expect") == "100-continue"; }
+
 std::string hex(size_t n) {
   char buf[20];
   const int len = std::snprintf(buf, sizeof buf, "%zx", n);
@@ -49,6 +52,7 @@ struct HttpServer::State {
   asio::io_context io{1};
   tcp::acceptor acceptor{io};
   Handler handler;
+  TakesArriving takes_arriving;
   bool stopping = false;
   std::set<HttpConnection*> live;
 };
@@ -77,6 +81,44 @@ class PendingAnswer {
   std::optional<H> handler_;
   asio::io_context& io_;
   asio::executor_work_guard<asio::io_context::executor_type> work_;
+};
+
+using AnswerChannel = asio::experimental::concurrent_channel<void(asio::error_code, Response)>;
+
+// The answer to a request taken while its body arrives: it may come before the body is whole,
+// so it waits in a channel until the connection has read the body. As above, the first answer
+// counts and a handler that lets go of it without answering sends a 500.
+class AnswerSlot {
+ public:
+  AnswerSlot(std::shared_ptr<AnswerChannel> channel, asio::io_context& io)
+      : channel_(std::move(channel)), work_(asio::make_work_guard(io)) {}
+  AnswerSlot(const AnswerSlot&) = delete;
+  AnswerSlot& operator=(const AnswerSlot&) = delete;
+  ~AnswerSlot() { deliver(Response::text(500, "no answer came")); }
+
+  void deliver(Response r) {
+    std::lock_guard lk(mu_);
+    if (given_) return;
+    given_ = true;
+    // The channel holds one answer, and this is the only one sent to it.
+    channel_->try_send(asio::error_code{}, std::move(r));
+    work_.reset();
+  }
+
+ private:
+  std::mutex mu_;
+  bool given_ = false;
+  std::shared_ptr<AnswerChannel> channel_;
+  asio::executor_work_guard<asio::io_context::executor_type> work_;
+};
+
+// Whoever waits for an arriving body learns that no more will come, however its reading ended.
+struct EndsBody {
+  explicit EndsBody(ArrivingBody& b) : body(b) {}
+  ArrivingBody& body;
+  EndsBody(const EndsBody&) = delete;
+  EndsBody& operator=(const EndsBody&) = delete;
+  ~EndsBody() { body.end(); }
 };
 
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
@@ -145,16 +187,21 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
         co_await refuse(*refused);
         co_return;
       }
-      Request req{std::move(std::get<RequestHead>(parsed)), {}};
-      if (!co_await read_body(req)) co_return;
+      Request req{std::move(std::get<RequestHead>(parsed)), {}, {}};
       const bool keep = req.head.keep_alive();
       const bool head_only = req.head.method == "HEAD";
-      Response res = co_await answer(std::move(req));
-      if (res.events) {
-        co_await stream_events(res);
+      std::optional<Response> res;
+      if (req.head.content_length > 0 && server_.takes_arriving && server_.takes_arriving(req.head)) {
+        res = co_await answer_arriving(std::move(req));
+      } else if (co_await read_body(req)) {
+        res = co_await answer(std::move(req));
+      }
+      if (!res) co_return;
+      if (res->events) {
+        co_await stream_events(*res);
         co_return;
       }
-      if (!co_await send(res, keep && !server_.stopping, head_only) || !keep) co_return;
+      if (!co_await send(*res, keep && !server_.stopping, head_only) || !keep) co_return;
     }
   }
 
@@ -198,16 +245,20 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     }
   }
 
+  // A client that asks before sending its body is told to go on.
+  asio::awaitable<bool> continue_if_asked(bool asks) {
+    if (!asks) co_return true;
+    static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+    set_deadline(Clock::now() + kWriteTimeout);
+    auto [ec, n] = co_await asio::async_write(socket_, asio::buffer(kContinue), kNoErrors);
+    co_return !ec;
+  }
+
   // The body, read into one buffer of its announced size: no copy of it as it grows.
   asio::awaitable<bool> read_body(Request& req) {
     const auto length = static_cast<size_t>(req.head.content_length);
     if (length == 0) co_return true;
-    if (req.head.field("expect") == "100-continue") {
-      static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-      set_deadline(Clock::now() + kWriteTimeout);
-      auto [ec, n] = co_await asio::async_write(socket_, asio::buffer(kContinue), kNoErrors);
-      if (ec) co_return false;
-    }
+    if (!co_await continue_if_asked(asks_to_continue(req.head))) co_return false;
     platform::reserve_large(req.body, length);
     const size_t have = std::min(buffer_.size(), length);
     req.body.assign(buffer_, 0, have);
@@ -218,6 +269,43 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
       auto [ec, n] = co_await socket_.async_read_some(asio::buffer(req.body.data() + at, length - at), kNoErrors);
       if (ec) co_return false;
       at += n;
+    }
+    co_return true;
+  }
+
+  // The handler takes the request on its head; the body is read meanwhile into the room it was
+  // given, and the answer, which may come before the body is whole, is sent once it is. None
+  // when the body did not come whole.
+  asio::awaitable<std::optional<Response>> answer_arriving(Request req) {
+    auto body = std::make_shared<ArrivingBody>(static_cast<size_t>(req.head.content_length));
+    const EndsBody ends{*body};
+    req.arriving = body;
+    const bool asks = asks_to_continue(req.head);
+    auto channel = std::make_shared<AnswerChannel>(server_.io, 1);
+    auto slot = std::make_shared<AnswerSlot>(channel, server_.io);
+    server_.handler(std::move(req), [slot](Response r) { slot->deliver(std::move(r)); });
+    slot.reset();
+    if (!co_await continue_if_asked(asks) || !co_await fill(*body)) co_return std::nullopt;
+    body->end();
+    set_deadline(Clock::time_point::max());
+    auto [ec, res] = co_await channel->async_receive(kNoErrors);
+    if (ec) co_return std::nullopt;
+    co_return std::move(res);
+  }
+
+  // An arriving body's bytes: those read past the head first, then the socket's.
+  asio::awaitable<bool> fill(ArrivingBody& body) {
+    const size_t length = body.size();
+    size_t at = std::min(buffer_.size(), length);
+    std::copy_n(buffer_.data(), at, body.room());
+    buffer_.erase(0, at);
+    body.arrived(at);
+    while (at < length) {
+      set_deadline(Clock::now() + kStallTimeout);
+      auto [ec, n] = co_await socket_.async_read_some(asio::buffer(body.room() + at, length - at), kNoErrors);
+      if (ec) co_return false;
+      at += n;
+      body.arrived(at);
     }
     co_return true;
   }
@@ -366,7 +454,44 @@ std::string response_head(const Response& r, size_t body_size, bool keep_alive) 
   return head;
 }
 
-HttpServer::HttpServer(Handler handler) : state_(std::make_unique<State>()) { state_->handler = std::move(handler); }
+HttpServer::HttpServer(Handler handler, TakesArriving takes_arriving) : state_(std::make_unique<State>()) {
+  state_->handler = std::move(handler);
+  state_->takes_arriving = std::move(takes_arriving);
+}
+
+ArrivingBody::ArrivingBody(size_t size) : size_(size) {
+  platform::reserve_large(bytes_, size);
+  bytes_.resize(size);
+  room_ = bytes_.data();
+}
+
+size_t ArrivingBody::wait_for(size_t n) {
+  std::unique_lock lk(mu_);
+  cv_.wait(lk, [&] { return arrived_ >= n || ended_; });
+  return arrived_;
+}
+
+bool ArrivingBody::wait_whole() {
+  std::unique_lock lk(mu_);
+  cv_.wait(lk, [&] { return ended_; });
+  return arrived_ == size_;
+}
+
+void ArrivingBody::arrived(size_t total) {
+  {
+    std::lock_guard lk(mu_);
+    arrived_ = total;
+  }
+  cv_.notify_all();
+}
+
+void ArrivingBody::end() {
+  {
+    std::lock_guard lk(mu_);
+    ended_ = true;
+  }
+  cv_.notify_all();
+}
 
 HttpServer::~HttpServer() = default;
 

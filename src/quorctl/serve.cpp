@@ -29,6 +29,7 @@
 #include "base/failure.h"
 #include "base/fileio.h"
 #include "base/json.h"
+#include "base/json_arriving.h"
 #include "platform/file.h"
 #include "platform/file_dialog.h"
 #include "platform/random.h"
@@ -91,6 +92,12 @@ std::optional<Json> read_arguments(std::string body) {
   } catch (const std::exception&) {
     return std::nullopt;
   }
+}
+
+// The same for a body still arriving: its document is decoded while the rest comes. None as
+// well when the body ended short; the caller tells the two apart.
+std::optional<Json> read_arguments(ArrivingBody& body) {
+  return parse_strict_arriving(body.bytes(), [&body](size_t n) { return body.wait_for(n); });
 }
 
 std::string random_token() {
@@ -225,8 +232,10 @@ class Bridge {
     if (auto refused = gate(req.head, extra)) return respond(std::move(*refused));
     const std::string& path = req.head.path;
     const std::string& method = req.head.method;
-    if (method == "POST" && path.starts_with(kInvoke))
-      return invoke(path.substr(kInvoke.size()), std::move(req.body), respond);
+    if (method == "POST" && path.starts_with(kInvoke)) {
+      std::string name = path.substr(kInvoke.size());  // before the request is moved away
+      return invoke(std::move(name), std::move(req), respond);
+    }
     if (method == "POST" && path.starts_with(kShell)) return shell(path.substr(kShell.size()), std::move(req.body), respond);
     if (method == "POST") return respond(Response::text(404, "not found"));
     if (method != "GET" && method != "HEAD") return respond(Response::text(405, "method not allowed"));
@@ -234,6 +243,10 @@ class Bridge {
     res.fields.insert(res.fields.end(), extra.begin(), extra.end());
     respond(std::move(res));
   }
+
+  // A command's arguments are read while they arrive: the studio's document is decoded as it
+  // comes instead of after the last byte.
+  static bool takes_arriving(const RequestHead& head) { return head.method == "POST" && head.path.starts_with(kInvoke); }
 
  private:
   static constexpr std::string_view kInvoke = "/__quor/invoke/";
@@ -270,10 +283,17 @@ class Bridge {
 
   // The body becomes the arguments on a worker thread, and the command runs there as on the
   // window's thread: one at a time. Its answer may come later from any thread.
-  void invoke(std::string name, std::string body, const Respond& respond) {
+  void invoke(std::string name, Request req, const Respond& respond) {
     if (!is_command_name(name)) return respond(json_answer(false, Json(app::command_not_found_text(name))));
-    asio::post(workers_, [this, name = std::move(name), body = std::move(body), respond]() mutable {
-      std::optional<Json> args = read_arguments(std::move(body));
+    asio::post(workers_, [this, name = std::move(name), req = std::move(req), respond]() mutable {
+      std::optional<Json> args;
+      if (req.arriving) {
+        args = read_arguments(*req.arriving);
+        // A body cut short runs nothing: its client has gone.
+        if (!req.arriving->wait_whole()) return;
+      } else {
+        args = read_arguments(std::move(req.body));
+      }
       auto answered = std::make_shared<std::atomic<bool>>(false);
       auto reply = [respond, answered](bool ok, const Json& value) {
         if (!answered->exchange(true)) respond(json_answer(ok, value));
@@ -375,7 +395,8 @@ int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, con
   // Events of the commands go to the page's event streams, not to standard output, which
   // carries only the address line.
   auto bridge = std::make_unique<Bridge>(dispatcher, std::move(state), root, dialogs);
-  HttpServer server([&bridge](Request req, const Respond& respond) { bridge->handle(std::move(req), respond); });
+  HttpServer server([&bridge](Request req, const Respond& respond) { bridge->handle(std::move(req), respond); },
+                    &Bridge::takes_arriving);
   const auto port = server.bind_loopback();
   if (!port) {
     std::fprintf(stderr, "quorctl serve: cannot bind 127.0.0.1\n");

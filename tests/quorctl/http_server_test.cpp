@@ -1,5 +1,6 @@
 // The bridge's HTTP server against a raw socket client: what it answers to bad bytes, how it
-// keeps connections, reads bodies, streams events and stops.
+// keeps connections, reads bodies (whole, or handed on while they arrive), streams events and
+// stops.
 #include "quorctl/http_server.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,10 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <asio/connect.hpp>
 #include <asio/io_context.hpp>
@@ -26,10 +29,13 @@ using asio::ip::tcp;
 // A server on its own thread; the handler answers "METHOD PATH BODY" unless the test gives one.
 class Running {
  public:
-  explicit Running(Handler handler = {})
-      : server_(handler ? std::move(handler) : [](Request r, const Respond& respond) {
-          respond(Response::text(200, r.head.method + " " + r.head.path + " " + r.body));
-        }) {
+  explicit Running(Handler handler = {}, TakesArriving takes_arriving = {})
+      : server_(
+            handler ? std::move(handler)
+                    : [](Request r,
+                         const Respond&
+                             respond) { respond(Response::text(200, r.head.method + " " + r.head.path + " " + r.body)); },
+            std::move(takes_arriving)) {
     port_ = server_.bind_loopback().value_or(0);
     thread_ = std::thread([this] {
       server_.run();
@@ -202,6 +208,60 @@ TEST(HttpServer, StreamsEventsAsChunksAndEndsTheStreamWhenClosed) {
   EXPECT_TRUE(one || two) << got;
   stream.reset();  // its timer belongs to the server's loop, which goes next
   s.reset();
+}
+
+std::string post(const std::string& path, size_t length) {
+  return "POST " + path + " HTTP/1.1\r\nHost: h\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
+}
+
+// Requests the handler takes on their heads alone: its worker reads the body while the rest is
+// still on the way, an answer given before the body is whole goes out once it has been read
+// (and the connection then serves the next request), and a body cut short is told to the worker.
+TEST(HttpServer, HandsOnBodiesWhileTheyArrive) {
+  std::mutex mu;
+  std::vector<std::thread> workers;
+  std::promise<size_t> first_part;
+  std::promise<bool> cut_came_whole;
+  {
+    Running s(
+        [&](Request r, const Respond& respond) {
+          if (!r.arriving) return respond(Response::text(200, "whole " + r.body));
+          if (r.head.path == "/early") return respond(Response::text(403, "refused"));
+          std::lock_guard lk(mu);
+          workers.emplace_back([&first_part, &cut_came_whole, r, respond] {
+            ArrivingBody& body = *r.arriving;
+            if (r.head.path == "/p") first_part.set_value(body.wait_for(1));
+            const bool whole = body.wait_whole();
+            if (r.head.path == "/cut") return cut_came_whole.set_value(whole);
+            respond(Response::text(200, (whole ? "whole " : "short ") + body.bytes()));
+          });
+        },
+        [](const RequestHead& head) { return head.path != "/plain"; });
+
+    Client client(s.port());
+    const std::string rest(300'000, 'x');
+    client.send(post("/p", 3 + rest.size()) + "abc");
+    EXPECT_EQ(first_part.get_future().get(), 3u);  // while the rest has not been sent
+    client.send(rest);
+    EXPECT_TRUE(client.answer().ends_with("whole abc" + rest));
+
+    client.send(post("/early", 5) + "12345" + post("/plain", 2) + "ok");
+    EXPECT_TRUE(client.answer().starts_with("HTTP/1.1 403 Forbidden\r\n"));
+    EXPECT_TRUE(client.answer().ends_with("whole ok"));
+
+    Client asking(s.port());
+    asking.send("POST /e HTTP/1.1\r\nHost: h\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\n");
+    EXPECT_EQ(asking.answer(), "HTTP/1.1 100 Continue\r\n\r\n");
+    asking.send("ok");
+    EXPECT_TRUE(asking.answer().ends_with("whole ok"));
+
+    {
+      Client leaving(s.port());
+      leaving.send(post("/cut", 100) + "only part");
+    }
+    EXPECT_FALSE(cut_came_whole.get_future().get());
+  }
+  for (auto& w : workers) w.join();
 }
 
 }  // namespace
