@@ -24,6 +24,7 @@
 #include "platform/os.h"
 #include "platform/os_error.h"
 #include "platform/process.h"
+#include "platform/run_in_place.h"
 #include "platform/update_swap.h"
 #include "platform/windows_text.h"
 #include "updater/updater.h"
@@ -133,6 +134,28 @@ TEST(WindowsProcess, MissingProgramIsANotFoundSpawnError) {
     FAIL() << "no error";
   } catch (const platform::SpawnError& e) {
     EXPECT_TRUE(e.not_found()) << e.what();
+  }
+}
+
+// The command program's hand-over tries again only where a failure may pass; a program that
+// is missing or is no program is reported with the system's own reason.
+TEST(WindowsProcess, HandOverReportsAProgramThatCannotRunWithItsReason) {
+  TempDir dir;
+  const fs::path not_a_program = dir.path() / "text.exe";
+  std::ofstream(not_a_program) << "plain text";
+  const struct {
+    fs::path program;
+    int error;
+  } cases[] = {{dir.path() / "missing.exe", ERROR_FILE_NOT_FOUND}, {not_a_program, ERROR_BAD_EXE_FORMAT}};
+  for (const auto& c : cases) {
+    char arg0[] = "quorctl";
+    char* argv[] = {arg0, nullptr};
+    try {
+      platform::run_in_place(c.program, 1, argv);
+      ADD_FAILURE() << "no error for " << c.program;
+    } catch (const std::system_error& e) {
+      EXPECT_EQ(e.code().value(), c.error) << c.program << ": " << e.what();
+    }
   }
 }
 
