@@ -19,14 +19,6 @@ namespace quor::json_detail {
 
 namespace {
 
-constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
-
-// Whether a byte of `w` is `c`: the byte where `w` equals it leaves a borrow in its high bit.
-bool has_byte(uint64_t w, char c) {
-  const uint64_t x = w ^ (kOnes * static_cast<unsigned char>(c));
-  return ((x - kOnes) & ~x & kHighs) != 0;
-}
-
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The longest escape (a surrogate pair) and the longest UTF-8 sequence.
@@ -148,7 +140,7 @@ class ArrivingScan {
         written_ = static_cast<size_t>(w - text_.data());
         return true;
       }
-      if (c >= 0x20 && c < 0x80 && c != '\\') {
+      if (plain_byte(c)) {
         *w++ = static_cast<char>(c);
         ++r;
         continue;

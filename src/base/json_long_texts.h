@@ -86,6 +86,10 @@ size_t escape(std::string_view raw, size_t i, std::string& out);
 // Whether none of the eight bytes of `w` needs a look of its own: all printable ASCII, no
 // backslash.
 bool plain_word(uint64_t w);
+// The one-byte form of plain_word: printable ASCII (DEL included), not a backslash.
+bool plain_byte(unsigned char c);
+// Whether one of the eight bytes of `w` is `c`.
+bool has_byte(uint64_t w, char c);
 
 // The stand-in of a text kept in place: a byte the reader never lets into a text (0xFF is no
 // UTF-8), then the text's address and length.
