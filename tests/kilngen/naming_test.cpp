@@ -2,36 +2,26 @@
 // numbers and names inside generated files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "kilngen/input.h"
 #include "kilngen/naming.h"
 #include "kilngen/text.h"
+#include "kit/temp_home.h"
 
 using namespace quor::kilngen;
 using quor::Json;
 
-TEST(Naming, SanitizeIdentifier) {
-  struct Case {
-    const char* in;
-    const char* fallback;
-    const char* out;
-  } cases[] = {
-      {"Ruby Ore", "block", "ruby_ore"},
-      {"  --Fancy__Lamp!!", "block", "fancy__lamp"},
-      {"\xC3\x89t\xC3\xA9", "block", "t"},  // "Été": accented letters become "_", then trimmed
-      {"!!!", "item", "item"},
-      {"", "gui", "gui"},
-      {"3D Block", "block", "3d_block"},
-      {"a\xE2\x82\xAC"
-       "b",
-       "x", "a_b"},               // one multi-byte character gives one "_"
-      {"\xC4\xB0x", "x", "i_x"},  // "İ" lower-cases to "i" plus a combining dot
-      {"\xE2\x84\xAA"
-       "elvin",
-       "x", "kelvin"},  // the Kelvin sign lower-cases to ASCII "k"
-      {"../../evil", "block", "evil"},
-      {"C:\\win", "block", "c__win"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(sanitize_identifier(c.in, c.fallback), c.out) << c.in;
+// The cases the page's gameName runs too (web/kilnworks/src/lib/project/names.test.ts): one
+// rule, one table, so an emoji or an accent never folds one way in Run and another in the export.
+TEST(Naming, SanitizeIdentifierFoldsAsThePageDoes) {
+  const Json table = Json::parse(
+      quor::testkit::slurp(std::filesystem::path(QUOR_SOURCE_DIR) / "tests/kilnworks/name_folding.json"));
+  ASSERT_FALSE(table.at("cases").empty());
+  for (const auto& c : table.at("cases")) {
+    const auto typed = c.at("typed").get<std::string>();
+    EXPECT_EQ(sanitize_identifier(typed, c.at("fallback").get<std::string>()), c.at("folded").get<std::string>()) << typed;
+  }
 }
 
 TEST(Naming, PascalCaseAndClassNames) {

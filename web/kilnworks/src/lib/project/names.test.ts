@@ -1,5 +1,15 @@
 import { describe, expect, it } from 'vitest';
+import { gameName } from '../export/names';
 import { loaderModId, packageSegment } from './names';
+import FOLDING from '../../../../../tests/kilnworks/name_folding.json';
+
+// The cases Run's generator runs too (tests/kilngen/naming_test.cpp): one rule, one table.
+describe('names as the game reads them', () => {
+  it.each(FOLDING.cases.map((c) => [c.typed, c.fallback, c.folded]))(
+    '%j (fallback %j) folds to %j',
+    (typed, fallback, folded) => expect(gameName(typed, fallback)).toBe(folded),
+  );
+});
 
 describe('mod ids and package names', () => {
   it.each([

@@ -11,17 +11,26 @@ export function strictName(text: string): string {
 }
 
 /**
+ * A name as the game reads it, without a fallback: lower case (the full Unicode mapping), every
+ * character outside [a-z0-9_] one "_", no "_" at either end. One "_" per character, not per
+ * UTF-16 unit: an emoji is one character, as it is to Run's generator, so "glow🌟stone" is
+ * `glow_stone` on both sides (the shared cases: tests/kilnworks/name_folding.json).
+ */
+export function foldName(text: unknown): string {
+  return String(text ?? '')
+    .toLowerCase()
+    .replace(/[^a-z0-9_]/gu, '_')
+    .replace(/^_+|_+$/g, '');
+}
+
+/**
  * The mod id a loader accepts (^[a-z][a-z0-9_]{1,63}$) from what the modder typed: lower case,
  * every other character one "_", no "_" at either end, `fallback` when nothing is left; then
  * "mod_" in front of a leading digit, "_mod" after a single character, at most 64 characters.
  * The exported and the generated mod, and the procedures' subscriptions, all use it.
  */
 export function loaderModId(text: unknown, fallback = 'kilnworks_mod'): string {
-  let id = String(text ?? '')
-    .toLowerCase()
-    .replace(/[^a-z0-9_]/gu, '_')
-    .replace(/^_+|_+$/g, '');
-  if (!id) id = fallback;
+  let id = foldName(text) || fallback;
   if (/^[0-9]/.test(id)) id = `mod_${id}`;
   if (id.length === 1) id += '_mod';
   return id.slice(0, 64);
