@@ -1,6 +1,7 @@
 // Client resources of a generated mod: blockstates, block and item models, textures
 // (decoded from the document or the placeholder), spawn-egg models and GUI images.
 #include <algorithm>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -57,21 +58,13 @@ constexpr uint64_t kMaxVariantKeys = 1024;
 constexpr std::string_view kBooleanStates[] = {"true", "false"};
 constexpr std::string_view kHorizontalStates[] = {"north", "east", "south", "west"};
 
-std::vector<std::string> listed_texts(const BlockProperty& prop) {
-  std::vector<std::string> out;
-  if (prop.values.is_array())
-    for (const auto& v : prop.values)
-      if (v.is_string() && std::find(out.begin(), out.end(), v.get_ref<const std::string&>()) == out.end())
-        out.push_back(v.get<std::string>());
-  return out;
-}
-
-// The listed values the property takes, in their order, then the ones the list lacks.
+// The listed values the property takes, in their order, then the ones the list lacks. A value
+// counts by its game name: "North" lists north.
 template <size_t N>
 StateValues fixed_states(const BlockProperty& prop, const std::string_view (&all)[N]) {
   StateValues s;
   auto takes = [&](std::string_view v) { return std::find(std::begin(all), std::end(all), v) != std::end(all); };
-  for (auto& v : listed_texts(prop))
+  for (auto& v : listed_game_names(prop))
     if (takes(v)) s.values.push_back(std::move(v));
   for (auto v : all)
     if (std::find(s.values.begin(), s.values.end(), v) == s.values.end()) s.values.emplace_back(v);
@@ -89,52 +82,102 @@ uint64_t state_count(const std::vector<StateValues>& states) {
   return n;
 }
 
+// Each property's name as the block class declares it and the states it gives the property.
 struct StateTable {
-  std::vector<std::string> typed, game;  // property names as typed (variant conditions) and as declared
+  std::vector<std::string> game;
   std::vector<StateValues> states;
-  std::string key(const std::vector<uint64_t>& at, bool game_names) const {
+  std::string key(const std::vector<uint64_t>& at) const {
     std::string k;
-    for (size_t i = 0; i < at.size(); ++i)
-      k += (i ? "," : "") + (game_names ? game[i] + "=" + states[i].at(at[i]) : typed[i] + "=" + states[i].typed_at(at[i]));
+    for (size_t i = 0; i < at.size(); ++i) k += (i ? "," : "") + game[i] + "=" + states[i].at(at[i]);
     return k;
   }
 };
 
-// The first variant drawn for a state, as its condition names it; a later one of the same
-// condition changes nothing.
-const BlockVariant* variant_for(const std::vector<BlockVariant>& variants, std::string_view key) {
-  for (const auto& v : variants)
-    if (v.condition == key) return &v;
-  return nullptr;
+StateTable state_table(const BlockDoc& block) {
+  StateTable t;
+  for (const auto& prop : block.properties) {
+    t.game.push_back(property_name(prop.name));
+    t.states.push_back(state_values(prop));
+  }
+  return t;
 }
 
-// A variant with an image of its own; one without keeps the block's model and texture.
-bool has_image(const BlockVariant& v) {
-  if (v.texture_url && !v.texture_url->empty()) return true;
+// A condition's value as the game names the state it means: an int's whole number as Java
+// prints it ("+2" and "02" are "2", blanks around it dropped), every other value its game name
+// ("North" is "north", "True" is "true"). The export reads a condition the same way.
+std::string state_text(const StateValues& states, std::string_view value) {
+  if (!states.ranged) return sanitize_identifier(value, "unnamed");
+  value = trim_as_page(value);
+  const bool negative = !value.empty() && value[0] == '-';
+  if (!value.empty() && (value[0] == '-' || value[0] == '+')) value.remove_prefix(1);
+  if (!util::all_ascii(value, [](char c) { return util::is_ascii_digit(c); })) return {};
+  const auto digits = value.find_first_not_of('0');
+  if (digits == std::string_view::npos) return "0";
+  return (negative ? "-" : "") + std::string(value.substr(digits));
+}
+
+// A variant's condition as the state it names: one "name=value" pair per property, in the
+// properties' order, each read as the game names it; nothing when it names no state of the block.
+std::optional<std::vector<uint64_t>> condition_state(const StateTable& t, std::string_view cond) {
+  std::vector<uint64_t> at;
+  size_t pos = 0;
+  for (size_t i = 0; i < t.game.size(); ++i) {
+    if (pos > cond.size()) return std::nullopt;  // fewer pairs than properties
+    const size_t end = std::min(cond.find(',', pos), cond.size());
+    const auto pair = cond.substr(pos, end - pos);
+    const auto eq = pair.find('=');
+    if (eq == std::string_view::npos || property_name(pair.substr(0, eq)) != t.game[i]) return std::nullopt;
+    auto v = t.states[i].index_of(state_text(t.states[i], pair.substr(eq + 1)));
+    if (!v) return std::nullopt;
+    at.push_back(*v);
+    pos = end + 1;
+  }
+  if (pos <= cond.size()) return std::nullopt;  // more pairs than properties
+  return at;
+}
+
+// The first variant drawn for each state; a later one of the same state changes nothing.
+using Drawn = std::map<std::vector<uint64_t>, const BlockVariant*>;
+Drawn drawn_states(const BlockDoc& block, const StateTable& t) {
+  Drawn drawn;
+  for (const auto& v : block.variants)
+    if (auto at = v.condition ? condition_state(t, *v.condition) : std::nullopt) drawn.emplace(std::move(*at), &v);
+  return drawn;
+}
+
+bool has_text(const std::optional<DocText>& t) { return t && !t->empty(); }
+
+// A variant with a face image of its own is a cube of six faces; one with only a texture shows
+// that texture on every face.
+bool has_face_image(const BlockVariant& v) {
   if (!v.face_textures) return false;
   for (int f = 0; f < 6; ++f)
-    if (const auto& face = v.face_textures->face(f); face && !face->empty()) return true;
+    if (has_text(v.face_textures->face(f))) return true;
   return false;
 }
 
+// A variant with an image of its own; one without keeps the block's model and texture.
+bool has_image(const BlockVariant& v) { return has_text(v.texture_url) || has_face_image(v); }
+
 // A state's entry: the variant's own model when it has an image (its files are named after the
 // state as the game names it), its rotation when it turns the block.
-std::string state_model(const Project& p, const std::string& id, const BlockDoc& block, const StateTable& t,
+std::string state_model(const Project& p, const std::string& id, const Drawn& drawn, const StateTable& t,
                         const std::vector<uint64_t>& at) {
   std::string model = p.mod_id + ":block/" + id;
-  const BlockVariant* v = variant_for(block.variants, t.key(at, false));
-  if (v && has_image(*v)) model += "_" + variant_suffix(t.key(at, true));
+  auto found = drawn.find(at);
+  const BlockVariant* v = found == drawn.end() ? nullptr : found->second;
+  if (v && has_image(*v)) model += "_" + variant_suffix(t.key(at));
   std::string s = "{ \"model\": " + json_string(model);
   // No rotation and a rotation of 0 are one: the game's default.
   if (v && v->rotation_y && *v->rotation_y != 0) s += ", \"y\": " + std::to_string(*v->rotation_y);
   return s + " }";
 }
 
-std::string variants_text(const Project& p, const std::string& id, const BlockDoc& block, const StateTable& t, uint64_t count) {
+std::string variants_text(const Project& p, const std::string& id, const Drawn& drawn, const StateTable& t, uint64_t count) {
   std::string s = "{\n  \"variants\": {\n";
   std::vector<uint64_t> at(t.states.size(), 0);
   for (uint64_t n = 0; n < count; ++n) {
-    s += "    " + json_string(t.key(at, true)) + ": " + state_model(p, id, block, t, at);
+    s += "    " + json_string(t.key(at)) + ": " + state_model(p, id, drawn, t, at);
     s += n + 1 < count ? ",\n" : "\n";
     // The first property varies slowest.
     for (size_t i = at.size(); i-- > 0;) {
@@ -143,25 +186,6 @@ std::string variants_text(const Project& p, const std::string& id, const BlockDo
     }
   }
   return s + "  }\n}";
-}
-
-// A variant's condition as the state it names, when it names one state of the block.
-std::optional<std::vector<uint64_t>> condition_state(const StateTable& t, std::string_view cond) {
-  std::vector<uint64_t> at;
-  size_t pos = 0;
-  for (size_t i = 0; i < t.typed.size(); ++i) {
-    const std::string head = t.typed[i] + "=";
-    if (cond.compare(pos, head.size(), head) != 0) return std::nullopt;
-    pos += head.size();
-    const bool last = i + 1 == t.typed.size();
-    const size_t end = last ? cond.size() : cond.find(',', pos);
-    if (end == std::string_view::npos) return std::nullopt;
-    auto v = t.states[i].index_of(cond.substr(pos, end - pos));
-    if (!v) return std::nullopt;
-    at.push_back(*v);
-    pos = end + 1;
-  }
-  return at;
 }
 
 using When = std::vector<std::pair<std::string, std::string>>;
@@ -180,7 +204,7 @@ void add_part(std::string& s, const When& when, const std::string& apply) {
 struct Cover {
   const Project& p;
   const std::string& id;
-  const BlockDoc& block;
+  const Drawn& drawn;
   const StateTable& t;
   std::string parts;
   When when;
@@ -189,7 +213,7 @@ struct Cover {
   // one part with the base model for the rest of each level, so each state matches one part.
   void run(size_t depth, const std::vector<std::vector<uint64_t>>& pts, size_t from, size_t to) {
     if (depth == t.states.size()) {
-      add_part(parts, when, state_model(p, id, block, t, pts[from]));
+      add_part(parts, when, state_model(p, id, drawn, t, pts[from]));
       return;
     }
     const auto& sv = t.states[depth];
@@ -217,13 +241,11 @@ struct Cover {
   }
 };
 
-std::string multipart_text(const Project& p, const std::string& id, const BlockDoc& block, const StateTable& t) {
+std::string multipart_text(const Project& p, const std::string& id, const Drawn& drawn, const StateTable& t) {
+  // The map keeps the drawn states sorted, first property first: the order the parts take.
   std::vector<std::vector<uint64_t>> pts;
-  for (const auto& v : block.variants)
-    if (auto at = v.condition ? condition_state(t, *v.condition) : std::nullopt) pts.push_back(std::move(*at));
-  std::sort(pts.begin(), pts.end());
-  pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
-  Cover c{p, id, block, t, {}, {}};
+  for (const auto& [at, v] : drawn) pts.push_back(at);
+  Cover c{p, id, drawn, t, {}, {}};
   c.run(0, pts, 0, pts.size());
   return "{\n  \"multipart\": [\n" + c.parts + "\n  ]\n}";
 }
@@ -232,9 +254,8 @@ std::string multipart_text(const Project& p, const std::string& id, const BlockD
 
 std::optional<uint64_t> StateValues::index_of(std::string_view v) const {
   if (!ranged) {
-    const auto& names = typed.empty() ? values : typed;
-    auto it = std::find(names.begin(), names.end(), v);
-    return it == names.end() ? std::nullopt : std::optional<uint64_t>(it - names.begin());
+    auto it = std::find(values.begin(), values.end(), v);
+    return it == values.end() ? std::nullopt : std::optional<uint64_t>(it - values.begin());
   }
   // The game names an int state as Java prints it: "3", never "03" or "+3".
   if (v.empty() || v.size() > 10 || (v.size() > 1 && v[0] == '0') ||
@@ -254,40 +275,20 @@ StateValues state_values(const BlockProperty& prop) {
       s.ranged = true;
       std::tie(s.lo, s.hi) = int_range(prop);
       return s;
-    case StateKind::text:
-      for (auto& v : enum_values(prop)) {
-        s.values.push_back(std::move(v.game));
-        s.typed.push_back(std::move(v.typed));
-      }
-      return s;
+    case StateKind::text: s.values = enum_values(prop); return s;
   }
   return s;
 }
 
-namespace {
-
-// Each property's names (as typed, which variant conditions use, and as the game names it) and
-// the states the block class gives it.
-StateTable state_table(const BlockDoc& block) {
-  StateTable t;
-  for (const auto& prop : block.properties) {
-    t.typed.push_back(prop.name);
-    t.game.push_back(property_name(prop.name));
-    t.states.push_back(state_values(prop));
-  }
-  return t;
-}
-
-}  // namespace
-
 std::string blockstate_text(const Project& p, const std::string& id, const BlockDoc& block) {
   if (block.properties.empty()) return "{\"variants\":{\"\": {\"model\":" + json_string(p.mod_id + ":block/" + id) + "} } }";
-  // Variants are written against the names as typed; the file names the states the way the
-  // block class declares its properties.
+  // The file names the states the way the block class declares its properties; a variant's
+  // condition is read in the same names, however it was typed.
   const StateTable t = state_table(block);
+  const Drawn drawn = drawn_states(block, t);
   const uint64_t count = state_count(t.states);
-  if (count <= kMaxVariantKeys) return variants_text(p, id, block, t, count);
-  return multipart_text(p, id, block, t);
+  if (count <= kMaxVariantKeys) return variants_text(p, id, drawn, t, count);
+  return multipart_text(p, id, drawn, t);
 }
 
 std::string cube_textures(const std::string& ref) {
@@ -338,6 +339,17 @@ void write_block_textures(TreeWriter& w, const Project& p, const std::string& id
   }
 }
 
+// The image a face of a variant drawn per face shows: its own, else the variant's texture, else
+// what the block shows there (its face image, else its texture), else the placeholder. The
+// export takes the same images in the same order, so a face the modder left out never shows
+// the missing-texture pattern and no face image they drew is dropped.
+std::string_view variant_face(const BlockVariant& v, const BlockDoc& block, int f, std::string& bytes) {
+  if (decode_member(v.face_textures->face(f), bytes) || decode_member(v.texture_url, bytes)) return bytes;
+  if (per_face(block) && decode_member(block.face_textures->face(f), bytes)) return bytes;
+  if (decode_member(block.texture_url, bytes)) return bytes;
+  return placeholder_png();
+}
+
 // The files of each state's own variant: only a variant that has an image and names a state of
 // the block (the first one per state) is written; the blockstate refers to nothing else.
 void write_variants(TreeWriter& w, const Project& p, const std::string& id, const BlockDoc& block, const std::string& owner,
@@ -357,21 +369,22 @@ void write_variants(TreeWriter& w, const Project& p, const std::string& id, cons
       continue;
     }
     if (!has_image(v)) continue;
-    const std::string name = id + "_" + variant_suffix(t.key(*at, true));
+    const std::string name = id + "_" + variant_suffix(t.key(*at));
     const std::string vowner = owner + " variant '" + condition + "'";
     const std::string ref = p.mod_id + ":block/" + name;
     const std::string model = p.assets_dir() + "/models/block/" + name + ".json";
     const std::string tex = p.assets_dir() + "/textures/block/" + name;
-    if (v.face_textures) {
+    if (has_face_image(v)) {
       w.write(model, "{\"parent\":\"minecraft:block/cube\",\"textures\":" + cube_textures(ref) + "}",
               "Failed to write variant block model: ", vowner);
       for (int f = 0; f < 6; ++f)
-        if (decode_member(v.face_textures->face(f), bytes))
-          w.write(tex + "_" + kFaceNames[f] + ".png", bytes, "Failed to write variant face texture: ", vowner);
+        w.write(tex + "_" + kFaceNames[f] + ".png", variant_face(v, block, f, bytes),
+                "Failed to write variant face texture: ", vowner);
     } else {
       w.write(model, "{\"parent\":\"minecraft:block/cube_all\",\"textures\":{\"all\":" + json_string(ref) + "}}",
               "Failed to write variant block model: ", vowner);
-      if (decode_member(v.texture_url, bytes)) w.write(tex + ".png", bytes, "Failed to write variant texture: ", vowner);
+      // The model names the texture: an image that does not decode shows the placeholder.
+      w.write(tex + ".png", image_or_placeholder(v.texture_url, bytes), "Failed to write variant texture: ", vowner);
     }
   }
 }

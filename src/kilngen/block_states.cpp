@@ -31,37 +31,47 @@ std::optional<std::string> listed_text(const Json& v) {
 
 }  // namespace
 
+std::vector<std::string> listed_game_names(const BlockProperty& prop) {
+  std::vector<std::string> out;
+  if (prop.values.is_array())
+    for (const auto& v : prop.values)
+      if (auto typed = listed_text(v)) {
+        // "Red" and "red" are one state to the game; the first listed text stands for both.
+        std::string game = sanitize_identifier(*typed, "unnamed");
+        if (std::find(out.begin(), out.end(), game) == out.end()) out.push_back(std::move(game));
+      }
+  return out;
+}
+
 StateKind state_kind(const BlockProperty& prop) {
   if (prop.type == "boolean") return StateKind::boolean;
   if (prop.type == "int") return StateKind::integer;
+  // A property without a type (the assistant writes such) is what its values say: true and false
+  // (or nothing) make a boolean, anything else ("red", "green") an enum of those values, as the
+  // exports read it. Only a type given as "boolean" makes a boolean of other values.
+  if (!prop.type || prop.type->empty()) {
+    const auto listed = listed_game_names(prop);
+    if (std::all_of(listed.begin(), listed.end(), [](const std::string& v) { return v == "true" || v == "false"; }))
+      return StateKind::boolean;
+  }
   // The game knows a property by its name in [a-z0-9_]: "Facing" is the facing as well.
   if (property_name(prop.name) == "facing") return StateKind::facing;
   return StateKind::text;
 }
 
-std::vector<EnumValue> enum_values(const BlockProperty& prop) {
-  std::vector<EnumValue> out;
-  if (prop.values.is_array())
-    for (const auto& v : prop.values) {
-      auto typed = listed_text(v);
-      if (!typed) continue;
-      // "Red" and "red" are one state to the game; the first listed text names it.
-      std::string game = sanitize_identifier(*typed, "unnamed");
-      if (std::none_of(out.begin(), out.end(), [&](const EnumValue& e) { return e.game == game; }))
-        out.push_back({std::move(game), std::move(*typed)});
-    }
+std::vector<std::string> enum_values(const BlockProperty& prop) {
+  auto out = listed_game_names(prop);
   // An enum without constants cannot hold a state: the game refuses such a property.
-  if (out.empty()) out.push_back({"none", "none"});
+  if (out.empty()) out.emplace_back("none");
   return out;
 }
 
-std::string enum_default(const BlockProperty& prop, const std::vector<EnumValue>& values) {
+std::string enum_default(const BlockProperty& prop, const std::vector<std::string>& values) {
   if (auto typed = listed_text(prop.default_value)) {
     std::string game = sanitize_identifier(*typed, "unnamed");
-    for (const auto& v : values)
-      if (v.game == game) return game;
+    if (std::find(values.begin(), values.end(), game) != values.end()) return game;
   }
-  return values.front().game;
+  return values.front();
 }
 
 }  // namespace quor::kilngen

@@ -20,16 +20,13 @@ std::vector<SoundSource> collect_sounds(const Project& p, const std::optional<fs
                                         std::vector<std::string>* warnings) {
   std::vector<SoundSource> out;
   std::set<std::string> seen;
+  // Two sounds of the document that fold to one id are both kept: the main class claims a field
+  // for each and so refuses them, naming both, as the exports do. Keeping only the first would
+  // silently play the other upload's sound wherever the second was chosen.
   for (const auto& s : p.custom_sounds) {
-    const auto& name = s.name;
-    auto id = sanitize_identifier(name, "custom_sound");
-    if (!seen.insert(id).second) {
-      if (warnings)
-        warnings->push_back("sound '" + name + "' has the same name as an earlier sound ('" + id +
-                            "'); only the first one is used");
-      continue;
-    }
-    out.push_back({id, s.ogg_data_url.text(), {}});
+    auto id = sanitize_identifier(s.name, kSoundFallback);
+    seen.insert(id);
+    out.push_back({id, s.ogg_data_url.text(), {}, element_owner("sound", std::optional<std::string>(s.name), id)});
   }
   if (!override_dir) return out;
   // An unreadable folder counts as absent; the listing is sorted so every run declares the
@@ -40,9 +37,14 @@ std::vector<SoundSource> collect_sounds(const Project& p, const std::optional<fs
     if (it->path().extension() == ".ogg") files.push_back(it->path());
   std::sort(files.begin(), files.end());
   for (auto& f : files) {
-    auto id = sanitize_identifier(f.stem().string(), "custom_sound");
-    if (!seen.insert(id).second) continue;
-    out.push_back({id, {}, f});
+    auto id = sanitize_identifier(f.stem().string(), kSoundFallback);
+    // The document's own sound of that name stays; the folder only adds sounds.
+    if (!seen.insert(id).second) {
+      if (warnings)
+        warnings->push_back("sound file '" + f.filename().string() + "' is skipped: the project has a sound '" + id + "'");
+      continue;
+    }
+    out.push_back({id, {}, f, "sound file '" + f.filename().string() + "'"});
   }
   return out;
 }
@@ -52,7 +54,7 @@ void write_sounds(TreeWriter& w, const Project& p, RunState& run) {
   const std::string dir = p.assets_dir() + "/sounds";
   std::string json, bytes;
   for (const auto& s : sounds) {
-    const std::string owner = "sound '" + s.id + "'";
+    const std::string& owner = s.owner;
     if (!s.override_file.empty()) {
       w.make_dirs(dir, "Failed to create sounds dir: ");
       w.copy_in(s.override_file, dir + "/" + s.id + ".ogg", "Failed to copy sound file: ", owner);

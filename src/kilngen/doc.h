@@ -271,8 +271,8 @@ struct FaceTextures {
 inline constexpr const char* kFaceNames[] = {"up", "down", "north", "south", "east", "west"};
 
 struct BlockProperty {
-  std::string name;  // as typed
-  std::string type = "boolean";
+  std::string name;                         // as typed
+  std::optional<std::string> type;          // none: read from the values (block_states.cpp)
   std::optional<std::string> default_text;  // "defaultValue" as a text
   Json default_value;                       // "defaultValue" as stored (an int property takes a number too)
   Json values;                              // "values" as stored: texts and numbers mixed
@@ -353,7 +353,7 @@ struct TabDoc {
 };
 
 struct SoundDoc {
-  std::string name = "custom_sound";
+  std::string name;  // a missing name folds to the fallback as an empty one does
   DocText ogg_data_url;
 };
 

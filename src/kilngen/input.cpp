@@ -145,7 +145,11 @@ Project read_project(Json doc, const std::optional<std::filesystem::path>& overr
   p.display_name = d.name;
   p.minecraft_version = d.minecraft_version;
   p.target = &forge_target_for(p.minecraft_version);
-  take_objects(d.blocks, [&](const Json& b) { p.blocks.push_back(read_lenient<BlockDoc>(b)); });
+  take_objects(d.blocks, [&](const Json& b) {
+    p.blocks.push_back(read_lenient<BlockDoc>(b));
+    // A property added in the editor and not named yet is no state of the block, as in the exports.
+    std::erase_if(p.blocks.back().properties, [](const BlockProperty& prop) { return prop.name.empty(); });
+  });
   take_objects(d.items, [&](const Json& it) { p.items.push_back(read_lenient<ItemDoc>(it)); });
   take_objects(d.entities, [&](const Json& e) { p.entities.push_back(read_entity(e, override_dir)); });
   take_objects(d.recipes, [&](const Json& r) { p.recipes.push_back(read_lenient<RecipeDoc>(r)); });

@@ -163,13 +163,21 @@ StateProp text_prop(const BlockProperty& prop, std::string name, std::string con
   const std::string cls = enum_class_name(name);
   std::string constants;
   for (const auto& v : values)
-    constants += (constants.empty() ? "" : ", ") + java_identifier(to_upper(v.game), "NONE") + "(\"" + v.game + "\")";
+    constants += (constants.empty() ? "" : ", ") + java_identifier(to_upper(v), "NONE") + "(\"" + v + "\")";
   const std::string value = "EnumProperty.create(\"" + name + "\", " + cls + ".class)";
   auto sp = make_prop(std::move(name), std::move(constant), "EnumProperty<" + cls + ">", value,
                       cls + "." + java_identifier(to_upper(enum_default(prop, values)), "NONE"));
   sp.enum_class = cls;
   sp.enum_text = fill(kEnum, {{"cls", cls}, {"constants", constants}});
   return sp;
+}
+
+// The state a boolean or facing starts in, read as the exports read it: the default as typed
+// ("True", "North "), else the first listed value, in its game name.
+std::string default_game_name(const BlockProperty& prop) {
+  if (prop.default_text && !prop.default_text->empty()) return sanitize_identifier(*prop.default_text, "unnamed");
+  const auto listed = listed_game_names(prop);
+  return listed.empty() ? "false" : listed.front();
 }
 
 StateProp state_prop(const BlockProperty& prop) {
@@ -181,7 +189,7 @@ StateProp state_prop(const BlockProperty& prop) {
   if (kind == StateKind::text) return text_prop(prop, std::move(name), std::move(constant));
   if (kind == StateKind::boolean) {
     const bool stock = std::find(std::begin(kStock), std::end(kStock), name) != std::end(kStock);
-    const bool on = to_upper(prop.default_text.value_or("false")) == "TRUE";
+    const bool on = default_game_name(prop) == "true";
     const std::string value = stock ? "BlockStateProperties." + constant : "BooleanProperty.create(\"" + name + "\")";
     return make_prop(std::move(name), std::move(constant), "BooleanProperty", value, on ? "true" : "false");
   }
@@ -194,7 +202,7 @@ StateProp state_prop(const BlockProperty& prop) {
     return make_prop(std::move(name), std::move(constant), "IntegerProperty", value,
                      std::to_string(def ? std::clamp(*def, lo, hi) : lo));
   }
-  auto def = to_upper(prop.default_text.value_or("north"));
+  auto def = to_upper(default_game_name(prop));
   if (def != "NORTH" && def != "SOUTH" && def != "EAST" && def != "WEST") def = "NORTH";  // horizontal only
   auto sp = make_prop(std::move(name), std::move(constant), "DirectionProperty", "BlockStateProperties.HORIZONTAL_FACING",
                       "net.minecraft.core.Direction." + def);

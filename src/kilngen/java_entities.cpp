@@ -110,7 +110,9 @@ std::string egg_colour(const std::string& text, uint32_t def) {
 // Nothing for a name no sound can have.
 std::optional<std::string> sound_ref(const std::string& s, const std::vector<SoundSource>& declared) {
   if (s.rfind("custom:", 0) == 0) {
-    const auto id = sanitize_identifier(s.substr(7), "custom_sound");
+    // Folded as the sounds' own names are, fallback included ("custom:" names the sound whose
+    // name folds to nothing), so the reference finds what the exports find.
+    const auto id = sanitize_identifier(s.substr(7), kSoundFallback);
     for (const auto& d : declared)
       if (d.id == id) return java_class_name(to_upper(id)) + ".get()";
     return std::nullopt;
@@ -341,17 +343,21 @@ std::string sound_methods(const EntityDoc& e, const std::vector<SoundSource>& de
                                                                              "getHurtSound(DamageSource src)", "hurt"},
                                                                             {&e.sounds.death, "getDeathSound()", "death"}};
   std::string s;
-  for (const auto& [name, signature, slot] : kinds) {
-    if (name->empty()) continue;
-    auto ref = sound_ref(*name, declared);
+  for (const auto& [typed, signature, slot] : kinds) {
+    // Blanks around a reference ("  custom:boom", typed or written by the assistant) are no
+    // part of it: the exports read it trimmed too, so both play the same sound.
+    const std::string name(trim_as_page(*typed));
+    if (name.empty()) continue;
+    const bool own = name.rfind("custom:", 0) == 0;
+    auto ref = sound_ref(name, declared);
     // One of the mod's own sounds that the project does not have would be a field that is
     // not there; the modder chose it, so the run says which.
-    if (!ref && name->rfind("custom:", 0) == 0)
-      throw AppError::other("Failed to generate: " + owner + ": its " + slot + " sound '" + *name +
+    if (!ref && own)
+      throw AppError::other("Failed to generate: " + owner + ": its " + slot + " sound '" + name +
                             "' names a sound the project does not have; choose one of its sounds or one of the game's");
     // A mob sound the game lacks plays nothing; the picker never offers one, so say which.
-    if (ref && name->rfind("custom:", 0) != 0 && !game_has_sound(*name))
-      throw AppError::other("Failed to generate: " + owner + ": its " + slot + " sound '" + *name +
+    if (ref && !own && !game_has_sound(name))
+      throw AppError::other("Failed to generate: " + owner + ": its " + slot + " sound '" + name +
                             "' is no sound of the game; choose one the sound picker offers");
     if (!ref) continue;  // no sound can have that name: the entity keeps the game's
     s += fill(kSound, {{"signature", signature}, {"ref", *ref}});

@@ -83,7 +83,7 @@ void java_sounds(const Project& p, MainParts& m, const std::optional<std::filesy
     m.sound_section += kSoundRegister;
     for (const auto& s : sounds) {
       const auto field = java_class_name(to_upper(s.id));
-      m.names.field("the main class", field, "sound '" + s.id + "'");
+      m.names.field("the main class", field, s.owner);
       m.sound_section += fill(kSoundRegistration, {{"field", field}, {"id", s.id}});
     }
   }

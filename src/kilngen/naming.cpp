@@ -4,6 +4,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +46,48 @@ std::string upper_first(std::string_view part) {
   return utf8_of(head) + std::string(part.substr(len));
 }
 
+// JavaScript's white space and line terminators, the set its trim removes.
+bool page_space(UChar32 c) {
+  switch (c) {
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x20:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+    case 0xFEFF: return true;
+    default: return c >= 0x2000 && c <= 0x200A;
+  }
+}
+
 }  // namespace
+
+std::string_view trim_as_page(std::string_view text) {
+  const auto n = static_cast<int32_t>(text.size());
+  int32_t begin = 0, end = n;
+  while (begin < end) {
+    int32_t next = begin;
+    UChar32 c;
+    U8_NEXT(text.data(), next, end, c);
+    if (!page_space(c)) break;
+    begin = next;
+  }
+  while (end > begin) {
+    int32_t prev = end;
+    UChar32 c;
+    U8_PREV(text.data(), begin, prev, c);
+    if (!page_space(c)) break;
+    end = prev;
+  }
+  return text.substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin));
+}
 
 std::string sanitize_identifier(std::string_view text, std::string_view fallback) {
   std::string out;
@@ -99,7 +141,7 @@ std::string to_pascal_case(std::string_view text) {
   return out.empty() ? "X" : out;
 }
 
-std::string property_name(std::string_view name) { return sanitize_identifier(name, "property"); }
+std::string property_name(std::string_view name) { return sanitize_identifier(name, "unnamed"); }
 
 bool is_resource_location_part(std::string_view s) {
   return util::all_ascii(s, [](char c) {

@@ -17,6 +17,11 @@ namespace quor::kilngen {
 // digit into one "_", trims "_" at both ends; the fallback when nothing is left.
 std::string sanitize_identifier(std::string_view text, std::string_view fallback);
 
+// `text` without the white space the studio's page trims from a text it reads (what
+// JavaScript's trim removes: blanks, tabs, line ends, the no-break and other Unicode spaces and
+// the byte-order mark), so both generators read a reference typed with blanks around it alike.
+std::string_view trim_as_page(std::string_view text);
+
 // The parts of `text` between `sep`, each through sanitize_identifier with an empty
 // fallback, empty results left out.
 std::vector<std::string> sanitized_segments(std::string_view text, char sep);
@@ -26,7 +31,8 @@ std::vector<std::string> sanitized_segments(std::string_view text, char sep);
 std::string to_pascal_case(std::string_view text);
 
 // The name of a block state property as the game accepts it ([a-z0-9_]): the name through
-// sanitize_identifier, "property" when nothing is left. Java and the blockstate file use it.
+// sanitize_identifier, "unnamed" when nothing is left (as the exports name it). Java and the
+// blockstate file use it.
 std::string property_name(std::string_view name);
 
 // A namespace or path of a resource location the game accepts: not empty, only [a-z0-9_-./].

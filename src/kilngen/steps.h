@@ -54,15 +54,12 @@ std::pair<int64_t, int64_t> int_range(const BlockProperty& prop);
 enum class StateKind { boolean, integer, facing, text };
 StateKind state_kind(const BlockProperty& prop);
 
-// One constant of a text property's enum: the game's name of the value ("red", "1") and the
-// text the modder listed for it ("Red"), which the variants' conditions name.
-struct EnumValue {
-  std::string game, typed;
-};
-// The listed values in their order, once per game name; "none" when nothing is listed.
-std::vector<EnumValue> enum_values(const BlockProperty& prop);
+// Each listed value's game name ("Red" is "red", 2.0 is "2"), in order, once.
+std::vector<std::string> listed_game_names(const BlockProperty& prop);
+// A text property's enum constants: the listed values' game names; "none" when nothing is listed.
+std::vector<std::string> enum_values(const BlockProperty& prop);
 // The constant a text property starts in: its default when it is one of the values, else the first.
-std::string enum_default(const BlockProperty& prop, const std::vector<EnumValue>& values);
+std::string enum_default(const BlockProperty& prop, const std::vector<std::string>& values);
 
 // The values a property takes in the block class the generator writes, so that the
 // blockstate file names every state the game builds: a boolean's true and false, every
@@ -70,15 +67,12 @@ std::string enum_default(const BlockProperty& prop, const std::vector<EnumValue>
 // Listed values the property takes come first in their order, the others after them; an
 // int's run in order.
 struct StateValues {
-  std::vector<std::string> values;
-  std::vector<std::string> typed;  // an enum's values as listed (none: as in `values`)
-  bool ranged = false;             // an int: lo .. hi instead of `values`
+  std::vector<std::string> values;  // as the game names them
+  bool ranged = false;              // an int: lo .. hi instead of `values`
   int64_t lo = 0, hi = -1;
   uint64_t size() const { return ranged ? static_cast<uint64_t>(hi - lo) + 1 : values.size(); }
   std::string at(uint64_t i) const { return ranged ? std::to_string(lo + static_cast<int64_t>(i)) : values[i]; }
-  // The value as a variant's condition names it.
-  std::string typed_at(uint64_t i) const { return typed.empty() ? at(i) : typed[i]; }
-  // Finds a value as a condition names it.
+  // Finds a state by its game name.
   std::optional<uint64_t> index_of(std::string_view v) const;
 };
 StateValues state_values(const BlockProperty& prop);
@@ -88,7 +82,11 @@ struct SoundSource {
   std::string id;
   std::string_view data_url;            // from the document (which outlives the list)
   std::filesystem::path override_file;  // or a file of the override folder
+  std::string owner;                    // how a message names it ("sound 'Boom'")
 };
+// The id of a sound whose name folds to nothing. The exports use the same word, and an entity's
+// "custom:" reference folds with it too, so Run and the exports find the same sound.
+inline constexpr const char* kSoundFallback = "sound";
 std::vector<SoundSource> collect_sounds(const Project& p, const std::optional<std::filesystem::path>& override_dir,
                                         std::vector<std::string>* warnings);
 

@@ -10,6 +10,7 @@
 #include "../kit/scoped.h"
 #include "base/json.h"
 #include "gen_fixture.h"
+#include "util/text.h"
 
 using namespace kilntest;
 using quor::testkit::slurp;
@@ -115,9 +116,28 @@ TEST(BlockAssets, BlockstateCoversEveryStateOnce) {
       {"facing lists two directions, an int's number given as a JSON number",
        R"([{"name":"facing","type":"enum","values":["south","north"]},{"name":"age","type":"int","values":[2,"4"]}])",
        R"([{"condition":"facing=west,age=3","rotationY":180},{"condition":"facing=up,age=3","textureUrl":"data:x,QQ=="},
-           {"condition":"facing=north,age=03","textureUrl":"data:x,QQ=="}])",
+           {"condition":"facing=north,age=-3","textureUrl":"data:x,QQ=="},{"condition":"facing=north,age=3.0","textureUrl":"data:x,QQ=="},
+           {"condition":"facing=north","textureUrl":"data:x,QQ=="},{"condition":"age=3,facing=north","textureUrl":"data:x,QQ=="},
+           {"condition":"facing=north,age=3,lit=true","textureUrl":"data:x,QQ=="}])",
        {{"facing", facing}, {"age", numbers(2, 4)}},
        {{{{"facing", "west"}, {"age", "3"}}, "mo:block/b 180"}},
+       "variants"},
+      {"conditions typed as a person types them name the states in the game's names",
+       R"([{"name":"Facing","type":"enum","values":["North","East","South","West"],"defaultValue":"North"},
+           {"name":"lit","type":"boolean","values":["true","false"]},{"name":"level","type":"int","values":["0","+3"]}])",
+       R"([{"condition":"Facing=East,lit=True,level=+2","textureUrl":"data:x,QQ==","rotationY":90},
+           {"condition":"facing=SOUTH,Lit=false,level=02","rotationY":180},
+           {"condition":"Facing=West,lit=true,level= 3 ","textureUrl":"data:x,QQ=="}])",
+       {{"facing", facing}, {"lit", bools}, {"level", numbers(0, 3)}},
+       {{{{"facing", "east"}, {"lit", "true"}, {"level", "2"}}, "mo:block/b_facing_east_lit_true_level_2 90"},
+        {{{"facing", "south"}, {"lit", "false"}, {"level", "2"}}, "mo:block/b 180"},
+        {{{"facing", "west"}, {"lit", "true"}, {"level", "3"}}, "mo:block/b_facing_west_lit_true_level_3"}},
+       "variants"},
+      {"a property without a type whose values are no booleans is an enum of them",
+       R"([{"name":"colour","values":["red","Green","blue"],"defaultValue":"red"},{"name":"on","type":"","values":[]}])",
+       R"([{"condition":"colour=RED,on=true","textureUrl":"data:x,QQ=="}])",
+       {{"colour", {"red", "green", "blue"}}, {"on", bools}},
+       {{{{"colour", "red"}, {"on", "true"}}, "mo:block/b_colour_red_on_true"}},
        "variants"},
       {"a variant without an image keeps the block's model; a turn of 0 is no turn",
        R"([{"name":"lit","type":"boolean","values":["true","false"]}])",
@@ -150,10 +170,10 @@ TEST(BlockAssets, BlockstateCoversEveryStateOnce) {
         {{{"power", "7"}, {"facing", "east"}, {"lit", "false"}}, "mo:block/b 270"},
         {{{"power", "1999"}, {"facing", "north"}, {"lit", "true"}}, "mo:block/b_power_1999_facing_north_lit_true"}},
        "multipart"},
-      {"an enum of its own: states under the game's names, variants under the texts as listed",
+      {"an enum of its own: states and variants under the game's names",
        R"([{"name":"My Mode","type":"enum","values":["Red","b","red",3]},{"name":"shape","type":"enum"}])",
        R"([{"condition":"My Mode=Red,shape=none","textureUrl":"data:x,QQ=="},{"condition":"My Mode=3,shape=none","rotationY":90},
-           {"condition":"My Mode=green,shape=none","textureUrl":"data:x,QQ=="}])",
+           {"condition":"My Mode=green,shape=none","textureUrl":"data:x,QQ=="},{"condition":"my_mode=RED,shape=none","rotationY":90}])",
        {{"my_mode", {"red", "b", "3"}}, {"shape", {"none"}}},
        {{{{"my_mode", "red"}, {"shape", "none"}}, "mo:block/b_my_mode_red_shape_none"},
         {{{"my_mode", "3"}, {"shape", "none"}}, "mo:block/b 90"}},
@@ -218,4 +238,52 @@ TEST(BlockAssets, HugeStateSpaceStaysSmall) {
     if (ch == ',' || ch == '=') ch = '_';
   EXPECT_EQ(entries_for(file, drawn), std::vector<std::string>{"mo:block/b_" + suffix});
   EXPECT_EQ(entries_for(file, near), std::vector<std::string>{"mo:block/b"});
+}
+
+// A variant with a face image of its own is a cube of six faces. Each face shows its own image,
+// else the variant's texture, else what the block shows there, else the placeholder; the
+// export's resources test runs the same three blocks.
+TEST(BlockAssets, VariantDrawnPerFaceFillsEveryFace) {
+  const auto img = [](const char* tag) { return "data:image/png;base64," + quor::util::base64(tag); };
+  struct Case {
+    const char* what;
+    std::string look, variant;
+    std::map<std::string, std::string> faces;  // a face's bytes, "placeholder" for the placeholder
+  };
+  const auto all = [](const std::string& tag, std::map<std::string, std::string> more) {
+    for (const char* f : {"up", "down", "north", "south", "east", "west"}) more.emplace(f, tag);
+    return more;
+  };
+  const Case cases[] = {
+      {"a block drawn per face, its variant with a texture and a top",
+       R"("textureMode":"per_face","textureUrl":")" + img("block") + R"(","faceTextures":{"up":")" + img("block up") +
+           R"(","north":")" + img("block n") + R"("})",
+       R"("textureUrl":")" + img("variant") + R"(","faceTextures":{"up":")" + img("variant up") + R"("})",
+       all("variant", {{"up", "variant up"}})},
+      {"a block of one texture, its variant with face images only", R"("textureUrl":")" + img("block") + R"(")",
+       R"("faceTextures":{"north":")" + img("variant n") + R"(","east":""})", all("block", {{"north", "variant n"}})},
+      {"a block drawn per face without a texture, its variant with one face",
+       R"("textureMode":"per_face","faceTextures":{"up":")" + img("block up") + R"("})",
+       R"("faceTextures":{"down":")" + img("variant down") + R"("})",
+       all("placeholder", {{"up", "block up"}, {"down", "variant down"}})},
+  };
+  const std::string placeholder = slurp(std::filesystem::path(QUOR_SOURCE_DIR) / "src/kilngen/shared/placeholder.png");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    quor::testkit::TempDir tmp;
+    generate(tmp.path(), R"({"modId":"mo","blocks":[{"name":"lamp",)" + c.look +
+                             R"(,"blockstateProperties":[{"name":"lit","type":"boolean","values":["true","false"]}],)"
+                             R"("blockstateVariants":[{"condition":"lit=true",)" +
+                             c.variant + "}]}]}");
+    const auto assets = tmp.path() / "src/main/resources/assets/mo";
+    const auto model = quor::Json::parse(slurp(assets / "models/block/lamp_lit_true.json"));
+    EXPECT_EQ(model["parent"], "minecraft:block/cube");
+    std::map<std::string, std::string> shown;
+    for (const auto& [face, want] : c.faces) {
+      EXPECT_EQ(model["textures"][face], "mo:block/lamp_lit_true_" + face);
+      const auto bytes = slurp(assets / ("textures/block/lamp_lit_true_" + face + ".png"));
+      shown[face] = bytes == placeholder ? "placeholder" : bytes;
+    }
+    EXPECT_EQ(shown, c.faces);
+  }
 }

@@ -33,7 +33,7 @@ TEST(DocRecords, ListsAndNestedRecordsReadEntryByEntry) {
     "blockstateVariants": [{"condition": "lit=true", "faceTextures": {"up": "data:a", "down": 4}, "rotationY": 90}]})"));
   EXPECT_EQ(b.on_right_click.code, "heal();");
   ASSERT_EQ(b.properties.size(), 3u);
-  EXPECT_EQ(b.properties[0].type, "boolean");
+  EXPECT_FALSE(b.properties[0].type);   // no type: its values decide what it is
   EXPECT_EQ(b.properties[1].name, "");  // a non-object entry reads as {}
   EXPECT_FALSE(b.properties[2].default_text);
   EXPECT_EQ(b.properties[2].default_value, Json(3));

@@ -42,7 +42,7 @@ inline const char* const kGoldenRecipesSounds = R"({"modId":"kit","recipes":[
     {"name":"blast","type":"blasting","ingredients":["pantry:ore"],"result":"pantry:ingot","experience":0.35,"cookingTime":100},
     {"name":"smoke","type":"smoking","ingredients":["a\"b"],"result":"pantry:x","experience":1},
     {"name":"cut","type":"stonecutting","result":"x"}],
-    "customSounds":[{"name":"Boom","oggDataUrl":"data:audio/ogg;base64,T2dnUw=="},{"name":"boom!","oggDataUrl":"data:x,QQ=="},
+    "customSounds":[{"name":"Boom","oggDataUrl":"data:audio/ogg;base64,T2dnUw=="},{"name":"crash!","oggDataUrl":"data:x,QQ=="},
                     {"name":"silent","oggDataUrl":""}]})";
 
 // Block states of text kind, the way a modder may list them: mixed case, numbers, a leading

@@ -3,6 +3,7 @@
 // byte for byte; "placeholder" files must be the fixed placeholder image.
 #include <gtest/gtest.h>
 
+#include "base/error.h"
 #include "base/json.h"
 #include "gen_fixture.h"
 #include "golden_docs.h"
@@ -303,11 +304,16 @@ Golden recipes_sounds() {
   files = with(files, "src/main/resources/assets/kit/",
                {
                    {"sounds/boom.ogg", "OggS"},
+                   {"sounds/crash.ogg", "A"},
                    {"sounds.json",
                     "{\n"
                     "  \"boom\": {\n"
                     "    \"sounds\": [\"kit:boom\"],\n"
                     "    \"subtitle\": \"subtitles.kit.boom\"\n"
+                    "  },\n"
+                    "  \"crash\": {\n"
+                    "    \"sounds\": [\"kit:crash\"],\n"
+                    "    \"subtitle\": \"subtitles.kit.crash\"\n"
                     "  },\n"
                     "  \"silent\": {\n"
                     "    \"sounds\": [\"kit:silent\"],\n"
@@ -356,12 +362,20 @@ TEST(GoldenTree, StructureFoldersAndSecondRunIsIdentical) {
   for (auto& [f, bytes] : first) EXPECT_EQ(slurp(tmp.path() / f), bytes) << f;
 }
 
-TEST(GoldenTree, DuplicateSoundNamesAreReported) {
+// Two sounds whose names fold to one id would have one field and one file: the run stops and
+// names both, as the exports do, instead of playing the first wherever the second was chosen.
+TEST(GoldenTree, SoundsOfOneIdAreRefusedNamingBoth) {
   quor::testkit::TempDir tmp;
-  auto sum = generate(tmp.path(), recipes_sounds().doc);
-  ASSERT_EQ(sum.warnings.size(), 1u);
-  EXPECT_NE(sum.warnings[0].find("boom!"), std::string::npos);
+  auto sum = generate(tmp.path() / "fine", recipes_sounds().doc);
+  EXPECT_TRUE(sum.warnings.empty());
   EXPECT_EQ(sum.recipes, 6u);
+  try {
+    generate(tmp.path() / "clash", R"({"modId":"kit","customSounds":[{"name":"Boom"},{"name":"boom!"}]})");
+    ADD_FAILURE() << "two sounds named boom were generated";
+  } catch (const quor::AppError& e) {
+    EXPECT_NE(e.display().find("sound 'boom!' and sound 'Boom' would both be named BOOM"), std::string::npos) << e.display();
+  }
+  EXPECT_FALSE(fs::exists(tmp.path() / "clash"));
 }
 
 // The studio's pickers name the mod's own items under the mod id as typed ("Ruby-Mod:ruby");

@@ -88,7 +88,7 @@ TEST(GeneratedJava, StatementsPerFeature) {
         "if (event.getItemStack().is(T.get())) event.setBurnTime(100);"},
        {}},
       {R"({"modId":"mo","items":[{"name":"g","creativeTab":"custom:gems"},{"name":"x","creativeTab":"custom:nothing"}],
-          "creativeTabs":[{"name":"gems"}],"customSounds":[{"name":"Boom"},{"name":"boom"}]})",
+          "creativeTabs":[{"name":"gems"}],"customSounds":[{"name":"Boom"}]})",
        "Mo.java",
        {"public static final RegistryObject<CreativeModeTab> TAB_GEMS = CREATIVE_MODE_TABS.register(\"gems\", () -> "
         "CreativeModeTab.builder().title(Component.translatable(\"itemGroup.\" + MODID + \".gems\")).icon(() -> new "

@@ -49,7 +49,7 @@ TEST(Safety, HostileNamesStayInsideTheProject) {
   auto files = files_below(project);
   const std::string a = "src/main/resources/assets/escape/";
   for (const char* f : {// A variant's files are named after the state it names; the others name none and write nothing.
-                        "blockstates/etc_passwd.json", "models/block/etc_passwd_property_x.json",
+                        "blockstates/etc_passwd.json", "models/block/etc_passwd_unnamed_x.json",
                         "textures/item/abs_path.png", "textures/entity/win.png", "textures/gui/gui.png", "sounds/sound.ogg"})
     EXPECT_TRUE(files.count(a + f)) << f;
   EXPECT_TRUE(files.count("src/main/resources/data/escape/recipes/r.json"));

@@ -8,6 +8,7 @@
 // at a time. A random document the generator refuses with a clear name or file clash, or for
 // a link to an element it does not hold, is counted and skipped (KILN_SHOW_REFUSED=1 prints why); any other failure prints the document
 // and ends with 1.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,7 +44,8 @@ class Docs {
                  (chance(50) ? "_r" + std::to_string(index) : "");
     d["name"] = pick({"Random \"Mod\"", "Rubin \\ Mod", "Plain"});
     names_.clear();
-    for (int i = 0, n = upto(4); i < n; ++i) d["customSounds"].push_back({{"name", name()}});
+    // A sound an older studio stored without a name (an upload of "ö.ogg") now and then.
+    for (int i = 0, n = upto(4); i < n; ++i) d["customSounds"].push_back({{"name", chance(10) ? std::string() : name()}});
     for (int i = 0, n = upto(3); i < n; ++i) tabs_.push_back(name());
     for (const auto& t : tabs_) d["creativeTabs"].push_back(tab(t));
     for (int i = 0, n = upto(5); i < n; ++i) d["blocks"].push_back(block());
@@ -87,7 +89,7 @@ class Docs {
   std::string name() {
     if (!names_.empty() && chance(1)) return names_[rng_() % names_.size()];
     std::string n = pick({"Ruby Ore", "lamp", "Été", "9lives", "class", "new", "a-b", "gem", "Lit", "block", "item", "sword",
-                          "x y z", "idle", "boom", "MENU", "tab"});
+                          "x y z", "idle", "boom", "MENU", "tab", "glow\xF0\x9F\x8C\x9Fstone"});
     n += chance(95) ? " " + std::to_string(counter_++) : "";
     names_.push_back(n);
     return n;
@@ -106,12 +108,48 @@ class Docs {
     return t;
   }
 
+  // Properties as the editor keeps them and as the assistant writes them: values in the case they
+  // were typed ("North"), and now and then no type at all, which the values then decide.
   Json block_property() {
-    Json p = {{"name", pick({"lit", "Lit", "facing", "power", "open", "my prop", ""})},
-              {"type", pick({"boolean", "int", "enum", "other"})}};
-    if (chance(70)) p["defaultValue"] = pick({"true", "false", "maybe", "7", "-3", "UP", "north", "east"});
-    if (chance(70)) p["values"] = Json::array({number(), "2", pick({"north", "3", "x"})});
+    Json p = {{"name", pick({"lit", "Lit", "facing", "power", "open", "my prop", "", "colour"})}};
+    if (chance(85)) p["type"] = pick({"boolean", "int", "enum", "other", ""});
+    if (chance(70)) p["defaultValue"] = pick({"true", "false", "maybe", "7", "-3", "UP", "north", "east", "True", "Red"});
+    if (chance(70)) switch (upto(3)) {
+        case 0: p["values"] = Json::array({"North", "East", "South", "West"}); break;
+        case 1: p["values"] = Json::array({"red", "Green", "blue"}); break;
+        case 2: p["values"] = Json::array({"true", "false"}); break;
+        default: p["values"] = Json::array({number(), "2", pick({"north", "3", "x", "+4"})});
+      }
     return p;
+  }
+
+  // A value of a property as a person types it into a condition.
+  std::string typed_value(const Json& prop) {
+    const Json values = prop.value("values", Json::array());
+    std::string v = values.empty() || !values[0].is_string() ? "0" : values[rng_() % values.size()].dump();
+    if (v.size() >= 2 && v.front() == '"') v = v.substr(1, v.size() - 2);
+    return pick({"", "+", "0", " "}) + v + pick({"", "", " "});
+  }
+
+  // Variants whose conditions name the block's states as a person types them ("Facing=North",
+  // "lit=True", "level=+2"), drawn with one texture, with face images, or both.
+  Json variants(const Json& props) {
+    Json out = Json::array();
+    for (int i = 0, n = 1 + upto(2); i < n; ++i) {
+      std::string cond;
+      for (const auto& prop : props) {
+        std::string name = prop.value("name", "");
+        if (chance(20) && !name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        cond += (cond.empty() ? "" : ",") + name + "=" + typed_value(prop);
+      }
+      Json v = {{"condition", cond}};
+      const char* png = "data:image/png;base64,iVBORw0KGgo=";
+      if (chance(60)) v["textureUrl"] = png;
+      if (chance(40)) v["faceTextures"] = {{pick({"up", "north", "east"}), png}};
+      if (chance(30)) v["rotationY"] = chance(50) ? 0 : 270;
+      out.push_back(v);
+    }
+    return out;
   }
 
   Json block() {
@@ -119,8 +157,11 @@ class Docs {
               {"lightLevel", number()}, {"transparent", chance(30)}, {"isOre", chance(20)}};
     if (chance(30)) b["onRightClick"] = pick({"player.heal(1f);", "return InteractionResult.PASS;", "level.getGameTime();"});
     if (chance(20)) b["onBreak"] = "level.getGameTime();";
-    if (chance(40))
+    if (chance(40)) {
       for (int i = 0, n = 1 + upto(2); i < n; ++i) b["blockstateProperties"].push_back(block_property());
+      if (chance(60)) b["blockstateVariants"] = variants(b["blockstateProperties"]);
+    }
+    if (chance(15)) b["textureMode"] = "per_face", b["faceTextures"] = {{"up", "data:image/png;base64,iVBORw0KGgo="}};
     if (chance(40)) {
       Json be = {{"inventorySize", number()}};
       if (chance(50)) be["hasTicker"] = true, be["tickCode"] = "blockEntity.setChanged();";
@@ -232,8 +273,9 @@ class Docs {
     Json sounds;
     std::vector<std::string> refs = {"entity.zombie.ambient", "Bad Sound!", "entity.creeper.hurt"};
     for (const auto& s : d.value("customSounds", Json::array())) refs.push_back("custom:" + s["name"].get<std::string>());
+    // References as typed or written by the assistant, now and then with blanks around them.
     for (const char* k : {"ambient", "hurt", "death"})
-      if (chance(40)) sounds[k] = refs[rng_() % refs.size()];
+      if (chance(40)) sounds[k] = pick({"", "", "  ", "\t"}) + refs[rng_() % refs.size()] + pick({"", "", " ", "\xC2\xA0"});
     if (!sounds.is_null()) e["sounds"] = sounds;
     if (chance(30)) e["drops"] = Json::array({"minecraft:bone", "diamond", ""});
     if (chance(20)) e["onTick"] = pick({"this.heal(0.1f);", "if (isAlive()) return;\nreturn;"});

@@ -25,7 +25,7 @@ import {
   temptItemId,
 } from './entity';
 import { chooseTool, finishItem } from './item';
-import { soundName } from './sounds';
+import { freeSoundName, soundName } from './sounds';
 
 const PNG = 'data:image/png;base64,QQ==';
 const lit: BlockstateProperty = { name: 'lit', type: 'boolean', values: ['true', 'false'], defaultValue: 'false' };
@@ -402,6 +402,21 @@ describe('entity working copy and save', () => {
 
 it.each([
   ['Boss Music.OGG', 'boss_music'],
-  ['Ünïcode  Sound (2).ogg', 'ncode_sound_2'],
+  ['Ünïcode  Sound (2).ogg', 'n_code_sound__2'],
   ['plain', 'plain'],
+  ['glow🌟stone.ogg', 'glow_stone'],
+  ['ö.ogg', ''],
+  ['音.ogg', ''],
 ])('sound file %j is named %j', (file, name) => expect(soundName(file)).toBe(name));
+
+// An upload whose file name leaves nothing gets a name no other sound has as the generators
+// name them (an older sound stored without a name is "sound" there): two such uploads are two sounds.
+it.each([
+  [[], 'sound'],
+  [[''], 'sound_2'],
+  [['sound', 'sound_2'], 'sound_3'],
+  [['Sound', 'boom'], 'sound_2'],
+  [['sound_2'], 'sound'],
+])('beside the sounds %j an unnamed upload is %j', (names, name) =>
+  expect(freeSoundName(names.map((n, i) => ({ id: `s${i}`, name: n, displayName: n, oggDataUrl: '' })))).toBe(name),
+);

@@ -1,13 +1,30 @@
 // Sounds the user uploads from an editor: they join the project at once, not on Save.
 import { newId } from '../project/defaults';
 import type { CustomSound } from '../project/types';
-import { strictName } from '../project/names';
+import { gameName, SOUND_FALLBACK } from '../export/names';
+import { foldName, technicalName } from '../project/names';
 import { nameTaken } from '../project/unique';
 import type { StudioStore } from '../store/store.svelte';
 import { MAX_SOUND_BYTES, pickFile, readDataUrl } from './files';
 
-/** A sound's technical name from its file name: no ".ogg", lower case, "_" for blanks, [a-z0-9_]. */
-export const soundName = (fileName: string) => strictName(fileName.replace(/\.ogg$/i, ''));
+/**
+ * A sound's technical name from its file name: no ".ogg", lower case, white space runs to "_",
+ * then folded as the game reads names ("Müller" is `m_ller`), so Run and the exports take it
+ * as it stands. Empty when nothing is left ("ö.ogg").
+ */
+export const soundName = (fileName: string) => foldName(technicalName(fileName.replace(/\.ogg$/i, '')));
+
+/**
+ * The name of an upload whose file name leaves nothing ("ö.ogg", "音.ogg"): "sound", else
+ * "sound_2", "sound_3", ..., free among the project's sounds as the generators name them (an
+ * older sound stored without a name is "sound" there), so two such uploads stay two sounds.
+ */
+export function freeSoundName(sounds: readonly CustomSound[]): string {
+  const taken = new Set(sounds.map((s) => gameName(s?.name, SOUND_FALLBACK)));
+  let name = SOUND_FALLBACK;
+  for (let n = 2; taken.has(name); n++) name = `${SOUND_FALLBACK}_${n}`;
+  return name;
+}
 
 export const soundDisplayName = (fileName: string) => fileName.replace(/\.ogg$/i, '');
 
@@ -20,9 +37,10 @@ export async function uploadSound(store: StudioStore, problem: (text: string) =>
   if (!file) return null;
   try {
     const oggDataUrl = await readDataUrl(file, MAX_SOUND_BYTES);
+    const sounds = store.currentProject?.customSounds ?? [];
     const sound: CustomSound = {
       id: newId(),
-      name: soundName(file.name),
+      name: soundName(file.name) || freeSoundName(sounds),
       displayName: soundDisplayName(file.name),
       oggDataUrl,
     };
@@ -31,7 +49,7 @@ export async function uploadSound(store: StudioStore, problem: (text: string) =>
       problem(taken);
       return null;
     }
-    store.updateProject({ customSounds: [...(store.currentProject?.customSounds ?? []), sound] });
+    store.updateProject({ customSounds: [...sounds, sound] });
     return `custom:${sound.name}`;
   } catch (e) {
     problem(e instanceof Error ? e.message : String(e));

@@ -88,13 +88,49 @@ const CASES: Case[] = [
     variants: [
       { condition: 'facing=west,age=3', rotationY: 180 },
       { condition: 'facing=up,age=3', textureUrl: PNG },
-      { condition: 'facing=north,age=03', textureUrl: PNG },
+      { condition: 'facing=north,age=-3', textureUrl: PNG },
+      { condition: 'facing=north,age=3.0', textureUrl: PNG },
+      { condition: 'facing=north', textureUrl: PNG },
+      { condition: 'age=3,facing=north', textureUrl: PNG },
+      { condition: 'facing=north,age=3,lit=true', textureUrl: PNG },
     ],
     states: [
       ['facing', FACING],
       ['age', numbers(2, 4)],
     ],
     drawn: [[{ facing: 'west', age: '3' }, 'mo:block/b 180']],
+    form: 'variants',
+  },
+  {
+    what: "conditions typed as a person types them name the states in the game's names",
+    props: [
+      { name: 'Facing', type: 'enum', values: ['North', 'East', 'South', 'West'], defaultValue: 'North' },
+      { name: 'lit', type: 'boolean', values: ['true', 'false'], defaultValue: 'false' },
+      { name: 'level', type: 'int', values: ['0', '+3'], defaultValue: '0' },
+    ],
+    variants: [
+      { condition: 'Facing=East,lit=True,level=+2', textureUrl: PNG, rotationY: 90 },
+      { condition: 'facing=SOUTH,Lit=false,level=02', rotationY: 180 },
+      { condition: 'Facing=West,lit=true,level= 3 ', textureUrl: PNG },
+    ],
+    states: [
+      ['facing', FACING],
+      ['lit', BOOLS],
+      ['level', numbers(0, 3)],
+    ],
+    drawn: [
+      [{ facing: 'east', lit: 'true', level: '2' }, 'mo:block/b_facing_east_lit_true_level_2 90'],
+      [{ facing: 'south', lit: 'false', level: '2' }, 'mo:block/b 180'],
+      [{ facing: 'west', lit: 'true', level: '3' }, 'mo:block/b_facing_west_lit_true_level_3'],
+    ],
+    form: 'variants',
+  },
+  {
+    what: 'a property without a type whose values are no booleans is an enum of them',
+    props: [{ name: 'colour', values: ['red', 'Green', 'blue'], defaultValue: 'red' } as BlockstateProperty],
+    variants: [{ condition: 'colour=RED', textureUrl: PNG }],
+    states: [['colour', ['red', 'green', 'blue']]],
+    drawn: [[{ colour: 'red' }, 'mo:block/b_colour_red']],
     form: 'variants',
   },
   {

@@ -55,24 +55,41 @@ export function propertyStates(p: BlockstateProperty): StateValues {
   }
 }
 
-/** The state "name=value" as the game names it: a number stays a number ("level=1"). */
-const stateText = (name: unknown, value: unknown) => `${gameName(name)}=${gameName(value)}`;
+/**
+ * A condition's value as the game names the state it means: an int's whole number as Java
+ * prints it ("+2" and "02" are "2", blanks around it dropped), every other value its game name
+ * ("North" is "north", "True" is "true"). Run's generator reads a condition the same way.
+ */
+function stateValue(p: BlockstateProperty | undefined, value: string): string {
+  if (!p || propertyKind(p) !== 'int') return gameName(value);
+  const whole = value.trim();
+  return /^[+-]?\d+$/.test(whole) ? BigInt(whole).toString() : '';
+}
 
-/** A variant's condition in the game's names. */
-export const conditionText = (condition: string) =>
+/** A variant's condition in the game's names, pair by pair in the properties' order ("Lit=True" is "lit=true"). */
+export const conditionKey = (props: BlockstateProperty[], condition: string) =>
   condition
     .split(',')
-    .map((kv) => {
+    .map((kv, i) => {
       const at = kv.indexOf('=');
-      return at < 0 ? gameName(kv) : stateText(kv.slice(0, at), kv.slice(at + 1));
+      return at < 0 ? gameName(kv) : `${gameName(kv.slice(0, at))}=${stateValue(props[i], kv.slice(at + 1))}`;
     })
     .join(',');
 
-/** The first variant drawn for a state (a broken save's variant without a condition matches none). */
-export const variantFor = (b: StudioBlock, key: string): BlockstateVariant | undefined =>
-  (Array.isArray(b.blockstateVariants) ? b.blockstateVariants : []).find(
-    (x) => x && typeof x.condition === 'string' && conditionText(x.condition) === key,
-  );
+/**
+ * The first variant drawn for each state, by the state's key in the game's names (a broken
+ * save's variant without a condition names none).
+ */
+export function drawnVariants(b: StudioBlock): Map<string, BlockstateVariant> {
+  const props = blockProps(b);
+  const drawn = new Map<string, BlockstateVariant>();
+  for (const v of Array.isArray(b.blockstateVariants) ? b.blockstateVariants : []) {
+    if (!v || typeof v.condition !== 'string') continue;
+    const key = conditionKey(props, v.condition);
+    if (!drawn.has(key)) drawn.set(key, v);
+  }
+  return drawn;
+}
 
 export interface StateEntry {
   model: string;
@@ -103,9 +120,8 @@ function variantsForm(t: Table, count: number, entry: (key: string) => StateEntr
 function drawnStates(b: StudioBlock, t: Table): number[][] {
   const seen = new Set<string>();
   const out: number[][] = [];
-  for (const v of Array.isArray(b.blockstateVariants) ? b.blockstateVariants : []) {
-    if (!v || typeof v.condition !== 'string') continue;
-    const parts = conditionText(v.condition).split(',');
+  for (const key of drawnVariants(b).keys()) {
+    const parts = key.split(',');
     if (parts.length !== t.names.length) continue;
     const at = parts.map((kv, i) =>
       kv.startsWith(`${t.names[i]}=`) ? t.states[i].indexOf(kv.slice(t.names[i].length + 1)) : -1,

@@ -1,6 +1,6 @@
 // Pieces of generated Java shared by the exporters.
 import type { BlockstateProperty, FoodEffect, StudioBlock, StudioEnchantment, StudioItem } from '../project/types';
-import { capitalise, gameName, safeName } from './names';
+import { capitalise, gameName, safeName, SOUND_FALLBACK } from './names';
 import { packageSegment } from '../project/names';
 import { soundEvent } from '../catalogue/sounds';
 import { fill } from './template';
@@ -210,7 +210,7 @@ export function soundRef(
 ): string | null {
   const s = String(name ?? '').trim();
   if (!s) return null;
-  if (s.startsWith('custom:')) return own(CONST(safeName(s.slice(7))));
+  if (s.startsWith('custom:')) return own(CONST(safeName(s.slice(7), SOUND_FALLBACK)));
   // A name no sound id can have ("a.b\"c") names no sound of the game: no getter, so the entity
   // keeps its default sound, as in Run, where a constant made of it would not compile.
   if (!/^([a-z0-9_.-]+:)?[a-z0-9_./-]+$/.test(s)) return null;

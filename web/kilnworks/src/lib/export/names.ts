@@ -1,7 +1,7 @@
 // Names that become paths, registry ids and Java identifiers. Every name in a document is
 // outside input: it is made safe once, before any exporter reads it, so no file of the
 // archive can land outside its folder and no identifier can break the generated sources.
-import { loaderModId, packageSegment } from '../project/names';
+import { foldName, loaderModId, packageSegment } from '../project/names';
 import { ELEMENT_LISTS } from '../project/kinds';
 import type { CustomClass, StudioProject } from '../project/types';
 import { resolveOwnItems } from './item-refs';
@@ -11,12 +11,14 @@ import { resolveOwnItems } from './item-refs';
  * Block-state names and values keep a leading digit ("level=1"): the game names them so.
  */
 export function gameName(text: unknown, fallback = 'unnamed'): string {
-  const s = String(text ?? '')
-    .toLowerCase()
-    .replace(/[^a-z0-9_]/g, '_')
-    .replace(/^_+|_+$/g, '');
-  return s || fallback;
+  return foldName(text) || fallback;
 }
+
+/**
+ * The name of a sound whose name folds to nothing (an old upload of "ö.ogg"). A "custom:"
+ * reference folds with it too, so "custom:" names that sound, in Run as in the exports.
+ */
+export const SOUND_FALLBACK = 'sound';
 
 /** A game name that is also a Java name and a path everywhere: "_" in front of a leading digit. */
 export function safeName(text: unknown, fallback = 'unnamed'): string {
@@ -130,7 +132,7 @@ export function normalise(project: StudioProject, partial = false): StudioProjec
   p.items = rename(p.items, shared, 'item', 'Item');
   p.recipes = rename(p.recipes, set(), 'recipe', 'Rezept');
   p.creativeTabs = rename(p.creativeTabs, set(), 'tab', 'Creative Tab');
-  p.customSounds = rename(p.customSounds, set(), 'sound', 'Sound');
+  p.customSounds = rename(p.customSounds, set(), SOUND_FALLBACK, 'Sound');
   p.customClasses = classes(p.customClasses, clashes);
   if (!partial) {
     p.entities = rename(p.entities, set(), 'entity', 'Entity');

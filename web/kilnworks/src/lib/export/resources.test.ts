@@ -84,6 +84,70 @@ describe('a block is what the game can register', () => {
   });
 });
 
+describe('a variant drawn per face is a cube of its own faces', () => {
+  // Images told apart by their bytes.
+  const img = (tag: string) => `data:image/png;base64,${btoa(tag)}`;
+  const lit = { name: 'lit', type: 'boolean' as const, values: ['true', 'false'], defaultValue: 'false' };
+  const FACES = ['up', 'down', 'north', 'south', 'east', 'west'] as const;
+  type Faces = Record<(typeof FACES)[number], string>;
+  const all = (tag: string, more: Partial<Faces> = {}): Faces => ({
+    ...(Object.fromEntries(FACES.map((f) => [f, tag])) as Faces),
+    ...more,
+  });
+
+  // Each face: the variant's own image, else its texture, else what the block shows there, else the placeholder.
+  it.each<[string, Partial<StudioBlock>, StudioBlock['blockstateVariants'][number], Faces]>([
+    [
+      'a block drawn per face, its variant with a texture and a top',
+      { textureMode: 'per_face', textureUrl: img('block'), faceTextures: { up: img('block up'), north: img('block n') } },
+      { condition: 'lit=true', textureUrl: img('variant'), faceTextures: { up: img('variant up') } },
+      all('variant', { up: 'variant up' }),
+    ],
+    [
+      'a block of one texture, its variant with face images only',
+      { textureUrl: img('block') },
+      { condition: 'lit=true', faceTextures: { north: img('variant n'), east: '' } },
+      all('block', { north: 'variant n' }),
+    ],
+    [
+      'a block drawn per face without a texture, its variant with one face',
+      { textureMode: 'per_face', faceTextures: { up: img('block up') } },
+      { condition: 'lit=true', faceTextures: { down: img('variant down') } },
+      all('placeholder', { up: 'block up', down: 'variant down' }),
+    ],
+  ])('%s', (_, look, variant, faces) => {
+    for (const loader of ['forge', 'fabric'] as const) {
+      const b = block({ ...look, blockstateProperties: [lit], blockstateVariants: [variant] });
+      const out = exportFiles(project(loader, { blocks: [b] }));
+      const model = JSON.parse(out.files[`${A}/models/block/lamp_lit_true.json`]);
+      expect(model.parent).toBe('minecraft:block/cube');
+      const shown = Object.fromEntries(
+        FACES.map((f) => {
+          expect(model.textures[f]).toBe(`mo:block/lamp_lit_true_${f}`);
+          const bytes = out.binaryFiles[`${A}/textures/block/lamp_lit_true_${f}.png`]();
+          return [f, bytes[0] === 0x89 ? 'placeholder' : new TextDecoder().decode(bytes)];
+        }),
+      );
+      expect(shown).toEqual(faces);
+    }
+  });
+
+  it('a variant with only a texture shows it on every face, on a block drawn per face too', () => {
+    const b = block({
+      textureMode: 'per_face',
+      faceTextures: { up: img('block up') },
+      blockstateProperties: [lit],
+      blockstateVariants: [{ condition: 'lit=true', textureUrl: img('variant') }],
+    });
+    const out = exportFiles(project('forge', { blocks: [b] }));
+    expect(JSON.parse(out.files[`${A}/models/block/lamp_lit_true.json`])).toEqual({
+      parent: 'minecraft:block/cube_all',
+      textures: { all: 'mo:block/lamp_lit_true' },
+    });
+    expect(new TextDecoder().decode(out.binaryFiles[`${A}/textures/block/lamp_lit_true.png`]())).toBe('variant');
+  });
+});
+
 describe("a see-through block's model asks to be drawn cut out", () => {
   it.each<[ModLoader, boolean, boolean]>([
     ['forge', true, true],

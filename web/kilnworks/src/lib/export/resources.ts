@@ -1,9 +1,9 @@
 // Assets every exporter writes: block states, models, textures, the language file and sounds.
-import type { StudioBlock, StudioProject } from '../project/types';
+import type { BlockstateVariant, Face, StudioBlock, StudioProject } from '../project/types';
 import { gameName, who } from './names';
 import { json, type Flavour, type Out } from './output';
 import { decodeDataUrl, isDataUrl, PLACEHOLDER_PNG } from './png';
-import { blockstateJson, variantFor, type StateEntry } from './blockstate';
+import { blockstateJson, drawnVariants, type StateEntry } from './blockstate';
 
 export const FACES = ['up', 'down', 'north', 'south', 'east', 'west'] as const;
 
@@ -15,18 +15,12 @@ export const variantSuffix = (condition: string) => gameName(condition.replace(/
 
 const hasFaces = (b: StudioBlock) => b.textureMode === 'per_face';
 
-function blockModel(
-  out: Out,
-  b: StudioBlock,
-  flavour: Flavour,
-  name: string,
-  faces: Partial<Record<string, string>> | undefined,
-) {
+function blockModel(out: Out, b: StudioBlock, flavour: Flavour) {
   const m = out.modId;
-  if (!hasFaces(b)) return { parent: 'minecraft:block/cube_all', textures: { all: `${m}:block/${name}` } };
+  if (!hasFaces(b)) return { parent: 'minecraft:block/cube_all', textures: { all: `${m}:block/${b.name}` } };
   const textures: Record<string, string> = {};
   for (const f of FACES)
-    textures[f] = flavour !== 'fabric' && !faces?.[f] ? `${m}:block/${b.name}` : `${m}:block/${name}_${f}`;
+    textures[f] = flavour !== 'fabric' && !b.faceTextures?.[f] ? `${m}:block/${b.name}` : `${m}:block/${b.name}_${f}`;
   textures.particle = textures.north;
   return { parent: 'minecraft:block/cube', textures };
 }
@@ -50,34 +44,61 @@ function customModel(b: StudioBlock): string | null {
   }
 }
 
+const hasText = (v: unknown) => typeof v === 'string' && v !== '';
+/** A variant with a face image of its own is a cube of six faces; one with only a texture shows it on every face. */
+const hasFaceImage = (v: BlockstateVariant) => FACES.some((f) => hasText(v.faceTextures?.[f]));
+
+/**
+ * The image a face of a variant drawn per face shows: its own, else the variant's texture, else
+ * what the block shows there (its face image, else its texture), else the placeholder. Run's
+ * generator takes the same images in the same order, so no face the modder drew is dropped and
+ * none they left out shows the missing-texture pattern.
+ */
+const variantFace = (b: StudioBlock, v: BlockstateVariant, f: Face) => () =>
+  decodeDataUrl(v.faceTextures?.[f]) ??
+  decodeDataUrl(v.textureUrl) ??
+  (hasFaces(b) ? decodeDataUrl(b.faceTextures?.[f]) : null) ??
+  decodeDataUrl(b.textureUrl) ??
+  PLACEHOLDER_PNG;
+
+/** The model and textures of a state's own variant, named after the state. */
+function writeVariant(out: Out, b: StudioBlock, v: BlockstateVariant, name: string): void {
+  const a = out.assets;
+  const ref = `${out.modId}:block/${name}`;
+  if (!hasFaceImage(v)) {
+    out.json(`${a}/models/block/${name}.json`, { parent: 'minecraft:block/cube_all', textures: { all: ref } });
+    out.bytes(`${a}/textures/block/${name}.png`, textureBytes(v.textureUrl));
+    return;
+  }
+  const textures: Record<string, string> = Object.fromEntries(FACES.map((f) => [f, `${ref}_${f}`]));
+  out.json(`${a}/models/block/${name}.json`, {
+    parent: 'minecraft:block/cube',
+    textures: { ...textures, particle: textures.north },
+  });
+  for (const f of FACES) out.bytes(`${a}/textures/block/${name}_${f}.png`, variantFace(b, v, f));
+}
+
 function writeBlock(out: Out, b: StudioBlock, flavour: Flavour): void {
   const a = out.assets;
   const m = out.modId;
+  const drawn = drawnVariants(b);
   const written = new Set<string>();
-  const entry = (c: string): StateEntry => {
-    const v = variantFor(b, c);
-    const textured = v && (v.textureUrl || (v.faceTextures && Object.values(v.faceTextures).some(Boolean)));
-    const e: StateEntry = { model: `${m}:block/${textured ? `${b.name}_${variantSuffix(c)}` : b.name}` };
+  const entry = (key: string): StateEntry => {
+    const v = drawn.get(key);
+    const textured = v && (hasText(v.textureUrl) || hasFaceImage(v));
+    const name = `${b.name}_${variantSuffix(key)}`;
+    const e: StateEntry = { model: `${m}:block/${textured ? name : b.name}` };
     if (v && typeof v.rotationY === 'number' && v.rotationY) e.y = v.rotationY;
-    const name = `${b.name}_${variantSuffix(c)}`;
     if (textured && !written.has(name)) {
       written.add(name);
-      out.json(`${a}/models/block/${name}.json`, blockModel(out, b, 'fabric', name, v.faceTextures));
-      if (hasFaces(b))
-        for (const f of FACES)
-          out.bytes(`${a}/textures/block/${name}_${f}.png`, textureBytes(v.faceTextures?.[f] ?? v.textureUrl));
-      else out.bytes(`${a}/textures/block/${name}.png`, textureBytes(v.textureUrl));
+      writeVariant(out, b, v, name);
     }
     return e;
   };
   out.json(`${a}/blockstates/${b.name}.json`, blockstateJson(b, { model: `${m}:block/${b.name}` }, entry));
   const custom = flavour !== 'fabric' ? customModel(b) : null;
   if (custom) out.text(`${a}/models/block/${b.name}.json`, custom);
-  else
-    out.json(
-      `${a}/models/block/${b.name}.json`,
-      withRenderType(blockModel(out, b, flavour, b.name, b.faceTextures), b, flavour),
-    );
+  else out.json(`${a}/models/block/${b.name}.json`, withRenderType(blockModel(out, b, flavour), b, flavour));
   out.json(`${a}/models/item/${b.name}.json`, { parent: `${m}:block/${b.name}` });
   out.bytes(`${a}/textures/block/${b.name}.png`, textureBytes(b.textureUrl));
   if (hasFaces(b))

@@ -7,7 +7,7 @@ import { writes, type ElementList } from '../project/kinds';
 import type { StudioProject } from '../project/types';
 import { hasBlockEntity, linkedGui, withoutResultReturns } from './forge-blocks';
 import { blockProps, CONST, endsInReturn } from './java';
-import { safeName, who } from './names';
+import { safeName, SOUND_FALLBACK, who } from './names';
 import type { Flavour } from './output';
 
 type Named = { name: string };
@@ -113,7 +113,7 @@ function entitySounds(p: StudioProject, flavour: Flavour): string[] {
       const ref = String(e.sounds?.[slot] ?? '').trim();
       if (!ref) return [];
       if (ref.startsWith('custom:'))
-        return own.has(safeName(ref.slice(7)))
+        return own.has(safeName(ref.slice(7), SOUND_FALLBACK))
           ? []
           : [`${who.entity(e.name)}: der Sound „${ref}“ ist kein Sound des Projekts`];
       return gameHasSound(ref) ? [] : [`${who.entity(e.name)}: den Sound „${ref}“ gibt es im Spiel nicht`];
