@@ -336,6 +336,9 @@ describe('run dialog', () => {
     await withBlock(f);
     await f.page.getByRole('button', { name: 'Minecraft starten' }).click();
     await f.page.getByText('Fehler: Command launch_minecraft not found').waitFor();
+    // Nothing was built: the dialog says the start failed, not a build.
+    await f.page.getByText('Start nicht möglich', { exact: true }).waitFor();
+    expect(await f.page.getByText('Build fehlgeschlagen', { exact: true }).count()).toBe(0);
     await f.page.getByRole('button', { name: 'Erneut versuchen' }).click();
     await f.page.getByRole('button', { name: 'Minecraft starten' }).click();
     await f.page.getByText('Gradle Build läuft').waitFor();

@@ -155,6 +155,13 @@ describe("references between elements", () => {
         exact: false,
       })
       .waitFor();
+    // Refused before anything was built: the dialog does not call it a failed build.
+    expect(
+      await f.page.getByText("Build nicht möglich", { exact: true }).count(),
+    ).toBe(2);
+    expect(
+      await f.page.getByText("Build fehlgeschlagen", { exact: true }).count(),
+    ).toBe(0);
     expect(await f.calls("export_project_as_jar")).toEqual([]);
   });
 });
