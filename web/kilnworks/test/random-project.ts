@@ -17,7 +17,9 @@ import {
 import { GOAL_KINDS, finishEntity, newGoal, BEHAVIOR_FLAGS } from '../src/lib/editors/entity';
 import { FOOD_EFFECTS } from '../src/lib/editors/item';
 import { ACTION_KINDS, newAction, procedurePatch, TRIGGER_IDS } from '../src/lib/code/procedures';
-import type { ModLoader, Procedure, StudioProject } from '../src/lib/project/types';
+import { freeSoundName, soundName } from '../src/lib/editors/sounds';
+import { nameTaken } from '../src/lib/project/unique';
+import type { BlockstateProperty, ModLoader, Procedure, StudioProject } from '../src/lib/project/types';
 import { PNG_URL } from './fixture';
 
 /** A small fast generator (mulberry32). */
@@ -284,5 +286,78 @@ export function randomProject(seed: number, loader: ModLoader): StudioProject {
     actions: ACTION_KINDS.filter(() => r.chance(0.4)).map(newAction),
   }));
   Object.assign(p, procedurePatch(p, procedures));
+  asTyped(r, p, seed);
   return p;
+}
+
+type Rng = ReturnType<typeof rng>;
+const OGG = 'data:audio/ogg;base64,T2dnUw==';
+
+/** A text as a person may type it: capitalised, in capitals, or with blanks around it. */
+function typed(r: Rng, text: string): string {
+  return r.pick([text, text.toUpperCase(), text.charAt(0).toUpperCase() + text.slice(1), ` ${text} `]);
+}
+
+/** A state value as a person may type it: an int with a sign or a leading zero, any other value in another case. */
+function typedValue(r: Rng, p: BlockstateProperty, value: string): string {
+  if (p.type === 'int') return r.pick([value, `+${value}`, `0${value}`, ` ${value}`]);
+  return typed(r, value);
+}
+
+/**
+ * What a person types and the assistant writes beside what the editors keep: sounds uploaded
+ * from files named in other scripts, an emoji inside a name, property values and variant
+ * conditions in the case they were typed, properties without a type, variants drawn per face,
+ * blanks around an entity's sound references.
+ */
+function asTyped(r: Rng, p: StudioProject, seed: number): void {
+  for (const file of ['Ö.ogg', '音.ogg', 'glow🌟.ogg', 'Boss  Music.ogg', 'ß.ogg']) {
+    if (!r.chance(0.25)) continue;
+    const sounds = p.customSounds ?? [];
+    const name = soundName(file) || freeSoundName(sounds);
+    // The upload refuses a name another sound has.
+    if (nameTaken(p, 'customSounds', name)) continue;
+    p.customSounds = [...sounds, { id: `u${r.int(1e9)}`, name, displayName: file, oggDataUrl: r.chance(0.5) ? OGG : '' }];
+  }
+  const soundRefs = (p.customSounds ?? []).map((s) => `custom:${s.name}`);
+  for (const e of p.entities)
+    for (const slot of ['ambient', 'hurt', 'death'] as const) {
+      if (soundRefs.length && r.chance(0.2)) e.sounds = { ...e.sounds, [slot]: r.pick(soundRefs) };
+      const ref = e.sounds?.[slot];
+      if (ref && r.chance(0.3)) e.sounds = { ...e.sounds, [slot]: r.pick([`  ${ref}`, `${ref}\u00a0`, `\t${ref}\n`]) };
+    }
+  // A block nothing names, with an emoji inside its name.
+  const glow = `${r.pick(WORDS)}🌟${r.pick(WORDS)}${seed}`;
+  if (r.chance(0.4) && !nameTaken(p, 'blocks', glow))
+    p.blocks.push({ ...defaultBlock(), id: `g${r.int(1e9)}`, name: glow, displayName: 'Glow', textureUrl: PNG_URL });
+  for (const b of p.blocks) {
+    if (!b.blockstateProperties?.length || !r.chance(0.7)) continue;
+    b.blockstateProperties = b.blockstateProperties.map((prop) => {
+      if (prop.name === 'facing' && r.chance(0.5)) return { ...prop, values: ['North', 'East', 'South', 'West'] };
+      // The assistant leaves out the type of a property whose values say it.
+      if (prop.type === 'boolean' && r.chance(0.3)) return { ...prop, type: undefined } as unknown as BlockstateProperty;
+      return prop;
+    });
+    if (r.chance(0.4))
+      b.blockstateProperties.push({
+        name: 'colour',
+        values: ['red', 'Green', 'blue'],
+        defaultValue: 'red',
+      } as unknown as BlockstateProperty);
+    b.blockstateVariants = Array.from({ length: 1 + r.int(3) }, () => {
+      const condition = b.blockstateProperties
+        .map((prop) => {
+          const values = prop.type === 'int' ? ['0', '1', '2'] : prop.values;
+          return `${r.chance(0.2) ? typed(r, prop.name) : prop.name}=${typedValue(r, prop, r.pick(values))}`;
+        })
+        .join(',');
+      const look = r.pick([
+        { textureUrl: PNG_URL },
+        { faceTextures: { up: PNG_URL } },
+        { textureUrl: PNG_URL, faceTextures: { north: PNG_URL } },
+        {},
+      ]);
+      return { condition, ...look, ...(r.chance(0.4) ? { rotationY: r.pick([0, 90, 180, 270]) } : {}) };
+    });
+  }
 }

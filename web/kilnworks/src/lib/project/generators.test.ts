@@ -33,7 +33,7 @@ import {
 } from './defaults';
 import { generatorProject } from '../run';
 import { treeDiff, type Tree } from './tree-diff';
-import type { StudioBlock, StudioProject } from './types';
+import type { BlockstateProperty, StudioBlock, StudioProject } from './types';
 
 const GENERATE = process.env.KILN_GENERATE;
 const FIXTURES = fileURLToPath(new URL('../../../../../tests/kilnworks/fixtures/', import.meta.url));
@@ -189,6 +189,25 @@ function refusals(): [string, StudioProject][] {
     ['an item named items', doc({ items: [{ ...defaultItem(), name: 'items' }] })],
     ['an entity named entities', doc({ entities: [entity('entities', '')] })],
     ['a sound of the project that is not there', doc({ entities: [entity('e', 'custom:nothing')] })],
+    ['a sound of the project that is not there, with blanks', doc({ entities: [entity('e', ' custom:nothing ')] })],
+    [
+      'two sounds whose names fold to one',
+      doc({
+        customSounds: [
+          { id: 's1', name: 'Boom', displayName: 'Boom', oggDataUrl: '' },
+          { id: 's2', name: 'boom', displayName: 'boom', oggDataUrl: '' },
+        ],
+      }),
+    ],
+    [
+      'a sound named "sound" beside one stored without a name',
+      doc({
+        customSounds: [
+          { id: 's1', name: '', displayName: 'ö', oggDataUrl: '' },
+          { id: 's2', name: 'sound', displayName: 'sound', oggDataUrl: '' },
+        ],
+      }),
+    ],
     ['a name too long for a file', doc({ items: [{ ...defaultItem(), name: 'a'.repeat(300) }] })],
     ...sounds,
     ...missing(doc),
@@ -322,6 +341,149 @@ function oddBlocks(): [string, StudioProject][] {
   ];
 }
 
+/**
+ * Names and values as a person types them, on which Run and the exports once read different
+ * things: sounds uploaded from files named in other scripts, variant conditions and property
+ * values in the case they were typed, a property without a type, variants drawn per face, an
+ * emoji inside names, blanks around an entity's sound references.
+ */
+function typedDocuments(): [string, StudioProject][] {
+  const doc = (extra: Partial<StudioProject>) =>
+    ({
+      ...newProject({ name: 'T', modId: 'typed', author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' }),
+      ...extra,
+    }) as StudioProject;
+  const ogg = 'data:audio/ogg;base64,T2dnUw==';
+  const sound = (name: string, displayName: string) => ({ id: `s-${displayName}`, name, displayName, oggDataUrl: ogg });
+  const block = (name: string, more: Partial<StudioBlock>): StudioBlock => ({ ...defaultBlock(), name, ...more });
+  const img = (tag: string) => `data:image/png;base64,${btoa(tag)}`;
+  const lit = { name: 'lit', ...STATE };
+  return [
+    [
+      'sounds uploaded from "ö.ogg" and "音.ogg", and one an older studio stored without a name',
+      doc({
+        customSounds: [sound('sound_2', 'ö'), sound('sound_3', '音'), sound('', 'alt')],
+        entities: [
+          { ...defaultEntity(), name: 'e', sounds: { ambient: 'custom:sound_2', hurt: 'custom:sound_3', death: 'custom:' } },
+        ],
+      }),
+    ],
+    [
+      'variant conditions and values typed as a person types them',
+      doc({
+        blocks: [
+          block('lamp', {
+            textureUrl: PNG,
+            blockstateProperties: [
+              { name: 'Facing', type: 'enum', values: ['North', 'East', 'South', 'West'], defaultValue: 'East' },
+              { name: 'lit', type: 'boolean', values: ['true', 'false'], defaultValue: 'True' },
+              { name: 'level', type: 'int', values: ['0', '+3'], defaultValue: '0' },
+            ],
+            blockstateVariants: [
+              { condition: 'Facing=East,lit=True,level=+2', textureUrl: img('east lit'), rotationY: 90 },
+              { condition: 'facing=SOUTH,Lit=false,level=02', rotationY: 180 },
+              { condition: 'Facing=West,lit=true,level= 3 ', textureUrl: img('west') },
+              { condition: 'Facing=North,lit=true,level=-1', textureUrl: img('no state') },
+            ],
+          }),
+        ],
+      }),
+    ],
+    [
+      'a property without a type, of the values red, green and blue',
+      doc({
+        blocks: [
+          block('paint', {
+            textureUrl: PNG,
+            blockstateProperties: [
+              { name: 'colour', values: ['red', 'Green', 'blue'], defaultValue: 'red' } as BlockstateProperty,
+            ],
+            blockstateVariants: [{ condition: 'colour=red', textureUrl: img('red') }],
+          }),
+        ],
+      }),
+    ],
+    [
+      'variants drawn per face on a block drawn per face and on a block of one texture',
+      doc({
+        blocks: [
+          block('faced', {
+            textureMode: 'per_face',
+            textureUrl: img('faced'),
+            faceTextures: { up: img('faced up'), north: img('faced n') },
+            blockstateProperties: [lit],
+            blockstateVariants: [{ condition: 'lit=true', textureUrl: img('lit'), faceTextures: { up: img('lit up') } }],
+          }),
+          block('plain', {
+            textureUrl: img('plain'),
+            blockstateProperties: [lit],
+            blockstateVariants: [
+              { condition: 'lit=true', faceTextures: { north: img('lit n'), east: '' } },
+              { condition: 'lit=false', textureUrl: img('dark') },
+            ],
+          }),
+        ],
+      }),
+    ],
+    [
+      'an emoji inside names',
+      doc({
+        blocks: [block('glow🌟stone', { textureUrl: PNG })],
+        items: [{ ...defaultItem(), name: 'star👨‍👩‍👧dust' }],
+        customSounds: [sound('boom💥', 'boom')],
+        entities: [{ ...defaultEntity(), name: 'e', sounds: { hurt: 'custom:boom💥' } }],
+      }),
+    ],
+    [
+      "blanks around an entity's sound references",
+      doc({
+        customSounds: [sound('boom', 'boom')],
+        entities: [
+          {
+            ...defaultEntity(),
+            name: 'e',
+            sounds: { ambient: '  custom:boom', hurt: 'entity.zombie.hurt\u00a0', death: '\tentity.pig.death\n' },
+          },
+        ],
+      }),
+    ],
+  ];
+}
+
+/**
+ * Documents only Run refuses, each for a reason the loaders' table states: the random
+ * documents meet these now and then, these meet them every time.
+ */
+function runAlone(): [string, StudioProject][] {
+  const doc = (extra: Partial<StudioProject>) =>
+    ({
+      ...newProject({ name: 'R', modId: 'r', author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' }),
+      ...extra,
+    }) as StudioProject;
+  // A model of bones, whose animations Run writes as fields of its model class.
+  const model = JSON.stringify({ bones: [{ name: 'body', cubes: [{ origin: [1, 2, 3], size: [4, 5, 6] }] }] });
+  return [
+    [
+      'an entity and an item of one name',
+      doc({ items: [{ ...defaultItem(), name: 'gem' }], entities: [{ ...defaultEntity(), name: 'gem' }] }),
+    ],
+    [
+      "an animation named like its model class's own field",
+      doc({
+        entities: [
+          {
+            ...defaultEntity(),
+            name: 'golem',
+            modelType: 'custom',
+            customModelJson: model,
+            animationsJson: JSON.stringify({ animations: [{ name: 'layer location', loop: true }] }),
+          },
+        ],
+      }),
+    ],
+  ];
+}
+
 /** The documents: the studio's fixtures, the exporters' own and a modder's, all as Forge 1.20.1 projects. */
 function documents(): [string, StudioProject][] {
   const docs: [string, StudioProject][] = fs
@@ -338,6 +500,8 @@ function documents(): [string, StudioProject][] {
     ["a modder's journey", journey()],
     ['a tempt item picked from the project', picked],
     ...oddBlocks(),
+    ...typedDocuments(),
+    ...runAlone(),
     ...refusals(),
   );
   return docs.map(([n, d]) => [n, { ...d, modLoader: 'forge', minecraftVersion: '1.20.1' }]);
@@ -440,20 +604,9 @@ const INTENDED: Intended[] = [
     ),
     why: "a block drawn per face: Run's Part names all six face images (a face without one gets the placeholder), the export's names the block's own texture for a face without one",
   },
-
-  {
-    match: new RegExp(
-      `^(${esc(A)}/models/block/\\w+\\.json\\.(parent: Run "minecraft:block/cube_all", export "minecraft:block/cube"|textures: members only in (Run: "all"|the export: "(${FACE.slice(1, -1)}|particle)"))|only in the export: ${esc(A)}/textures/block/\\w+_${FACE}\\.png)$`,
-    ),
-    why: "a variant with one texture on a block drawn per face: Run's Part writes a cube_all model of that image, the export six face images and a cube model; both show the image on every face",
-  },
   {
     match: new RegExp(`^only in the export: ${esc(A)}/textures/block/\\w+\\.png$`),
     why: "the export also writes a per-face block's own texture, which its faces without an image show",
-  },
-  {
-    match: new RegExp(`^only in Run: ${esc(A)}/textures/block/\\w+\\.png$`),
-    why: 'a variant with one texture on a block drawn per face: Run writes that one image (below)',
   },
 ];
 
@@ -543,7 +696,7 @@ function randomDocuments(loader: Loader, work: string): Doc[] {
  * documents without code for every loader, and the random documents of each loader.
  */
 function everyDocument(work: string): Doc[] {
-  const neutral = new Set([...oddBlocks(), ...refusals()].map(([n]) => n));
+  const neutral = new Set([...oddBlocks(), ...typedDocuments(), ...runAlone(), ...refusals()].map(([n]) => n));
   const docs: Doc[] = documents().map(([n, d]) => (neutral.has(n) ? [n, d, 'none', ALL] : [n, d, 'forge', ['forge']]));
   for (const loader of ALL.filter((l) => l !== 'forge'))
     docs.push([`the exporters fixture for ${loader}`, fixture(loader), loader, [loader]]);
