@@ -360,9 +360,9 @@ function typedDocuments(): [string, StudioProject][] {
   const lit = { name: 'lit', ...STATE };
   return [
     [
-      'sounds uploaded from "ö.ogg" and "音.ogg", and one an older studio stored without a name',
+      'sounds uploaded from "ö.ogg", "音.ogg" and "1 Up.ogg", and one an older studio stored without a name',
       doc({
-        customSounds: [sound('sound_2', 'ö'), sound('sound_3', '音'), sound('', 'alt')],
+        customSounds: [sound('sound_2', 'ö'), sound('sound_3', '音'), sound('', 'alt'), sound('1_up', '1 Up')],
         entities: [
           { ...defaultEntity(), name: 'e', sounds: { ambient: 'custom:sound_2', hurt: 'custom:sound_3', death: 'custom:' } },
         ],
@@ -547,7 +547,7 @@ const INTENDED: Intended[] = [
   },
   {
     match:
-      /(only in Run: .*\/\d\w*\.(png|json)( \(minecraft:block\))?$|only in the export: .*\/_\d\w*\.(png|json)( \(minecraft:block\))?$|^java: (registers [\w ]+|tab (\w+|"\w+") lists) "\d\w*" only in Run$|^java: (registers [\w ]+|tab (\w+|"\w+") lists) "_\d\w*" only in the export$|^java: tab "\d\w*" lists "\w+" only in Run$|^java: tab "_\d\w*" lists "\w+" only in the export$|lang\/en_us\.json: members only in (Run: "[a-zA-Z]+\.MODID\.\d|the export: "[a-zA-Z]+\.MODID\._\d))/,
+      /(only in Run: .*\/\d\w*\.(png|json|ogg)( \(minecraft:block\))?$|only in the export: .*\/_\d\w*\.(png|json|ogg)( \(minecraft:block\))?$|sounds\.json: members only in (Run: "\d|the export: "_\d)|^java: (registers [\w ]+|tab (\w+|"\w+") lists) "\d\w*" only in Run$|^java: (registers [\w ]+|tab (\w+|"\w+") lists) "_\d\w*" only in the export$|^java: tab "\d\w*" lists "\w+" only in Run$|^java: tab "_\d\w*" lists "\w+" only in the export$|lang\/en_us\.json: members only in (Run: "[a-zA-Z]+\.MODID\.\d|the export: "[a-zA-Z]+\.MODID\._\d))/,
     why: 'a name that begins with a digit: the export\'s Part puts "_" in front of it (its Java names need it), Run keeps the name the game accepts and puts the "_" only before its Java names',
   },
   // What only the export writes: the generator's Part reads none of it.
