@@ -114,8 +114,10 @@ describe('textures drawn in the block editor', () => {
     const tex = 'src/main/resources/assets/gems/textures/block/';
     expect(zip[`${tex}ruby_ore_up.png`]).toEqual(bytes(picture(1, 1)));
     expect(zip[`${tex}ruby_ore_north.png`]).toEqual(bytes(picture(2, 2)));
-    // A per-face block's variant is per face too; the variant's one picture stands on each.
-    expect(zip[`${tex}ruby_ore_lit_true_up.png`]).toEqual(bytes(picture(3, 3)));
+    // A variant drawn with one picture shows it on every face, on a per-face block too (as in Run).
+    expect(zip[`${tex}ruby_ore_lit_true.png`]).toEqual(bytes(picture(3, 3)));
+    const variantModel = JSON.parse(strFromU8(zip['src/main/resources/assets/gems/models/block/ruby_ore_lit_true.json']));
+    expect(variantModel).toEqual({ parent: 'minecraft:block/cube_all', textures: { all: 'gems:block/ruby_ore_lit_true' } });
     const state = JSON.parse(strFromU8(zip['src/main/resources/assets/gems/blockstates/ruby_ore.json']));
     expect(state.variants['lit=true'].model).toBe('gems:block/ruby_ore_lit_true');
   });
