@@ -543,7 +543,7 @@ await click(await until('the forge project', () => qa('.project.card').find((c) 
 await until('the workspace', () => q('section.workspace') && storedNow().modLoader === 'forge');
 await clickButton('Run', q('section.workspace header'));
 await clickButton('Minecraft starten', await until('the run dialog', dialog));
-await until('the run to end', () => !button('Stoppen') && qa('[role="dialog"] .log, [role="dialog"] pre').length && /Fehler|fehlgeschlagen|gestartet|exit/i.test(dialog().textContent), 180000).catch(() => null);
+await until('the run to end', () => !button('Stoppen') && qa('[role="dialog"] .log, [role="dialog"] pre').length && /Fehler|fehlgeschlagen|nicht möglich|gestartet|exit/i.test(dialog().textContent), 180000).catch(() => null);
 out.run = dialog() ? dialog().textContent.trim().replace(/\s+/g, ' ').slice(0, 2000) : '';
 await step('run');
 out.asked = await harness('test_dialogs_asked', {});
