@@ -714,8 +714,8 @@ const LOADER_INTENDED: Intended[] = [
   },
   {
     match:
-      /^\w+: Run refuses: Failed to generate: (sound|entity) '[^']*' and item '[^']*' would both be named \w+ in the main class/,
-    why: "Run's Part registers every element in a field of its main class, where a sound or an entity meets an item of its name; the exports keep a register class per kind (ModSounds, ModEntities, ModItems), where they do not meet",
+      /^\w+: Run refuses: Failed to generate: (sound|entity|item|block) '[^']*'( \(its block item\))? and (sound|entity|item|block) '[^']*'( \(its block item\))? would both be named \w+ in the main class/,
+    why: "Run's Part registers every element in a field of its main class (a block's item as NAME_ITEM), where a sound, an entity, an item and a block of one name meet; the exports keep a register class per kind (ModSounds, ModEntities, ModBlocks, ModItems), where they do not meet",
   },
   {
     match:
