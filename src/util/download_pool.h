@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "util/http_internal.h"
+#include "util/transfer_wake.h"
 
 namespace quor::util::pool_internal {
 
@@ -109,7 +110,9 @@ class DownloadPool {
   Outcome settle(MultiJob& j, CURLcode rc, std::exception_ptr& error, std::optional<Ms>& wait);
   std::unique_ptr<MultiJob> make_job(const DownloadJob& job, size_t i, std::string host, bool memory, uint64_t memory_max,
                                      uint64_t file_max = 0);
-  void poll(const std::vector<Pending>& pending);
+  // Waits until a transfer moves or `due` has passed (nullopt: the transfers alone; at most
+  // 200 ms, so a cancel is seen); with no transfer running, sleeps out `due` on the core's clock.
+  void wait(std::optional<Ms> due, const std::atomic<bool>* cancel);
   // Learns from a finished transfer what its host may carry.
   void learn(const MultiJob& j, Outcome o);
 

@@ -101,9 +101,7 @@ class RequestGroupRun {
     const auto now = base::clock().now();
     for (auto it = q_.waiting.begin(); it != q_.waiting.end() && pool_.running_.size() < bound_;) {
       const size_t id = it->first;
-      auto& host = q_.entries.at(id).host;
-      if (host.empty()) host = origin_of(q_.entries.at(id).job.url);
-      if (it->second.ready > now || !pool_.hosts_[host].can_start()) {
+      if (it->second.ready > now || !pool_.hosts_[host_of(id)].can_start()) {
         ++it;
         continue;
       }
@@ -186,26 +184,18 @@ class RequestGroupRun {
     if (done) done(std::move(res));
   }
 
-  // Until a transfer moves or the next delayed request is due.
+  // Until a transfer moves or the next request that could start is due.
   void wait() {
-    std::optional<Ms> due;
-    const auto now = base::clock().now();
-    for (const auto& [id, w] : q_.waiting) {
-      auto left = std::max(Ms(0), std::chrono::duration_cast<Ms>(w.ready - now));
-      due = due ? std::min(*due, left) : left;
-    }
-    if (pool_.running_.empty()) {
-      // Only delayed requests: the wait is the clock's (a test's clock just moves on).
-      if (!due || due->count() == 0) return;
-      if (cancel_)
-        wait_unless_cancelled(*due, cancel_);
-      else
-        base::clock().sleep_for(*due);
-      return;
-    }
-    int timeout = static_cast<int>(std::min<long>(200, due ? due->count() : 200));
-    CURLMcode mc = curl_multi_poll(pool_.m_, nullptr, 0, timeout, nullptr);
-    if (mc != CURLM_OK) throw AppError::http(std::string("error sending request: ") + curl_multi_strerror(mc));
+    TransferWake wake(base::clock().now());
+    const bool group_room = pool_.running_.size() < bound_;
+    for (const auto& [id, w] : q_.waiting) wake.queued(w.ready, group_room && pool_.hosts_[host_of(id)].can_start());
+    pool_.wait(wake.after(), cancel_);
+  }
+
+  const std::string& host_of(size_t id) {
+    auto& host = q_.entries.at(id).host;
+    if (host.empty()) host = origin_of(q_.entries.at(id).job.url);
+    return host;
   }
 
   DownloadPool& pool_;

@@ -132,19 +132,18 @@ std::unique_ptr<MultiJob> DownloadPool::make_job(const DownloadJob& job, size_t 
   return j;
 }
 
-void DownloadPool::poll(const std::vector<Pending>& pending) {
-  long timeout = 200;
-  if (running_.empty() && pending.empty()) return;
-  for (auto& p : pending) {
-    auto left = std::chrono::duration_cast<Ms>(p.ready - base::clock().now()).count();
-    timeout = std::min(timeout, std::max(0L, static_cast<long>(left)));
-  }
-  // Only retries waiting for their time: the wait is the clock's (a test's clock just moves on).
+void DownloadPool::wait(std::optional<Ms> due, const std::atomic<bool>* cancel) {
   if (running_.empty()) {
-    base::clock().sleep_for(Ms(timeout));
+    // Only requests waiting for their time: the wait is the clock's (a test's clock just moves on).
+    if (!due || due->count() == 0) return;
+    if (cancel)
+      wait_unless_cancelled(*due, cancel);
+    else
+      base::clock().sleep_for(*due);
     return;
   }
-  CURLMcode mc = curl_multi_poll(m_, nullptr, 0, static_cast<int>(timeout), nullptr);
+  const int timeout = static_cast<int>(std::min<Ms::rep>(200, due ? due->count() : 200));
+  CURLMcode mc = curl_multi_poll(m_, nullptr, 0, timeout, nullptr);
   if (mc != CURLM_OK) throw AppError::http(std::string("error sending request: ") + curl_multi_strerror(mc));
 }
 
@@ -257,7 +256,10 @@ void DownloadPool::run(const std::vector<DownloadJob>& jobs, unsigned bound, con
     }
     // A freed slot is refilled at once; waiting for the other transfers first would leave
     // it idle for up to a whole answer time.
-    if (!freed) poll(pending);
+    if (freed) continue;
+    TransferWake wake(base::clock().now());
+    for (const auto& p : pending) wake.queued(p.ready, running_.size() < bound && host_free(p.index));
+    wait(wake.after(), cancel);
   }
   if (first_fail < n) std::rethrow_exception(errors[first_fail]);
 }
