@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "base/fileio.h"
 #include "base/runtime.h"
 #include "mods/jar_meta.h"
+#include "mods/scan_cache.h"
 #include "util/digest.h"
 #include "util/text.h"
 #include "util/zip_index.h"
@@ -133,11 +135,56 @@ void parallel_for(size_t n, const std::function<void(size_t)>& fn) {
   shared->cv.wait(lk, [&] { return shared->done == n; });
 }
 
+// A listed jar: where it is, and what says whether its remembered reading still holds.
 struct Listed {
   fs::path path;
-  std::string name;
-  uint64_t size = 0;
+  JarStamp stamp;
 };
+
+std::vector<Listed> list_jars(const fs::path& dir) {
+  std::vector<Listed> files;
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return {};
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    std::error_code fe;
+    if (!it->is_regular_file(fe)) continue;
+    std::string name = base::path_utf8(it->path().filename());
+    if (!is_mod_file_name(name)) continue;
+    Listed f{it->path(), {std::move(name), 0, 0}};
+    const uint64_t size = it->file_size(fe);
+    f.stamp.size = fe ? 0 : size;
+    const auto time = it->last_write_time(fe);
+    // Without a time the jar is read again next time, as one that changed just now would be.
+    if (!fe)
+      f.stamp.modified = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::file_clock::to_sys(time).time_since_epoch())
+                             .count();
+    files.push_back(std::move(f));
+  }
+  return files;
+}
+
+// Everything the list says about one jar, from the jar itself.
+InstalledMod read_jar(const Listed& f, const std::vector<app::Loader>& order) {
+  InstalledMod m = scan_jar(f.path, order);
+  m.filename = f.stamp.filename;
+  m.enabled = util::lower_unicode(f.stamp.filename).ends_with(".jar");
+  m.size = f.stamp.size;
+  if (util::trim_unicode(m.name).empty()) {
+    std::string_view n = f.stamp.filename;
+    if (n.ends_with(".disabled")) n.remove_suffix(9);
+    if (n.ends_with(".jar")) n.remove_suffix(4);
+    m.name = n;
+  }
+  if (!m.icon)
+    m.sha1 = value_or_fallback<std::string>("a jar that cannot be read keeps an empty hash and is not looked up", "",
+                                            [&] { return util::file_sha1_hex(f.path); });
+  return m;
+}
+
+bool same_stamp(const JarStamp& a, const JarStamp& b) { return a.size == b.size && a.modified == b.modified; }
 
 }  // namespace
 
@@ -154,40 +201,30 @@ void sort_by_name(std::vector<InstalledMod>& mods) {
 }
 
 std::vector<InstalledMod> scan_mods_dir(const fs::path& dir, app::Loader loader) {
-  std::vector<Listed> files;
-  std::error_code ec;
-  fs::directory_iterator it(dir, ec);
-  if (ec) return {};
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) break;
-    std::error_code fe;
-    if (!it->is_regular_file(fe)) continue;
-    std::string name = base::path_utf8(it->path().filename());
-    if (!is_mod_file_name(name)) continue;
-    uint64_t size = it->file_size(fe);
-    files.push_back({it->path(), name, fe ? 0 : size});
+  const std::vector<Listed> files = list_jars(dir);
+  auto remembered = files.empty() ? std::map<std::string, CachedJar>{} : load_scan_cache(dir, loader);
+  std::vector<CachedJar> jars(files.size());
+  std::vector<size_t> unread;
+  for (size_t i = 0; i < files.size(); ++i) {
+    auto it = remembered.find(files[i].stamp.filename);
+    if (it != remembered.end() && same_stamp(it->second.stamp, files[i].stamp))
+      jars[i] = std::move(it->second);
+    else
+      unread.push_back(i);
   }
-
-  auto order = metadata_order(loader);
-  std::vector<InstalledMod> mods(files.size());
-  parallel_for(files.size(), [&](size_t i) {
-    const auto& f = files[i];
-    InstalledMod m = scan_jar(f.path, order);
-    m.filename = f.name;
-    m.enabled = util::lower_unicode(f.name).ends_with(".jar");
-    m.size = f.size;
-    if (util::trim_unicode(m.name).empty()) {
-      std::string_view n = f.name;
-      if (n.ends_with(".disabled")) n.remove_suffix(9);
-      if (n.ends_with(".jar")) n.remove_suffix(4);
-      m.name = n;
-    }
-    if (!m.icon)
-      m.sha1 = value_or_fallback<std::string>("a jar that cannot be read keeps an empty hash and is not looked up", "",
-                                              [&] { return util::file_sha1_hex(f.path); });
-    mods[i] = std::move(m);
+  const auto order = metadata_order(loader);
+  parallel_for(unread.size(), [&](size_t k) {
+    const Listed& f = files[unread[k]];
+    jars[unread[k]] = CachedJar{f.stamp, read_jar(f, order)};
   });
-
+  // Written again only when what it would hold changed: a settled jar read afresh, or a
+  // remembered one gone or changed.
+  const bool learnt = std::any_of(unread.begin(), unread.end(), [&](size_t i) { return settled(files[i].stamp); });
+  const bool changed = learnt || remembered.size() != files.size() - unread.size();
+  std::vector<InstalledMod> mods;
+  mods.reserve(jars.size());
+  for (auto& j : jars) mods.push_back(changed ? j.mod : std::move(j.mod));
+  if (changed) save_scan_cache(dir, loader, std::move(jars));
   sort_by_name(mods);
   return mods;
 }

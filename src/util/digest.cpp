@@ -1,7 +1,7 @@
 #include "util/digest.h"
 
+#include <memory>
 #include <stdexcept>
-#include <vector>
 
 #include "base/error.h"
 #include "platform/file.h"
@@ -72,8 +72,12 @@ std::string file_digest_hex(DigestAlgo a, const std::filesystem::path& p) {
   if (ec) throw AppError::io(ec);
   file.advise_sequential();
   Hasher h(a);
-  std::vector<char> buf(1 << 20);
-  while (size_t n = file.read(buf.data(), buf.size(), ec)) h.update(buf.data(), n);
+  // One buffer per thread for every file it hashes: a fresh one per file is memory the system
+  // must map and zero each time (a mod list hashes hundreds of jars), and the content is
+  // overwritten by the read anyway. 256 KiB takes as few reads as a larger one would need.
+  constexpr size_t kChunk = 256 * 1024;
+  thread_local const auto buf = std::make_unique_for_overwrite<char[]>(kChunk);
+  while (size_t n = file.read(buf.get(), kChunk, ec)) h.update(buf.get(), n);
   if (ec) throw AppError::io(ec);
   return h.hex_final();
 }

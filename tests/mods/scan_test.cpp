@@ -21,6 +21,7 @@ const InstalledMod* by_file(const std::vector<InstalledMod>& list, const std::st
 }
 
 TEST(Scan, JarTable) {
+  testkit::TempHome home;  // the list remembers what it read in the data folder
   testkit::TempDir dir;
   const fs::path mods = dir.path() / "mods";
   const std::string icon_max(kMaxIconBytes, 'i'), icon_over(kMaxIconBytes + 1, 'o');
@@ -93,6 +94,7 @@ TEST(Scan, JarTable) {
 }
 
 TEST(Scan, LoaderDecidesWhichMetadataWins) {
+  testkit::TempHome home;  // the list remembers what it read in the data folder
   testkit::TempDir dir;
   const std::string both = jar({FixEntry::file("fabric.mod.json", fabric_json("f", "From Fabric")),
                                 FixEntry::file("META-INF/mods.toml", forge_toml("t", "From Toml"))});
@@ -116,6 +118,7 @@ TEST(Scan, LoaderDecidesWhichMetadataWins) {
 }
 
 TEST(Scan, AbsurdDirectoryIsListedWithoutMetadata) {
+  testkit::TempHome home;  // the list remembers what it read in the data folder
   testkit::TempDir dir;
   std::string bytes = jar({FixEntry::file("fabric.mod.json", fabric_json("x", "X"))});
   // The end record claims a directory of almost 4 GiB: the jar must not be read into memory.

@@ -1,0 +1,49 @@
+#include "mods/scan_cache.h"
+
+#include <chrono>
+
+#include "base/failure.h"
+#include "base/fileio.h"
+#include "base/json_store.h"
+#include "base/paths.h"
+#include "util/digest.h"
+
+namespace quor::mods {
+namespace fs = std::filesystem;
+
+namespace {
+
+// One file per mods folder, named by the folder's path: a listing reads only its own.
+base::JsonStore<ScanCache> cache_store(const fs::path& dir) {
+  const std::string name = util::sha1_hex(base::path_utf8(dir)) + ".json";
+  return base::record_store<ScanCache>([name] { return base::meta_cache_dir() / "mod-lists" / name; },
+                                       [] { return ScanCache{}; }, base::WhenUnreadable::StartAfresh);
+}
+
+}  // namespace
+
+bool settled(const JarStamp& stamp) {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const int64_t now_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+  return now_ns - stamp.modified >= int64_t{2'000'000'000};
+}
+
+std::map<std::string, CachedJar> load_scan_cache(const fs::path& dir, app::Loader loader) {
+  std::map<std::string, CachedJar> out;
+  ScanCache cache = cache_store(dir).load();
+  if (cache.folder != base::path_utf8(dir) || cache.loader != loader) return out;
+  for (auto& jar : cache.jars) {
+    std::string name = jar.stamp.filename;
+    out.emplace(std::move(name), std::move(jar));
+  }
+  return out;
+}
+
+void save_scan_cache(const fs::path& dir, app::Loader loader, std::vector<CachedJar> jars) {
+  std::erase_if(jars, [](const CachedJar& j) { return !settled(j.stamp); });
+  ScanCache cache{base::path_utf8(dir), loader, std::move(jars)};
+  ignore_failure("the list is complete without its cache; the next listing reads the jars again",
+                 [&] { cache_store(dir).save(cache); });
+}
+
+}  // namespace quor::mods

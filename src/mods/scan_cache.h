@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/profiles.h"
+#include "base/record.h"
+#include "mods/scan.h"
+
+// What the last listing of a mods folder read from each jar, so that a jar that has not
+// changed is neither opened nor hashed again: a second listing of a folder of hundreds of mods
+// costs about as much as reading the folder. A jar counts as unchanged while its name, size and
+// modification time are those remembered. Only a cache: a missing, damaged or unreadable file
+// means every jar is read again.
+namespace quor::mods {
+
+// A jar as the folder lists it: what decides whether the remembered reading still holds.
+struct JarStamp {
+  std::string filename;
+  uint64_t size = 0;
+  int64_t modified = 0;  // nanoseconds since 1970
+};
+
+struct CachedJar {
+  JarStamp stamp;
+  InstalledMod mod;  // as scan_jar read it, before any look-up
+};
+
+struct ScanCache {
+  std::string folder;                         // the mods folder it belongs to (another folder's file is not used)
+  app::Loader loader = app::Loader::Vanilla;  // the metadata order the jars were read in
+  std::vector<CachedJar> jars;
+};
+
+// The remembered readings of `dir`'s jars, by file name; empty when there are none for this
+// folder and loader.
+std::map<std::string, CachedJar> load_scan_cache(const std::filesystem::path& dir, app::Loader loader);
+
+// False for a jar changed within the last two seconds, which is not remembered: a change that
+// quick may leave its modification time as it was (file systems keep it to a few milliseconds
+// or coarser), and a later change of the same size would then pass for the remembered one.
+bool settled(const JarStamp& stamp);
+
+// Remembers the settled ones of `jars` for `dir`. A failure to write is passed over (the next
+// listing reads the jars again).
+void save_scan_cache(const std::filesystem::path& dir, app::Loader loader, std::vector<CachedJar> jars);
+
+}  // namespace quor::mods
+
+template <>
+struct quor::Record<quor::mods::JarStamp> {
+  using M = quor::mods::JarStamp;
+  static constexpr std::string_view name = "struct JarStamp";
+  static M defaults() { return M{}; }
+  static constexpr auto fields = std::make_tuple(required_field("filename", &M::filename), required_field("size", &M::size),
+                                                 required_field("modified", &M::modified));
+};
+
+template <>
+struct quor::Record<quor::mods::CachedJar> {
+  using M = quor::mods::CachedJar;
+  static constexpr std::string_view name = "struct CachedJar";
+  static M defaults() { return M{}; }
+  static constexpr auto fields = std::make_tuple(required_field("stamp", &M::stamp), required_field("mod", &M::mod));
+};
+
+template <>
+struct quor::Record<quor::mods::ScanCache> {
+  using M = quor::mods::ScanCache;
+  static constexpr std::string_view name = "struct ScanCache";
+  static M defaults() { return M{}; }
+  static constexpr auto fields = std::make_tuple(required_field("folder", &M::folder), required_field("loader", &M::loader),
+                                                 required_field("jars", &M::jars));
+};

@@ -1,0 +1,144 @@
+// What a listing remembers of its jars: an unchanged jar is not opened again, and anything that
+// changes what a jar says, or whether it is still the same file, makes the list read it afresh.
+#include "mods/scan_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+#include "base/paths.h"
+#include "jars.h"
+#include "kit/failing_files.h"
+#include "kit/temp_home.h"
+#include "mods/scan.h"
+
+namespace quor::mods {
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testkit::FixEntry;
+using namespace testjars;
+
+// A Fabric jar without an icon (so the list hashes it), stored uncompressed: two names of the
+// same length give jars of the same size.
+std::string named_jar(const std::string& name) {
+  return testkit::make_zip({FixEntry::file("fabric.mod.json", fabric_json("m", name))}, testkit::ZipMethod::Stored);
+}
+
+class RememberedScan : public ::testing::Test {
+ protected:
+  // A jar written as if it had been there for a minute: the list remembers only settled jars.
+  void put_settled(const std::string& file, const std::string& bytes) {
+    put(mods, file, bytes);
+    fs::last_write_time(mods / file, fs::file_time_type::clock::now() - 60s);
+  }
+  // The jar's content replaced by `bytes` while its size and time stay as they were.
+  void replace_keeping_stamp(const std::string& file, const std::string& bytes) {
+    const auto time = fs::last_write_time(mods / file);
+    ASSERT_EQ(fs::file_size(mods / file), bytes.size()) << "the fixture must keep the size";
+    put(mods, file, bytes);
+    fs::last_write_time(mods / file, time);
+  }
+  std::vector<InstalledMod> list(app::Loader loader = app::Loader::Fabric) { return scan_mods_dir(mods, loader); }
+  fs::path cache_folder() const { return base::meta_cache_dir() / "mod-lists"; }
+
+  testkit::TempHome home;
+  testkit::TempDir dir;
+  fs::path mods = dir.path() / "mods";
+};
+
+TEST_F(RememberedScan, AnUnchangedJarIsNotOpenedAgain) {
+  put_settled("a.jar", named_jar("Alpha"));
+  const auto first = list();
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].name, "Alpha");
+  // Other content under the same name, size and time: only a listing that read the jar again
+  // could see it.
+  replace_keeping_stamp("a.jar", named_jar("Bravo"));
+  const auto second = list();
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0].name, "Alpha") << "the remembered reading was not used";
+  EXPECT_EQ(second[0].sha1, first[0].sha1) << "the hash the look-up needs is remembered too";
+  EXPECT_EQ(installed_mod_to_json(second[0]), installed_mod_to_json(first[0]));
+}
+
+// Each change after a first listing, and what the second listing must then say.
+TEST_F(RememberedScan, WhatChangesAJarMakesTheListReadItAgain) {
+  struct Case {
+    std::string name;
+    std::function<void()> change;
+    app::Loader loader;
+    std::vector<std::string> want;  // "file name|display name|source|enabled"
+  };
+  const std::string both = jar({FixEntry::file("fabric.mod.json", fabric_json("f", "From Fabric")),
+                                FixEntry::file("META-INF/mods.toml", forge_toml("t", "From Toml"))});
+  const std::vector<Case> cases = {
+      {"another size",
+       [this] { put_settled("a.jar", named_jar("Alpha Two")); },
+       app::Loader::Fabric,
+       {"a.jar|Alpha Two|fabric|1", "b.jar|From Fabric|fabric|1"}},
+      {"another time",
+       [this] {
+         replace_keeping_stamp("a.jar", named_jar("Bravo"));
+         fs::last_write_time(mods / "a.jar", fs::file_time_type::clock::now() - 30s);
+       },
+       app::Loader::Fabric,
+       {"a.jar|Bravo|fabric|1", "b.jar|From Fabric|fabric|1"}},
+      {"disabled (renamed)",
+       [this] { fs::rename(mods / "a.jar", mods / "a.jar.disabled"); },
+       app::Loader::Fabric,
+       {"a.jar.disabled|Alpha|fabric|0", "b.jar|From Fabric|fabric|1"}},
+      {"removed", [this] { fs::remove(mods / "a.jar"); }, app::Loader::Fabric, {"b.jar|From Fabric|fabric|1"}},
+      {"the profile's loader", [] {}, app::Loader::Forge, {"a.jar|Alpha|fabric|1", "b.jar|From Toml|forge|1"}},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(mods);
+    fs::remove_all(cache_folder());
+    put_settled("a.jar", named_jar("Alpha"));
+    put_settled("b.jar", both);
+    ASSERT_EQ(list().size(), 2u) << c.name;
+    c.change();
+    std::vector<std::string> got;
+    for (const auto& m : list(c.loader))
+      got.push_back(m.filename + "|" + m.name + "|" + m.source + "|" + (m.enabled ? "1" : "0"));
+    EXPECT_EQ(got, c.want) << c.name;
+  }
+}
+
+// A jar written a moment ago is not remembered: a second write within the file system's time
+// granularity can leave its time and size as they were.
+TEST_F(RememberedScan, AJarChangedJustNowIsReadAgain) {
+  put(mods, "a.jar", named_jar("Alpha"));
+  EXPECT_EQ(list()[0].name, "Alpha");
+  replace_keeping_stamp("a.jar", named_jar("Bravo"));
+  EXPECT_EQ(list()[0].name, "Bravo");
+}
+
+// The cache is only a cache: damaged, or failing at any step of its write, the list is whole
+// and correct, and a later listing reads the jars again.
+TEST_F(RememberedScan, ADamagedOrUnwritableCacheCostsOnlyARead) {
+  put_settled("a.jar", named_jar("Alpha"));
+  ASSERT_EQ(list()[0].name, "Alpha");
+  for (const auto& e : fs::directory_iterator(cache_folder()))
+    if (e.path().extension() == ".json") testkit::spit(e.path(), "{\"folder\": 12, ");
+  replace_keeping_stamp("a.jar", named_jar("Bravo"));
+  EXPECT_EQ(list()[0].name, "Bravo") << "a damaged cache was trusted";
+
+  for (auto op : testkit::kWriteOps) {
+    fs::remove_all(cache_folder());
+    {
+      testkit::FailingFiles fail(op, "mod-lists");
+      auto got = list();
+      ASSERT_EQ(got.size(), 1u) << platform::file_op_name(op);
+      EXPECT_EQ(got[0].name, "Bravo") << platform::file_op_name(op);
+      EXPECT_GT(fail.seen(), 0) << platform::file_op_name(op) << ": the cache was not written at all";
+    }
+    replace_keeping_stamp("a.jar", named_jar("Carol"));
+    EXPECT_EQ(list()[0].name, "Carol") << platform::file_op_name(op) << ": a failed write left a reading behind";
+    replace_keeping_stamp("a.jar", named_jar("Bravo"));
+  }
+}
+
+}  // namespace
+}  // namespace quor::mods
