@@ -10,6 +10,7 @@
 
 #include "app/bridge.h"
 #include "app/commands_ts.h"
+#include "base/answer_envelope.h"
 #include "base/fileio.h"
 #include "base/paths.h"
 #include "base/runtime.h"
@@ -103,11 +104,12 @@ int run(int argc, char** argv) {
   std::mutex mu;
   std::condition_variable cv;
   bool done = false, ok = false;
-  Json answer;
+  std::string answer;  // the last line, written at once: the answer is not copied (it may hold megabytes)
   auto reply = [&](bool good, const Json& value) {
+    std::string text = base::answer_envelope(good, value);
     std::lock_guard lk(mu);
     ok = good;
-    answer = value;
+    answer = std::move(text);
     done = true;
     cv.notify_all();
   };
@@ -118,11 +120,9 @@ int run(int argc, char** argv) {
   }
   if (wait) base::activity().wait_idle();
 
-  Json last = Json::object();
-  last[ok ? "ok" : "error"] = answer;
   {
     std::lock_guard lk(sink->mu_);
-    std::string s = to_compact(last);
+    const std::string& s = answer;
     std::fwrite(s.data(), 1, s.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);

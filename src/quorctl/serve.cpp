@@ -25,6 +25,7 @@
 #include <asio/thread_pool.hpp>
 
 #include "app/bridge.h"
+#include "base/answer_envelope.h"
 #include "base/build_config.h"
 #include "base/failure.h"
 #include "base/fileio.h"
@@ -130,12 +131,10 @@ std::optional<std::string> cookie_value(const RequestHead& req, const std::strin
 }
 
 Response json_answer(bool ok, const Json& value) {
-  Json body = Json::object();
-  body[ok ? "ok" : "error"] = value;
   Response r;
   r.content_type = "application/json";
   r.fields.emplace_back("Cache-Control", "no-store");
-  r.body = to_compact(body);
+  r.body = base::answer_envelope(ok, value);
   return r;
 }
 

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "app/bridge.h"
+#include "base/answer_envelope.h"
 #include "base/build_config.h"
 #include "base/failure.h"
 #include "base/paths.h"
@@ -143,16 +144,8 @@ class Outbox : public base::EventSink, public std::enable_shared_from_this<Outbo
   std::weak_ptr<gui::WebWindow> window_;
 };
 
-std::string ok_json(const Json& v) {
-  Json r = Json::object();
-  r["ok"] = v;
-  return to_compact(r);
-}
-std::string error_json(const std::string& text) {
-  Json r = Json::object();
-  r["error"] = text;
-  return to_compact(r);
-}
+std::string ok_json(const Json& v) { return base::answer_envelope(true, v); }
+std::string error_json(const std::string& text) { return base::answer_envelope(false, Json(text)); }
 
 gui::FileDialogSpec dialog_spec(const Json& options, bool save) {
   gui::FileDialogSpec d;

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+#include "base/json.h"
+
+namespace quor::base {
+
+// A command's answer as the front ends and quorctl read it: {"ok":VALUE} or {"error":VALUE},
+// compact. The value is written in place, not copied into an envelope first: an answer may
+// hold megabytes (a mod list's icons).
+std::string answer_envelope(bool ok, const Json& value);
+
+}  // namespace quor::base
