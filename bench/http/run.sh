@@ -2,7 +2,8 @@
 # Shared HTTP client benchmark: streamed 256 MiB download with SHA-256 vs curl -o followed by
 # openssl dgst -sha256 of the same file, 2,000 sequential small
 # GETs vs one curl process, SHA-256 raw in process at openssl speed's buffer sizes vs
-# libcrypto itself, and of a 1 GiB file vs openssl dgst. Prints each figure as a ratio.
+# libcrypto itself, and of a 1 GiB file vs openssl dgst. Rounds take turns with the order
+# alternating; prints medians with min and max, their ratios and the load.
 # Usage: bash bench/http/run.sh [work-folder]   (needs ~1.3 GiB free in the work folder)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"

@@ -1,14 +1,17 @@
-// The studio's document through the commands the studio calls, against the same work done in
-// process; printed as ratios, not a test. The commands go through `quorctl serve`'s bridge, an
-// HTTP request whose arguments carry the 40 MB document as the page sends it (JSON text inside
-// the arguments' JSON); the bridge program is started fresh for every round and its peak
-// resident size read once it has answered.
+// The studio's document through the commands the studio calls, against the same work done by
+// plain means; printed as ratios, not a test. The commands go through `quorctl serve`'s bridge,
+// an HTTP request whose arguments carry the 40 MB document as the page sends it (JSON text
+// inside the arguments' JSON); the bridge program is started fresh for every round and its
+// peak resident size read once it has answered. The yardstick of each is the same bytes posted
+// to a plain server (one that reads the request into memory and answers, nothing more) plus the
+// work done in a process of its own; both parts are printed.
 //  1. launch_minecraft (which generates the project, then starts Gradle, offline here) against
-//     the generator in a process of its own: time, and peak memory above the idle program
-//     against the document's size.
-//  2. save_project_to_file against `cp` of the document followed by `sync` of the copy (the save
-//     writes through to the disk before it answers): time, and memory as above.
-// Every measured program is a child of this one; rounds take turns so both meet the same load.
+//     the post plus the generator: time, and peak memory above the idle program against the
+//     document's size.
+//  2. save_project_to_file against the post plus `cp` of the document followed by `sync` of the
+//     copy (the save writes through to the disk before it answers): time, and memory as above.
+// Every measured program is a child of this one; rounds take turns with the order alternating,
+// so both meet the same load; medians with min and max.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -82,6 +85,41 @@ void stop_bridge(const Bridge& b) {
   waitpid(b.pid, &status, 0);
 }
 
+// The yardstick's server: a child that takes one connection, reads the request (its head, then
+// its body by Content-Length) into memory, answers {"ok":null} and ends.
+Bridge start_plain_server() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  if (s < 0 || bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(s, 1) != 0 ||
+      getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+    std::exit(1);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int c = accept(s, nullptr, nullptr);
+    std::string got;
+    char buf[65536];
+    size_t head_end = std::string::npos, want = 0;
+    for (ssize_t n; (n = recv(c, buf, sizeof buf, 0)) > 0;) {
+      got.append(buf, static_cast<size_t>(n));
+      if (head_end == std::string::npos && (head_end = got.find("\r\n\r\n")) != std::string::npos) {
+        const auto at = got.find("Content-Length: ");
+        want = head_end + 4 + std::stoul(got.substr(at + 16));
+        got.reserve(want);
+      }
+      if (head_end != std::string::npos && got.size() >= want) break;
+    }
+    const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 11\r\nConnection: close\r\n\r\n{\"ok\":null}";
+    if (send(c, answer.data(), answer.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(answer.size())) _exit(1);
+    close(c);
+    _exit(0);
+  }
+  close(s);
+  return {pid, ntohs(addr.sin_port), ""};
+}
+
 // Posts `body` to the command and reads the whole answer; ends the bench unless it is "ok".
 void invoke(const Bridge& b, const std::string& command, const std::string& body) {
   int s = socket(AF_INET, SOCK_STREAM, 0);
@@ -134,11 +172,27 @@ std::string arguments(const std::vector<std::pair<std::string, std::string>>& te
   return args.dump();
 }
 
-void print_line(const char* what, const Figures& cmd, const char* yardstick, const std::vector<double>& base, double doc_size) {
-  const double c = median(cmd.ms), y = median(base);
-  std::printf("%s: %.0f ms, %s %.0f ms, ratio %.2f vs %s; runs [%.0f %.0f %.0f] / [%.0f %.0f %.0f] (%s)\n", what, c,
-              yardstick, y, c / y, yardstick, cmd.ms[0], cmd.ms[1], cmd.ms[2], base[0], base[1], base[2], load_text().c_str());
-  std::printf("%s memory: peak %.1f MB above the idle bridge, ratio %.2f vs the document's size\n", what,
+// The post of `body` to a fresh plain server, in ms.
+double plain_post(const std::string& body) {
+  Bridge plain = start_plain_server();
+  auto t0 = Clock::now();
+  invoke(plain, "plain", body);
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  int status = 0;
+  waitpid(plain.pid, &status, 0);
+  return ms;
+}
+
+void print_line(const char* what, const Figures& cmd, const char* work, const std::vector<double>& post,
+                const std::vector<double>& base, double doc_size) {
+  std::vector<double> sum;
+  for (size_t i = 0; i < base.size(); ++i) sum.push_back(post[i] + base[i]);
+  const double c = median(cmd.ms), y = median(sum);
+  std::printf("%s: %s\n", what, spread(cmd.ms, "%.0f ms").c_str());
+  std::printf("  the post to a plain server + %s: %s (the post %s, %s %s): ratio %.2f of the medians (%s)\n", work,
+              spread(sum, "%.0f ms").c_str(), spread(post, "%.0f ms").c_str(), work, spread(base, "%.0f ms").c_str(), c / y,
+              load_text().c_str());
+  std::printf("  memory: peak %.1f MB above the idle bridge, ratio %.2f vs the document's size\n",
               cmd.peak_bytes / 1048576.0, cmd.peak_bytes / doc_size);
 }
 
@@ -173,19 +227,26 @@ int main(int argc, char** argv) {
   std::vector<double> gen_ms, cp_ms;
   Figures launch_cmd, save_cmd;
   const std::string load_before = load_text();
-  for (int round = 0; round < 3; ++round) {
-    fs::remove_all(gen_dir);
-    gen = in_child([&] { generate_from_file(doc_file, gen_dir); });
-    gen_ms.push_back(gen.ms);
+  std::vector<double> launch_post, save_post;
+  for (int round = 0; round < 5; ++round) {
+    auto yardsticks = [&] {
+      fs::remove_all(gen_dir);
+      gen = in_child([&] { generate_from_file(doc_file, gen_dir); });
+      gen_ms.push_back(gen.ms);
+      launch_post.push_back(plain_post(launch));
+      cp_ms.push_back(in_child([&] {
+                        // The save writes the file through to the disk before it answers; so does the yardstick.
+                        const std::string copy = (work / "copied.json").string();
+                        run_tool({"cp", doc_file.string(), copy});
+                        run_tool({"sync", copy});
+                      }).ms);
+      save_post.push_back(plain_post(save));
+    };
+    if (round % 2 == 1) yardsticks();
     fs::remove_all(run_dir);
     through_bridge(quorctl, work, "launch_minecraft", launch, launch_cmd);
-    cp_ms.push_back(in_child([&] {
-                      // The save writes the file through to the disk before it answers; so does the yardstick.
-                      const std::string copy = (work / "copied.json").string();
-                      run_tool({"cp", doc_file.string(), copy});
-                      run_tool({"sync", copy});
-                    }).ms);
     through_bridge(quorctl, work, "save_project_to_file", save, save_cmd);
+    if (round % 2 == 0) yardsticks();
   }
   if (read_all(saved) != doc) {
     std::fprintf(stderr, "bench: the saved document differs from the one sent\n");
@@ -194,9 +255,9 @@ int main(int argc, char** argv) {
 
   std::printf("document: %.1f MB, sent as JSON text inside the arguments (%.1f MB) (%s)\n", doc_size / 1048576.0,
               launch.size() / 1048576.0, load_before.c_str());
-  print_line("launch_minecraft through the bridge", launch_cmd, "the generator in process", gen_ms, doc_size);
-  std::printf("the generator in process: peak %.1f MB above the idle program, ratio %.2f vs the document's size\n",
+  print_line("launch_minecraft through the bridge", launch_cmd, "the generator in process", launch_post, gen_ms, doc_size);
+  std::printf("  the generator in process: peak %.1f MB above the idle program, ratio %.2f vs the document's size\n",
               (gen.max_rss_kb - idle.max_rss_kb) / 1024.0, (gen.max_rss_kb - idle.max_rss_kb) * 1024.0 / doc_size);
-  print_line("save_project_to_file through the bridge", save_cmd, "cp + sync of the document", cp_ms, doc_size);
+  print_line("save_project_to_file through the bridge", save_cmd, "cp + sync of the document", save_post, cp_ms, doc_size);
   return 0;
 }

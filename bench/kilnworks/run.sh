@@ -5,8 +5,10 @@
 #    generated tree, rounds taking turns; and the generator's peak memory against the
 #    document's size. Every figure names its yardstick and the load.
 # 2. The studio's commands through the bridge: launch_minecraft and save_project_to_file of the
-#    same document sent through `quorctl serve` as the page sends it, against the generator in
-#    process and `cp` + `sync` of the document; time and peak memory against the document's size.
+#    same document sent through `quorctl serve` as the page sends it, against the same bytes
+#    posted to a plain server plus the work by plain means (the generator in process; `cp` +
+#    `sync` of the document), both parts printed; rounds taking turns with the order
+#    alternating, medians with min and max; peak memory against the document's size.
 # 3. The assistant's event-stream reader: 10 MB against 1 MB of stream in random chunk sizes,
 #    typical answers and one long line in small chunks (linear is 10x).
 # Usage: bash bench/kilnworks/run.sh [work-folder]   (needs ~300 MB free in the work folder)

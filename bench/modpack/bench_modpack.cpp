@@ -1,13 +1,16 @@
 // Modpack import benchmark: a CurseForge modpack of 300 mods (a look-up and a download per
 // mod) and an own pack listing 300 Modrinth files (a download per mod), about 146 MB, each
-// imported by `quorctl import_profile` against a loopback fake with 0 and 25 ms before every
-// answer. The yardstick is the plain tools doing the same work: `curl --parallel
+// imported by `quorctl import_profile` against a loopback fake with 0, 25 and 100 ms before
+// every answer. The yardstick is the plain tools doing the same work: `curl --parallel
 // --parallel-max 16` over the same requests (the 600 look-ups and files, the 300 files)
 // followed by `openssl dgst -sha1` of the files (the import checks each file's SHA-1), started
-// from this same parent, rounds taking turns. curl alone is printed beside it.
+// from this same parent, rounds taking turns with the order alternating. Wall time against
+// curl + openssl; processor time (user + system) against curl's alone, which a waiting
+// import must stay near: its transfers wait on the same answers. Medians with min and max.
 //   bench_modpack QUORCTL WORK [ROUNDS]
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,6 +129,7 @@ void write_curl_configs(const fs::path& work, const std::vector<Mod>& mods, cons
 
 struct Run {
   double secs;
+  double cpu_secs;  // user + system, the program's and its children's
   long peak_kb;
 };
 
@@ -154,51 +158,59 @@ Run timed(std::vector<std::string> argv, const fs::path& cwd, const std::string&
   pid_t pid = 0;
   if (posix_spawn(&pid, args[0], &fa, nullptr, args.data(), env.data()) != 0) fail("cannot start " + argv[0]);
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage ru{};
+  wait4(pid, &status, 0, &ru);  // /usr/bin/time waited for the program: its time is in here
   auto secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
   posix_spawn_file_actions_destroy(&fa);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail(argv[0] + " failed (status " + std::to_string(status) + ")");
   long peak_kb = 0;
   std::ifstream(peak_file) >> peak_kb;
   fs::remove(peak_file);
-  return {secs, peak_kb};
+  return {secs, seconds(ru.ru_utime) + seconds(ru.ru_stime), peak_kb};
 }
 
-// One import against curl over the same requests, `rounds` times each, taking turns.
+// One import against curl over the same requests, `rounds` times each, taking turns with the
+// order alternating.
 void compare(const std::string& title, const std::string& quorctl, const fs::path& work, const std::string& pack,
              const std::string& curl_cfg, const std::vector<Mod>& mods, int rounds) {
-  std::vector<double> ours, theirs, curl_alone;
+  std::vector<double> ours, theirs, ours_cpu, curl_cpu, tools_cpu;
   std::vector<std::string> dgst = {"/usr/bin/openssl", "dgst", "-sha1"};
   for (const auto& m : mods) dgst.push_back(m.name);
   long peak = 0;
   std::string before = load_text();
   for (int r = 0; r < rounds; ++r) {
     fs::path home = work / "home", out = work / "curl-out";
-    fs::remove_all(home);
-    fs::remove_all(out);
-    fs::create_directories(home);
-    fs::create_directories(out);
-    timed({quorctl, "set_config", std::string(R"({"cfg":{"curseforge_api_key":")") + kKey + "\"}}"}, work, home.string());
-    Run a = timed({quorctl, "import_profile", Json{{"src", (work / pack).string()}}.dump()}, work, home.string());
-    Run b = timed({"/usr/bin/curl", "--silent", "--fail", "--parallel", "--parallel-max", "16", "-K",
-                   (work / curl_cfg).string()},
-                  out);
-    Run h = timed(dgst, out);
-    ours.push_back(a.secs);
-    theirs.push_back(b.secs + h.secs);
-    curl_alone.push_back(b.secs);
-    peak = std::max(peak, a.peak_kb);
+    for (int side = 0; side < 2; ++side) {
+      if ((side == 0) == (r % 2 == 0)) {
+        fs::remove_all(home);
+        fs::create_directories(home);
+        timed({quorctl, "set_config", std::string(R"({"cfg":{"curseforge_api_key":")") + kKey + "\"}}"}, work, home.string());
+        Run a = timed({quorctl, "import_profile", Json{{"src", (work / pack).string()}}.dump()}, work, home.string());
+        ours.push_back(a.secs);
+        ours_cpu.push_back(a.cpu_secs);
+        peak = std::max(peak, a.peak_kb);
+      } else {
+        fs::remove_all(out);
+        fs::create_directories(out);
+        Run b = timed({"/usr/bin/curl", "--silent", "--fail", "--parallel", "--parallel-max", "16", "-K",
+                       (work / curl_cfg).string()},
+                      out);
+        Run h = timed(dgst, out);
+        theirs.push_back(b.secs + h.secs);
+        curl_cpu.push_back(b.cpu_secs);
+        tools_cpu.push_back(b.cpu_secs + h.cpu_secs);
+      }
+    }
   }
-  double m = median(ours), c = median(theirs);
-  std::printf(
-      "  %-34s import %6.2f s   curl --parallel --parallel-max 16 + openssl dgst -sha1 %6.2f s   ratio %.2f vs curl + "
-      "openssl (goal <= 1.3); vs curl alone (%.2f s) %.2f\n",
-      title.c_str(), m, c, m / c, median(curl_alone), m / median(curl_alone));
-  std::printf("  %-34s runs [", "");
-  for (double s : ours) std::printf(" %.2f", s);
-  std::printf(" ] / [");
-  for (double s : theirs) std::printf(" %.2f", s);
-  std::printf(" ]   import peak memory %.1f MB   %s -> %s\n", peak / 1024.0, before.c_str(), load_text().c_str());
+  const double wall = median(ours) / median(theirs), cpu = median(ours_cpu) / median(curl_cpu);
+  std::printf("  %s (%d rounds; %s -> %s; import peak memory %.1f MB)\n", title.c_str(), rounds, before.c_str(),
+              load_text().c_str(), peak / 1024.0);
+  std::printf("    wall:      import %s, curl + openssl dgst -sha1 %s: ratio %.2f (goal <= 1.3)\n",
+              spread(ours, "%.2f s").c_str(), spread(theirs, "%.2f s").c_str(), wall);
+  std::printf("    processor: import %s, curl %s: ratio %.2f (target <= 2) %s; curl + openssl %s: ratio %.2f\n",
+              spread(ours_cpu, "%.2f s").c_str(), spread(curl_cpu, "%.2f s").c_str(), cpu, cpu <= 2 ? "ok" : "OVER",
+              spread(tools_cpu, "%.2f s").c_str(), median(ours_cpu) / median(tools_cpu));
 }
 
 }  // namespace
@@ -207,7 +219,7 @@ int main(int argc, char** argv) {
   if (argc < 3) fail("usage: bench_modpack QUORCTL WORK [ROUNDS]");
   const std::string quorctl = fs::absolute(argv[1]).string();
   const fs::path work = argv[2];
-  const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+  const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
   std::atomic<int> delay_ms{0};
   quor::testkit::FakeServer srv;
   auto mods = make_mods(work / "files");
@@ -226,7 +238,7 @@ int main(int argc, char** argv) {
         return sum / 1e6;
       }(),
       load_text().c_str());
-  for (int d : {0, 25}) {
+  for (int d : {0, 25, 100}) {
     delay_ms = d;
     std::printf("%d ms before every answer:\n", d);
     compare("CurseForge modpack (look-up + file)", quorctl, work, "cf.zip", "curl-cf.cfg", mods, rounds);

@@ -1,55 +1,45 @@
 // Mod list figures on generated jars, printed as ratios; not a test.
 //  300 jars, about 400 MB: half carry an icon (so they are not hashed), ten hold 20,000
 //  entries each, the others one large incompressible payload beside the metadata file.
-//  list_mods (Modrinth unreachable, so no network) against the tools doing the same work: an
-//  `unzip -p` of the entries the list reads (the metadata file and the icon) and an
-//  `openssl dgst -sha1` of the jars the list hashes (those without an icon), the jars shared
-//  among as many workers as the list has threads, each worker one unzip and one openssl. Both sides cold (every jar dropped from the page
-//  cache first) and warm; then a second list_mods with nothing changed against the first.
-//  Bytes read come from the process's read counter (/proc/self/io, rchar).
+//  `quorctl list_mods` as the mods screen calls it (the same dispatcher and answer; Modrinth
+//  unreachable, so the look-up fails at once) against the plain tools doing the same work in
+//  the fewest processes: one `unzip -p` of the entries the list reads in every jar (the
+//  metadata files and the icons) and one `openssl dgst -sha1` of the jars it hashes (those
+//  without an icon), side by side. Both sides are started alike from this program, so they
+//  run on the same cores (start it under `taskset` to choose them).
+//   1. cold: every jar dropped from the page cache first, nothing remembered by the list;
+//   2. warm: the jars in the page cache, nothing remembered by the list;
+//   3. a second listing of the unchanged folder (the list remembers what it read) against
+//      reading the folder: `ls -l` of it and `cat` of what the list remembers.
+//  Rounds take turns, the order alternating; each figure is the median with the fastest and
+//  slowest round, processor time (user + system) beside wall time, and the load.
+//   bench_mods QUORCTL WORK [ROUNDS]
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "../run_tool.h"
 #include "app/profiles.h"
-#include "base/endpoints.h"
+#include "base/json.h"
+#include "base/paths.h"
 #include "kit/fake_server.h"
-#include "kit/temp_home.h"
 #include "kit/zipfix.h"
-#include "modrinth/list.h"
 #include "mods/scan.h"
 
 namespace fs = std::filesystem;
 using quor::testkit::FixEntry;
 using quor::testkit::ZipMethod;
-using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
-
-uint64_t rchar() {
-  std::ifstream in("/proc/self/io");
-  std::string key;
-  uint64_t v = 0;
-  while (in >> key >> v)
-    if (key == "rchar:") return v;
-  return 0;
-}
 
 std::string random_bytes(std::mt19937_64& rng, size_t n) {
   std::string s(n, '\0');
@@ -83,16 +73,6 @@ const char* metadata_name(int i) {
   }
 }
 
-double best_of(int runs, const std::function<void()>& fn) {
-  double best = 1e18;
-  for (int r = 0; r < runs; ++r) {
-    auto t0 = Clock::now();
-    fn();
-    best = std::min(best, ms_since(t0));
-  }
-  return best;
-}
-
 // A jar and whether list_mods hashes the whole file (it has no icon).
 struct JarWork {
   fs::path path;
@@ -111,69 +91,65 @@ void evict(const std::vector<JarWork>& jars) {
   }
 }
 
-std::string quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
+// The plain tools' side: every entry name the list looks for from every jar in one `unzip -p`
+// (it reads each jar's directory and the entries found, as the list does, and answers 11 for
+// names a jar lacks), and the jars the list hashes in one `openssl dgst -sha1`, side by side.
+std::vector<Program> plain_tools(const fs::path& dir, const std::vector<JarWork>& jars) {
+  Program unzip{{"unzip", "-qq", "-p", (dir / "*.jar").string(), "fabric.mod.json", "quilt.mod.json", "META-INF/mods.toml",
+                 "META-INF/neoforge.mods.toml", "assets/*/icon.png"},
+                {11}};
+  Program dgst{{"openssl", "dgst", "-sha1"}};
+  for (const auto& j : jars)
+    if (j.hashed) dgst.argv.push_back(j.path.string());
+  return {unzip, dgst};
 }
 
-// One shell script per worker, jars dealt out in turn (each worker's jars linked into a folder
-// of its own): one `unzip -p` over the worker's jars of every entry name the list looks for
-// (the four metadata files and the icons; unzip reads each jar's directory and the entries
-// found, as the list does, and answers 11 for names a jar lacks), then one `openssl dgst -sha1`
-// of the worker's jars the list hashes.
-std::vector<fs::path> tool_scripts(const std::vector<JarWork>& jars, size_t workers, const fs::path& dir) {
-  std::vector<std::string> hashed(workers);
-  for (size_t i = 0; i < jars.size(); ++i) {
-    const fs::path own = dir / ("tools-" + std::to_string(i % workers));
-    fs::create_directories(own);
-    fs::create_symlink(jars[i].path, own / jars[i].path.filename());
-    if (jars[i].hashed) hashed[i % workers] += " " + quote(jars[i].path.string());
+struct Series {
+  std::vector<double> wall, cpu, faults;
+  void add(const Cost& c) {
+    wall.push_back(c.wall_ms);
+    cpu.push_back(c.cpu_ms);
+    faults.push_back(static_cast<double>(c.faults));
   }
-  std::vector<fs::path> out;
-  for (size_t w = 0; w < workers; ++w) {
-    const fs::path own = dir / ("tools-" + std::to_string(w));
-    std::string text = "unzip -qq -p " + quote(own.string() + "/*.jar") +
-                       " fabric.mod.json quilt.mod.json META-INF/mods.toml META-INF/neoforge.mods.toml "
-                       "'assets/*/icon.png' >/dev/null 2>&1 || [ $? = 11 ] || exit 1\n";
-    if (!hashed[w].empty()) text += "openssl dgst -sha1" + hashed[w] + " >/dev/null\n";
-    out.push_back(dir / ("tools-" + std::to_string(w) + ".sh"));
-    quor::testkit::spit(out.back(), text);
-  }
-  return out;
-}
+};
 
-// Runs the scripts side by side and waits for all of them.
-void run_scripts(const std::vector<fs::path>& scripts) {
-  std::vector<pid_t> pids;
-  for (const auto& s : scripts) {
-    std::string path = s.string();
-    char* argv[] = {const_cast<char*>("sh"), path.data(), nullptr};
-    pid_t pid = 0;
-    if (::posix_spawnp(&pid, "sh", nullptr, nullptr, argv, environ) != 0) {
-      std::fprintf(stderr, "bench_mods: cannot start sh\n");
-      std::exit(1);
-    }
-    pids.push_back(pid);
-  }
-  for (pid_t pid : pids) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      std::fprintf(stderr, "bench_mods: a tool script failed (status %d)\n", status);
-      std::exit(1);
+// `rounds` of each side, taking turns with the order alternating; `before` runs ahead of every
+// round of either side (and is not measured).
+void compare(const char* title, int rounds, const std::function<void()>& before, const std::function<Cost()>& ours,
+             const char* yardstick, const std::function<Cost()>& theirs, double target) {
+  Series a, b;
+  const std::string load_before = load_text();
+  for (int r = 0; r < rounds; ++r) {
+    for (int side = 0; side < 2; ++side) {
+      before();
+      if ((side == 0) == (r % 2 == 0))
+        a.add(ours());
+      else
+        b.add(theirs());
     }
   }
+  const double cpu_ratio = median(a.cpu) / median(b.cpu);
+  std::printf("%s (%d rounds; %s -> %s):\n", title, rounds, load_before.c_str(), load_text().c_str());
+  std::printf("  list_mods  processor %s, wall %s, faults %s\n", spread(a.cpu, "%.0f ms").c_str(),
+              spread(a.wall, "%.0f ms").c_str(), spread(a.faults, "%.0f").c_str());
+  std::printf("  %-10s processor %s, wall %s, faults %s\n", yardstick, spread(b.cpu, "%.0f ms").c_str(),
+              spread(b.wall, "%.0f ms").c_str(), spread(b.faults, "%.0f").c_str());
+  std::printf("  ratio of medians: processor %.2f (target <= %.1f) %s, wall %.2f\n", cpu_ratio, target,
+              cpu_ratio <= target ? "ok" : "OVER", median(a.wall) / median(b.wall));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: bench_mods WORK_FOLDER\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: bench_mods QUORCTL WORK [ROUNDS]\n");
     return 2;
   }
-  ::setenv("HOME", argv[1], 1);
+  const std::string quorctl = fs::absolute(argv[1]).string();
+  const fs::path work = fs::absolute(argv[2]);
+  const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+  // The data folder of this run: the profile saved here, and every quorctl started with it.
+  ::setenv("HOME", work.c_str(), 1);
   auto profile = quor::app::save_profile(quor::app::default_profile());
   fs::path dir = quor::mods::profile_mods_dir(profile.id);
   fs::create_directories(dir);
@@ -204,49 +180,42 @@ int main(int argc, char** argv) {
   std::printf("jars: 300, %.1f MB, hashed by the list (no icon): %.1f MB\n", total / 1e6, hashed / 1e6);
 
   // Modrinth unreachable: the look-up fails at once and the list stays the scan's.
-  quor::base::set_endpoint_override("modrinth", "http://127.0.0.1:" + std::to_string(quor::testkit::closed_port()));
+  const std::string endpoints = (work / "endpoints.json").string();
+  quor::testkit::spit(endpoints, quor::to_compact(quor::Json{
+                                     {"modrinth", "http://127.0.0.1:" + std::to_string(quor::testkit::closed_port())}}));
+  const std::vector<std::string> env = {"QUOR_ENDPOINTS_FILE=" + endpoints};
+  const std::vector<Program> list = {{{quorctl, "list_mods", quor::Json{{"profileId", profile.id}}.dump()}}};
+  const std::vector<Program> tools = plain_tools(dir, jars);
+  const fs::path remembered = quor::base::meta_cache_dir() / "mod-lists";
+  auto forget = [&] { fs::remove_all(remembered); };
+  // The list remembers only jars that have not changed for a moment.
+  ::sleep(2);
 
-  // As many workers as the list's own threads (its pool takes at least two).
-  const size_t workers = std::max(2u, std::thread::hardware_concurrency());
-  const auto scripts = tool_scripts(jars, workers, argv[1]);
-  auto cold = [&](const std::function<void()>& fn) {
-    return best_of(3, [&] {
-      evict(jars);
-      fn();
-    });
-  };
-  // Cold first (each run after dropping the jars from the cache), then warm (after a run
-  // that brought them in).
-  const double tools_cold = cold([&] { run_scripts(scripts); });
-  uint64_t r0 = rchar();
-  size_t count = 0;
-  evict(jars);
-  auto first_t0 = Clock::now();
-  count = quor::modrinth::list_mods(profile.id).size();
-  double first_ms = ms_since(first_t0);
-  uint64_t read_first = rchar() - r0;
-  const double list_cold = std::min(first_ms, cold([&] { quor::modrinth::list_mods(profile.id); }));
-  run_scripts(scripts);
-  const double tools_warm = best_of(3, [&] { run_scripts(scripts); });
-  const double list_warm = best_of(3, [&] { quor::modrinth::list_mods(profile.id); });
+  compare(
+      "cold: jars dropped from the page cache, nothing remembered", rounds,
+      [&] {
+        forget();
+        evict(jars);
+      },
+      [&] { return run_costed(list, env); }, "plain", [&] { return run_costed(tools); }, 1.3);
+  run_costed(tools);
+  compare(
+      "warm: jars in the page cache, nothing remembered", rounds, forget, [&] { return run_costed(list, env); }, "plain",
+      [&] { return run_costed(tools); }, 1.3);
 
-  if (count != 300) std::fprintf(stderr, "bench_mods: listed %zu of 300 jars\n", count);
-  std::printf("%zu workers: per jar unzip -p of the entries the list reads, openssl dgst -sha1 of the jars it hashes (%s)\n",
-              workers, load_text().c_str());
-  auto row = [](const char* label, double list, double tools) {
-    const double ratio = list / tools;
-    std::printf(
-        "  %-5s list_mods %8.1f ms, tools %8.1f ms (best of 3): ratio %.2f vs unzip -p + openssl dgst (target <= "
-        "1.5) %s\n",
-        label, list, tools, ratio, ratio <= 1.5 ? "ok" : "over");
-  };
-  row("cold", list_cold, tools_cold);
-  row("warm", list_warm, tools_warm);
-  std::printf("list_mods, warm: ratio %.2f vs its first (cold) call (no cache between calls) (%s)\n", list_warm / first_ms,
-              load_text().c_str());
-  std::printf(
-      "bytes read by list_mods: %.1f MB = %.1f MB hashed + %.2f MB of directories and named entries "
-      "(jars hold %.1f MB)\n",
-      read_first / 1e6, hashed / 1e6, (read_first - std::min(read_first, hashed)) / 1e6, total / 1e6);
+  // The second listing: what the first remembered is read back, no jar is opened.
+  run_costed(list, env);
+  fs::path cache_file;
+  for (const auto& e : fs::directory_iterator(remembered))
+    if (e.path().extension() == ".json") cache_file = e.path();
+  if (cache_file.empty()) {
+    std::fprintf(stderr, "bench_mods: the list remembered nothing\n");
+    return 1;
+  }
+  const std::vector<Program> folder = {{{"ls", "-l", dir.string()}}, {{"cat", cache_file.string()}}};
+  std::printf("what the list remembers: %.1f MB\n", static_cast<double>(fs::file_size(cache_file)) / 1e6);
+  compare(
+      "second listing of the unchanged folder, against ls -l of it + cat of what the list remembers", rounds, [] {},
+      [&] { return run_costed(list, env); }, "ls + cat", [&] { return run_costed(folder); }, 1.3);
   return 0;
 }
