@@ -74,7 +74,7 @@ struct Program {
   std::vector<int> also_ok = {};
 };
 
-// Starts the programs side by side with their standard output thrown away and `extra_env`
+// Starts the programs side by side with their output thrown away and `extra_env`
 // added to this process's environment, and waits for all of them; ends the benchmark when one
 // fails. The wall time runs until the last one ends; processor time and faults are summed.
 // posix_spawn shares this process's memory until the program starts, so a large benchmark
@@ -93,6 +93,7 @@ inline Cost run_costed(const std::vector<Program>& programs, const std::vector<s
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);  // unzip's word on every name a jar lacks
   const auto t0 = std::chrono::steady_clock::now();
   std::vector<pid_t> pids;
   for (const auto& p : programs) {

@@ -10,7 +10,8 @@
 //   1. cold: every jar dropped from the page cache first, nothing remembered by the list;
 //   2. warm: the jars in the page cache, nothing remembered by the list;
 //   3. a second listing of the unchanged folder (the list remembers what it read) against
-//      reading the folder: `ls -l` of it and `cat` of what the list remembers.
+//      reading the folder and the remembered answer, `ls -l` of it and `cat` of what the list
+//      remembers, and asking the look-up again, `curl` of the same unreachable service.
 //  Rounds take turns, the order alternating; each figure is the median with the fastest and
 //  slowest round, processor time (user + system) beside wall time, and the load.
 //   bench_mods QUORCTL WORK [ROUNDS]
@@ -32,6 +33,7 @@
 #include "base/json.h"
 #include "base/paths.h"
 #include "kit/fake_server.h"
+#include "kit/temp_home.h"
 #include "kit/zipfix.h"
 #include "mods/scan.h"
 
@@ -130,9 +132,9 @@ void compare(const char* title, int rounds, const std::function<void()>& before,
   }
   const double cpu_ratio = median(a.cpu) / median(b.cpu);
   std::printf("%s (%d rounds; %s -> %s):\n", title, rounds, load_before.c_str(), load_text().c_str());
-  std::printf("  list_mods  processor %s, wall %s, faults %s\n", spread(a.cpu, "%.0f ms").c_str(),
+  std::printf("  list_mods   processor %s, wall %s, faults %s\n", spread(a.cpu, "%.0f ms").c_str(),
               spread(a.wall, "%.0f ms").c_str(), spread(a.faults, "%.0f").c_str());
-  std::printf("  %-10s processor %s, wall %s, faults %s\n", yardstick, spread(b.cpu, "%.0f ms").c_str(),
+  std::printf("  %-11s processor %s, wall %s, faults %s\n", yardstick, spread(b.cpu, "%.0f ms").c_str(),
               spread(b.wall, "%.0f ms").c_str(), spread(b.faults, "%.0f").c_str());
   std::printf("  ratio of medians: processor %.2f (target <= %.1f) %s, wall %.2f\n", cpu_ratio, target,
               cpu_ratio <= target ? "ok" : "OVER", median(a.wall) / median(b.wall));
@@ -181,8 +183,8 @@ int main(int argc, char** argv) {
 
   // Modrinth unreachable: the look-up fails at once and the list stays the scan's.
   const std::string endpoints = (work / "endpoints.json").string();
-  quor::testkit::spit(endpoints, quor::to_compact(quor::Json{
-                                     {"modrinth", "http://127.0.0.1:" + std::to_string(quor::testkit::closed_port())}}));
+  const std::string modrinth = "http://127.0.0.1:" + std::to_string(quor::testkit::closed_port());
+  quor::testkit::spit(endpoints, quor::to_compact(quor::Json{{"modrinth", modrinth}}));
   const std::vector<std::string> env = {"QUOR_ENDPOINTS_FILE=" + endpoints};
   const std::vector<Program> list = {{{quorctl, "list_mods", quor::Json{{"profileId", profile.id}}.dump()}}};
   const std::vector<Program> tools = plain_tools(dir, jars);
@@ -212,10 +214,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_mods: the list remembered nothing\n");
     return 1;
   }
-  const std::vector<Program> folder = {{{"ls", "-l", dir.string()}}, {{"cat", cache_file.string()}}};
+  // The look-up is asked again on every listing; curl asks the same unreachable service (and
+  // answers 7, no connection).
+  const std::vector<Program> folder = {{{"ls", "-l", dir.string()}},
+                                       {{"cat", cache_file.string()}},
+                                       {{"curl", "-s", "-d", "{}", modrinth + "/version_files"}, {7}}};
   std::printf("what the list remembers: %.1f MB\n", static_cast<double>(fs::file_size(cache_file)) / 1e6);
   compare(
-      "second listing of the unchanged folder, against ls -l of it + cat of what the list remembers", rounds, [] {},
-      [&] { return run_costed(list, env); }, "ls + cat", [&] { return run_costed(folder); }, 1.3);
+      "second listing of the unchanged folder, against ls -l of it + cat of what the list remembers + curl of the "
+      "look-up",
+      rounds, [] {}, [&] { return run_costed(list, env); }, "ls+cat+curl", [&] { return run_costed(folder); }, 1.3);
   return 0;
 }

@@ -3,8 +3,9 @@
 # `quorctl list_mods` as the mods screen calls it against the plain tools doing the same work
 # in the fewest processes (one unzip -p of the entries the list reads, one openssl dgst -sha1
 # of the jars it hashes), cold and warm, and a second listing of the unchanged folder against
-# ls -l of it + cat of what the list remembers. Rounds take turns with the order alternating;
-# medians with min and max of processor and wall time, and the load. Not a test.
+# ls -l of it + cat of what the list remembers + curl of the look-up. Rounds take turns with the
+# order alternating; medians with min and max of processor and wall time, and the load. Not a
+# test.
 # Both sides run on the cores this script is given: `taskset -c 0,1 bash bench/mods/run.sh`.
 # Usage: bash bench/mods/run.sh [work-folder [rounds]]   (needs ~450 MB free in the work folder)
 set -euo pipefail

@@ -6,8 +6,9 @@
 namespace quor::base {
 
 // A command's answer as the front ends and quorctl read it: {"ok":VALUE} or {"error":VALUE},
-// compact. The value is written in place, not copied into an envelope first: an answer may
-// hold megabytes (a mod list's icons).
+// compact, byte for byte as to_compact writes it. The value is written in place, not copied into
+// an envelope first, and texts that need no escaping are copied whole: an answer may hold
+// megabytes of them (a mod list's icons).
 std::string answer_envelope(bool ok, const Json& value);
 
 }  // namespace quor::base

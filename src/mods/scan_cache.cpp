@@ -1,9 +1,11 @@
 #include "mods/scan_cache.h"
 
 #include <chrono>
+#include <functional>
 
 #include "base/failure.h"
 #include "base/fileio.h"
+#include "base/json_long_texts.h"
 #include "base/json_store.h"
 #include "base/paths.h"
 #include "util/digest.h"
@@ -13,11 +15,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// From this length on a text of the cache (an icon's data URL) is decoded in one pass ahead of
+// the reader, not character by character: a folder's icons are megabytes of them.
+constexpr size_t kIconText = 1024;
+
 // One file per mods folder, named by the folder's path: a listing reads only its own.
-base::JsonStore<ScanCache> cache_store(const fs::path& dir) {
+std::function<fs::path()> cache_path(const fs::path& dir) {
   const std::string name = util::sha1_hex(base::path_utf8(dir)) + ".json";
-  return base::record_store<ScanCache>([name] { return base::meta_cache_dir() / "mod-lists" / name; },
-                                       [] { return ScanCache{}; }, base::WhenUnreadable::StartAfresh);
+  return [name] { return base::meta_cache_dir() / "mod-lists" / name; };
+}
+
+base::JsonStore<ScanCache> cache_store(const fs::path& dir) {
+  return base::record_store<ScanCache>(
+      cache_path(dir), [] { return ScanCache{}; }, base::WhenUnreadable::StartAfresh);
+}
+
+// The store's reading, with the icons decoded ahead.
+ScanCache read_cache(const fs::path& dir) {
+  const auto text = base::OwnedFile(cache_path(dir), base::WhenUnreadable::StartAfresh).read();
+  if (!text) return {};
+  return value_or_fallback<ScanCache>("a damaged cache counts as none; the next save keeps it aside as .bad", {}, [&] {
+    return read_record<ScanCache>(json_detail::parse_with_long_texts_from(*text, 0, kIconText));
+  });
 }
 
 }  // namespace
@@ -30,7 +49,7 @@ bool settled(const JarStamp& stamp) {
 
 std::map<std::string, CachedJar> load_scan_cache(const fs::path& dir, app::Loader loader) {
   std::map<std::string, CachedJar> out;
-  ScanCache cache = cache_store(dir).load();
+  ScanCache cache = read_cache(dir);
   if (cache.folder != base::path_utf8(dir) || cache.loader != loader) return out;
   for (auto& jar : cache.jars) {
     std::string name = jar.stamp.filename;
