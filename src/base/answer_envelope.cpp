@@ -52,10 +52,23 @@ void write_value(const Json& v, std::string& out) {
   }
 }
 
+// About the written length (every text, a little for the rest): room taken once, so a long
+// answer is not copied into ever larger room as it grows.
+size_t length_hint(const Json& v) {
+  if (v.is_string()) return v.get_ref<const std::string&>().size() + 2;
+  size_t n = 16;
+  if (v.is_object())
+    for (auto it = v.begin(); it != v.end(); ++it) n += it.key().size() + 4 + length_hint(it.value());
+  else if (v.is_array())
+    for (const auto& e : v) n += 1 + length_hint(e);
+  return n;
+}
+
 }  // namespace
 
 std::string answer_envelope(bool ok, const Json& value) {
   std::string out = ok ? R"({"ok":)" : R"({"error":)";
+  out.reserve(out.size() + length_hint(value) + 1);
   write_value(value, out);
   out += '}';
   return out;

@@ -9,7 +9,8 @@ namespace quor::modrinth {
 void register_commands(app::Registry& r) {
   // The list reads every jar of the folder and asks Modrinth, so it answers from a task.
   r.add("list_mods", app::Mode::Async, {app::arg::text("profileId")},
-        app::answers<std::vector<mods::InstalledMod>>([](app::Args& a, app::Ctx&) { return list_mods(a.text("profileId")); }));
+        app::Answers<std::vector<mods::InstalledMod>>{
+            [](app::Args& a, app::Ctx&) { return mods::installed_mods_to_json(list_mods(a.text("profileId"))); }});
 
   r.add("modrinth_search", app::Mode::Async,
         {app::arg::text("query"), app::arg::text("loader"), app::arg::text("gameVersion")},

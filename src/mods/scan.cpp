@@ -23,6 +23,26 @@ namespace fs = std::filesystem;
 
 Json installed_mod_to_json(const InstalledMod& m) { return write_record(m); }
 
+namespace {
+Json taken(std::string& s) { return Json(std::move(s)); }
+Json taken(std::optional<std::string>& s) { return s ? Json(std::move(*s)) : Json(nullptr); }
+template <class M>
+Json taken(M& v) {
+  return JsonCodec<M>::write(v);
+}
+}  // namespace
+
+Json installed_mods_to_json(std::vector<InstalledMod>&& list) {
+  Json out = Json::array();
+  for (auto& m : list) {
+    Json j = Json::object();
+    // The record's own field list, so the form cannot drift from installed_mod_to_json's.
+    std::apply([&](const auto&... f) { ((j[f.key] = taken(m.*(f.member))), ...); }, Record<InstalledMod>::fields);
+    out.push_back(std::move(j));
+  }
+  return out;
+}
+
 InstalledMod new_installed_mod(std::string name, std::string version, std::string authors, std::string description,
                                std::string source, std::optional<std::string> icon, std::string mod_id) {
   InstalledMod m;

@@ -28,6 +28,9 @@ struct InstalledMod {
 
 // Keys in the order the page reads them; `icon` null when there is none.
 Json installed_mod_to_json(const InstalledMod& m);
+// The list in the same form, its texts moved into the answer rather than copied: a folder's
+// icons are megabytes.
+Json installed_mods_to_json(std::vector<InstalledMod>&& list);
 
 InstalledMod new_installed_mod(std::string name, std::string version, std::string authors, std::string description,
                                std::string source, std::optional<std::string> icon, std::string mod_id);

@@ -160,6 +160,12 @@ TEST(Scan, JsonForm) {
   EXPECT_EQ(to_compact(installed_mod_to_json(m)),
             R"({"filename":"n.jar","name":"N","version":"1","authors":"a","description":"d","enabled":true,"size":5,)"
             R"("icon":null,"source":"fabric","mod_id":"id","sha1":""})");
+  // The list's answer moves the texts out and must keep the same form.
+  auto with_icon = m;
+  with_icon.icon = "data:image/png;base64,AAAA";
+  with_icon.enabled = false;
+  const Json want = Json::array({installed_mod_to_json(m), installed_mod_to_json(with_icon)});
+  EXPECT_EQ(to_compact(installed_mods_to_json({m, with_icon})), to_compact(want));
 }
 
 }  // namespace
