@@ -1,22 +1,36 @@
 #include "base/answer_envelope.h"
 
+#include <cstdint>
+#include <cstring>
 #include <utility>
+
+#include "base/json_long_texts.h"
 
 namespace quor::base {
 
 namespace {
 
-// Printable ASCII but the quote and the backslash: written as it is.
-bool plain(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }
+// Whether the text is printable ASCII without a quote or a backslash, which the library writes
+// as it is; looked at eight bytes at a time.
+bool needs_no_escape(const std::string& s) {
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    if (!json_detail::plain_word(w) || json_detail::has_byte(w, '"')) return false;
+  }
+  for (; i < s.size(); ++i)
+    if (!json_detail::plain_byte(static_cast<unsigned char>(s[i])) || s[i] == '"') return false;
+  return true;
+}
 
 // A string as the library writes it, without its character-by-character escaping for the texts
 // that need none (an icon's data URL is hundreds of kilobytes of them).
 void write_text(const std::string& s, std::string& out) {
-  for (unsigned char c : s)
-    if (!plain(c)) {
-      out += to_compact(Json(s));
-      return;
-    }
+  if (!needs_no_escape(s)) {
+    out += to_compact(Json(s));
+    return;
+  }
   out += '"';
   out += s;
   out += '"';
