@@ -106,6 +106,20 @@ std::vector<std::string> fake_version_progress(uint32_t pid) {
   };
 }
 
+// The one stored profile of an in-process launch, "p-1", named and in a folder `name`, for the
+// fake host's version.
+app::Profile store_profile(const std::string& name, app::Loader loader = app::Loader::Vanilla) {
+  app::Profile p = app::default_profile();
+  p.id = "p-1";
+  p.name = name;
+  p.minecraft_version = "1.19.4";
+  p.loader = loader;
+  p.ram_mb = 256;
+  p.folder = name;
+  app::save_profiles({p});
+  return p;
+}
+
 }  // namespace
 
 TEST_F(EndToEnd, InstallsStartsAndWatchesTheGame) {
@@ -342,13 +356,7 @@ TEST(LaunchInProcess, RunningTableAcrossTwoLaunchesOfOneProfile) {
   svc.description["arguments"]["game"].back() = "2500";  // --sleepMs
   svc.publish();
   svc.use_in_process();
-  app::Profile p = app::default_profile();
-  p.id = "p-1";
-  p.name = "Two";
-  p.minecraft_version = "1.19.4";
-  p.ram_mb = 256;
-  p.folder = "Two";
-  app::save_profiles({p});
+  app::Profile p = store_profile("Two");
 
   auto state = std::make_shared<app::AppState>();
   auto sink = std::make_shared<RecordingSink>();
@@ -416,14 +424,7 @@ TEST(LaunchInProcess, RegisteredHooksAreCalledInTheirPlaces) {
   svc.description["arguments"]["game"].back() = "300";  // --sleepMs
   svc.publish();
   svc.use_in_process();
-  app::Profile p = app::default_profile();
-  p.id = "p-1";
-  p.name = "Hooked";
-  p.minecraft_version = "1.19.4";
-  p.loader = app::Loader::Fabric;
-  p.ram_mb = 256;
-  p.folder = "Hooked";
-  app::save_profiles({p});
+  store_profile("Hooked", app::Loader::Fabric);
 
   struct Seen {
     std::mutex mu;
@@ -482,7 +483,7 @@ struct FirstLaunch : ::testing::Test {
   quor::testkit::TempHome home;
   std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
   std::shared_ptr<app::AppState> state = std::make_shared<app::AppState>();
-  app::Profile profile = app::default_profile();
+  app::Profile profile;
   const quor::Account account{"0123", "Alex", "", "offline"};
   const fs::path jar_asked = home.path() / "jar-asked";
 
@@ -500,12 +501,7 @@ struct FirstLaunch : ::testing::Test {
     svc.description["arguments"]["game"].back() = "200";  // --sleepMs
     svc.publish();
     svc.use_in_process();
-    profile.id = "p-1";
-    profile.name = "First";
-    profile.minecraft_version = "1.19.4";
-    profile.ram_mb = 256;
-    profile.folder = "First";
-    app::save_profiles({profile});
+    profile = store_profile("First");
     svc.srv.route("/client/1.19.4.jar", [this](const quor::testkit::FakeRequest&) {
       quor::testkit::spit(jar_asked, "");
       std::unique_lock lk(mu);
