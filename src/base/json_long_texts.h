@@ -6,7 +6,6 @@
 // Such texts are decoded here in one pass, straight into the value they become.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,17 +67,12 @@ Json parse_strict_taking_from(std::string text, size_t at_least);
 // begins at `begin`; none when no string value begins there.
 std::optional<size_t> value_index_at(std::string_view text, size_t begin);
 
-// parse_strict_taking of a text whose document was decoded ahead (parse_strict_arriving):
+// parse_strict_taking of a text whose document was decoded ahead (ArrivingJson, json_arriving.h):
 // `shortened` is the text with that value's content left out (its quotes stay, its content
 // began at `begin`), `value` the value decoded. Throws JsonError as the reader does.
 Json read_taking_at(std::string_view shortened, size_t begin, std::string&& value, size_t at_least);
 
-// parse_strict_arriving with `at_least` as above; each wait asks for `piece` bytes more at least
-// (the reader asks for a good piece, so the scan is not woken for every small read).
-std::optional<Json> parse_strict_arriving_from(std::string& text, const std::function<size_t(size_t)>& arrived,
-                                               size_t at_least, size_t piece);
-
-// The pieces of the decoder that parse_strict_arriving shares. The length of the well-formed
+// The pieces of the decoder that ArrivingJson shares. The length of the well-formed
 // UTF-8 sequence at `s[i]` (a byte of 0x80 or more), or 0.
 size_t utf8_sequence(std::string_view s, size_t i);
 // The escape at `raw[i]` appended to `out`; the length read, or 0 when it is not one JSON has.

@@ -1,5 +1,6 @@
 #include "launch/launch.h"
 
+#include <atomic>
 #include <future>
 #include <optional>
 #include <utility>
@@ -123,32 +124,40 @@ bool version_needs_java(const app::Profile& profile) {
 
 // The Java lookup may start `java -version`, a virtual machine's start (0.1 s idle, most of
 // a second on a loaded machine), which nothing before the game's start needs: a first launch
-// fetches the version, libraries and assets meanwhile, their events held until Java is
-// settled. A stage's failure is reported once Java is settled, so a failed lookup, which
-// comes first in the launch's order, wins.
+// fetches the version, libraries and assets meanwhile. Their events are held only until Java is
+// settled, so the page sees any "java" events first and then the fetch as it goes. A failed
+// lookup comes first in the launch's order: it stops the fetch and is the answer at once, and
+// the held events never go out. A stage that fails meanwhile is reported once Java is settled.
 std::pair<std::string, InstalledGame> java_and_game(const app::Profile& profile, uint32_t major, const app::AppConfig& cfg,
                                                     const app::LaunchHooks& hooks,
                                                     const std::shared_ptr<base::EventSink>& events) {
-  auto lookup = std::make_shared<std::packaged_task<std::string()>>(
-      [major, cfg, events] { return find_or_install_java(major, cfg, *events); });
+  auto held = std::make_shared<HeldEvents>(events);
+  auto in_vain = std::make_shared<std::atomic<bool>>(false);
+  auto lookup = std::make_shared<std::packaged_task<std::string()>>([major, cfg, events, held, in_vain] {
+    try {
+      std::string path = find_or_install_java(major, cfg, *events);
+      held->release();
+      return path;
+    } catch (...) {
+      in_vain->store(true);
+      throw;
+    }
+  });
   std::future<std::string> java = lookup->get_future();
   base::spawn_blocking([lookup] { (*lookup)(); });
   if (version_needs_java(profile)) {
     std::string path = java.get();
     return {std::move(path), install_game(profile, hooks, *events)};
   }
-  HeldEvents held(events);
   std::optional<InstalledGame> game;
   try {
-    game.emplace(install_game(profile, hooks, held));
+    const util::CancelOnThisThread stops(*in_vain);
+    game.emplace(install_game(profile, hooks, *held));
   } catch (...) {
-    java.get();
-    held.release();
+    java.get();  // the lookup's failure, when it failed, is the answer
     throw;
   }
-  std::string path = java.get();
-  held.release();
-  return {std::move(path), std::move(*game)};
+  return {java.get(), std::move(*game)};
 }
 
 }  // namespace

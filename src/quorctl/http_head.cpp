@@ -141,6 +141,10 @@ std::variant<RequestHead, HeadRefusal> parse_request_head(std::string_view text)
   if (auto refused = read_request_line(next_line(rest), head)) return *refused;
   for (std::string_view line = next_line(rest); !line.empty(); line = next_line(rest))
     if (auto refused = read_field(line, head)) return *refused;
+  // With two, this server could check one host and the handler, or whatever else reads the
+  // request, take the other.
+  if (std::count_if(head.fields.begin(), head.fields.end(), [](const auto& f) { return f.first == "host"; }) > 1)
+    return HeadRefusal{400, "more than one Host field"};
   if (auto refused = read_content_length(head)) return *refused;
   return head;
 }

@@ -4,14 +4,17 @@
 #include <array>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <set>
+#include <system_error>
+#include <vector>
 
 #include <asio/buffer.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
+#include <asio/error.hpp>
 #include <asio/executor_work_guard.hpp>
 #include <asio/experimental/as_tuple.hpp>
-#include <asio/experimental/concurrent_channel.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/post.hpp>
@@ -34,9 +37,24 @@ constexpr auto kWriteTimeout = std::chrono::seconds(30);
 constexpr auto kDrainTimeout = std::chrono::seconds(2);  // reading away a refused request
 constexpr size_t kDrainBytes = size_t{4} << 20;
 constexpr auto kQuietStream = std::chrono::seconds(15);  // finds closed event streams
+constexpr size_t kFirstRoom = size_t{64} << 10;          // a body's first room
+constexpr size_t kReadPiece = size_t{256} << 10;         // read at once from a body
+// Waits of the accept loop once the process is out of descriptors (or the system out of
+// buffers): the next accept would fail the same way at once.
+constexpr auto kFirstPause = std::chrono::milliseconds(25);
+constexpr auto kLongestPause = std::chrono::seconds(1);
 constexpr auto kNoErrors = asio::experimental::as_tuple(asio::use_awaitable);
 
 bool asks_to_continue(const RequestHead& head) { return head.field("expect") == "100-continue"; }
+
+// `text` moved to a room of `room` bytes: growing a string in place may round its room up to
+// twice the old one, more than the body may hold.
+void move_to_room(std::string& text, size_t room) {
+  std::string moved;
+  platform::reserve_large(moved, room);
+  moved.append(text);
+  text.swap(moved);
+}
 
 std::string hex(size_t n) {
   char buf[20];
@@ -51,10 +69,33 @@ class HttpConnection;
 struct HttpServer::State {
   asio::io_context io{1};
   tcp::acceptor acceptor{io};
+  asio::steady_timer accept_pause{io};
   Handler handler;
-  TakesArriving takes_arriving;
+  BodyRules rules;
   bool stopping = false;
   std::set<HttpConnection*> live;
+  size_t arriving = 0;  // the room of the bodies still arriving
+};
+
+// A body's share of the room for bodies still arriving, given back when its reading ends.
+class ArrivingRoom {
+ public:
+  explicit ArrivingRoom(HttpServer::State& server) : server_(server) {}
+  ArrivingRoom(const ArrivingRoom&) = delete;
+  ArrivingRoom& operator=(const ArrivingRoom&) = delete;
+  ~ArrivingRoom() { server_.arriving -= held_; }
+
+  // Whether the body may hold `room` bytes now.
+  bool hold(size_t room) {
+    if (room > held_ && server_.arriving - held_ + room > server_.rules.limits.arriving_room) return false;
+    server_.arriving = server_.arriving - held_ + room;
+    held_ = room;
+    return true;
+  }
+
+ private:
+  HttpServer::State& server_;
+  size_t held_ = 0;
 };
 
 // The connection's wait for its answer: the first answer given goes to it on the server's
@@ -81,44 +122,6 @@ class PendingAnswer {
   std::optional<H> handler_;
   asio::io_context& io_;
   asio::executor_work_guard<asio::io_context::executor_type> work_;
-};
-
-using AnswerChannel = asio::experimental::concurrent_channel<void(asio::error_code, Response)>;
-
-// The answer to a request taken while its body arrives: it may come before the body is whole,
-// so it waits in a channel until the connection has read the body. As above, the first answer
-// counts and a handler that lets go of it without answering sends a 500.
-class AnswerSlot {
- public:
-  AnswerSlot(std::shared_ptr<AnswerChannel> channel, asio::io_context& io)
-      : channel_(std::move(channel)), work_(asio::make_work_guard(io)) {}
-  AnswerSlot(const AnswerSlot&) = delete;
-  AnswerSlot& operator=(const AnswerSlot&) = delete;
-  ~AnswerSlot() { deliver(Response::text(500, "no answer came")); }
-
-  void deliver(Response r) {
-    std::lock_guard lk(mu_);
-    if (given_) return;
-    given_ = true;
-    // The channel holds one answer, and this is the only one sent to it.
-    channel_->try_send(asio::error_code{}, std::move(r));
-    work_.reset();
-  }
-
- private:
-  std::mutex mu_;
-  bool given_ = false;
-  std::shared_ptr<AnswerChannel> channel_;
-  asio::executor_work_guard<asio::io_context::executor_type> work_;
-};
-
-// Whoever waits for an arriving body learns that no more will come, however its reading ended.
-struct EndsBody {
-  explicit EndsBody(ArrivingBody& b) : body(b) {}
-  ArrivingBody& body;
-  EndsBody(const EndsBody&) = delete;
-  EndsBody& operator=(const EndsBody&) = delete;
-  ~EndsBody() { body.end(); }
 };
 
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
@@ -184,32 +187,33 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
       if (!text) co_return;
       auto parsed = parse_request_head(*text);
       if (auto* refused = std::get_if<HeadRefusal>(&parsed)) {
-        co_await refuse(*refused);
+        co_await refuse(Response::text(refused->status, refused->text));
         co_return;
       }
       Request req{std::move(std::get<RequestHead>(parsed)), {}, {}};
-      const bool keep = req.head.keep_alive();
-      const bool head_only = req.head.method == "HEAD";
-      std::optional<Response> res;
-      if (req.head.content_length > 0 && server_.takes_arriving && server_.takes_arriving(req.head)) {
-        res = co_await answer_arriving(std::move(req));
-      } else if (co_await read_body(req)) {
-        res = co_await answer(std::move(req));
-      }
-      if (!res) co_return;
-      if (res->events) {
-        co_await stream_events(*res);
+      const BodyRules& rules = server_.rules;
+      if (auto refused = rules.gate ? rules.gate(req.head) : std::nullopt) {
+        co_await refuse(std::move(*refused));
         co_return;
       }
-      if (!co_await send(*res, keep && !server_.stopping, head_only) || !keep) co_return;
+      if (req.head.content_length > 0 && rules.watch) req.watch = rules.watch(req.head);
+      const bool keep = req.head.keep_alive();
+      const bool head_only = req.head.method == "HEAD";
+      if (!co_await read_body(req)) co_return;
+      Response res = co_await answer(std::move(req));
+      if (res.events) {
+        co_await stream_events(res);
+        co_return;
+      }
+      if (!co_await send(res, keep && !server_.stopping, head_only) || !keep) co_return;
     }
   }
 
   // Answers a request that is not taken, then reads away for a while what the client may
   // still be sending: closing with unread bytes would reset the connection, and the client
-  // could lose the answer before reading it.
-  asio::awaitable<void> refuse(const HeadRefusal& refused) {
-    if (!co_await send(Response::text(refused.status, refused.text), false, false)) co_return;
+  // could lose the answer before reading it. Nothing read is kept.
+  asio::awaitable<void> refuse(Response refusal) {
+    if (!co_await send(refusal, false, false)) co_return;
     asio::error_code ec;
     socket_.shutdown(tcp::socket::shutdown_send, ec);
     if (ec) co_return;
@@ -254,60 +258,45 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     co_return !ec;
   }
 
-  // The body, read into one buffer of its announced size: no copy of it as it grows.
+  // The body, its room grown as its bytes come (body_room) and shown to the request's watch
+  // after each read. False when it did not come whole: the client went away, stopped sending or
+  // sent too slowly, or the room for bodies still arriving is spent (answered 503).
   asio::awaitable<bool> read_body(Request& req) {
     const auto length = static_cast<size_t>(req.head.content_length);
     if (length == 0) co_return true;
     if (!co_await continue_if_asked(asks_to_continue(req.head))) co_return false;
-    platform::reserve_large(req.body, length);
-    const size_t have = std::min(buffer_.size(), length);
-    req.body.assign(buffer_, 0, have);
-    buffer_.erase(0, have);
-    req.body.resize(length);
-    for (size_t at = have; at < length;) {
-      set_deadline(Clock::now() + kStallTimeout);
-      auto [ec, n] = co_await socket_.async_read_some(asio::buffer(req.body.data() + at, length - at), kNoErrors);
-      if (ec) co_return false;
-      at += n;
+    const BodyLimits& limits = server_.rules.limits;
+    const auto due = Clock::now() + limits.grace + std::chrono::seconds(length / std::max<size_t>(limits.pace, 1));
+    ArrivingRoom room(server_);
+    std::string& body = req.body;
+    std::unique_ptr<char[]> piece;
+    for (;;) {
+      if (body.size() == body.capacity() || (2 * body.size() > length && body.capacity() < length)) {
+        const size_t grown = body_room(body.size(), length);
+        if (!room.hold(grown)) {
+          std::string().swap(body);  // given back before the refusal is sent and the rest read away
+          room.hold(0);
+          co_await refuse(Response::text(503, "busy: too many request bodies arriving at once"));
+          co_return false;
+        }
+        move_to_room(body, grown);
+      }
+      // Bytes that came with the head first, then the socket's.
+      size_t n = std::min({buffer_.size(), length - body.size(), body.capacity() - body.size()});
+      if (n > 0) {
+        body.append(buffer_, 0, n);
+        buffer_.erase(0, n);
+      } else {
+        if (!piece) piece = std::make_unique_for_overwrite<char[]>(std::min(kReadPiece, length));
+        const size_t want = std::min({kReadPiece, length - body.size(), body.capacity() - body.size()});
+        set_deadline(std::min(Clock::now() + kStallTimeout, due));
+        auto [ec, got] = co_await socket_.async_read_some(asio::buffer(piece.get(), want), kNoErrors);
+        if (ec) co_return false;
+        body.append(piece.get(), got);
+      }
+      if (req.watch) req.watch->arrived(body);
+      if (body.size() == length) co_return true;
     }
-    co_return true;
-  }
-
-  // The handler takes the request on its head; the body is read meanwhile into the room it was
-  // given, and the answer, which may come before the body is whole, is sent once it is. None
-  // when the body did not come whole.
-  asio::awaitable<std::optional<Response>> answer_arriving(Request req) {
-    auto body = std::make_shared<ArrivingBody>(static_cast<size_t>(req.head.content_length));
-    const EndsBody ends{*body};
-    req.arriving = body;
-    const bool asks = asks_to_continue(req.head);
-    auto channel = std::make_shared<AnswerChannel>(server_.io, 1);
-    auto slot = std::make_shared<AnswerSlot>(channel, server_.io);
-    server_.handler(std::move(req), [slot](Response r) { slot->deliver(std::move(r)); });
-    slot.reset();
-    if (!co_await continue_if_asked(asks) || !co_await fill(*body)) co_return std::nullopt;
-    body->end();
-    set_deadline(Clock::time_point::max());
-    auto [ec, res] = co_await channel->async_receive(kNoErrors);
-    if (ec) co_return std::nullopt;
-    co_return std::move(res);
-  }
-
-  // An arriving body's bytes: those read past the head first, then the socket's.
-  asio::awaitable<bool> fill(ArrivingBody& body) {
-    const size_t length = body.size();
-    size_t at = std::min(buffer_.size(), length);
-    std::copy_n(buffer_.data(), at, body.room());
-    buffer_.erase(0, at);
-    body.arrived(at);
-    while (at < length) {
-      set_deadline(Clock::now() + kStallTimeout);
-      auto [ec, n] = co_await socket_.async_read_some(asio::buffer(body.room() + at, length - at), kNoErrors);
-      if (ec) co_return false;
-      at += n;
-      body.arrived(at);
-    }
-    co_return true;
   }
 
   // The handler's answer, which may come from another thread; the server keeps running
@@ -363,11 +352,32 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 
 namespace {
 
+// Errors that say the process or the system is out of descriptors, or out of memory for
+// sockets: the listening socket stays ready, so an accept tried again at once fails again at
+// once. asio tells them in a category of its own, which no std::errc compares equal to.
+bool out_of_room(const asio::error_code& ec) {
+  static const asio::error_code system_out_of_files(static_cast<int>(std::errc::too_many_files_open_in_system),
+                                                    asio::system_category());
+  return ec == asio::error::no_descriptors || ec == system_out_of_files || ec == asio::error::no_buffer_space ||
+         ec == asio::error::no_memory;
+}
+
 asio::awaitable<void> accept_loop(HttpServer::State& server) {
+  Clock::duration pause = kFirstPause;
   for (;;) {
     auto [ec, socket] = co_await server.acceptor.async_accept(kNoErrors);
     if (!server.acceptor.is_open()) co_return;
+    if (ec && out_of_room(ec)) {
+      // Connections that wait for a request give their descriptors back first; then the loop
+      // waits a while, longer each time the room is still spent, for others to end.
+      for (HttpConnection* c : std::vector<HttpConnection*>(server.live.begin(), server.live.end())) c->close_if_idle();
+      server.accept_pause.expires_after(pause);
+      co_await server.accept_pause.async_wait(kNoErrors);
+      pause = std::min<Clock::duration>(pause * 2, kLongestPause);
+      continue;
+    }
     if (ec) continue;  // this client is gone; the next one is served
+    pause = kFirstPause;
     asio::error_code nodelay;
     // Event chunks are small writes the page waits for; they must not wait for an ACK.
     socket.set_option(tcp::no_delay(true), nodelay);
@@ -438,6 +448,7 @@ const char* status_text(int status) {
     case 413: return "Content Too Large";
     case 414: return "URI Too Long";
     case 431: return "Request Header Fields Too Large";
+    case 503: return "Service Unavailable";
     default: return "Internal Server Error";
   }
 }
@@ -454,43 +465,14 @@ std::string response_head(const Response& r, size_t body_size, bool keep_alive) 
   return head;
 }
 
-HttpServer::HttpServer(Handler handler, TakesArriving takes_arriving) : state_(std::make_unique<State>()) {
+size_t body_room(size_t have, size_t length) {
+  if (2 * have > length) return length;
+  return std::min(length, std::max(kFirstRoom, 2 * have));
+}
+
+HttpServer::HttpServer(Handler handler, BodyRules rules) : state_(std::make_unique<State>()) {
   state_->handler = std::move(handler);
-  state_->takes_arriving = std::move(takes_arriving);
-}
-
-ArrivingBody::ArrivingBody(size_t size) : size_(size) {
-  platform::reserve_large(bytes_, size);
-  bytes_.resize(size);
-  room_ = bytes_.data();
-}
-
-size_t ArrivingBody::wait_for(size_t n) {
-  std::unique_lock lk(mu_);
-  cv_.wait(lk, [&] { return arrived_ >= n || ended_; });
-  return arrived_;
-}
-
-bool ArrivingBody::wait_whole() {
-  std::unique_lock lk(mu_);
-  cv_.wait(lk, [&] { return ended_; });
-  return arrived_ == size_;
-}
-
-void ArrivingBody::arrived(size_t total) {
-  {
-    std::lock_guard lk(mu_);
-    arrived_ = total;
-  }
-  cv_.notify_all();
-}
-
-void ArrivingBody::end() {
-  {
-    std::lock_guard lk(mu_);
-    ended_ = true;
-  }
-  cv_.notify_all();
+  state_->rules = std::move(rules);
 }
 
 HttpServer::~HttpServer() = default;
@@ -517,6 +499,7 @@ void HttpServer::run() {
 void HttpServer::stop() {
   asio::post(state_->io, [s = state_.get()] {
     s->stopping = true;
+    s->accept_pause.cancel();
     asio::error_code ec;
     s->acceptor.close(ec);
     ignore_error("the listening socket is going away anyway", ec);

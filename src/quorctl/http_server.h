@@ -1,10 +1,11 @@
 #pragma once
-// A small HTTP/1.1 server on asio for `quorctl serve`: one thread serves every connection,
-// a request's body is read into one buffer sized from its Content-Length (handed on whole, or
-// while it arrives), and each answer goes out in one write. The handler runs on that thread and answers through a
-// callback that any thread may call, so slow work (a command) never holds the others up.
+// A small HTTP/1.1 server on asio for `quorctl serve`: one thread serves every connection. A
+// request's head is shown to the gate before anything is spent on its body; the body's room
+// then grows only as its bytes arrive, and the handler gets the request once the body is whole,
+// so a slow or stalled client holds its connection and nothing else. Each answer goes out in
+// one write. The handler runs on the server's thread and answers through a callback that any
+// thread may call, so slow work (a command) never holds the others up.
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -23,40 +24,20 @@
 
 namespace quor::quorctl {
 
-// A request body handed on while it is still arriving: one buffer of the announced size that
-// the server's thread fills front to back; any thread may wait for a part of it.
-class ArrivingBody {
+// Work done on a request's body while it arrives, on the server's thread after each read:
+// `body` holds the bytes that have come so far, of the head's Content-Length. The watch may
+// rewrite bytes it has read (never lengthen the body); the room may move between calls.
+class BodyWatch {
  public:
-  explicit ArrivingBody(size_t size);
-  size_t size() const { return size_; }
-  // Waits until at least `n` bytes are there or no more will come; how many are there.
-  size_t wait_for(size_t n);
-  // Waits until no more will come; whether the body came whole.
-  bool wait_whole();
-  // The bytes: those wait_for() has found there belong to whoever took the request.
-  std::string& bytes() { return bytes_; }
-
-  // The server's side: where the bytes go, how many are there in all, and that no more will come.
-  char* room() { return room_; }
-  void arrived(size_t total);
-  void end();
-
- private:
-  std::mutex mu_;
-  std::condition_variable cv_;
-  std::string bytes_;
-  char* room_;
-  size_t size_;
-  size_t arrived_ = 0;
-  bool ended_ = false;
+  virtual ~BodyWatch() = default;
+  virtual void arrived(std::string& body) = 0;
 };
 
 struct Request {
   RequestHead head;
   std::string body;
-  // Set for a request the handler takes on its head alone (HttpServer's TakesArriving): the
-  // body arrives there while the handler works, and `body` stays empty.
-  std::shared_ptr<ArrivingBody> arriving;
+  // The watch that saw the body arrive (HttpServer's BodyRules::watch), if one did.
+  std::shared_ptr<BodyWatch> watch;
 };
 
 // A server-sent event stream: texts pushed from any thread reach the page as events, each
@@ -95,14 +76,36 @@ std::string response_head(const Response& r, size_t body_size, bool keep_alive);
 
 using Respond = std::function<void(Response)>;          // called once, from any thread
 using Handler = std::function<void(Request, Respond)>;  // called on the server's thread
-// Which requests with a body the handler takes as soon as their heads are read, their bodies
-// still arriving (work that can begin on the first bytes); the others reach it with their
-// bodies whole. Either way the answer goes out once the whole body has been read.
-using TakesArriving = std::function<bool(const RequestHead&)>;
+
+// What the server holds for bodies still arriving, and how long it waits for them.
+struct BodyLimits {
+  // The room of every body still arriving, together: one that would take more is answered 503
+  // "busy", and its connection closed. A request's own body is capped by its head (413).
+  size_t arriving_room = size_t{3} << 29;
+  // A body must come whole within this time and a second for every `pace` bytes it announced:
+  // a client that trickles a byte now and then cannot keep its connection for ever.
+  std::chrono::milliseconds grace{10'000};
+  size_t pace = size_t{16} << 10;
+};
+
+// The room a body of `length` bytes has once `have` of them have come: never more than twice
+// what has come (past a first piece), and the whole length once more than half is there, so
+// the last growth copies half the body at most.
+size_t body_room(size_t have, size_t length);
+
+// What the server asks before it spends anything on a request's body, all on its thread.
+struct BodyRules {
+  // The refusal of a request by its head alone, sent as it is before the body is read (and
+  // before a client that waits for it is told to go on); none lets the request in.
+  std::function<std::optional<Response>(const RequestHead&)> gate;
+  // A watch for the body of a request let in, or none.
+  std::function<std::shared_ptr<BodyWatch>(const RequestHead&)> watch;
+  BodyLimits limits;
+};
 
 class HttpServer {
  public:
-  explicit HttpServer(Handler handler, TakesArriving takes_arriving = {});
+  explicit HttpServer(Handler handler, BodyRules rules = {});
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;

@@ -95,11 +95,19 @@ std::optional<Json> read_arguments(std::string body) {
   }
 }
 
-// The same for a body still arriving: its document is decoded while the rest comes. None as
-// well when the body ended short; the caller tells the two apart.
-std::optional<Json> read_arguments(ArrivingBody& body) {
-  return parse_strict_arriving(body.bytes(), [&body](size_t n) { return body.wait_for(n); });
-}
+// A command's arguments read on the server's thread while its body arrives, a piece at a time:
+// the studio's document is decoded as it comes instead of after the last byte, and no worker
+// waits for a slow client.
+class ArgumentsArriving : public BodyWatch {
+ public:
+  explicit ArgumentsArriving(size_t size) : json_(size) {}
+  void arrived(std::string& body) override { json_.advance(body); }
+  // On a worker, once the body is whole: as read_arguments above.
+  std::optional<Json> finish(std::string& body) { return json_.finish(body); }
+
+ private:
+  ArrivingJson json_;
+};
 
 std::string random_token() {
   unsigned char bytes[32];
@@ -225,10 +233,9 @@ class Bridge {
   Broadcast& events() { return *events_; }
   app::Dispatcher& core() { return core_; }
 
-  // On the server's thread; slow work goes to the worker threads.
+  // On the server's thread, for a request the gate let in with its body whole; slow work goes
+  // to the worker threads.
   void handle(Request req, const Respond& respond) {
-    std::vector<std::pair<std::string, std::string>> extra;
-    if (auto refused = gate(req.head, extra)) return respond(std::move(*refused));
     const std::string& path = req.head.path;
     const std::string& method = req.head.method;
     if (method == "POST" && path.starts_with(kInvoke)) {
@@ -239,21 +246,16 @@ class Bridge {
     if (method == "POST") return respond(Response::text(404, "not found"));
     if (method != "GET" && method != "HEAD") return respond(Response::text(405, "method not allowed"));
     Response res = path == "/__quor/events" ? event_stream() : page(path);
-    res.fields.insert(res.fields.end(), extra.begin(), extra.end());
+    // A page opened with the token gets it as a cookie for the files it then fetches (the gate
+    // let in no other token in the address).
+    if (!path.starts_with("/__quor/") && req.head.query_param("token"))
+      res.fields.emplace_back("Set-Cookie", "quor_token=" + token_ + "; Path=/; HttpOnly; SameSite=Strict");
     respond(std::move(res));
   }
 
-  // A command's arguments are read while they arrive: the studio's document is decoded as it
-  // comes instead of after the last byte.
-  static bool takes_arriving(const RequestHead& head) { return head.method == "POST" && head.path.starts_with(kInvoke); }
-
- private:
-  static constexpr std::string_view kInvoke = "/__quor/invoke/";
-  static constexpr std::string_view kShell = "/__quor/shell/";
-
-  // The refusal of a request that may not reach the bridge or the page; none when it may. A
-  // page opened with the token gets it as a cookie for the files it then fetches.
-  std::optional<Response> gate(const RequestHead& req, std::vector<std::pair<std::string, std::string>>& extra) const {
+  // The refusal of a request that may not reach the bridge or the page, from its head alone:
+  // nothing is spent on a body before it; none when it may.
+  std::optional<Response> gate(const RequestHead& req) const {
     if (req.field("host") != host_) return Response::text(400, "wrong host");
     bool allowed = false;
     if (req.path.starts_with("/__quor/")) {
@@ -266,13 +268,22 @@ class Bridge {
       }
     } else if (auto given = req.query_param("token")) {
       allowed = same_secret(*given, token_);
-      if (allowed) extra.emplace_back("Set-Cookie", "quor_token=" + token_ + "; Path=/; HttpOnly; SameSite=Strict");
     } else if (auto c = cookie_value(req, "quor_token")) {
       allowed = same_secret(*c, token_);
     }
     if (!allowed) return Response::text(403, "forbidden");
     return std::nullopt;
   }
+
+  // A command's arguments are read while they arrive (ArgumentsArriving).
+  static std::shared_ptr<BodyWatch> watch(const RequestHead& head) {
+    if (head.method != "POST" || !head.path.starts_with(kInvoke)) return nullptr;
+    return std::make_shared<ArgumentsArriving>(static_cast<size_t>(head.content_length));
+  }
+
+ private:
+  static constexpr std::string_view kInvoke = "/__quor/invoke/";
+  static constexpr std::string_view kShell = "/__quor/shell/";
 
   static bool is_command_name(std::string_view name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
@@ -285,14 +296,8 @@ class Bridge {
   void invoke(std::string name, Request req, const Respond& respond) {
     if (!is_command_name(name)) return respond(json_answer(false, Json(app::command_not_found_text(name))));
     asio::post(workers_, [this, name = std::move(name), req = std::move(req), respond]() mutable {
-      std::optional<Json> args;
-      if (req.arriving) {
-        args = read_arguments(*req.arriving);
-        // A body cut short runs nothing: its client has gone.
-        if (!req.arriving->wait_whole()) return;
-      } else {
-        args = read_arguments(std::move(req.body));
-      }
+      auto* arriving = dynamic_cast<ArgumentsArriving*>(req.watch.get());
+      std::optional<Json> args = arriving ? arriving->finish(req.body) : read_arguments(std::move(req.body));
       auto answered = std::make_shared<std::atomic<bool>>(false);
       auto reply = [respond, answered](bool ok, const Json& value) {
         if (!answered->exchange(true)) respond(json_answer(ok, value));
@@ -394,8 +399,11 @@ int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, con
   // Events of the commands go to the page's event streams, not to standard output, which
   // carries only the address line.
   auto bridge = std::make_unique<Bridge>(dispatcher, std::move(state), root, dialogs);
+  BodyRules rules;
+  rules.gate = [&bridge](const RequestHead& head) { return bridge->gate(head); };
+  rules.watch = &Bridge::watch;
   HttpServer server([&bridge](Request req, const Respond& respond) { bridge->handle(std::move(req), respond); },
-                    &Bridge::takes_arriving);
+                    std::move(rules));
   const auto port = server.bind_loopback();
   if (!port) {
     std::fprintf(stderr, "quorctl serve: cannot bind 127.0.0.1\n");

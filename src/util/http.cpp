@@ -196,6 +196,12 @@ void setup_handle(CURL* h, char* errbuf, long receive_buffer) { client().setup(h
 
 AppError cancelled_error() { return AppError::other("Abgebrochen"); }
 
+namespace {
+thread_local const std::atomic<bool>* t_cancel = nullptr;
+}  // namespace
+
+const std::atomic<bool>* cancel_flag(const std::atomic<bool>* own) { return own ? own : t_cancel; }
+
 std::string with_url(const std::string& kind, const std::string& url, const char* errbuf, CURLcode code) {
   std::string s = kind + " for url (" + url + ")";
   std::string why = (errbuf && *errbuf) ? std::string(errbuf) : std::string(curl_easy_strerror(code));
@@ -253,7 +259,7 @@ HttpResponse perform(const HttpRequest& req, Sink& sink, Attempt* attempt) {
     Transfer t;
     t.sink = &sink;
     t.follow = req.follow_redirects;
-    t.cancel = req.cancel;
+    t.cancel = cancel_flag(req.cancel);
     client().setup(h, t.errbuf, kLargeReceiveBuffer);
     t.stall_secs = req.stall_secs > 0 ? req.stall_secs : stall_window_secs();
     t.install(h);
@@ -534,5 +540,11 @@ bool is_cancelled_error(const std::exception& e) {
   auto* ae = dynamic_cast<const AppError*>(&e);
   return ae && ae->kind() == AppError::Kind::Other && ae->detail() == "Abgebrochen";
 }
+
+CancelOnThisThread::CancelOnThisThread(const std::atomic<bool>& flag) : outer_(http_internal::t_cancel) {
+  http_internal::t_cancel = &flag;
+}
+
+CancelOnThisThread::~CancelOnThisThread() { http_internal::t_cancel = outer_; }
 
 }  // namespace quor::util

@@ -215,4 +215,20 @@ class DownloadSession {
 // The error thrown when a cancel flag stops a transfer: AppError(Other) "Abgebrochen".
 bool is_cancelled_error(const std::exception& e);
 
+// While alive, the transfers this thread runs without a cancel flag of their own
+// (download_many, fetch_bytes, fetch_file, http_request and the helpers on them) stop with
+// the cancelled error once `flag` is set: work another thread has found to be in vain (a
+// launch's fetch once its Java lookup failed) ends without the flag being handed down every
+// step. Scopes nest; the inner one's flag counts.
+class CancelOnThisThread {
+ public:
+  explicit CancelOnThisThread(const std::atomic<bool>& flag);
+  ~CancelOnThisThread();
+  CancelOnThisThread(const CancelOnThisThread&) = delete;
+  CancelOnThisThread& operator=(const CancelOnThisThread&) = delete;
+
+ private:
+  const std::atomic<bool>* outer_;
+};
+
 }  // namespace quor::util

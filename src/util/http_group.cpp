@@ -224,7 +224,7 @@ void RequestGroup::add(GroupRequest req, GroupDone done, std::chrono::millisecon
 
 void RequestGroup::run(const std::atomic<bool>* cancel) {
   if (queue_->entries.empty()) return;
-  with_pool([&](DownloadPool& pool) { RequestGroupRun(pool, *queue_, bound_, cancel).run(); });
+  with_pool([&](DownloadPool& pool) { RequestGroupRun(pool, *queue_, bound_, cancel_flag(cancel)).run(); });
 }
 
 }  // namespace quor::util

@@ -48,6 +48,8 @@ void setup_handle(CURL* h, char* errbuf, long receive_buffer);
 // ---- errors (http.cpp) ------------------------------------------------------------------
 
 AppError cancelled_error();
+// The flag a transfer is stopped by: its own, else this thread's (CancelOnThisThread), else none.
+const std::atomic<bool>* cancel_flag(const std::atomic<bool>* own);
 std::string with_url(const std::string& kind, const std::string& url, const char* errbuf, CURLcode code);
 bool scheme_allowed(std::string_view url);
 // scheme://host:port of a URL, as libcurl parses it (default ports filled in).

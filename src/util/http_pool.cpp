@@ -300,14 +300,14 @@ void download_many(std::vector<DownloadJob> jobs, unsigned max_parallel, const s
                    const std::atomic<bool>* cancel) {
   if (jobs.empty()) return;
   const unsigned bound = parallel_bound(max_parallel);
-  with_pool([&](DownloadPool& pool) { pool.run(jobs, bound, on_done, cancel, nullptr); });
+  with_pool([&](DownloadPool& pool) { pool.run(jobs, bound, on_done, cancel_flag(cancel), nullptr); });
 }
 
 std::string fetch_bytes(const std::string& url, uint64_t max_body) {
   if (!scheme_allowed(url) || !url_parses(url)) return http_get_bytes(url, max_body);  // its builder error
   std::vector<DownloadJob> job{DownloadJob{url, {}, std::nullopt}};
   std::string out;
-  with_pool([&](DownloadPool& pool) { pool.run(job, 1, {}, nullptr, &out, max_body); });
+  with_pool([&](DownloadPool& pool) { pool.run(job, 1, {}, cancel_flag(nullptr), &out, max_body); });
   return out;
 }
 

@@ -1,6 +1,6 @@
-// Arguments read while they arrive (parse_strict_arriving): whatever the size of the pieces
-// they come in, they read as the strict reader reads them whole, and a text that ends short
-// is never taken for one.
+// Arguments read while they arrive (ArrivingJson): whatever the size of the pieces they come
+// in, and wherever the text's room moves as it grows, they read as the strict reader reads them
+// whole, and a text that ends short is never taken for one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,26 +15,30 @@ using namespace quor;
 
 namespace {
 
-// `whole` arriving `step` bytes at a time into a buffer of its size, of which only `cut` bytes
-// ever come; read a byte more at a time and every string value decoded ahead, however short, or
-// with `step` 0 as the bridge reads it. What has not come yet is filled with bytes no JSON text
-// holds, so a look past it shows.
+// `whole` arriving `step` bytes at a time, of which only `cut` bytes ever come, each piece
+// appended to the text and read at once; every string value decoded ahead, however short, or
+// with `step` 0 as the bridge reads it (its own bound, pieces of its reads). The text moves to a
+// room of just its size after each piece, so a look past what has come reads the string's
+// closing NUL (or, in an instrumented build, past the room). With `room` the text has its whole
+// room from the start instead, and that room is told.
 std::optional<Json> arriving(const std::string& whole, size_t step, size_t cut = std::string::npos,
                              const char** room = nullptr) {
-  std::string text(whole.size(), '\xFF');
-  if (room) *room = text.data();
+  ArrivingJson json = step == 0 ? ArrivingJson(whole.size()) : ArrivingJson(whole.size(), 0);
+  const size_t piece = step == 0 ? size_t{256} << 10 : step;
+  std::string text;
+  if (room) {
+    text.reserve(whole.size());
+    *room = text.data();
+  }
   const size_t limit = std::min(cut, whole.size());
-  size_t there = 0;
-  const auto arrived = [&](size_t n) {
-    const size_t next = std::min(limit, std::max(n, there + step));
-    if (next > there)
-      std::copy(whole.begin() + static_cast<ptrdiff_t>(there), whole.begin() + static_cast<ptrdiff_t>(next),
-                text.begin() + static_cast<ptrdiff_t>(there));
-    there = std::max(there, next);
-    return there;
-  };
-  if (step == 0) return parse_strict_arriving(text, arrived);
-  return json_detail::parse_strict_arriving_from(text, arrived, 0, 1);
+  for (size_t there = 0; there < limit;) {
+    const size_t next = std::min(limit, there + piece);
+    text.append(whole, there, next - there);
+    if (!room) text.shrink_to_fit();
+    there = next;
+    json.advance(text);
+  }
+  return json.finish(text);
 }
 
 std::optional<Json> strict(const std::string& text) {

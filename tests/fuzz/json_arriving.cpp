@@ -1,13 +1,14 @@
-// The reading of a text while it arrives (parse_strict_arriving): the first byte of the input
-// sets the size of the pieces it comes in and whether it ends short, the rest is the text. It
-// must read as the strict reader reads the whole text (the same value, or no value where that
-// reader refuses), every string value of it taken the long-text way here; a text that ends
-// short is never read. Bytes that have not come yet are not there to look at: the buffer holds
-// bytes no JSON text has until each piece comes.
+// The reading of a text while it arrives (ArrivingJson): the first byte of the input sets the
+// size of the pieces it comes in and whether it ends short, the rest is the text. It must read
+// as the strict reader reads the whole text (the same value, or no value where that reader
+// refuses), every string value of it taken the long-text way here; a text that ends short is
+// never read. Bytes that have not come yet are not there to look at: after each piece the text
+// moves to a room of just its size, so a look past it is a read past the room.
 #include <algorithm>
 #include <optional>
 #include <string>
 
+#include "base/json_arriving.h"
 #include "base/json_long_texts.h"
 #include "fuzz_util.h"
 
@@ -26,17 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     strict.reset();
   }
 
-  std::string text(whole.size(), '\xFF');
-  size_t there = 0;
-  const std::optional<Json> arriving = json_detail::parse_strict_arriving_from(
-      text,
-      [&](size_t n) {
-        const size_t next = std::min(limit, std::max(n, there + step));
-        if (next > there) std::copy(whole.begin() + there, whole.begin() + next, text.begin() + there);
-        there = std::max(there, next);
-        return there;
-      },
-      0, 1);
+  ArrivingJson json(whole.size(), 0);
+  std::string text;
+  for (size_t there = 0; there < limit;) {
+    const size_t next = std::min(limit, there + step);
+    text.append(whole, there, next - there);
+    text.shrink_to_fit();
+    there = next;
+    json.advance(text);
+  }
+  const std::optional<Json> arriving = json.finish(text);
   if (limit < whole.size()) {
     if (arriving) __builtin_trap();  // read a text that never came whole
     return 0;

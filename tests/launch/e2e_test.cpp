@@ -1,5 +1,6 @@
 // A vanilla profile really installed and really started: through the headless binary as
-// the front end would drive it, and in-process for the running-games table.
+// the front end would drive it, and in-process for the running-games table and for the events
+// of a first launch as they go out.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -15,7 +16,9 @@
 #include <thread>
 
 #include "../kit/quorctl.h"
+#include "../kit/scoped.h"
 #include "../kit/temp_home.h"
+#include "app/config.h"
 #include "app/profiles.h"
 #include "base/error.h"
 #include "base/paths.h"
@@ -101,6 +104,20 @@ std::vector<std::string> fake_version_progress(uint32_t pid) {
       "starting 1/1 Minecraft wird gestartet …",
       "launched 1/1 Läuft (PID " + std::to_string(pid) + ")",
   };
+}
+
+// The one stored profile of an in-process launch, "p-1", named and in a folder `name`, for the
+// fake host's version.
+app::Profile store_profile(const std::string& name, app::Loader loader = app::Loader::Vanilla) {
+  app::Profile p = app::default_profile();
+  p.id = "p-1";
+  p.name = name;
+  p.minecraft_version = "1.19.4";
+  p.loader = loader;
+  p.ram_mb = 256;
+  p.folder = name;
+  app::save_profiles({p});
+  return p;
 }
 
 }  // namespace
@@ -339,13 +356,7 @@ TEST(LaunchInProcess, RunningTableAcrossTwoLaunchesOfOneProfile) {
   svc.description["arguments"]["game"].back() = "2500";  // --sleepMs
   svc.publish();
   svc.use_in_process();
-  app::Profile p = app::default_profile();
-  p.id = "p-1";
-  p.name = "Two";
-  p.minecraft_version = "1.19.4";
-  p.ram_mb = 256;
-  p.folder = "Two";
-  app::save_profiles({p});
+  app::Profile p = store_profile("Two");
 
   auto state = std::make_shared<app::AppState>();
   auto sink = std::make_shared<RecordingSink>();
@@ -413,14 +424,7 @@ TEST(LaunchInProcess, RegisteredHooksAreCalledInTheirPlaces) {
   svc.description["arguments"]["game"].back() = "300";  // --sleepMs
   svc.publish();
   svc.use_in_process();
-  app::Profile p = app::default_profile();
-  p.id = "p-1";
-  p.name = "Hooked";
-  p.minecraft_version = "1.19.4";
-  p.loader = app::Loader::Fabric;
-  p.ram_mb = 256;
-  p.folder = "Hooked";
-  app::save_profiles({p});
+  store_profile("Hooked", app::Loader::Fabric);
 
   struct Seen {
     std::mutex mu;
@@ -470,6 +474,117 @@ TEST(LaunchInProcess, RegisteredHooksAreCalledInTheirPlaces) {
   EXPECT_EQ(seen->get(),
             (std::vector<std::string>{"step Hooked", "resolve Synced", "prepare Synced", "started Synced", "ended"}))
       << "the profile is read again after the steps; the account came from the source";
+}
+
+// A first launch in-process, where each event is seen as it goes out, against a version host
+// whose client jar (the fetch's last file) is held until the test lets it go: while the jar is
+// on its way, Java's lookup settles beside it.
+struct FirstLaunch : ::testing::Test {
+  quor::testkit::TempHome home;
+  std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
+  std::shared_ptr<app::AppState> state = std::make_shared<app::AppState>();
+  app::Profile profile;
+  const quor::Account account{"0123", "Alex", "", "offline"};
+  const fs::path jar_asked = home.path() / "jar-asked";
+
+  // The jar's answer waits at most 30 s: until the page has seen the fetch's progress up to
+  // `jar_waits_for` (when set), or until let go.
+  std::string jar_waits_for;
+  std::mutex mu;
+  std::condition_variable cv;
+  bool let_go = false;
+  std::optional<bool> progress_came_first;
+  std::vector<std::string> progress_then;  // what the page had seen when the jar was sent
+  VersionService svc;                      // last: its server, whose answers use the members above, stops first
+
+  void SetUp() override {
+    svc.description["arguments"]["game"].back() = "200";  // --sleepMs
+    svc.publish();
+    svc.use_in_process();
+    profile = store_profile("First");
+    svc.srv.route("/client/1.19.4.jar", [this](const quor::testkit::FakeRequest&) {
+      quor::testkit::spit(jar_asked, "");
+      std::unique_lock lk(mu);
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      bool seen = false;
+      while (!let_go && !seen && std::chrono::steady_clock::now() < until) {
+        cv.wait_for(lk, std::chrono::milliseconds(20));
+        const auto progress = sink->progress();
+        seen = !jar_waits_for.empty() && std::find(progress.begin(), progress.end(), jar_waits_for) != progress.end();
+      }
+      if (!jar_waits_for.empty()) {
+        progress_came_first = seen;
+        progress_then = sink->progress();
+      }
+      return quor::testkit::FakeResponse::bytes(game_jars().client_jar);
+    });
+  }
+
+  void TearDown() override {
+    {
+      std::lock_guard lk(mu);
+      let_go = true;
+    }
+    cv.notify_all();
+  }
+
+  // Whether the game the launch started has ended (it runs a moment).
+  bool game_ended() {
+    for (int i = 0; i < 500 && sink->named("minecraft://exit").empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return !sink->named("minecraft://exit").empty();
+  }
+};
+
+TEST_F(FirstLaunch, ShowsTheFetchAsItGoesOnceJavaIsSettled) {
+  app::AppConfig cfg = app::load_config();
+  cfg.java_path = system_java();  // settled at once
+  app::save_config(cfg);
+  {
+    std::lock_guard lk(mu);
+    jar_waits_for = "assets 3/3 Assets bereit";
+  }
+  const uint32_t pid = launch::launch_profile(sink, state, profile, account, nullptr);
+  std::optional<bool> came_first;
+  std::vector<std::string> then;
+  {
+    std::lock_guard lk(mu);
+    came_first = progress_came_first;
+    then = progress_then;
+  }
+  ASSERT_TRUE(came_first.has_value()) << "the client jar was never asked for";
+  EXPECT_TRUE(*came_first) << "the client jar's answer waited 30 s for \"" << jar_waits_for
+                           << "\"; the page had seen only: " << ::testing::PrintToString(then);
+  EXPECT_EQ(sink->progress(), fake_version_progress(pid));
+  EXPECT_TRUE(game_ended());
+}
+
+TEST_F(FirstLaunch, AJavaLookupThatFailsStopsTheFetchAndAnswersAtOnce) {
+  // A Java too old for the version, which tells its version only once the client jar has been
+  // asked for, and no runtime to install in its place.
+  quor::testkit::TempDir java_home;
+  quor::testkit::spit(java_home.path() / "bin" / "java",
+                      "#!/bin/sh\n"
+                      "i=0\n"
+                      "while [ ! -e " +
+                          quote(jar_asked.string()) +
+                          " ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done\n"
+                          "echo 'openjdk version \"1.8.0_392\"' >&2\n");
+  fs::permissions(java_home.path() / "bin" / "java", fs::perms::owner_all);
+  const quor::testkit::ScopedEnv env("JAVA_HOME", java_home.path().string());
+
+  const auto start = std::chrono::steady_clock::now();
+  const std::string error = error_of([&] { launch::launch_profile(sink, state, profile, account, nullptr); });
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_NE(error.find("/v3/assets/latest/17/hotspot"), std::string::npos) << error;
+  EXPECT_TRUE(fs::exists(jar_asked)) << "Java's lookup failed before the client jar was asked for";
+  EXPECT_LT(took, std::chrono::seconds(10))
+      << "the failed lookup was answered after " << took.count() << " ms, with the client jar held for 30 s";
+  EXPECT_EQ(sink->progress(), (std::vector<std::string>{"java 0/1 Kein Java 17 gefunden – wird installiert …",
+                                                        "java 0/1 Java 17 wird heruntergeladen …"}));
+  // The fetch was stopped, not left running: nothing of the jar is there, whole or in part.
+  for (const std::string& name : quor::testkit::listing(home.data() / "versions" / "1.19.4"))
+    EXPECT_EQ(name.find("1.19.4.jar"), std::string::npos) << name;
 }
 
 TEST(ModJar, WrittenOnlyWhenItDiffers) {

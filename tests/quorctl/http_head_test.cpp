@@ -76,6 +76,9 @@ TEST(HttpHead, RefusesMalformedAndOversizedHeads) {
       {"GET / HTTP/1.1\r\nHost : h\r\n\r\n", 400},
       {"GET / HTTP/1.1\r\n: empty name\r\n\r\n", 400},
       {"GET / HTTP/1.1\r\nHost: h\r\n folded\r\n\r\n", 400},
+      // Two hosts: one could pass the check and a later reader take the other.
+      {"GET / HTTP/1.1\r\nHost: 127.0.0.1:4000\r\nHost: evil.example\r\n\r\n", 400},
+      {"GET / HTTP/1.1\r\nhost: h\r\nX: 1\r\nHOST: h\r\n\r\n", 400},
       {std::string("GET / HTTP/1.1\r\nX: a\x7f\r\n\r\n"), 400},
       {"POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n", 400},
       {"POST / HTTP/1.1\r\nContent-Length: 1x\r\n\r\n", 400},

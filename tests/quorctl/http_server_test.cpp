@@ -1,6 +1,6 @@
 // The bridge's HTTP server against a raw socket client: what it answers to bad bytes, how it
-// keeps connections, reads bodies (whole, or handed on while they arrive), streams events and
-// stops.
+// keeps connections, reads bodies (their room grown as they come, shown to a watch while they
+// arrive, handed on whole), what it holds for bodies still arriving, streams events and stops.
 #include "quorctl/http_server.h"
 
 #include <gtest/gtest.h>
@@ -29,13 +29,13 @@ using asio::ip::tcp;
 // A server on its own thread; the handler answers "METHOD PATH BODY" unless the test gives one.
 class Running {
  public:
-  explicit Running(Handler handler = {}, TakesArriving takes_arriving = {})
+  explicit Running(Handler handler = {}, BodyRules rules = {})
       : server_(
             handler ? std::move(handler)
                     : [](Request r,
                          const Respond&
                              respond) { respond(Response::text(200, r.head.method + " " + r.head.path + " " + r.body)); },
-            std::move(takes_arriving)) {
+            std::move(rules)) {
     port_ = server_.bind_loopback().value_or(0);
     thread_ = std::thread([this] {
       server_.run();
@@ -62,6 +62,7 @@ class Client {
  public:
   explicit Client(uint16_t port) : socket_(io_) { socket_.connect({asio::ip::address_v4::loopback(), port}); }
   void send(std::string_view bytes) { asio::write(socket_, asio::buffer(bytes)); }
+  void try_send(std::string_view bytes, asio::error_code& ec) { asio::write(socket_, asio::buffer(bytes), ec); }
   // One answer: its head and, by its Content-Length, its body.
   std::string answer() {
     const size_t head = asio::read_until(socket_, in_, "\r\n\r\n");
@@ -214,54 +215,150 @@ std::string post(const std::string& path, size_t length) {
   return "POST " + path + " HTTP/1.1\r\nHost: h\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
 }
 
-// Requests the handler takes on their heads alone: its worker reads the body while the rest is
-// still on the way, an answer given before the body is whole goes out once it has been read
-// (and the connection then serves the next request), and a body cut short is told to the worker.
-TEST(HttpServer, HandsOnBodiesWhileTheyArrive) {
+// What a watch saw of a body after each read: how much had come and the room it had.
+class Recording : public BodyWatch {
+ public:
+  void arrived(std::string& body) override {
+    std::lock_guard lk(mu_);
+    seen_.emplace_back(body.size(), body.capacity());
+    if (body.size() >= 3 && !first_.exchange(true)) first_part_.set_value(body.size());
+  }
+  std::vector<std::pair<size_t, size_t>> seen() {
+    std::lock_guard lk(mu_);
+    return seen_;
+  }
+  std::future<size_t> first_part() { return first_part_.get_future(); }
+
+ private:
+  std::mutex mu_;
+  std::vector<std::pair<size_t, size_t>> seen_;
+  std::atomic<bool> first_{false};
+  std::promise<size_t> first_part_;
+};
+
+// A body is watched while it arrives and reaches the handler whole; its room grows with what
+// has come, never to the announced size up front; a body cut short never reaches the handler.
+TEST(HttpServer, WatchesBodiesWhileTheyArriveAndHandsThemOnWhole) {
+  auto watch = std::make_shared<Recording>();
   std::mutex mu;
-  std::vector<std::thread> workers;
-  std::promise<size_t> first_part;
-  std::promise<bool> cut_came_whole;
+  std::vector<std::string> handled;
   {
+    BodyRules rules;
+    rules.watch = [&](const RequestHead& head) -> std::shared_ptr<BodyWatch> {
+      if (head.path == "/p" || head.path == "/cut") return watch;
+      return nullptr;
+    };
     Running s(
         [&](Request r, const Respond& respond) {
-          if (!r.arriving) return respond(Response::text(200, "whole " + r.body));
-          if (r.head.path == "/early") return respond(Response::text(403, "refused"));
-          std::lock_guard lk(mu);
-          workers.emplace_back([&first_part, &cut_came_whole, r, respond] {
-            ArrivingBody& body = *r.arriving;
-            if (r.head.path == "/p") first_part.set_value(body.wait_for(1));
-            const bool whole = body.wait_whole();
-            if (r.head.path == "/cut") return cut_came_whole.set_value(whole);
-            respond(Response::text(200, (whole ? "whole " : "short ") + body.bytes()));
-          });
+          {
+            std::lock_guard lk(mu);
+            handled.push_back(r.head.path);
+          }
+          respond(Response::text(200, (r.watch ? "watched " : "whole ") + r.body));
         },
-        [](const RequestHead& head) { return head.path != "/plain"; });
+        std::move(rules));
 
     Client client(s.port());
-    const std::string rest(300'000, 'x');
-    client.send(post("/p", 3 + rest.size()) + "abc");
-    EXPECT_EQ(first_part.get_future().get(), 3u);  // while the rest has not been sent
+    const std::string rest(3'000'000, 'x');
+    const size_t length = 3 + rest.size();
+    client.send(post("/p", length) + "abc");
+    EXPECT_EQ(watch->first_part().get(), 3u);  // while the rest has not been sent
     client.send(rest);
-    EXPECT_TRUE(client.answer().ends_with("whole abc" + rest));
+    EXPECT_TRUE(client.answer().ends_with("watched abc" + rest));
+    const auto seen = watch->seen();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().first, length);
+    for (const auto& [have, room] : seen) {
+      EXPECT_LE(room, std::max({body_room(have, length), have, size_t{15}})) << "after " << have << " bytes";
+      EXPECT_LE(room, std::max(2 * have, size_t{64} << 10)) << "after " << have << " bytes";
+    }
 
-    client.send(post("/early", 5) + "12345" + post("/plain", 2) + "ok");
-    EXPECT_TRUE(client.answer().starts_with("HTTP/1.1 403 Forbidden\r\n"));
+    client.send(post("/plain", 2) + "ok");
     EXPECT_TRUE(client.answer().ends_with("whole ok"));
-
-    Client asking(s.port());
-    asking.send("POST /e HTTP/1.1\r\nHost: h\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\n");
-    EXPECT_EQ(asking.answer(), "HTTP/1.1 100 Continue\r\n\r\n");
-    asking.send("ok");
-    EXPECT_TRUE(asking.answer().ends_with("whole ok"));
 
     {
       Client leaving(s.port());
       leaving.send(post("/cut", 100) + "only part");
     }
-    EXPECT_FALSE(cut_came_whole.get_future().get());
   }
-  for (auto& w : workers) w.join();
+  EXPECT_EQ(handled, (std::vector<std::string>{"/p", "/plain"}));
+}
+
+TEST(HttpServer, BodyRoomGrowsWithWhatHasCome) {
+  struct Case {
+    size_t have, length, room;
+  } cases[] = {
+      {0, 10, 10},                        // a small body: its length
+      {0, 1 << 20, 64 << 10},             // a first piece
+      {100 << 10, 1 << 20, 200 << 10},    // twice what has come
+      {(1 << 19) + 1, 1 << 20, 1 << 20},  // past half: all of it
+      {1 << 30, 1 << 30, 1 << 30},
+  };
+  for (const auto& c : cases) EXPECT_EQ(body_room(c.have, c.length), c.room) << c.have << " of " << c.length;
+}
+
+// Bodies still arriving share one room: a body that would take more is refused (503) and its
+// connection closed, while the others go on and give their room back once read.
+TEST(HttpServer, BodiesStillArrivingShareOneRoom) {
+  auto watch = std::make_shared<Recording>();
+  BodyRules rules;
+  rules.limits.arriving_room = size_t{1} << 20;
+  rules.watch = [&](const RequestHead& head) -> std::shared_ptr<BodyWatch> { return head.path == "/first" ? watch : nullptr; };
+  Running s({}, std::move(rules));
+  const size_t length = 900 << 10;
+  const std::string part(600 << 10, 'a');
+
+  Client first(s.port());
+  first.send(post("/first", length) + part);
+  // Once more than half of it has come, the first body holds its whole length.
+  for (int i = 0; i < 500 && (watch->seen().empty() || watch->seen().back().first < part.size()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(watch->seen().empty());
+  ASSERT_EQ(watch->seen().back().first, part.size()) << "the first body's part did not all arrive";
+
+  Client second(s.port());
+  second.send(post("/second", length) + part);
+  const std::string refused = second.rest();
+  EXPECT_TRUE(refused.starts_with("HTTP/1.1 503 Service Unavailable\r\n")) << refused.substr(0, 200);
+  EXPECT_NE(refused.find("Connection: close"), std::string::npos);
+
+  first.send(std::string(length - part.size(), 'b'));
+  EXPECT_TRUE(first.answer().ends_with("POST /first " + part + std::string(length - part.size(), 'b')));
+  Client third(s.port());
+  third.send(post("/third", length) + std::string(length, 'c'));
+  EXPECT_TRUE(third.answer().starts_with("HTTP/1.1 200 OK\r\n"));
+}
+
+// A body must keep a pace: one that trickles a byte now and then is cut off once its time is
+// up, without an answer, and the server goes on.
+TEST(HttpServer, ABodyThatTricklesIsCutOff) {
+  BodyRules rules;
+  rules.limits.grace = std::chrono::milliseconds(300);
+  rules.limits.pace = size_t{1} << 20;
+  std::atomic<int> handled{0};
+  Running s(
+      [&](Request r, const Respond& respond) {
+        ++handled;
+        respond(Response::text(200, r.head.path));
+      },
+      std::move(rules));
+  Client slow(s.port());
+  slow.send(post("/slow", 100));
+  const auto start = std::chrono::steady_clock::now();
+  std::string sent;
+  asio::error_code ec;
+  for (int i = 0; i < 100 && !ec; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    slow.try_send("x", ec);
+  }
+  const auto cut_after = std::chrono::steady_clock::now() - start;
+  EXPECT_TRUE(ec) << "the server still took bytes after 5 s";
+  EXPECT_LT(cut_after, std::chrono::seconds(3));
+  EXPECT_EQ(slow.rest(), "");
+  Client next(s.port());
+  next.send(get(s.port(), "/next"));
+  EXPECT_TRUE(next.answer().ends_with("/next"));
+  EXPECT_EQ(handled.load(), 1);
 }
 
 }  // namespace
