@@ -122,6 +122,8 @@ describe('server sync view', () => {
     await page.getByRole('button', { name: 'Preview' }).click();
     const failed = card(page, 'failure');
     await failed.getByText('No server manifest found for this address.').waitFor();
+    // The core's words wait folded on the English page.
+    await failed.getByRole('button', { name: 'Details' }).click();
     await failed.getByText('No manifest found for nowhere').waitFor();
     expect(await card(page, 'preview').count()).toBe(0);
     expect(await input(page).inputValue()).toBe('nowhere');
