@@ -113,12 +113,14 @@ it('a Microsoft player meets a failing friends service: told it is out of reach,
     expect(text).not.toMatch(/Authentifizierung|internal|sign-in again/);
 
     // Three toasts at the smallest window leave "Try again" uncovered and pressable.
+    // (They move out of its way within a moment of the newest one's arrival.)
     const retry = page.getByRole('button', { name: 'Try again' });
-    const r = (await retry.boundingBox())!;
-    for (const box of await page.locator('.toast').evaluateAll((els) => els.map((e) => e.getBoundingClientRect().toJSON()))) {
-      const apart = box.right <= r.x || box.left >= r.x + r.width || box.bottom <= r.y || box.top >= r.y + r.height;
-      expect(apart, `a toast at ${JSON.stringify(box)} covers "Try again" at ${JSON.stringify(r)}`).toBe(true);
-    }
+    const covering = async () => {
+      const r = (await retry.boundingBox())!;
+      const boxes = await page.locator('.toast').evaluateAll((els) => els.map((e) => e.getBoundingClientRect().toJSON()));
+      return boxes.filter((b) => b.right > r.x && b.left < r.x + r.width && b.bottom > r.y && b.top < r.y + r.height);
+    };
+    await expect.poll(covering, { timeout: 3000 }).toEqual([]);
     await shoot(page, 'friends-failing-940');
   } finally {
     svc.down = null;

@@ -98,7 +98,7 @@ it.each([
   await page.keyboard.press('Escape');
   await dialog.waitFor({ state: 'detached' });
 
-  // Enter on the open button opens the profile; a click anywhere on the picture does too.
+  // Enter on the open button opens the profile.
   await page.locator('[data-profile-id="p1"] button.open').focus();
   await page.keyboard.press('Enter');
   await page.getByRole('heading', { name: 'Beta' }).waitFor();
@@ -108,7 +108,7 @@ it.each([
 
 it('failures whose words were opened stay until closed and keep clear of Edit and Delete', async () => {
   const page = await serveHome('en', { width: 940, height: 620 });
-  await page.locator('[data-profile-id="p0"] .pic').click();
+  await page.locator('[data-profile-id="p0"]').click();
   const failed = page.locator('.toast.error', { hasText: 'The game could not be started.' });
   for (let i = 1; i <= 2; i++) {
     await page.getByRole('button', { name: 'Play' }).click();

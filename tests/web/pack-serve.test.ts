@@ -62,7 +62,7 @@ it('exports a profile from its page and imports the pack from the home view', as
   await answerDialog(page, 'saveDialog', pack);
   await answerDialog(page, 'openDialog', pack);
   await page.goto(served.url.href);
-  await page.getByText('Play offline').click();
+  await page.getByRole('button', { name: 'Play offline' }).click();
   await page.getByPlaceholder('z. B. Quor123').fill('Alex');
   await page.getByRole('button', { name: "Let's go" }).click();
 

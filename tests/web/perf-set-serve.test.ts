@@ -56,17 +56,21 @@ afterAll(async () => {
   fs.rmSync(work, { recursive: true, force: true });
 });
 
-async function openMods(language: 'en' | 'de', viewport: { width: number; height: number }, data: string): Promise<Page> {
-  fs.writeFileSync(path.join(data, 'config.json'), JSON.stringify({ locale: language }));
+/** A fresh core with the profile "Modded", its page signed in offline on the Mods view. */
+async function openMods(language: 'en' | 'de', viewport: { width: number; height: number }): Promise<{ page: Page; mods: string }> {
+  await served?.stop().catch(() => {});
+  const setup = await serveModdedProfile(work, modrinth.base);
+  served = setup.served;
+  fs.writeFileSync(path.join(setup.data, 'config.json'), JSON.stringify({ locale: language }));
   const context = await browser.newContext({ viewport });
   await fenceOffline(context);
   const page = await context.newPage();
-  await page.goto(served!.url.href);
+  await page.goto(served.url.href);
   await page.getByRole('button', { name: language === 'de' ? 'Offline spielen' : 'Play offline' }).click();
   await page.getByPlaceholder('z. B. Quor123').fill('Alex');
   await page.getByRole('button', { name: language === 'de' ? "Los geht's" : "Let's go" }).click();
   await page.locator('nav.sidebar').getByRole('button', { name: 'Mods' }).click();
-  return page;
+  return { page, mods: setup.mods };
 }
 
 const TEXTS = {
@@ -92,12 +96,8 @@ it.each([
   ['en', { width: 940, height: 620 }],
   ['de', { width: 1180, height: 760 }],
 ] as const)('a set of which nothing installs is told as a failure (%s)', async (language, viewport) => {
-  const setup = served ? null : await serveModdedProfile(work, modrinth.base);
-  if (setup) served = setup.served;
-  const data = path.join(served!.home, '.quorlauncher');
-  const mods = path.join(data, 'instances', 'Modded', 'mods');
   const said = TEXTS[language];
-  const page = await openMods(language, viewport, data);
+  const { page, mods } = await openMods(language, viewport);
 
   await page.getByRole('button', { name: said.pack }).click();
   const bar = page.locator('[data-install-bar]');
@@ -122,10 +122,8 @@ it.each([
 });
 
 it('a set of which some install says how many, as a warning', async () => {
-  served ??= (await serveModdedProfile(work, modrinth.base)).served;
   for (const slug of ['lithium', 'starlight', 'modernfix', 'entityculling', 'immediatelyfast']) serving.add(slug);
-  const data = path.join(served.home, '.quorlauncher');
-  const page = await openMods('en', { width: 1180, height: 760 }, data);
+  const { page } = await openMods('en', { width: 1180, height: 760 });
   await page.getByRole('button', { name: 'Perf pack' }).click();
   const bar = page.locator('[data-install-bar]');
   await bar.getByText('Performance pack: 5 of 7 installed').waitFor({ timeout: 60_000 });

@@ -103,6 +103,7 @@ export const DEFAULT_CONFIG = {
 
 export const DEFAULT_SCRIPT: Script = {
   get_active_account: { ok: null },
+  auth_microsoft_available: { ok: true },
   list_profiles: { ok: [] },
   get_config: { ok: DEFAULT_CONFIG },
   check_update: { ok: { available: false, current: '0.5.4', latest: '0.5.4', notes: '' } },

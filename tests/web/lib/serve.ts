@@ -92,7 +92,7 @@ export async function openSignedIn(browser: Browser, served: Served) {
   const errors: string[] = [];
   page.on('pageerror', (e) => errors.push(e.message));
   await page.goto(served.url.href);
-  await page.getByText('Play offline').click();
+  await page.getByRole('button', { name: 'Play offline' }).click();
   await page.getByPlaceholder('z. B. Quor123').fill('Alex');
   await page.getByRole('button', { name: "Let's go" }).click();
   return { context, page, errors };

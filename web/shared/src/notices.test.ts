@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { askChoice, askConfirm, confirmation, settleConfirm } from './confirm.svelte';
 import { attempt, coreFailure, explainFailure, FAILED, readableError, setFailureExplainer } from './failure';
-import { clearCorner, cornerBox, cornerStyle, type Box } from './toastPlace';
+import { clearCorner, clearPlace, cornerBox, cornerStyle, type Box } from './toastPlace';
 import { toast, toasts, TOAST_MS } from './toasts.svelte';
 
 describe('toast', () => {
@@ -88,6 +88,37 @@ describe('where the toasts stand', () => {
     ['a button beside it, not under', [at(480, 500), at(700, 360)], 'bottom-right'],
   ] as const)('%s: %s', (_name, controls, want) => {
     expect(clearCorner(area, 340, 200, controls, inset)).toBe(want);
+  });
+
+  // Along the right edge (else the left), as low as the stack fits between controls; in the
+  // tallest gap when it fits nowhere (its oldest toasts give way); a corner only when no gap
+  // of a toast's height is left.
+  const view = { width: 940, height: 620 };
+  const row = (top: number, left = 218, right = 940): Box => ({ left, top, right, bottom: top + 40 });
+  it.each([
+    ['nothing in the way: the bottom right', [], 200, 'right:22px;bottom:22px;max-height:532px'],
+    ['a button at the bottom right: above it', [at(700, 500)], 200, 'right:22px;bottom:126px;max-height:428px'],
+    [
+      'a button at the top right too: between them',
+      [at(700, 500), at(700, 100)],
+      200,
+      'right:22px;bottom:126px;max-height:358px',
+    ],
+    [
+      'the right side full: the left',
+      [row(150, 600), row(300, 600), row(450, 600)],
+      200,
+      'left:240px;right:auto;align-items:flex-start;bottom:22px;max-height:532px',
+    ],
+    ['too tall for any gap: the tallest, clipped', [row(300), row(420)], 300, 'right:22px;bottom:326px;max-height:228px'],
+    [
+      'no gap of a toast left: the corner that covers least',
+      [row(70), row(150), row(230), row(310), row(390), row(470), row(550)],
+      200,
+      'right:22px;bottom:22px',
+    ],
+  ] as const)('%s', (_name, controls, height, want) => {
+    expect(clearPlace(area, view, 340, height, controls, inset)).toBe(want);
   });
 
   it('stands in the area, lifted above a bar along the bottom', () => {

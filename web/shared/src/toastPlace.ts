@@ -1,7 +1,8 @@
-// Where the toasts stand: in one corner of the page's area, the first corner (bottom right,
-// then top right, bottom left, top left) where they cover none of the page's controls, else
-// the corner where they cover the least. A toast that talks about a button ("Try again", a
-// card's Delete) so never hides it while a free corner is left.
+// Where the toasts stand: along the right edge of the page's area (else the left), as low as
+// they fit between the page's controls: at the bottom right while that is free, else in the
+// lowest gap between controls that holds them, else in the tallest gap (the oldest toasts give
+// way at its top). A toast that talks about a button ("Try again", a card's Delete) so never
+// hides it. Only when no gap is left at all do they take the corner that covers least.
 
 export interface Box {
   left: number;
@@ -64,4 +65,62 @@ export function cornerStyle(corner: Corner, area: Box, view: { width: number; he
     ? `top:${area.top + inset.gap}px;bottom:auto;justify-content:flex-start;max-height:${area.bottom - area.top - 2 * inset.gap}px`
     : `bottom:${view.height - area.bottom + inset.bottom}px`;
   return `${side};${edge}`;
+}
+
+/** The least room worth standing in: about one toast of two lines. */
+export const MIN_BAND = 72;
+// Kept free around a control, so a toast does not touch its edge.
+const MARGIN = 6;
+
+interface Band {
+  side: 'right' | 'left';
+  top: number;
+  bottom: number;
+}
+
+/** The vertical gaps on one side of the area where a stack of `width` covers no control. */
+function bands(side: Band['side'], area: Box, width: number, controls: readonly Box[], inset: Insets): Band[] {
+  const left = side === 'right' ? area.right - inset.gap - width : area.left + inset.gap;
+  const column = { left, right: left + width };
+  const taken = controls
+    .filter((c) => c.right > column.left && c.left < column.right)
+    .map((c) => [c.top - MARGIN, c.bottom + MARGIN] as const)
+    .sort((a, b) => a[0] - b[0]);
+  const out: Band[] = [];
+  let from = area.top + inset.gap;
+  const end = area.bottom - inset.bottom;
+  for (const [top, bottom] of taken) {
+    if (top > from) out.push({ side, top: from, bottom: Math.min(top, end) });
+    from = Math.max(from, bottom);
+  }
+  if (end > from) out.push({ side, top: from, bottom: end });
+  return out.filter((b) => b.bottom - b.top > 0).reverse();
+}
+
+/**
+ * The stack's fixed position in `area` of a window of `view` size: the lowest gap on the right
+ * (then the left) that holds all of it, else the tallest gap of at least MIN_BAND, else the
+ * corner that covers least.
+ */
+export function clearPlace(
+  area: Box,
+  view: { width: number; height: number },
+  width: number,
+  height: number,
+  controls: readonly Box[],
+  inset: Insets,
+): string {
+  const all = [...bands('right', area, width, controls, inset), ...bands('left', area, width, controls, inset)];
+  const fits = all.find((b) => b.bottom - b.top >= height);
+  const tallest = all.reduce<Band | null>(
+    (best, b) => (!best || b.bottom - b.top > best.bottom - best.top ? b : best),
+    null,
+  );
+  const band = fits ?? (tallest && tallest.bottom - tallest.top >= MIN_BAND ? tallest : null);
+  if (!band) return cornerStyle(clearCorner(area, width, height, controls, inset), area, view, inset);
+  const side =
+    band.side === 'left'
+      ? `left:${area.left + inset.gap}px;right:auto;align-items:flex-start`
+      : `right:${view.width - area.right + inset.gap}px`;
+  return `${side};bottom:${view.height - band.bottom}px;max-height:${band.bottom - band.top}px`;
 }

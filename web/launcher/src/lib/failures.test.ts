@@ -58,7 +58,7 @@ describe('failure texts', () => {
     ],
     [
       'en',
-      'ZIP-Fehler: Unrecognized archive format',
+      'ZIP-Fehler: not a zip archive (no end of central directory)',
       'fail.import',
       'The pack could not be imported. The file is not a zip archive at all, whatever its name ends in: it holds no pack.',
     ],

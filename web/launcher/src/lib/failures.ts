@@ -30,9 +30,9 @@ const ADVICE: Partial<Record<CoreFailure['kind'], TextKey>> = {
 const CURSEFORGE_KEY = 'CurseForge-API-Key';
 // An archive that opened but holds no pack record: a zip, just not a pack.
 const NOT_A_PACK = 'file not found in archive: quorprofile.json';
-// The archive reader's word for a file that is no archive at all (a text file named .zip):
-// nothing damaged, just not what its name says.
-const NOT_AN_ARCHIVE = 'Unrecognized archive format';
+// The zip reader's word for a file that is no zip at all (a text file named .zip): nothing
+// damaged, just not what its name says.
+const NOT_AN_ARCHIVE = 'not a zip archive';
 
 const isCurseforgeKey = (f: CoreFailure) => f.kind === 'other' && f.text.includes(CURSEFORGE_KEY);
 
