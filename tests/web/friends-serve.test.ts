@@ -117,7 +117,14 @@ it('a Microsoft player meets a failing friends service: told it is out of reach,
     const retry = page.getByRole('button', { name: 'Try again' });
     const covering = async () => {
       const r = (await retry.boundingBox())!;
-      const boxes = await page.locator('.toast').evaluateAll((els) => els.map((e) => e.getBoundingClientRect().toJSON()));
+      // What shows of each toast (a narrow gap cuts the oldest off at the stack's top).
+      const boxes = await page.locator('.toast').evaluateAll((els) =>
+        els.map((e) => {
+          const t = e.getBoundingClientRect();
+          const stack = e.parentElement!.getBoundingClientRect();
+          return { x: t.x, y: Math.max(t.top, stack.top), right: t.right, bottom: Math.min(t.bottom, stack.bottom), left: t.left, top: Math.max(t.top, stack.top) };
+        }),
+      );
       return boxes.filter((b) => b.right > r.x && b.left < r.x + r.width && b.bottom > r.y && b.top < r.y + r.height);
     };
     await expect.poll(covering, { timeout: 3000 }).toEqual([]);

@@ -17,6 +17,10 @@ let down: Awaited<ReturnType<typeof loopback>>;
 const running: Served[] = [];
 
 const NAMES = ['Fabric Welt Ü', 'Beta', 'Gamma', 'Delta'];
+// Every outside service of the core (src/base/services.def): none is reached.
+const SERVICES = ['mojang-meta', 'mojang-resources', 'adoptium', 'fabric-meta', 'forge-maven', 'neoforge-maven', 'modrinth',
+  'forge-files', 'vanilla-textures', 'curseforge', 'curseforge-cdn', 'ms-login', 'xbl-auth', 'xsts-auth', 'mc-services',
+  'friends', 'update', 'anthropic', 'gradle-wrapper', 'gradle-distributions', 'server-web-https', 'server-web-http'];
 
 beforeAll(async () => {
   work = fs.mkdtempSync(path.join(os.tmpdir(), 'quor-cards-serve-'));
@@ -34,7 +38,7 @@ afterAll(async () => {
 
 async function serveHome(language: 'en' | 'de', viewport: { width: number; height: number }): Promise<Page> {
   const endpoints = path.join(work, 'endpoints.json');
-  fs.writeFileSync(endpoints, JSON.stringify({ 'mojang-meta': down.base, 'mojang-resources': down.base, adoptium: down.base }));
+  fs.writeFileSync(endpoints, JSON.stringify(Object.fromEntries(SERVICES.map((name) => [name, down.base]))));
   const served = await startServe({ env: { QUOR_ENDPOINTS_FILE: endpoints } });
   running.push(served);
   const data = path.join(served.home, '.quorlauncher');
@@ -108,7 +112,7 @@ it.each([
 
 it('failures whose words were opened stay until closed and keep clear of Edit and Delete', async () => {
   const page = await serveHome('en', { width: 940, height: 620 });
-  await page.locator('[data-profile-id="p0"]').click();
+  await page.locator('[data-profile-id="p1"]').click();
   const failed = page.locator('.toast.error', { hasText: 'The game could not be started.' });
   for (let i = 1; i <= 2; i++) {
     await page.getByRole('button', { name: 'Play' }).click();
@@ -134,7 +138,13 @@ it('failures whose words were opened stay until closed and keep clear of Edit an
 /** The cards' Edit and Delete buttons (those in the window) that a toast covers. */
 function covered(page: Page): Promise<string[]> {
   return page.evaluate(() => {
-    const toasts = [...document.querySelectorAll('.toast')].map((t) => t.getBoundingClientRect());
+    // What shows of each toast: where a narrow gap holds the stack, its oldest toasts are cut
+    // off at the stack's top.
+    const toasts = [...document.querySelectorAll('.toast')].map((t) => {
+      const r = t.getBoundingClientRect();
+      const stack = t.parentElement!.getBoundingClientRect();
+      return { left: r.left, right: r.right, top: Math.max(r.top, stack.top), bottom: Math.min(r.bottom, stack.bottom) };
+    });
     const hits: string[] = [];
     for (const b of document.querySelectorAll<HTMLElement>('[data-profile-id] .links button')) {
       const r = b.getBoundingClientRect();

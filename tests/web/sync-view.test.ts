@@ -147,6 +147,32 @@ describe('server sync view', () => {
     expect(await card(page, 'failure').count()).toBe(0);
   });
 
+  // The field's example (an address and a manifest address side by side) is never cut off,
+  // at the smallest window and the usual one, in both languages.
+  it.each([
+    ['en', 940, 620],
+    ['en', 1180, 760],
+    ['de', 940, 620],
+    ['de', 1180, 760],
+  ] as const)('shows the whole example in the address field (%s, %d×%d)', async (locale, width, height) => {
+    const { page } = await open((c) => {
+      c.profiles = [profile({ id: 'a', name: 'Alpha' })];
+      c.on('get_config', () => ({ locale, accent: '', bg_theme: 'website', ram_mb: 4096 }));
+    });
+    await page.setViewportSize({ width, height });
+    await page.locator('nav.sidebar [data-view="sync"]').click();
+    const field = page.locator('.controls input[type="text"]');
+    await field.waitFor();
+    const room = await field.evaluate((el: HTMLInputElement) => {
+      const style = getComputedStyle(el);
+      const pen = document.createElement('canvas').getContext('2d')!;
+      pen.font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+      const inner = el.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      return { text: pen.measureText(el.placeholder).width, inner };
+    });
+    expect(room.text, JSON.stringify(room)).toBeLessThanOrEqual(room.inner);
+  });
+
   it('asks for a profile when there is none', async () => {
     const { page, core } = await openSync(() => {});
     await input(page).fill('play.example.net');

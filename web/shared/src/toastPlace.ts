@@ -15,9 +15,9 @@ export type Corner = 'bottom-right' | 'top-right' | 'bottom-left' | 'top-left';
 
 export const CORNERS: readonly Corner[] = ['bottom-right', 'top-right', 'bottom-left', 'top-left'];
 
-/** What the player can press or type into: what a toast must not cover. */
+/** What a toast must not cover: what the player can press or type into, and the page's alerts. */
 export const CONTROLS =
-  'button, a[href], input:not([type="hidden"]), select, textarea, [role="button"], [role="tab"], [tabindex]:not([tabindex="-1"])';
+  'button, a[href], input:not([type="hidden"]), select, textarea, [role="button"], [role="tab"], [tabindex]:not([tabindex="-1"]), [role="alert"]';
 
 /** The distances of a stack from the area's edges. */
 export interface Insets {
