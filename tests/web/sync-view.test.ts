@@ -157,9 +157,12 @@ describe('server sync view', () => {
   ] as const)('shows the whole example in the address field (%s, %d×%d)', async (locale, width, height) => {
     const { page } = await open((c) => {
       c.profiles = [profile({ id: 'a', name: 'Alpha' })];
-      c.on('get_config', () => ({ locale, accent: '', bg_theme: 'website', ram_mb: 4096 }));
     });
     await page.setViewportSize({ width, height });
+    if (locale === 'de') {
+      await page.locator('nav.sidebar [data-view="settings"]').click();
+      await page.getByRole('button', { name: 'Deutsch' }).click();
+    }
     await page.locator('nav.sidebar [data-view="sync"]').click();
     const field = page.locator('.controls input[type="text"]');
     await field.waitFor();
