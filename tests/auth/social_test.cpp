@@ -91,7 +91,8 @@ TEST_F(Social, RefusalsAndTheirTexts) {
     std::string want;
     int status = 200;
   };
-  const std::string server_fault = "HTTP-Fehler: HTTP status server error (500 Internal Server Error) for url (" + srv.url(kAuth) + ")";
+  const std::string server_fault = "HTTP-Fehler: HTTP status server error (500 Internal Server Error) for url (" +
+                                   srv.url(kAuth) + ")";
   const Row rows[] = {
       {R"({"token":""})", std::string(kPrefix) + "Login fehlgeschlagen"},
       {R"({"token":"","error":""})", kPrefix},

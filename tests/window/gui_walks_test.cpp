@@ -26,7 +26,9 @@ struct Walk {
 };
 
 const Json kEnglish = {
-    {"note", "This copy of QuorLauncher has no Microsoft sign-in: it was built without a Microsoft client id. You can play offline."},
+    {"note",
+     "This copy of QuorLauncher has no Microsoft sign-in: it was built without a Microsoft client id. You can play "
+     "offline."},
     {"microsoft", "Sign in with Microsoft"},
     {"offline", "Play offline"},
     {"edit", "Edit"},
@@ -37,7 +39,9 @@ const Json kEnglish = {
     {"perfToast", "None of the 7 performance mods could be installed:"},
 };
 const Json kGerman = {
-    {"note", "Diese Ausgabe von QuorLauncher hat keine Microsoft-Anmeldung: Sie wurde ohne Microsoft-Client-ID gebaut. Du kannst offline spielen."},
+    {"note",
+     "Diese Ausgabe von QuorLauncher hat keine Microsoft-Anmeldung: Sie wurde ohne Microsoft-Client-ID gebaut. Du kannst "
+     "offline spielen."},
     {"microsoft", "Mit Microsoft anmelden"},
     {"offline", "Offline spielen"},
     {"edit", "Bearbeiten"},
@@ -134,8 +138,8 @@ TEST_P(PlayerWalk, SignInCardsAndPerfPackSayWhatHappened) {
   const fs::path shots = fs::path(QUOR_BUILD_DIR) / "screenshots" / "window" / (std::string("walk-") + w.language);
   fs::create_directories(shots);
 
-  std::string script = std::string(kPost) + "const T = " + to_compact(t) + ";\nconst SIZE = [" + std::to_string(w.width) + ", " +
-                       std::to_string(w.height) + "];\nconst SHOTS = " + to_compact(Json(shots.string())) + ";\n" +
+  std::string script = std::string(kPost) + "const T = " + to_compact(t) + ";\nconst SIZE = [" + std::to_string(w.width) +
+                       ", " + std::to_string(w.height) + "];\nconst SHOTS = " + to_compact(Json(shots.string())) + ";\n" +
                        kWalk;
   Report r = run(script, {{"QUOR_CLIENT_ID", "00000000-0000-0000-0000-000000000000"},
                           {"QUOR_ENDPOINTS_FILE", endpoints.string()},
@@ -148,17 +152,19 @@ TEST_P(PlayerWalk, SignInCardsAndPerfPackSayWhatHappened) {
   // Each focused button as "name | what describes it".
   std::vector<std::string> walk;
   for (const auto& step : out["walk"])
-    walk.push_back(step["name"].get<std::string>() + " | " + (step["about"].is_string() ? step["about"].get<std::string>() : "-"));
+    walk.push_back(step["name"].get<std::string>() + " | " +
+                   (step["about"].is_string() ? step["about"].get<std::string>() : "-"));
   const std::string edit = t["edit"], del = t["delete"];
-  EXPECT_EQ(walk, (std::vector<std::string>{"Fabric Welt Ü MC 1.21.1 | -", edit + " | Fabric Welt Ü", del + " | Fabric Welt Ü",
-                                            "Beta MC 1.21.1 | -"}));
+  EXPECT_EQ(walk, (std::vector<std::string>{"Fabric Welt Ü MC 1.21.1 | -", edit + " | Fabric Welt Ü",
+                                            del + " | Fabric Welt Ü", "Beta MC 1.21.1 | -"}));
   EXPECT_EQ(out["nested"], 0);
   EXPECT_EQ(out["perfBarState"], "all");
   EXPECT_EQ(out["perfStays"], true);
   EXPECT_EQ(out["closedByEscape"], true);
   EXPECT_EQ(out["perfBar"].get<std::string>().find("✓"), std::string::npos) << out["perfBar"];
   for (const char* slug : {"sodium", "lithium", "ferrite-core", "starlight", "entityculling", "immediatelyfast", "modernfix"})
-    EXPECT_NE(out["perfToast"].get<std::string>().find(std::string(slug) + ":"), std::string::npos) << slug << " in " << out["perfToast"];
+    EXPECT_NE(out["perfToast"].get<std::string>().find(std::string(slug) + ":"), std::string::npos)
+        << slug << " in " << out["perfToast"];
   EXPECT_FALSE(fs::exists(data / "instances" / "F0" / "mods") && !fs::is_empty(data / "instances" / "F0" / "mods"));
   for (const char* name : {"login", "cards", "perf"}) expect_painted(shots / (std::string(name) + ".png"));
 }
