@@ -7,9 +7,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
-import { fenceOffline, launchBrowser, shoot } from './lib/browser';
+import { launchBrowser, shoot } from './lib/browser';
 import { loopback } from './lib/close';
-import { startServe, type Served } from './lib/serve';
+import { openSignedIn, startServe, type Served } from './lib/serve';
 
 let browser: Browser;
 let work: string;
@@ -43,16 +43,9 @@ async function serveHome(language: 'en' | 'de', viewport: { width: number; heigh
   running.push(served);
   const data = path.join(served.home, '.quorlauncher');
   fs.mkdirSync(data, { recursive: true });
-  fs.writeFileSync(path.join(data, 'config.json'), JSON.stringify({ locale: language }));
   const profiles = NAMES.map((name, i) => ({ id: `p${i}`, name, minecraft_version: '1.20.4', loader: i === 0 ? 'fabric' : 'vanilla', folder: `F${i}` }));
   fs.writeFileSync(path.join(data, 'profiles.json'), JSON.stringify(profiles));
-  const context = await browser.newContext({ viewport });
-  await fenceOffline(context);
-  const page = await context.newPage();
-  await page.goto(served.url.href);
-  await page.getByRole('button', { name: language === 'de' ? 'Offline spielen' : 'Play offline' }).click();
-  await page.getByPlaceholder('z. B. Quor123').fill('Alex');
-  await page.getByRole('button', { name: language === 'de' ? "Los geht's" : "Let's go" }).click();
+  const { page } = await openSignedIn(browser, served, { language, viewport });
   await page.locator('[data-profile-id="p3"]').waitFor();
   return page;
 }

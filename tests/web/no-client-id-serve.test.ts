@@ -2,12 +2,10 @@
 // screen and the add-account dialog say plainly that this copy has no Microsoft sign-in and
 // offer offline play, in the page's language; nothing asks the player to try again, and the
 // core's German words about the build setting never reach the page.
-import fs from 'node:fs';
-import path from 'node:path';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
-import { fenceOffline, launchBrowser, shoot } from './lib/browser';
-import { startServe, type Served } from './lib/serve';
+import { launchBrowser, shoot } from './lib/browser';
+import { openServed, startServe, type Served } from './lib/serve';
 
 let browser: Browser;
 const running: Served[] = [];
@@ -54,15 +52,7 @@ it.each([
   // The id that stands for "none": what a build without one resolves to.
   const served = await startServe({ env: { QUOR_CLIENT_ID: '00000000-0000-0000-0000-000000000000' } });
   running.push(served);
-  const data = path.join(served.home, '.quorlauncher');
-  fs.mkdirSync(data, { recursive: true });
-  fs.writeFileSync(path.join(data, 'config.json'), JSON.stringify({ locale: language }));
-  const context = await browser.newContext({ viewport });
-  await fenceOffline(context);
-  const page = await context.newPage();
-  const errors: string[] = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(served.url.href);
+  const { context, page, errors } = await openServed(browser, served, { language, viewport });
 
   // The sign-in screen.
   await expectNoSignIn(page, page.locator('.login'), said);

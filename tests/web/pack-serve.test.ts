@@ -10,7 +10,7 @@ import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { strToU8, zipSync } from 'fflate';
 import { fenceOffline, launchBrowser, shoot } from './lib/browser';
-import { startServe, type Served } from './lib/serve';
+import { openSignedIn, startServe, type Served } from './lib/serve';
 import { loopback } from './lib/close';
 
 let browser: Browser;
@@ -93,16 +93,12 @@ async function answerOpen(page: Page, next: () => string) {
 
 const IMPORT_TEXTS = {
   en: {
-    offline: 'Play offline',
-    go: "Let's go",
     import: 'Import',
     leftOut: 'Profile “Odd” imported without 1 entry of the pack:',
     notZip: 'The pack could not be imported. The file is not a zip archive at all, whatever its name ends in: it holds no pack.',
     key: 'The pack could not be imported. Mods from CurseForge need a CurseForge API key, and this copy of the launcher has none.',
   },
   de: {
-    offline: 'Offline spielen',
-    go: "Los geht's",
     import: 'Importieren',
     leftOut: 'Profil „Odd“ importiert, ohne 1 Eintrag des Packs:',
     notZip: 'Das Paket konnte nicht importiert werden. Die Datei ist gar kein Zip-Archiv, auch wenn ihr Name so endet: Sie enthält kein Paket.',
@@ -146,21 +142,10 @@ it.each([
   );
 
   const s = await startServe();
-  const data = path.join(s.home, '.quorlauncher');
-  fs.mkdirSync(data, { recursive: true });
-  fs.writeFileSync(path.join(data, 'config.json'), JSON.stringify({ locale: language }));
-  const context = await browser.newContext({ viewport });
-  await fenceOffline(context);
-  const page = await context.newPage();
-  const errors: string[] = [];
-  page.on('pageerror', (e) => errors.push(e.message));
   const queue = [odd, notes, curse];
-  await answerOpen(page, () => queue.shift() ?? '');
+  const prepare = (page: Page) => answerOpen(page, () => queue.shift() ?? '');
+  const { context, page, errors } = await openSignedIn(browser, s, { language, viewport, prepare });
   try {
-    await page.goto(s.url.href);
-    await page.getByRole('button', { name: said.offline }).click();
-    await page.getByPlaceholder('z. B. Quor123').fill('Alex');
-    await page.getByRole('button', { name: said.go }).click();
     const importButton = page.locator('.view-head').getByRole('button', { name: said.import });
 
     await importButton.click();

@@ -9,9 +9,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
-import { fenceOffline, launchBrowser, shoot } from './lib/browser';
+import { launchBrowser, shoot } from './lib/browser';
 import { loopback } from './lib/close';
-import { jar, serveModdedProfile, type Served } from './lib/serve';
+import { jar, openSignedIn, serveModdedProfile, type Served } from './lib/serve';
 
 const SET = ['sodium', 'lithium', 'ferrite-core', 'starlight', 'entityculling', 'immediatelyfast', 'modernfix'];
 const sha = (algo: string, data: Buffer) => crypto.createHash(algo).update(data).digest('hex');
@@ -61,14 +61,7 @@ async function openMods(language: 'en' | 'de', viewport: { width: number; height
   await served?.stop().catch(() => {});
   const setup = await serveModdedProfile(work, modrinth.base);
   served = setup.served;
-  fs.writeFileSync(path.join(setup.data, 'config.json'), JSON.stringify({ locale: language }));
-  const context = await browser.newContext({ viewport });
-  await fenceOffline(context);
-  const page = await context.newPage();
-  await page.goto(served.url.href);
-  await page.getByRole('button', { name: language === 'de' ? 'Offline spielen' : 'Play offline' }).click();
-  await page.getByPlaceholder('z. B. Quor123').fill('Alex');
-  await page.getByRole('button', { name: language === 'de' ? "Los geht's" : "Let's go" }).click();
+  const { page } = await openSignedIn(browser, served, { language, viewport });
   await page.locator('nav.sidebar').getByRole('button', { name: 'Mods' }).click();
   return { page, mods: setup.mods };
 }
