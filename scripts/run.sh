@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the launcher and starts it.
+# Sets up the machine, builds the launcher and starts it. Only the program and what it needs
+# are built (no test), in the same build folder and through the same compiler cache as
+# scripts/test.sh, so a later test run reuses all of it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
+source scripts/build-env.sh
+configure_plain
+cmake --build build -j"$jobs" --target quorlauncher
 # Without a session bus the window's helpers (keyring, accessibility) would start their own
 # bus daemons that outlive the window; dbus-run-session ends them with it.
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null 2>&1; then

@@ -9,10 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-# As many processes as the cores this run may use (`nproc` honours a CPU affinity such as
-# `taskset -c 0,1`): the builds, ctest's -j and the entries that start several processes of
-# their own follow it.
-jobs=$(nproc)
+source scripts/build-env.sh
 mkdir -p build
 
 # The C library's allocator asks the kernel for huge pages (where the system leaves them to the
@@ -20,17 +17,6 @@ mkdir -p build
 # each 4 KiB page of it costs a fault, which on a virtual machine is dear. The tests' processor
 # time falls by about a quarter on one; on a system without huge pages the setting does nothing.
 export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1"
-
-# Every tree compiles through ccache, whose cache lives in the user's cache folder
-# (~/.cache/ccache), so a rerun, a fresh clone or a fresh build folder compiles only what
-# changed. Paths below the checkout are hashed relative to it and the build folder is not part
-# of the key, so another clone of the same sources finds the same objects.
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
-  [ -n "${CCACHE_HASHDIR:-}" ] || export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
-fi
 
 # The Windows set (scripts/test-windows.sh): "deps" makes its cross-built libraries and "run"
 # builds it and runs its tests under Wine.
@@ -45,7 +31,7 @@ if windows_step deps; then
   windeps=$!
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" -DQUOR_TEST_JOBS="$jobs"
+configure_plain
 cmake --build build -j"$jobs"
 
 # The instrumented builds compile with clang (libFuzzer comes with it), -O1 and line tables

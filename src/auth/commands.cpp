@@ -14,6 +14,9 @@ void register_commands(app::Registry& r) {
   r.add("auth_request_device_code", app::Mode::Async, {},
         app::answers<DeviceCodeInfo>([](app::Args&, app::Ctx&) { return auth_request_device_code(); }));
 
+  r.add("auth_microsoft_available", app::Mode::Sync, {},
+        app::answers<bool>([](app::Args&, app::Ctx&) { return microsoft_signin_configured(); }));
+
   r.add("auth_poll", app::Mode::Async, {app::arg::text("deviceCode")},
         app::answers<std::optional<Account>>([](app::Args& a, app::Ctx&) {
           auto code = a.text("deviceCode");

@@ -190,9 +190,11 @@ std::string resolve_client_id() {
   return built_in.empty() ? kUnsetClientId : built_in;
 }
 
+bool microsoft_signin_configured() { return !resolve_client_id().starts_with("00000000"); }
+
 DeviceCodeInfo auth_request_device_code() {
   std::string id = resolve_client_id();
-  if (id.starts_with("00000000"))
+  if (!microsoft_signin_configured())
     throw AppError::auth("Keine Azure Client-ID gesetzt. Bitte QUOR_CLIENT_ID setzen (siehe README).");
   auto resp = post_form(secure_url("ms-login", kLoginBase, "/consumers/oauth2/v2.0/devicecode"),
                         {{"client_id", id}, {"scope", kScope}}, false);
@@ -325,15 +327,24 @@ SocialAnswer social_sign_in(const Account& account, const std::string& mc_token)
     throw AppError::other(e.detail());
   }
   Json answer;
+  bool readable = true;
   try {
     answer = parse_strict(resp.body);
   } catch (const JsonError&) {
-    throw AppError::other("error decoding response body for url (" + resp.final_url + ")");
+    readable = false;
   }
   SocialAnswer out;
   if (answer.is_object()) {
     if (auto t = answer.find("token"); t != answer.end() && t->is_string() && !t->get<std::string>().empty())
       out.token = t->get<std::string>();
+  }
+  // A server fault without a token is the service failing, not the player's sign-in being
+  // refused: its status tells that (its own word, such as "internal", or an error page tells
+  // nothing more).
+  if (!out.token && resp.status >= 500 && resp.status <= 599)
+    throw AppError::http(util::status_error_text(resp.status, resp.final_url));
+  if (!readable) throw AppError::other("error decoding response body for url (" + resp.final_url + ")");
+  if (answer.is_object()) {
     if (auto e = answer.find("error"); e != answer.end() && e->is_string()) {
       out.message = e->get<std::string>();
       return out;

@@ -31,6 +31,10 @@ struct MsaToken {
 
 // QUOR_CLIENT_ID when set (unchanged, even empty), else the build setting.
 std::string resolve_client_id();
+// False when this copy has no client id of its own (the placeholder that stands for none, or a
+// built-in id left empty): a Microsoft sign-in cannot even start. The sign-in screen asks it
+// first, so it tells the player so instead of offering what cannot work.
+bool microsoft_signin_configured();
 
 DeviceCodeInfo auth_request_device_code();
 // nullopt while the player has not confirmed yet.

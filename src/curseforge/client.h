@@ -16,7 +16,10 @@
 // "x-api-key" header, sent by curseforge_send, which backs off and repeats throttled answers.
 namespace quor::curseforge {
 
-inline constexpr std::string_view kMissingKeyText = "Kein CurseForge-API-Key hinterlegt (Einstellungen → CurseForge).";
+// The key has no settings card; it is the "curseforge_api_key" entry of config.json, and the
+// text says where it goes.
+inline constexpr std::string_view kMissingKeyText =
+    "Kein CurseForge-API-Key hinterlegt („curseforge_api_key“ in config.json).";
 inline constexpr std::string_view kNotClonableText = "Request nicht klonbar";
 inline constexpr std::string_view kKeyHeader = "x-api-key";
 

@@ -15,7 +15,7 @@
 namespace quor::curseforge {
 
 inline constexpr std::string_view kModpackKeyText =
-    "CurseForge-Modpack braucht einen CurseForge-API-Key (Einstellungen → CurseForge), um die Mods zu laden.";
+    "CurseForge-Modpack braucht einen CurseForge-API-Key („curseforge_api_key“ in config.json), um die Mods zu laden.";
 
 // One entry of the modpack's file list.
 struct ModpackFile {

@@ -182,6 +182,8 @@ TEST_F(SignIn, ClientIdComesFromTheEnvironmentUnchanged) {
     srv.clear_log();
     ::setenv("QUOR_CLIENT_ID", c.id.c_str(), 1);
     EXPECT_EQ(resolve_client_id(), c.id);
+    // The sign-in screen's question answers what the request would find.
+    EXPECT_EQ(microsoft_signin_configured(), c.error != placeholder);
     EXPECT_EQ(error_text([] { auth_request_device_code(); }), c.error);
     auto reqs = srv.requests();
     ASSERT_EQ(reqs.size(), c.body.empty() ? 0u : 1u);

@@ -89,7 +89,10 @@ TEST_F(Social, RefusalsAndTheirTexts) {
   struct Row {
     const char* answer;
     std::string want;
+    int status = 200;
   };
+  const std::string server_fault = "HTTP-Fehler: HTTP status server error (500 Internal Server Error) for url (" +
+                                   srv.url(kAuth) + ")";
   const Row rows[] = {
       {R"({"token":""})", std::string(kPrefix) + "Login fehlgeschlagen"},
       {R"({"token":"","error":""})", kPrefix},
@@ -99,9 +102,16 @@ TEST_F(Social, RefusalsAndTheirTexts) {
       {R"([1,2])", std::string(kPrefix) + "Login fehlgeschlagen"},
       {"null", std::string(kPrefix) + "Login fehlgeschlagen"},
       {"<html>down</html>", "error decoding response body for url (" + srv.url(kAuth) + ")"},
+      // A refusal may come with any status; a server fault without a token is the service's
+      // own failure, told by its status whatever its body says.
+      {R"({"error":"Banned"})", std::string(kPrefix) + "Banned", 403},
+      {R"({"ok":false,"error":"internal"})", server_fault, 500},
+      {"<html>down</html>", server_fault, 500},
+      {R"({"error":"unavailable"})",
+       "HTTP-Fehler: HTTP status server error (503 Service Unavailable) for url (" + srv.url(kAuth) + ")", 503},
   };
   for (const auto& row : rows) {
-    srv.route(kAuth, FakeResponse::json(row.answer));
+    srv.route(kAuth, FakeResponse::json(row.answer, row.status));
     EXPECT_EQ(error_of(bridge.call("social_session")), row.want) << row.answer;
   }
   for (const auto& p : paths()) EXPECT_EQ(p, kAuth) << "no renewal without the phrase";

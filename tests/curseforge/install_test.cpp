@@ -125,7 +125,7 @@ TEST_F(Install, HostileNamesAndIdsWriteNothing) {
 
 TEST_F(Install, KeyChecksAndThrottling) {
   fake::set_key("");
-  EXPECT_EQ(install("1"), "Kein CurseForge-API-Key hinterlegt (Einstellungen → CurseForge).");
+  EXPECT_EQ(install("1"), "Kein CurseForge-API-Key hinterlegt („curseforge_api_key“ in config.json).");
   fake::set_key("k\ny");
   EXPECT_EQ(install("1"), "Request nicht klonbar");
   EXPECT_EQ(cf.api.request_count(), 0u);

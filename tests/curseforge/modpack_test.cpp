@@ -208,10 +208,11 @@ TEST_F(Modpack, HostileFileNamesWriteNothing) {
 }
 
 TEST_F(Modpack, KeyIsNeededOnlyForFiles) {
-  EXPECT_EQ(testkit::error_of([&] {
-              fetch({{1, 1, true}}, " \t");
-            }),
-            "CurseForge-Modpack braucht einen CurseForge-API-Key (Einstellungen → CurseForge), um die Mods zu laden.");
+  EXPECT_EQ(
+      testkit::error_of([&] {
+        fetch({{1, 1, true}}, " \t");
+      }),
+      "CurseForge-Modpack braucht einen CurseForge-API-Key („curseforge_api_key“ in config.json), um die Mods zu laden.");
   EXPECT_EQ(cf.api.request_count(), 0u);
   EXPECT_TRUE(events.empty());
 

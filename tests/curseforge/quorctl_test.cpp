@@ -25,7 +25,7 @@ TEST(CurseforgeQuorctl, SearchAndInstall) {
   const Json search_args{{"query", "sodium"}, {"loader", "fabric"}, {"gameVersion", "1.20.1"}};
 
   EXPECT_EQ(run("curseforge_search", {{"query", "394468"}, {"loader", ""}, {"gameVersion", ""}}).answer,
-            Json({{"error", "Kein CurseForge-API-Key hinterlegt (Einstellungen → CurseForge)."}}));
+            Json({{"error", "Kein CurseForge-API-Key hinterlegt („curseforge_api_key“ in config.json)."}}));
   EXPECT_EQ(cf.api.request_count(), 0u);
 
   testkit::spit(home.data() / "config.json", R"({"curseforge_api_key": "secret"})");

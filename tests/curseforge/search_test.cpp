@@ -92,7 +92,7 @@ TEST_F(Search, DirectLookUpFailuresAreReported) {
 
   fake::set_key(" \u3000");
   cf.api.clear_log();
-  EXPECT_EQ(search("2024"), "Kein CurseForge-API-Key hinterlegt (Einstellungen → CurseForge).");
+  EXPECT_EQ(search("2024"), "Kein CurseForge-API-Key hinterlegt („curseforge_api_key“ in config.json).");
   EXPECT_EQ(cf.api.request_count(), 0u);
   fake::set_key("bad\r\nkey");
   EXPECT_EQ(search("2024"), "Request nicht klonbar");

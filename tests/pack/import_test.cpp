@@ -366,7 +366,9 @@ TEST_F(Import, AFailedImportRemovesItsInstanceAndLeavesOtherProfilesAlone) {
                          testkit::make_zip({FixEntry::file("manifest.json", manifest(R"([{"projectID":1,"fileID":2}])")),
                                             FixEntry::file("overrides/config/a.txt", "written first")}));
   auto err = testkit::error_of([&] { run(pack); });
-  EXPECT_EQ(err, "CurseForge-Modpack braucht einen CurseForge-API-Key (Einstellungen → CurseForge), um die Mods zu laden.");
+  EXPECT_EQ(
+      err,
+      "CurseForge-Modpack braucht einen CurseForge-API-Key („curseforge_api_key“ in config.json), um die Mods zu laden.");
   EXPECT_EQ(home_tree(), before);
   EXPECT_EQ(slurp(app::profiles_path()), list_before);
 

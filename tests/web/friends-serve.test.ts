@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
-import { fenceOffline, launchBrowser } from './lib/browser';
+import { fenceOffline, launchBrowser, shoot } from './lib/browser';
 import { startFakeFriends, type FakeFriends } from './lib/fake-friends';
 import { startServe } from './lib/serve';
 import { loopback } from './lib/close';
@@ -45,7 +45,7 @@ async function signInChain(id: string, name: string): Promise<string> {
   return server.base;
 }
 
-async function player(id: string, name: string): Promise<Page> {
+async function player(id: string, name: string, viewport = { width: 1180, height: 760 }): Promise<Page> {
   const origin = await signInChain(id, name);
   const dir = fs.mkdtempSync(path.join(fs.realpathSync('/tmp'), 'quor-friends-serve-'));
   running.push({ stop: async () => fs.rmSync(dir, { recursive: true, force: true }) });
@@ -54,7 +54,7 @@ async function player(id: string, name: string): Promise<Page> {
   fs.writeFileSync(endpoints, JSON.stringify({ ...chain, friends: svc.url }));
   const s = await startServe({ keyring: true, env: { QUOR_ENDPOINTS_FILE: endpoints, QUOR_CLIENT_ID: 'test-client' } });
   running.push(s);
-  const context = await browser.newContext({ viewport: { width: 1180, height: 760 } });
+  const context = await browser.newContext({ viewport });
   await fenceOffline(context);
   const page = await context.newPage();
   await page.goto(s.url.href);
@@ -90,21 +90,49 @@ it('two Microsoft players befriend each other and chat through the friends servi
 });
 
 it('a Microsoft player meets a failing friends service: told it is out of reach, then retries', async () => {
-  const page = await player('99999999888877776666555555555555', 'Kai');
+  const page = await player('99999999888877776666555555555555', 'Kai', { width: 940, height: 620 });
   svc.down = 500;
   try {
     await nav(page, 'Friends');
-    await page.getByText('The friends service cannot be reached right now.').waitFor({ timeout: 20_000 });
+    const line = page.getByText('The friends service cannot be reached right now.');
+    await line.waitFor({ timeout: 20_000 });
     expect(await page.getByText('Friends & chat need a Microsoft account.').count()).toBe(0);
+    // A failure, drawn in the error colour (not the accent green).
+    expect(await line.evaluate((el) => getComputedStyle(el).color)).toBe('rgb(240, 85, 107)');
 
-    await page.getByPlaceholder('Add friend by name').fill('Steve');
-    await page.getByRole('button', { name: 'Add', exact: true }).click();
-    const toast = page.locator('.toast.error').last();
-    await toast.getByText('The friend request could not be sent.', { exact: false }).waitFor();
-    expect(await toast.innerText()).not.toContain('Start the sign-in again');
+    // Whether the page's own call or the core's sign-in at the service met the fault, it is
+    // told as the service's, never as the player's sign-in ("Authentifizierung fehlgeschlagen").
+    svc.expireTokens('99999999888877776666555555555555');
+    const said = 'The friend request could not be sent. The friends service had a problem (HTTP 500). Try again in a few minutes.';
+    for (let i = 1; i <= 3; i++) {
+      await page.getByPlaceholder('Add friend by name').fill(`Steve${i}`);
+      await page.getByRole('button', { name: 'Add', exact: true }).click();
+      await expect.poll(() => page.locator('.toast.error', { hasText: said }).count()).toBe(i);
+    }
+    const text = (await page.locator('.toast').allTextContents()).join('\n');
+    expect(text).not.toMatch(/Authentifizierung|internal|sign-in again/);
+
+    // Three toasts at the smallest window leave "Try again" uncovered and pressable.
+    // (They move out of its way within a moment of the newest one's arrival.)
+    const retry = page.getByRole('button', { name: 'Try again' });
+    const covering = async () => {
+      const r = (await retry.boundingBox())!;
+      // What shows of each toast (a narrow gap cuts the oldest off at the stack's top).
+      const boxes = await page.locator('.toast').evaluateAll((els) =>
+        els.map((e) => {
+          const t = e.getBoundingClientRect();
+          const stack = e.parentElement!.getBoundingClientRect();
+          return { x: t.x, y: Math.max(t.top, stack.top), right: t.right, bottom: Math.min(t.bottom, stack.bottom), left: t.left, top: Math.max(t.top, stack.top) };
+        }),
+      );
+      return boxes.filter((b) => b.right > r.x && b.left < r.x + r.width && b.bottom > r.y && b.top < r.y + r.height);
+    };
+    await expect.poll(covering, { timeout: 3000 }).toEqual([]);
+    await shoot(page, 'friends-failing-940');
   } finally {
     svc.down = null;
   }
+  await page.getByRole('button', { name: 'Try again' }).click({ trial: true, timeout: 2000 });
   await page.getByRole('button', { name: 'Try again' }).click();
   await page.getByText('The friends service cannot be reached right now.').waitFor({ state: 'detached', timeout: 20_000 });
 

@@ -23,6 +23,11 @@ public class FakeGame {
     if (dir.contains("Stopper")) {
       System.out.println("[main/INFO]: Stopper plays on");
       System.out.flush();
+      // Games write to stderr as they run; a game stopped on purpose did not crash for it.
+      // (A moment apart, so the two streams' lines arrive in this order.)
+      Thread.sleep(300);
+      System.err.println("a note on stderr");
+      System.err.flush();
       Thread.sleep(120000);
     }
     System.out.println("[main/INFO]: Keeper is up");
@@ -131,6 +136,7 @@ it('keeps "stopped" and the real exit after Stop, at once and after visiting oth
   await openConsole(page, 'stop');
   await page.getByRole('button', { name: 'Play' }).click();
   await lines.filter({ hasText: 'Stopper plays on' }).waitFor({ timeout: 60_000 });
+  await lines.filter({ hasText: 'a note on stderr' }).waitFor();
   await status.getByText('● running').waitFor();
   // Long enough that the run is counted in seconds.
   await page.waitForTimeout(1500);
@@ -139,7 +145,11 @@ it('keeps "stopped" and the real exit after Stop, at once and after visiting oth
   await lines.filter({ hasText: /^— instance stopped via the launcher after \d+s —$/ }).waitFor();
   await status.getByText(/^■ stopped after \d+s$/).waitFor();
   const shown = await status.innerText();
-  expect(await lines.allTextContents()).toEqual(['[main/INFO]: Stopper plays on', expect.stringMatching(/^— instance stopped via the launcher after \d+s —$/)]);
+  expect(await lines.allTextContents()).toEqual([
+    '[main/INFO]: Stopper plays on',
+    'a note on stderr',
+    expect.stringMatching(/^— instance stopped via the launcher after \d+s —$/),
+  ]);
   expect(await page.locator('[data-dot="error"]').count()).toBe(0);
 
   // After other views, the same: never "not started" or an exit code of "?".

@@ -38,7 +38,7 @@ describe('friends and chat', () => {
     await a.page.getByRole('button', { name: 'Add', exact: true }).click();
     const unknown = a.page.locator('.toast.error').filter({ hasText: 'The friend request could not be sent.' });
     await unknown.waitFor();
-    expect(await unknown.locator('.detail').innerText()).toBe('Player not found');
+    expect(await unknown.locator('.core-words').innerText()).toBe('Player not found');
     await a.page.getByRole('heading', { name: 'Pending' }).waitFor();
 
     await expect.poll(() => badge(b).innerText(), { timeout: 15_000 }).toBe('1');
@@ -141,7 +141,7 @@ describe('feedback form', () => {
     const refused = f.page.locator('.toast.error').filter({ hasText: 'Could not send feedback.' });
     await refused.waitFor();
     expect(await refused.locator('.text').innerText()).toContain(
-      'Could not send feedback. The server had a problem (HTTP 500). Try again in a few minutes.',
+      'Could not send feedback. The friends service had a problem (HTTP 500). Try again in a few minutes.',
     );
     expect(await text.inputValue()).toBe('again');
 

@@ -34,6 +34,8 @@ describe('offline sign-in', () => {
     await f.page.getByText('Play offline').click();
     await f.page.getByPlaceholder('z. B. Quor123').fill('Alex');
     await f.page.getByRole('button', { name: "Let's go" }).click();
+    // The core's words wait folded under "Details" on the English page.
+    await f.page.getByRole('alert').getByRole('button', { name: 'Details' }).click();
     await f.page.getByText('<i>kaputt</i>').waitFor();
     await f.page.getByRole('button', { name: "Let's go" }).click();
     await f.page.getByText(`Offline mode: ${name}`).waitFor();
@@ -80,7 +82,8 @@ describe('Microsoft sign-in', () => {
     const expired = 'Authentifizierung fehlgeschlagen: Code abgelaufen.';
     const f = await start({ auth_request_device_code: { ok: code }, auth_poll: [{ ok: null }, { error: expired }] });
     await f.page.getByText('Sign in with Microsoft').click();
-    await f.page.getByText(expired).waitFor({ timeout: 10_000 });
+    await f.page.getByRole('alert').getByRole('button', { name: 'Details' }).click({ timeout: 10_000 });
+    await f.page.getByText(expired).waitFor();
     await expect.poll(async () => f.page.getByText('Waiting for confirmation …').count()).toBe(0);
     expect(await f.page.getByText('QX7-PLM2').count()).toBe(1);
     await f.page.waitForTimeout(1500);

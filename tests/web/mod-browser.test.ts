@@ -125,9 +125,14 @@ describe('mod browser', () => {
     expect(await page.getByRole('button', { name: 'Perf pack' }).isDisabled()).toBe(true);
 
     third.resolve('ferrite.jar');
-    await bar(page).getByText('Performance pack done (5/7)').waitFor();
+    // Two members failed: the end says how many were installed and names the others; no
+    // success look, no success toast.
+    await bar(page).getByText('Performance pack: 5 of 7 installed').waitFor();
     expect(await bar(page).textContent()).toContain('100%');
-    await expectToast(page, 'Performance mods installed.');
+    expect(await bar(page).textContent()).not.toContain('✓');
+    await expectToast(page, '5 of 7 performance mods installed. Not installed (2):');
+    expect(await page.locator('.toast.warning .core-words').innerText()).toBe('starlight\nmodernfix');
+    expect((await toastTexts(page)).filter((t) => t.includes('Performance mods installed.'))).toEqual([]);
     expect(core.callsOf('modrinth_install').map((a) => a.projectId)).toEqual([
       'sodium', 'lithium', 'ferrite-core', 'starlight', 'entityculling', 'immediatelyfast', 'modernfix',
     ]);

@@ -81,7 +81,7 @@ it('shows a failed search in place with a retry, keeps toasts readable and label
   // The core's German words wait folded on an English page, and open on a click.
   await toast.getByText('Details').click();
   await toast.getByText('HTTP-Fehler: ', { exact: false }).waitFor();
-  expect(await toast.locator('.detail').textContent()).toContain(`for url (${modrinth.base}/v2/project/AAfast01/version)`);
+  expect(await toast.locator('.core-words').textContent()).toContain(`for url (${modrinth.base}/v2/project/AAfast01/version)`);
   expect(await toast.textContent()).not.toMatch(/%|\?/);
 
   // A result row is no button around the install button: the keyboard opens the mod through

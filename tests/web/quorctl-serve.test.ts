@@ -110,7 +110,7 @@ describe('quorctl serve', () => {
   it('offline sign-in in the browser writes the account files of the real core', async () => {
     const s = await serve();
     const { context, page } = await openPage(s);
-    await page.getByText('Play offline').click();
+    await page.getByRole('button', { name: 'Play offline' }).click();
     await page.getByPlaceholder('z. B. Quor123').fill('Alex');
     await page.getByRole('button', { name: "Let's go" }).click();
     await page.getByText('Offline mode: Alex').waitFor();

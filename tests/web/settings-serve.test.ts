@@ -34,7 +34,7 @@ it('writes the settings file only on Save, the language at once, and sends feedb
   await fenceOffline(context);
   const page = await context.newPage();
   await page.goto(served.url.href);
-  await page.getByText('Play offline').click();
+  await page.getByRole('button', { name: 'Play offline' }).click();
   await page.getByPlaceholder('z. B. Quor123').fill('Alex');
   await page.getByRole('button', { name: "Let's go" }).click();
   await page.locator('.sidebar').getByText('Settings', { exact: true }).click();

@@ -1,6 +1,7 @@
 // Signing in with Microsoft on a machine without a keyring, on the real core: the sign-in
 // chain succeeds against local fakes, storing its token fails, and the panel says what failed
-// and what the player can do, in the page's language, with the core's text beneath.
+// and what the player can do, in the page's language, with the core's text beneath (folded
+// under "Details" on the English page).
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -72,10 +73,13 @@ it('explains a sign-in whose token cannot be stored, in English and in German', 
     return line;
   };
 
+  // On the English page the core's German words wait folded under "Details".
   const en = await signIn('en');
   expect(await en.innerText()).toMatch(
-    /^Sign-in failed\. Your sign-in could not be stored safely because no keyring is available\. Start or unlock your system’s keyring \(such as GNOME Keyring or KWallet\), then try again\.\s+Keyring-Fehler: \S/,
+    /^Sign-in failed\. Your sign-in could not be stored safely because no keyring is available\. Start or unlock your system’s keyring \(such as GNOME Keyring or KWallet\), then try again\.\s+Details$/,
   );
+  await en.getByRole('button', { name: 'Details' }).click();
+  expect(await en.innerText()).toMatch(/Details\s+Keyring-Fehler: \S/);
 
   const de = await signIn('de');
   expect(await de.innerText()).toMatch(

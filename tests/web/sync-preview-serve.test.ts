@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import type { Browser } from 'playwright-core';
-import { launchBrowser } from './lib/browser';
+import { launchBrowser, shoot } from './lib/browser';
 import { loopback } from './lib/close';
 import { openSignedIn, startServe, type Served } from './lib/serve';
 
@@ -115,6 +115,7 @@ it('shows a failed preview in place of the result, in German, with a retry', asy
 it('keeps naming the files a sync could not load after its toast, with the preview back beside them', async () => {
   missingMod = true;
   const { context, page, errors } = await openSignedIn(browser, await serveSyncedProfile());
+  await page.setViewportSize({ width: 940, height: 620 });
   await page.locator('.sidebar [data-view="sync"]').click();
   await page.getByLabel('Server IP or manifest URL').fill(`127.0.0.1:${game.port}`);
   await page.getByRole('button', { name: 'Sync now' }).click();
@@ -124,6 +125,12 @@ it('keeps naming the files a sync could not load after its toast, with the previ
   await failed.locator('li', { hasText: 'gone.jar' }).waitFor();
   expect(await failed.locator('li').allInnerTexts()).not.toContain('tiny.jar');
   await page.locator('[data-card="preview"]').getByText('Fake SMP').waitFor({ timeout: 30_000 });
+  // The core's German count waits folded under "Details" on the English page, as on a toast.
+  const words = failed.locator('.core-words');
+  expect(await words.isVisible()).toBe(false);
+  await failed.getByRole('button', { name: 'Details' }).click();
+  expect(await words.innerText()).toMatch(/^1 Mod\(s\) konnten nicht geladen werden/);
+  await shoot(page, 'sync-failed-940');
 
   // The toast says it briefly; the card stays once it has gone.
   await page.locator('.toast.error').first().waitFor({ state: 'detached', timeout: 30_000 });

@@ -122,6 +122,8 @@ describe('server sync view', () => {
     await page.getByRole('button', { name: 'Preview' }).click();
     const failed = card(page, 'failure');
     await failed.getByText('No server manifest found for this address.').waitFor();
+    // The core's words wait folded on the English page.
+    await failed.getByRole('button', { name: 'Details' }).click();
     await failed.getByText('No manifest found for nowhere').waitFor();
     expect(await card(page, 'preview').count()).toBe(0);
     expect(await input(page).inputValue()).toBe('nowhere');
@@ -143,6 +145,35 @@ describe('server sync view', () => {
     await input(page).fill('https://ok.example/m.json');
     await card(page, 'preview').getByText('Fake SMP').waitFor();
     expect(await card(page, 'failure').count()).toBe(0);
+  });
+
+  // The field's example (an address and a manifest address side by side) is never cut off,
+  // at the smallest window and the usual one, in both languages.
+  it.each([
+    ['en', 940, 620],
+    ['en', 1180, 760],
+    ['de', 940, 620],
+    ['de', 1180, 760],
+  ] as const)('shows the whole example in the address field (%s, %d×%d)', async (locale, width, height) => {
+    const { page } = await open((c) => {
+      c.profiles = [profile({ id: 'a', name: 'Alpha' })];
+    });
+    await page.setViewportSize({ width, height });
+    if (locale === 'de') {
+      await page.locator('nav.sidebar [data-view="settings"]').click();
+      await page.getByRole('button', { name: 'Deutsch' }).click();
+    }
+    await page.locator('nav.sidebar [data-view="sync"]').click();
+    const field = page.locator('.controls input[type="text"]');
+    await field.waitFor();
+    const room = await field.evaluate((el: HTMLInputElement) => {
+      const style = getComputedStyle(el);
+      const pen = document.createElement('canvas').getContext('2d')!;
+      pen.font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+      const inner = el.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      return { text: pen.measureText(el.placeholder).width, inner };
+    });
+    expect(room.text, JSON.stringify(room)).toBeLessThanOrEqual(room.inner);
   });
 
   it('asks for a profile when there is none', async () => {

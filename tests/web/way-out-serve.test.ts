@@ -103,14 +103,10 @@ it('a CurseForge modpack without a key and a zip that is not a pack say what to 
   await keyless.waitFor({ timeout: 30_000 });
   const shown = await keyless.innerText();
   expect(shown).toContain('“curseforge_api_key” to config.json in the .quorlauncher folder');
-  // The core's German words are there only folded, and open on a click.
+  // One instruction, the page's: no second one from the core beneath it, folded or not.
   expect(shown).not.toContain('Einstellungen');
-  await keyless.getByText('Details').click();
-  await keyless
-    .getByText('CurseForge-Modpack braucht einen CurseForge-API-Key', {
-      exact: false,
-    })
-    .waitFor();
+  expect(await keyless.getByText('Details').count()).toBe(0);
+  expect(await keyless.textContent()).not.toContain('CurseForge-Modpack braucht');
 
   await importFile(page, notAPack);
   const wrong = errorToast(page, 'This file is not a pack.');
@@ -122,8 +118,8 @@ it('a CurseForge modpack without a key and a zip that is not a pack say what to 
   await importFile(page, modpack);
   const keylessDe = errorToast(page, 'Mods von CurseForge brauchen einen CurseForge-API-Key');
   await keylessDe.waitFor({ timeout: 30_000 });
-  // On a German page the core's own line stands open beneath.
-  expect(await keylessDe.locator('.detail').innerText()).toContain('CurseForge-Modpack braucht');
+  // The German page too says it once.
+  expect(await keylessDe.textContent()).not.toContain('CurseForge-Modpack braucht');
   expect(fs.readdirSync(path.join(running.at(-1)!.home, '.quorlauncher', 'instances'))).not.toContain('Keyless Pack');
   expect(errors).toEqual([]);
   await context.close();

@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { chromium, type Browser, type BrowserContext, type Page, type Route } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, beforeEach } from 'vitest';
-import { pageDir } from './paths';
+import { pageDir, repo } from './paths';
 import { loopback } from './close';
 
 // Debian's headless build of Chromium: the same engine without the desktop browser's window
@@ -103,6 +103,7 @@ export const DEFAULT_CONFIG = {
 
 export const DEFAULT_SCRIPT: Script = {
   get_active_account: { ok: null },
+  auth_microsoft_available: { ok: true },
   list_profiles: { ok: [] },
   get_config: { ok: DEFAULT_CONFIG },
   check_update: { ok: { available: false, current: '0.5.4', latest: '0.5.4', notes: '' } },
@@ -264,3 +265,10 @@ export function fakePageSuite(at = '') {
  */
 export const storageSettled = (page: { evaluate: Page['evaluate'] }) =>
   page.evaluate(() => new Promise<void>((r) => requestAnimationFrame(() => setTimeout(r, 700))));
+
+/** A screenshot of what a test left on screen, in the build folder for a look by eye. */
+export async function shoot(page: Page, name: string): Promise<void> {
+  const dir = path.join(process.env.QUOR_BUILD_DIR ?? path.join(repo, 'tests', 'web', '.out'), 'screenshots', 'serve');
+  fs.mkdirSync(dir, { recursive: true });
+  await page.screenshot({ path: path.join(dir, `${name}.png`) });
+}

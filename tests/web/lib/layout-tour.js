@@ -320,7 +320,7 @@ export function installLayoutTour(options) {
   }
   async function profilePage(id) {
     await view('home');
-    (await waitFor(() => $(`[data-profile-id="${id}"]`), 'card ' + id)).click();
+    (await waitFor(() => $(`[data-profile-id="${id}"] button.open`), 'card ' + id)).click();
     await waitFor(() => $('.detail .head'), 'profile page');
   }
   // Faults a step sees itself, handed out with the next check.

@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
-import type { Browser } from 'playwright-core';
+import type { Browser, Page } from 'playwright-core';
 import { fenceOffline } from './browser';
 import { pageDir, repo } from './paths';
 
@@ -84,18 +84,45 @@ export async function startServe(
   };
 }
 
-/** A page on the served launcher, fenced off the network and signed in offline as "Alex". */
-export async function openSignedIn(browser: Browser, served: Served) {
-  const context = await browser.newContext({ viewport: { width: 1180, height: 760 } });
+export interface PageOptions {
+  /** The page's language, stored as the setting before the page loads. */
+  language?: 'en' | 'de';
+  viewport?: { width: number; height: number };
+  /** Runs before the page loads (routes that answer the page's dialogs). */
+  prepare?: (page: Page) => Promise<void>;
+}
+
+/** A page on the served launcher, fenced off the network, at its first screen. */
+export async function openServed(browser: Browser, served: Served, opts: PageOptions = {}) {
+  if (opts.language) {
+    const data = path.join(served.home, '.quorlauncher');
+    fs.mkdirSync(data, { recursive: true });
+    fs.writeFileSync(path.join(data, 'config.json'), JSON.stringify({ locale: opts.language }));
+  }
+  const context = await browser.newContext({ viewport: opts.viewport ?? { width: 1180, height: 760 } });
   await fenceOffline(context);
   const page = await context.newPage();
   const errors: string[] = [];
   page.on('pageerror', (e) => errors.push(e.message));
+  await opts.prepare?.(page);
   await page.goto(served.url.href);
-  await page.getByText('Play offline').click();
-  await page.getByPlaceholder('z. B. Quor123').fill('Alex');
-  await page.getByRole('button', { name: "Let's go" }).click();
   return { context, page, errors };
+}
+
+/** The sign-in screen's offline button and the name form's submit, by language. */
+export const OFFLINE_TEXTS = {
+  en: { offline: 'Play offline', go: "Let's go" },
+  de: { offline: 'Offline spielen', go: "Los geht's" },
+};
+
+/** A page on the served launcher, fenced off the network and signed in offline as "Alex". */
+export async function openSignedIn(browser: Browser, served: Served, opts: PageOptions = {}) {
+  const opened = await openServed(browser, served, opts);
+  const said = OFFLINE_TEXTS[opts.language ?? 'en'];
+  await opened.page.getByRole('button', { name: said.offline }).click();
+  await opened.page.getByPlaceholder('z. B. Quor123').fill('Alex');
+  await opened.page.getByRole('button', { name: said.go }).click();
+  return opened;
 }
 
 /** A jar holding the given files, made with the JDK's jar tool. */

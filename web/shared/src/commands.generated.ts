@@ -7,6 +7,7 @@ import type { Account, AppConfig, DeviceCodeInfo, GameDir, ImportedProfile, Inst
 
 /** Every command name the core registers, in byte order. */
 export type RegisteredCommand =
+  | 'auth_microsoft_available'
   | 'auth_offline'
   | 'auth_poll'
   | 'auth_request_device_code'
@@ -82,6 +83,7 @@ export type RegisteredCommand =
 
 /** The arguments each command reads, as it declares them. */
 export interface RegisteredArgs {
+  auth_microsoft_available: Record<string, never>;
   auth_offline: {
     name: string;
   };
@@ -301,6 +303,7 @@ export interface RegisteredArgs {
 
 /** The answer of each command that declares it, as the core writes it. */
 export interface RegisteredResults {
+  auth_microsoft_available: boolean;
   auth_offline: Account;
   auth_poll: Account | null;
   auth_request_device_code: DeviceCodeInfo;

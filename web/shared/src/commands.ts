@@ -48,6 +48,8 @@ export interface Commands {
   greet: Cmd<{ name: string }, string>;
 
   // Accounts and sign-in
+  /** False when this copy has no Microsoft client id: a sign-in cannot start. */
+  auth_microsoft_available: Cmd<None, Declared>;
   auth_request_device_code: Cmd<None, Declared>;
   auth_poll: Cmd<{ deviceCode: string }, Declared>;
   auth_offline: Cmd<{ name: string }, Declared>;

@@ -15,6 +15,7 @@ export * from './icons';
 export * from './listbox';
 export * from './number';
 export { default as ToastStack } from './ToastStack.svelte';
+export { default as CoreWords } from './CoreWords.svelte';
 export { default as ConfirmDialog } from './ConfirmDialog.svelte';
 export { default as Icon } from './Icon.svelte';
 export { default as Select } from './Select.svelte';

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { askChoice, askConfirm, confirmation, settleConfirm } from './confirm.svelte';
 import { attempt, coreFailure, explainFailure, FAILED, readableError, setFailureExplainer } from './failure';
+import { clearCorner, clearPlace, cornerBox, cornerStyle, type Box } from './toastPlace';
 import { toast, toasts, TOAST_MS } from './toasts.svelte';
 
 describe('toast', () => {
@@ -57,6 +58,81 @@ describe('toast', () => {
     // A release after the toast went changes nothing.
     toasts.release(held);
     expect(toasts.list).toEqual([]);
+  });
+
+  it('keeps a lasting toast until it is dismissed, through a hold and its release', () => {
+    const kept = toast('imported without 2 entries:', 'warning', 'a.jar\nb.jar', { lasting: true, detailReadable: true });
+    toasts.hold(kept);
+    toasts.release(kept);
+    vi.advanceTimersByTime(TOAST_MS * 10);
+    expect(toasts.list.map((x) => [x.text, x.lasting, x.detailReadable])).toEqual([
+      ['imported without 2 entries:', true, true],
+    ]);
+    toasts.dismiss(kept);
+    expect(toasts.list).toEqual([]);
+  });
+});
+
+describe('where the toasts stand', () => {
+  const area: Box = { left: 218, top: 44, right: 940, bottom: 620 };
+  const inset = { gap: 22, bottom: 22 };
+  // A stack of 340 × 200: bottom right it spans x 578–918, y 398–598.
+  const at = (left: number, top: number): Box => ({ left, top, right: left + 80, bottom: top + 30 });
+  it.each([
+    ['nothing under it', [], 'bottom-right'],
+    ['a button under the bottom right', [at(700, 500)], 'top-right'],
+    ['buttons under both right corners', [at(700, 500), at(700, 100)], 'bottom-left'],
+    ['one left free', [at(700, 500), at(700, 100), at(300, 500)], 'top-left'],
+    // Nowhere free: the corner that covers least (half a button at the top left).
+    ['none free', [at(700, 500), at(700, 100), at(300, 500), at(560, 236)], 'top-left'],
+    ['a button beside it, not under', [at(480, 500), at(700, 360)], 'bottom-right'],
+  ] as const)('%s: %s', (_name, controls, want) => {
+    expect(clearCorner(area, 340, 200, controls, inset)).toBe(want);
+  });
+
+  // Along the right edge (else the left), as low as the stack fits between controls; in the
+  // tallest gap when it fits nowhere (its oldest toasts give way); a corner only when no gap
+  // of a toast's height is left.
+  const view = { width: 940, height: 620 };
+  const row = (top: number, left = 218, right = 940): Box => ({ left, top, right, bottom: top + 40 });
+  it.each([
+    ['nothing in the way: the bottom right', [], 200, 'right:22px;bottom:22px;max-height:532px'],
+    ['a button at the bottom right: above it', [at(700, 500)], 200, 'right:22px;bottom:126px;max-height:428px'],
+    [
+      'a button at the top right too: between them',
+      [at(700, 500), at(700, 100)],
+      200,
+      'right:22px;bottom:126px;max-height:358px',
+    ],
+    [
+      'the right side full: the left',
+      [row(150, 600), row(300, 600), row(450, 600)],
+      200,
+      'left:240px;right:auto;align-items:flex-start;bottom:22px;max-height:532px',
+    ],
+    ['too tall for any gap: the tallest, clipped', [row(300), row(420)], 300, 'right:22px;bottom:326px;max-height:228px'],
+    [
+      'no gap of a toast left: the corner that covers least',
+      [row(70), row(150), row(230), row(310), row(390), row(470), row(550)],
+      200,
+      'right:22px;bottom:22px',
+    ],
+  ] as const)('%s', (_name, controls, height, want) => {
+    expect(clearPlace(area, view, 340, height, controls, inset)).toBe(want);
+  });
+
+  it('stands in the area, lifted above a bar along the bottom', () => {
+    const view = { width: 940, height: 620 };
+    expect(cornerStyle('bottom-right', area, view, inset)).toBe('right:22px;bottom:22px');
+    expect(cornerStyle('top-left', area, view, { gap: 22, bottom: 80 })).toBe(
+      'left:240px;right:auto;align-items:flex-start;top:66px;bottom:auto;justify-content:flex-start;max-height:532px',
+    );
+    expect(cornerBox('bottom-right', area, 340, 200, { gap: 22, bottom: 80 })).toEqual({
+      left: 578,
+      top: 340,
+      right: 918,
+      bottom: 540,
+    });
   });
 });
 

@@ -11,10 +11,13 @@ export interface Toast {
   detail?: string;
   /** The detail is in the page's language (a service's own answer): never folded away. */
   detailReadable?: boolean;
+  /** Stays until the player closes it: what it says is not a passing note (what an import left out). */
+  lasting?: boolean;
 }
 
 export interface ToastOptions {
   detailReadable?: boolean;
+  lasting?: boolean;
 }
 
 export const TOAST_MS = 4200;
@@ -31,8 +34,9 @@ export class Toasts {
     const id = ++this.lastId;
     const item: Toast = detail ? { id, kind, text: String(text), detail: String(detail) } : { id, kind, text: String(text) };
     if (detail && options.detailReadable) item.detailReadable = true;
+    if (options.lasting) item.lasting = true;
     this.list = [...this.list, item];
-    this.arm(item);
+    if (!item.lasting) this.arm(item);
     return id;
   }
 
@@ -45,7 +49,7 @@ export class Toasts {
   /** A held toast goes after its kind's lifetime again, counted from now. */
   release(id: number): void {
     const item = this.list.find((x) => x.id === id);
-    if (item && !this.timers.has(id)) this.arm(item);
+    if (item && !item.lasting && !this.timers.has(id)) this.arm(item);
   }
 
   private arm(item: Toast): void {

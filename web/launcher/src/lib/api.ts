@@ -30,6 +30,7 @@ export const api = {
   deleteProfile: call('delete_profile', 'id'),
   exportProfile: call('export_profile', 'profileId', 'dest'),
   importProfile: call('import_profile', 'src'),
+  microsoftAvailable: call('auth_microsoft_available'),
   requestDeviceCode: call('auth_request_device_code'),
   authPoll: call('auth_poll', 'deviceCode'),
   authOffline: call('auth_offline', 'name'),

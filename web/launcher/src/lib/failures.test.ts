@@ -49,18 +49,6 @@ describe('failure texts', () => {
       '',
       'The server is busy (HTTP 429). Wait a moment and try again.',
     ],
-    [
-      'en',
-      'Kein CurseForge-API-Key hinterlegt (Einstellungen → CurseForge).',
-      'fail.install',
-      'The mod could not be installed. Mods from CurseForge need a CurseForge API key, and this copy of the launcher has none. Close the launcher, add your key as “curseforge_api_key” to config.json in the .quorlauncher folder in your home folder, and try again.',
-    ],
-    [
-      'de',
-      'CurseForge-Modpack braucht einen CurseForge-API-Key (Einstellungen → CurseForge), um die Mods zu laden.',
-      'fail.import',
-      'Das Paket konnte nicht importiert werden. Mods von CurseForge brauchen einen CurseForge-API-Key, und dieser Launcher hat keinen. Schließe den Launcher, trage deinen Key als „curseforge_api_key“ in die config.json im Ordner .quorlauncher in deinem Benutzerordner ein und versuche es erneut.',
-    ],
     // A zip without the pack's record is no pack; one that cannot be read at all may be damaged.
     [
       'en',
@@ -70,9 +58,15 @@ describe('failure texts', () => {
     ],
     [
       'en',
-      'ZIP-Fehler: Unrecognized archive format',
+      'ZIP-Fehler: not a zip archive (no end of central directory)',
       'fail.import',
-      'The pack could not be imported. An archive could not be read; it may be damaged.',
+      'The pack could not be imported. The file is not a zip archive at all, whatever its name ends in: it holds no pack.',
+    ],
+    [
+      'de',
+      'ZIP-Fehler: Truncated ZIP file data',
+      'fail.import',
+      'Das Paket konnte nicht importiert werden. Ein Archiv konnte nicht gelesen werden; es ist vielleicht beschädigt.',
     ],
     [
       'en',
@@ -87,6 +81,25 @@ describe('failure texts', () => {
     expect(said.detail).toBe(core);
   });
 
+  // One instruction for a missing CurseForge key, the page's: the core's line is not added.
+  it.each([
+    [
+      'en',
+      'Kein CurseForge-API-Key hinterlegt („curseforge_api_key“ in config.json).',
+      'fail.install',
+      'The mod could not be installed. Mods from CurseForge need a CurseForge API key, and this copy of the launcher has none. Close the launcher, add your key as “curseforge_api_key” to config.json in the .quorlauncher folder in your home folder, and try again.',
+    ],
+    [
+      'de',
+      'CurseForge-Modpack braucht einen CurseForge-API-Key („curseforge_api_key“ in config.json), um die Mods zu laden.',
+      'fail.import',
+      'Das Paket konnte nicht importiert werden. Mods von CurseForge brauchen einen CurseForge-API-Key, und dieser Launcher hat keinen. Schließe den Launcher, trage deinen Key als „curseforge_api_key“ in die config.json im Ordner .quorlauncher in deinem Benutzerordner ein und versuche es erneut.',
+    ],
+  ] as const)('%s: %s', (locale, core, action, want) => {
+    setLocale(locale);
+    expect(explain(coreFailure(core), t(action))).toEqual({ text: want });
+  });
+
   it("leaves the core's own sentence standing where the page knows nothing better", () => {
     const core = '2 Mod(s) konnten nicht geladen werden: a.jar, b.jar';
     expect(explain(coreFailure(core))).toEqual({ text: core });
@@ -97,11 +110,18 @@ describe('failure texts', () => {
   // are no core texts, yet read the same way.
   it.each([
     ['en', new SocialError('Player not found', 404), 'The friend request could not be sent.', 'Player not found'],
-    // A server fault's own word ("internal") explains nothing the status does not.
+    // A server fault's own word ("internal") explains nothing the status does not, whether the
+    // page's call met it or the core's sign-in at the service.
     [
       'de',
       new SocialError('internal', 503),
-      'Die Freundschaftsanfrage konnte nicht gesendet werden. Der Server hatte ein Problem (HTTP 503). Versuch es in ein paar Minuten noch einmal.',
+      'Die Freundschaftsanfrage konnte nicht gesendet werden. Der Freunde-Dienst hatte ein Problem (HTTP 503). Versuche es in ein paar Minuten erneut.',
+      undefined,
+    ],
+    [
+      'en',
+      'HTTP-Fehler: HTTP status server error (500 Internal Server Error) for url (http://127.0.0.1:9/api/auth.php)',
+      'The friend request could not be sent. The friends service had a problem (HTTP 500). Try again in a few minutes.',
       undefined,
     ],
     [

@@ -61,9 +61,13 @@ export class GameRun {
   consoleWanted = $state(0);
   /** …and how many of them a profile page has answered. */
   consoleShown = 0;
-  /** A failed launch, a failed exit, a crash or an error line in the output: the console tab's red dot. */
+  /**
+   * A failed launch, a failed exit, a crash or an error line in the output: the console tab's red
+   * dot. A game the player stopped did not crash, whatever it wrote while it ran or was ended.
+   */
   errorDot = $derived(
-    (this.exitCode !== null && this.exitCode !== 0) || this.consoleHasError || !!this.failure || !!this.crash,
+    !this.stopped &&
+      ((this.exitCode !== null && this.exitCode !== 0) || this.consoleHasError || !!this.failure || !!this.crash),
   );
   readonly buffer = new ConsoleBuffer();
   private shownFailure = 0;

@@ -157,6 +157,8 @@ describe('game events', () => {
     const run = runs.of('a');
     run.starting();
     emit('minecraft://log', log('[Render thread/INFO]: playing', 10));
+    // A game that logged an error while it ran, then was stopped on purpose, did not crash.
+    emit('minecraft://log', log('[Render thread/ERROR]: Missing texture', 10));
     await run.stop();
     const status = () => consoleStatus(run, t).text;
     expect(status()).toBe('■ stopped');
@@ -166,9 +168,12 @@ describe('game events', () => {
     expect(status()).toBe('■ stopped after 2m 5s');
     expect(texts(runs, 'a')).toEqual([
       '[Render thread/INFO]: playing',
+      '[Render thread/ERROR]: Missing texture',
       '[Server thread/INFO]: Stopping server',
       '— instance stopped via the launcher after 2m 5s —',
     ]);
+    run.buffer.flush();
+    expect(run.consoleHasError).toBe(true);
     expect(run.errorDot).toBe(false);
     // A new start, or clearing, leaves "stopped" behind.
     run.clearConsole();

@@ -22,3 +22,11 @@ export function setLocale(code: unknown): void {
 export function dateLocale(): string {
   return texts.locale === 'de' ? 'de-DE' : 'en-US';
 }
+
+/**
+ * The label under which the core's own words (always German) wait folded on a page in another
+ * language; undefined on the German page, where they are read as they are.
+ */
+export function coreWordsLabel(): string | undefined {
+  return texts.locale === 'de' ? undefined : t('toast.details');
+}

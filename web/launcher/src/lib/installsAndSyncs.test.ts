@@ -92,8 +92,29 @@ describe('installs', () => {
     });
   });
 
-  it('runs the performance set once at a time and counts its successes', async () => {
+  // The end of the set never looks like a success when a member failed: the bar and a toast
+  // that stays until closed say how many were installed and name the others.
+  it.each([
+    ['none fail', [], 'mods.perfDone', undefined, 'success: Performance mods installed.', undefined],
+    [
+      'two fail',
+      [2, 5],
+      'mods.perfSome',
+      'some',
+      'warning: 5 of 7 performance mods installed. Not installed (2):',
+      'ferrite-core: The server does not have what was asked for (HTTP 404).\nimmediatelyfast',
+    ],
+    [
+      'all fail',
+      [0, 1, 2, 3, 4, 5, 6],
+      'mods.perfNone',
+      'all',
+      'error: None of the 7 performance mods could be installed:',
+      undefined,
+    ],
+  ] as const)('runs the performance set once at a time: %s', async (_name, failing, key, failed, said, detail) => {
     const core = fakeCore();
+    toasts.list = [];
     const installs = new ModInstalls();
     const after = vi.fn();
     void installs.perfPack(profile('a', 'fabric'), after);
@@ -106,16 +127,27 @@ describe('installs', () => {
         total: 7,
         label: { params: { slug: next.args.projectId, i: i + 1, n: 7 } },
       });
-      if (i === 2 || i === 5) next.reject('HTTP-Fehler: 404');
-      else next.resolve(`${next.args.projectId}.jar`);
+      if (!(failing as readonly number[]).includes(i)) next.resolve(`${next.args.projectId}.jar`);
+      else if (i === 5) next.reject('Keine passende Mod-Version');
+      else next.reject('HTTP-Fehler: HTTP status client error (404 Not Found) for url (x)');
     }
     await settle();
     expect(core.calls('modrinth_install')).toHaveLength(7);
-    expect(installs.view('a').bar).toMatchObject({
-      label: { key: 'mods.perfDone', params: { ok: 5, n: 7 } },
+    const ok = 7 - failing.length;
+    expect(installs.view('a').bar).toEqual({
+      active: true,
+      label: { key, params: { ok, n: 7 } },
       current: 7,
+      total: 7,
       done: true,
+      ...(failed ? { failed } : {}),
     });
+    const [shown] = toasts.list;
+    expect(toasts.list).toHaveLength(1);
+    expect(`${shown.kind}: ${shown.text}`).toBe(said);
+    if (detail) expect(shown.detail).toBe(detail);
+    // What failed stays until the player closes it; a success goes by itself.
+    expect(!!shown.lasting).toBe(failing.length > 0);
     expect(installs.view('a').perfRunning).toBe(false);
     expect(after).toHaveBeenCalledTimes(1);
   });

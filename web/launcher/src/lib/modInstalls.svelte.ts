@@ -3,7 +3,8 @@
 // again, and coming back shows where it stands.
 
 import { SvelteMap } from 'svelte/reactivity';
-import { showFailure, toast } from '@quor/shared';
+import { coreFailure, showFailure, toast } from '@quor/shared';
+import { failureAdvice } from './failures';
 import { api } from './api';
 import type { TextKey } from './i18n/en';
 import { t } from './i18n';
@@ -16,6 +17,8 @@ export interface InstallBar {
   current: number;
   total: number;
   done: boolean;
+  /** At its end: some or all of what it installed failed (no success look). */
+  failed?: 'some' | 'all';
 }
 
 export const IDLE_BAR: InstallBar = { active: false, label: null, current: 0, total: 0, done: false };
@@ -106,14 +109,18 @@ export class ModInstalls {
     }
   }
 
-  /** The performance set, one after the other; a member that fails is passed over. */
+  /**
+   * The performance set, one after the other; a member that fails is passed over. The end says
+   * what came of it: a success only when every member was installed, else how many were and
+   * which were not, with why, until the player closes it.
+   */
   async perfPack(target: Profile, after: () => void): Promise<void> {
     const p = this.of(target.id);
     if (p.perfRunning) return;
     p.perfRunning = true;
     const n = PERF_PACK.length;
     p.bar = { active: true, label: { key: 'mods.perfLabel' }, current: 0, total: n, done: false };
-    let ok = 0;
+    const failed: string[] = [];
     for (const [index, slug] of PERF_PACK.entries()) {
       const i = index + 1;
       p.bar = {
@@ -125,17 +132,34 @@ export class ModInstalls {
       };
       try {
         await api.modrinthInstall(target.id, slug, installLoader(target.loader), target.minecraft_version);
-        ok++;
       } catch (e) {
         // The set is a convenience: a member without a fitting version is no reason to stop.
         console.warn(`performance pack: ${slug} not installed:`, e);
+        // Named with what the player can do about it, in the page's language, where there is such advice.
+        const advice = failureAdvice(coreFailure(e));
+        failed.push(advice ? `${slug}: ${advice}` : slug);
       }
     }
-    p.bar = { active: true, label: { key: 'mods.perfDone', params: { ok, n } }, current: n, total: n, done: true };
+    const ok = n - failed.length;
     p.perfRunning = false;
-    toast(t('toast.perfInstalled'), 'success');
     after();
     p.linger();
+    if (failed.length === 0) {
+      p.bar = { active: true, label: { key: 'mods.perfDone', params: { ok, n } }, current: n, total: n, done: true };
+      toast(t('toast.perfInstalled'), 'success');
+      return;
+    }
+    const none = ok === 0;
+    p.bar = {
+      active: true,
+      label: { key: none ? 'mods.perfNone' : 'mods.perfSome', params: { ok, n } },
+      current: n,
+      total: n,
+      done: true,
+      failed: none ? 'all' : 'some',
+    };
+    const text = none ? t('toast.perfNone', { n }) : t('toast.perfSome', { ok, n, failed: failed.length });
+    toast(text, none ? 'error' : 'warning', failed.join('\n'), { detailReadable: true, lasting: true });
   }
 }
 

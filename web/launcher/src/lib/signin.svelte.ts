@@ -12,9 +12,12 @@ export interface PanelState {
   /** The core's own words under a failure's explanation. */
   errorDetail: string;
   busy: boolean;
+  /** False once the core said this copy has no Microsoft sign-in; null until it answered. */
+  microsoft: boolean | null;
 }
 
 export interface SignInApi {
+  microsoftAvailable(): Promise<boolean>;
   requestDeviceCode(): Promise<DeviceCodeInfo>;
   authPoll(deviceCode: string): Promise<Account | null>;
   authOffline(name: string): Promise<Account>;
@@ -45,6 +48,7 @@ export class SignInFlow {
     error: '',
     errorDetail: '',
     busy: false,
+    microsoft: null,
   });
   private generation = 0;
   private timer: ReturnType<typeof setTimeout> | null = null;
@@ -78,6 +82,21 @@ export class SignInFlow {
     this.set({ step: 'offline' });
   }
 
+  /**
+   * Asks whether this copy can sign in with Microsoft at all. Until the answer (or when the
+   * question fails) the sign-in is offered; a start that then fails asks again.
+   */
+  async checkMicrosoft(): Promise<boolean> {
+    try {
+      const available = await this.api.microsoftAvailable();
+      this.set({ microsoft: available });
+      return available;
+    } catch (e) {
+      console.warn('whether Microsoft sign-in is available stays unknown:', e);
+      return true;
+    }
+  }
+
   async startMicrosoft(): Promise<void> {
     this.cancelTimer();
     const gen = ++this.generation;
@@ -87,7 +106,10 @@ export class SignInFlow {
       info = await this.api.requestDeviceCode();
     } catch (e) {
       if (gen !== this.generation) return;
-      this.set({ ...this.failed(e), step: 'choose' });
+      // Without a client id no retry can work: the panel says so instead of the failure.
+      const available = await this.checkMicrosoft();
+      if (gen !== this.generation) return;
+      this.set(available ? { ...this.failed(e), step: 'choose' } : { step: 'choose' });
       return;
     }
     if (gen !== this.generation) return;

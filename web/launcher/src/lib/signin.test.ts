@@ -14,11 +14,17 @@ const steve: Account = { uuid: 'u1', name: 'Steve', xuid: 'x', kind: 'online' };
 
 // A fake core whose poll answers are handed out one per call; each call is recorded with the
 // fake clock's time so the schedule can be read back.
-function harness(opts: { interval?: number; polls?: Array<Account | null | Error>; deviceCode?: Error } = {}) {
+function harness(
+  opts: { interval?: number; polls?: Array<Account | null | Error>; deviceCode?: Error; microsoft?: boolean | Error } = {},
+) {
   const times: number[] = [];
   const polls = [...(opts.polls ?? [])];
   const resolvers: Array<(v: Account | null) => void> = [];
   const api: SignInApi = {
+    microsoftAvailable: vi.fn(async () => {
+      if (opts.microsoft instanceof Error) throw opts.microsoft.message;
+      return opts.microsoft ?? true;
+    }),
     requestDeviceCode: vi.fn(async () => {
       if (opts.deviceCode) throw opts.deviceCode.message;
       return code(opts.interval ?? 2);
@@ -86,8 +92,25 @@ describe('poll timing', () => {
   it('a device-code failure returns to the first step with the error', async () => {
     const h = harness({ deviceCode: new Error('HTTP-Fehler: offline') });
     await h.flow.startMicrosoft();
-    expect(h.state()).toMatchObject({ step: 'choose', error: 'HTTP-Fehler: offline', code: null });
+    expect(h.state()).toMatchObject({ step: 'choose', error: 'HTTP-Fehler: offline', code: null, microsoft: true });
     expect(h.api.authPoll).not.toHaveBeenCalled();
+  });
+
+  // A copy without a client id: the failed start is no error to retry but the lack of the
+  // sign-in itself, whatever the core's words; a question that fails leaves the offer standing.
+  it.each([
+    ['none', false, { microsoft: false, error: '' }],
+    ['the question fails', new Error('Command auth_microsoft_available not found'), { microsoft: null, error: 'no id' }],
+  ] as const)('a start that fails in a copy without sign-in (%s)', async (_name, microsoft, want) => {
+    const h = harness({ deviceCode: new Error('no id'), microsoft });
+    await h.flow.startMicrosoft();
+    expect(h.state()).toMatchObject({ step: 'choose', code: null, ...want });
+  });
+
+  it('asks once whether the sign-in exists', async () => {
+    const h = harness({ microsoft: false });
+    expect(await h.flow.checkMicrosoft()).toBe(false);
+    expect(h.state().microsoft).toBe(false);
   });
 
   it.each([
@@ -119,6 +142,7 @@ describe('poll timing', () => {
       error: '',
       errorDetail: '',
       busy: false,
+      microsoft: null,
     });
   });
 });

@@ -59,6 +59,8 @@ export const de: Record<TextKey, string> = {
   'login.offlineHint': 'Offline-Modus funktioniert nur auf Servern mit online-mode=false.',
   'login.letsGo': "Los geht's",
   'login.nameTooShort': 'Name muss mind. 3 Zeichen haben.',
+  'login.noMicrosoft':
+    'Diese Ausgabe von QuorLauncher hat keine Microsoft-Anmeldung: Sie wurde ohne Microsoft-Client-ID gebaut. Du kannst offline spielen.',
 
   // Home view, profile editor and profile page.
   'common.edit': 'Bearbeiten',

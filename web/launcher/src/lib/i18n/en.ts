@@ -59,6 +59,8 @@ export const en = {
   'login.offlineHint': 'Offline mode only works on servers with online-mode=false.',
   'login.letsGo': "Let's go",
   'login.nameTooShort': 'Name must be at least 3 characters.',
+  'login.noMicrosoft':
+    'This copy of QuorLauncher has no Microsoft sign-in: it was built without a Microsoft client id. You can play offline.',
 
   // Home view, profile editor and profile page.
   'common.edit': 'Edit',

@@ -17,10 +17,13 @@ export const failDe: Record<keyof typeof failEn, string> = {
     'Deine Anmeldung konnte nicht sicher gespeichert werden, weil kein Schlüsselbund verfügbar ist. Starte oder entsperre den Schlüsselbund deines Systems (etwa GNOME Keyring oder KWallet) und versuch es dann noch einmal.',
   'fail.auth': 'Die Anmeldung hat nicht geklappt. Starte sie noch einmal.',
   'fail.friendsService': 'Der Freunde-Dienst lässt dich gerade nicht herein. Versuche es in ein paar Minuten erneut.',
+  'fail.friendsServiceFault':
+    'Der Freunde-Dienst hatte ein Problem (HTTP {status}). Versuche es in ein paar Minuten erneut.',
   'fail.curseforgeKey':
     'Mods von CurseForge brauchen einen CurseForge-API-Key, und dieser Launcher hat keinen. Schließe den Launcher, trage deinen Key als „curseforge_api_key“ in die config.json im Ordner .quorlauncher in deinem Benutzerordner ein und versuche es erneut.',
   'fail.notAPack':
     'Diese Datei ist kein Pack. Ein Pack ist eine aus QuorLauncher exportierte .quorpack-Datei oder ein CurseForge-Modpack-Zip mit einer manifest.json darin.',
+  'fail.notAnArchive': 'Die Datei ist gar kein Zip-Archiv, auch wenn ihr Name so endet: Sie enthält kein Paket.',
   'fail.javaDownload': 'Java {major}, das diese Minecraft-Version braucht, konnte nicht eingerichtet werden.',
   'fail.javaPath':
     'Du kannst in den Einstellungen den Java-Pfad auf ein Java {major} setzen, das schon auf diesem Computer ist, oder es später erneut versuchen.',

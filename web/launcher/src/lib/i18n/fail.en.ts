@@ -16,10 +16,12 @@ export const failEn = {
     'Your sign-in could not be stored safely because no keyring is available. Start or unlock your system’s keyring (such as GNOME Keyring or KWallet), then try again.',
   'fail.auth': 'Signing in did not work. Start the sign-in again.',
   'fail.friendsService': 'The friends service did not let you in right now. Try again in a few minutes.',
+  'fail.friendsServiceFault': 'The friends service had a problem (HTTP {status}). Try again in a few minutes.',
   'fail.curseforgeKey':
     'Mods from CurseForge need a CurseForge API key, and this copy of the launcher has none. Close the launcher, add your key as “curseforge_api_key” to config.json in the .quorlauncher folder in your home folder, and try again.',
   'fail.notAPack':
     'This file is not a pack. A pack is a .quorpack file exported from QuorLauncher, or a CurseForge modpack zip with a manifest.json inside.',
+  'fail.notAnArchive': 'The file is not a zip archive at all, whatever its name ends in: it holds no pack.',
   'fail.javaDownload': 'Java {major}, which this Minecraft version needs, could not be set up.',
   'fail.javaPath':
     'You can set the Java path in the settings to a Java {major} already on this computer, or try again later.',

@@ -20,7 +20,11 @@ export const modsDe: Record<keyof typeof modsEn, string> = {
   'mods.perfLabel': 'Performance-Paket …',
   'mods.perfInstalling': 'Installiere {slug} … ({i}/{n})',
   'mods.perfDone': 'Performance-Paket fertig ({ok}/{n})',
+  'mods.perfSome': 'Performance-Paket: {ok} von {n} installiert',
+  'mods.perfNone': 'Performance-Paket: keine der {n} installiert',
   'toast.perfInstalled': 'Performance-Mods installiert.',
+  'toast.perfSome': '{ok} von {n} Performance-Mods installiert. Nicht installiert ({failed}):',
+  'toast.perfNone': 'Keine der {n} Performance-Mods konnte installiert werden:',
 
   'md.backToSearch': '← Zurück zur Suche',
   'md.reinstall': 'Erneut',

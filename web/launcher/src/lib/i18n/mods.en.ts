@@ -18,7 +18,11 @@ export const modsEn = {
   'mods.perfLabel': 'Performance pack …',
   'mods.perfInstalling': 'Installing {slug} … ({i}/{n})',
   'mods.perfDone': 'Performance pack done ({ok}/{n})',
+  'mods.perfSome': 'Performance pack: {ok} of {n} installed',
+  'mods.perfNone': 'Performance pack: none of {n} installed',
   'toast.perfInstalled': 'Performance mods installed.',
+  'toast.perfSome': '{ok} of {n} performance mods installed. Not installed ({failed}):',
+  'toast.perfNone': 'None of the {n} performance mods could be installed:',
 
   'md.backToSearch': '← Back to search',
   'md.reinstall': 'Again',
