@@ -71,9 +71,9 @@ struct quor::TsType<quor::app::Partial<R>> {
 namespace quor::app {
 
 template <class T>
-constexpr bool is_optional_v = false;
+inline constexpr bool is_optional_v = false;
 template <class T>
-constexpr bool is_optional_v<std::optional<T>> = true;
+inline constexpr bool is_optional_v<std::optional<T>> = true;
 
 // One argument as the front ends see it: its key, whether it may be left out, its type as
 // they write it, and the declarations of the records that type names.
