@@ -12,15 +12,7 @@
 
 namespace quor::app {
 
-Args::Args(std::string command, Json* obj, const Params* params)
-    : command_(std::move(command)), obj_(obj), params_(params) {}
-
-void Args::declared(const char* key, Param::Kind kind) const {
-  if (!params_) return;
-  for (const auto& p : *params_)
-    if (p.key == key && p.kind == kind) return;
-  throw std::logic_error("command `" + command_ + "` reads argument `" + key + "`, which it does not declare so");
-}
+Args::Args(std::string command, Json* obj) : command_(std::move(command)), obj_(obj) {}
 
 void Args::fail(const char* key, const std::string& detail) const {
   throw BindError("invalid args `" + std::string(key) + "` for command `" + command_ + "`: " + detail);
@@ -43,92 +35,6 @@ Json* Args::optional(const char* key) {
   auto it = obj_->find(key);
   if (it == obj_->end() || it->is_null()) return nullptr;
   return &*it;
-}
-
-std::string Args::text(const char* key) {
-  declared(key, Param::Kind::Text);
-  const Json& v = require(key);
-  try {
-    return json_as_text(v);
-  } catch (const JsonError& e) {
-    fail(key, e.what());
-  }
-}
-
-std::string Args::take_text(const char* key) {
-  declared(key, Param::Kind::Text);
-  Json& v = require(key);
-  if (!v.is_string()) text(key);  // fails with the reader's description of the mismatch
-  return std::move(v.get_ref<std::string&>());
-}
-
-std::optional<std::string> Args::take_opt_text(const char* key) {
-  declared(key, Param::Kind::OptText);
-  Json* v = optional(key);
-  if (!v) return std::nullopt;
-  if (!v->is_string()) opt_text(key);  // fails with the reader's description of the mismatch
-  return std::move(v->get_ref<std::string&>());
-}
-
-bool Args::boolean(const char* key) {
-  declared(key, Param::Kind::Flag);
-  const Json& v = require(key);
-  try {
-    return json_as_bool(v);
-  } catch (const JsonError& e) {
-    fail(key, e.what());
-  }
-}
-
-std::optional<uint32_t> Args::opt_u32(const char* key) {
-  declared(key, Param::Kind::OptU32);
-  const Json* v = optional(key);
-  if (!v) return std::nullopt;
-  try {
-    return json_as_u32(*v);
-  } catch (const JsonError& e) {
-    fail(key, e.what());
-  }
-}
-
-std::optional<std::string> Args::opt_text(const char* key) {
-  declared(key, Param::Kind::OptText);
-  const Json* v = optional(key);
-  if (!v) return std::nullopt;
-  try {
-    return json_as_text(*v);
-  } catch (const JsonError& e) {
-    fail(key, e.what());
-  }
-}
-
-std::vector<std::string> Args::texts(const char* key) {
-  declared(key, Param::Kind::Texts);
-  const Json& v = require(key);
-  try {
-    return json_as_texts(v);
-  } catch (const JsonError& e) {
-    fail(key, e.what());
-  }
-}
-
-std::optional<std::vector<std::string>> Args::opt_texts(const char* key) {
-  declared(key, Param::Kind::OptTexts);
-  const Json* v = optional(key);
-  if (!v) return std::nullopt;
-  try {
-    return json_as_texts(*v);
-  } catch (const JsonError& e) {
-    fail(key, e.what());
-  }
-}
-
-void Registry::add(std::string name, Mode mode, Params params, Body body) {
-  insert(Command{std::move(name), mode, std::move(params), std::move(body), {}, {}});
-}
-
-void Registry::add_deferred(std::string name, Params params, DeferredBody body) {
-  insert(Command{std::move(name), Mode::Deferred, std::move(params), {}, std::move(body), {}});
 }
 
 void Registry::insert(Command c) {
@@ -197,7 +103,7 @@ Json failure_answer(const std::exception_ptr& e) {
 void run_body(const Command& cmd, std::optional<Json>& args, Ctx& ctx, const Dispatcher::Reply& reply) {
   Json result;
   try {
-    Args a(cmd.name, args ? &*args : nullptr, &cmd.params);
+    Args a(cmd.name, args ? &*args : nullptr);
     if (cmd.mode == Mode::Deferred) {
       // The body answers through `reply` when its work ends; only a failure to start answers here.
       cmd.deferred(a, ctx, reply);

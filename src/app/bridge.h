@@ -24,82 +24,126 @@ class BindError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// One argument a command reads: its key, how it is read (the Args method of that name), and
-// its type as the front ends write it. Each command declares its arguments once, when it is
-// registered; the front ends' table of arguments is generated from these declarations
-// (commands_ts) and its body can read no other.
+// A command's arguments are declared once, as a record of their own: each field names its key
+// (camelCase, as the pages send it) and its member, in the order the command binds them.
+//
+//   struct LaunchArgs {
+//     std::string profile_id;
+//     std::optional<uint32_t> ram_gb;  // an optional member is one the page may leave out
+//     static constexpr auto fields() {
+//       return std::make_tuple(field("profileId", &LaunchArgs::profile_id), field("ramGb", &LaunchArgs::ram_gb));
+//     }
+//   };
+//   r.add("launch", Mode::Async, [](const LaunchArgs& a, Ctx& c) -> uint32_t { ... });
+//
+// The dispatcher binds the record before the body runs, and the front ends' table of arguments
+// and answers is generated from the same record and the body's declared answer (commands_ts),
+// so a key is written once and an answer cannot change without the pages' type check seeing it.
+template <class A>
+concept ArgRecord = requires {
+  A::fields();
+};
+
+// A command that reads no arguments.
+struct NoArgs {
+  static constexpr auto fields() { return std::tuple<>(); }
+};
+
+// A record argument whose absent fields take the record's defaults ("Partial<R>" on the page).
+template <class R>
+struct Partial : R {};
+}  // namespace quor::app
+
+template <class R>
+struct quor::JsonCodec<quor::app::Partial<R>> {
+  static quor::app::Partial<R> read(const Json& v) {
+    quor::app::Partial<R> out;
+    static_cast<R&>(out) = read_record<R>(v);
+    return out;
+  }
+};
+template <class R>
+struct quor::TsType<quor::app::Partial<R>> {
+  using declares = R;
+  static std::string name() { return "Partial<" + ts_record_name<R>() + ">"; }
+};
+
+namespace quor::app {
+
+template <class T>
+inline constexpr bool is_optional_v = false;
+template <class T>
+inline constexpr bool is_optional_v<std::optional<T>> = true;
+
+// One argument as the front ends see it: its key, whether it may be left out, its type as
+// they write it, and the declarations of the records that type names.
 struct Param {
-  enum class Kind { Text, Flag, OptU32, OptText, Texts, OptTexts, Record };
   std::string key;
-  Kind kind = Kind::Text;
-  std::string ts_type;                         // "string", "number | null", "Partial<Profile>", ...
-  std::string record_name;                     // the record type a Record argument names ("Profile"), else empty
-  void (*declare)(TsDeclarations&) = nullptr;  // a Record argument's declarations for the pages
-  bool optional() const { return kind == Kind::OptU32 || kind == Kind::OptText || kind == Kind::OptTexts; }
+  bool optional = false;
+  std::string ts_type;
+  void (*declare)(TsDeclarations&) = nullptr;
 };
 using Params = std::vector<Param>;
 
-namespace arg {
-inline Param text(const char* key) { return {key, Param::Kind::Text, "string", {}}; }
-inline Param flag(const char* key) { return {key, Param::Kind::Flag, "boolean", {}}; }
-inline Param opt_u32(const char* key) { return {key, Param::Kind::OptU32, "number | null", {}}; }
-inline Param opt_text(const char* key) { return {key, Param::Kind::OptText, "string | null", {}}; }
-inline Param texts(const char* key) { return {key, Param::Kind::Texts, "string[]", {}}; }
-inline Param opt_texts(const char* key) { return {key, Param::Kind::OptTexts, "string[] | null", {}}; }
-// A whole record, read by the record's own reader.
-template <class R>
-Param record(const char* key) {
-  return {key, Param::Kind::Record, ts_record_name<R>(), ts_record_name<R>(), &ts_declare<R>};
+template <ArgRecord A>
+Params params_of() {
+  Params out;
+  std::apply(
+      [&](const auto&... f) {
+        auto one = [&](const auto& fd) {
+          using M = std::remove_cvref_t<decltype(std::declval<A&>().*(fd.member))>;
+          out.push_back({fd.key, is_optional_v<M>, TsType<M>::name(), &ts_declare<M>});
+        };
+        (one(f), ...);
+      },
+      A::fields());
+  return out;
 }
-// A record whose absent fields take their defaults.
-template <class R>
-Param partial_record(const char* key) {
-  return {key, Param::Kind::Record, "Partial<" + ts_record_name<R>() + ">", ts_record_name<R>(), &ts_declare<R>};
-}
-}  // namespace arg
 
-// Reads a command's arguments by key, in the order the command binds them; the first key
-// that fails decides the error ("invalid args `key` for command `name`: ..."). Reading an
-// argument the command does not declare (or as another kind) is a programming error
-// (std::logic_error).
+// Binds a command's argument record from the call's JSON object, field by field in declared
+// order; the first key that fails decides the error ("invalid args `key` for command `name`:
+// ..."). A required key that is absent is "missing required key"; an optional one absent or
+// null is none. Texts are moved out of the call rather than copied: the studio's documents are
+// tens of megabytes that would otherwise be held twice.
 class Args {
  public:
-  // obj == nullptr: the call used a bytes payload. `params` are the command's declarations.
-  Args(std::string command, Json* obj, const Params* params = nullptr);
+  // obj == nullptr: the call used a bytes payload.
+  Args(std::string command, Json* obj);
 
-  std::string text(const char* key);
-  // A text argument moved out of the call instead of copied: for the studio's documents, tens
-  // of megabytes that would otherwise be held twice. The key reads as empty afterwards.
-  std::string take_text(const char* key);
-  bool boolean(const char* key);
-  std::optional<uint32_t> opt_u32(const char* key);
-  std::optional<std::string> opt_text(const char* key);
-  std::optional<std::string> take_opt_text(const char* key);  // moved out, as take_text
-  std::vector<std::string> texts(const char* key);
-  std::optional<std::vector<std::string>> opt_texts(const char* key);
-
-  // A record argument read by the record's own reader (which throws JsonError).
-  template <class F>
-  auto record(const char* key, F&& read) -> decltype(read(std::declval<const Json&>())) {
-    declared(key, Param::Kind::Record);
-    const Json& v = require(key);
-    try {
-      return read(v);
-    } catch (const JsonError& e) {
-      fail(key, e.what());
-    }
+  template <ArgRecord A>
+  A bind() {
+    A out{};
+    std::apply([&](const auto&... f) { (read(f.key, out.*(f.member)), ...); }, A::fields());
+    return out;
   }
 
   [[noreturn]] void fail(const char* key, const std::string& detail) const;
   const std::string& command() const { return command_; }
 
  private:
-  void declared(const char* key, Param::Kind kind) const;
+  template <class M>
+  static M take(Json& v) {
+    if constexpr (std::is_same_v<M, std::string>) {
+      if (v.is_string()) return std::move(v.get_ref<std::string&>());
+    }
+    return JsonCodec<M>::read(v);
+  }
+  template <class M>
+  void read(const char* key, M& into) {
+    try {
+      if constexpr (is_optional_v<M>) {
+        if (Json* v = optional(key)) into = take<typename M::value_type>(*v);
+      } else {
+        into = take<M>(require(key));
+      }
+    } catch (const JsonError& e) {
+      fail(key, e.what());
+    }
+  }
   Json& require(const char* key);
   Json* optional(const char* key);
   std::string command_;
   Json* obj_;
-  const Params* params_;
 };
 
 // What a command body receives besides its arguments: the shared state, the event sink
@@ -122,12 +166,12 @@ using Done = std::function<void(bool ok, const Json& value)>;
 using DeferredBody = std::function<void(Args&, Ctx&, Done done)>;
 
 // The answer a command declares: its type as the front ends write it ("Profile[]",
-// "Account | null") and the records that type names. The pages' table of answers is generated
-// from these (commands_ts, records_ts), so a command that declares its answer cannot send
-// another shape than the page reads.
+// "Account | null", "null") and the records that type names. The pages' table of answers is
+// generated from these (commands_ts, records_ts), so a command cannot send another shape than
+// the page reads.
 struct Result {
-  std::string ts_type;                         // empty: the answer is not declared
-  void (*declare)(TsDeclarations&) = nullptr;  // the records and unions ts_type names
+  std::string ts_type;
+  void (*declare)(TsDeclarations&) = nullptr;
 };
 
 template <class T>
@@ -135,23 +179,30 @@ Result result_of() {
   return {TsType<T>::name(), &ts_declare<T>};
 }
 
-// A body that answers a T, written by T's own codec (a record by its field list):
-//   r.add("get_config", Mode::Sync, {}, answers<AppConfig>([](Args&, Ctx&) { return load_config(); }));
-// The body must return exactly T, so its answer cannot drift from the declaration.
-template <class T>
-struct Answers {
-  Body body;
+// What a body declares: its argument record (its first parameter) and its answer (its return
+// type), read from the body's own signature so neither is written twice.
+template <class F>
+struct BodyTraits : BodyTraits<decltype(&F::operator())> {};
+template <class L, class R, class A>
+struct BodyTraits<R (L::*)(A, Ctx&) const> {
+  using args = std::remove_cvref_t<A>;
+  using answer = R;
 };
-template <class T, class F>
-Answers<T> answers(F f) {
-  static_assert(std::is_same_v<std::invoke_result_t<F&, Args&, Ctx&>, T>, "the body must return the declared answer");
-  return {[f = std::move(f)](Args& a, Ctx& c) -> Json { return JsonCodec<T>::write(f(a, c)); }};
+template <class L, class R, class A>
+struct BodyTraits<R (L::*)(A, Ctx&)> : BodyTraits<R (L::*)(A, Ctx&) const> {};
+
+// The JSON of a body's answer, written by the answer type's own codec (a record by its field
+// list); a body that returns nothing answers null.
+template <class R, class Run>
+Json written_answer_of(Run&& run) {
+  static_assert(!std::is_same_v<R, Json>, "a command declares the type of its answer, not bare JSON");
+  if constexpr (std::is_void_v<R>) {
+    run();
+    return nullptr;
+  } else {
+    return JsonCodec<R>::write(run());
+  }
 }
-// The same for a Deferred body (app/deferred.h's answers_later makes one).
-template <class T>
-struct AnswersLater {
-  DeferredBody body;
-};
 
 struct Command {
   std::string name;
@@ -176,18 +227,25 @@ class Registry {
  public:
   Registry();
   // A name that is already registered is refused (std::logic_error), and so is an argument
-  // declared twice.
-  void add(std::string name, Mode mode, Params params, Body body);
-  void add_deferred(std::string name, Params params, DeferredBody body);
-  // A command that declares its answer.
-  template <class T>
-  void add(std::string name, Mode mode, Params params, Answers<T> body) {
-    insert(Command{std::move(name), mode, std::move(params), std::move(body.body), {}, result_of<T>()});
+  // declared twice. `body(const ArgsRecord&, Ctx&) -> Answer` (see ArgRecord above).
+  template <class F>
+  void add(std::string name, Mode mode, F body) {
+    using A = typename BodyTraits<F>::args;
+    using R = typename BodyTraits<F>::answer;
+    insert(Command{std::move(name),
+                   mode,
+                   params_of<A>(),
+                   [body = std::move(body)](Args& in, Ctx& c) -> Json {
+                     A a = in.bind<A>();
+                     return written_answer_of<R>([&]() -> R { return body(a, c); });
+                   },
+                   {},
+                   result_of<R>()});
   }
-  template <class T>
-  void add_deferred(std::string name, Params params, AnswersLater<T> body) {
-    insert(Command{std::move(name), Mode::Deferred, std::move(params), {}, std::move(body.body), result_of<T>()});
-  }
+  // A Deferred command: `start(const ArgsRecord&, Ctx&) -> asio::awaitable<Answer>` begins the
+  // work, whose value answers the call (defined in app/deferred.h).
+  template <class F>
+  void add_deferred(std::string name, F start);
   const Command* find(std::string_view name) const;
   std::vector<std::string> names() const;  // in byte order
 

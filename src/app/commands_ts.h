@@ -5,10 +5,10 @@
 
 namespace quor::app {
 
-// The front ends' list of the registered commands, the arguments each declares and the answers
-// the commands declare, as TypeScript (web/shared/src/commands.generated.ts): the names in byte
-// order, the record types named imported from the generated records, per command an object type
-// of its arguments (`?` where the core lets one out), and per declared answer its type.
+// The front ends' table of the registered commands, as TypeScript
+// (web/shared/src/commands.generated.ts): the names in byte order, the record types named
+// imported from the records, per command an object type of its arguments (`?` where the core
+// lets one out) and the type of its answer.
 std::string commands_ts(const Registry& registry);
 
 // The declarations of every record and union the commands' arguments and answers name, in the

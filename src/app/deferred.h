@@ -13,20 +13,38 @@ void answer_with(asio::awaitable<Json> work, Done done);
 
 template <class T>
 asio::awaitable<Json> written_answer(asio::awaitable<T> work) {
-  co_return JsonCodec<T>::write(co_await std::move(work));
+  if constexpr (std::is_void_v<T>) {
+    co_await std::move(work);
+    co_return nullptr;
+  } else {
+    co_return JsonCodec<T>::write(co_await std::move(work));
+  }
 }
 
-// A Deferred body that answers a T: `start` binds the arguments and returns the coroutine
-// that computes the answer, which T's own codec writes.
-//   r.add_deferred("import_profile", {...}, answers_later<ImportedProfile>([](Args& a, Ctx& c) {
-//     return import_pack(c.events, a.text("src")); }));
-template <class T, class F>
-AnswersLater<T> answers_later(F start) {
-  static_assert(std::is_same_v<std::invoke_result_t<F&, Args&, Ctx&>, asio::awaitable<T>>,
-                "the body must compute the declared answer");
-  return {[start = std::move(start)](Args& a, Ctx& c, Done done) {
-    answer_with(written_answer<T>(start(a, c)), std::move(done));
-  }};
+template <class T>
+struct AwaitedAnswer;
+template <class T>
+struct AwaitedAnswer<asio::awaitable<T>> {
+  using type = T;
+};
+
+// A Deferred body: `start` receives the bound arguments and returns the coroutine that computes
+// the answer, which the answer type's own codec writes.
+//   r.add_deferred("import_profile", [](const ImportArgs& a, Ctx& c) { return import_pack(c.events, a.src); });
+template <class F>
+void Registry::add_deferred(std::string name, F start) {
+  using A = typename BodyTraits<F>::args;
+  using T = typename AwaitedAnswer<typename BodyTraits<F>::answer>::type;
+  static_assert(!std::is_same_v<T, Json>, "a command declares the type of its answer, not bare JSON");
+  insert(Command{std::move(name),
+                 Mode::Deferred,
+                 params_of<A>(),
+                 {},
+                 [start = std::move(start)](Args& in, Ctx& c, Done done) {
+                   A a = in.bind<A>();
+                   answer_with(written_answer<T>(start(a, c)), std::move(done));
+                 },
+                 result_of<T>()});
 }
 
 }  // namespace quor::app

@@ -5,12 +5,8 @@
 
 namespace quor::auth {
 
-namespace {
-constexpr std::string_view kProviders[] = {"anthropic", "openrouter"};
-}
-
 bool is_studio_key_provider(std::string_view provider) {
-  for (auto p : kProviders)
+  for (auto p : kStudioKeyProviders)
     if (p == provider) return true;
   return false;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -8,7 +9,8 @@
 // tokens, never in the page's storage: one entry per provider.
 namespace quor::auth {
 
-// The providers the studio has a key for: "anthropic" and "openrouter".
+// The providers the studio has a key for.
+inline constexpr std::array<std::string_view, 2> kStudioKeyProviders = {"anthropic", "openrouter"};
 bool is_studio_key_provider(std::string_view provider);
 
 // The entry name of a provider's key ("kilnworks_api_key:anthropic"); throws

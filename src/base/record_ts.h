@@ -27,6 +27,11 @@ template <>
 struct TsType<bool> {
   static std::string name() { return "boolean"; }
 };
+// A command that answers nothing answers null.
+template <>
+struct TsType<void> {
+  static std::string name() { return "null"; }
+};
 template <class T>
 struct TsType<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static std::string name() { return "number"; }
@@ -100,7 +105,9 @@ std::string ts_interface() {
 
 // The TypeScript declarations a page needs for the types the core reads and answers: each
 // record's interface and each named union (a TsType with a declaration()), every one once, the
-// ones a record names before it.
+// ones a record names before it. A TsType may instead name a type the page declares itself
+// (`by_hand`, for what the core passes through unread) or stand for another type whose
+// declarations it needs (`using declares = R;`, as Partial<R> does).
 struct TsDeclarations {
   std::set<std::string> names;
   std::string text;
@@ -122,6 +129,10 @@ void ts_declare(TsDeclarations& out) {
     out.add(ts_record_name<T>(), ts_interface<T>());
   } else if constexpr (requires { TsType<T>::declaration(); }) {
     out.add(TsType<T>::name(), TsType<T>::declaration());
+  } else if constexpr (requires { TsType<T>::by_hand; }) {
+    out.names.insert(TsType<T>::name());
+  } else if constexpr (requires { typename TsType<T>::declares; }) {
+    ts_declare<typename TsType<T>::declares>(out);
   }
 }
 

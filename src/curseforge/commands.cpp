@@ -4,37 +4,19 @@
 #include "app/deferred.h"
 #include "curseforge/install.h"
 #include "curseforge/search.h"
+#include "modrinth/command_args.h"
 
 namespace quor::curseforge {
 
-namespace {
-
-asio::awaitable<Json> install_answer(std::string profile, std::string project, std::string loader, std::string game_version) {
-  co_return Json(
-      co_await curseforge_install(std::move(profile), std::move(project), std::move(loader), std::move(game_version)));
-}
-
-}  // namespace
-
 void register_commands(app::Registry& r) {
-  r.add_deferred("curseforge_search", {app::arg::text("query"), app::arg::text("loader"), app::arg::text("gameVersion")},
-                 app::answers_later<modrinth::SearchResponse>([](app::Args& a, app::Ctx&) {
-                   auto query = a.text("query");
-                   auto loader = a.text("loader");
-                   auto version = a.text("gameVersion");
-                   return curseforge_search(query, loader, version);
-                 }));
+  // The coroutines take their arguments by value: the bound record ends when they start.
+  r.add_deferred("curseforge_search", [](const modrinth::SearchArgs& a, app::Ctx&) {
+    return curseforge_search(a.query, a.loader, a.game_version);
+  });
 
-  r.add_deferred("curseforge_install",
-                 {app::arg::text("profileId"), app::arg::text("projectId"), app::arg::text("loader"),
-                  app::arg::text("gameVersion")},
-                 [](app::Args& a, app::Ctx&, app::Done done) {
-                   auto profile = a.text("profileId");
-                   auto project = a.text("projectId");
-                   auto loader = a.text("loader");
-                   auto version = a.text("gameVersion");
-                   app::answer_with(install_answer(profile, project, loader, version), std::move(done));
-                 });
+  r.add_deferred("curseforge_install", [](const modrinth::InstallArgs& a, app::Ctx&) {
+    return curseforge_install(a.profile_id, a.project_id, a.loader, a.game_version);
+  });
 }
 
 }  // namespace quor::curseforge

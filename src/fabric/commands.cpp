@@ -5,11 +5,19 @@
 
 namespace quor::fabric {
 
+namespace {
+struct LoaderListArgs {
+  std::string mc;
+  static constexpr auto fields() { return std::make_tuple(field("mc", &LoaderListArgs::mc)); }
+};
+}  // namespace
+
 void register_commands(app::Registry& r) {
-  r.add("list_fabric_loaders", app::Mode::Async, {app::arg::text("mc")},
-        [](app::Args& a, app::Ctx&) -> Json { return list_fabric_loaders(a.text("mc")); });
-  r.add("list_fabric_game_versions", app::Mode::Async, {},
-        [](app::Args&, app::Ctx&) -> Json { return list_fabric_game_versions(); });
+  r.add("list_fabric_loaders", app::Mode::Async,
+        [](const LoaderListArgs& a, app::Ctx&) -> std::vector<std::string> { return list_fabric_loaders(a.mc); });
+  // Game versions Fabric (and so Quilt) has loaders for.
+  r.add("list_fabric_game_versions", app::Mode::Async,
+        [](app::NoArgs, app::Ctx&) -> std::vector<std::string> { return list_fabric_game_versions(); });
 
   auto resolve = [](const app::Profile& p, base::EventSink&) -> Json {
     return fetch_fabric_profile(p.minecraft_version, p.loader_version);

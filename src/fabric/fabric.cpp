@@ -47,23 +47,23 @@ launch::VersionJson fetch_fabric_profile(const std::string& mc, const std::strin
   return merge_version_json(launch::fetch_version_json(mc), std::move(profile));
 }
 
-Json list_fabric_loaders(const std::string& mc) {
+std::vector<std::string> list_fabric_loaders(const std::string& mc) {
   Json list = loader_list(mc);
-  Json out = Json::array();
+  std::vector<std::string> out;
   if (!list.is_array()) return out;
   for (const auto& e : list)
     if (const std::string* v = loader_version_of(e)) out.push_back(*v);
   return out;
 }
 
-Json list_fabric_game_versions() {
+std::vector<std::string> list_fabric_game_versions() {
   Json list = launch::parse_document(
       util::http_get_bytes(base::endpoint_url("fabric-meta", std::string(kMetaBase) + "/versions/game")));
-  Json out = Json::array();
+  std::vector<std::string> out;
   if (!list.is_array()) return out;
   for (const auto& e : list)
     if (e.is_object())
-      if (auto v = e.find("version"); v != e.end() && v->is_string()) out.push_back(*v);
+      if (auto v = e.find("version"); v != e.end() && v->is_string()) out.push_back(v->get<std::string>());
   return out;
 }
 

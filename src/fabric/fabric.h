@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "base/json.h"
 #include "launch/versions.h"
@@ -19,10 +20,10 @@ launch::VersionJson fetch_fabric_profile(const std::string& mc, const std::strin
 
 // The listed loader versions for `mc` in the service's order; empty when the answer is no
 // list (an error document).
-Json list_fabric_loaders(const std::string& mc);
+std::vector<std::string> list_fabric_loaders(const std::string& mc);
 
 // <fabric-meta>/versions/game: the game versions the service has loaders for (snapshots
 // included), in its order; empty when the answer is no list.
-Json list_fabric_game_versions();
+std::vector<std::string> list_fabric_game_versions();
 
 }  // namespace quor::fabric

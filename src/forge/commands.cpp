@@ -9,11 +9,18 @@
 
 namespace quor::forge {
 
+namespace {
+struct GameVersionsArgs {
+  std::string loader;  // "forge" or "neoforge"
+  static constexpr auto fields() { return std::make_tuple(field("loader", &GameVersionsArgs::loader)); }
+};
+}  // namespace
+
 void register_commands(app::Registry& r) {
-  r.add("list_forge_game_versions", app::Mode::Async, {app::arg::text("loader")}, [](app::Args& a, app::Ctx&) -> Json {
-    const std::string loader = a.text("loader");
-    if (loader == "forge") return list_game_versions(Kind::Forge);
-    if (loader == "neoforge") return list_game_versions(Kind::NeoForge);
+  // Game versions Forge or NeoForge has builds for.
+  r.add("list_forge_game_versions", app::Mode::Async, [](const GameVersionsArgs& a, app::Ctx&) -> std::vector<std::string> {
+    if (a.loader == "forge") return list_game_versions(Kind::Forge);
+    if (a.loader == "neoforge") return list_game_versions(Kind::NeoForge);
     throw AppError::other("Kein Forge-Loader");
   });
 

@@ -6,9 +6,8 @@
 namespace quor::kilncheck {
 
 void register_commands(app::Registry& r) {
-  r.add("check_system_requirements", app::Mode::Async, {}, app::answers<SystemRequirements>([](app::Args&, app::Ctx&) {
-          return base::run_blocking([] { return run_system_checks(); });
-        }));
+  r.add("check_system_requirements", app::Mode::Async,
+        [](app::NoArgs, app::Ctx&) -> SystemRequirements { return base::run_blocking([] { return run_system_checks(); }); });
 }
 
 }  // namespace quor::kilncheck

@@ -135,7 +135,8 @@ std::string stop_minecraft() {
   return "Minecraft gestoppt (PID: " + std::to_string(*pid) + ")";
 }
 
-Json execute_gradle_command(const std::string& project_path, const std::string& command, const std::vector<std::string>& args) {
+std::string execute_gradle_command(const std::string& project_path, const std::string& command,
+                                   const std::vector<std::string>& args) {
   const fs::path project = kilnproject::require_studio_path(project_path, kilnproject::Lang::English,
                                                             "Failed to execute command: ");
   std::vector<std::string> all{command};

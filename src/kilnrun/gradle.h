@@ -20,7 +20,8 @@ std::string launch_minecraft(const std::string& project_path, const std::string&
                              std::optional<uint32_t> ram_gb, const std::shared_ptr<base::EventSink>& sink);
 // "Minecraft gestoppt (PID: N)" or "Kein Minecraft-Prozess aktiv".
 std::string stop_minecraft();
-Json execute_gradle_command(const std::string& project_path, const std::string& command, const std::vector<std::string>& args);
+std::string execute_gradle_command(const std::string& project_path, const std::string& command,
+                                   const std::vector<std::string>& args);
 // How a jar export ended: the path is the jar's, none when it failed.
 struct JarExportResult {
   bool success = false;

@@ -1,4 +1,5 @@
 // The game commands as the front end calls them.
+#include "app/args.h"
 #include "app/bridge.h"
 #include "launch/game.h"
 #include "launch/launch.h"
@@ -6,27 +7,30 @@
 
 namespace quor::launch {
 
+namespace {
+struct VersionListArgs {
+  bool include_snapshots = false;
+  static constexpr auto fields() { return std::make_tuple(field("includeSnapshots", &VersionListArgs::include_snapshots)); }
+};
+}  // namespace
+
 void register_commands(app::Registry& r) {
-  r.add("launch", app::Mode::Async, {app::arg::text("profileId")},
-        [](app::Args& a, app::Ctx& c) -> Json { return launch(a.text("profileId"), c.state, c.events, c.hooks); });
+  using app::Ctx;
+  using app::Mode;
+  using app::ProfileIdArgs;
 
-  r.add("is_running", app::Mode::Sync, {app::arg::text("profileId")},
-        [](app::Args& a, app::Ctx& c) -> Json { return is_running(*c.state, a.text("profileId")); });
+  // The answer is the game's process id.
+  r.add("launch", Mode::Async,
+        [](const ProfileIdArgs& a, Ctx& c) -> uint32_t { return launch(a.profile_id, c.state, c.events, c.hooks); });
 
-  r.add("list_running", app::Mode::Sync, {}, [](app::Args&, app::Ctx& c) -> Json {
-    Json out = Json::array();
-    for (auto& id : list_running(*c.state)) out.push_back(id);
-    return out;
-  });
+  r.add("is_running", Mode::Sync, [](const ProfileIdArgs& a, Ctx& c) -> bool { return is_running(*c.state, a.profile_id); });
 
-  r.add("kill_instance", app::Mode::Sync, {app::arg::text("profileId")}, [](app::Args& a, app::Ctx& c) -> Json {
-    kill_instance(*c.state, a.text("profileId"));
-    return nullptr;
-  });
+  r.add("list_running", Mode::Sync, [](app::NoArgs, Ctx& c) -> std::vector<std::string> { return list_running(*c.state); });
 
-  r.add("list_mc_versions", app::Mode::Async, {app::arg::flag("includeSnapshots")},
-        app::answers<std::vector<McVersion>>(
-            [](app::Args& a, app::Ctx&) { return list_mc_versions(a.boolean("includeSnapshots")); }));
+  r.add("kill_instance", Mode::Sync, [](const ProfileIdArgs& a, Ctx& c) { kill_instance(*c.state, a.profile_id); });
+
+  r.add("list_mc_versions", Mode::Async,
+        [](const VersionListArgs& a, Ctx&) -> std::vector<McVersion> { return list_mc_versions(a.include_snapshots); });
 }
 
 }  // namespace quor::launch

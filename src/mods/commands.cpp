@@ -4,22 +4,31 @@
 
 namespace quor::mods {
 
+namespace {
+struct ModFileArgs {
+  std::string profile_id;
+  std::string filename;
+  static constexpr auto fields() {
+    return std::make_tuple(field("profileId", &ModFileArgs::profile_id), field("filename", &ModFileArgs::filename));
+  }
+};
+
+struct ModSwitchArgs {
+  std::string profile_id;
+  std::string filename;
+  bool enabled = false;
+  static constexpr auto fields() {
+    return std::make_tuple(field("profileId", &ModSwitchArgs::profile_id), field("filename", &ModSwitchArgs::filename),
+                           field("enabled", &ModSwitchArgs::enabled));
+  }
+};
+}  // namespace
+
 void register_commands(app::Registry& r) {
   r.add("set_mod_enabled", app::Mode::Sync,
-        {app::arg::text("profileId"), app::arg::text("filename"), app::arg::flag("enabled")},
-        [](app::Args& a, app::Ctx&) -> Json {
-          auto id = a.text("profileId");
-          auto name = a.text("filename");
-          set_mod_enabled(id, name, a.boolean("enabled"));
-          return nullptr;
-        });
+        [](const ModSwitchArgs& a, app::Ctx&) { set_mod_enabled(a.profile_id, a.filename, a.enabled); });
 
-  r.add("delete_mod", app::Mode::Sync, {app::arg::text("profileId"), app::arg::text("filename")},
-        [](app::Args& a, app::Ctx&) -> Json {
-          auto id = a.text("profileId");
-          delete_mod(id, a.text("filename"));
-          return nullptr;
-        });
+  r.add("delete_mod", app::Mode::Sync, [](const ModFileArgs& a, app::Ctx&) { delete_mod(a.profile_id, a.filename); });
 }
 
 }  // namespace quor::mods

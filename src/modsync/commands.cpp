@@ -5,19 +5,33 @@
 
 namespace quor::modsync {
 
+namespace {
+// A server address or a manifest's URL, as the player typed it.
+struct InputArgs {
+  std::string input;
+  static constexpr auto fields() { return std::make_tuple(field("input", &InputArgs::input)); }
+};
+
+struct SyncArgs {
+  std::string profile_id;
+  std::string url;
+  static constexpr auto fields() {
+    return std::make_tuple(field("profileId", &SyncArgs::profile_id), field("url", &SyncArgs::url));
+  }
+};
+}  // namespace
+
 void register_commands(app::Registry& r) {
-  r.add("resolve_server", app::Mode::Async, {app::arg::text("input")},
-        app::answers<ResolvedManifest>([](app::Args& a, app::Ctx&) { return resolve_manifest(a.text("input")); }));
+  using app::Ctx;
+  using app::Mode;
 
-  r.add("preview_manifest", app::Mode::Async, {app::arg::text("input")},
-        app::answers<ServerManifest>([](app::Args& a, app::Ctx&) { return resolve_manifest(a.text("input")).manifest; }));
+  r.add("resolve_server", Mode::Async, [](const InputArgs& a, Ctx&) -> ResolvedManifest { return resolve_manifest(a.input); });
 
-  r.add("sync_server", app::Mode::Async, {app::arg::text("profileId"), app::arg::text("url")},
-        app::answers<SyncResult>([](app::Args& a, app::Ctx& c) {
-          const std::string profile_id = a.text("profileId");
-          const std::string url = a.text("url");
-          return sync_profile_mods(*c.events, profile_id, url);
-        }));
+  r.add("preview_manifest", Mode::Async,
+        [](const InputArgs& a, Ctx&) -> ServerManifest { return resolve_manifest(a.input).manifest; });
+
+  r.add("sync_server", Mode::Async,
+        [](const SyncArgs& a, Ctx& c) -> SyncResult { return sync_profile_mods(*c.events, a.profile_id, a.url); });
 
   // A profile that follows a server is synced before each launch. A failed sync (the server
   // is down, a file failed its digest) does not stop the launch: the game starts with the

@@ -22,24 +22,33 @@ void emit_windows_warning(base::EventSink& events, const std::string& dest, cons
                  [&] { base::emit<base::event::export_windows_names>(events, p); });
 }
 
+struct ExportArgs {
+  std::string profile_id;
+  std::string dest;
+  static constexpr auto fields() {
+    return std::make_tuple(field("profileId", &ExportArgs::profile_id), field("dest", &ExportArgs::dest));
+  }
+};
+
+struct ImportArgs {
+  std::string src;
+  static constexpr auto fields() { return std::make_tuple(field("src", &ImportArgs::src)); }
+};
+
 }  // namespace
 
 void register_commands(app::Registry& r) {
-  r.add("export_profile", app::Mode::Async, {app::arg::text("profileId"), app::arg::text("dest")},
-        [](app::Args& a, app::Ctx& c) -> Json {
-          const std::string profile_id = a.text("profileId");
-          const std::string dest = a.text("dest");
-          std::vector<std::string> windows_lacks;
-          std::string written = export_profile(profile_id, dest, &windows_lacks);
-          if (!windows_lacks.empty()) emit_windows_warning(*c.events, written, windows_lacks);
-          return written;
-        });
+  // The answer is the path written.
+  r.add("export_profile", app::Mode::Async, [](const ExportArgs& a, app::Ctx& c) -> std::string {
+    std::vector<std::string> windows_lacks;
+    std::string written = export_profile(a.profile_id, a.dest, &windows_lacks);
+    if (!windows_lacks.empty()) emit_windows_warning(*c.events, written, windows_lacks);
+    return written;
+  });
 
-  // A coroutine: the CurseForge requests of a modpack wait out throttling on timers.
-  r.add_deferred("import_profile", {app::arg::text("src")}, app::answers_later<ImportedProfile>([](app::Args& a, app::Ctx& c) {
-                   std::string src = a.text("src");
-                   return answer_import(c.events, std::move(src));
-                 }));
+  // A coroutine: the CurseForge requests of a modpack wait out throttling on timers. The new
+  // profile; `left_out` names the pack's entries that were not unpacked, when there are any.
+  r.add_deferred("import_profile", [](const ImportArgs& a, app::Ctx& c) { return answer_import(c.events, a.src); });
 }
 
 }  // namespace quor::pack

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/bridge.h"
-#include "app/commands_ts.h"
 #include "base/answer_envelope.h"
 #include "base/fileio.h"
 #include "base/paths.h"
@@ -72,11 +71,6 @@ int run(int argc, char** argv) {
   // data folder of whoever builds.
   if (name == "--list") {
     for (auto& n : app::all_commands().names()) std::printf("%s\n", n.c_str());
-    return 0;
-  }
-  // ... and for the front ends' table of the commands and their arguments.
-  if (name == "--commands-ts") {
-    std::fputs(app::commands_ts(app::all_commands()).c_str(), stdout);
     return 0;
   }
 

@@ -10,9 +10,10 @@
 namespace quor::updater {
 
 void register_commands(app::Registry& r) {
-  r.add("check_update", app::Mode::Async, {}, app::answers<UpdateCheck>([](app::Args&, app::Ctx&) { return check_update(); }));
+  r.add("check_update", app::Mode::Async, [](app::NoArgs, app::Ctx&) -> UpdateCheck { return check_update(); });
 
-  r.add("install_update", app::Mode::Async, {}, [](app::Args&, app::Ctx& ctx) -> Json {
+  // Answers null once the new version is in place, while the launcher is already ending.
+  r.add("install_update", app::Mode::Async, [](app::NoArgs, app::Ctx& ctx) {
     auto window = ctx.window;
     InstallHooks hooks;
     hooks.executable_path = [] { return platform::current_executable(); };
@@ -31,7 +32,6 @@ void register_commands(app::Registry& r) {
       std::_Exit(0);
     };
     install_update(hooks);
-    return nullptr;
   });
 }
 

@@ -1,4 +1,5 @@
 // Commands of the vanilla import and the instance folder.
+#include "app/args.h"
 #include "app/bridge.h"
 #include "base/failure.h"
 #include "vanilla/vanilla.h"
@@ -21,6 +22,16 @@ struct quor::Record<quor::vanilla::GameDirAnswer> {
 
 namespace quor::vanilla {
 
+namespace {
+struct ImportArgs {
+  std::string profile_id;
+  bool include_worlds = false;
+  static constexpr auto fields() {
+    return std::make_tuple(field("profileId", &ImportArgs::profile_id), field("includeWorlds", &ImportArgs::include_worlds));
+  }
+};
+}  // namespace
+
 void register_commands(app::Registry& r) {
   // Before every start the instance takes the player's own files it lacks (server list,
   // hotbars) from the standard game folder.
@@ -31,22 +42,18 @@ void register_commands(app::Registry& r) {
 
   // A world import can copy gigabytes, so it answers from a task: the page sees the same
   // answer while the window keeps painting.
-  r.add("import_vanilla", app::Mode::Async, {app::arg::text("profileId"), app::arg::flag("includeWorlds")},
-        app::answers<std::vector<std::string>>([](app::Args& a, app::Ctx&) {
-          auto id = a.text("profileId");
-          bool worlds = a.boolean("includeWorlds");
-          return import_vanilla(id, worlds);
-        }));
-
-  r.add("vanilla_game_dir", app::Mode::Sync, {}, app::answers<GameDirAnswer>([](app::Args&, app::Ctx&) {
-          const GameDirLookup dir = look_for_game_dir();
-          return GameDirAnswer{dir.found, dir.path.empty() ? std::nullopt : std::optional<std::string>(dir.path)};
-        }));
-
-  r.add("open_instance_folder", app::Mode::Sync, {app::arg::text("profileId")}, [](app::Args& a, app::Ctx&) -> Json {
-    open_instance_folder(a.text("profileId"));
-    return nullptr;
+  r.add("import_vanilla", app::Mode::Async, [](const ImportArgs& a, app::Ctx&) -> std::vector<std::string> {
+    return import_vanilla(a.profile_id, a.include_worlds);
   });
+
+  // Where the vanilla import looks (none: the system names no place) and whether it is there.
+  r.add("vanilla_game_dir", app::Mode::Sync, [](app::NoArgs, app::Ctx&) -> GameDirAnswer {
+    const GameDirLookup dir = look_for_game_dir();
+    return GameDirAnswer{dir.found, dir.path.empty() ? std::nullopt : std::optional<std::string>(dir.path)};
+  });
+
+  r.add("open_instance_folder", app::Mode::Sync,
+        [](const app::ProfileIdArgs& a, app::Ctx&) { open_instance_folder(a.profile_id); });
 }
 
 }  // namespace quor::vanilla

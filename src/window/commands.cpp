@@ -27,44 +27,52 @@ struct quor::Record<quor::window::StudioEnvironment> {
 
 namespace quor::window {
 
+namespace {
+struct AccentArgs {
+  bool green = false;
+  static constexpr auto fields() { return std::make_tuple(field("green", &AccentArgs::green)); }
+};
+
+struct ImagePathArgs {
+  std::string path;
+  static constexpr auto fields() { return std::make_tuple(field("path", &ImagePathArgs::path)); }
+};
+}  // namespace
+
 // The headless tool has no calling window: the window commands then answer null and do
 // nothing, so scripts can run the same command list as the page.
 void register_commands(app::Registry& r) {
-  using app::Args;
   using app::Ctx;
   using app::Mode;
+  using app::NoArgs;
 
-  r.add("window_minimize", Mode::Sync, {}, [](Args&, Ctx& c) -> Json {
+  r.add("window_minimize", Mode::Sync, [](NoArgs, Ctx& c) {
     if (c.window) c.window->minimize();
-    return nullptr;
   });
-  r.add("window_toggle_maximize", Mode::Sync, {}, [](Args&, Ctx& c) -> Json {
+  r.add("window_toggle_maximize", Mode::Sync, [](NoArgs, Ctx& c) {
     if (c.window) toggle_maximize(*c.window);
-    return nullptr;
   });
-  r.add("window_close", Mode::Sync, {}, [](Args&, Ctx& c) -> Json {
+  r.add("window_close", Mode::Sync, [](NoArgs, Ctx& c) {
     if (c.window) c.window->close();
-    return nullptr;
   });
-  r.add("set_accent_icon", Mode::Sync, {app::arg::flag("green")}, [](Args& a, Ctx& c) -> Json {
-    bool green = a.boolean("green");
+  r.add("set_accent_icon", Mode::Sync, [](const AccentArgs& a, Ctx& c) {
     if (c.window) {
-      auto emblem = accent_emblem(green);
+      auto emblem = accent_emblem(a.green);
       apply_accent_icon(*c.window, emblem.bytes, emblem.name);
     }
-    return nullptr;
   });
   // What the studio page needs of its surroundings: where its development runs live and where
   // its version catalogue comes from (the addresses its content security policy allows).
-  r.add("kilnworks_environment", Mode::Sync, {}, app::answers<StudioEnvironment>([](Args&, Ctx&) {
-          StudioEnvironment env{base::path_utf8(base::app_root()),
-                                std::string(1, char(std::filesystem::path::preferred_separator)),
-                                {}};
-          for (const auto& s : kStudioSources) env.sources[s.key] = base::endpoint_origin(s.service, s.origin);
-          return env;
-        }));
-  r.add("image_data_uri", Mode::Sync, {app::arg::text("path")},
-        [](Args& a, Ctx&) -> Json { return image_data_uri(base::utf8_path(a.text("path"))); });
+  r.add("kilnworks_environment", Mode::Sync, [](NoArgs, Ctx&) -> StudioEnvironment {
+    StudioEnvironment env{base::path_utf8(base::app_root()),
+                          std::string(1, char(std::filesystem::path::preferred_separator)),
+                          {}};
+    for (const auto& s : kStudioSources) env.sources[s.key] = base::endpoint_origin(s.service, s.origin);
+    return env;
+  });
+  // A data URI of the image, for the page to show a file it may not load itself.
+  r.add("image_data_uri", Mode::Sync,
+        [](const ImagePathArgs& a, Ctx&) -> std::string { return image_data_uri(base::utf8_path(a.path)); });
 }
 
 }  // namespace quor::window

@@ -17,31 +17,49 @@ using namespace quor::base;
 
 namespace {
 
+struct ProfileArgs {
+  std::string profile_id;
+  static constexpr auto fields() { return std::make_tuple(field("profileId", &ProfileArgs::profile_id)); }
+};
+struct SwitchArgs {
+  std::string profile_id, filename;
+  bool enabled = false;
+  static constexpr auto fields() {
+    return std::make_tuple(field("profileId", &SwitchArgs::profile_id), field("filename", &SwitchArgs::filename),
+                           field("enabled", &SwitchArgs::enabled));
+  }
+};
+struct RunArgs {
+  std::string project_path;
+  std::optional<uint32_t> ram_gb;
+  static constexpr auto fields() {
+    return std::make_tuple(field("projectPath", &RunArgs::project_path), field("ramGb", &RunArgs::ram_gb));
+  }
+};
+struct ListArgs {
+  std::vector<std::string> args;
+  static constexpr auto fields() { return std::make_tuple(field("args", &ListArgs::args)); }
+};
+struct DocArgs {
+  std::string project_json;
+  static constexpr auto fields() { return std::make_tuple(field("projectJson", &DocArgs::project_json)); }
+};
+struct OptDocArgs {
+  std::optional<std::string> project_data;
+  static constexpr auto fields() { return std::make_tuple(field("projectData", &OptDocArgs::project_data)); }
+};
+
 // A registry shaped like the real command table: the binding rules are what is under test.
 Registry test_registry() {
   Registry r;
-  r.add("launch", Mode::Async, {app::arg::text("profileId")}, [](Args& a, Ctx&) -> Json { return a.text("profileId"); });
-  r.add("set_mod_enabled", Mode::Sync, {app::arg::text("profileId"), app::arg::text("filename"), app::arg::flag("enabled")},
-        [](Args& a, Ctx&) -> Json {
-          a.text("profileId");
-          a.text("filename");
-          return a.boolean("enabled");
-        });
-  r.add("launch_minecraft", Mode::Async, {app::arg::text("projectPath"), app::arg::opt_u32("ramGb")},
-        [](Args& a, Ctx&) -> Json {
-          a.text("projectPath");
-          auto g = a.opt_u32("ramGb");
-          return g ? Json(*g) : Json(nullptr);
-        });
-  r.add("execute_gradle_command", Mode::Async, {app::arg::texts("args")},
-        [](Args& a, Ctx&) -> Json { return a.texts("args"); });
+  r.add("launch", Mode::Async, [](const ProfileArgs& a, Ctx&) -> std::string { return a.profile_id; });
+  r.add("set_mod_enabled", Mode::Sync, [](const SwitchArgs& a, Ctx&) -> bool { return a.enabled; });
+  r.add("launch_minecraft", Mode::Async, [](const RunArgs& a, Ctx&) -> std::optional<uint32_t> { return a.ram_gb; });
+  r.add("execute_gradle_command", Mode::Async, [](const ListArgs& a, Ctx&) -> std::vector<std::string> { return a.args; });
   // The studio's documents are moved out of the call rather than copied.
-  r.add("save_project_dialog", Mode::Async, {app::arg::text("projectJson")},
-        [](Args& a, Ctx&) -> Json { return a.take_text("projectJson"); });
-  r.add("export_project_as_jar", Mode::Async, {app::arg::opt_text("projectData")}, [](Args& a, Ctx&) -> Json {
-    auto doc = a.take_opt_text("projectData");
-    return doc ? Json(std::move(*doc)) : Json(nullptr);
-  });
+  r.add("save_project_dialog", Mode::Async, [](DocArgs& a, Ctx&) -> std::string { return std::move(a.project_json); });
+  r.add("export_project_as_jar", Mode::Async,
+        [](OptDocArgs& a, Ctx&) -> std::optional<std::string> { return std::move(a.project_data); });
   register_commands(r);
   return r;
 }
@@ -160,35 +178,43 @@ TEST(Bridge, OptionalNumberAndExtraKeys) {
 
 TEST(Bridge, BodyErrorsAreTheirDisplayText) {
   Registry r;
-  r.add("kill_instance", Mode::Sync, {}, [](Args&, Ctx&) -> Json { throw AppError::not_found("Keine laufende Instanz"); });
-  r.add("studio", Mode::Async, {}, [](Args&, Ctx&) -> Json { throw std::runtime_error("Kein AI-Prozess aktiv"); });
+  r.add("kill_instance", Mode::Sync, [](NoArgs, Ctx&) { throw AppError::not_found("Keine laufende Instanz"); });
+  r.add("studio", Mode::Async, [](NoArgs, Ctx&) { throw std::runtime_error("Kein AI-Prozess aktiv"); });
   Dispatcher d(std::move(r), std::make_shared<AppState>(), std::make_shared<NullSink>());
   EXPECT_EQ(call(d, "kill_instance", Json::object()).value, Json("Nicht gefunden: Keine laufende Instanz"));
   EXPECT_EQ(call(d, "studio", Json::object()).value, Json("Kein AI-Prozess aktiv"));
 }
 
-// A body reads only what its command declares (the front ends' argument table is written from
-// the declarations), and an argument is declared once.
-TEST(Bridge, ArgumentsAreReadAsDeclared) {
+// What the pages' table is written from: each key of the argument record once, in binding
+// order, optional exactly where the member is, and the body's own answer type.
+TEST(Bridge, TheTableIsTheArgumentRecordAndTheBodysAnswer) {
   Registry r;
-  r.add("launch", Mode::Sync, {arg::text("profileId")}, [](Args& a, Ctx&) -> Json { return a.text("id"); });
-  r.add("is_running", Mode::Sync, {arg::text("profileId")}, [](Args& a, Ctx&) -> Json { return a.boolean("profileId"); });
-  EXPECT_THROW(r.add("kill_instance", Mode::Sync, {arg::text("profileId"), arg::flag("profileId")},
-                     [](Args&, Ctx&) -> Json { return nullptr; }),
-               std::logic_error);
-  Dispatcher d(std::move(r), std::make_shared<AppState>(), std::make_shared<NullSink>());
-  EXPECT_EQ(call(d, "launch", Json{{"id", "x"}}).value,
-            Json("command `launch` reads argument `id`, which it does not declare so"));
-  EXPECT_EQ(call(d, "is_running", Json{{"profileId", true}}).value,
-            Json("command `is_running` reads argument `profileId`, which it does not declare so"));
+  r.add("launch_minecraft", Mode::Async, [](const RunArgs&, Ctx&) -> std::vector<std::string> { return {}; });
+  r.add("kill_instance", Mode::Sync, [](const ProfileArgs&, Ctx&) {});
+  const Command& run = *r.find("launch_minecraft");
+  ASSERT_EQ(run.params.size(), 2u);
+  EXPECT_EQ(run.params[0].key, "projectPath");
+  EXPECT_FALSE(run.params[0].optional);
+  EXPECT_EQ(run.params[0].ts_type, "string");
+  EXPECT_EQ(run.params[1].key, "ramGb");
+  EXPECT_TRUE(run.params[1].optional);
+  EXPECT_EQ(run.params[1].ts_type, "number | null");
+  EXPECT_EQ(run.result.ts_type, "string[]");
+  EXPECT_EQ(r.find("kill_instance")->result.ts_type, "null");
+
+  struct Twice {
+    std::string a, b;
+    static constexpr auto fields() { return std::make_tuple(field("profileId", &Twice::a), field("profileId", &Twice::b)); }
+  };
+  EXPECT_THROW(r.add("is_running", Mode::Sync, [](const Twice&, Ctx&) {}), std::logic_error);
 }
 
 TEST(Bridge, ANameRegisteredTwiceIsRefusedAndTheFirstBodyStays) {
   Registry r;
-  r.add("greet", Mode::Sync, {}, [](Args&, Ctx&) -> Json { return "first"; });
+  r.add("greet", Mode::Sync, [](NoArgs, Ctx&) -> std::string { return "first"; });
   const std::vector<std::function<void()>> second = {
-      [&] { r.add("greet", Mode::Async, {}, [](Args&, Ctx&) -> Json { return "second"; }); },
-      [&] { r.add_deferred("greet", {}, [](Args&, Ctx&, Done) {}); },
+      [&] { r.add("greet", Mode::Async, [](NoArgs, Ctx&) -> std::string { return "second"; }); },
+      [&] { r.add_deferred("greet", [](NoArgs, Ctx&) -> asio::awaitable<std::string> { co_return "third"; }); },
   };
   for (const auto& add : second) {
     try {
@@ -203,17 +229,21 @@ TEST(Bridge, ANameRegisteredTwiceIsRefusedAndTheFirstBodyStays) {
   EXPECT_EQ(call(d, "greet", Json::object()).value, Json("first"));
 }
 
-asio::awaitable<Json> nap_then(std::chrono::milliseconds d, std::string text, bool fail) {
+struct QueryArgs {
+  std::string query;
+  static constexpr auto fields() { return std::make_tuple(field("query", &QueryArgs::query)); }
+};
+
+asio::awaitable<std::string> nap_then(std::chrono::milliseconds d, std::string text, bool fail) {
   co_await sleep_for(d);
   if (fail) throw AppError::not_found(text);
-  co_return Json(text);
+  co_return text;
 }
 
 TEST(Bridge, DeferredCommandsAnswerFromTheirCoroutine) {
   Registry r;
-  r.add_deferred("curseforge_search", {app::arg::text("query")}, [](Args& a, Ctx&, Done done) {
-    auto q = a.text("query");
-    answer_with(nap_then(std::chrono::milliseconds(20), q, q == "fail"), std::move(done));
+  r.add_deferred("curseforge_search", [](const QueryArgs& a, Ctx&) {
+    return nap_then(std::chrono::milliseconds(20), a.query, a.query == "fail");
   });
   Dispatcher d(std::move(r), std::make_shared<AppState>(), std::make_shared<NullSink>());
   auto ok = call(d, "curseforge_search", Json{{"query", "jei"}});
@@ -227,12 +257,12 @@ TEST(Bridge, DeferredCommandsAnswerFromTheirCoroutine) {
 }
 
 // Counts the naps that have begun, and keeps how many had begun when the first one ended.
-asio::awaitable<Json> counted_nap(std::atomic<int>& begun, std::atomic<int>& begun_at_first_end) {
+asio::awaitable<std::string> counted_nap(std::atomic<int>& begun, std::atomic<int>& begun_at_first_end) {
   ++begun;
   co_await sleep_for(std::chrono::seconds(5));
   int none = -1;
   begun_at_first_end.compare_exchange_strong(none, begun.load());
-  co_return Json("done");
+  co_return "done";
 }
 
 // Throttled requests back off on timers: 200 commands waiting at once must not take a pool
@@ -241,8 +271,7 @@ asio::awaitable<Json> counted_nap(std::atomic<int>& begun, std::atomic<int>& beg
 TEST(Bridge, WaitingDeferredCommandsHoldNoThread) {
   std::atomic<int> begun{0}, begun_at_first_end{-1};
   Registry r;
-  r.add_deferred("wait", {},
-                 [&](Args&, Ctx&, Done done) { answer_with(counted_nap(begun, begun_at_first_end), std::move(done)); });
+  r.add_deferred("wait", [&](NoArgs, Ctx&) { return counted_nap(begun, begun_at_first_end); });
   Dispatcher d(std::move(r), std::make_shared<AppState>(), std::make_shared<NullSink>());
   std::mutex mu;
   std::condition_variable cv;

@@ -117,18 +117,18 @@ TEST_F(FabricMeta, SetLoaderVersionSkipsTheList) {
 }
 
 TEST_F(FabricMeta, ListKeepsTextVersionsInOrder) {
-  EXPECT_EQ(fabric::list_fabric_loaders("1.19.4"), Json::parse(R"(["0.16.9","0.16.8","0.15.0"])"));
+  EXPECT_EQ(Json(fabric::list_fabric_loaders("1.19.4")), Json::parse(R"(["0.16.9","0.16.8","0.15.0"])"));
   svc.srv.route(list_path, FakeResponse::json(R"({"error":"unknown version"})"));
-  EXPECT_EQ(fabric::list_fabric_loaders("1.19.4"), Json::array());
+  EXPECT_EQ(Json(fabric::list_fabric_loaders("1.19.4")), Json::array());
 }
 
 TEST_F(FabricMeta, GameVersionsKeepTextEntriesInOrder) {
   svc.srv.route("/v2/versions/game",
                 FakeResponse::json(R"([{"version":"1.21.1","stable":true},{"version":"24w14a","stable":false},
                                                              {"version":7},{"stable":true},"1.8.9",{"version":"1.14"}])"));
-  EXPECT_EQ(fabric::list_fabric_game_versions(), Json::parse(R"(["1.21.1","24w14a","1.14"])"));
+  EXPECT_EQ(Json(fabric::list_fabric_game_versions()), Json::parse(R"(["1.21.1","24w14a","1.14"])"));
   svc.srv.route("/v2/versions/game", FakeResponse::json(R"({"error":"down"})"));
-  EXPECT_EQ(fabric::list_fabric_game_versions(), Json::array());
+  EXPECT_EQ(Json(fabric::list_fabric_game_versions()), Json::array());
   svc.srv.route("/v2/versions/game", FakeResponse::with_status(500));
   EXPECT_EQ(error_of([] { fabric::list_fabric_game_versions(); }).rfind("HTTP-Fehler: ", 0), 0u);
 }

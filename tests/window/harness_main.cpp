@@ -141,11 +141,67 @@ void press_key(GtkWidget* view, guint keyval) {
   }
 }
 
+// One file dialog the page opened, as the test reads it back.
+struct DialogAsked {
+  bool save = false;
+  std::string title;
+  std::string name;
+};
+}  // namespace
+
+template <>
+struct quor::Record<DialogAsked> {
+  static constexpr std::string_view name = "struct DialogAsked";
+  static DialogAsked defaults() { return {}; }
+  static constexpr auto fields = std::make_tuple(field("save", &DialogAsked::save), field("title", &DialogAsked::title),
+                                                 field("name", &DialogAsked::name));
+};
+
+namespace {
+// The harness commands' arguments.
+struct CountArgs {
+  std::optional<uint32_t> count;
+  static constexpr auto fields() { return std::make_tuple(field("count", &CountArgs::count)); }
+};
+struct ClickArgs {
+  std::optional<uint32_t> x, y;
+  bool ctrl = false;
+  static constexpr auto fields() {
+    return std::make_tuple(field("x", &ClickArgs::x), field("y", &ClickArgs::y), field("ctrl", &ClickArgs::ctrl));
+  }
+};
+struct SizeArgs {
+  std::optional<uint32_t> width, height;
+  static constexpr auto fields() {
+    return std::make_tuple(field("width", &SizeArgs::width), field("height", &SizeArgs::height));
+  }
+};
+struct GameStartedArgs {
+  bool close_on_launch = false;
+  static constexpr auto fields() { return std::make_tuple(field("close_on_launch", &GameStartedArgs::close_on_launch)); }
+};
+struct KeyArgs {
+  std::optional<std::string> key, text;
+  static constexpr auto fields() { return std::make_tuple(field("key", &KeyArgs::key), field("text", &KeyArgs::text)); }
+};
+struct NoteArgs {
+  std::optional<std::string> text;
+  static constexpr auto fields() { return std::make_tuple(field("text", &NoteArgs::text)); }
+};
+struct PathsArgs {
+  std::vector<std::string> paths;
+  static constexpr auto fields() { return std::make_tuple(field("paths", &PathsArgs::paths)); }
+};
+struct ShotArgs {
+  std::optional<std::string> path;
+  static constexpr auto fields() { return std::make_tuple(field("path", &ShotArgs::path)); }
+};
+
 // The core's native file dialogs in a test: answered from a queue, each request recorded.
 struct DialogAnswers {
   std::mutex mu;
   std::deque<std::string> answers;
-  Json asked = Json::array();
+  std::vector<DialogAsked> asked;
 };
 DialogAnswers& dialog_answers() {
   static DialogAnswers d;
@@ -163,95 +219,83 @@ int main() {
   window::ShellOptions opt;
   opt.console_to_stdout = true;
   opt.extra_commands = [](app::Registry& r) {
-    auto emit = [](app::Args& a, app::Ctx& c) -> Json {
-      uint32_t n = a.opt_u32("count").value_or(1);
+    auto emit = [](const CountArgs& a, app::Ctx& c) -> uint32_t {
+      uint32_t n = a.count.value_or(1);
       for (uint32_t i = 0; i < n; ++i) c.events->emit("test://tick", i);  // the harness's own event
       return n;
     };
-    r.add("test_click", app::Mode::Sync, {app::arg::opt_u32("x"), app::arg::opt_u32("y"), app::arg::flag("ctrl")},
-          [](app::Args& a, app::Ctx& c) -> Json {
-            double x = a.opt_u32("x").value_or(0), y = a.opt_u32("y").value_or(0);
-            bool ctrl = a.boolean("ctrl");
-            auto* web = dynamic_cast<platform::gui::WebWindow*>(c.window.get());
-            if (!web) throw std::runtime_error("no window");
-            GtkWidget* view = gtk_bin_get_child(GTK_BIN(web->native_handle()));
-            GdkWindow* gw = gtk_widget_get_window(view);
-            GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
-            int ox = 0, oy = 0;
-            gdk_window_get_origin(gw, &ox, &oy);
-            for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-              GdkEvent* ev = gdk_event_new(type);
-              ev->button.window = GDK_WINDOW(g_object_ref(gw));
-              ev->button.send_event = TRUE;
-              ev->button.time = GDK_CURRENT_TIME;
-              ev->button.x = x;
-              ev->button.y = y;
-              ev->button.x_root = ox + x;
-              ev->button.y_root = oy + y;
-              ev->button.button = 1;
-              ev->button.state = (ctrl ? GDK_CONTROL_MASK : 0) | (type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0);
-              gdk_event_set_device(ev, pointer);
-              gtk_main_do_event(ev);
-              gdk_event_free(ev);
-            }
-            return nullptr;
-          });
-    r.add("test_resize", app::Mode::Sync, {app::arg::opt_u32("width"), app::arg::opt_u32("height")},
-          [](app::Args& a, app::Ctx& c) -> Json {
-            auto* web = dynamic_cast<platform::gui::WebWindow*>(c.window.get());
-            if (!web) throw std::runtime_error("no window");
-            web->resize(int(a.opt_u32("width").value_or(940)), int(a.opt_u32("height").value_or(620)));
-            return nullptr;
-          });
+    r.add("test_click", app::Mode::Sync, [](const ClickArgs& a, app::Ctx& c) {
+      double x = a.x.value_or(0), y = a.y.value_or(0);
+      bool ctrl = a.ctrl;
+      auto* web = dynamic_cast<platform::gui::WebWindow*>(c.window.get());
+      if (!web) throw std::runtime_error("no window");
+      GtkWidget* view = gtk_bin_get_child(GTK_BIN(web->native_handle()));
+      GdkWindow* gw = gtk_widget_get_window(view);
+      GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+      int ox = 0, oy = 0;
+      gdk_window_get_origin(gw, &ox, &oy);
+      for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+        GdkEvent* ev = gdk_event_new(type);
+        ev->button.window = GDK_WINDOW(g_object_ref(gw));
+        ev->button.send_event = TRUE;
+        ev->button.time = GDK_CURRENT_TIME;
+        ev->button.x = x;
+        ev->button.y = y;
+        ev->button.x_root = ox + x;
+        ev->button.y_root = oy + y;
+        ev->button.button = 1;
+        ev->button.state = (ctrl ? GDK_CONTROL_MASK : 0) | (type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0);
+        gdk_event_set_device(ev, pointer);
+        gtk_main_do_event(ev);
+        gdk_event_free(ev);
+      }
+    });
+    r.add("test_resize", app::Mode::Sync, [](const SizeArgs& a, app::Ctx& c) {
+      auto* web = dynamic_cast<platform::gui::WebWindow*>(c.window.get());
+      if (!web) throw std::runtime_error("no window");
+      web->resize(int(a.width.value_or(940)), int(a.height.value_or(620)));
+    });
     // Called from a task thread, as the launch and the exit watcher call the observers.
-    r.add("test_game_started", app::Mode::Async, {app::arg::flag("close_on_launch")}, [](app::Args& a, app::Ctx& c) -> Json {
+    r.add("test_game_started", app::Mode::Async, [](const GameStartedArgs& a, app::Ctx& c) {
       {
         std::lock_guard lk(c.state->running->mu);
         c.state->running->games["stand-in"] = 1;
       }
       app::AppConfig cfg;
-      cfg.close_on_launch = a.boolean("close_on_launch");
+      cfg.close_on_launch = a.close_on_launch;
       for (const auto& o : c.hooks->game_observers())
         if (o.game_started) o.game_started(app::Profile{}, cfg);
-      return nullptr;
     });
-    r.add("test_last_game_ended", app::Mode::Async, {}, [](app::Args&, app::Ctx& c) -> Json {
+    r.add("test_last_game_ended", app::Mode::Async, [](app::NoArgs, app::Ctx& c) {
       {
         std::lock_guard lk(c.state->running->mu);
         c.state->running->games.erase("stand-in");
       }
       for (const auto& o : c.hooks->game_observers())
         if (o.last_game_ended) o.last_game_ended();
-      return nullptr;
     });
-    r.add("test_window_visible", app::Mode::Sync, {}, [](app::Args&, app::Ctx& c) -> Json {
+    r.add("test_window_visible", app::Mode::Sync, [](app::NoArgs, app::Ctx& c) -> bool {
       auto* web = dynamic_cast<platform::gui::WebWindow*>(c.window.get());
       if (!web) throw std::runtime_error("no window");
       return bool(gtk_widget_get_visible(GTK_WIDGET(web->native_handle())));
     });
     // A line of progress from a long script, so a run that hangs shows how far it came.
-    r.add("test_note", app::Mode::Sync, {app::arg::opt_text("text")}, [](app::Args& a, app::Ctx&) -> Json {
-      report(Json{{"note", a.opt_text("text").value_or("")}});
-      return nullptr;
-    });
-    r.add("test_key", app::Mode::Sync, {app::arg::opt_text("key"), app::arg::opt_text("text")},
-          [](app::Args& a, app::Ctx& c) -> Json {
-            GtkWidget* view = web_view_of(c);
-            if (auto name = a.opt_text("key")) {
-              guint keyval = gdk_keyval_from_name(name->c_str());
-              if (keyval == GDK_KEY_VoidSymbol) throw std::runtime_error("no key " + *name);
-              press_key(view, keyval);
-              return nullptr;
-            }
-            const std::string text = a.opt_text("text").value_or("");
-            for (const char* p = text.c_str(); *p; p = g_utf8_next_char(p))
-              press_key(view, gdk_unicode_to_keyval(g_utf8_get_char(p)));
-            return nullptr;
-          });
-    r.add("test_choose_files", app::Mode::Sync, {app::arg::texts("paths")}, [](app::Args& a, app::Ctx& c) -> Json {
+    r.add("test_note", app::Mode::Sync, [](const NoteArgs& a, app::Ctx&) { report(Json{{"note", a.text.value_or("")}}); });
+    r.add("test_key", app::Mode::Sync, [](const KeyArgs& a, app::Ctx& c) {
       GtkWidget* view = web_view_of(c);
-      chosen_files().clear();
-      for (auto& p : a.texts("paths")) chosen_files().push_back(p);
+      if (const auto& name = a.key) {
+        guint keyval = gdk_keyval_from_name(name->c_str());
+        if (keyval == GDK_KEY_VoidSymbol) throw std::runtime_error("no key " + *name);
+        press_key(view, keyval);
+        return;
+      }
+      const std::string text = a.text.value_or("");
+      for (const char* p = text.c_str(); *p; p = g_utf8_next_char(p))
+        press_key(view, gdk_unicode_to_keyval(g_utf8_get_char(p)));
+    });
+    r.add("test_choose_files", app::Mode::Sync, [](const PathsArgs& a, app::Ctx& c) {
+      GtkWidget* view = web_view_of(c);
+      chosen_files() = a.paths;
       static bool connected = false;
       if (!connected) {
         connected = true;
@@ -269,39 +313,36 @@ int main() {
                          }),
                          nullptr);
       }
-      return nullptr;
     });
-    r.add("test_dialog_answers", app::Mode::Sync, {app::arg::texts("paths")}, [](app::Args& a, app::Ctx&) -> Json {
+    r.add("test_dialog_answers", app::Mode::Sync, [](const PathsArgs& a, app::Ctx&) {
       auto& d = dialog_answers();
       {
         std::lock_guard lk(d.mu);
-        for (auto& p : a.texts("paths")) d.answers.push_back(p);
+        for (const auto& p : a.paths) d.answers.push_back(p);
       }
       platform::set_file_dialog_provider([](const platform::FileDialogRequest& req) -> std::optional<std::string> {
         auto& d = dialog_answers();
         std::lock_guard lk(d.mu);
-        d.asked.push_back(Json{{"save", req.save}, {"title", req.title}, {"name", req.default_name}});
+        d.asked.push_back({req.save, req.title, req.default_name});
         if (d.answers.empty()) return std::nullopt;
         std::string next = d.answers.front();
         d.answers.pop_front();
         if (next.empty()) return std::nullopt;
         return next;
       });
-      return nullptr;
     });
-    r.add("test_dialogs_asked", app::Mode::Sync, {}, [](app::Args&, app::Ctx&) -> Json {
+    r.add("test_dialogs_asked", app::Mode::Sync, [](app::NoArgs, app::Ctx&) -> std::vector<DialogAsked> {
       auto& d = dialog_answers();
       std::lock_guard lk(d.mu);
       return d.asked;
     });
-    r.add("test_screenshot", app::Mode::Sync, {app::arg::opt_text("path")}, [](app::Args& a, app::Ctx& c) -> Json {
+    r.add("test_screenshot", app::Mode::Sync, [](const ShotArgs& a, app::Ctx& c) {
       auto* web = dynamic_cast<platform::gui::WebWindow*>(c.window.get());
       if (!web) throw std::runtime_error("no window");
-      web->snapshot_png(a.opt_text("path").value_or("shot.png"), [](bool) {});
-      return nullptr;
+      web->snapshot_png(a.path.value_or("shot.png"), [](bool) {});
     });
-    r.add("test_emit", app::Mode::Async, {app::arg::opt_u32("count")}, emit);
-    r.add("test_emit_sync", app::Mode::Sync, {app::arg::opt_u32("count")}, emit);
+    r.add("test_emit", app::Mode::Async, emit);
+    r.add("test_emit_sync", app::Mode::Sync, emit);
   };
   if (const char* start = env("QUOR_TEST_START")) opt.start_path = start;
   if (const char* pages = env("QUOR_TEST_PAGES")) {

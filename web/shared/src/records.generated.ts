@@ -105,6 +105,9 @@ export interface StudioKeys {
   openrouterKey: string;
 }
 
+/** The services the studio's assistant talks to with a key of the player's. */
+export type AiProvider = 'anthropic' | 'openrouter';
+
 export interface McVersion {
   id: string;
   type: string;

@@ -29,7 +29,7 @@ export class Accounts {
 
   /** A sign-in produced `account`: it becomes the active one. False when the core refused. */
   async signedIn(account: Account): Promise<boolean> {
-    if ((await attempt(() => api.setActiveAccount(account), { action: t('fail.signIn') })) === FAILED) return false;
+    if ((await attempt(() => api.setActiveAccount({ account }), { action: t('fail.signIn') })) === FAILED) return false;
     this.active = account;
     friends.restart(account);
     toast(welcomeText(account, t), 'success');
@@ -37,7 +37,7 @@ export class Accounts {
   }
 
   async switchTo(account: Account): Promise<void> {
-    const now = await attempt(() => api.switchAccount(account.uuid), { action: t('fail.account') });
+    const now = await attempt(() => api.switchAccount({ uuid: account.uuid }), { action: t('fail.account') });
     if (now === FAILED || !now) return;
     this.active = now;
     friends.restart(now);
@@ -45,7 +45,7 @@ export class Accounts {
   }
 
   async remove(account: Account): Promise<void> {
-    const now = await attempt(() => api.removeAccount(account.uuid), { action: t('fail.account') });
+    const now = await attempt(() => api.removeAccount({ uuid: account.uuid }), { action: t('fail.account') });
     if (now === FAILED) return;
     this.active = now ?? null;
     void this.reloadList();

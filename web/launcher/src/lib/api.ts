@@ -1,20 +1,13 @@
-import { invoke, type ArgsOf, type ArgsParam, type CommandName, type RequiredKeys } from '@quor/shared';
+import { invoke, type ArgsParam, type CommandName, type ResultOf } from '@quor/shared';
 
 export { appVersion, listen, openDialog, openPath, openUrl, saveDialog, startDragging } from '@quor/shared';
 
-/** The keys a command's method takes, in order: every key the command requires, no other. */
-type KeyList<C extends CommandName, K extends readonly (keyof ArgsOf<C>)[]> =
-  Exclude<RequiredKeys<ArgsOf<C>>, K[number]> extends never ? K : ['missing', Exclude<RequiredKeys<ArgsOf<C>>, K[number]>];
-
 /**
- * The method of one command: its arguments are positional, in the order of `keys`, each typed
- * as the shared command table types it, and travel under their keys.
+ * The method of one command: it takes the command's argument object as the core's table types
+ * it (none for a command that reads none), so no key is spelt here.
  */
-function call<C extends CommandName, const K extends readonly (keyof ArgsOf<C>)[]>(cmd: C, ...keys: KeyList<C, K>) {
-  return (...values: { [I in keyof K]: ArgsOf<C>[K[I]] }) => {
-    const args = Object.fromEntries(keys.map((k, i) => [k, values[i]]));
-    return invoke(cmd, ...([args] as unknown as ArgsParam<C>));
-  };
+function call<C extends CommandName>(cmd: C) {
+  return (...args: ArgsParam<C>): Promise<ResultOf<C>> => invoke(cmd, ...args);
 }
 
 /**
@@ -23,56 +16,56 @@ function call<C extends CommandName, const K extends readonly (keyof ArgsOf<C>)[
  */
 export const api = {
   getConfig: call('get_config'),
-  setConfig: call('set_config', 'cfg'),
+  setConfig: call('set_config'),
   listProfiles: call('list_profiles'),
-  saveProfile: call('save_profile', 'profile'),
-  updateProfileFields: call('update_profile_fields', 'profileId', 'fields'),
-  deleteProfile: call('delete_profile', 'id'),
-  exportProfile: call('export_profile', 'profileId', 'dest'),
-  importProfile: call('import_profile', 'src'),
+  saveProfile: call('save_profile'),
+  updateProfileFields: call('update_profile_fields'),
+  deleteProfile: call('delete_profile'),
+  exportProfile: call('export_profile'),
+  importProfile: call('import_profile'),
   microsoftAvailable: call('auth_microsoft_available'),
   requestDeviceCode: call('auth_request_device_code'),
-  authPoll: call('auth_poll', 'deviceCode'),
-  authOffline: call('auth_offline', 'name'),
-  setActiveAccount: call('set_active_account', 'account'),
-  switchAccount: call('switch_account', 'uuid'),
+  authPoll: call('auth_poll'),
+  authOffline: call('auth_offline'),
+  setActiveAccount: call('set_active_account'),
+  switchAccount: call('switch_account'),
   listAccounts: call('list_accounts'),
-  removeAccount: call('remove_account', 'uuid'),
+  removeAccount: call('remove_account'),
   getActiveAccount: call('get_active_account'),
   logout: call('logout'),
   socialSession: call('social_session'),
   socialBase: call('social_base'),
-  modrinthSearch: call('modrinth_search', 'query', 'loader', 'gameVersion'),
-  modrinthProject: call('modrinth_project', 'id'),
-  modrinthVersions: call('modrinth_versions', 'id', 'loader', 'gameVersion'),
-  modrinthInstall: call('modrinth_install', 'profileId', 'projectId', 'loader', 'gameVersion'),
-  modrinthInstallVersion: call('modrinth_install_version', 'profileId', 'versionId'),
-  curseforgeSearch: call('curseforge_search', 'query', 'loader', 'gameVersion'),
-  curseforgeInstall: call('curseforge_install', 'profileId', 'projectId', 'loader', 'gameVersion'),
-  openInstanceFolder: call('open_instance_folder', 'profileId'),
-  imageDataUri: call('image_data_uri', 'path'),
-  isRunning: call('is_running', 'profileId'),
+  modrinthSearch: call('modrinth_search'),
+  modrinthProject: call('modrinth_project'),
+  modrinthVersions: call('modrinth_versions'),
+  modrinthInstall: call('modrinth_install'),
+  modrinthInstallVersion: call('modrinth_install_version'),
+  curseforgeSearch: call('curseforge_search'),
+  curseforgeInstall: call('curseforge_install'),
+  openInstanceFolder: call('open_instance_folder'),
+  imageDataUri: call('image_data_uri'),
+  isRunning: call('is_running'),
   listRunning: call('list_running'),
-  killInstance: call('kill_instance', 'profileId'),
-  listMods: call('list_mods', 'profileId'),
-  setModEnabled: call('set_mod_enabled', 'profileId', 'filename', 'enabled'),
-  deleteMod: call('delete_mod', 'profileId', 'filename'),
-  listMcVersions: call('list_mc_versions', 'includeSnapshots'),
-  listFabricLoaders: call('list_fabric_loaders', 'mc'),
+  killInstance: call('kill_instance'),
+  listMods: call('list_mods'),
+  setModEnabled: call('set_mod_enabled'),
+  deleteMod: call('delete_mod'),
+  listMcVersions: call('list_mc_versions'),
+  listFabricLoaders: call('list_fabric_loaders'),
   listFabricGameVersions: call('list_fabric_game_versions'),
-  listForgeGameVersions: call('list_forge_game_versions', 'loader'),
-  syncServer: call('sync_server', 'profileId', 'url'),
-  resolveServer: call('resolve_server', 'input'),
-  previewManifest: call('preview_manifest', 'input'),
-  launch: call('launch', 'profileId'),
+  listForgeGameVersions: call('list_forge_game_versions'),
+  syncServer: call('sync_server'),
+  resolveServer: call('resolve_server'),
+  previewManifest: call('preview_manifest'),
+  launch: call('launch'),
   checkUpdate: call('check_update'),
   installUpdate: call('install_update'),
-  importVanilla: call('import_vanilla', 'profileId', 'includeWorlds'),
+  importVanilla: call('import_vanilla'),
   vanillaGameDir: call('vanilla_game_dir'),
   windowMinimize: call('window_minimize'),
   windowClose: call('window_close'),
   windowToggleMaximize: call('window_toggle_maximize'),
-  setAccentIcon: call('set_accent_icon', 'green'),
+  setAccentIcon: call('set_accent_icon'),
 };
 
 export type Api = typeof api;

@@ -68,7 +68,7 @@ export class Frame {
     if (typeof accent === 'string' && accent !== '') {
       applyAccent(accent);
       // The window icon is decoration; the page's colours are set either way.
-      api.setAccentIcon(accent === GREEN_ACCENT).catch(() => {});
+      api.setAccentIcon({ green: accent === GREEN_ACCENT }).catch(() => {});
     }
   }
 }

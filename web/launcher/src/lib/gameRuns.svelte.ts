@@ -159,14 +159,14 @@ export class GameRun {
 
   async poll(): Promise<void> {
     try {
-      this.running = !!(await api.isRunning(this.profileId));
+      this.running = !!(await api.isRunning({ profileId: this.profileId }));
     } catch {
       /* the next poll tries again */
     }
   }
 
   async stop(): Promise<void> {
-    const done = await attempt(() => api.killInstance(this.profileId), {
+    const done = await attempt(() => api.killInstance({ profileId: this.profileId }), {
       busy: (on) => (this.stopping = on),
       action: t('fail.stop'),
     });

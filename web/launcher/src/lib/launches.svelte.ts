@@ -111,7 +111,7 @@ export class Launches {
     }
     let pid: number;
     try {
-      pid = await api.launch(id);
+      pid = await api.launch({ profileId: id });
     } catch (e) {
       this.showLaunchFailure(id, e);
       run.setFailure({ seq: ++this.failureSeq, text: errorText(e) });

@@ -61,7 +61,7 @@ export class ModBrowser {
     if (!target) return;
     this.loadedFor = target.id;
     try {
-      const mods = await api.listMods(target.id);
+      const mods = await api.listMods({ profileId: target.id });
       if (mine === this.installedCounter) this.installed = installedSet(mods);
     } catch (e) {
       // Without the list nothing is marked installed; the install buttons still work.
@@ -80,7 +80,11 @@ export class ModBrowser {
     this.searched = true;
     this.error = null;
     try {
-      const answer = await api.modrinthSearch(this.query, searchLoader(target.loader), target.minecraft_version);
+      const answer = await api.modrinthSearch({
+        query: this.query,
+        loader: searchLoader(target.loader),
+        gameVersion: target.minecraft_version,
+      });
       this.results = answer.hits;
     } catch (e) {
       // Said where the results would be, with a way to try again; "no results" would be untrue.

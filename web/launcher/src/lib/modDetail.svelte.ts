@@ -29,7 +29,7 @@ export class ModDetail {
     this.tab = 'desc';
     this.loading = true;
     try {
-      const project = await api.modrinthProject(projectId);
+      const project = await api.modrinthProject({ id: projectId });
       if (this.projectId === projectId) this.project = project && typeof project === 'object' ? project : null;
     } catch (e) {
       if (this.projectId === projectId) showFailure(e, { action: t('fail.modPage') });
@@ -48,7 +48,11 @@ export class ModDetail {
     const id = this.projectId;
     this.versionsRequested = true;
     try {
-      const list = await api.modrinthVersions(id, searchLoader(profile.loader), profile.minecraft_version);
+      const list = await api.modrinthVersions({
+        id,
+        loader: searchLoader(profile.loader),
+        gameVersion: profile.minecraft_version,
+      });
       if (this.projectId === id) this.versions = list;
     } catch (e) {
       if (this.projectId !== id) return;

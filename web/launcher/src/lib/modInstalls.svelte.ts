@@ -79,7 +79,12 @@ export class ModInstalls {
     if (withBar)
       p.bar = { active: true, label: { key: 'mods.installingLabel', params: { title } }, current: 0, total: 1, done: false };
     try {
-      const file = await api.modrinthInstall(target.id, projectId, installLoader(target.loader), target.minecraft_version);
+      const file = await api.modrinthInstall({
+        profileId: target.id,
+        projectId,
+        loader: installLoader(target.loader),
+        gameVersion: target.minecraft_version,
+      });
       if (withBar)
         p.bar = { active: true, label: { key: 'mods.installedLabel', params: { title } }, current: 1, total: 1, done: true };
       toast(t('toast.installedInto', { file, profile: target.name }), 'success');
@@ -99,7 +104,7 @@ export class ModInstalls {
     if (p.versions[versionId]) return;
     p.mark('versions', versionId, true);
     try {
-      const file = await api.modrinthInstallVersion(target.id, versionId);
+      const file = await api.modrinthInstallVersion({ profileId: target.id, versionId });
       toast(t('toast.installedInto', { file, profile: target.name }), 'success');
       after();
     } catch (e) {
@@ -131,7 +136,12 @@ export class ModInstalls {
         done: false,
       };
       try {
-        await api.modrinthInstall(target.id, slug, installLoader(target.loader), target.minecraft_version);
+        await api.modrinthInstall({
+          profileId: target.id,
+          projectId: slug,
+          loader: installLoader(target.loader),
+          gameVersion: target.minecraft_version,
+        });
       } catch (e) {
         // The set is a convenience: a member without a fitting version is no reason to stop.
         console.warn(`performance pack: ${slug} not installed:`, e);

@@ -18,7 +18,7 @@ function servedBy(loader: string): Promise<Set<string> | null> {
   if (key !== 'fabric' && key !== 'forge' && key !== 'neoforge') return Promise.resolve(null);
   let known = served.get(key);
   if (!known) {
-    const ask = key === 'fabric' ? api.listFabricGameVersions() : api.listForgeGameVersions(key);
+    const ask = key === 'fabric' ? api.listFabricGameVersions() : api.listForgeGameVersions({ loader: key });
     known = ask.then(
       (list) => (Array.isArray(list) && list.length > 0 ? new Set(list.map(String)) : null),
       () => {
@@ -95,7 +95,9 @@ export class ProfileDraft {
   }
 
   async loadVersions(): Promise<void> {
-    const list = await attempt(() => api.listMcVersions(this.showSnapshots), { action: t('fail.versions') });
+    const list = await attempt(() => api.listMcVersions({ includeSnapshots: this.showSnapshots }), {
+      action: t('fail.versions'),
+    });
     if (list !== FAILED) this.versions = list;
   }
 
@@ -114,7 +116,7 @@ export class ProfileDraft {
     }
     let list: string[];
     try {
-      const answer = await api.listFabricLoaders(this.mcVersion);
+      const answer = await api.listFabricLoaders({ mc: this.mcVersion });
       list = Array.isArray(answer) ? answer : [];
     } catch {
       // No loader list (offline, unknown version) leaves "latest recommended" as the choice.
@@ -152,7 +154,7 @@ export class ProfileDraft {
       async () => {
         // A manifest may leave out what the player fills in by hand anyway: the core answers
         // those fields empty.
-        const answer = await api.resolveServer(address);
+        const answer = await api.resolveServer({ input: address });
         const m = answer.manifest;
         const type = m.loader.type.toLowerCase();
         if (m.minecraft) {
@@ -208,7 +210,7 @@ export class ProfileDraft {
   }
 
   private async copyVanillaFiles(stored: Profile): Promise<void> {
-    const copied = await attempt(() => api.importVanilla(stored.id, false), {
+    const copied = await attempt(() => api.importVanilla({ profileId: stored.id, includeWorlds: false }), {
       message: (err) => t('toast.vanillaSkipped', { err }),
     });
     if (copied !== FAILED && copied.length > 0) {
@@ -220,7 +222,7 @@ export class ProfileDraft {
     const target = stored.sync_url || stored.server_address;
     if (!target) return;
     toast(t('toast.loadingMods'), 'info');
-    const r = await attempt(() => api.syncServer(stored.id, target), {
+    const r = await attempt(() => api.syncServer({ profileId: stored.id, url: target }), {
       message: (err) => t('toast.modSyncSkipped', { err }),
     });
     if (r !== FAILED) {

@@ -25,7 +25,7 @@ export class ProfileMods {
     const id = this.profileId();
     this.loading = true;
     try {
-      const list = await api.listMods(id);
+      const list = await api.listMods({ profileId: id });
       if (mine === this.loadCounter) this.list = Array.isArray(list) ? list : [];
     } catch (e) {
       if (mine === this.loadCounter) showFailure(e, { action: t('fail.modList') });
@@ -40,7 +40,9 @@ export class ProfileMods {
   }
 
   async toggle(m: InstalledMod): Promise<void> {
-    await this.change(m, () => api.setModEnabled(this.profileId(), m.filename, !m.enabled));
+    await this.change(m, () =>
+      api.setModEnabled({ profileId: this.profileId(), filename: m.filename, enabled: !m.enabled }),
+    );
   }
 
   async remove(m: InstalledMod): Promise<void> {
@@ -53,7 +55,7 @@ export class ProfileMods {
     });
     if (!ok) return;
     await this.change(m, async () => {
-      await api.deleteMod(this.profileId(), m.filename);
+      await api.deleteMod({ profileId: this.profileId(), filename: m.filename });
       toast(t('toast.modRemoved', { name: m.name }), 'info');
     });
   }

@@ -31,10 +31,10 @@ export class Profiles {
     if (!base.id) {
       // The store names the new profile's folder itself.
       const { folder: _folder, ...fresh } = { ...base, ...changes };
-      return api.saveProfile(fresh);
+      return api.saveProfile({ profile: fresh });
     }
     const { id: _id, ...fields } = changes;
-    const stored = await api.updateProfileFields(base.id, fields);
+    const stored = await api.updateProfileFields({ profileId: base.id, fields });
     this.list = this.list.map((p) => (p.id === stored.id ? stored : p));
     return stored;
   }

@@ -64,7 +64,7 @@ export class ServerSyncs {
     s.progress = { stage: 'start', detail: t('sync.starting'), current: 0, total: 1 };
     this.follow();
     try {
-      const result = await api.syncServer(profileId, url);
+      const result = await api.syncServer({ profileId, url });
       s.result = result;
       // The sync has changed the profile's version, loader, sync URL and pack version.
       await profiles.reload();

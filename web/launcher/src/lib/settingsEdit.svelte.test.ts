@@ -10,7 +10,7 @@ vi.mock('./api', () => ({
     getConfig: vi.fn(async () => ({ ...core.stored })),
     // Holds the write until the test releases it, as a slow disk or a loaded machine does.
     setConfig: vi.fn(
-      (rec: Record<string, unknown>) =>
+      ({ cfg: rec }: { cfg: Record<string, unknown> }) =>
         new Promise<void>((done, fail) => {
           core.release = () => {
             if (core.failNext) return fail(new Error('disk full'));

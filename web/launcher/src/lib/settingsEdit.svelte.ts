@@ -78,7 +78,7 @@ export class SettingsEdit {
     const ok = await attempt(
       async () => {
         const rec = overlay(await api.getConfig(), edited, keys);
-        await api.setConfig(rec);
+        await api.setConfig({ cfg: rec });
         return rec;
       },
       { busy: (b) => (this.saving = b), action: t('fail.settings') },
@@ -92,7 +92,7 @@ export class SettingsEdit {
     setLocale(ok.locale);
     frame.bgTheme = ok.bg_theme === 'classic' ? 'classic' : 'website';
     // The window icon is decoration: the colours are already set either way.
-    api.setAccentIcon(ok.accent === GREEN_ACCENT).catch(() => {});
+    api.setAccentIcon({ green: ok.accent === GREEN_ACCENT }).catch(() => {});
     toast(t('toast.settingsSaved'), 'success');
     return true;
   }
@@ -125,7 +125,7 @@ export class SettingsEdit {
     const ok = await attempt(
       async () => {
         const rec = { ...(await api.getConfig()), [key]: value } as AppConfig;
-        await api.setConfig(rec);
+        await api.setConfig({ cfg: rec });
         return rec;
       },
       { action: t('fail.settings') },

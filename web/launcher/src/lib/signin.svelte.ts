@@ -1,4 +1,5 @@
 import { errorText, type Explained } from '@quor/shared';
+import type { Api } from './api';
 import type { Account, DeviceCodeInfo } from './types';
 
 export type Step = 'choose' | 'ms' | 'offline';
@@ -16,12 +17,8 @@ export interface PanelState {
   microsoft: boolean | null;
 }
 
-export interface SignInApi {
-  microsoftAvailable(): Promise<boolean>;
-  requestDeviceCode(): Promise<DeviceCodeInfo>;
-  authPoll(deviceCode: string): Promise<Account | null>;
-  authOffline(name: string): Promise<Account>;
-}
+/** The sign-in commands the flow calls (the launcher's `api`, or a test's fake). */
+export type SignInApi = Pick<Api, 'microsoftAvailable' | 'requestDeviceCode' | 'authPoll' | 'authOffline'>;
 
 export const DEFAULT_POLL_SECONDS = 5;
 export const MIN_NAME_LENGTH = 3;
@@ -123,7 +120,7 @@ export class SignInFlow {
     if (gen !== this.generation || !code) return;
     let answer: Account | null;
     try {
-      answer = await this.api.authPoll(code.device_code);
+      answer = await this.api.authPoll({ deviceCode: code.device_code });
     } catch (e) {
       if (gen !== this.generation) return;
       this.set({ ...this.failed(e), waiting: false });
@@ -149,7 +146,7 @@ export class SignInFlow {
     const gen = this.generation;
     this.set({ busy: true });
     try {
-      const account = await this.api.authOffline(name);
+      const account = await this.api.authOffline({ name });
       if (gen !== this.generation) return;
       this.finish(account);
     } catch (e) {

@@ -36,7 +36,7 @@ function harness(
       if (next === undefined) return new Promise<Account | null>((r) => resolvers.push(r));
       return next;
     }),
-    authOffline: vi.fn(async (name: string) => ({ uuid: 'off', name, xuid: '', kind: 'offline' })),
+    authOffline: vi.fn(async ({ name }: { name: string }) => ({ uuid: 'off', name, xuid: '', kind: 'offline' })),
   };
   const authed: Account[] = [];
   const flow = new SignInFlow(api, (a) => authed.push(a), { nameTooShort: () => 'too short' });
@@ -177,7 +177,7 @@ describe('offline name', () => {
       expect(h.state().error).toBe('too short');
       expect(h.api.authOffline).not.toHaveBeenCalled();
     } else {
-      expect(h.api.authOffline).toHaveBeenCalledWith(want);
+      expect(h.api.authOffline).toHaveBeenCalledWith({ name: want });
       expect(h.authed.map((a) => a.name)).toEqual([want]);
     }
   });

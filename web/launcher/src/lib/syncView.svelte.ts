@@ -71,7 +71,7 @@ export class SyncViewState {
     this.previewing = true;
     const asked = this.input;
     try {
-      const found = await api.resolveServer(asked);
+      const found = await api.resolveServer({ input: asked });
       this.failure = null;
       this.input = found.url;
       this.manifest = found.manifest;
@@ -105,7 +105,7 @@ export class SyncViewState {
 
   private async quietPreview(address: string): Promise<void> {
     try {
-      const found = await api.resolveServer(address);
+      const found = await api.resolveServer({ input: address });
       if (this.input !== address) return;
       this.manifest = found.manifest;
       this.manifestUrl = address;

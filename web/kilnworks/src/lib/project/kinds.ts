@@ -52,8 +52,11 @@ export interface KindEntry {
   /** How the export dialog names the kind where a target leaves it out, if not by its label. */
   leftOut?: string;
   /**
-   * Whether each target writes the list. Textures and procedures reach every target through
-   * the elements that use them and the classes they compile to, never as a list of their own.
+   * Whether each target writes something of the list's elements: an export when its archive
+   * holds something of one element, Run when the native generator reads the list. Textures
+   * reach a target only through the elements that use them; procedures reach the exports as
+   * the classes they compile to, and Run the same way, through the custom classes the page
+   * compiles them to before the generator reads the document.
    */
   writes: Record<Target, boolean>;
 }
@@ -244,7 +247,7 @@ export const KINDS = {
     counted: false,
     content: false,
     card: false,
-    writes: NONE,
+    writes: { ...ALL, run: false },
   },
 } as const satisfies Record<ElementList, KindEntry>;
 
