@@ -3,8 +3,8 @@
 #
 #   scripts/lint.sh --fix            format every C++ file (.clang-format) and every web source
 #                                    file (Prettier) in place
-#   scripts/lint.sh [STEP...]        check; STEP is format, boundary, tidy or web (all four when none
-#                                    given)
+#   scripts/lint.sh [STEP...]        check; STEP is format, boundary, symbols, tidy or web (all five
+#                                    when none given)
 #
 # format: clang-format over the C++ of src/, tests/, bench/ and companion/; fails on any file
 #         that --fix would change.
@@ -12,6 +12,10 @@
 #         std::filesystem calls, environment, pthread, per-system conditionals, file streams,
 #         process starts, system headers; scripts/lint-boundary.py), but what
 #         scripts/boundary-allow.txt lists with its reason.
+# symbols: the same boundary in what the build's objects call: the undefined symbols of every
+#         object of src/ outside src/platform (nm; NM chooses the tool) against the same rules
+#         and allow-list, so no spelling of a call slips past the text (an unqualified name, an
+#         alias, a using declaration, a setter overload). Needs the build (BUILD_DIR).
 # tidy:   clang-tidy (.clang-tidy) over every source file of src/, in parallel, with the build's
 #         compile_commands.json (BUILD_DIR, default build/); the build must have run first, since
 #         some headers are generated. Fails on any finding. A file is checked again only when
@@ -84,15 +88,16 @@ if [ "${1:-}" = --fix ]; then
 fi
 
 steps=("$@")
-[ ${#steps[@]} -gt 0 ] || steps=(format boundary tidy web)
+[ ${#steps[@]} -gt 0 ] || steps=(format boundary symbols tidy web)
 failed=()
 for step in "${steps[@]}"; do
   case "$step" in
     format) run_format check || failed+=(format) ;;
     boundary) python3 scripts/lint-boundary.py . || failed+=(boundary) ;;
+    symbols) python3 scripts/lint-boundary.py --symbols "$BUILD_DIR" . || failed+=(symbols) ;;
     tidy) run_tidy || failed+=(tidy) ;;
     web) run_web || failed+=(web) ;;
-    *) echo "lint: unknown step '$step' (format, boundary, tidy, web or --fix)" >&2; exit 2 ;;
+    *) echo "lint: unknown step '$step' (format, boundary, symbols, tidy, web or --fix)" >&2; exit 2 ;;
   esac
 done
 if [ ${#failed[@]} -gt 0 ]; then

@@ -90,7 +90,8 @@ Params params_of() {
   Params out;
   std::apply(
       [&](const auto&... f) {
-        auto one = [&](const auto& fd) {
+        // Unused when the record has no fields (NoArgs): the fold below is then empty.
+        [[maybe_unused]] auto one = [&](const auto& fd) {
           using M = std::remove_cvref_t<decltype(std::declval<A&>().*(fd.member))>;
           out.push_back({fd.key, is_optional_v<M>, TsType<M>::name(), &ts_declare<M>});
         };

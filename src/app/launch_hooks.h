@@ -21,6 +21,10 @@ namespace quor::app {
 // Answers the merged version document of a profile with a mod loader. One per loader kind.
 using VersionResolver = std::function<Json(const Profile& profile, base::EventSink& events)>;
 
+// What a loader's resolver must have before it runs. The launch looks for Java beside
+// fetching the game; a loader whose installer runs on that Java waits for it instead.
+enum class ResolverNeeds { Nothing, Java };
+
 // Runs before the launch starts its work, in registration order (server sync). The launch
 // reads the profile again afterwards, so a step may change the stored profile. A failure
 // thrown here never ends the launch: its text, after `failure_text`, is shown in the
@@ -65,7 +69,7 @@ class AccountSource {
 class LaunchHooks {
  public:
   // A second resolver for the same loader replaces the first.
-  void set_version_resolver(Loader loader, VersionResolver resolve);
+  void set_version_resolver(Loader loader, VersionResolver resolve, ResolverNeeds needs = ResolverNeeds::Nothing);
   void add_pre_launch_step(PreLaunchStep step);
   void add_instance_preparer(InstancePreparer preparer);
   void add_game_observer(GameObserver observer);
@@ -73,6 +77,8 @@ class LaunchHooks {
 
   // Null when no module resolves this loader.
   const VersionResolver* version_resolver(Loader loader) const;
+  // Whether this loader's resolver runs only once the launch's Java is settled.
+  bool resolver_needs_java(Loader loader) const;
   const std::vector<PreLaunchStep>& pre_launch_steps() const { return steps_; }
   const std::vector<InstancePreparer>& instance_preparers() const { return preparers_; }
   const std::vector<GameObserver>& game_observers() const { return observers_; }
@@ -80,7 +86,11 @@ class LaunchHooks {
   AccountSource* account_source() const { return accounts_.get(); }
 
  private:
-  std::map<Loader, VersionResolver> resolvers_;
+  struct Resolver {
+    VersionResolver resolve;
+    ResolverNeeds needs = ResolverNeeds::Nothing;
+  };
+  std::map<Loader, Resolver> resolvers_;
   std::vector<PreLaunchStep> steps_;
   std::vector<InstancePreparer> preparers_;
   std::vector<GameObserver> observers_;

@@ -34,8 +34,9 @@ void register_commands(app::Registry& r) {
     return install_forge_loader(kind_of(p.loader), p.minecraft_version, p.loader_version, std::function<std::string()>(java),
                                 events);
   };
-  r.launch_hooks().set_version_resolver(app::Loader::Forge, resolve);
-  r.launch_hooks().set_version_resolver(app::Loader::NeoForge, resolve);
+  // The installer runs on the launch's Java, so the version waits for it.
+  r.launch_hooks().set_version_resolver(app::Loader::Forge, resolve, app::ResolverNeeds::Java);
+  r.launch_hooks().set_version_resolver(app::Loader::NeoForge, resolve, app::ResolverNeeds::Java);
   // A loader installer still writing into the data folder ends with the launcher.
   r.add_shutdown_hook({"loader installers", stop_installers});
 }

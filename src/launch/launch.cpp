@@ -117,9 +117,9 @@ InstalledGame install_game(const app::Profile& profile, const app::LaunchHooks& 
   return {std::move(version), std::move(libraries.classpath), std::move(assets.installed), std::move(client_jar)};
 }
 
-// Forge and NeoForge run their installer with the Java found: their version waits for it.
-bool version_needs_java(const app::Profile& profile) {
-  return profile.loader == app::Loader::Forge || profile.loader == app::Loader::NeoForge;
+// A loader whose preparation runs on the Java found (an installer) says so when it registers.
+bool version_needs_java(const app::Profile& profile, const app::LaunchHooks& hooks) {
+  return hooks.resolver_needs_java(profile.loader);
 }
 
 // The Java lookup may start `java -version`, a virtual machine's start (0.1 s idle, most of
@@ -145,7 +145,7 @@ std::pair<std::string, InstalledGame> java_and_game(const app::Profile& profile,
   });
   std::future<std::string> java = lookup->get_future();
   base::spawn_blocking([lookup] { (*lookup)(); });
-  if (version_needs_java(profile)) {
+  if (version_needs_java(profile, hooks)) {
     std::string path = java.get();
     return {std::move(path), install_game(profile, hooks, *events)};
   }

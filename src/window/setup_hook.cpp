@@ -2,13 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
+#include <system_error>
 
 #include "app/config.h"
 #include "app/profiles.h"
 #include "base/failure.h"
 #include "base/fileio.h"
 #include "base/paths.h"
+#include "base/runtime.h"
 #include "platform/file.h"
 #include "platform/files.h"
 #include "window/window_commands.h"
@@ -83,7 +84,7 @@ void set_window_icons(platform::Window& main) {
 
 void setup_app(app::AppState& state, platform::Window* main, const SetupSteps& steps) {
   try {
-    std::thread(steps.cleanup_after_update ? steps.cleanup_after_update : [] {}).detach();
+    if (steps.cleanup_after_update) base::spawn_thread(steps.cleanup_after_update);
   } catch (const std::system_error&) {
     std::fputs("failed to spawn thread\n", stderr);
     std::abort();

@@ -587,6 +587,63 @@ TEST_F(FirstLaunch, AJavaLookupThatFailsStopsTheFetchAndAnswersAtOnce) {
     EXPECT_EQ(name.find("1.19.4.jar"), std::string::npos) << name;
 }
 
+// The launch looks for Java beside fetching the game; a loader that needs the Java found
+// (its installer runs on it) says so when it registers, and its resolver runs only after the
+// lookup. The stand-in Java answers "-version" once the resolver ran, or after two seconds.
+TEST(LaunchInProcess, AResolverRunsBesideTheJavaLookupUnlessItNeedsJava) {
+  struct Case {
+    app::ResolverNeeds needs;
+    bool java_settled_at_resolve;
+  };
+  for (const Case& c : {Case{app::ResolverNeeds::Nothing, false}, Case{app::ResolverNeeds::Java, true}}) {
+    SCOPED_TRACE(c.needs == app::ResolverNeeds::Java ? "needs Java" : "needs nothing");
+    quor::testkit::TempHome home;
+    VersionService svc;
+    svc.use_in_process();
+    app::Profile p = app::default_profile();
+    p.id = "p-1";
+    p.minecraft_version = "1.19.4";
+    p.loader = app::Loader::Fabric;
+    p.folder = "Loader";
+    app::save_profiles({p});
+
+    quor::testkit::TempDir jdk;
+    const fs::path resolved = jdk.path() / "resolved", probed = jdk.path() / "probed";
+    quor::testkit::spit(jdk.path() / "bin" / "java",
+                        "#!/bin/sh\n"
+                        "if [ \"$1\" = -version ]; then\n"
+                        "  i=0\n"
+                        "  while [ ! -e " +
+                            quote(resolved.string()) +
+                            " ] && [ $i -lt 40 ]; do sleep 0.05; i=$((i + 1)); done\n"
+                            "  : > " +
+                            quote(probed.string()) +
+                            "\n"
+                            "fi\n"
+                            "exec " +
+                            quote(system_java()) + " \"$@\"\n");
+    fs::permissions(jdk.path() / "bin" / "java", fs::perms::owner_all);
+    quor::testkit::ScopedEnv java_home("JAVA_HOME", jdk.path().string());
+
+    auto settled = std::make_shared<std::optional<bool>>();
+    auto hooks = std::make_shared<app::LaunchHooks>();
+    hooks->set_version_resolver(
+        app::Loader::Fabric,
+        [=](const app::Profile&, base::EventSink&) -> quor::Json {
+          *settled = fs::exists(probed);
+          quor::testkit::spit(resolved, "");
+          throw AppError::other("resolved");
+        },
+        c.needs);
+    auto state = std::make_shared<app::AppState>();
+    state->set_active_account(quor::Account{"0123", "Alex", "", "offline"});
+    auto sink = std::make_shared<RecordingSink>();
+    EXPECT_EQ(error_of([&] { launch::launch("p-1", state, sink, hooks); }), "resolved");
+    ASSERT_TRUE(settled->has_value()) << "the resolver never ran";
+    EXPECT_EQ(**settled, c.java_settled_at_resolve) << "whether the Java lookup had ended when the resolver ran";
+  }
+}
+
 TEST(ModJar, WrittenOnlyWhenItDiffers) {
   quor::testkit::TempDir d;
   const fs::path jar = d.path() / "mods" / "quorsocial-ingame.jar";

@@ -47,6 +47,6 @@ check "a file stream" 'std::ofstream out(p);' "" 1 "file stream outside"
 check "an allowed use with its reason" 'auto v = std::getenv("X");' \
   'src/base/loud.cpp getenv  a reason\n' 0 "1 allowed use"
 check "an allowed use without a reason" 'auto v = std::getenv("X");' 'src/base/loud.cpp getenv\n' 1 "has no reason"
-check "an allow-list entry that matches nothing" "" 'src/base/quiet.cpp getenv  once needed\n' 1 \
+check "an allow-list entry that matches nothing" "" 'src/base/quiet.cpp _WIN32  once needed\n' 1 \
   "matches nothing any more"
 [ "$failures" = 0 ] || exit 1

@@ -232,8 +232,9 @@ TEST(ImageDataUri, OnlyPicturesByTheirFirstBytes) {
     EXPECT_EQ(is_shown_image(c.content), c.image) << c.what;
     Answer a = call("image_data_uri", Json{{"path", f.string()}}, nullptr);
     EXPECT_EQ(a.ok, c.image) << c.what << " " << a.value;
-    if (!c.image)
+    if (!c.image) {
       EXPECT_EQ(a.value, "Keine Bilddatei — bitte ein Bild im Format PNG, JPEG, GIF, WebP, BMP oder ICO wählen.");
+    }
   }
 }
 

@@ -83,6 +83,22 @@ inline Report run_window(const fs::path& home, const std::string& script, std::m
   return r;
 }
 
+// What a run that failed saw, for its failure message: how the program ended, the script's own
+// error, why the page's process ended (its end drops the script, and WebKit then answers only
+// "Unsupported result type"), the last step the script noted, and the end of the output.
+inline std::string what_happened(const Report& r) {
+  std::string out = "exit status " + std::to_string(r.status);
+  if (!r["timeout"].is_null()) out += "; the run hung and was ended by its time limit";
+  if (!r["script_error"].is_null()) out += "; the script ended with: " + r["script_error"].dump();
+  if (!r["web_process_ended"].is_null())
+    out += "; the page's process " + r["web_process_ended"].get<std::string>() + " (" + r["memory_available_mib"].dump() +
+           " MiB of memory were left on the machine)";
+  out += "; the last step the script noted: " + (r["note"].is_null() ? std::string("none") : r["note"].dump());
+  constexpr size_t kTail = 4000;
+  out += "\n--- the end of the output ---\n" + r.raw.substr(r.raw.size() > kTail ? r.raw.size() - kTail : 0);
+  return out;
+}
+
 class WindowUnderXvfb : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -95,9 +111,8 @@ class WindowUnderXvfb : public ::testing::Test {
   Report run(const std::string& script, std::map<std::string, std::string> env = {}) {
     env["TMPDIR"] = icons_.string();
     Report r = run_window(home_, script, env);
-    EXPECT_EQ(r.status, 0) << r.raw;
-    EXPECT_TRUE(r["script_error"].is_null()) << r.raw;
-    EXPECT_TRUE(r["timeout"].is_null()) << r.raw;
+    const bool ended_well = r.status == 0 && r["script_error"].is_null() && r["timeout"].is_null();
+    EXPECT_TRUE(ended_well) << what_happened(r);
     return r;
   }
   testkit::TempDir tmp_;

@@ -281,6 +281,24 @@ TEST_F(WindowUnderXvfb, PageStorageSurvivesARestart) {
   EXPECT_TRUE(fs::exists(home_ / ".quorlauncher" / "webview"));
 }
 
+// When the page's process ends under a script, WebKit answers the script only with
+// "Unsupported result type": the failure says that the process ended, why, and the last step
+// the script had reached.
+TEST_F(WindowUnderXvfb, ARunWhosePageProcessEndsSaysSo) {
+  Report r = run_window(home_,
+                        std::string(kPost) +
+                            "await post({cmd: 'test_note', args: {text: 'the step before'}});\n"
+                            "post({cmd: 'test_end_page_process', args: {}});\n"
+                            "await new Promise(() => {});\n",
+                        {{"TMPDIR", icons_.string()}, {"QUOR_TEST_TIMEOUT", "60"}});
+  EXPECT_EQ(r["web_process_ended"], "was ended by the program") << r.raw;
+  EXPECT_TRUE(r["memory_available_mib"].is_number()) << r.raw;
+  const std::string said = what_happened(r);
+  for (const char* part :
+       {"the page's process was ended by the program", "the last step the script noted: \"the step before\""})
+    EXPECT_NE(said.find(part), std::string::npos) << said;
+}
+
 TEST_F(WindowUnderXvfb, WindowOpensWhenTheDataFolderCannotBeCreated) {
   // HOME is a file: the data folder cannot exist, the window opens all the same.
   fs::path file_home = tmp_.path() / "home-is-a-file";
@@ -435,7 +453,8 @@ constexpr const char* kTourPass = R"JS(
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const until = async (what, test, ms = 30000) => {
   for (const end = Date.now() + ms; Date.now() < end; await sleep(50)) { const v = test(); if (v) return v; }
-  throw new Error('timed out waiting for ' + what);
+  throw new Error(`timed out after ${ms / 1000} s waiting for ${what}; the window is ${innerWidth}x${innerHeight} and shows: ` +
+                  document.body.innerText.replace(/\s+/g, ' ').slice(0, 300));
 };
 const tour = await until('the tour', () => document.querySelector('.sidebar [data-view]') && window.__tour);
 const faults = [];
@@ -496,7 +515,7 @@ return { faults: faults.slice(0, 80), count: faults.length, screens, steps, maxi
                           {"QUOR_TEST_TIMEOUT", "540"},
                           {"QUOR_TEST_SCREENSHOT", shot.string()}});
   const Json& out = r["result"];
-  ASSERT_TRUE(out.is_object()) << r.raw;
+  ASSERT_TRUE(out.is_object()) << "the script's result: " << out.dump().substr(0, 2000);
   EXPECT_EQ(out["faults"], Json::array()) << out["count"];
   EXPECT_GE(out["screens"].get<int>(), 5 * 13 + 1) << out["steps"];
   EXPECT_EQ(r["screenshot"], true);
@@ -528,7 +547,7 @@ return { faults: faults.slice(0, 80), count: faults.length, screens, steps };
                           {"QUOR_TEST_TIMEOUT", "540"},
                           {"QUOR_TEST_SCREENSHOT", shot.string()}});
   const Json& out = r["result"];
-  ASSERT_TRUE(out.is_object()) << r.raw;
+  ASSERT_TRUE(out.is_object()) << "the script's result: " << out.dump().substr(0, 2000);
   EXPECT_EQ(out["faults"], Json::array()) << out["count"];
   EXPECT_GE(out["screens"].get<int>(), 40) << out["steps"];
   EXPECT_EQ(r["screenshot"], true);

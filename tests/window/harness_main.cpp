@@ -23,7 +23,8 @@
 // answers the page's next file chooser (an <input type=file>) with those files, and
 // "test_dialog_answers" {paths}, which answers the core's next native file dialogs in turn
 // (an empty path is a cancel) and records what they asked, and "test_dialogs_asked", which
-// answers those records, and "test_screenshot" {path}, which writes a PNG of the page now.
+// answers those records, and "test_screenshot" {path}, which writes a PNG of the page now,
+// and "test_end_page_process", which ends the page's process (WebKit's web process).
 // Output: lines "QUOR_TEST <json>" on standard output, then the window closes.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -208,6 +209,35 @@ DialogAnswers& dialog_answers() {
   return d;
 }
 
+// MemAvailable of /proc/meminfo in MiB, -1 when it cannot be read.
+long memory_available_mib() {
+  FILE* f = std::fopen("/proc/meminfo", "r");
+  if (!f) return -1;
+  char line[256];
+  long kib = -1;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "MemAvailable: %ld kB", &kib) == 1) break;
+  std::fclose(f);
+  return kib < 0 ? -1 : kib / 1024;
+}
+
+// A page whose process ends (a crash, or WebKit ending it past its memory limit) drops the
+// script with it, and WebKit answers the script only "Unsupported result type": the report
+// says why the process ended and what the page had noted last.
+void report_web_process_end(platform::gui::WebWindow& w) {
+  GtkWidget* view = gtk_bin_get_child(GTK_BIN(w.native_handle()));
+  g_signal_connect(view, "web-process-terminated",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
+                     const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                 ? "crashed"
+                                       : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit"
+                                                                                            : "was ended by the program";
+                     // A process the kernel ended for want of memory "crashed" too: the
+                     // memory left on the machine tells the two apart.
+                     report(Json{{"web_process_ended", why}, {"memory_available_mib", memory_available_mib()}});
+                   }),
+                   nullptr);
+}
+
 // The page's next file chooser picks these files.
 std::vector<std::string>& chosen_files() {
   static std::vector<std::string> files;
@@ -341,6 +371,9 @@ int main() {
       if (!web) throw std::runtime_error("no window");
       web->snapshot_png(a.path.value_or("shot.png"), [](bool) {});
     });
+    // Ends the page's process as a crash would; the script in the page ends with it.
+    r.add("test_end_page_process", app::Mode::Sync,
+          [](app::NoArgs, app::Ctx& c) { webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(web_view_of(c))); });
     r.add("test_emit", app::Mode::Async, emit);
     r.add("test_emit_sync", app::Mode::Sync, emit);
   };
@@ -366,6 +399,7 @@ int main() {
   opt.on_page_loaded = [&loaded_once](platform::gui::WebWindow& w) {
     if (loaded_once) return;
     loaded_once = true;
+    report_web_process_end(w);
     const char* script = env("QUOR_TEST_SCRIPT");
     if (!script) return;
     auto body = base::read_file(script);

@@ -131,7 +131,7 @@ TEST_F(WindowUnderXvfb, AModderMakesAModInTheRealWindowAndEveryTreeCompiles) {
                           {"QUOR_TEST_TIMEOUT", "1300"},
                           {"QUOR_TEST_SCREENSHOT", (shots / "journey-end.png").string()}});
   const Json& out = r["result"];
-  ASSERT_TRUE(out.is_object()) << r.raw.substr(r.raw.size() > 6000 ? r.raw.size() - 6000 : 0);
+  ASSERT_TRUE(out.is_object()) << "the script's result: " << out.dump().substr(0, 2000);
 
   // Every control on the way was drawn by the page at a usable size, nothing overflowed.
   EXPECT_EQ(out["faults"], Json::array()) << out["steps"];

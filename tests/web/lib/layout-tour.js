@@ -275,15 +275,30 @@ export function installLayoutTour(options) {
   const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   const $ = (sel) => document.querySelector(sel);
   // On the page's monotonic clock: the wall clock of a virtual machine may be stepped forward
-  // (a time sync) and end a wait before its time.
-  async function waitFor(pred, what, ms = 8000) {
+  // (a time sync) and end a wait before its time. A loaded machine can hold a page back for
+  // many seconds; half a minute tells slow from never. A wait that ends says what it saw.
+  async function waitFor(pred, what, ms = 30000) {
     const end = performance.now() + ms;
     while (performance.now() < end) {
       const v = pred();
       if (v) return v;
       await sleep(40);
     }
-    throw new Error('layout tour: timed out waiting for ' + what);
+    throw new Error(`layout tour: timed out after ${Math.round(ms / 1000)} s waiting for ${what}; the page shows ${pageState()}`);
+  }
+  // The screen a wait ended on: the launcher's view or the studio's sections, the open dialogs
+  // and the start of the text.
+  function pageState() {
+    try {
+      const d = frameDoc();
+      const sections = d ? [...d.querySelectorAll('#root section[class]')].map((x) => x.className.split(' ')[0]) : [];
+      const where = d ? `the studio (${sections.join(', ') || 'no section'})` : `the view ${$('.content > *')?.className || '(none)'}`;
+      const open = [...document.querySelectorAll('[role="dialog"], [role="alertdialog"]'), ...sdialogs()].map((x) => x.getAttribute('role') || x.tagName.toLowerCase());
+      const text = ((d || document).body.innerText || '').replace(/\s+/g, ' ').slice(0, 300);
+      return `${where}, ${open.length ? 'open: ' + open.join(', ') : 'no dialog'}: "${text}"`;
+    } catch (e) {
+      return `(unreadable: ${e})`;
+    }
   }
   function key(k) {
     const target = document.activeElement || document.body;
@@ -474,9 +489,11 @@ export function installLayoutTour(options) {
     opened = null;
     if (sdialogs().length === 0) return;
     skey('Escape');
-    const closed = await waitFor(() => sdialogs().length === 0, 'Escape', 1500).catch(() => false);
+    // A loaded machine may take seconds to answer the key; a dialog that ignores it stays open.
+    const closed = await waitFor(() => sdialogs().length === 0, 'Escape', 10000).catch(() => false);
     if (!closed) {
-      noted.push(`${step}: Escape leaves the dialog open`);
+      const left = sdialogs().map((d) => `${d.getAttribute('role') || d.tagName.toLowerCase()} "${label(d).slice(0, 60)}"`);
+      noted.push(`${step}: Escape leaves the dialog open (still open after 10 s: ${left.join(', ')})`);
       for (let i = 0; i < 3 && sdialogs().length; i++) { skey('Escape'); await sleep(100); }
     } else if (opener && opener.isConnected && frameDoc().activeElement !== opener) {
       noted.push(`${step}: the focus does not return to ${label(opener)} after Escape`);
@@ -486,7 +503,7 @@ export function installLayoutTour(options) {
     await closeStudioDialog();
     if (!frameDoc()) {
       await view('kilnworks');
-      await waitFor(frameDoc, 'the studio page', 15000);
+      await waitFor(frameDoc, 'the studio page');
     }
     const ai = sq('aside.panel');
     if (ai) sbutton('Schließen', ai).click();

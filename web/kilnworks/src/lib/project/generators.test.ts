@@ -531,7 +531,7 @@ const INTENDED: Intended[] = [
   {
     match:
       /^only in Run: (gradlew|gradlew\.bat|gradle\/wrapper\/gradle-wrapper\.properties|run\/config\/fml\.toml|src\/main\/resources\/oshi\.properties)$/,
-    why: "Run starts the development client itself: its wrapper scripts fetch and check Gradle, the client's FML settings and the oshi timeouts are its Part's",
+    why: "Run starts the development client itself: its wrapper scripts fetch and check Gradle, the client's FML settings and the oshi timeouts serve only that run",
   },
   {
     match: /^only in the export: (README\.md|settings\.gradle|run_client\.bat|run_client\.sh|kilnworks-project\.json)$/,
@@ -539,28 +539,28 @@ const INTENDED: Intended[] = [
   },
   {
     match: /^differs: (build\.gradle|gradle\.properties)$/,
-    why: "each build is its Part's: Run's takes the heap the run dialog chose and runs in the launcher's folder, the export's is the IDE project's",
+    why: "each build serves its own use: Run's takes the heap the run dialog chose and runs in the launcher's folder, the export's is the IDE project's",
   },
   {
     match: /^src\/main\/resources\/META-INF\/mods\.toml (license|issueTrackerURL|\[mods\] (authors|description|logoFile)):/,
-    why: "Run's metadata is its Part's fixed one (licence MIT, author 'Kilnworks User', a description counting the content); the export writes the project's author and description, its licence, an issue tracker and a logo",
+    why: "Run's metadata is fixed (licence MIT, author 'Kilnworks User', a description counting the content), as a development run only needs the mod to load; the export, which is published from, writes the project's author and description, its licence, an issue tracker and a logo",
   },
   {
     match:
       /(only in Run: .*\/\d\w*\.(png|json|ogg)( \(minecraft:block\))?$|only in the export: .*\/_\d\w*\.(png|json|ogg)( \(minecraft:block\))?$|sounds\.json: members only in (Run: "\d|the export: "_\d)|^java: (registers [\w ]+|tab (\w+|"\w+") lists) "\d\w*" only in Run$|^java: (registers [\w ]+|tab (\w+|"\w+") lists) "_\d\w*" only in the export$|^java: tab "\d\w*" lists "\w+" only in Run$|^java: tab "_\d\w*" lists "\w+" only in the export$|lang\/en_us\.json: members only in (Run: "[a-zA-Z]+\.MODID\.\d|the export: "[a-zA-Z]+\.MODID\._\d))/,
-    why: 'a name that begins with a digit: the export\'s Part puts "_" in front of it (its Java names need it), Run keeps the name the game accepts and puts the "_" only before its Java names',
+    why: 'a name that begins with a digit: the export puts "_" in front of it (its Java names need it), Run keeps the name the game accepts and puts the "_" only before its Java names',
   },
-  // What only the export writes: the generator's Part reads none of it.
+  // What only the export writes: the native generator reads none of it.
   {
     match: /^java: registers enchantment ".*" only in the export$/,
-    why: "Run's generator makes no enchantments, loot tables, advancements or spawn rules: its Part reads none of them",
+    why: "Run's generator makes no enchantments, loot tables, advancements or spawn rules: it reads none of them from the document",
   },
   {
     match: at(
       D,
       '(advancements/.*|forge/biome_modifier/\\w+_spawn\\.json \\(forge:add_spawns\\)|loot_tables/(chests|entities|fishing|gameplay)/.*)$',
     ),
-    why: "Run's generator makes no loot tables, advancements or spawn rules of the project: its Part reads none of them",
+    why: "Run's generator makes no loot tables, advancements or spawn rules of the project: it reads none of them from the document",
   },
   {
     match: at(D, 'loot_tables/blocks/\\w+\\.json(\\.| \\(minecraft:block\\)$)'),
@@ -578,21 +578,21 @@ const INTENDED: Intended[] = [
   },
   {
     match: at(D, 'recipes/\\w+\\.json \\(minecraft:(stonecutting|smithing_transform|campfire_cooking)\\)$'),
-    why: "Run's Part writes the crafting and furnace recipes only (shaped, shapeless, smelting, blasting, smoking)",
+    why: "Run's generator writes the crafting and furnace recipes only (shaped, shapeless, smelting, blasting, smoking)",
   },
   {
     match: /^src\/main\/resources\/assets\/MODID\/lang\/en_us\.json: members only in the export: "subtitles\.MODID\./,
-    why: "Run's Part writes no subtitle texts for the mod's sounds (the game shows the sound's key)",
+    why: "Run's generator writes no subtitle texts for the mod's sounds (the game shows the sound's key)",
   },
-  // Rules each side's Part fixes.
+  // Rules each side keeps for itself, each consistent within its own tree.
   {
     match:
       /^src\/main\/resources\/assets\/MODID\/lang\/en_us\.json: members only in (Run: "container|the export: "gui)\.MODID\./,
-    why: "a screen's title: Run's Part keys it container.MODID.NAME, the export's gui.MODID.NAME; each side's code asks for its own key",
+    why: "a screen's title: Run's generator keys it container.MODID.NAME, the export's gui.MODID.NAME; each side's code asks for its own key",
   },
   {
     match: /^src\/main\/resources\/assets\/MODID\/lang\/en_us\.json\.itemGroup\.MODID\.\w+: Run "Custom Tab", export "\w+"$/,
-    why: 'a tab without a display name: Run\'s Part titles it "Custom Tab", the export with its name',
+    why: 'a tab without a display name: Run\'s generator titles it "Custom Tab", the export with its name',
   },
   {
     match: at(D, 'recipes/\\w+\\.json\\.result: members only in Run: "count"$'),
@@ -602,7 +602,7 @@ const INTENDED: Intended[] = [
     match: new RegExp(
       `^${esc(A)}/models/block/\\w+\\.json\\.textures\\.(${FACE.slice(1, -1)}|particle): Run "MODID:block/(\\w+)_${FACE}", export "MODID:block/\\2"$`,
     ),
-    why: "a block drawn per face: Run's Part names all six face images (a face without one gets the placeholder), the export's names the block's own texture for a face without one",
+    why: "a block drawn per face: Run's generator names all six face images (a face without one gets the placeholder), the export's names the block's own texture for a face without one",
   },
   {
     match: new RegExp(`^only in the export: ${esc(A)}/textures/block/\\w+\\.png$`),
@@ -710,12 +710,12 @@ function everyDocument(work: string): Doc[] {
 const LOADER_INTENDED: Intended[] = [
   {
     match: /^neoforge: Run refuses: Failed to generate: entity '[^']*'/,
-    why: "the NeoForge 1.21.1 export writes no entities (its Part), so what an entity's name or sounds would clash with is not its to refuse",
+    why: "the NeoForge 1.21.1 export leaves entities out, so what an entity's name or sounds would clash with is not its to refuse",
   },
   {
     match:
       /^\w+: Run refuses: Failed to generate: (sound|entity|item|block) '[^']*'( \(its block item\))? and (sound|entity|item|block) '[^']*'( \(its block item\))? would both be named \w+ in the main class/,
-    why: "Run's Part registers every element in a field of its main class (a block's item as NAME_ITEM), where a sound, an entity, an item and a block of one name meet; the exports keep a register class per kind (ModSounds, ModEntities, ModBlocks, ModItems), where they do not meet",
+    why: "Run's generator registers every element in a field of its main class (a block's item as NAME_ITEM), where a sound, an entity, an item and a block of one name meet; the exports keep a register class per kind (ModSounds, ModEntities, ModBlocks, ModItems), where they do not meet",
   },
   {
     match:
