@@ -74,10 +74,8 @@ void write_sounds(TreeWriter& w, const Project& p, RunState& run) {
 
 namespace {
 
-// An ingredient; the mod's own items as the pickers write them are read as the mod's.
-std::string item_ref(const Project& p, const std::string& id) {
-  return "{\"item\":" + json_string(p.own_item_ref(id)) + "}";
-}
+// An ingredient; the mod's own items as they are registered, however the reference spells them.
+std::string item_ref(const Project& p, const std::string& id) { return "{\"item\":" + json_string(p.item_ref(id)) + "}"; }
 
 // Recipe files are written compact, in the key order the game's own files use.
 constexpr std::string_view kShaped =
@@ -94,7 +92,7 @@ std::string joined(const std::vector<std::string>& parts) {
 }
 
 std::optional<std::string> recipe_text(const Project& p, const RecipeDoc& r) {
-  const auto result = json_string(p.own_item_ref(r.result));
+  const auto result = json_string(p.item_ref(r.result));
   const auto count = std::to_string(r.result_count.value_or(1));
   if (r.type == "crafting_shaped") {
     std::vector<std::string> rows, keys;
@@ -151,7 +149,7 @@ bool item_id(std::string_view s) {
 // table the game drops nothing at all, and a block the modder mines in Run would vanish.
 Json block_drops(const Project& p, const BlockDoc& b, const std::string& id) {
   const auto& o = b.ore;
-  const std::string drop = p.own_item_ref(o.custom_drop_item);
+  const std::string drop = p.item_ref(o.custom_drop_item);
   const bool other = b.is_ore && !o.drops_self && item_id(drop);
   Json entry = {{"type", "minecraft:item"}, {"name", other ? drop : p.mod_id + ":" + id}};
   if (other) {

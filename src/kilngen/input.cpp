@@ -122,11 +122,42 @@ void take_objects(Json& list, Read read) {
 
 }  // namespace
 
-std::string Project::own_item_ref(std::string_view text) const {
-  const auto colon = text.find(':');
-  if (colon == std::string_view::npos || text.substr(0, colon) != chosen_mod_id) return std::string(text);
-  return mod_id + std::string(text.substr(colon));
+std::optional<std::string> Project::own_key(std::string_view id) const {
+  const auto colon = id.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  const auto ns = id.substr(0, colon);
+  const bool own = ns == chosen_mod_id ||
+                   (!ref_key(ns).empty() && loader_mod_id(sanitize_identifier(ns, "kilnworks_default")) == mod_id);
+  if (!own) return std::nullopt;
+  return ref_key(id.substr(colon + 1));
 }
+
+const OwnItem* Project::own_item(std::string_view key) const {
+  auto it = own_items.find(key);
+  return it == own_items.end() ? nullptr : &it->second;
+}
+
+std::string Project::item_ref(std::string_view text) const {
+  const auto key = own_key(text);
+  const OwnItem* item = key ? own_item(*key) : nullptr;
+  return item ? mod_id + ":" + item->id : std::string(text);
+}
+
+namespace {
+
+// The items a reference can name, under the names the mod registers them by.
+void index_own_items(Project& p) {
+  auto add = [&](const std::optional<std::string>& name, OwnItem::Kind kind, const char* suffix) {
+    const auto key = ref_key(name.value_or(""));
+    if (!key.empty()) p.own_items.try_emplace(key + suffix, OwnItem{kind, key + suffix, key});
+  };
+  for (const auto& b : p.blocks) add(b.name, OwnItem::kBlockItem, "");
+  for (const auto& it : p.items) add(it.name, OwnItem::kItem, "");
+  for (const auto& e : p.entities)
+    if (e.spawn_egg) add(e.name, OwnItem::kSpawnEgg, "_spawn_egg");
+}
+
+}  // namespace
 
 Project read_project(Json doc, const std::optional<std::filesystem::path>& override_dir) {
   Project p;
@@ -158,6 +189,7 @@ Project read_project(Json doc, const std::optional<std::filesystem::path>& overr
   take_objects(d.custom_sounds, [&](const Json& s) { p.custom_sounds.push_back(read_lenient<SoundDoc>(s)); });
   take_objects(d.custom_classes, [&](const Json& c) { p.custom_classes.push_back(read_lenient<CustomClassDoc>(c)); });
   p.override_dir = override_dir;
+  index_own_items(p);
   return p;
 }
 

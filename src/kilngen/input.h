@@ -4,6 +4,8 @@
 // every generated file.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +54,13 @@ struct ProjectDoc {
   Json blocks, items, entities, recipes, gui_screens, creative_tabs, custom_sounds, custom_classes;
 };
 
+// One of the mod's items a reference can name: the name it is registered under, and whose
+// field holds it (a block's item, an item, an entity's spawn egg, each named after `base`).
+struct OwnItem {
+  enum Kind { kBlockItem, kItem, kSpawnEgg } kind;
+  std::string id, base;
+};
+
 struct Project {
   std::string chosen_mod_id;  // as typed, before sanitising
   std::string mod_id;
@@ -75,10 +84,21 @@ struct Project {
   std::string assets_dir() const { return "src/main/resources/assets/" + mod_id; }
   std::string data_dir() const { return "src/main/resources/data/" + mod_id; }
 
-  // An item reference as the studio's pickers write it: the mod id as typed in front
-  // ("Ruby-Mod:ruby") stands for this mod's item and becomes "ruby_mod:ruby"; any other text
-  // stays as it is.
-  std::string own_item_ref(std::string_view text) const;
+  // The mod's items by the key the game reads their names by ("Ruby Gem" and "RUBY_GEM" are
+  // "ruby_gem"): every block's item, every item, every entity's spawn egg; the first of a key
+  // wins (two of one key are refused as a name clash).
+  std::map<std::string, OwnItem, std::less<>> own_items;
+
+  // How every reference to an item is read, by the reference check and by each writer alike
+  // (references.cpp). An id whose namespace is the mod's (as typed, or folded to the mod id
+  // as the loader folds it: "Ruby-Mod", "RUBY_MOD") names the key of its path ("" for none);
+  // nothing for any other id.
+  std::optional<std::string> own_key(std::string_view id) const;
+  // The mod's item a key names, or none.
+  const OwnItem* own_item(std::string_view key) const;
+  // An item reference as the mod writes it: one of the mod's items as it is registered
+  // ("Ruby-Mod:GEM" is "ruby_mod:gem"); any other text as it stands.
+  std::string item_ref(std::string_view text) const;
 };
 
 // Reads a parsed document. Any JSON value is accepted; a non-object reads as {}.

@@ -67,6 +67,8 @@ bool ends_abruptly(std::string_view code);
 std::string java_import(std::string_view name);
 // A class or field name made from an id: "_" in front when it would start with a digit.
 std::string java_class_name(std::string name);
+// The main class's field that holds one of the mod's items (RUBY_ORE_ITEM, GEM, GOLEM_SPAWN_EGG).
+std::string own_item_field(const OwnItem& item);
 // A Java identifier from a name: identifier characters only, "_" in front of a digit,
 // the fallback when nothing is left.
 std::string java_identifier(std::string_view name, std::string_view fallback);

@@ -18,6 +18,12 @@ std::string java_class_name(std::string name) {
   return name;
 }
 
+std::string own_item_field(const OwnItem& item) {
+  const auto field = java_class_name(to_upper(item.base));
+  if (item.kind == OwnItem::kBlockItem) return field + "_ITEM";
+  return item.kind == OwnItem::kSpawnEgg ? field + "_SPAWN_EGG" : field;
+}
+
 std::string java_identifier(std::string_view name, std::string_view fallback) {
   std::string s = keep_identifier_chars(name);
   if (s.empty()) return std::string(fallback);

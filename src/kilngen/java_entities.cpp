@@ -172,20 +172,15 @@ std::optional<std::string> item_expression(std::string_view text, const Project&
     path = util::lower_ascii(text.substr(kGameItemField.size()));
     if (!is_namespace(path) || path.find_first_of(".-") != std::string::npos) return std::nullopt;
   } else if (auto colon = text.find(':'); colon != std::string_view::npos) {
-    const std::string own = p.own_item_ref(text);  // the studio writes the project's id as typed
-    ns = own.substr(0, own.find(':'));
-    path = own.substr(own.find(':') + 1);
+    // The mod's own item is its field, however the reference spells it.
+    if (auto key = p.own_key(text))
+      if (const auto* item = p.own_item(*key)) return own_item_field(*item) + ".get()";
+    ns = text.substr(0, colon);
+    path = text.substr(colon + 1);
   } else {
     path = std::string(text);
   }
   if (!is_namespace(ns) || !is_resource_location_part(path)) return std::nullopt;
-  if (ns == p.mod_id) {
-    for (const auto& it : p.items)
-      if (sanitize_identifier(it.name.value_or("item"), "item") == path) return java_class_name(to_upper(path)) + ".get()";
-    for (const auto& b : p.blocks)
-      if (sanitize_identifier(b.name.value_or("block"), "block") == path)
-        return java_class_name(to_upper(path)) + "_ITEM.get()";
-  }
   return "net.minecraftforge.registries.ForgeRegistries.ITEMS.getValue(new net.minecraft.resources.ResourceLocation(" +
          lit(ns) + ", " + lit(path) + "))";
 }
@@ -326,7 +321,7 @@ std::string drop_lines(const Project& p, const EntityDoc& e) {
   int k = 0;
   for (const auto& typed : e.drops) {
     if (typed.empty()) continue;
-    const std::string t = p.own_item_ref(typed);
+    const std::string t = p.item_ref(typed);
     auto colon = t.find(':');
     std::string ns = colon == std::string::npos ? "minecraft" : t.substr(0, colon);
     std::string path = colon == std::string::npos ? t : t.substr(colon + 1);

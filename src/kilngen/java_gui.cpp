@@ -115,7 +115,7 @@ constexpr std::string_view kPlayerSlots = R"T(        for (int row = 0; row < 3;
 int64_t default_container_size(const Project& p, const GuiDoc& g, int64_t slot_count) {
   if (g.linked_block)
     for (const auto& b : p.blocks)
-      if (b.name == *g.linked_block) {
+      if (b.name && ref_key(*b.name) == ref_key(*g.linked_block)) {
         const Json& inv = b.block_entity ? b.block_entity->inventory_size_raw : Json();
         if (inv.is_number_integer()) return std::max<int64_t>(0, clamp_int(json_integer(inv).value_or(0)));
         break;

@@ -1,13 +1,14 @@
 // The creative inventory: the mod's own tabs and where every block item, item and spawn egg
-// is listed. Each element names its tab by a reference, read in this order: "custom:" and the
-// name of one of the mod's tabs; one of the game's tab ids; the id or bare name of one of the
-// mod's tabs (the first in the document); else the tab its kind belongs in (building blocks,
-// ingredients, spawn eggs), so nothing the mod adds is missing from the inventory.
+// is listed. Each element names its tab by a reference, read as references.cpp reads it (one
+// of the mod's tabs in any spelling of its name, or one of the game's); without one it goes to
+// the tab its kind belongs in (building blocks, ingredients, spawn eggs), so nothing the mod
+// adds is missing from the inventory.
 #include <algorithm>
 #include <array>
 
 #include "kilngen/java.h"
 #include "kilngen/naming.h"
+#include "kilngen/references.h"
 #include "kilngen/template.h"
 
 namespace quor::kilngen {
@@ -24,16 +25,13 @@ constexpr std::string_view kItemByName =
 std::string tab_icon(const Project& p, const TabDoc& tab, const std::vector<std::string>& fields) {
   const auto& icon = tab.icon_item;
   if (!icon.empty()) {
-    auto first = icon.find(':'), last = icon.rfind(':');
-    std::string ns = first == std::string::npos ? p.mod_id : icon.substr(0, first);
-    std::string path = last == std::string::npos ? icon : icon.substr(last + 1);
-    if (ns != "minecraft") {
-      for (const auto& it : p.items)
-        if (sanitize_identifier(it.name.value_or("item"), "item") == path) return java_class_name(to_upper(path)) + ".get()";
-      for (const auto& b : p.blocks)
-        if (sanitize_identifier(b.name.value_or("block"), "block") == path)
-          return java_class_name(to_upper(path)) + "_ITEM.get()";
-    }
+    // A bare name is one of the mod's items, by the key the references are read by.
+    const bool bare = icon.find(':') == std::string::npos;
+    const auto key = bare ? std::optional<std::string>(ref_key(icon)) : p.own_key(icon);
+    if (key)
+      if (const auto* item = p.own_item(*key)) return own_item_field(*item) + ".get()";
+    const auto colon = icon.find(':');
+    const std::string ns = bare ? p.mod_id : icon.substr(0, colon), path = bare ? icon : icon.substr(colon + 1);
     if (!is_resource_location_part(ns) || !is_resource_location_part(path)) return std::string(kDiamond);
     return fill(kItemByName, {{"namespace", ns}, {"path", path}});
   }
@@ -60,12 +58,6 @@ constexpr std::string_view kGameTab = R"T(        if (event.getTabKey() == Creat
 constexpr std::string_view kGameTabAccept = R"T(            event.accept({{field}}.get());
 )T";
 
-// The game's tabs in the order the studio lists them.
-constexpr std::array<std::string_view, 10> kGameTabs = {"building_blocks", "combat",          "tools_and_utilities",
-                                                        "ingredients",     "food_and_drinks", "redstone_blocks",
-                                                        "colored_blocks",  "natural_blocks",  "functional_blocks",
-                                                        "spawn_eggs"};
-
 // One listed thing: its field in the main class and the tab it asks for.
 struct Listed {
   std::string field;
@@ -88,20 +80,11 @@ std::vector<Listed> listed(const Project& p) {
   return out;
 }
 
-bool game_tab(const std::string& ref) { return std::find(kGameTabs.begin(), kGameTabs.end(), ref) != kGameTabs.end(); }
-
-// The mod's tab an element is listed in (its index), or none: it goes to a game's tab.
+// The mod's tab an element is listed in (its index), or none: it goes to a game's tab. A
+// reference that names nothing has stopped the run before (references.cpp).
 std::optional<size_t> own_tab(const std::optional<std::string>& ref, const std::vector<TabDoc>& tabs) {
-  if (!ref) return std::nullopt;
-  for (size_t t = 0; t < tabs.size(); ++t)
-    if (in_custom_tab(tabs[t].name, ref)) return t;
-  if (game_tab(*ref)) return std::nullopt;
-  // A bare name names the tab as the game reads names: "Boom 12" is the tab "boom_12".
-  const std::string bare = sanitize_identifier(*ref, "");
-  for (size_t t = 0; t < tabs.size(); ++t)
-    if (*ref == tabs[t].name || (!bare.empty() && bare == tab_id(tabs[t].name)) || (!tabs[t].id.empty() && *ref == tabs[t].id))
-      return t;
-  return std::nullopt;
+  const auto t = tab_ref(ref, tabs);
+  return t.kind == TabRef::kOwn ? std::optional<size_t>(t.tab) : std::nullopt;
 }
 
 }  // namespace
@@ -133,8 +116,8 @@ void java_tabs(const Project& p, MainParts& m) {
     std::string accepts;
     for (size_t i = 0; i < all.size(); ++i) {
       if (own[i]) continue;
-      const auto& ref = all[i].ref;
-      if ((ref && game_tab(*ref) ? std::string_view(*ref) : all[i].kind_tab) == game)
+      const auto t = tab_ref(all[i].ref, p.creative_tabs);
+      if ((t.kind == TabRef::kGame ? std::string_view(t.game) : all[i].kind_tab) == game)
         accepts += fill(kGameTabAccept, {{"field", all[i].field}});
     }
     if (!accepts.empty()) m.creative += fill(kGameTab, {{"tab", to_upper(game)}, {"accepts", accepts}});

@@ -149,6 +149,8 @@ bool is_resource_location_part(std::string_view s) {
   });
 }
 
+std::string ref_key(std::string_view text) { return sanitize_identifier(text, ""); }
+
 std::string tab_id(std::string_view name) { return sanitize_identifier(name, "custom_tab"); }
 
 std::string loader_mod_id(std::string id) {

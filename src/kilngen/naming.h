@@ -22,6 +22,10 @@ std::string sanitize_identifier(std::string_view text, std::string_view fallback
 // the byte-order mark), so both generators read a reference typed with blanks around it alike.
 std::string_view trim_as_page(std::string_view text);
 
+// The key a reference names an element by: its name as the game reads it, "" when the text
+// holds no name at all. A reference and an element of one key are one.
+std::string ref_key(std::string_view text);
+
 // The parts of `text` between `sep`, each through sanitize_identifier with an empty
 // fallback, empty results left out.
 std::vector<std::string> sanitized_segments(std::string_view text, char sep);

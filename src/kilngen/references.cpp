@@ -11,34 +11,33 @@ namespace quor::kilngen {
 
 namespace {
 
-// Names are compared as the mod will use them: "Ruby Ore" and "ruby_ore" are one element.
-std::string key_of(std::string_view name) { return sanitize_identifier(name, ""); }
+bool game_tab(std::string_view id) { return std::find(kGameTabs.begin(), kGameTabs.end(), id) != kGameTabs.end(); }
 
 class Finder {
  public:
   explicit Finder(const Project& p) : p_(p) {
-    for (const auto& b : p.blocks) blocks_.insert(key_of(b.name.value_or("")));
-    items_ = blocks_;
-    for (const auto& it : p.items) items_.insert(key_of(it.name.value_or("")));
+    for (const auto& b : p.blocks) blocks_.insert(ref_key(b.name.value_or("")));
   }
 
-  // An item id: only one under the mod's own namespace (as typed or as the loader's) is checked.
+  // An item id: only one under the mod's own namespace is checked.
   void item_id(const std::string& owner, const char* field, std::string_view text) {
-    const auto colon = text.find(':');
-    if (colon == std::string_view::npos) return;
-    const auto ns = text.substr(0, colon);
-    if (ns != p_.chosen_mod_id && ns != p_.mod_id) return;
-    if (!items_.contains(key_of(text.substr(colon + 1)))) add(owner, field, text);
+    const auto key = p_.own_key(text);
+    if (key && !p_.own_item(*key)) add(owner, field, text);
   }
 
-  // A block or item named bare (a tab's icon), or by an item id.
+  // An item named bare (a tab's icon), or by an item id.
   void item_name(const std::string& owner, const char* field, std::string_view text) {
     if (text.find(':') != std::string_view::npos) return item_id(owner, field, text);
-    if (!items_.contains(key_of(text))) add(owner, field, text);
+    if (!p_.own_item(ref_key(text))) add(owner, field, text);
   }
 
   void block_name(const std::string& owner, const char* field, std::string_view text) {
-    if (!blocks_.contains(key_of(text))) add(owner, field, text);
+    const auto key = ref_key(text);
+    if (key.empty() || !blocks_.contains(key)) add(owner, field, text);
+  }
+
+  void tab(const std::string& owner, const char* field, const std::optional<std::string>& ref) {
+    if (tab_ref(ref, p_.creative_tabs).kind == TabRef::kMissing) add(owner, field, *ref);
   }
 
   std::vector<MissingReference> found;
@@ -49,7 +48,7 @@ class Finder {
   }
 
   const Project& p_;
-  std::set<std::string> blocks_, items_;
+  std::set<std::string> blocks_;
 };
 
 void recipes(const Project& p, Finder& f) {
@@ -72,13 +71,18 @@ std::string tempt_item(const GoalChoice& g) {
 }
 
 void elements(const Project& p, Finder& f) {
-  for (const auto& b : p.blocks)
+  for (const auto& b : p.blocks) {
+    const auto owner = element_owner("block", b.name, "");
     if (b.is_ore && !b.ore.drops_self && !b.ore.custom_drop_item.empty())
-      f.item_id(element_owner("block", b.name, ""), "ore drop", b.ore.custom_drop_item);
+      f.item_id(owner, "ore drop", b.ore.custom_drop_item);
+    f.tab(owner, "creative tab", b.creative_tab);
+  }
+  for (const auto& it : p.items) f.tab(element_owner("item", it.name, ""), "creative tab", it.creative_tab);
   for (const auto& e : p.entities) {
     const auto owner = element_owner("entity", e.name, "");
     for (const auto& d : e.drops) f.item_id(owner, "drop", d);
     for (const auto& g : e.ai_goals) f.item_id(owner, "tempt goal item", tempt_item(g));
+    if (e.spawn_egg) f.tab(owner, "spawn egg tab", e.spawn_egg_tab);
   }
   for (const auto& t : p.creative_tabs)
     if (!t.icon_item.empty())
@@ -89,6 +93,23 @@ void elements(const Project& p, Finder& f) {
 }
 
 }  // namespace
+
+TabRef tab_ref(const std::optional<std::string>& ref, const std::vector<TabDoc>& tabs) {
+  if (!ref || ref->empty()) return {};
+  const auto by_key = [&](const std::string& key) -> TabRef {
+    for (size_t t = 0; t < tabs.size() && !key.empty(); ++t)
+      if (ref_key(tabs[t].name) == key) return {TabRef::kOwn, t, {}};
+    return {TabRef::kMissing, 0, {}};
+  };
+  if (ref->starts_with("custom:")) return by_key(ref_key(std::string_view(*ref).substr(7)));
+  if (game_tab(*ref)) return {TabRef::kGame, 0, *ref};
+  for (const auto& t : tabs)
+    if (!t.id.empty() && t.id == *ref) return by_key(ref_key(t.name));
+  const auto key = ref_key(*ref);
+  if (auto own = by_key(key); own.kind == TabRef::kOwn) return own;
+  if (game_tab(key)) return {TabRef::kGame, 0, key};
+  return {TabRef::kMissing, 0, {}};
+}
 
 std::vector<MissingReference> missing_references(const Project& p) {
   Finder f(p);

@@ -380,13 +380,15 @@ TEST(GoldenTree, SoundsOfOneIdAreRefusedNamingBoth) {
 
 // The studio's pickers name the mod's own items under the mod id as typed ("Ruby-Mod:ruby");
 // recipes, ore drops and entity drops read them as the mod's items ("ruby_mod:ruby"), which the
-// game accepts; an id that is not the typed one stays as it is.
+// game accepts, as they do any namespace the loader folds to the mod id ("ruby-mod"); another
+// mod's id stays as it is.
 TEST(GoldenTree, ItemsUnderTheTypedModIdAreTheMods) {
   quor::testkit::TempDir tmp;
   generate(tmp.path(), R"({"modId":"Ruby-Mod","items":[{"name":"ruby"}],
       "blocks":[{"name":"ore","isOre":true,"oreProperties":{"dropsSelf":false,"customDropItem":"Ruby-Mod:ruby"}}],
       "recipes":[{"name":"shaped","type":"crafting_shaped","pattern":["R"],"key":{"R":"Ruby-Mod:ruby"},"result":"Ruby-Mod:ore"},
-                 {"name":"cooked","type":"smelting","ingredients":["Ruby-Mod:ore"],"result":"ruby-mod:ruby"}],
+                 {"name":"cooked","type":"smelting","ingredients":["Ruby-Mod:ore"],"result":"ruby-mod:ruby"},
+                 {"name":"other","type":"smelting","ingredients":["ruby_mods:ruby"],"result":"minecraft:stone"}],
       "entities":[{"name":"golem","drops":["Ruby-Mod:ruby"]}]})");
   const auto data = tmp.path() / "src/main/resources/data/ruby_mod";
   auto shaped = quor::parse_strict(slurp(data / "recipes/shaped.json"));
@@ -394,7 +396,8 @@ TEST(GoldenTree, ItemsUnderTheTypedModIdAreTheMods) {
   EXPECT_EQ(shaped["result"]["item"], "ruby_mod:ore");
   auto cooked = quor::parse_strict(slurp(data / "recipes/cooked.json"));
   EXPECT_EQ(cooked["ingredient"]["item"], "ruby_mod:ore");
-  EXPECT_EQ(cooked["result"], "ruby-mod:ruby");
+  EXPECT_EQ(cooked["result"], "ruby_mod:ruby");
+  EXPECT_EQ(quor::parse_strict(slurp(data / "recipes/other.json"))["ingredient"]["item"], "ruby_mods:ruby");
   auto ore = quor::parse_strict(slurp(data / "loot_tables/blocks/ore.json"));
   EXPECT_EQ(ore["pools"][0]["entries"][0]["name"], "ruby_mod:ruby");
   const auto java = slurp(tmp.path() / "src/main/java/net/kilnworks/ruby_mod/RubyMod.java");

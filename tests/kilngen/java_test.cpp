@@ -87,7 +87,7 @@ TEST(GeneratedJava, StatementsPerFeature) {
         "tips.add(Component.literal(\"a\\\"b\\\\c\"));", "import net.minecraftforge.event.furnace.FurnaceFuelBurnTimeEvent;",
         "if (event.getItemStack().is(T.get())) event.setBurnTime(100);"},
        {}},
-      {R"({"modId":"mo","items":[{"name":"g","creativeTab":"custom:gems"},{"name":"x","creativeTab":"custom:nothing"}],
+      {R"({"modId":"mo","items":[{"name":"g","creativeTab":"custom:gems"},{"name":"x","creativeTab":"Combat"}],
           "creativeTabs":[{"name":"gems"}],"customSounds":[{"name":"Boom"}]})",
        "Mo.java",
        {"public static final RegistryObject<CreativeModeTab> TAB_GEMS = CREATIVE_MODE_TABS.register(\"gems\", () -> "
@@ -325,13 +325,14 @@ std::map<std::string, std::vector<std::string>> tab_contents(const std::string& 
 }  // namespace
 
 // Every block item, item and spawn egg is listed in one tab: the mod's own tab its reference
-// names (by "custom:" and name, by the tab's id or by its bare name), else the game's tab it
-// names, else the tab of its kind; a reference to a tab that does not exist falls back too.
+// names (by "custom:" and name, by the tab's id or by its bare name, each in any spelling of
+// the name), else the game's tab it names (in any spelling of its id), else the tab of its
+// kind when it names none.
 TEST(GeneratedJava, EveryBlockItemItemAndSpawnEggIsInOneTab) {
   using Tabs = std::map<std::string, std::vector<std::string>>;
   const std::pair<const char*, Tabs> cases[] = {
       {R"({"modId":"mo","blocks":[{"name":"a"},{"name":"b","creativeTab":"combat"}],
-          "items":[{"name":"i"},{"name":"j","creativeTab":"custom:gone"},{"name":"k","creativeTab":"food_and_drinks"}],
+          "items":[{"name":"i"},{"name":"j","creativeTab":"Ingredients"},{"name":"k","creativeTab":"food_and_drinks"}],
           "entities":[{"name":"e"},{"name":"f","spawnEgg":false},{"name":"g","spawnEggTab":"combat"}]})",
        Tabs{{"BUILDING_BLOCKS", {"A_ITEM"}},
             {"COMBAT", {"B_ITEM", "G_SPAWN_EGG"}},
@@ -342,10 +343,11 @@ TEST(GeneratedJava, EveryBlockItemItemAndSpawnEggIsInOneTab) {
       {R"({"modId":"mo","creativeTabs":[{"id":"t1","name":"gems"},{"name":"Zoo Tab"}],
           "blocks":[{"name":"ore","creativeTab":"custom:gems"},{"name":"plain"}],
           "items":[{"name":"ruby","creativeTab":"t1"},{"name":"pearl","creativeTab":"gems"},
-                   {"name":"bone","creativeTab":"custom:Zoo Tab"}],
+                   {"name":"bone","creativeTab":"custom:Zoo Tab"},{"name":"jade","creativeTab":"custom:GEMS"},
+                   {"name":"opal","creativeTab":"custom:zoo_tab"},{"name":"tusk","creativeTab":"ZOO TAB"}],
           "entities":[{"name":"cow"},{"name":"pig","spawnEggTab":"custom:Zoo Tab"}]})",
-       Tabs{{"TAB_GEMS", {"ORE_ITEM", "RUBY", "PEARL"}},
-            {"TAB_ZOO_TAB", {"BONE", "PIG_SPAWN_EGG"}},
+       Tabs{{"TAB_GEMS", {"ORE_ITEM", "RUBY", "PEARL", "JADE"}},
+            {"TAB_ZOO_TAB", {"BONE", "OPAL", "TUSK", "PIG_SPAWN_EGG"}},
             {"BUILDING_BLOCKS", {"PLAIN_ITEM"}},
             {"SPAWN_EGGS", {"COW_SPAWN_EGG"}}}},
       // A tab named like one of the game's: "custom:" names it, the bare id the game's tab.
@@ -373,6 +375,8 @@ TEST(GeneratedJava, TemptGoalItemBecomesJava) {
       {"glow_mod:glow_gem", "GLOW_GEM.get()"},
       {"Glow Mod:glow_gem", "GLOW_GEM.get()"},  // the project's id as typed names its own items
       {"glow_mod:glow_block", "GLOW_BLOCK_ITEM.get()"},
+      {"GLOW_MOD:Glow Gem", "GLOW_GEM.get()"},  // any spelling of the mod's item
+      {"glow_mod:e_spawn_egg", "E_SPAWN_EGG.get()"},
       {"minecraft:carrot", lookup + "\"minecraft\", \"carrot\"))"},
       {"carrot", lookup + "\"minecraft\", \"carrot\"))"},
       {"net.minecraft.world.item.Items.WHEAT", lookup + "\"minecraft\", \"wheat\"))"},

@@ -8,6 +8,7 @@
 
 using namespace kilntest;
 using quor::AppError;
+using quor::testkit::slurp;
 
 namespace {
 
@@ -53,6 +54,14 @@ TEST(References, AMissingElementStopsTheRunNamingIt) {
        "entity 'golem': its tempt goal item 'ruby_mod:gone'"},
       {R"(,"creativeTabs":[{"name":"t","iconItem":"gone"}])", "creative tab 't': its icon 'gone'"},
       {R"(,"guiScreens":[{"name":"g","linkedBlock":"gem"}])", "GUI screen 'g': its linked block 'gem'"},
+      // The mod's namespace in another spelling is still the mod's.
+      {R"(,"recipes":[{"name":"r","result":"RUBY_MOD:juwel"}])", "recipe 'r': its result 'RUBY_MOD:juwel'"},
+      // An entity without a spawn egg registers none.
+      {R"(,"entities":[{"name":"golem","spawnEgg":false}],"recipes":[{"name":"r","result":"ruby_mod:golem_spawn_egg"}])",
+       "recipe 'r': its result 'ruby_mod:golem_spawn_egg'"},
+      {R"(,"entities":[{"name":"golem","spawnEggTab":"custom:gone"}])", "entity 'golem': its spawn egg tab 'custom:gone'"},
+      {R"(,"creativeTabs":[{"name":"gems"}],"entities":[{"name":"golem","spawnEggTab":"Gemz"}])",
+       "entity 'golem': its spawn egg tab 'Gemz'"},
   };
   for (const auto& c : cases) {
     quor::testkit::TempDir tmp;
@@ -76,6 +85,10 @@ TEST(References, EveryFormOfAReferenceToAnElementThatIsThereIsAccepted) {
       R"(,"entities":[{"name":"e","aiGoals":[{"kind":"tempt","params":{"item":" Ruby-Mod:gem "}}]}])",
       R"(,"creativeTabs":[{"name":"t","iconItem":"gem"},{"name":"u","iconItem":"ruby_ore"},{"name":"v","iconItem":""}])",
       R"(,"guiScreens":[{"name":"g","linkedBlock":"ruby_ore"},{"name":"h","linkedBlock":""}])",
+      // The spawn egg of an entity, in any spelling; tabs named in any spelling of their names.
+      R"(,"entities":[{"name":"Fire Golem","spawnEggTab":"custom:Zoo"}],"creativeTabs":[{"name":"zoo","iconItem":"fire_golem_spawn_egg"}],
+          "recipes":[{"name":"r","result":"Ruby-Mod:Fire Golem Spawn Egg","key":{"A":"RUBY_MOD:GEM"}}])",
+      R"(,"entities":[{"name":"e","drops":["ruby_mod:e_spawn_egg"],"spawnEggTab":"Spawn Eggs"}])",
   };
   for (const char* extra : cases) {
     quor::testkit::TempDir tmp;
@@ -92,4 +105,39 @@ TEST(References, TheRefusalCountsTheOthers) {
                                   doc(R"(,"entities":[{"name":"e","drops":["ruby_mod:a","ruby_mod:b","ruby_mod:c"]}])"));
   EXPECT_NE(failure.find("'ruby_mod:a'"), std::string::npos) << failure;
   EXPECT_NE(failure.find("(and 2 more)"), std::string::npos) << failure;
+}
+
+TEST(References, TabReferencesNamingNoTabStopTheRun) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"items":[{"name":"gem","creativeTab":"custom:gone"}]})", "item 'gem': its creative tab 'custom:gone'"},
+      {R"({"blocks":[{"name":"ore","creativeTab":"Kampf"}]})", "block 'ore': its creative tab 'Kampf'"},
+      {R"({"creativeTabs":[{"name":"gems"}],"items":[{"name":"gem","creativeTab":"custom:gem"}]})",
+       "item 'gem': its creative tab 'custom:gem'"},
+  };
+  for (const auto& [document, message] : cases) {
+    quor::testkit::TempDir tmp;
+    const auto failure = failure_of(tmp.path() / "p", document);
+    EXPECT_NE(failure.find(message), std::string::npos) << document << "\n" << failure;
+  }
+}
+
+// A reference is written as the element it names is registered, however it spells the mod id
+// and the name: the game reads ids in lower case only, and would drop "ruby_mod:GEM" unseen.
+TEST(References, EveryReferenceIsWrittenAsTheElementIsRegistered) {
+  quor::testkit::TempDir tmp;
+  generate(tmp.path(), doc(R"(,"entities":[{"name":"Fire Golem","drops":["RUBY_MOD:GEM"]}],
+      "creativeTabs":[{"name":"zoo","iconItem":"Fire Golem Spawn Egg"}],
+      "recipes":[{"name":"r","result":"Ruby-Mod:Fire Golem Spawn Egg","key":{"A":"ruby_mod:Ruby Ore","B":"RUBY-MOD:gem"}},
+                 {"name":"s","type":"smelting","result":"ruby_mod:GEM","ingredients":["Ruby-Mod:RUBY_ORE"]}])"));
+  const auto data = tmp.path() / "src/main/resources/data/ruby_mod/recipes";
+  EXPECT_EQ(slurp(data / "r.json"),
+            R"({"type":"minecraft:crafting_shaped","pattern":[],"key":{"A":{"item":"ruby_mod:ruby_ore"},"B":{"item":"ruby_mod:gem"}},)"
+            R"("result":{"item":"ruby_mod:fire_golem_spawn_egg","count":1}})");
+  EXPECT_EQ(slurp(data / "s.json"),
+            R"({"type":"minecraft:smelting","ingredient":{"item":"ruby_mod:ruby_ore"},"result":"ruby_mod:gem",)"
+            R"("experience":0.1,"cookingtime":200})");
+  const auto main = slurp(tmp.path() / "src/main/java/net/kilnworks/ruby_mod/RubyMod.java");
+  EXPECT_NE(main.find(".icon(() -> new ItemStack(FIRE_GOLEM_SPAWN_EGG.get()))"), std::string::npos);
+  EXPECT_NE(main.find(R"(new ResourceLocation("ruby_mod", "gem"))"), std::string::npos);
+  EXPECT_EQ(main.find("GEM\""), std::string::npos);
 }

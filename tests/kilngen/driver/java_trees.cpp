@@ -66,6 +66,7 @@ class Docs {
             "bus = Mod.EventBusSubscriber.Bus.FORGE)\npublic class ProcHi {\n}\n"}});
     for (int i = 0, n = upto(3); i < n; ++i) d["entities"].push_back(entity(d));
     for (int i = 0, n = upto(3); i < n; ++i) d["guiScreens"].push_back(gui());
+    references(d);
     tabs_.clear();
     return d;
   }
@@ -95,11 +96,47 @@ class Docs {
     return n;
   }
 
-  // A creative-tab reference as the editors store it, now and then one to a tab that is gone.
+  // A creative-tab reference as the editors store it or the assistant may write it: a tab by
+  // its name in any spelling, a game tab in another spelling; now and then one to a tab that
+  // is gone, which stops the run.
   std::string tab_ref(const char* own_kind) {
-    std::vector<std::string> refs = {own_kind, "combat", "custom:gone", "ingredients"};
-    for (const auto& t : tabs_) refs.push_back(chance(50) ? "custom:" + t : t);
+    if (chance(3)) return "custom:gone";
+    std::vector<std::string> refs = {own_kind, "combat", "Food And Drinks", "ingredients"};
+    for (const auto& t : tabs_) refs.push_back(pick({"custom:", "", "custom:"}) + (chance(30) ? spelled(t) : t));
     return refs[rng_() % refs.size()];
+  }
+
+  // A name as the assistant may type it: upper case, "_" as blanks.
+  static std::string spelled(std::string text) {
+    for (auto& c : text) c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+  }
+
+  // References to the mod's own items (blocks' items, items, spawn eggs) wherever an item is
+  // named: recipes, entity drops, tab icons; under the mod id as typed or in another spelling.
+  void references(Json& d) {
+    std::vector<std::string> own;
+    for (const auto* list : {"blocks", "items"})
+      for (const auto& e : d.value(list, Json::array())) own.push_back(quor::kilngen::ref_key(e["name"].get<std::string>()));
+    for (const auto& e : d.value("entities", Json::array()))
+      if (e.value("spawnEgg", true)) own.push_back(quor::kilngen::ref_key(e["name"].get<std::string>()) + "_spawn_egg");
+    std::erase(own, std::string());
+    if (own.empty()) return;
+    const auto ref = [&] {
+      const auto& name = own[rng_() % own.size()];
+      return chance(30) ? spelled(mod_id_) + ":" + spelled(name) : mod_id_ + ":" + name;
+    };
+    for (int i = 0, n = upto(3); i < n; ++i)
+      d["recipes"].push_back({{"name", "recipe " + std::to_string(i)},
+                              {"type", pick({"crafting_shaped", "crafting_shapeless", "smelting"})},
+                              {"result", chance(70) ? ref() : "minecraft:stone"},
+                              {"pattern", Json::array({"A A", " A "})},
+                              {"key", {{"A", ref()}}},
+                              {"ingredients", Json::array({ref()})}});
+    for (auto& t : d["creativeTabs"])
+      if (chance(40)) t["iconItem"] = chance(50) ? spelled(own[rng_() % own.size()]) : ref();
+    for (auto& e : d["entities"])
+      if (chance(30)) e["drops"].push_back(ref());
   }
 
   Json tab(const std::string& n) {
@@ -189,7 +226,7 @@ class Docs {
     if (chance(30)) it["customTooltips"] = Json::array({"say \"hi\"", "back\\slash"});
     if (chance(20)) it["onRightClick"] = "player.heal(2f);";
     if (chance(20)) it["onAttack"] = pick({"target.heal(1f);", "return false;"});
-    std::vector<std::string> tabs = {"combat", "ingredients", "whatever"};
+    std::vector<std::string> tabs = {"combat", "ingredients", "Tools And Utilities"};
     for (const auto& t : d.value("creativeTabs", Json::array())) tabs.push_back("custom:" + t["name"].get<std::string>());
     it["creativeTab"] = tabs[rng_() % tabs.size()];
     return it;

@@ -73,6 +73,9 @@ const SOUNDS = ['stone', 'wood', 'gravel', 'grass', 'metal', 'glass', 'wool', 's
 const MODELS = ['flat', 'pig', 'cow', 'chicken', 'spider', 'skeleton', 'zombie', 'slime', 'custom'];
 const MOB_SOUNDS = ['entity.zombie.ambient', 'entity.pig.hurt', 'entity.cow.death', 'entity.skeleton.ambient'];
 
+/** A name or id in another letter case, as a person or the assistant may type it. */
+const spell = (text: string) => text.toUpperCase().replace(/_/g, ' ');
+
 /** A random project; `loader` decides only what hand-written parts a document for it carries. */
 export function randomProject(seed: number, loader: ModLoader): StudioProject {
   const r = rng(seed);
@@ -111,7 +114,13 @@ export function randomProject(seed: number, loader: ModLoader): StudioProject {
     displayName: 'Tab',
     iconItem: '',
   }));
-  const tabRef = () => (r.chance(0.3) && tabs.length ? `custom:${r.pick(tabs).name}` : r.pick(VANILLA_TABS)[0]);
+  // A tab named as the editors store it or as the assistant may write it: in another case, by
+  // its id, by its bare name with blanks; a game tab in another spelling.
+  const tabRef = () => {
+    if (!r.chance(0.3) || !tabs.length) return r.chance(0.8) ? r.pick(VANILLA_TABS)[0] : spell(r.pick(VANILLA_TABS)[0]);
+    const t = r.pick(tabs);
+    return r.pick([`custom:${t.name}`, `custom:${t.name.toUpperCase()}`, t.id, t.name.replace(/_/g, ' ')]);
+  };
   p.creativeTabs = tabs;
   p.customSounds = Array.from({ length: count(2) }, () => ({
     id: `s${r.int(1e9)}`,
@@ -229,8 +238,14 @@ export function randomProject(seed: number, loader: ModLoader): StudioProject {
     e.behaviorFlags = Object.fromEntries(BEHAVIOR_FLAGS.filter(() => r.chance(0.2)).map(([k]) => [k, true]));
     return finishEntity({ ...e, customGoalsRaw: '', customMethodsRaw: '' });
   });
-  const ids = [...p.blocks, ...p.items].map((e) => `${modId}:${e.name}`);
-  const anyId = () => (ids.length && r.chance(0.6) ? r.pick(ids) : 'minecraft:stone');
+  // The mod's own items: blocks' items, items and (but in NeoForge 1.21.1, which writes no
+  // entities) spawn eggs, now and then in another letter case.
+  const eggs = loader === 'neoforge' ? [] : p.entities.filter((e) => e.spawnEgg).map((e) => `${e.name}_spawn_egg`);
+  const names = [...[...p.blocks, ...p.items].map((e) => e.name), ...eggs];
+  const ids = names.map((n) => `${modId}:${n}`);
+  const anyId = () => (ids.length && r.chance(0.6) ? (r.chance(0.2) ? spell(r.pick(ids)) : r.pick(ids)) : 'minecraft:stone');
+  for (const t of tabs) if (names.length && r.chance(0.5)) t.iconItem = r.chance(0.3) ? spell(r.pick(names)) : r.pick(names);
+  for (const e of p.entities) if (r.chance(0.3)) e.drops = [...(e.drops ?? []), anyId()];
   p.recipes = Array.from({ length: count(3) }, () => ({
     ...defaultRecipe(),
     id: `c${r.int(1e9)}`,
@@ -250,18 +265,24 @@ export function randomProject(seed: number, loader: ModLoader): StudioProject {
     target: r.pick(['weapon', 'armor', 'digger', 'bow', 'breakable', 'wearable']),
     incompatible: r.chance(0.5) ? ['minecraft:sharpness'] : [],
   }));
-  p.lootTables = Array.from({ length: count(2) }, () => ({
-    ...defaultLootTable(),
-    id: `l${r.int(1e9)}`,
-    name: r.chance(0.5) && p.blocks.length ? p.blocks[0].name : lootName(),
-    type: r.pick(['block', 'entity', 'chest', 'fishing']),
-  }));
+  p.lootTables = Array.from({ length: count(2) }, () => {
+    const t = defaultLootTable();
+    t.pools[0].entries[0] = { ...t.pools[0].entries[0], name: anyId() };
+    return {
+      ...t,
+      id: `l${r.int(1e9)}`,
+      name: r.chance(0.5) && p.blocks.length ? p.blocks[0].name : lootName(),
+      type: r.pick(['block', 'entity', 'chest', 'fishing']),
+    };
+  });
   p.lootTables = p.lootTables.filter((t, i) => p.lootTables.findIndex((x) => x.name === t.name) === i);
   p.advancements = Array.from({ length: count(2) }, () => ({
     ...defaultAdvancement(),
     id: `a${r.int(1e9)}`,
     name: advancementName(),
     displayName: 'Adv',
+    icon: anyId(),
+    criteriaItem: anyId(),
     rewardExperience: r.number(100),
   }));
   p.guiScreens = Array.from({ length: count(2) }, () => ({
@@ -283,7 +304,9 @@ export function randomProject(seed: number, loader: ModLoader): StudioProject {
     id: `p${seed}-${k}`,
     name: `Proc ${k}`,
     trigger: r.pick(TRIGGER_IDS),
-    actions: ACTION_KINDS.filter(() => r.chance(0.4)).map(newAction),
+    actions: ACTION_KINDS.filter(() => r.chance(0.4))
+      .map(newAction)
+      .map((a) => (a.kind === 'give' && r.chance(0.6) ? { ...a, params: { ...a.params, item: anyId() } } : a)),
   }));
   Object.assign(p, procedurePatch(p, procedures));
   asTyped(r, p, seed);

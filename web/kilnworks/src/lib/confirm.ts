@@ -2,15 +2,29 @@
 // before a mod goes): what goes, and that it cannot be undone.
 import type { ConfirmOptions } from '@quor/shared';
 
-export function deleteQuestion(name: string, referrers: readonly string[] = []): ConfirmOptions {
+export function deleteQuestion(
+  name: string,
+  referrers: readonly string[] = [],
+  ownParts: readonly string[] = [],
+): ConfirmOptions {
   const body = 'Das Element wird aus dem Projekt entfernt. Das lässt sich nicht rückgängig machen.';
+  // Its own loot table stays, but no longer belongs to anything.
+  const parts = ownParts.length
+    ? `Dazu gehört noch: ${listed(ownParts)}. Das bleibt im Projekt, gilt danach aber für nichts mehr. `
+    : '';
   if (!referrers.length)
-    return { title: `„${name}“ löschen?`, body, confirmText: 'Löschen', cancelText: 'Abbrechen', danger: true };
+    return {
+      title: `„${name}“ löschen?`,
+      body: parts + body,
+      confirmText: 'Löschen',
+      cancelText: 'Abbrechen',
+      danger: true,
+    };
   return {
     title: `„${name}“ löschen?`,
     body:
       `Darauf verweisen noch: ${listed(referrers)}. Diese Verweise zeigen danach ins Leere: sie werden als fehlend ` +
-      `markiert, und Export, Starten und Build JAR lehnen das Projekt ab, bis sie geändert sind. ${body}`,
+      `markiert, und Export, Starten und Build JAR lehnen das Projekt ab, bis sie geändert sind. ${parts}${body}`,
     confirmText: 'Trotzdem löschen',
     cancelText: 'Abbrechen',
     danger: true,

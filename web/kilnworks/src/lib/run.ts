@@ -4,7 +4,7 @@ import { errorText, type InvokeOf, type ListenOf } from '@quor/shared';
 import { GeneratorRefused, generatorRefusal } from './generator-refusal';
 import { procedurePatch } from './code/procedures';
 import { repairProject } from './project/open';
-import { referenceProblems } from './project/references';
+import { giveItemProblems, referenceProblems, runNames } from './project/references';
 import type { StudioProject } from './project/types';
 
 export const ALREADY_RUNNING = 'Minecraft läuft bereits! Bitte erst beenden.';
@@ -31,19 +31,23 @@ export const missingText = (problems: string[]) => `Das Projekt verweist auf Feh
  */
 export function generatorDocument(document: StudioProject): string {
   const project = generatorProject(document);
-  const missing = referenceProblems(project);
+  const missing = [...referenceProblems(project), ...giveItemProblems(project)];
   // A refusal, not a failure: the run dialog shows it as its message rather than a log line.
   if (missing.length) throw new GeneratorRefused(missingText(missing));
   return JSON.stringify(project);
 }
 
-/** The document repaired, its procedures in Forge's names: what the generator builds from. */
+/**
+ * The document repaired, its procedures in Forge's names, the items they give under the names
+ * the generator registers: what the generator builds from. The generator reads every other
+ * reference itself, by the same rules.
+ */
 export function generatorProject(document: StudioProject): StudioProject {
   const r = repairProject(document);
   if (!r.ok) throw `Kein Projekt (${r.reason})`;
   const project = r.project;
   const procedures = project.procedures ?? [];
-  return procedures.length ? { ...project, ...procedurePatch(project, procedures, 'forge') } : project;
+  return procedures.length ? { ...project, ...procedurePatch(project, procedures, 'forge', runNames) } : project;
 }
 
 const STAGES: [(l: string) => boolean, number, string | null][] = [

@@ -1,4 +1,4 @@
-// What an item picker offers: the project's own blocks and items, then the game's.
+// What an item picker offers: the project's own blocks, items and spawn eggs, then the game's.
 import type { StudioProject } from '../project/types';
 import { VanillaCatalogue } from './vanilla';
 
@@ -23,7 +23,15 @@ export function projectOptions(p: StudioProject | null | undefined): PickerOptio
     texture: text(e.textureUrl) || undefined,
     group: 'Projekt',
   });
-  return [...(p.blocks ?? []).map(own), ...(p.items ?? []).map(own)];
+  // Every entity with a spawn egg registers it as an item of the mod.
+  const eggs = (p.entities ?? [])
+    .filter((e) => e && e.spawnEgg !== false && text(e.name))
+    .map((e): PickerOption => ({
+      id: `${p.modId}:${text(e.name)}_spawn_egg`,
+      label: `${text(e.displayName) || text(e.name)} (Spawn-Ei)`,
+      group: 'Projekt',
+    }));
+  return [...(p.blocks ?? []).map(own), ...(p.items ?? []).map(own), ...eggs];
 }
 
 const VANILLA: readonly PickerOption[] = VanillaCatalogue.map((e) => ({ id: e.id, label: e.label, group: 'Vanilla' }));

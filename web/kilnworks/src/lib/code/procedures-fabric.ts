@@ -95,7 +95,7 @@ export function yarnRef(ref: string): string {
 const ACTIONS: Record<string, (p: Params) => string[]> = {
   chat: (p) => [`if (player != null) player.sendMessage(net.minecraft.text.Text.literal("${p.text('text')}"));`],
   give: (p) => [
-    `if (player != null) player.getInventory().insertStack(new net.minecraft.item.ItemStack(${yarnRef(p.raw('item'))}, ${p.int('count', 1)}));`,
+    `if (player != null) player.getInventory().insertStack(new net.minecraft.item.ItemStack(${p.item('item')}, ${p.int('count', 1)}));`,
   ],
   sound: (p) => [
     `level.playSound(null, pos, ${soundJava(yarnRef(p.raw('sound')), 'fabric')}, net.minecraft.sound.SoundCategory.PLAYERS, 1.0f, 1.0f);`,

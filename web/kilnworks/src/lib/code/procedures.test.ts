@@ -6,6 +6,9 @@ import type { CodeLoader } from './loader';
 import { compileProcedure, newAction, pascalCase, procedureClassName, procedurePatch } from './procedures';
 import { yarnRef } from './procedures-fabric';
 
+const DIAMOND =
+  'net.minecraftforge.registries.ForgeRegistries.ITEMS.getValue(new net.minecraft.resources.ResourceLocation("minecraft", "diamond"))';
+
 const proc = (p: Partial<Procedure>): Procedure => ({
   id: 'ab-12-cd',
   name: 'Heal',
@@ -121,7 +124,7 @@ describe('compiled source', () => {
     [
       'give',
       { count: '2.6' },
-      'if (player != null) player.getInventory().add(new net.minecraft.world.item.ItemStack(net.minecraft.world.item.Items.DIAMOND, 3));',
+      `if (player != null) player.getInventory().add(new net.minecraft.world.item.ItemStack(${DIAMOND}, 3));`,
     ],
     [
       'give',
@@ -131,12 +134,12 @@ describe('compiled source', () => {
     [
       'give',
       { count: 'abc' },
-      'if (player != null) player.getInventory().add(new net.minecraft.world.item.ItemStack(net.minecraft.world.item.Items.DIAMOND, 1));',
+      `if (player != null) player.getInventory().add(new net.minecraft.world.item.ItemStack(${DIAMOND}, 1));`,
     ],
     [
       'give',
       { count: '1e30' },
-      'if (player != null) player.getInventory().add(new net.minecraft.world.item.ItemStack(net.minecraft.world.item.Items.DIAMOND, 2147483647));',
+      `if (player != null) player.getInventory().add(new net.minecraft.world.item.ItemStack(${DIAMOND}, 2147483647));`,
     ],
     [
       'sound',
@@ -251,7 +254,7 @@ describe('each loader gets its own annotation, events and names', () => {
         'entity.setOnFireFor(5)',
         'net.minecraft.entity.effect.StatusEffects.SPEED',
         'net.minecraft.sound.SoundEvents.ENTITY_EXPERIENCE_ORB_PICKUP',
-        'new net.minecraft.item.ItemStack(net.minecraft.item.Items.DIAMOND, 1)',
+        'new net.minecraft.item.ItemStack(net.minecraft.registry.Registries.ITEM.get(new net.minecraft.util.Identifier("minecraft", "diamond")), 1)',
       ],
     ],
     ['fabric', 'playerTick', ['ServerTickEvents.END_SERVER_TICK.register(server -> {']],

@@ -11,6 +11,8 @@ import { isProcedureClass } from './classes';
 import { codeLoader, type CodeLoader } from './loader';
 import { soundJava } from '../catalogue/sounds';
 import { fabricAction, fabricProcedure } from './procedures-fabric';
+import { GIVE_DEFAULT, giveItemWriter } from './give-item';
+import type { Registered } from '../project/reference-key';
 
 const ENTITY = 'net.minecraft.world.entity.Entity';
 const LIVING = 'net.minecraft.world.entity.LivingEntity';
@@ -106,11 +108,15 @@ function decimal(text: string): number | null {
   return Number.isFinite(n) ? n : null;
 }
 
+/** How the actions write the item a parameter names (give-item.ts). */
+export type ItemWriter = (value: unknown) => string;
+
 /** Reads an action's parameters: missing, null or empty takes the default. */
 export class Params {
   constructor(
     private readonly given: Record<string, unknown>,
     private readonly defaults: Record<string, string | number>,
+    private readonly items: ItemWriter = (v) => String(v),
   ) {}
   raw(key: string): string {
     const v = this.given[key];
@@ -132,6 +138,10 @@ export class Params {
   text(key: string): string {
     return javaString(this.raw(key));
   }
+  /** The Java of the item a parameter names, as the mod built registers it. */
+  item(key: string): string {
+    return this.items(this.raw(key));
+  }
 }
 
 const playSound = (p: Params, loader: CodeLoader) =>
@@ -147,9 +157,9 @@ export const ACTIONS: Record<string, ActionKind> = {
   },
   give: {
     label: 'Item geben',
-    params: { item: 'net.minecraft.world.item.Items.DIAMOND', count: 1 },
+    params: { item: GIVE_DEFAULT, count: 1 },
     code: (p) => [
-      `if (player != null) player.getInventory().add(new net.minecraft.world.item.ItemStack(${p.raw('item')}, ${p.int('count', 1)}));`,
+      `if (player != null) player.getInventory().add(new net.minecraft.world.item.ItemStack(${p.item('item')}, ${p.int('count', 1)}));`,
     ],
   },
   sound: {
@@ -249,20 +259,29 @@ export function procedureClassName(p: Pick<Procedure, 'id' | 'name'>): string {
 export const procedureModId = (modId: string) => loaderModId(modId);
 
 /** The lines of a procedure's actions in the loader's names; unknown kinds are left out. */
-export function actionLines(p: Procedure, loader: CodeLoader): string[] {
+export function actionLines(p: Procedure, loader: CodeLoader, items: ItemWriter): string[] {
   return (p.actions ?? []).flatMap((a) => {
     const kind = ACTIONS[a?.kind];
     if (!kind) return [];
-    const params = new Params(a.params ?? {}, kind.params);
+    const params = new Params(a.params ?? {}, kind.params, items);
     if (loader === 'fabric') return fabricAction(a.kind, params);
     return (loader === 'neoforge' && kind.neo ? kind.neo : kind.code)(params);
   });
 }
 
-/** The whole Java source of a procedure's class (without the package line), for the loader. */
-export function compileProcedure(p: Procedure, modId: string, loader: CodeLoader = 'forge'): string {
+/**
+ * The whole Java source of a procedure's class (without the package line), for the loader;
+ * `items` writes the items the actions give (by default as the project `modId` without
+ * elements would register them).
+ */
+export function compileProcedure(
+  p: Procedure,
+  modId: string,
+  loader: CodeLoader = 'forge',
+  items: ItemWriter = giveItemWriter({ modId, blocks: [], items: [], entities: [] }, loader),
+): string {
   const trigger = TRIGGERS[p.trigger] ?? TRIGGERS.rightClickBlock;
-  const actions = actionLines(p, loader);
+  const actions = actionLines(p, loader, items);
   if (loader === 'fabric')
     return fabricProcedure(procedureClassName(p), p.trigger in TRIGGERS ? p.trigger : 'rightClickBlock', actions);
   const neo = loader === 'neoforge';
@@ -316,19 +335,22 @@ export function compileProcedure(p: Procedure, modId: string, loader: CodeLoader
 
 /**
  * The patch one procedure change writes: the procedures, and the custom classes with every
- * compiled class rebuilt for the project's loader (or `loader`).
+ * compiled class rebuilt for the project's loader (or `loader`), the items the actions give
+ * named as the mod built registers them (`registered`: as the exports do, unless Run's).
  */
 export function procedurePatch(
   project: StudioProject,
   procedures: Procedure[],
   loader: CodeLoader = codeLoader(project),
+  registered?: Registered,
 ): Pick<StudioProject, 'procedures' | 'customClasses'> {
   const own = (project.customClasses ?? []).filter((c) => !isProcedureClass(c));
+  const items = giveItemWriter(project, loader, registered);
   const compiled: CustomClass[] = procedures.map((p) => ({
     id: `proc_${p.id}`,
     name: procedureClassName(p),
     packageSuffix: 'procedures',
-    code: compileProcedure(p, project.modId, loader),
+    code: compileProcedure(p, project.modId, loader, items),
     description: `[Prozedur] ${p.name}`,
   }));
   return { procedures, customClasses: [...own, ...compiled] };

@@ -345,7 +345,6 @@ describe('creative tabs: every block item, item and spawn egg in one tab', () =>
   const project = (loader: ModLoader) => {
     const p = fixture(loader);
     p.blocks[0].creativeTab = 'custom:gems';
-    p.blocks[1].creativeTab = 'custom:gone';
     p.items[0].creativeTab = 'custom:gems';
     p.entities[1].spawnEggTab = 'custom:gems';
     return exportFiles(p).files;

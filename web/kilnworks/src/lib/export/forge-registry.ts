@@ -1,6 +1,7 @@
 // Forge Java: the main class and the registries.
 import type { StudioProject } from '../project/types';
 import { javaString } from './names';
+import { ITEM_ID } from '../editors/entity';
 import { cls, CONST, int, mainClass, num } from './java';
 import { eggColours, sizeOf } from './forge-entities';
 import { hasBlockEntity } from './forge-blocks';
@@ -135,8 +136,18 @@ export function modSimple(
 export interface Holders {
   holder: (type: string) => string;
   location: string;
+  /** An item of the game or another mod, found by its id when the tab is drawn. */
+  itemById: (ns: string, path: string) => string;
+  /** Whether the mod registers its entities' spawn eggs. */
+  eggs: boolean;
 }
-export const FORGE_HOLDERS: Holders = { holder: (t) => `RegistryObject<${t}>`, location: 'new ResourceLocation' };
+export const FORGE_HOLDERS: Holders = {
+  holder: (t) => `RegistryObject<${t}>`,
+  location: 'new ResourceLocation',
+  itemById: (ns, path) =>
+    `net.minecraftforge.registries.ForgeRegistries.ITEMS.getValue(new net.minecraft.resources.ResourceLocation("${ns}", "${path}"))`,
+  eggs: true,
+};
 
 const SOUND_ENTRY = String.raw`    public static final {{holder}} {{field}} = SOUNDS.register("{{name}}", () -> SoundEvent.createVariableRangeEvent({{location}}({{main}}.MODID, "{{name}}")));
 `;
@@ -181,19 +192,35 @@ const TAB_ENTRY = String.raw`    public static final {{holder}} {{field}} = CREA
 const TAB_MEMBER = String.raw`            output.accept(ModItems.{{field}}.get());
 `;
 
-export function tabEntries(p: StudioProject, placed: Placement, h = FORGE_HOLDERS): string[] {
+/**
+ * A tab's icon: the mod's own item its reference names (written as registered), an item of the
+ * game or another mod by its id, else the first item of the mod.
+ */
+function tabIcon(p: StudioProject, ref: unknown, h: Holders): string {
+  const icon = String(ref ?? '');
+  const colon = icon.indexOf(':');
+  const own = colon < 0 || icon.slice(0, colon) === p.modId ? icon.slice(colon + 1) : null;
+  const stack = (field: string) => `new ItemStack(ModItems.${field}.get())`;
+  if (own !== null) {
+    if ([...p.items, ...p.blocks].some((e) => e.name === own)) return stack(CONST(own));
+    const egg = h.eggs ? p.entities.find((e) => e.spawnEgg !== false && `${e.name}_spawn_egg` === own) : undefined;
+    if (egg) return stack(`${CONST(egg.name)}_SPAWN_EGG`);
+  } else if (ITEM_ID.test(icon)) return `new ItemStack(${h.itemById(icon.slice(0, colon), icon.slice(colon + 1))})`;
   const first = p.items[0] ?? p.blocks[0];
-  return (p.creativeTabs ?? []).map((t) => {
-    const icon = [...p.items, ...p.blocks].find((e) => e.name === String(t.iconItem ?? '').replace(/^.*:/, '')) ?? first;
-    return fill(TAB_ENTRY, {
+  return first ? stack(CONST(first.name)) : 'new ItemStack(Items.STONE)';
+}
+
+export function tabEntries(p: StudioProject, placed: Placement, h = FORGE_HOLDERS): string[] {
+  return (p.creativeTabs ?? []).map((t) =>
+    fill(TAB_ENTRY, {
       holder: h.holder('CreativeModeTab'),
       field: CONST(t.name),
       name: t.name,
       modId: p.modId,
-      icon: icon ? `new ItemStack(ModItems.${CONST(icon.name)}.get())` : 'new ItemStack(Items.STONE)',
+      icon: tabIcon(p, t.iconItem, h),
       members: each(placed.custom.get(t.name) ?? [], (field) => fill(TAB_MEMBER, { field })),
-    });
-  });
+    }),
+  );
 }
 
 const FORGE_MAIN = String.raw`package {{pkg}};

@@ -7,9 +7,9 @@ import { exportForge } from './forge';
 import { exportProblems } from './checks';
 import { documentProblems } from './rules';
 import { mainClass, pkgOf } from './java';
-import { ExportRefused, normalise } from './names';
+import { ExportRefused, normalise, safeName } from './names';
 import { repairProject } from '../project/open';
-import { referenceProblems } from '../project/references';
+import { giveItemProblems, referenceProblems, resolveReferences } from '../project/references';
 import { exportNeoForge } from './neoforge';
 import type { ExportFiles } from './output';
 import { zipBlob } from './zip';
@@ -52,13 +52,17 @@ export function exportFiles(document: StudioProject): ExportFiles {
   if (!r.ok) throw new ExportRefused([`kein Projekt (${r.reason})`]);
   const original = r.project;
   const kind = exporterOf(original);
-  // The procedures' classes are compiled for the loader exported to, whatever the project held before.
-  const project =
-    Array.isArray(original.procedures) && original.procedures.length
-      ? { ...original, ...procedurePatch(original, original.procedures, kind) }
-      : original;
-  const missing = referenceProblems(project);
+  // The NeoForge 1.21.1 export writes no entities, so it has no spawn eggs to name.
+  const eggs = kind !== 'neoforge';
+  const missing = [...referenceProblems(original, eggs), ...giveItemProblems(original)];
   if (missing.length) throw new ExportRefused(missing);
+  // Every reference as the element it names is registered in this export; the procedures'
+  // classes compiled for the loader exported to, whatever the project held before.
+  const resolved = { ...original, ...resolveReferences(original, safeName, eggs) };
+  const project =
+    Array.isArray(resolved.procedures) && resolved.procedures.length
+      ? { ...resolved, ...procedurePatch(resolved, resolved.procedures, kind) }
+      : resolved;
   const normalised = normalise(project, kind === 'neoforge');
   const refused = documentProblems(normalised, kind);
   if (refused.length) throw new ExportRefused(refused);

@@ -4,7 +4,6 @@
 import { foldName, loaderModId, packageSegment } from '../project/names';
 import { ELEMENT_LISTS } from '../project/kinds';
 import type { CustomClass, StudioProject } from '../project/types';
-import { resolveOwnItems } from './item-refs';
 
 /**
  * A name as the game reads it: lower case, [a-z0-9_] only, no "_" at either end, never empty.
@@ -120,7 +119,6 @@ export function normalise(project: StudioProject, partial = false): StudioProjec
   const p = { ...project } as StudioProject;
   // A document from elsewhere may leave lists out; every exporter reads them all.
   for (const key of ELEMENT_LISTS) if (!Array.isArray(p[key])) (p as Record<string, unknown>)[key] = [];
-  const typedModId = String(p.modId ?? '');
   p.modId = loaderModId(p.modId);
   // The version lands in build scripts: only the characters a version needs, nothing that ends a string.
   p.version = String(p.version ?? '').replace(/[^A-Za-z0-9._+-]/g, '') || '1.0.0';
@@ -142,7 +140,6 @@ export function normalise(project: StudioProject, partial = false): StudioProjec
     p.guiScreens = rename(p.guiScreens, set(), 'gui', 'GUI');
   }
   if (clashes.length) throw new NameClashError(clashes);
-  resolveOwnItems(p, typedModId);
   return p;
 }
 
@@ -161,4 +158,5 @@ export const who = {
   sound: (n: string) => `Sound „${n}“`,
   tab: (n: string) => `Creative Tab „${n}“`,
   customClass: (n: string) => `Klasse „${n}“`,
+  procedure: (n: string) => `Prozedur „${n}“`,
 };

@@ -43,6 +43,9 @@ const newer = (code: string) => NEWER.reduce((c, [re, to]) => c.replace(re, to),
 const NEOFORGE_HOLDERS: Holders = {
   holder: (t) => `DeferredHolder<${t}, ${t}>`,
   location: 'ResourceLocation.fromNamespaceAndPath',
+  itemById: (ns, path) =>
+    `net.minecraft.core.registries.BuiltInRegistries.ITEM.get(net.minecraft.resources.ResourceLocation.fromNamespaceAndPath("${ns}", "${path}"))`,
+  eggs: false,
 };
 
 const MAIN_CLASS = String.raw`package {{pkg}};

@@ -1,9 +1,8 @@
 // Which creative tab each block item, item and spawn egg lands in (RULES.md, 1): every one in
 // exactly one, so that nothing the mod adds is missing from the creative inventory.
-import { VANILLA_TABS } from '../project/defaults';
+import { refKey, tabRef } from '../project/reference-key';
 import type { StudioProject } from '../project/types';
 import { CONST } from './java';
-import { gameName, safeName } from './names';
 
 export interface Placement {
   /** Custom tab name -> the ModItems fields it lists, in order: blocks, items, spawn eggs. */
@@ -12,24 +11,16 @@ export interface Placement {
   vanilla: Map<string, string[]>;
 }
 
-const VANILLA = new Set(VANILLA_TABS.map(([id]) => id));
-
-/** The tab a reference names, in the export's own tabs (names made safe) or the game's. */
+/** The tab a reference names, in the export's own tabs or the game's; the kind's own for anything else. */
 export function resolveTab(
   ref: unknown,
   tabs: readonly { id: string; name: string }[],
   fallback: string,
 ): { custom: string } | { vanilla: string } {
-  const text = typeof ref === 'string' ? ref : '';
-  if (text.startsWith('custom:')) {
-    const name = safeName(text.slice(7), 'tab');
-    if (tabs.some((t) => t.name === name)) return { custom: name };
-  }
-  if (VANILLA.has(text)) return { vanilla: text };
-  // A bare name names the tab as the game reads names: "Boom 12" is the tab "boom_12".
-  const bare = gameName(text, '');
-  const named = tabs.find((t) => t.id === text || t.name === text || (bare !== '' && t.name === safeName(bare)));
-  return named ? { custom: named.name } : { vanilla: fallback };
+  const t = tabRef(ref, tabs);
+  const own = t && 'own' in t ? tabs.find((x) => refKey(x.name) === t.own) : undefined;
+  if (own) return { custom: own.name };
+  return t && 'vanilla' in t ? { vanilla: t.vanilla } : { vanilla: fallback };
 }
 
 /**

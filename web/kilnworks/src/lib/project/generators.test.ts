@@ -33,7 +33,9 @@ import {
 } from './defaults';
 import { generatorProject } from '../run';
 import { treeDiff, type Tree } from './tree-diff';
-import type { BlockstateProperty, StudioBlock, StudioProject } from './types';
+import { renameReferences } from './references';
+import { gameName } from '../export/names';
+import type { BlockstateProperty, Procedure, StudioBlock, StudioProject } from './types';
 
 const GENERATE = process.env.KILN_GENERATE;
 const FIXTURES = fileURLToPath(new URL('../../../../../tests/kilnworks/fixtures/', import.meta.url));
@@ -249,6 +251,118 @@ function missing(doc: (extra: Partial<StudioProject>) => StudioProject): [string
       doc({ ...own, advancements: [{ ...defaultAdvancement(), name: 'a', icon: 'r:gem', parent: 'gone' }] }),
     ],
     ['a repair item', doc({ ...own, items: [{ ...defaultItem(), name: 'gem', repairItem: 'r:gone' }] })],
+    ['a give action', doc({ ...own, procedures: [gift('r:gone')] })],
+    ['a creative tab', doc({ ...own, items: [{ ...defaultItem(), name: 'gem', creativeTab: 'custom:gone' }] })],
+    [
+      'a spawn egg of an entity without one',
+      doc({
+        ...own,
+        entities: [{ ...defaultEntity(), name: 'e', spawnEgg: false }],
+        recipes: [{ ...recipe, result: 'r:e_spawn_egg' }],
+      }),
+    ],
+  ];
+}
+
+/** A procedure that gives the player an item when they join. */
+const gift = (...items: string[]): Procedure => ({
+  id: `p${items.length}`,
+  name: 'Gabe',
+  trigger: 'playerJoin',
+  actions: items.map((item) => ({ kind: 'give', params: { item, count: 2 } })),
+});
+
+/**
+ * References as the studio's key function reads them: the mod's spawn eggs and block items
+ * named wherever an item is, references in another letter case, tab references in other
+ * spellings, give actions naming the mod's own items (older Java too), and a block renamed
+ * with its own loot table. Each builds on both sides, every reference written as registered.
+ */
+function references(): [string, StudioProject][] {
+  const doc = (extra: Partial<StudioProject>) =>
+    ({
+      ...newProject({ name: 'R', modId: 'r', author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' }),
+      modId: 'R-Mod',
+      ...extra,
+    }) as StudioProject;
+  const blocks = [{ ...defaultBlock(), name: 'ore' }];
+  const items = [
+    { ...defaultItem(), name: 'gem' },
+    { ...defaultItem(), name: '1gem' },
+  ];
+  const golem = { ...defaultEntity(), name: 'golem' };
+  const recipe = (result: string, key: string) => ({
+    ...defaultRecipe(),
+    name: 'r',
+    pattern: ['A  ', '   ', '   '],
+    key: { A: key },
+    result,
+  });
+  const loot = (name: string) => {
+    const t = defaultLootTable();
+    t.pools[0].entries[0] = { ...t.pools[0].entries[0], name };
+    return { ...t, name: 'chest', type: 'chest' };
+  };
+  const tempt = (item: string) => [{ ...newGoal('tempt'), params: { speed: 1.1, item } }];
+  const ownTable = doc({ blocks, items, lootTables: [{ ...defaultLootTable(), name: 'ore', type: 'block' }] });
+  const renamed = { ...ownTable, blocks: [{ ...blocks[0], name: 'erz' }] };
+  return [
+    [
+      'spawn eggs and block items named where items are',
+      doc({
+        blocks,
+        items,
+        entities: [{ ...golem, drops: ['R-Mod:golem_spawn_egg', 'r_mod:ore'] }],
+        recipes: [recipe('R-Mod:golem_spawn_egg', 'R-Mod:ore')],
+        lootTables: [loot('r_mod:golem_spawn_egg')],
+        advancements: [{ ...defaultAdvancement(), name: 'a', icon: 'R-Mod:golem_spawn_egg', criteriaItem: 'R-Mod:ore' }],
+        creativeTabs: [{ id: 't', name: 'eggs', displayName: 'Eggs', iconItem: 'golem_spawn_egg' }],
+      }),
+    ],
+    [
+      'references in another letter case',
+      doc({
+        blocks,
+        items,
+        entities: [
+          { ...golem, drops: ['R_MOD:Gem'], aiGoals: tempt('r-mod:GEM'), customGoals: compileGoals(tempt('r-mod:GEM'), '') },
+        ],
+        recipes: [
+          recipe('R-Mod:GEM', 'r_mod:Ore'),
+          { ...defaultRecipe(), name: 's', type: 'smelting', result: 'R-MOD:1GEM', ingredients: ['R-Mod:ORE'] },
+        ],
+        lootTables: [loot('R-Mod:GEM')],
+        advancements: [{ ...defaultAdvancement(), name: 'a', icon: 'r_mod:GEM', criteriaItem: 'R-Mod:Gem' }],
+        creativeTabs: [{ id: 't', name: 'gems', displayName: 'Gems', iconItem: 'R-Mod:GEM' }],
+      }),
+    ],
+    [
+      'tab references in other spellings',
+      doc({
+        blocks: [{ ...blocks[0], creativeTab: 'Natural Blocks' }],
+        items: [
+          { ...items[0], creativeTab: 'custom:BOOM' },
+          { ...defaultItem(), name: 'ruby_gem', creativeTab: 'custom:boom_12' },
+        ],
+        entities: [{ ...golem, spawnEggTab: 't2' }],
+        creativeTabs: [
+          { id: 't1', name: 'boom', displayName: 'Boom', iconItem: '' },
+          { id: 't2', name: 'Boom 12', displayName: 'Boom 12', iconItem: 'Ruby Gem' },
+        ],
+      }),
+    ],
+    [
+      "give actions naming the mod's items",
+      doc({
+        blocks,
+        items,
+        entities: [golem],
+        procedures: [
+          gift('R-Mod:gem', 'r_mod:GEM', 'R-Mod:1gem', 'R-Mod:ore', 'R-Mod:golem_spawn_egg', 'ModItems.GEM.get()'),
+        ],
+      }),
+    ],
+    ['a block renamed with its own loot table', { ...renamed, ...renameReferences(renamed, 'blocks', 'ore', 'erz') }],
   ];
 }
 
@@ -503,6 +617,7 @@ function documents(): [string, StudioProject][] {
     ...typedDocuments(),
     ...runAlone(),
     ...refusals(),
+    ...references(),
   );
   return docs.map(([n, d]) => [n, { ...d, modLoader: 'forge', minecraftVersion: '1.20.1' }]);
 }
@@ -573,8 +688,8 @@ const INTENDED: Intended[] = [
   },
   {
     match:
-      /^the export refuses: Export nicht möglich: ((Loot Table|Advancement) „[^“]*“ verweist bei „[^“]*“|Item „[^“]*“ verweist bei „Reparatur-Item“) auf /,
-    why: "Run's generator reads no loot tables, advancements or repair items, so what they name is not its to check; the page refuses such a document before it starts Run or Build JAR, as the export does",
+      /^the export refuses: Export nicht möglich: ((Loot Table|Advancement|Prozedur) „[^“]*“ verweist bei „[^“]*“|Item „[^“]*“ verweist bei „Reparatur-Item“) auf /,
+    why: "Run's generator reads no loot tables, advancements or repair items, and the page compiles the procedures for it, so what they name is not its to check; the page refuses such a document before it starts Run or Build JAR, as the export does",
   },
   {
     match: at(D, 'recipes/\\w+\\.json \\(minecraft:(stonecutting|smithing_transform|campfire_cooking)\\)$'),
@@ -610,6 +725,10 @@ const INTENDED: Intended[] = [
   },
 ];
 
+/** The tabs whose icon a document chooses, by their names as the game reads them. */
+const chosenIcons = (doc: StudioProject) =>
+  new Set((doc.creativeTabs ?? []).filter((t) => t && t.iconItem).map((t) => gameName(t.name, 'tab')));
+
 describe.skipIf(!GENERATE)('Run and the Forge export agree on every document', () => {
   it('every difference is an intended one, and every intended one occurs', () => {
     const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kiln-both-'));
@@ -632,7 +751,7 @@ describe.skipIf(!GENERATE)('Run and the Forge export agree on every document', (
                 ...(typeof run === 'string' ? [`Run refuses: ${run}`] : []),
                 ...(typeof exp === 'string' ? [`the export refuses: ${exp}`] : []),
               ]
-            : treeDiff(run, exp);
+            : treeDiff(run, exp, chosenIcons(doc));
       for (const d of diffs) {
         const i = INTENDED.findIndex((e) => e.match.test(d));
         // A refusal of Run's alone the loaders' table explains.
@@ -696,7 +815,9 @@ function randomDocuments(loader: Loader, work: string): Doc[] {
  * documents without code for every loader, and the random documents of each loader.
  */
 function everyDocument(work: string): Doc[] {
-  const neutral = new Set([...oddBlocks(), ...typedDocuments(), ...runAlone(), ...refusals()].map(([n]) => n));
+  const neutral = new Set(
+    [...oddBlocks(), ...typedDocuments(), ...runAlone(), ...refusals(), ...references()].map(([n]) => n),
+  );
   const docs: Doc[] = documents().map(([n, d]) => (neutral.has(n) ? [n, d, 'none', ALL] : [n, d, 'forge', ['forge']]));
   for (const loader of ALL.filter((l) => l !== 'forge'))
     docs.push([`the exporters fixture for ${loader}`, fixture(loader), loader, [loader]]);
@@ -708,6 +829,11 @@ function everyDocument(work: string): Doc[] {
  * with the loader in front ("neoforge: Run refuses: ...").
  */
 const LOADER_INTENDED: Intended[] = [
+  {
+    match:
+      /^neoforge: the export refuses: Export nicht möglich: .* auf das Spawn-Ei „[^“]*“ – dieser Export enthält keine Entities/,
+    why: 'the NeoForge 1.21.1 export writes no entities (its Part), so it registers no spawn eggs for a reference to name; Run writes them',
+  },
   {
     match: /^neoforge: Run refuses: Failed to generate: entity '[^']*'/,
     why: "the NeoForge 1.21.1 export leaves entities out, so what an entity's name or sounds would clash with is not its to refuse",

@@ -6,6 +6,8 @@ import { DEFAULT_LOADER, DEFAULT_MC_VERSION, newId, nowIso } from './defaults';
 import { repairElement } from './shape';
 import { syncTextureLibrary } from './textures';
 import { entityGoalCode, temptItemId } from '../editors/entity';
+import { giveItemId } from '../code/give-item';
+import { procedurePatch } from '../code/procedures';
 import { ELEMENT_LISTS, REQUIRED_LISTS } from './kinds';
 import type { StudioEntity, StudioProject } from './types';
 
@@ -90,7 +92,29 @@ export function openProject(raw: unknown): Repaired {
   if (p.createdAt === undefined) p.createdAt = nowIso();
   if (p.lastModified === undefined) p.lastModified = p.createdAt;
   p.entities = (p.entities as StudioEntity[]).map(upgradeGoals);
-  return { ok: true, project: syncTextureLibrary(p as StudioProject), repairs: r.repairs };
+  return { ok: true, project: syncTextureLibrary(upgradeGives(p as StudioProject)), repairs: r.repairs };
+}
+
+/**
+ * Give actions an older studio wrote as Java: Java that names one of the mod's own items
+ * ("ModItems.GEM.get()") becomes the item's id, so that it follows a rename and is written for
+ * every mod built; the procedures' classes are compiled anew. Any other Java stays as it is.
+ */
+function upgradeGives(p: StudioProject): StudioProject {
+  if (!Array.isArray(p.procedures) || !p.procedures.length) return p;
+  let changed = false;
+  const procedures = p.procedures.map((pr) => {
+    if (!Array.isArray(pr.actions)) return pr;
+    const actions = pr.actions.map((a) => {
+      const raw = a?.kind === 'give' && isRecord(a.params) ? a.params.item : undefined;
+      const id = typeof raw === 'string' && !raw.includes(':') ? giveItemId(raw, p) : null;
+      if (id === null) return a;
+      changed = true;
+      return { ...a, params: { ...a.params, item: id } };
+    });
+    return actions.some((a, i) => a !== pr.actions[i]) ? { ...pr, actions } : pr;
+  });
+  return changed ? { ...p, ...procedurePatch(p, procedures) } : p;
 }
 
 /**

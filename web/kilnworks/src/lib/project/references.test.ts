@@ -15,7 +15,8 @@ import {
   defaultRecipe,
   newProject,
 } from './defaults';
-import { missingReferences, referrersOf, renameReferences, type TargetList } from './references';
+import { procedurePatch } from '../code/procedures';
+import { missingReferences, ownPartsOf, referrersOf, renameReferences, type TargetList } from './references';
 import { releaseTab, tabMembers } from './tab-references';
 import type { StudioProject } from './types';
 
@@ -243,6 +244,40 @@ const KINDS: Kind[] = [
     read: (p) => p.guiScreens?.[0].linkedBlock,
     referrer: 'GUI „ore_gui“ (Verknüpfter Block)',
   },
+  {
+    place: 'recipe result: a spawn egg',
+    target: 'entities',
+    name: 'golem',
+    add: (p) =>
+      p.recipes.push({
+        ...defaultRecipe(),
+        id: 'r',
+        name: 'egg',
+        result: 'Ruby-Mod:golem_spawn_egg',
+        key: { A: 'minecraft:egg' },
+      }),
+    read: (p) => p.recipes[1].result,
+    referrer: 'Rezept „egg“ (Ergebnis)',
+  },
+  {
+    place: 'tab icon: a spawn egg',
+    target: 'entities',
+    name: 'golem',
+    add: (p) => (p.creativeTabs = [{ id: 't', name: 'mobs', displayName: 'Mobs', iconItem: 'golem_spawn_egg' }]),
+    read: (p) => p.creativeTabs?.[0].iconItem,
+    referrer: 'Creative Tab „mobs“ (Icon)',
+  },
+  {
+    place: 'give action',
+    target: 'items',
+    name: 'gem',
+    add: (p) => {
+      const give = { kind: 'give', params: { item: 'Ruby-Mod:gem', count: 2 } };
+      Object.assign(p, procedurePatch(p, [{ id: 'p1', name: 'Belohnung', trigger: 'playerJoin', actions: [give] }]));
+    },
+    read: (p) => p.procedures?.[0].actions[0].params.item,
+    referrer: 'Prozedur „Belohnung“ (Item geben)',
+  },
 ];
 
 const withKind = (k: Kind) => {
@@ -272,7 +307,8 @@ describe('every kind of reference between elements', () => {
 
     const after = { ...p, ...renameReferences(p, k.target, k.name, renamed(k)) };
     const ref = String(k.read(after));
-    expect(ref === renamed(k) || ref.endsWith(`:${renamed(k)}`), ref).toBe(true);
+    // An entity's spawn egg follows its entity.
+    expect([renamed(k), `${renamed(k)}_spawn_egg`]).toContain(ref.slice(ref.indexOf(':') + 1));
     expect(
       missingReferences({
         ...after,
@@ -294,6 +330,14 @@ describe('every kind of reference between elements', () => {
     const after = { ...p, ...renameReferences(p, 'items', 'gem', 'juwel') };
     expect(after.entities[1].customGoals).toContain('"ruby_mod", "juwel"');
     expect(after.entities[1].customGoals).not.toContain('"gem"');
+  });
+
+  it('the renamed item of a give action is compiled into the procedure’s class too', () => {
+    const p = withKind(KINDS.find((x) => x.place === 'give action')!);
+    const after = { ...p, ...renameReferences(p, 'items', 'gem', 'juwel') };
+    const code = after.customClasses.find((c) => c.id === 'proc_p1')!.code;
+    expect(code).toContain('ResourceLocation("ruby_mod", "juwel")');
+    expect(code).not.toContain('"gem"');
   });
 
   it('names compare as the mod uses them, and other namespaces are never the project’s', () => {
@@ -355,4 +399,75 @@ describe('deleting a creative tab', () => {
       after.entities[0].spawnEggTab,
     ]).toEqual(['building_blocks', 'ingredients', 'combat', 'spawn_eggs']);
   });
+});
+
+describe("a block's or an entity's own loot table", () => {
+  it.each<[TargetList, string, string, string]>([
+    ['blocks', 'ore', 'block', 'Drops des Blocks'],
+    ['entities', 'golem', 'entity', 'Drops der Entity'],
+  ])('of the %s: follows its rename and is named when it goes', (list, name, type, field) => {
+    const p = base();
+    p.lootTables.push({ ...defaultLootTable(), id: 'own', name, type });
+    const gift = {
+      ...defaultAdvancement(),
+      id: 'a',
+      name: 'gift',
+      icon: 'minecraft:stone',
+      rewardLoot: [`Ruby-Mod:${name}`],
+    };
+    p.advancements.push(gift);
+    expect(ownPartsOf(p, list, name)).toEqual([`Loot Table „${name}“ (${field})`]);
+    expect(referrersOf(p, list, name)).toEqual([]);
+
+    const after = { ...p, ...renameReferences(p, list, name, 'neu') };
+    expect(after.lootTables[1].name).toBe('neu');
+    // What names the table follows it in turn.
+    expect(after.advancements[1].rewardLoot).toEqual(['Ruby-Mod:neu']);
+    // The table stays when its element goes: it is no reference that dangles.
+    const gone = { ...p, [list]: (p[list] as { name: string }[]).filter((e) => e.name !== name) };
+    expect(missingReferences(gone)).toEqual([]);
+  });
+
+  it('a table of another type of the same name is not the element’s', () => {
+    const p = base();
+    p.lootTables.push({ ...defaultLootTable(), id: 'own', name: 'ore', type: 'chest' });
+    expect(ownPartsOf(p, 'blocks', 'ore')).toEqual([]);
+    expect(renameReferences(p, 'blocks', 'ore', 'neu').lootTables).toBeUndefined();
+  });
+});
+
+describe('creative-tab references', () => {
+  it('in another spelling name the tab; one that names none is refused by Export and Run', () => {
+    const p = base();
+    p.creativeTabs = [{ id: 't1', name: 'boom 12', displayName: 'Boom', iconItem: 'Ruby Gem' }];
+    p.items = [...p.items, { ...defaultItem(), id: 'i2', name: 'ruby_gem', creativeTab: 'custom:BOOM_12' }];
+    p.blocks[0].creativeTab = 'Natural Blocks';
+    p.entities[0].spawnEggTab = 't1';
+    expect(missingReferences(p)).toEqual([]);
+    p.items[0].creativeTab = 'custom:gone';
+    const said = 'Item „gem“ verweist bei „Creative Tab“ auf „custom:gone“ – das gibt es im Projekt nicht (mehr)';
+    expect(refusal(() => exportFiles(p))).toContain(said);
+    expect(refusal(() => generatorDocument(p))).toContain(said);
+    // An entity without a spawn egg lists nothing anywhere.
+    p.items[0].creativeTab = 'ingredients';
+    p.entities[0] = { ...p.entities[0], spawnEgg: false, spawnEggTab: 'custom:gone' };
+    expect(missingReferences(p)).toEqual([]);
+  });
+});
+
+it('the NeoForge 1.21.1 export, which writes no entities, refuses a reference to a spawn egg', () => {
+  const p = { ...base(), modLoader: 'neoforge' as const, minecraftVersion: '1.21.1' };
+  p.recipes.push({
+    ...defaultRecipe(),
+    id: 'r',
+    name: 'egg',
+    result: 'Ruby-Mod:golem_spawn_egg',
+    key: { A: 'minecraft:egg' },
+  });
+  expect(refusal(() => exportFiles(p))).toContain(
+    'Rezept „egg“ verweist bei „Ergebnis“ auf das Spawn-Ei „Ruby-Mod:golem_spawn_egg“ – dieser Export enthält keine Entities',
+  );
+  // Run writes a Forge mod with its entities, whatever the project's loader.
+  expect(() => generatorDocument(p)).not.toThrow();
+  expect(() => exportFiles({ ...p, modLoader: 'forge', minecraftVersion: '1.20.1' })).not.toThrow();
 });

@@ -1,16 +1,22 @@
 // Where one element of a project names another: a recipe its result and ingredients, a loot
 // table its entries, an advancement its icon, parent and rewards, a goal its item, a tab its
-// icon, a screen its block. The table below is the one list of those places: deleting an
-// element asks with it, renaming one follows it, and Export, Run and Build JAR refuse a
-// document in which a place names an element the project does not hold (RULES.md, "References
-// between elements").
-import { compileGoals, handWrittenGoals } from '../editors/entity';
+// icon, a screen its block, a block, item or spawn egg its creative tab, a procedure the item
+// it gives. The table below is the one list of those places: deleting an element asks with it,
+// renaming one follows it, Export, Run and Build JAR refuse a document in which a place names an
+// element the project does not hold, and every writer writes a reference as the element it
+// names is registered (RULES.md, "References between elements"). How a text is read is
+// reference-key.ts. A block's or an entity's own loot table is tied to it by its name: it
+// follows a rename and is named when the element goes, but is no reference that can dangle.
+import { compileGoals, handWrittenGoals, ITEM_ID } from '../editors/entity';
 import { gameName, who } from '../export/names';
+import { LOOT_TYPES } from '../export/data';
+import { giveItemId } from '../code/give-item';
+import { procedurePatch } from '../code/procedures';
 import { loaderModId } from './names';
-import type { AiGoal, StudioEntity, StudioProject } from './types';
+import { heldElements, ownNamespace, refKey, tabRef, type Registered, type Target } from './reference-key';
+import type { AiGoal, Procedure, StudioEntity, StudioProject } from './types';
 
-/** The kinds of element a reference can name; "item" is a block or an item (they share ids). */
-export type Target = 'item' | 'block' | 'entity' | 'recipe' | 'lootTable' | 'advancement';
+export type { Target } from './reference-key';
 /** A list whose elements others can name. */
 export type TargetList = 'blocks' | 'items' | 'entities' | 'recipes' | 'lootTables' | 'advancements';
 
@@ -20,9 +26,9 @@ type Map1 = (text: string) => string;
 /**
  * How a place writes its reference: "id" the mod's id, a colon and the name (only one under
  * the mod's own namespace names an element of the project); "name" the bare name; "either"
- * a bare name or an id.
+ * a bare name or an id; "tab" a creative-tab reference (reference-key.ts, `tabRef`).
  */
-type Form = 'id' | 'name' | 'either';
+type Form = 'id' | 'name' | 'either' | 'tab';
 
 interface Site {
   list: keyof StudioProject & string;
@@ -31,9 +37,13 @@ interface Site {
   target: Target;
   form: Form;
   /** The texts of the place that the generators use. */
-  refs: (e: El) => string[];
+  refs: (e: El, p: StudioProject) => string[];
   /** The element with every text of the place passed through `f` (a copy when it changes). */
-  map: (e: El, f: Map1) => El;
+  map: (e: El, f: Map1, p: StudioProject) => El;
+  /** Not a reference but the element's own part, named after it (a block's loot table). */
+  tie?: true;
+  /** Written by the compiler of its own element, not by the writers' resolution (procedures). */
+  compiled?: true;
 }
 
 const text = (v: unknown) => (typeof v === 'string' ? v : '');
@@ -83,6 +93,26 @@ function mapTempt(e: El, f: Map1): El {
   const raw = typeof e.customGoalsRaw === 'string' ? e.customGoalsRaw : handWrittenGoals(e as unknown as StudioEntity);
   return { ...e, aiGoals: goals, customGoals: compileGoals(goals as AiGoal[], raw) };
 }
+
+const gives = (pr: El) => objects(pr.actions).filter((a) => a.kind === 'give');
+const giveItem = (a: El, p: StudioProject) => giveItemId(isObject(a.params) ? a.params.item : undefined, p);
+/** A give action's item as its id; older Java that names none of the mod's items stays as it is. */
+function mapGives(pr: El, f: Map1, p: StudioProject): El {
+  if (!Array.isArray(pr.actions)) return pr;
+  const actions = pr.actions.map((a) => {
+    const id = isObject(a) && a.kind === 'give' ? giveItem(a, p) : null;
+    if (id === null || f(id) === id) return a;
+    return { ...a, params: { ...(a.params as El), item: f(id) } };
+  });
+  return actions.some((a, i) => a !== (pr.actions as unknown[])[i]) ? { ...pr, actions } : pr;
+}
+
+const lootType = (t: El) => ((LOOT_TYPES as readonly string[]).includes(text(t.type)) ? text(t.type) : 'block');
+/** A table of the type is the own table of the element of its name (the game's path for it). */
+const ownTable = (type: string): Pick<Site, 'refs' | 'map'> => ({
+  refs: (t) => (lootType(t) === type ? [text(t.name)] : []),
+  map: (t, f) => (lootType(t) === type ? { ...t, name: mapText(t.name, f) } : t),
+});
 
 const field = (key: string): Pick<Site, 'refs' | 'map'> => ({
   refs: (e) => [text(e[key])],
@@ -134,6 +164,24 @@ const SITES: Site[] = [
     form: 'id',
     refs: (t) => entryNames(t, true),
     map: (t, f) => mapEntries(t, true, f),
+  },
+  {
+    list: 'lootTables',
+    who: who.lootTable,
+    field: 'Drops des Blocks',
+    target: 'block',
+    form: 'name',
+    tie: true,
+    ...ownTable('block'),
+  },
+  {
+    list: 'lootTables',
+    who: who.lootTable,
+    field: 'Drops der Entity',
+    target: 'entity',
+    form: 'name',
+    tie: true,
+    ...ownTable('entity'),
   },
   {
     list: 'blocks',
@@ -199,38 +247,63 @@ const SITES: Site[] = [
   },
   { list: 'creativeTabs', who: who.tab, field: 'Icon', target: 'item', form: 'either', ...field('iconItem') },
   { list: 'guiScreens', who: who.gui, field: 'Verknüpfter Block', target: 'block', form: 'name', ...field('linkedBlock') },
+  { list: 'blocks', who: who.block, field: 'Creative Tab', target: 'tab', form: 'tab', ...field('creativeTab') },
+  { list: 'items', who: who.item, field: 'Creative Tab', target: 'tab', form: 'tab', ...field('creativeTab') },
+  {
+    list: 'entities',
+    who: who.entity,
+    field: 'Spawn-Ei-Tab',
+    target: 'tab',
+    form: 'tab',
+    refs: (e) => (e.spawnEgg !== false ? [text(e.spawnEggTab)] : []),
+    map: field('spawnEggTab').map,
+  },
+  {
+    list: 'procedures',
+    who: who.procedure,
+    field: 'Item geben',
+    target: 'item',
+    form: 'id',
+    compiled: true,
+    refs: (pr, p) => gives(pr).flatMap((a) => giveItem(a, p) ?? []),
+    map: mapGives,
+  },
 ];
 
-const TARGET_LISTS: Record<Target, TargetList[]> = {
-  item: ['blocks', 'items'],
-  block: ['blocks'],
-  entity: ['entities'],
-  recipe: ['recipes'],
-  lootTable: ['lootTables'],
-  advancement: ['advancements'],
-};
-/** What a reference to an element of each list is a reference to. */
-const TARGETS_OF: Record<TargetList, Target[]> = {
-  blocks: ['item', 'block'],
-  items: ['item'],
-  entities: ['entity'],
-  recipes: ['recipe'],
-  lootTables: ['lootTable'],
-  advancements: ['advancement'],
+/** The names an element of each list answers to, from its key: a block also as its item, an entity also as its spawn egg. */
+const NAMES_OF: Record<TargetList, (key: string) => [Target, string][]> = {
+  blocks: (k) => [
+    ['item', k],
+    ['block', k],
+  ],
+  items: (k) => [['item', k]],
+  entities: (k) => [
+    ['entity', k],
+    ['item', `${k}_spawn_egg`],
+  ],
+  recipes: (k) => [['recipe', k]],
+  lootTables: (k) => [['lootTable', k]],
+  advancements: (k) => [['advancement', k]],
 };
 
-/** Names are compared as the mod uses them: "Ruby Ore" and "ruby_ore" are one element. */
-const keyOf = (name: unknown) => gameName(name, '');
 const elements = (p: StudioProject, l: string) => objects((p as unknown as El)[l]);
+/** Run's names: the game's, as the native generator registers them. */
+export const runNames: Registered = (name, fallback) => gameName(name, fallback);
 
-/** The name key a text of a place names in this project, or null when it names nothing of it. */
-function ownKey(p: StudioProject, form: Form, ref: string): string | null {
+/**
+ * The key a text of a place names in this project: null when it names nothing of the project
+ * (another namespace, a game tab, no text), "" when it is the project's but holds no name.
+ */
+function keyOf(p: StudioProject, form: Form, ref: string): string | null {
+  if (form === 'tab') {
+    const t = tabRef(ref, elements(p, 'creativeTabs'));
+    return t === null || 'vanilla' in t ? null : 'own' in t ? t.own : '';
+  }
   if (!ref) return null;
   const colon = ref.indexOf(':');
-  if (form === 'name' || (form === 'either' && colon < 0)) return keyOf(ref);
+  if (form === 'name' || (form === 'either' && colon < 0)) return refKey(ref);
   if (colon < 0) return null;
-  const ns = ref.slice(0, colon);
-  return ns === String(p.modId ?? '') || ns === loaderModId(p.modId) ? keyOf(ref.slice(colon + 1)) : null;
+  return ownNamespace(ref.slice(0, colon), p.modId) ? refKey(ref.slice(colon + 1)) : null;
 }
 
 /** One place of an element that names an element the project does not hold. */
@@ -240,69 +313,138 @@ export interface Missing {
   owner: string;
   field: string;
   ref: string;
+  /** The spawn egg of an entity the target leaves out (NeoForge 1.21.1 writes no entities). */
+  leftOut?: true;
 }
 
-export function missingReferences(p: StudioProject): Missing[] {
-  const held = (t: Target) => new Set(TARGET_LISTS[t].flatMap((l) => elements(p, l).map((e) => keyOf(e.name))));
-  const keys = new Map<Target, Set<string>>();
+/** Every such place; `eggs` false for a target that registers no spawn eggs. */
+export function missingReferences(p: StudioProject, eggs = true): Missing[] {
+  const all = heldElements(p, runNames, true);
+  const held = eggs ? all : heldElements(p, runNames, false);
   const found: Missing[] = [];
-  for (const s of SITES) {
-    if (!keys.has(s.target)) keys.set(s.target, held(s.target));
+  for (const s of SITES.filter((x) => !x.tie))
     for (const e of elements(p, s.list))
-      for (const ref of s.refs(e)) {
-        const key = ownKey(p, s.form, ref);
-        if (key !== null && !keys.get(s.target)!.has(key))
-          found.push({ list: s.list, id: text(e.id), owner: s.who(text(e.name)), field: s.field, ref });
+      for (const ref of s.refs(e, p)) {
+        const key = keyOf(p, s.form, ref);
+        if (key === null || held.get(s.target)!.has(key)) continue;
+        const m: Missing = { list: s.list, id: text(e.id), owner: s.who(text(e.name)), field: s.field, ref };
+        found.push(all.get(s.target)!.has(key) ? { ...m, leftOut: true } : m);
       }
-  }
   return found;
 }
 
 /** Each missing reference as the studio says it, for a refusal. */
-export function referenceProblems(p: StudioProject): string[] {
-  return missingReferences(p).map(
-    (m) => `${m.owner} verweist bei „${m.field}“ auf „${m.ref}“ – das gibt es im Projekt nicht (mehr)`,
+export function referenceProblems(p: StudioProject, eggs = true): string[] {
+  return missingReferences(p, eggs).map((m) =>
+    m.leftOut
+      ? `${m.owner} verweist bei „${m.field}“ auf das Spawn-Ei „${m.ref}“ – dieser Export enthält keine Entities und damit keine Spawn-Eier`
+      : `${m.owner} verweist bei „${m.field}“ auf „${m.ref}“ – das gibt es im Projekt nicht (mehr)`,
   );
 }
 
-/** The places that name the element `name` of `target` (e.g. before it is deleted), as "Rezept „x“ (Ergebnis)". */
-export function referrersOf(p: StudioProject, target: TargetList, name: unknown): string[] {
-  const key = keyOf(name);
+/** The places that name the element `name` of `list`, as "Rezept „x“ (Ergebnis)"; `tied` its own parts instead. */
+function namers(p: StudioProject, target: TargetList, name: unknown, tied: boolean): string[] {
+  const key = refKey(name);
   if (!key) return [];
+  const names = NAMES_OF[target](key);
   const out = new Set<string>();
-  for (const s of SITES.filter((x) => TARGETS_OF[target].includes(x.target)))
+  for (const s of SITES.filter((x) => !!x.tie === tied))
     for (const e of elements(p, s.list))
-      if (s.refs(e).some((ref) => ownKey(p, s.form, ref) === key)) out.add(`${s.who(text(e.name))} (${s.field})`);
+      if (s.refs(e, p).some((ref) => names.some(([t, k]) => t === s.target && keyOf(p, s.form, ref) === k)))
+        out.add(`${s.who(text(e.name))} (${s.field})`);
   return [...out];
 }
 
+/** The places that name the element `name` of `list` (e.g. before it is deleted), as "Rezept „x“ (Ergebnis)". */
+export const referrersOf = (p: StudioProject, target: TargetList, name: unknown) => namers(p, target, name, false);
+/** The element's own parts (its loot table), which stay when it goes but then belong to nothing. */
+export const ownPartsOf = (p: StudioProject, target: TargetList, name: unknown) => namers(p, target, name, true);
+
 /** The lists that change when the element `from` of `target` is called `to`: every reference follows it. */
 export function renameReferences(p: StudioProject, target: TargetList, from: unknown, to: string): Partial<StudioProject> {
-  const key = keyOf(from);
-  if (!key || key === keyOf(to)) return {};
+  const key = refKey(from);
+  if (!key || key === refKey(to)) return {};
   const patch: Record<string, El[]> = {};
-  for (const s of SITES.filter((x) => TARGETS_OF[target].includes(x.target))) {
+  const renamed = NAMES_OF[target](key).map(([t, k], i): [Target, string, string] => [t, k, NAMES_OF[target](to)[i][1]]);
+  for (const s of SITES) {
+    const pair = renamed.find(([t]) => t === s.target);
+    if (!pair) continue;
+    const [, old, now] = pair;
     const rename: Map1 = (ref) => {
-      if (ownKey(p, s.form, ref) !== key) return ref;
+      if (keyOf(p, s.form, ref) !== old) return ref;
       const colon = ref.indexOf(':');
-      return colon < 0 ? to : `${ref.slice(0, colon)}:${to}`;
+      return colon < 0 ? now : `${ref.slice(0, colon)}:${now}`;
     };
     const before = patch[s.list] ?? elements(p, s.list);
     // Every text of the place follows, also one the generators do not read now (an ore's drop
     // while it drops itself): it is read again once the modder switches it on.
     const after = before.map((e) => {
       let hit = false;
-      const mapped = s.map(e, (ref) => {
-        const r = rename(ref);
-        hit ||= r !== ref;
-        return r;
-      });
+      const mapped = s.map(
+        e,
+        (ref) => {
+          const r = rename(ref);
+          hit ||= r !== ref;
+          return r;
+        },
+        p,
+      );
       return hit ? mapped : e;
+    });
+    if (after.some((e, i) => e !== before[i])) patch[s.list] = after;
+  }
+  const out = patch as Partial<StudioProject>;
+  // The give actions are compiled into the procedures' classes, which the generator reads.
+  if (out.procedures) Object.assign(out, procedurePatch({ ...p, ...out }, out.procedures as Procedure[]));
+  // An own loot table that followed its element is named by others in turn.
+  if (target !== 'lootTables' && ownPartsOf(p, target, from).length)
+    Object.assign(out, renameReferences({ ...p, ...out }, 'lootTables', from, to));
+  return out;
+}
+
+/**
+ * The lists with every reference written as the element it names is registered (`registered`:
+ * the export's safe names, or Run's), under the loader's mod id; what names nothing of the
+ * project stays as it is. A creative-tab reference becomes "custom:" and the tab's name, or the
+ * game tab's id. The procedures' items are written when their classes are compiled.
+ */
+export function resolveReferences(p: StudioProject, registered: Registered, eggs = true): Partial<StudioProject> {
+  const held = heldElements(p, registered, eggs);
+  const modId = loaderModId(p.modId);
+  const written = (s: Site, ref: string): string => {
+    const key = keyOf(p, s.form, ref);
+    if (key === null) {
+      const t = s.form === 'tab' ? tabRef(ref, elements(p, 'creativeTabs')) : null;
+      return t && 'vanilla' in t ? t.vanilla : ref;
+    }
+    const name = held.get(s.target)!.get(key);
+    if (name === undefined) return ref;
+    if (s.form === 'tab') return `custom:${name}`;
+    return s.form === 'name' || !ref.includes(':') ? name : `${modId}:${name}`;
+  };
+  const patch: Record<string, El[]> = {};
+  for (const s of SITES.filter((x) => !x.tie && !x.compiled)) {
+    const before = patch[s.list] ?? elements(p, s.list);
+    const after = before.map((e) => {
+      const refs = s.refs(e, p);
+      return refs.some((r) => written(s, r) !== r) ? s.map(e, (r) => written(s, r), p) : e;
     });
     if (after.some((e, i) => e !== before[i])) patch[s.list] = after;
   }
   return patch as Partial<StudioProject>;
 }
 
-/** Whether elements of the list can be named by others. */
-export const isTargetList = (l: string): l is TargetList => Object.hasOwn(TARGETS_OF, l);
+/** Whether the list's elements can be named by others. */
+export const isTargetList = (l: string): l is TargetList => Object.hasOwn(NAMES_OF, l);
+
+/** A give action's item that is an id no game or mod item can have ("Minecraft:Diamond" is none). */
+export function giveItemProblems(p: StudioProject): string[] {
+  return elements(p, 'procedures').flatMap((pr) =>
+    gives(pr)
+      .map((a) => giveItem(a, p))
+      .filter((id): id is string => id !== null && keyOf(p, 'id', id) === null && !ITEM_ID.test(id))
+      .map(
+        (id) => `${who.procedure(text(pr.name))}: „${id}“ ist kein Item – erlaubt ist eine Item-ID wie „minecraft:diamond“`,
+      ),
+  );
+}

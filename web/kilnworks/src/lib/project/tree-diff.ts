@@ -3,7 +3,7 @@
 // (the mod id in asset and data paths and in resource names read as MODID), JSON files by
 // their values, textures and sounds by their bytes; the Java, whose classes the two lay out
 // differently, by what the game sees of it: the names registered in each registry, what each
-// creative tab lists, and the mod id every event subscriber names. Each difference is one line
+// creative tab lists and shows, and the mod id every event subscriber names. Each difference is one line
 // of text, for a table of intended differences to explain.
 
 /** A generated tree: file path (relative, "/"-separated) to bytes. */
@@ -96,7 +96,19 @@ const REGISTRIES: Record<string, string> = {
 interface JavaView {
   registered: Set<string>;
   tabs: Map<string, Set<string>>;
+  /** Each custom tab's icon, as the item id it shows. */
+  icons: Map<string, string>;
   subscribers: string[];
+}
+
+/** The item a tab's icon shows: a field of the mod's (by its registered name), an id looked up, or the game's field. */
+function iconItem(java: string, itemOf: Map<string, string>, modId: string): string {
+  const field = /^(?:\w+\.)?(\w+)\.get\(\)$/.exec(java);
+  if (field) return itemOf.has(field[1]) ? `${modId}:${itemOf.get(field[1])}` : `field ${field[1]}`;
+  const id = /ResourceLocation(?:\.fromNamespaceAndPath)?\("([^"]*)", "([^"]*)"\)/.exec(java);
+  if (id) return `${id[1]}:${id[2]}`;
+  const game = /(?:^|\.)Items\.(\w+)$/.exec(java);
+  return game ? `minecraft:${game[1].toLowerCase()}` : java;
 }
 
 /** What the game sees of a tree's Java. */
@@ -120,6 +132,7 @@ function javaView(tree: Tree, modId: string): JavaView {
     }
   }
   const tabs = new Map<string, Set<string>>();
+  const icons = new Map<string, string>();
   const list = (tab: string, body: string, call: string) => {
     const set = tabs.get(tab) ?? new Set<string>();
     for (const m of body.matchAll(new RegExp(`${call}\\((?:\\w+\\.)?(\\w+)(?:\\.get\\(\\))?\\)`, 'g')))
@@ -132,13 +145,17 @@ function javaView(tree: Tree, modId: string): JavaView {
       list(m[1].toLowerCase(), m[2], 'event\\.accept');
     for (const m of src.matchAll(
       /(\w+) = \w+\.register\("[^"]*", \(\) -> CreativeModeTab\.builder\(\)([\s\S]*?)\}\)\.build\(\)\);/g,
-    ))
-      list(`"${tabOf.get(m[1]) ?? m[1]}"`, m[2], 'output\\.accept');
+    )) {
+      const tab = `"${tabOf.get(m[1]) ?? m[1]}"`;
+      list(tab, m[2], 'output\\.accept');
+      const icon = /\.icon\(\(\) -> new ItemStack\(([\s\S]*?)\)\)\s*\.displayItems/.exec(m[2]);
+      if (icon) icons.set(tab, neutral(iconItem(icon[1], itemOf, modId), modId));
+    }
   }
-  return { registered, tabs, subscribers };
+  return { registered, tabs, icons, subscribers };
 }
 
-function javaDiff(run: JavaView, exp: JavaView, out: string[]): void {
+function javaDiff(run: JavaView, exp: JavaView, chosenIcons: ReadonlySet<string>, out: string[]): void {
   for (const r of run.registered) if (!exp.registered.has(r)) out.push(`java: registers ${r} only in Run`);
   for (const r of exp.registered) if (!run.registered.has(r)) out.push(`java: registers ${r} only in the export`);
   for (const tab of new Set([...run.tabs.keys(), ...exp.tabs.keys()])) {
@@ -147,6 +164,10 @@ function javaDiff(run: JavaView, exp: JavaView, out: string[]): void {
     for (const i of a) if (!b.has(i)) out.push(`java: tab ${tab} lists "${i}" only in Run`);
     for (const i of b) if (!a.has(i)) out.push(`java: tab ${tab} lists "${i}" only in the export`);
   }
+  // Without a chosen icon each side's rule picks one of its own.
+  for (const [tab, icon] of run.icons)
+    if (chosenIcons.has(tab.replace(/^"_?|"$/g, '')) && exp.icons.has(tab) && exp.icons.get(tab) !== icon)
+      out.push(`java: tab ${tab} shows ${icon} in Run, ${exp.icons.get(tab)} in the export`);
   for (const s of run.subscribers) out.push(`java: Run's ${s}`);
   for (const s of exp.subscribers) out.push(`java: the export's ${s}`);
 }
@@ -160,8 +181,11 @@ function kindOf(path: string, bytes: Uint8Array): string {
 
 const same = (x: Uint8Array, y: Uint8Array) => x.length === y.length && x.every((v, i) => v === y[i]);
 
-/** Every difference between the Run tree and the export tree of one document. */
-export function treeDiff(run: Tree, exp: Tree): string[] {
+/**
+ * Every difference between the Run tree and the export tree of one document; `chosenIcons` are
+ * the tabs (by their names as the game reads them) whose icon the document chooses.
+ */
+export function treeDiff(run: Tree, exp: Tree, chosenIcons: ReadonlySet<string> = new Set()): string[] {
   const out: string[] = [];
   const ids = [modIdOf(run), modIdOf(exp)];
   if (ids[0] !== ids[1]) out.push(`mod id: Run "${ids[0]}", export "${ids[1]}"`);
@@ -182,6 +206,6 @@ export function treeDiff(run: Tree, exp: Tree): string[] {
         if (s.get(k) !== t.get(k)) out.push(`${p} ${k}: Run ${s.get(k) ?? 'nothing'}, export ${t.get(k) ?? 'nothing'}`);
     } else if (!same(x, y)) out.push(`differs: ${p}`);
   }
-  javaDiff(javaView(run, ids[0]), javaView(exp, ids[1]), out);
+  javaDiff(javaView(run, ids[0]), javaView(exp, ids[1]), chosenIcons, out);
   return out;
 }
