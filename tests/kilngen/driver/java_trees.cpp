@@ -44,6 +44,7 @@ class Docs {
                  (chance(50) ? "_r" + std::to_string(index) : "");
     d["name"] = pick({"Random \"Mod\"", "Rubin \\ Mod", "Plain"});
     names_.clear();
+    blocks_.clear();
     // A sound an older studio stored without a name (an upload of "ö.ogg") now and then.
     for (int i = 0, n = upto(4); i < n; ++i) d["customSounds"].push_back({{"name", chance(10) ? std::string() : name()}});
     for (int i = 0, n = upto(3); i < n; ++i) tabs_.push_back(name());
@@ -100,7 +101,7 @@ class Docs {
   // its name in any spelling, a game tab in another spelling; now and then one to a tab that
   // is gone, which stops the run.
   std::string tab_ref(const char* own_kind) {
-    if (chance(3)) return "custom:gone";
+    if (chance(1)) return "custom:gone";
     std::vector<std::string> refs = {own_kind, "combat", "Food And Drinks", "ingredients"};
     for (const auto& t : tabs_) refs.push_back(pick({"custom:", "", "custom:"}) + (chance(30) ? spelled(t) : t));
     return refs[rng_() % refs.size()];
@@ -141,7 +142,8 @@ class Docs {
 
   Json tab(const std::string& n) {
     Json t = {{"name", n}, {"displayName", "Tab \"" + n + "\""}};
-    if (chance(60)) t["iconItem"] = pick({"minecraft:diamond", "minecraft:no_such_item", "mod:ruby", "Bad Icon!", ""});
+    if (chance(60)) t["iconItem"] = pick({"minecraft:diamond", "minecraft:no_such_item", "mod:ruby", ""});
+    if (chance(2)) t["iconItem"] = "Bad Icon!";  // names nothing of the mod: stops the run
     return t;
   }
 
