@@ -2,6 +2,7 @@
 import type { StudioProject } from '../project/types';
 import { codeLoader } from '../code/loader';
 import { procedurePatch } from '../code/procedures';
+import { isProcedureClass } from '../code/classes';
 import { exportFabric } from './fabric';
 import { exportForge } from './forge';
 import { exportProblems } from './checks';
@@ -57,11 +58,13 @@ export function exportFiles(document: StudioProject): ExportFiles {
   const missing = [...referenceProblems(original, eggs), ...giveItemProblems(original)];
   if (missing.length) throw new ExportRefused(missing);
   // Every reference as the element it names is registered in this export; the procedures'
-  // classes compiled for the loader exported to, whatever the project held before.
+  // classes compiled for the loader exported to, whatever the project held before (a class
+  // whose procedure is gone goes with it, as in the studio).
   const resolved = { ...original, ...resolveReferences(original, safeName, eggs) };
+  const procedures = Array.isArray(resolved.procedures) ? resolved.procedures : [];
   const project =
-    Array.isArray(resolved.procedures) && resolved.procedures.length
-      ? { ...resolved, ...procedurePatch(resolved, resolved.procedures, kind) }
+    procedures.length || (resolved.customClasses ?? []).some(isProcedureClass)
+      ? { ...resolved, ...procedurePatch(resolved, procedures, kind) }
       : resolved;
   const normalised = normalise(project, kind === 'neoforge');
   const refused = documentProblems(normalised, kind);

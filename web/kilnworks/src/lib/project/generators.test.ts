@@ -431,6 +431,13 @@ function oddBlocks(): [string, StudioProject][] {
       }),
     ],
     [
+      'images whose data URL lacks the base64 marker',
+      doc({
+        blocks: [block('odd_image', { textureUrl: 'data:x,QQ==' })],
+        guiScreens: [{ ...defaultGuiScreen(), name: 'odd_screen', backgroundTexture: 'data:x,QQ==' }],
+      }),
+    ],
+    [
       'names stored as numbers',
       doc({
         items: [{ ...defaultItem(), name: 42 as unknown as string }],
@@ -662,7 +669,7 @@ const INTENDED: Intended[] = [
   },
   {
     match:
-      /(only in Run: .*\/\d\w*\.(png|json|ogg)( \(minecraft:block\))?$|only in the export: .*\/_\d\w*\.(png|json|ogg)( \(minecraft:block\))?$|sounds\.json: members only in (Run: "\d|the export: "_\d)|^java: (registers [\w ]+|tab (\w+|"\w+") lists) "\d\w*" only in Run$|^java: (registers [\w ]+|tab (\w+|"\w+") lists) "_\d\w*" only in the export$|^java: tab "\d\w*" lists "\w+" only in Run$|^java: tab "_\d\w*" lists "\w+" only in the export$|lang\/en_us\.json: members only in (Run: "[a-zA-Z]+\.MODID\.\d|the export: "[a-zA-Z]+\.MODID\._\d))/,
+      /(only in Run: .*\/\d\w*\.(png|json|ogg)( \(minecraft:block\))?$|only in the export: .*\/_\d\w*\.(png|json|ogg)( \(minecraft:block\))?$|sounds\.json: members only in (Run: "\d|the export: "_\d)|^java: (registers [\w ]+|tab (\w+|"\w+") lists) "\d\w*" only in Run$|^java: (registers [\w ]+|tab (\w+|"\w+") lists) "_\d\w*" only in the export$|^java: tab "\d\w*" lists "\w+" only in Run$|^java: tab "_\d\w*" lists "\w+" only in the export$|lang\/en_us\.json: members only in (Run: "[a-zA-Z]+\.MODID\.\d|the export: "[a-zA-Z]+\.MODID\._\d)|\.json[\w.[\]]*: Run "MODID:\d\w*", export "MODID:_\d\w*"$)/,
     why: 'a name that begins with a digit: the export puts "_" in front of it (its Java names need it), Run keeps the name the game accepts and puts the "_" only before its Java names',
   },
   // What only the export writes: the native generator reads none of it.
@@ -720,14 +727,25 @@ const INTENDED: Intended[] = [
     why: "a block drawn per face: Run's generator names all six face images (a face without one gets the placeholder), the export's names the block's own texture for a face without one",
   },
   {
+    match: new RegExp(`^differs: ${esc(A)}/textures/(block|gui)/\\w+\\.png \\(the placeholder in the export\\)$`),
+    why: 'an image whose data URL lacks the ";base64" marker ("data:x,QQ=="): Run\'s Part decodes the text after the comma as base64 whatever the URL says, the export\'s counts such a URL as missing and writes the placeholder',
+  },
+  {
     match: new RegExp(`^only in the export: ${esc(A)}/textures/block/\\w+\\.png$`),
     why: "the export also writes a per-face block's own texture, which its faces without an image show",
   },
 ];
 
-/** The tabs whose icon a document chooses, by their names as the game reads them. */
+/**
+ * The tabs whose icon a document chooses, by their names as the game reads them: an item named
+ * bare or by an id. For any other text ("minecraft:\"x") each side's rule picks an icon of its own.
+ */
 const chosenIcons = (doc: StudioProject) =>
-  new Set((doc.creativeTabs ?? []).filter((t) => t && t.iconItem).map((t) => gameName(t.name, 'tab')));
+  new Set(
+    (doc.creativeTabs ?? [])
+      .filter((t) => t && /^[^:]+$|^[\w.-]+:[\w./-]+$/.test(String(t.iconItem ?? '')))
+      .map((t) => gameName(t.name, 'tab')),
+  );
 
 describe.skipIf(!GENERATE)('Run and the Forge export agree on every document', () => {
   it('every difference is an intended one, and every intended one occurs', () => {

@@ -6,6 +6,8 @@
 // creative tab lists and shows, and the mod id every event subscriber names. Each difference is one line
 // of text, for a table of intended differences to explain.
 
+import { PLACEHOLDER_PNG } from '../export/png';
+
 /** A generated tree: file path (relative, "/"-separated) to bytes. */
 export type Tree = Map<string, Uint8Array>;
 
@@ -204,7 +206,7 @@ export function treeDiff(run: Tree, exp: Tree, chosenIcons: ReadonlySet<string> 
       const [s, t] = [toml(neutral(text(x), ids[0])), toml(neutral(text(y), ids[1]))];
       for (const k of new Set([...s.keys(), ...t.keys()]))
         if (s.get(k) !== t.get(k)) out.push(`${p} ${k}: Run ${s.get(k) ?? 'nothing'}, export ${t.get(k) ?? 'nothing'}`);
-    } else if (!same(x, y)) out.push(`differs: ${p}`);
+    } else if (!same(x, y)) out.push(`differs: ${p}${same(y, PLACEHOLDER_PNG) ? ' (the placeholder in the export)' : ''}`);
   }
   javaDiff(javaView(run, ids[0]), javaView(exp, ids[1]), chosenIcons, out);
   return out;

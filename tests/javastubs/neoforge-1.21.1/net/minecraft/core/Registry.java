@@ -1,4 +1,5 @@
 package net.minecraft.core;
 
 public interface Registry<T> {
+    T get(net.minecraft.resources.ResourceLocation name);
 }
