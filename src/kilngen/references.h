@@ -18,9 +18,10 @@
 namespace quor::kilngen {
 
 // The game's creative tabs in the order the studio lists them.
-inline constexpr std::array<std::string_view, 10> kGameTabs = {
-    "building_blocks", "combat",         "tools_and_utilities", "ingredients",       "food_and_drinks",
-    "redstone_blocks", "colored_blocks", "natural_blocks",      "functional_blocks", "spawn_eggs"};
+inline constexpr std::array<std::string_view, 10> kGameTabs = {"building_blocks", "combat",          "tools_and_utilities",
+                                                               "ingredients",     "food_and_drinks", "redstone_blocks",
+                                                               "colored_blocks",  "natural_blocks",  "functional_blocks",
+                                                               "spawn_eggs"};
 
 // What a creative-tab reference names: nothing given (the element's kind's own tab), one of
 // the mod's tabs (its index), one of the game's (its id), or nothing there is. Read in this

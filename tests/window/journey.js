@@ -443,6 +443,25 @@ await until('the question to close', () => !asked());
 await until('the recipe gone', () => !row('edelstein_aus_diamant'));
 out.references.marksLeft = qa('.broken').length;
 
+// A recipe that makes the entity's spawn egg, picked from the project like any item; the entity
+// renamed in its editor, gluehzombie -> gluehwaechter: the recipe follows its egg.
+await sectionNew('Rezepte');
+await fill(await until('recipe name', () => doc.getElementById('re-name')), 'ei_aus_diamant', 'Rezeptname');
+await pick('Ergebnis wählen', 'Glühzombie', 'gluehmod:gluehzombie_spawn_egg');
+await pick('Feld 5', 'diamond', 'minecraft:diamond');
+await saveEditor();
+out.references.eggBefore = await seen('the recipe making the egg', () => q('.sub', row('ei_aus_diamant')));
+await tab('Entities');
+await click(await until('the entity', () => q('button.open', row('Glühzombie Ärger'))), 'the entity');
+await fill(await until('entity name', () => field('Entity Name')), 'gluehwaechter', 'Entity Name');
+await saveEditor();
+await tab('Gameplay');
+out.references.eggRenamed = await seen('the recipe making the renamed egg', () => {
+  const sub = q('.sub', row('ei_aus_diamant'));
+  return sub && /gluehwaechter_spawn_egg/.test(sub.textContent) ? sub : null;
+});
+await step('egg-renamed');
+
 // A procedure: typing at ten keys a second and clicking on at once keeps every character.
 await tab('Prozeduren');
 await clickButton('Neue Prozedur');
@@ -490,7 +509,10 @@ out.made = {
     flags: Object.keys(entity.behaviorFlags).filter((k) => entity.behaviorFlags[k]),
   },
   gui: made.guiScreens.map((g) => [g.name, g.linkedBlock === block.name, g.elements.filter((e) => e.type === 'slot').length]),
-  recipe: made.recipes.map((r) => [r.type, r.result, r.pattern.join('|'), Object.values(r.key).sort().join(' ')]),
+  recipe: made.recipes
+    .filter((r) => r.name !== 'ei_aus_diamant')
+    .map((r) => [r.type, r.result, r.pattern.join('|'), Object.values(r.key).sort().join(' ')]),
+  eggRecipe: made.recipes.filter((r) => r.name === 'ei_aus_diamant').map((r) => r.result),
 };
 out.typed.procedure = { name: proc.name, actions: proc.actions.map((a) => a.kind), chat: proc.actions[1]?.params?.text ?? null };
 await step('procedure');
@@ -529,7 +551,15 @@ await until('the fabric copy', () => storedNow().modLoader === 'fabric');
 out.exports.push(await exportNow());
 
 // NeoForge 1.21.1: the saved document as a NeoForge 1.21.1 copy, opened from its file.
-const neo = { ...out.before, id: 'journey-neoforge', name: out.before.name + ' (NeoForge)', modLoader: 'neoforge', minecraftVersion: '1.21.1' };
+// Its export writes no entities, so it would refuse the recipe that makes a spawn egg: the copy goes without it.
+const neo = {
+  ...out.before,
+  recipes: out.before.recipes.filter((r) => !r.result.endsWith('_spawn_egg')),
+  id: 'journey-neoforge',
+  name: out.before.name + ' (NeoForge)',
+  modLoader: 'neoforge',
+  minecraftVersion: '1.21.1',
+};
 const written = await post({ cmd: 'save_project_to_file', args: { filePath: JOURNEY.neoforgeFile, projectJson: JSON.stringify(neo, null, 2) } });
 if (written.error) throw new Error('writing the NeoForge copy: ' + written.error);
 await clickButton('Zurück', q('section.workspace header'));

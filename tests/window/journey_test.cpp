@@ -1,7 +1,8 @@
 // The modder's journey in the real WebKitGTK window: a picture imported through the pixel
 // editor, names typed at human speed with clicks right after, check boxes ticked, every element
 // kind made with awkward names, an item renamed and deleted while a recipe uses it (Export and
-// Run refuse the project until the recipe goes too), the project saved and opened again,
+// Run refuse the project until the recipe goes too), an entity renamed while a recipe makes its
+// spawn egg (the recipe follows), the project saved and opened again,
 // exported for Forge 1.20.1, Fabric 1.20.1 and NeoForge 1.21.1 and run through the native
 // generator; then every tree is compiled with javac against the loaders' compile-only stand-ins
 // (tests/javastubs), each tree in its own run with flow analysis kept on after an error. The
@@ -172,6 +173,10 @@ TEST_F(WindowUnderXvfb, AModderMakesAModInTheRealWindowAndEveryTreeCompiles) {
   shows("runRefusal", "Das Projekt verweist auf Fehlendes: " + refusal);
   EXPECT_EQ(refs.value("lastQuestion", "").find("verweisen"), std::string::npos) << refs;
   EXPECT_EQ(refs["marksLeft"], 0);
+  // The entity renamed, gluehzombie -> gluehwaechter: the recipe making its spawn egg follows.
+  shows("eggBefore", "→ gluehzombie_spawn_egg x1");
+  shows("eggRenamed", "→ gluehwaechter_spawn_egg x1");
+  EXPECT_EQ(out["made"]["eggRecipe"], Json::array({"gluehmod:gluehwaechter_spawn_egg"}));
   // Saved and opened again: the same document, and the file holds it (keys in any order).
   EXPECT_EQ(same(out["before"]), same(out["after"]));
   ASSERT_TRUE(fs::exists(saved));
@@ -193,9 +198,18 @@ TEST_F(WindowUnderXvfb, AModderMakesAModInTheRealWindowAndEveryTreeCompiles) {
     const fs::path tree = work / ("tree-" + loader);
     util::extract_archive(zips[i], tree);
     EXPECT_EQ(compile_tree(tree, stubs[loader], work / ("javac-" + loader)), "") << "the " << loader << " export";
+    // The recipe names the renamed entity's spawn egg as the mod registers it.
+    if (loader != "neoforge")
+      EXPECT_EQ(Json::parse(
+                    testkit::slurp(tree / "src/main/resources/data/gluehmod/recipes/ei_aus_diamant.json"))["result"]["item"],
+                "gluehmod:gluehwaechter_spawn_egg")
+          << loader;
   }
   const fs::path generated = home_ / ".quorlauncher" / "Kilnworks" / "temp" / mod_id;
   EXPECT_TRUE(fs::exists(generated / "build.gradle")) << out["run"];
+  EXPECT_EQ(Json::parse(testkit::slurp(generated /
+                                       "src/main/resources/data/gluehmod/recipes/ei_aus_diamant.json"))["result"]["item"],
+            "gluehmod:gluehwaechter_spawn_egg");
   EXPECT_EQ(compile_tree(generated / "src", stubs["forge"], work / "javac-generated"), "") << "the generated tree";
 }
 

@@ -10,7 +10,7 @@ import { compileGoals, newGoal } from '../editors/entity';
 import { defaultGuiElement } from '../project/defaults';
 import { exporterOf, exportFiles } from './index';
 import { fixture } from '../../../test/fixture';
-import { endsInReturn } from './java';
+import { effectConstant, endsInReturn } from './java';
 import { resolveTab } from './tabs';
 import { normalise, safeName } from './names';
 import { zipChunks } from './zip';
@@ -375,6 +375,18 @@ describe('creative tabs: every block item, item and spawn egg in one tab', () =>
     expect(group('SPAWN_EGGS')).toContain('entries.add(ModItems.GOLEM_SPAWN_EGG);');
     expect(group('COMBAT')).toBeUndefined();
   });
+});
+
+it.each<[unknown, string, string]>([
+  ['speed', 'MOVEMENT_SPEED', 'SPEED'],
+  ['minecraft:haste', 'DIG_SPEED', 'HASTE'],
+  ['night_vision', 'NIGHT_VISION', 'NIGHT_VISION'],
+  // No constant the game has: the effect's default, as in Run.
+  ['bogus', 'MOVEMENT_SPEED', 'SPEED'],
+  [undefined, 'MOVEMENT_SPEED', 'SPEED'],
+])('the food effect %j is %s in Mojang’s names, %s in yarn’s', (effectId, mojang, yarn) => {
+  const e = { effectId: effectId as string, duration: 200, amplifier: 0, probability: 1 };
+  expect([effectConstant(e, 'mojang'), effectConstant(e, 'yarn')]).toEqual([mojang, yarn]);
 });
 
 describe('hand-written code that returns itself', () => {

@@ -1,4 +1,5 @@
 // Pieces of generated Java shared by the exporters.
+import { FOOD_EFFECTS } from '../editors/item';
 import type { BlockstateProperty, FoodEffect, StudioBlock, StudioEnchantment, StudioItem } from '../project/types';
 import { capitalise, gameName, safeName, SOUND_FALLBACK } from './names';
 import { packageSegment } from '../project/names';
@@ -290,9 +291,16 @@ const MOJANG_EFFECTS: Record<string, string> = {
   RESISTANCE: 'DAMAGE_RESISTANCE',
 };
 
-/** The game's constant of a food effect: "minecraft:speed" is SPEED in yarn names, MOVEMENT_SPEED in Mojang's. */
+const EFFECT_IDS = new Set(FOOD_EFFECTS.map(([id]) => id));
+
+/**
+ * The game's constant of a food effect: "minecraft:speed" is SPEED in yarn names, MOVEMENT_SPEED
+ * in Mojang's. An id the studio does not offer ("bogus") names no constant the game has: it is
+ * the effect's default, speed, as in Run.
+ */
 export function effectConstant(e: FoodEffect, names: 'mojang' | 'yarn'): string {
-  const id = CONST(safeName(String(e.effectId ?? '').replace(/^minecraft:/, ''), 'regeneration'));
+  const given = safeName(String(e.effectId ?? '').replace(/^minecraft:/, ''), 'speed');
+  const id = CONST(EFFECT_IDS.has(given) ? given : 'speed');
   return names === 'mojang' ? (MOJANG_EFFECTS[id] ?? id) : id;
 }
 

@@ -571,6 +571,23 @@ function typedDocuments(): [string, StudioProject][] {
   ];
 }
 
+/** Documents the exports refuse and Run takes, for a reason the table states. */
+function exportRefusals(): [string, StudioProject][] {
+  const doc = (modId: string) =>
+    newProject({ name: 'E', modId, author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' });
+  const tempt = [{ ...newGoal('tempt'), params: { speed: 1.1, item: 'carrot' } }];
+  return [
+    ['a mod id that is a class of java.lang', doc('string')],
+    [
+      'a tempt item without a namespace',
+      {
+        ...doc('bare'),
+        entities: [{ ...defaultEntity(), name: 'e', aiGoals: tempt, customGoals: compileGoals(tempt, '') }],
+      },
+    ],
+  ];
+}
+
 /**
  * Documents only Run refuses, each for a reason the loaders' table states: the random
  * documents meet these now and then, these meet them every time.
@@ -625,6 +642,7 @@ function documents(): [string, StudioProject][] {
     ...runAlone(),
     ...refusals(),
     ...references(),
+    ...exportRefusals(),
   );
   return docs.map(([n, d]) => [n, { ...d, modLoader: 'forge', minecraftVersion: '1.20.1' }]);
 }
@@ -697,6 +715,14 @@ const INTENDED: Intended[] = [
     match:
       /^the export refuses: Export nicht möglich: ((Loot Table|Advancement|Prozedur) „[^“]*“ verweist bei „[^“]*“|Item „[^“]*“ verweist bei „Reparatur-Item“) auf /,
     why: "Run's generator reads no loot tables, advancements or repair items, and the page compiles the procedures for it, so what they name is not its to check; the page refuses such a document before it starts Run or Build JAR, as the export does",
+  },
+  {
+    match: /^the export refuses: Export nicht möglich: die Mod-ID „\w+“ und Java selbst würden beide „\w+“ heißen/,
+    why: 'a mod id that is the name of a class of java.lang: Run\'s Part names its main class with "Mod" after it, the export\'s refuses the name (RULES.md, 4)',
+  },
+  {
+    match: /^the export refuses: Export nicht möglich: Entity „\w+“: „[a-z0-9_]+“ ist kein Item/,
+    why: 'a tempt item without a namespace ("carrot"): Run\'s Part reads it as the game\'s item, the export takes only an item id, as the field does (RULES.md, 7)',
   },
   {
     match: at(D, 'recipes/\\w+\\.json \\(minecraft:(stonecutting|smithing_transform|campfire_cooking)\\)$'),
@@ -834,7 +860,9 @@ function randomDocuments(loader: Loader, work: string): Doc[] {
  */
 function everyDocument(work: string): Doc[] {
   const neutral = new Set(
-    [...oddBlocks(), ...typedDocuments(), ...runAlone(), ...refusals(), ...references()].map(([n]) => n),
+    [...oddBlocks(), ...typedDocuments(), ...runAlone(), ...refusals(), ...references(), ...exportRefusals()].map(
+      ([n]) => n,
+    ),
   );
   const docs: Doc[] = documents().map(([n, d]) => (neutral.has(n) ? [n, d, 'none', ALL] : [n, d, 'forge', ['forge']]));
   for (const loader of ALL.filter((l) => l !== 'forge'))
@@ -858,8 +886,8 @@ const LOADER_INTENDED: Intended[] = [
   },
   {
     match:
-      /^\w+: Run refuses: Failed to generate: (sound|entity|item|block) '[^']*'( \(its block item\))? and (sound|entity|item|block) '[^']*'( \(its block item\))? would both be named \w+ in the main class/,
-    why: "Run's generator registers every element in a field of its main class (a block's item as NAME_ITEM), where a sound, an entity, an item and a block of one name meet; the exports keep a register class per kind (ModSounds, ModEntities, ModBlocks, ModItems), where they do not meet",
+      /^\w+: Run refuses: Failed to generate: (sound|entity|item|block|creative tab) '[^']*'( \(its block item\))? and (sound|entity|item|block) '[^']*'( \(its block item\))? would both be named \w+ in the main class/,
+    why: "Run's generator registers every element in a field of its main class (a block's item as NAME_ITEM, a tab as TAB_ and its name), where a sound, an entity, an item, a block and a tab of one name meet; the exports keep a register class per kind (ModSounds, ModEntities, ModBlocks, ModItems, ModCreativeTabs), where they do not meet",
   },
   {
     match:
