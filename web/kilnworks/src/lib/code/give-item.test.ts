@@ -28,6 +28,7 @@ describe('the item of a give action', () => {
     ['a name starting with a digit, in the export', 'ruby_mod:9lives', 'forge', 'export', forge('ruby_mod', '_9lives')],
     ['a name starting with a digit, in Run', 'ruby_mod:9lives', 'forge', 'run', forge('ruby_mod', '9lives')],
     ['a spawn egg', 'Ruby-Mod:golem_spawn_egg', 'forge', 'run', forge('ruby_mod', 'golem_spawn_egg')],
+    ['a spawn egg typed with blanks', 'RUBY-MOD:Golem Spawn Egg', 'forge', 'export', forge('ruby_mod', 'golem_spawn_egg')],
     [
       'NeoForge 1.21.1',
       'Ruby-Mod:gem',

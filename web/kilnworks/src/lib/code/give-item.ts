@@ -51,7 +51,8 @@ function ownJava(java: string, p: Own): string | null {
  */
 export function giveItemId(value: unknown, p: Own): string | null {
   const t = text(value) || GIVE_DEFAULT;
-  if (/^[^\s:()]+:[^\s:()]+$/.test(t)) return t;
+  // Java holds no lone colon outside a few forms a give action never takes; "Ruby-Mod:Ruby Gem" is an id.
+  if (/^[^:()]*:[^:()]*$/.test(t)) return t;
   return ownJava(t, p);
 }
 

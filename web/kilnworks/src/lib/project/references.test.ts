@@ -471,3 +471,12 @@ it('the NeoForge 1.21.1 export, which writes no entities, refuses a reference to
   expect(() => generatorDocument(p)).not.toThrow();
   expect(() => exportFiles({ ...p, modLoader: 'forge', minecraftVersion: '1.20.1' })).not.toThrow();
 });
+
+it('a give action naming an id no item can have is refused by Export and Run', () => {
+  const p = base();
+  const give = { kind: 'give', params: { item: 'Minecraft:Diamond Block', count: 1 } };
+  Object.assign(p, procedurePatch(p, [{ id: 'p1', name: 'Gabe', trigger: 'playerJoin', actions: [give] }]));
+  const said = 'Prozedur „Gabe“: „Minecraft:Diamond Block“ ist kein Item';
+  expect(refusal(() => exportFiles(p))).toContain(said);
+  expect(refusal(() => generatorDocument(p))).toContain(said);
+});
