@@ -687,7 +687,7 @@ const INTENDED: Intended[] = [
   },
   {
     match:
-      /(only in Run: .*\/\d\w*\.(png|json|ogg)( \(minecraft:block\))?$|only in the export: .*\/_\d\w*\.(png|json|ogg)( \(minecraft:block\))?$|sounds\.json: members only in (Run: "\d|the export: "_\d)|^java: (registers [\w ]+|tab (\w+|"\w+") lists) "\d\w*" only in Run$|^java: (registers [\w ]+|tab (\w+|"\w+") lists) "_\d\w*" only in the export$|^java: tab "\d\w*" lists "\w+" only in Run$|^java: tab "_\d\w*" lists "\w+" only in the export$|lang\/en_us\.json: members only in (Run: "[a-zA-Z]+\.MODID\.\d|the export: "[a-zA-Z]+\.MODID\._\d)|\.json[\w.[\]]*: Run "MODID:\d\w*", export "MODID:_\d\w*"$)/,
+      /(only in Run: .*\/\d\w*\.(png|json|ogg)( \(minecraft:block\))?$|only in the export: .*\/_\d\w*\.(png|json|ogg)( \(minecraft:block\))?$|sounds\.json: members only in (Run: "\d|the export: "_\d)|^java: (registers [\w ]+|tab (\w+|"\w+") lists) "\d\w*" only in Run$|^java: (registers [\w ]+|tab (\w+|"\w+") lists) "_\d\w*" only in the export$|^java: tab "\d\w*" lists "\w+" only in Run$|^java: tab "_\d\w*" lists "\w+" only in the export$|lang\/en_us\.json: members only in (Run: "[a-zA-Z]+\.MODID\.\d|the export: "[a-zA-Z]+\.MODID\._\d)|\.json[\w.[\]]*: Run "MODID:\d\w*", export "MODID:_\d\w*"$|^java: tab "\w+" shows MODID:\d\w* in Run, MODID:_\d\w* in the export$)/,
     why: 'a name that begins with a digit: the export puts "_" in front of it (its Java names need it), Run keeps the name the game accepts and puts the "_" only before its Java names',
   },
   // What only the export writes: the native generator reads none of it.
