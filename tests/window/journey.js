@@ -388,24 +388,32 @@ await sectionNew('Items');
 await fill(await until('item name', () => field('Item Name')), 'gem', 'Item Name');
 await fill(field('Anzeigename'), 'Edelstein', 'Anzeigename');
 await saveEditor();
+/** A shaped recipe of one diamond that makes the item `id` (found in the picker by `search`): its row's text. */
+async function diamondRecipe(name, search, id) {
+  await sectionNew('Rezepte');
+  await fill(await until('recipe name', () => doc.getElementById('re-name')), name, 'Rezeptname');
+  await pick('Ergebnis wählen', search, id);
+  await pick('Feld 5', 'diamond', 'minecraft:diamond');
+  await saveEditor();
+  return seen(`the recipe ${name}`, () => q('.sub', row(name)));
+}
+/** Renames the element of the row `title` in its editor; answers the recipe's row once it shows `now`. */
+async function renameAndFollow(where, title, label, to, recipe, now) {
+  await tab(where);
+  await click(await until(title, () => q('button.open', row(title))), title);
+  await fill(await until(label, () => field(label)), to, label);
+  await saveEditor();
+  await tab('Gameplay');
+  return seen(`the recipe ${recipe} making ${now}`, () => {
+    const sub = q('.sub', row(recipe));
+    return sub && sub.textContent.includes(now) ? sub : null;
+  });
+}
 await tab('Gameplay');
-await sectionNew('Rezepte');
-await fill(await until('recipe name', () => doc.getElementById('re-name')), 'edelstein_aus_diamant', 'Rezeptname');
-await pick('Ergebnis wählen', 'Edelstein', 'gluehmod:gem');
-await pick('Feld 5', 'diamond', 'minecraft:diamond');
-await saveEditor();
-out.references.before = await seen('the recipe making gem', () => q('.sub', row('edelstein_aus_diamant')));
+out.references.before = await diamondRecipe('edelstein_aus_diamant', 'Edelstein', 'gluehmod:gem');
 
 // Renamed in its editor, gem -> juwel: the recipe follows.
-await tab('Items');
-await click(await until('the item gem', () => q('button.open', row('Edelstein'))), 'the item gem');
-await fill(await until('item name', () => field('Item Name')), 'juwel', 'Item Name');
-await saveEditor();
-await tab('Gameplay');
-out.references.renamed = await seen('the recipe making juwel', () => {
-  const sub = q('.sub', row('edelstein_aus_diamant'));
-  return sub && /→ juwel x1/.test(sub.textContent) ? sub : null;
-});
+out.references.renamed = await renameAndFollow('Items', 'Edelstein', 'Item Name', 'juwel', 'edelstein_aus_diamant', '→ juwel x1');
 await step('renamed');
 
 // Deleting the item asks first, naming the recipe; deleted anyway, the recipe is marked.
@@ -445,21 +453,10 @@ out.references.marksLeft = qa('.broken').length;
 
 // A recipe that makes the entity's spawn egg, picked from the project like any item; the entity
 // renamed in its editor, gluehzombie -> gluehwaechter: the recipe follows its egg.
-await sectionNew('Rezepte');
-await fill(await until('recipe name', () => doc.getElementById('re-name')), 'ei_aus_diamant', 'Rezeptname');
-await pick('Ergebnis wählen', 'Glühzombie', 'gluehmod:gluehzombie_spawn_egg');
-await pick('Feld 5', 'diamond', 'minecraft:diamond');
-await saveEditor();
-out.references.eggBefore = await seen('the recipe making the egg', () => q('.sub', row('ei_aus_diamant')));
-await tab('Entities');
-await click(await until('the entity', () => q('button.open', row('Glühzombie Ärger'))), 'the entity');
-await fill(await until('entity name', () => field('Entity Name')), 'gluehwaechter', 'Entity Name');
-await saveEditor();
-await tab('Gameplay');
-out.references.eggRenamed = await seen('the recipe making the renamed egg', () => {
-  const sub = q('.sub', row('ei_aus_diamant'));
-  return sub && /gluehwaechter_spawn_egg/.test(sub.textContent) ? sub : null;
-});
+out.references.eggBefore = await diamondRecipe('ei_aus_diamant', 'Glühzombie', 'gluehmod:gluehzombie_spawn_egg');
+out.references.eggRenamed = await renameAndFollow(
+  'Entities', 'Glühzombie Ärger', 'Entity Name', 'gluehwaechter', 'ei_aus_diamant', 'gluehwaechter_spawn_egg',
+);
 await step('egg-renamed');
 
 // A procedure: typing at ten keys a second and clicking on at once keeps every character.

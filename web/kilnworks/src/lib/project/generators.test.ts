@@ -571,13 +571,16 @@ function typedDocuments(): [string, StudioProject][] {
   ];
 }
 
-/** Documents the exports refuse and Run takes, for a reason the table states. */
-function exportRefusals(): [string, StudioProject][] {
+/** Documents only one side refuses or names otherwise, for a reason the tables state. */
+function oneSided(): [string, StudioProject][] {
   const doc = (modId: string) =>
     newProject({ name: 'E', modId, author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' });
   const tempt = [{ ...newGoal('tempt'), params: { speed: 1.1, item: 'carrot' } }];
   return [
     ['a mod id that is a class of java.lang', doc('string')],
+    ['an item named block', { ...doc('cls'), items: [{ ...defaultItem(), name: 'block' }] }],
+    ['an entity named item', { ...doc('cls'), entities: [{ ...defaultEntity(), name: 'item' }] }],
+    ['a mod id that holds no name', doc('!!!')],
     [
       'a tempt item without a namespace',
       {
@@ -642,7 +645,7 @@ function documents(): [string, StudioProject][] {
     ...runAlone(),
     ...refusals(),
     ...references(),
-    ...exportRefusals(),
+    ...oneSided(),
   );
   return docs.map(([n, d]) => [n, { ...d, modLoader: 'forge', minecraftVersion: '1.20.1' }]);
 }
@@ -687,7 +690,7 @@ const INTENDED: Intended[] = [
   },
   {
     match:
-      /(only in Run: .*\/\d\w*\.(png|json|ogg)( \(minecraft:block\))?$|only in the export: .*\/_\d\w*\.(png|json|ogg)( \(minecraft:block\))?$|sounds\.json: members only in (Run: "\d|the export: "_\d)|^java: (registers [\w ]+|tab (\w+|"\w+") lists) "\d\w*" only in Run$|^java: (registers [\w ]+|tab (\w+|"\w+") lists) "_\d\w*" only in the export$|^java: tab "\d\w*" lists "\w+" only in Run$|^java: tab "_\d\w*" lists "\w+" only in the export$|lang\/en_us\.json: members only in (Run: "[a-zA-Z]+\.MODID\.\d|the export: "[a-zA-Z]+\.MODID\._\d)|\.json[\w.[\]]*: Run "MODID:\d\w*", export "MODID:_\d\w*"$|^java: tab "\w+" shows MODID:\d\w* in Run, MODID:_\d\w* in the export$)/,
+      /(only in Run: .*\/\d\w*\.(png|json|ogg)( \([\w:]+\))?$|only in the export: .*\/_\d\w*\.(png|json|ogg)( \([\w:]+\))?$|sounds\.json: members only in (Run: "\d|the export: "_\d)|^java: (registers [\w ]+|tab (\w+|"\w+") lists) "\d\w*" only in Run$|^java: (registers [\w ]+|tab (\w+|"\w+") lists) "_\d\w*" only in the export$|^java: tab "\d\w*" lists "\w+" only in Run$|^java: tab "_\d\w*" lists "\w+" only in the export$|lang\/en_us\.json: members only in (Run: "[a-zA-Z]+\.MODID\.\d|the export: "[a-zA-Z]+\.MODID\._\d)|\.json[\w.[\]]*: Run "MODID:\d\w*", export "MODID:_\d\w*"$|^java: tab "\w+" shows MODID:\d\w* in Run, MODID:_\d\w* in the export$)/,
     why: 'a name that begins with a digit: the export puts "_" in front of it (its Java names need it), Run keeps the name the game accepts and puts the "_" only before its Java names',
   },
   // What only the export writes: the native generator reads none of it.
@@ -715,6 +718,11 @@ const INTENDED: Intended[] = [
     match:
       /^the export refuses: Export nicht möglich: ((Loot Table|Advancement|Prozedur) „[^“]*“ verweist bei „[^“]*“|Item „[^“]*“ verweist bei „Reparatur-Item“) auf /,
     why: "Run's generator reads no loot tables, advancements or repair items, and the page compiles the procedures for it, so what they name is not its to check; the page refuses such a document before it starts Run or Build JAR, as the export does",
+  },
+  {
+    match:
+      /^(mod id|src\/main\/resources\/META-INF\/mods\.toml \[mods\] modId): Run "kilnworks_default", export "kilnworks_mod"$/,
+    why: 'a mod id that holds no name: each side keeps the fallback it always had (RULES.md, 2)',
   },
   {
     match: /^the export refuses: Export nicht möglich: die Mod-ID „\w+“ und Java selbst würden beide „\w+“ heißen/,
@@ -860,9 +868,7 @@ function randomDocuments(loader: Loader, work: string): Doc[] {
  */
 function everyDocument(work: string): Doc[] {
   const neutral = new Set(
-    [...oddBlocks(), ...typedDocuments(), ...runAlone(), ...refusals(), ...references(), ...exportRefusals()].map(
-      ([n]) => n,
-    ),
+    [...oddBlocks(), ...typedDocuments(), ...runAlone(), ...refusals(), ...references(), ...oneSided()].map(([n]) => n),
   );
   const docs: Doc[] = documents().map(([n, d]) => (neutral.has(n) ? [n, d, 'none', ALL] : [n, d, 'forge', ['forge']]));
   for (const loader of ALL.filter((l) => l !== 'forge'))
@@ -888,6 +894,11 @@ const LOADER_INTENDED: Intended[] = [
     match:
       /^\w+: Run refuses: Failed to generate: (sound|entity|item|block|creative tab) '[^']*'( \(its block item\))? and (sound|entity|item|block) '[^']*'( \(its block item\))? would both be named \w+ in the main class/,
     why: "Run's generator registers every element in a field of its main class (a block's item as NAME_ITEM, a tab as TAB_ and its name), where a sound, an entity, an item, a block and a tab of one name meet; the exports keep a register class per kind (ModSounds, ModEntities, ModBlocks, ModItems, ModCreativeTabs), where they do not meet",
+  },
+  {
+    match:
+      /^\w+: Run refuses: Failed to generate: (item|entity) '[^']*' and the generated code would both be named (BlockItem|ItemEntity) in the mod's package/,
+    why: "Run's Part nests an element's class in its main class, which imports the game's BlockItem and ItemEntity, so an item 'block' or an entity 'item' would hide them; the exports write those classes in packages of their own and name them in full",
   },
   {
     match:
