@@ -200,3 +200,13 @@ export function fixture(loader: ModLoader, minecraftVersion = loader === 'neofor
   ];
   return p;
 }
+
+/** The mod "Ruby-Mod" as typed, with an item "gem", a block "9lives" and an entity "golem" with its spawn egg. */
+export function rubyMod(): StudioProject {
+  const p = newProject({ name: 'R', modId: 'r', author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' });
+  p.modId = 'Ruby-Mod';
+  p.items = [{ ...defaultItem(), name: 'gem' }];
+  p.blocks = [{ ...defaultBlock(), name: '9lives' }];
+  p.entities = [{ ...defaultEntity(), name: 'golem' }];
+  return p;
+}

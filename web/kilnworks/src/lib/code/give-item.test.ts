@@ -2,20 +2,10 @@
 // loader, the mod's own item under the id it is registered under there.
 import { describe, expect, it } from 'vitest';
 import { safeName } from '../export/names';
-import { defaultBlock, defaultEntity, defaultItem, newProject } from '../project/defaults';
 import { runNames } from '../project/references';
-import type { StudioProject } from '../project/types';
 import { giveItemWriter } from './give-item';
 import type { CodeLoader } from './loader';
-
-function project(): StudioProject {
-  const p = newProject({ name: 'R', modId: 'r', author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' });
-  p.modId = 'Ruby-Mod';
-  p.items = [{ ...defaultItem(), name: 'gem' }];
-  p.blocks = [{ ...defaultBlock(), name: '9lives' }];
-  p.entities = [{ ...defaultEntity(), name: 'golem' }];
-  return p;
-}
+import { rubyMod } from '../../../test/fixture';
 
 const forge = (ns: string, path: string) =>
   `net.minecraftforge.registries.ForgeRegistries.ITEMS.getValue(new net.minecraft.resources.ResourceLocation("${ns}", "${path}"))`;
@@ -63,6 +53,6 @@ describe('the item of a give action', () => {
     ],
     ['a game field named like an item of the mod', 'Items.GEM', 'forge', 'export', 'Items.GEM'],
   ])('%s', (_, value, loader, side, java) => {
-    expect(giveItemWriter(project(), loader, side === 'run' ? runNames : safeName)(value)).toBe(java);
+    expect(giveItemWriter(rubyMod(), loader, side === 'run' ? runNames : safeName)(value)).toBe(java);
   });
 });

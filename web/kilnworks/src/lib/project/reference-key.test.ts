@@ -8,16 +8,7 @@ import { defaultBlock, defaultEntity, defaultItem, defaultLootTable, defaultReci
 import { tabRef } from './reference-key';
 import { resolveReferences, runNames } from './references';
 import type { ModLoader, StudioProject } from './types';
-
-/** The mod "Ruby-Mod" as typed, with an item "gem", a block "9lives" and an entity "golem" with its egg. */
-function own(): StudioProject {
-  const p = newProject({ name: 'R', modId: 'r', author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' });
-  p.modId = 'Ruby-Mod';
-  p.items = [{ ...defaultItem(), name: 'gem' }];
-  p.blocks = [{ ...defaultBlock(), name: '9lives' }];
-  p.entities = [{ ...defaultEntity(), name: 'golem' }];
-  return p;
-}
+import { rubyMod } from '../../../test/fixture';
 
 describe('a reference is written as the element it names is registered', () => {
   // [reference, as the export writes it, as Run writes it]
@@ -34,13 +25,13 @@ describe('a reference is written as the element it names is registered', () => {
     ['other_mod:GEM', 'other_mod:GEM', 'other_mod:GEM'],
     ['Ruby-Mod:gone', 'Ruby-Mod:gone', 'Ruby-Mod:gone'],
   ])('%s: %s in the export, %s in Run', (ref, exported, run) => {
-    const p = { ...own(), recipes: [{ ...defaultRecipe(), name: 'x', result: ref }] };
+    const p = { ...rubyMod(), recipes: [{ ...defaultRecipe(), name: 'x', result: ref }] };
     expect(resolveReferences(p, safeName).recipes?.[0].result ?? ref).toBe(exported);
     expect(resolveReferences(p, runNames).recipes?.[0].result ?? ref).toBe(run);
   });
 
   it('bare names stay bare, tab references name the tab as registered', () => {
-    const p = own();
+    const p = rubyMod();
     p.creativeTabs = [{ id: 't1', name: 'boom 12', displayName: 'Boom', iconItem: 'GEM' }];
     p.items[0].creativeTab = 'custom:BOOM_12';
     p.blocks[0].creativeTab = 'Natural Blocks';
