@@ -726,11 +726,11 @@ const INTENDED: Intended[] = [
   },
   {
     match: /^the export refuses: Export nicht möglich: die Mod-ID „\w+“ und Java selbst würden beide „\w+“ heißen/,
-    why: 'a mod id that is the name of a class of java.lang: Run\'s Part names its main class with "Mod" after it, the export\'s refuses the name (RULES.md, 4)',
+    why: 'a mod id that is the name of a class of java.lang: Run\'s generator names its main class with "Mod" after it, the export\'s refuses the name (RULES.md, 4)',
   },
   {
     match: /^the export refuses: Export nicht möglich: Entity „\w+“: „[a-z0-9_]+“ ist kein Item/,
-    why: 'a tempt item without a namespace ("carrot"): Run\'s Part reads it as the game\'s item, the export takes only an item id, as the field does (RULES.md, 7)',
+    why: 'a tempt item without a namespace ("carrot"): Run\'s generator reads it as the game\'s item, the export takes only an item id, as the field does (RULES.md, 7)',
   },
   {
     match: at(D, 'recipes/\\w+\\.json \\(minecraft:(stonecutting|smithing_transform|campfire_cooking)\\)$'),
@@ -762,7 +762,7 @@ const INTENDED: Intended[] = [
   },
   {
     match: new RegExp(`^differs: ${esc(A)}/textures/(block|gui)/\\w+\\.png \\(the placeholder in the export\\)$`),
-    why: 'an image whose data URL lacks the ";base64" marker ("data:x,QQ=="): Run\'s Part decodes the text after the comma as base64 whatever the URL says, the export\'s counts such a URL as missing and writes the placeholder',
+    why: 'an image whose data URL lacks the ";base64" marker ("data:x,QQ=="): Run\'s generator decodes the text after the comma as base64 whatever the URL says, the export\'s counts such a URL as missing and writes the placeholder',
   },
   {
     match: new RegExp(`^only in the export: ${esc(A)}/textures/block/\\w+\\.png$`),
@@ -884,7 +884,7 @@ const LOADER_INTENDED: Intended[] = [
   {
     match:
       /^neoforge: the export refuses: Export nicht möglich: .* auf das Spawn-Ei „[^“]*“ – dieser Export enthält keine Entities/,
-    why: 'the NeoForge 1.21.1 export writes no entities (its Part), so it registers no spawn eggs for a reference to name; Run writes them',
+    why: 'the NeoForge 1.21.1 export leaves entities out, so it registers no spawn eggs for a reference to name; Run writes them',
   },
   {
     match: /^neoforge: Run refuses: Failed to generate: entity '[^']*'/,
@@ -898,7 +898,7 @@ const LOADER_INTENDED: Intended[] = [
   {
     match:
       /^\w+: Run refuses: Failed to generate: (item|entity) '[^']*' and the generated code would both be named (BlockItem|ItemEntity) in the mod's package/,
-    why: "Run's Part nests an element's class in its main class, which imports the game's BlockItem and ItemEntity, so an item 'block' or an entity 'item' would hide them; the exports write those classes in packages of their own and name them in full",
+    why: "Run's generator nests an element's class in its main class, which imports the game's BlockItem and ItemEntity, so an item 'block' or an entity 'item' would hide them; the exports write those classes in packages of their own and name them in full",
   },
   {
     match:
