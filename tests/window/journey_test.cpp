@@ -199,11 +199,12 @@ TEST_F(WindowUnderXvfb, AModderMakesAModInTheRealWindowAndEveryTreeCompiles) {
     util::extract_archive(zips[i], tree);
     EXPECT_EQ(compile_tree(tree, stubs[loader], work / ("javac-" + loader)), "") << "the " << loader << " export";
     // The recipe names the renamed entity's spawn egg as the mod registers it.
-    if (loader != "neoforge")
+    if (loader != "neoforge") {
       EXPECT_EQ(Json::parse(
                     testkit::slurp(tree / "src/main/resources/data/gluehmod/recipes/ei_aus_diamant.json"))["result"]["item"],
                 "gluehmod:gluehwaechter_spawn_egg")
           << loader;
+    }
   }
   const fs::path generated = home_ / ".quorlauncher" / "Kilnworks" / "temp" / mod_id;
   EXPECT_TRUE(fs::exists(generated / "build.gradle")) << out["run"];
