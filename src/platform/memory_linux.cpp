@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <memory>
@@ -20,6 +21,11 @@ void reserve_large(std::string& text, size_t size) {
   // Advice only: where the system refuses (large pages switched off), the block is filled
   // page by page as before, so the answer is not looked at.
   (void)::madvise(first, room / kLargePage * kLargePage, MADV_HUGEPAGE);
+}
+
+void share_one_heap() {
+  // A tuning only: where the C library refuses, each thread keeps its own heap as before.
+  (void)::mallopt(M_ARENA_MAX, 1);
 }
 
 }  // namespace quor::platform
