@@ -9,6 +9,7 @@ namespace quor::platform {
 
 namespace {
 constexpr size_t kLargePage = size_t{2} << 20;
+constexpr int kHeldBlocks = 32 << 20;
 }  // namespace
 
 void reserve_large(std::string& text, size_t size) {
@@ -24,8 +25,13 @@ void reserve_large(std::string& text, size_t size) {
 }
 
 void share_one_heap() {
-  // A tuning only: where the C library refuses, each thread keeps its own heap as before.
+  // Tunings only: where the C library refuses one, memory is handed out as before.
   (void)::mallopt(M_ARENA_MAX, 1);
+  // Blocks up to tens of megabytes (a file read whole, the answer written from it) come from
+  // that heap and stay there when freed, so the next such block reuses pages already faulted in
+  // instead of mapping fresh ones; the program ends soon and returns everything then.
+  (void)::mallopt(M_MMAP_THRESHOLD, kHeldBlocks);
+  (void)::mallopt(M_TRIM_THRESHOLD, 2 * kHeldBlocks);
 }
 
 }  // namespace quor::platform
