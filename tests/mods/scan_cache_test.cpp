@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -73,8 +74,9 @@ TEST_F(RememberedScan, ARememberedListAnswersAsTheJarsDo) {
     std::vector<FixEntry> entries;
     const std::string icon = "assets/m/icon" + std::to_string(i) + ".png";
     const std::string extra = icon_sizes[i] == 0 ? "" : R"(,"icon":")" + icon + "\"";
-    entries.push_back(FixEntry::file("fabric.mod.json", fabric_json("m" + std::to_string(i),
-                                                                    "Mod \\\"" + std::to_string(i) + "\\\" Jörg 🧱", extra)));
+    entries.push_back(
+        FixEntry::file("fabric.mod.json",
+                       fabric_json("m" + std::to_string(i), "Mod \\\"" + std::to_string(i) + "\\\" Jörg 🧱", extra)));
     if (icon_sizes[i] != 0) entries.push_back(FixEntry::file(icon, std::string(icon_sizes[i], static_cast<char>('a' + i))));
     put_settled("m" + std::to_string(i) + ".jar", jar(entries));
   }
@@ -86,8 +88,13 @@ TEST_F(RememberedScan, ARememberedListAnswersAsTheJarsDo) {
     replace_keeping_stamp(file, std::string(fs::file_size(mods / file), 'x'));
   }
   const std::string remembered = base::answer_envelope(true, installed_mods_to_json(list()));
-  EXPECT_EQ(remembered.size(), uncached.size());
-  EXPECT_TRUE(remembered == uncached) << "the remembered answer differs from the jars' own";
+  // Where they part, not the whole answers: the icons make them hundreds of kilobytes.
+  const size_t at = std::mismatch(remembered.begin(), remembered.end(), uncached.begin(), uncached.end()).first -
+                    remembered.begin();
+  EXPECT_TRUE(remembered == uncached) << "the remembered answer (" << remembered.size()
+                                      << " bytes) parts from the jars' own (" << uncached.size() << " bytes) at byte " << at
+                                      << ": remembered \"" << remembered.substr(at, 60) << "\", from the jars \""
+                                      << uncached.substr(at, 60) << "\"";
 }
 
 // Each change after a first listing, and what the second listing must then say.
