@@ -108,25 +108,6 @@ size_t escape(std::string_view raw, size_t i, std::string& out) {
 }
 
 namespace {
-constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
-}  // namespace
-
-// A byte of `w` equal to `c` leaves a borrow in its high bit.
-bool has_byte(uint64_t w, char c) {
-  const uint64_t x = w ^ (kOnes * static_cast<unsigned char>(c));
-  return ((x - kOnes) & ~x & kHighs) != 0;
-}
-
-// Each test finds a byte below a bound by the borrow it leaves in the byte's high bit; a byte
-// of 0x80 or more is caught by its own high bit.
-bool plain_word(uint64_t w) {
-  const uint64_t control = (w - kOnes * 0x20) & ~w & kHighs;
-  return ((w & kHighs) | control) == 0 && !has_byte(w, '\\');
-}
-
-bool plain_byte(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '\\'; }
-
-namespace {
 
 // A string literal's content (between its quotes) decoded to `w`, or none when it is not
 // well-formed; the end of what was written. `w` may be the content's own place or any place

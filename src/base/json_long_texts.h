@@ -77,13 +77,23 @@ Json read_taking_at(std::string_view shortened, size_t begin, std::string&& valu
 size_t utf8_sequence(std::string_view s, size_t i);
 // The escape at `raw[i]` appended to `out`; the length read, or 0 when it is not one JSON has.
 size_t escape(std::string_view raw, size_t i, std::string& out);
+// The byte tests below are inline: they run once per eight bytes of megabytes of text (the
+// readers' long texts, the answers' icons), where a call costs more than the test.
+inline constexpr uint64_t kEveryByte = 0x0101010101010101, kHighBits = 0x8080808080808080;
+// Whether one of the eight bytes of `w` is `c`: such a byte leaves a borrow in its high bit.
+inline bool has_byte(uint64_t w, char c) {
+  const uint64_t x = w ^ (kEveryByte * static_cast<unsigned char>(c));
+  return ((x - kEveryByte) & ~x & kHighBits) != 0;
+}
 // Whether none of the eight bytes of `w` needs a look of its own: all printable ASCII, no
-// backslash.
-bool plain_word(uint64_t w);
+// backslash. A byte below 0x20 leaves a borrow in its high bit; one of 0x80 or more is caught by
+// its own.
+inline bool plain_word(uint64_t w) {
+  const uint64_t control = (w - kEveryByte * 0x20) & ~w & kHighBits;
+  return ((w & kHighBits) | control) == 0 && !has_byte(w, '\\');
+}
 // The one-byte form of plain_word: printable ASCII (DEL included), not a backslash.
-bool plain_byte(unsigned char c);
-// Whether one of the eight bytes of `w` is `c`.
-bool has_byte(uint64_t w, char c);
+inline bool plain_byte(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '\\'; }
 
 // The stand-in of a text kept in place: a byte the reader never lets into a text (0xFF is no
 // UTF-8), then the text's address and length.

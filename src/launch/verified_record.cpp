@@ -10,6 +10,7 @@
 #include "base/paths.h"
 #include "launch/common.h"
 #include "util/digest.h"
+#include "util/fingerprint.h"
 #include "util/text.h"
 
 namespace quor::launch {
@@ -24,28 +25,6 @@ std::optional<int64_t> modified_ticks(const fs::path& p) {
   if (ec) return std::nullopt;
   return static_cast<int64_t>(t.time_since_epoch().count());
 }
-
-// FNV-1a: a stamp only needs to change when its inputs do; nothing here is secret.
-class Fnv {
- public:
-  void mix(const void* data, size_t n) {
-    for (size_t i = 0; i < n; ++i) h_ = (h_ ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
-  }
-  // With its terminator, so names cannot run together.
-  void mix_name(const std::string& name) { mix(name.data(), name.size() + 1); }
-  template <class T>
-  void mix_value(const T& v) {
-    mix(&v, sizeof v);
-  }
-  std::string hex() const {
-    std::string big_endian(8, '\0');
-    for (size_t i = 0; i < 8; ++i) big_endian[i] = static_cast<char>(h_ >> (56 - 8 * i));
-    return util::hex_encode(big_endian);
-  }
-
- private:
-  uint64_t h_ = 14695981039346656037ull;
-};
 
 // Whether every time is older than the step a file system may keep times in (up to two
 // seconds): a change within the same step as the check would leave such a time as it was.
@@ -72,7 +51,7 @@ std::optional<Stamp> objects_stamp(const fs::path& objects) {
   }
   if (ec) return std::nullopt;
   std::sort(folders.begin(), folders.end());
-  Fnv h;
+  util::Fingerprint h;
   Stamp out;
   out.newest = *top;
   h.mix_value(*top);
@@ -138,7 +117,7 @@ std::optional<std::pair<NativesKey, int64_t>> current_natives_key(const fs::path
   const auto jar_size = fs::file_size(jar, ec);
   const auto jar_time = modified_ticks(jar);
   if (ec || !jar_time) return std::nullopt;
-  Fnv h;
+  util::Fingerprint h;
   int64_t newest = *jar_time;
   for (const auto& name : files) {
     const fs::path file = natives / name;

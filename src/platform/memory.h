@@ -11,4 +11,11 @@ namespace quor::platform {
 // took longer than writing it to the disk).
 void reserve_large(std::string& text, size_t size);
 
+// For a program that runs one command and ends: every thread allocates from one heap. The C
+// library otherwise gives each new thread a heap of its own, grown page by page with a system
+// call each time, so memory freed by the thread that read a file is not reused by the one that
+// writes the answer; and blocks of megabytes freed stay with the heap for the next one rather
+// than going back to the system. Call before the program starts a thread.
+void share_one_heap();
+
 }  // namespace quor::platform

@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <memory>
@@ -8,6 +9,7 @@ namespace quor::platform {
 
 namespace {
 constexpr size_t kLargePage = size_t{2} << 20;
+constexpr int kHeldBlocks = 32 << 20;
 }  // namespace
 
 void reserve_large(std::string& text, size_t size) {
@@ -20,6 +22,16 @@ void reserve_large(std::string& text, size_t size) {
   // Advice only: where the system refuses (large pages switched off), the block is filled
   // page by page as before, so the answer is not looked at.
   (void)::madvise(first, room / kLargePage * kLargePage, MADV_HUGEPAGE);
+}
+
+void share_one_heap() {
+  // Tunings only: where the C library refuses one, memory is handed out as before.
+  (void)::mallopt(M_ARENA_MAX, 1);
+  // Blocks up to tens of megabytes (a file read whole, the answer written from it) come from
+  // that heap and stay there when freed, so the next such block reuses pages already faulted in
+  // instead of mapping fresh ones; the program ends soon and returns everything then.
+  (void)::mallopt(M_MMAP_THRESHOLD, kHeldBlocks);
+  (void)::mallopt(M_TRIM_THRESHOLD, 2 * kHeldBlocks);
 }
 
 }  // namespace quor::platform

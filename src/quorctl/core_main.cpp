@@ -13,6 +13,7 @@
 #include "base/fileio.h"
 #include "base/paths.h"
 #include "base/runtime.h"
+#include "platform/memory.h"
 #include "platform/os.h"
 #include "platform/run_in_place.h"
 #include "platform/update_swap.h"
@@ -73,6 +74,10 @@ int run(int argc, char** argv) {
     for (auto& n : app::all_commands().names()) std::printf("%s\n", n.c_str());
     return 0;
   }
+
+  // One command and the program ends (the test bridge serves many at once and keeps the
+  // library's heap per thread).
+  if (name != "serve") platform::share_one_heap();
 
   // Saves cut short by a crash or a kill leave their temporary files behind.
   base::remove_stale_temp_files(base::app_root());

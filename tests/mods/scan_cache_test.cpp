@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
+#include "base/answer_envelope.h"
 #include "base/paths.h"
 #include "jars.h"
 #include "kit/failing_files.h"
@@ -61,6 +63,38 @@ TEST_F(RememberedScan, AnUnchangedJarIsNotOpenedAgain) {
   EXPECT_EQ(second[0].name, "Alpha") << "the remembered reading was not used";
   EXPECT_EQ(second[0].sha1, first[0].sha1) << "the hash the look-up needs is remembered too";
   EXPECT_EQ(installed_mod_to_json(second[0]), installed_mod_to_json(first[0]));
+}
+
+// The page gets the same answer, byte for byte, from remembered readings as from the jars:
+// icons on both sides of the length from which the cache's texts are copied straight out of its
+// file (none, short, long, the largest shown), beside names that need escaping.
+TEST_F(RememberedScan, ARememberedListAnswersAsTheJarsDo) {
+  const std::vector<size_t> icon_sizes = {0, 300, 5'000, 200'000};
+  for (size_t i = 0; i < icon_sizes.size(); ++i) {
+    std::vector<FixEntry> entries;
+    const std::string icon = "assets/m/icon" + std::to_string(i) + ".png";
+    const std::string extra = icon_sizes[i] == 0 ? "" : R"(,"icon":")" + icon + "\"";
+    entries.push_back(
+        FixEntry::file("fabric.mod.json",
+                       fabric_json("m" + std::to_string(i), "Mod \\\"" + std::to_string(i) + "\\\" Jörg 🧱", extra)));
+    if (icon_sizes[i] != 0) entries.push_back(FixEntry::file(icon, std::string(icon_sizes[i], static_cast<char>('a' + i))));
+    put_settled("m" + std::to_string(i) + ".jar", jar(entries));
+  }
+  const std::string uncached = base::answer_envelope(true, installed_mods_to_json(list()));
+  ASSERT_FALSE(fs::is_empty(cache_folder())) << "nothing was remembered";
+  // Each jar's content replaced in place: the second answer can only be the remembered one.
+  for (size_t i = 0; i < icon_sizes.size(); ++i) {
+    const std::string file = "m" + std::to_string(i) + ".jar";
+    replace_keeping_stamp(file, std::string(fs::file_size(mods / file), 'x'));
+  }
+  const std::string remembered = base::answer_envelope(true, installed_mods_to_json(list()));
+  // Where they part, not the whole answers: the icons make them hundreds of kilobytes.
+  const size_t at = std::mismatch(remembered.begin(), remembered.end(), uncached.begin(), uncached.end()).first -
+                    remembered.begin();
+  EXPECT_TRUE(remembered == uncached) << "the remembered answer (" << remembered.size()
+                                      << " bytes) parts from the jars' own (" << uncached.size() << " bytes) at byte " << at
+                                      << ": remembered \"" << remembered.substr(at, 60) << "\", from the jars \""
+                                      << uncached.substr(at, 60) << "\"";
 }
 
 // Each change after a first listing, and what the second listing must then say.
