@@ -22,7 +22,7 @@ bool may_pass(DWORD error) {
          error != ERROR_EXE_MACHINE_TYPE_MISMATCH;
 }
 
-// Started suspended, so it runs no instruction outside the job `start_in_job` puts it in.
+// Started suspended, so it runs no instruction before run_in_place has put it in its job.
 PROCESS_INFORMATION start(const std::filesystem::path& program, std::wstring& cmd) {
   constexpr DWORD kPauses[] = {50, 250};
   for (int attempt = 0;; ++attempt) {
