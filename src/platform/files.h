@@ -59,6 +59,7 @@ struct FileIdentity {
   uint64_t device = 0;
   uint64_t index = 0;
   bool operator==(const FileIdentity&) const = default;
+  // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 misreads the 0 a defaulted <=> compares with
   auto operator<=>(const FileIdentity&) const = default;
 };
 // The identity of what `p` leads to, links followed. None, with `ec` clear, when nothing is
