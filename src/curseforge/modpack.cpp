@@ -7,6 +7,7 @@
 #include "base/safe_name.h"
 #include "curseforge/records.h"
 #include "mods/mod_files.h"
+#include "util/file_names.h"
 #include "util/http_group.h"
 
 namespace quor::curseforge {
@@ -51,7 +52,7 @@ class ModpackFetch {
     fill();
     group_.run();
     report(files_.size(), files_.size(), done_detail(files_.size(), skipped_));
-    return {files_.size(), skipped_};
+    return {files_.size(), skipped_, std::move(taken_)};
   }
 
  private:
@@ -133,22 +134,32 @@ class ModpackFetch {
         "a name that is no plain file name is refused like a failed download", std::nullopt,
         [&] { return std::optional(base::check_mod_file_name(mods_, file.file_name)); });
     if (!target) return finished(i, false);
+    if (util::other_name_taken(mods_, file.file_name)) return taken(i, file.file_name);
     std::error_code ec;
     if (fs::exists(fs::symlink_status(*target, ec))) return finished(i, true);  // the pack's overrides brought it
     util::GroupRequest req;
     req.request.url = std::move(file.url);
     req.dest = *target;
     req.expected = std::move(file.digest);
-    auto done = [this, i, target = *target](util::GroupResult r) {
+    auto done = [this, i, target = *target, name = file.file_name](util::GroupResult r) {
+      mods::AbsentPlacement placed;
       bool present = !r.error && succeeds("a mod that cannot take its place is left out of the import and counted",
-                                          [&] { mods::place_mod_file_if_absent(std::move(r.file), target); });
+                                          [&] { placed = mods::place_mod_file_if_absent(std::move(r.file), target); });
+      if (present && placed.taken_by) return taken(i, name);
       finished(i, present);
     };
     group_.add(std::move(req), std::move(done));
   }
 
+  // The file's name finds another file in the folder: the mod is missing, and named.
+  void taken(size_t i, const std::string& name) {
+    taken_.push_back(name);
+    finished(i, false);
+  }
+
   std::string key_;
   std::vector<ModpackFile> files_;
+  std::vector<std::string> taken_;
   fs::path mods_;
   ModpackProgress progress_;
   util::RequestGroup group_;

@@ -27,6 +27,9 @@ struct ModpackFile {
 struct ModpackFetchResult {
   uint64_t total = 0;    // entries of the list
   uint64_t skipped = 0;  // required entries that could not be resolved or fetched
+  // File names that found another file under them (an override's jar stored under another
+  // letter case or reached by a Windows short name): those mods are missing, not there already.
+  std::vector<std::string> taken;
 };
 
 // Called as each file is done with (current counting up from 1, total, "Mod 3/10 …") and once
@@ -42,7 +45,8 @@ using ModpackProgress = std::function<void(uint64_t current, uint64_t total, con
 // a missing key fails with Other kModpackKeyText before anything is sent. A file whose
 // look-up, name check (the mods folder's file-name rule), download or digest check fails is
 // left out; only required ones count as skipped. A name that already exists in `mods_dir`
-// (brought by the pack's overrides) is kept and not fetched again. Nothing is written outside
+// (brought by the pack's overrides) is kept and not fetched again; one the folder holds under
+// another name is left out and named in `taken`. Nothing is written outside
 // `mods_dir`, and a failed file leaves nothing behind. The transfers run on the calling
 // thread of the task pool, like the import's archive work.
 asio::awaitable<ModpackFetchResult> fetch_modpack_files(std::string key, std::vector<ModpackFile> files,

@@ -124,7 +124,7 @@ platform::FileDialogRequest project_dialog(bool save) {
 
 void allow_folder_of(const std::string& chosen) {
   fs::path p = base::utf8_path(chosen);
-  if (p.is_absolute() && p.has_parent_path()) allow_chosen_folder(p.parent_path());
+  if (platform::is_full_path(p) && p.has_parent_path()) allow_chosen_folder(p.parent_path());
 }
 
 // write_whole, with a failure worded as the save commands report it.
@@ -207,7 +207,8 @@ std::string write_project_file(const std::string& file_path, const std::string& 
 std::string open_file_explorer(const std::string& path) {
   fs::path p = base::utf8_path(path);
   std::error_code ec;
-  if (!p.is_absolute() || !fs::is_directory(p, ec)) fail("Failed to open file explorer: not an existing folder: " + path);
+  if (!platform::is_full_path(p) || !fs::is_directory(p, ec))
+    fail("Failed to open file explorer: not an existing folder: " + path);
   platform::open_in_file_manager(p);
   return "Opened file explorer at: " + path;
 }

@@ -69,7 +69,8 @@ void forget_chosen_folders() {
 std::optional<std::string> path_refusal(const std::string& path, Lang lang) {
   // "\\?\C:\..." is the same place as "C:\..." and gets the same answer.
   const fs::path p = studio_path(path);
-  if (path.empty() || !p.is_absolute()) return say(lang, "Relativer Pfad nicht erlaubt", "relative path not allowed", path);
+  if (path.empty() || !platform::is_full_path(p))
+    return say(lang, "Relativer Pfad nicht erlaubt", "relative path not allowed", path);
   for (const auto& part : p)
     if (part == "..") return say(lang, "\"..\" im Pfad nicht erlaubt", "\"..\" not allowed in a path", path);
   fs::path target = resolved(p);

@@ -69,7 +69,7 @@ std::optional<fs::path> override_folder() {
         auto it = j.find("overrideFolder");
         if (it == j.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) return std::optional<fs::path>();
         fs::path dir = base::utf8_path(it->get<std::string>());
-        return dir.is_absolute() ? std::optional<fs::path>(dir) : std::nullopt;
+        return platform::is_full_path(dir) ? std::optional<fs::path>(dir) : std::nullopt;
       });
 }
 

@@ -104,13 +104,16 @@ std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, 
   std::error_code ec;
   fs::directory_iterator it(dir, ec);
   if (ec) return {};
+  // The new jar is known by what it is, not by the name it was placed under: Windows lists it
+  // in the letter case of a copy it replaced, or by its long name when it was reached by a short one.
+  const auto new_identity = platform::file_identity(new_jar, ec);
   std::vector<fs::path> candidates;
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) break;
     std::error_code fe;
     if (!it->is_regular_file(fe)) continue;
-    // The new jar itself, also when Windows lists it in the letter case of the copy it replaced.
     if (util::same_file_name(base::path_utf8(it->path().filename()), base::path_utf8(new_jar.filename()))) continue;
+    if (new_identity && platform::file_identity(it->path(), fe) == new_identity) continue;
     if (is_mod_file_name(base::path_utf8(it->path().filename()))) candidates.push_back(it->path());
   }
   for (const auto& p : candidates) {
@@ -121,19 +124,58 @@ std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, 
   return removed;
 }
 
-std::vector<std::string> place_mod_file(const std::string& profile_id, platform::TempFile staged, const fs::path& target) {
-  std::lock_guard lk(mods_folder_lock(target.parent_path()));
-  if (auto ec = staged.keep(target)) throw AppError::io(ec);
-  return remove_older_mod_copies(profile_id, target);
+std::string name_taken_text(const std::string& other) { return "der Name führt auf die vorhandene Datei " + other; }
+
+std::error_code keep_in_place_of(platform::TempFile staged, const fs::path& target, const fs::path& other) {
+  // The older file is set aside under a hidden name (no loader takes it, a sweep of stale
+  // temporary files clears it) until the new one is in place, and put back when it could not
+  // be placed: a failed placement loses neither.
+  const fs::path aside = platform::temp_path_for(other, ".old");
+  if (auto ec = platform::rename_no_replace(other, aside)) return ec;
+  if (auto ec = staged.keep(target)) {
+    ignore_error("the placement's own failure is reported; the older file stays under its hidden name",
+                 platform::rename_no_replace(aside, other));
+    return ec;
+  }
+  ignore_error("a file set aside that cannot go now is hidden from the loader and swept later", platform::remove_file(aside));
+  return {};
 }
 
-void place_mod_file_if_absent(platform::TempFile staged, const fs::path& target) {
+std::vector<std::string> place_mod_file(const std::string& profile_id, platform::TempFile staged, const fs::path& target) {
+  const fs::path dir = target.parent_path();
+  std::lock_guard lk(mods_folder_lock(dir));
+  std::vector<std::string> removed;
+  const std::string name = base::path_utf8(target.filename());
+  // The rename would replace the entry the name finds, whatever name it has. Another mod's
+  // jar is the player's and stays; a copy of this mod is older and goes as it would anyway,
+  // so the new jar stands under its own name, never under the old one's.
+  if (auto other = util::other_name_taken(dir, name)) {
+    if (auto ec = staged.file().flush()) throw AppError::io(ec);
+    const auto id = read_jar_mod_id(staged.path());
+    if (!id || read_jar_mod_id(dir / base::utf8_path(*other)) != id)
+      throw AppError::io(name + " nicht abgelegt: " + name_taken_text(*other) + ", eine andere Mod");
+    if (auto ec = keep_in_place_of(std::move(staged), target, dir / base::utf8_path(*other))) throw AppError::io(ec);
+    removed.push_back(*other);
+  } else if (auto ec = staged.keep(target)) {
+    throw AppError::io(ec);
+  }
+  for (auto& more : remove_older_mod_copies(profile_id, target)) removed.push_back(std::move(more));
+  return removed;
+}
+
+AbsentPlacement place_mod_file_if_absent(platform::TempFile staged, const fs::path& target) {
   std::lock_guard lk(mods_folder_lock(target.parent_path()));
   // Under the folder's lock, and refused by the system itself when the name was taken by
   // another tool meanwhile; either way the file there is kept and the staged one removed.
-  if (exists_at(target)) return;
+  // A file the name finds under another name is another file: this one is missing then.
+  const fs::path dir = target.parent_path();
+  const std::string name = base::path_utf8(target.filename());
+  if (auto other = util::other_name_taken(dir, name)) return {false, other};
+  if (exists_at(target)) return {};
   auto ec = staged.keep_new(target);
-  if (ec && ec != std::errc::file_exists) throw AppError::io(ec);
+  if (ec == std::errc::file_exists) return {false, util::other_name_taken(dir, name)};
+  if (ec) throw AppError::io(ec);
+  return {true, std::nullopt};
 }
 
 std::vector<std::string> download_mod_file(const std::string& profile_id, const std::string& url,

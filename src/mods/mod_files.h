@@ -38,15 +38,37 @@ base::FileLock& mods_folder_lock(const std::filesystem::path& mods_dir);
 
 // Moves a verified download (`staged`: unkept, beside `target`, under a hidden name that no
 // scan lists) onto `target` with one rename, replacing a file of that name, then removes older
-// copies of the same mod; both under the folder's lock. Returns the removed names. On failure
-// the staged file is removed and a file at `target` stays as it was.
+// copies of the same mod; both under the folder's lock. Returns the removed names. Where the
+// file system finds another entry under the target's name (Windows: another letter case, an
+// 8.3 short name), that entry is an older copy only when it holds the same mod: then it goes
+// first; any other file stays and the new one is refused (Io, naming both). On failure the
+// staged file is removed and a file at `target` stays as it was.
 std::vector<std::string> place_mod_file(const std::string& profile_id, platform::TempFile staged,
                                         const std::filesystem::path& target);
+
+// What became of a file placed only where nothing had its name: placed, or left out because a
+// file is there (`taken_by` names it when it is stored under another name the file system reads
+// as the same one: then the new file is missing, not kept as already there).
+struct AbsentPlacement {
+  bool placed = false;
+  std::optional<std::string> taken_by;
+};
 
 // Like place_mod_file, but only when nothing has that name yet (a modpack's mod beside what
 // the pack's overrides brought): a file already at `target` is kept and `staged` removed.
 // Older copies stay. On failure the staged file is removed.
-void place_mod_file_if_absent(platform::TempFile staged, const std::filesystem::path& target);
+AbsentPlacement place_mod_file_if_absent(platform::TempFile staged, const std::filesystem::path& target);
+
+// Puts `staged` in place at `target` where the folder holds `other`, the entry target's name
+// finds under another name (Windows: another letter case, an 8.3 short name), so the new file
+// stands under its own name: `other` is set aside first and removed once the new file is in
+// place, or put back when it could not be placed. The system's error, with `staged` removed.
+std::error_code keep_in_place_of(platform::TempFile staged, const std::filesystem::path& target,
+                                 const std::filesystem::path& other);
+
+// Why a file cannot be placed under a name that finds `other`, another file of the folder
+// (the sync's line and the installers' error say the same).
+std::string name_taken_text(const std::string& other);
 
 // Downloads `url` (streamed, checked against `expected`) into a temporary file beside
 // `target`, then place_mod_file. Returns the removed older copies. A failed download or

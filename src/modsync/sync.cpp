@@ -131,9 +131,52 @@ std::optional<fs::path> entry_destination(const fs::path& instance, const std::s
   return dest;
 }
 
-// True when one URL delivered the file. The destination's folder must exist already: a
-// sync writes into the instance's own folders, it does not lay out new ones.
-bool download_entry(const ManifestFile& f, const fs::path& instance, const std::string& name, DeadOrigins& dead) {
+// What the sync knows when it places a file: the files it wants in this run so far (placed or
+// kept, by the key the system compares paths by) and the mods the last sync placed.
+struct Placing {
+  fs::path mods;
+  std::set<std::string> wanted;
+  std::set<std::string> managed;  // names in the mods folder
+
+  static std::string key(const fs::path& p) { return util::file_name_key(base::path_utf8(p)); }
+  void want(const fs::path& instance, const ManifestFile& f) {
+    if (auto dest = entry_destination(instance, f.path)) wanted.insert(key(*dest));
+  }
+};
+
+// Whether the entry may replace `other`, the file its name finds under another name (Windows:
+// another letter case, an 8.3 short name): a file the last sync placed is the server's to
+// replace, and so is an older copy of the same mod; a file this sync wants (the manifest's own
+// twin) or any other file stays. Read from the finished download, before it takes the place.
+bool may_replace(const Placing& placing, const fs::path& folder, const std::string& other, platform::TempFile& staged) {
+  if (placing.wanted.count(Placing::key(folder / base::utf8_path(other)))) return false;
+  if (folder == placing.mods && placing.managed.count(util::file_name_key(other))) return true;
+  if (staged.file().flush()) return false;
+  const auto id = mods::read_jar_mod_id(staged.path());
+  return id && mods::read_jar_mod_id(folder / base::utf8_path(other)) == id;
+}
+
+// The finished download into its place, never through another file's name: the text of why
+// not, or none once it is there. A file it may replace makes room first (on Windows the new
+// file would otherwise stand under the old one's name).
+std::optional<std::string> place_download(const Placing& placing, platform::TempFile staged, const fs::path& dest) {
+  const fs::path folder = dest.parent_path();
+  const std::string name = base::path_utf8(dest.filename());
+  std::error_code ec;
+  if (auto other = util::other_name_taken(folder, name)) {
+    if (!may_replace(placing, folder, *other, staged)) return mods::name_taken_text(*other);
+    ec = mods::keep_in_place_of(std::move(staged), dest, folder / base::utf8_path(*other));
+  } else {
+    ec = staged.keep(dest);
+  }
+  if (ec) return AppError::io(ec).display();
+  return std::nullopt;
+}
+
+// True when one URL delivered the file and it took its place. The destination's folder must
+// exist already: a sync writes into the instance's own folders, it does not lay out new ones.
+bool download_entry(const ManifestFile& f, const fs::path& instance, const std::string& name, DeadOrigins& dead,
+                    const Placing& placing) {
   const auto found = entry_destination(instance, f.path);
   if (!found) return false;
   const fs::path& dest = *found;
@@ -153,8 +196,10 @@ bool download_entry(const ManifestFile& f, const fs::path& instance, const std::
     try {
       if (!fs::is_directory(dest.parent_path()))
         throw AppError::io(std::make_error_code(std::errc::no_such_file_or_directory));
-      util::download_file_streaming(url, dest, digest, opts);
-      return true;
+      platform::TempFile staged = util::download_unkept(url, dest, digest, opts);
+      last_error = place_download(placing, std::move(staged), dest);
+      if (!last_error) return true;
+      break;  // the file arrived; another URL would bring the same and meet the same name
     } catch (const AppError& e) {
       last_error = e.display();
       if (e.kind() == AppError::Kind::Http && e.detail().starts_with("error sending request"))
@@ -167,13 +212,19 @@ bool download_entry(const ManifestFile& f, const fs::path& instance, const std::
   return false;
 }
 
-bool mod_file_present(const fs::path& mods, const std::string& name) {
-  std::error_code ec;
-  return base::is_safe_file_name(name) && fs::exists(fs::symlink_status(mods / base::utf8_path(name), ec));
+// The stored name of the file `name` finds in the mods folder when that is the file of this
+// name (its letter case aside where the system ignores it), never another file that a Windows
+// short name reaches: the record's names are the sync's own, and only those files are its to remove.
+std::optional<std::string> mod_file_present(const fs::path& mods, const std::string& name) {
+  if (!base::is_safe_file_name(name)) return std::nullopt;
+  auto found = util::name_found(mods, name);
+  if (!found || !util::same_file_name(*found, name)) return std::nullopt;
+  return found;
 }
 
 bool delete_mod_file(const fs::path& mods, const std::string& name) {
-  return mod_file_present(mods, name) && !platform::remove_file(mods / base::utf8_path(name));
+  auto found = mod_file_present(mods, name);
+  return found && !platform::remove_file(mods / base::utf8_path(*found));
 }
 
 // True when `folder`, with every link on the way followed, is still inside the instance.
@@ -197,10 +248,12 @@ void remove_stale_downloads(const fs::path& instance, const fs::path& mods, cons
 
 // Other jars of a wanted mod (an older version under another name, a disabled copy).
 uint32_t remove_other_copies(const fs::path& mods, const std::vector<std::string>& wanted) {
+  // Each wanted file by the name the folder holds it under.
   std::map<std::string, std::string> by_id;
   for (const auto& name : wanted) {
-    if (!base::is_safe_file_name(name)) continue;
-    if (auto id = mods::read_jar_mod_id(mods / base::utf8_path(name))) by_id[*id] = name;
+    auto found = mod_file_present(mods, name);
+    if (!found) continue;
+    if (auto id = mods::read_jar_mod_id(mods / base::utf8_path(*found))) by_id[*id] = *found;
   }
   if (by_id.empty()) return 0;
   std::vector<std::string> marked;
@@ -239,6 +292,68 @@ class CaseTwins {
  private:
   std::map<std::string, std::string> seen_;
 };
+
+// What the pass over the wanted entries leaves: every name wanted (placed, kept or failed: the
+// record lists them all), the names now there, and those that failed.
+struct EntryPass {
+  std::vector<std::string> wanted, present, failed;
+  uint32_t kept = 0, downloaded = 0;
+};
+
+// Each wanted entry in manifest order: kept when it is there with its digest, else downloaded
+// and placed, never through another file's name.
+EntryPass sync_entries(base::EventSink& events, const fs::path& instance, const std::vector<const ManifestFile*>& entries,
+                       const LocalTable& table, const std::vector<std::string>& previously_managed) {
+  const auto total = static_cast<uint32_t>(entries.size());
+  EntryPass pass;
+  DeadOrigins dead;
+  CaseTwins twins;
+  Placing placing{instance / "mods", {}, {}};
+  for (const auto& name : previously_managed) placing.managed.insert(util::file_name_key(name));
+  for (uint32_t i = 0; i < total; ++i) {
+    const ManifestFile& f = *entries[i];
+    const std::string name = entry_name(f.path);
+    if (auto first = twins.earlier(f.path)) {
+      std::fprintf(stderr,
+                   "sync: %s nicht ladbar: derselbe Dateiname wie %s (Groß-/Kleinschreibung zählt unter Windows nicht)\n",
+                   name.c_str(), first->c_str());
+      pass.failed.push_back(name);
+      continue;
+    }
+    const bool kept = already_present(f, table, name);
+    emit_progress(events, base::SyncStage::Download, i + 1, total, kept ? name + " aktuell" : "Lade " + name + " …");
+    const bool there = kept || download_entry(f, instance, name, dead, placing);
+    pass.wanted.push_back(name);
+    placing.want(instance, f);
+    if (!there) {
+      pass.failed.push_back(name);
+      continue;
+    }
+    pass.present.push_back(name);
+    ++(kept ? pass.kept : pass.downloaded);
+  }
+  return pass;
+}
+
+// Removes the files the last sync placed that the manifest no longer wants and that were in
+// the mods folder when this sync began; answers how many (a failed removal counts too). A
+// retired jar that cannot go now (a running game holds it open on Windows) joins `managed`, so
+// the next sync retires it instead of leaving it for ever as the player's own.
+uint32_t retire_unlisted(const fs::path& mods, const LocalTable& table, const std::vector<std::string>& wanted,
+                         const std::vector<std::string>& previously_managed, std::vector<std::string>& managed) {
+  std::set<std::string> wanted_set;
+  for (const auto& name : wanted) wanted_set.insert(util::file_name_key(name));
+  uint32_t removed = 0;
+  for (const auto& name : previously_managed) {
+    const std::string key = util::file_name_key(name);
+    if (wanted_set.count(key) || !table.count(key)) continue;
+    if (delete_mod_file(mods, name))
+      ++removed;
+    else if (mod_file_present(mods, name))
+      managed.push_back(name);
+  }
+  return removed;
+}
 
 app::Loader loader_kind(const std::string& type) {
   return app::loader_from_name(util::lower_ascii(type)).value_or(app::Loader::Vanilla);
@@ -329,57 +444,24 @@ SyncResult sync_profile_mods(base::EventSink& events, const std::string& profile
   const LocalTable table = scan_mods(mods);
 
   const auto total = static_cast<uint32_t>(wanted_entries.size());
-
+  const EntryPass pass = sync_entries(events, instance, wanted_entries, table, previously_managed);
   SyncResult r;
-  std::vector<std::string> wanted, failed;
-  DeadOrigins dead;
-  CaseTwins twins;
-  for (uint32_t i = 0; i < total; ++i) {
-    const ManifestFile& f = *wanted_entries[i];
-    const std::string name = entry_name(f.path);
-    if (auto first = twins.earlier(f.path)) {
-      std::fprintf(stderr,
-                   "sync: %s nicht ladbar: derselbe Dateiname wie %s (Groß-/Kleinschreibung zählt unter Windows nicht)\n",
-                   name.c_str(), first->c_str());
-      failed.push_back(name);
-      continue;
-    }
-    wanted.push_back(name);
-    if (already_present(f, table, name)) {
-      ++r.kept;
-      emit_progress(events, base::SyncStage::Download, i + 1, total, name + " aktuell");
-      continue;
-    }
-    emit_progress(events, base::SyncStage::Download, i + 1, total, "Lade " + name + " …");
-    if (download_entry(f, instance, name, dead))
-      ++r.downloaded;
-    else
-      failed.push_back(name);
-  }
-
-  std::set<std::string> wanted_set;
-  for (const auto& name : wanted) wanted_set.insert(util::file_name_key(name));
-  // A retired jar that cannot go now (a running game holds it open on Windows) stays in the
-  // record, so the next sync retires it instead of leaving it for ever as the player's own.
-  std::vector<std::string> managed = wanted;
-  for (const auto& name : previously_managed) {
-    const std::string key = util::file_name_key(name);
-    if (wanted_set.count(key) || !table.count(key)) continue;
-    if (delete_mod_file(mods, name))
-      ++r.removed;
-    else if (mod_file_present(mods, name))
-      managed.push_back(name);
-  }
-  r.removed += remove_other_copies(mods, wanted);
+  r.kept = pass.kept;
+  r.downloaded = pass.downloaded;
+  std::vector<std::string> managed = pass.wanted;
+  r.removed = retire_unlisted(mods, table, pass.wanted, previously_managed, managed);
+  // A name that was not loaded may find another file (the player's, in another letter case):
+  // that file is no wanted mod whose copies go.
+  r.removed += remove_other_copies(mods, pass.present);
 
   ignore_failure("the profile update matters more than the record; the next sync writes it again",
                  [&] { write_sync_record(instance, managed); });
   emit_progress(events, base::SyncStage::Done, total, total, "Sync abgeschlossen");
   update_profile(profile_id, m, found.url);
 
-  if (!failed.empty()) {
-    throw AppError::other(std::to_string(failed.size()) +
-                          " Mod(s) konnten nicht geladen werden: " + util::join(failed, ", "));
+  if (!pass.failed.empty()) {
+    throw AppError::other(std::to_string(pass.failed.size()) +
+                          " Mod(s) konnten nicht geladen werden: " + util::join(pass.failed, ", "));
   }
   r.pack_version = m.pack_version;
   r.server_address = m.server_address;

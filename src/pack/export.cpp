@@ -49,13 +49,74 @@ bool is_instance_record(const std::string& name) {
   return std::ranges::any_of(kInstanceLockFiles, [&](const char* lock) { return util::same_file_name(name, lock); });
 }
 
+std::optional<platform::FileIdentity> identity(const fs::path& p) {
+  std::error_code ec;
+  return platform::file_identity(p, ec);
+}
+
+// The launcher's own places by what they are, not by the text of their paths: a player may
+// move an instance (or the versions, the assets) to another drive and link it back, and the
+// place it then lies in has a path outside the data folder.
+struct OwnPlaces {
+  std::set<platform::FileIdentity> trees;             // the data folder's folders but "instances": all theirs
+  std::set<platform::FileIdentity> files;             // the data folder's files and the instances' records
+  std::set<platform::FileIdentity> instances;         // the folder of the instance folders: each entry is a profile's
+  std::set<platform::FileIdentity> instance_folders;  // only their records are the launcher's
+
+  static OwnPlaces of(const fs::path& data) {
+    OwnPlaces own;
+    std::error_code ec;
+    for (const auto& e : platform::list_folder(data, ec)) {
+      const fs::path p = data / e.name;
+      auto id = identity(p);
+      if (!id) continue;
+      if (util::same_file_name(base::path_utf8(e.name), "instances")) {
+        own.instances.insert(*id);
+        own.add_instances(p);
+      } else {
+        std::error_code kind_ec;
+        (fs::is_directory(p, kind_ec) ? own.trees : own.files).insert(*id);
+      }
+    }
+    return own;
+  }
+
+  void add_instances(const fs::path& dir) {
+    std::error_code ec;
+    for (const auto& e : platform::list_folder(dir, ec)) {
+      auto id = identity(dir / e.name);
+      if (!id) continue;
+      instance_folders.insert(*id);
+      if (auto record = identity(dir / e.name / kSyncRecordName)) files.insert(*record);
+      for (const char* lock : kInstanceLockFiles)
+        if (auto record = identity(dir / e.name / lock)) files.insert(*record);
+    }
+  }
+
+  // The pack would replace one of these files, or lie in one of these places.
+  bool holds(const fs::path& target) const {
+    const auto at = identity(target);
+    if (at && files.count(*at)) return true;
+    const fs::path folder = target.parent_path();
+    const auto in = identity(folder);
+    if (in && instances.count(*in)) return true;
+    if (in && instance_folders.count(*in) && is_instance_record(base::path_utf8(target.filename()))) return true;
+    for (fs::path up = folder; !up.empty(); up = up.parent_path()) {
+      if (auto id = identity(up); id && trees.count(*id)) return true;
+      if (!up.has_relative_path()) break;
+    }
+    return false;
+  }
+};
+
 // Where a pack may be written: a full path (a relative one would land wherever the launcher
-// happens to run, and Windows' "C:name" in that drive's current folder), and never over the
-// launcher's own files. In the data folder only an instance folder takes packs (the player
-// may keep one there), and not over the sync record or a lock file in it.
+// happens to run, and Windows' "C:name" in that drive's current folder; a network share is a
+// full path), and never over the launcher's own files. In the data folder only an instance
+// folder takes packs (the player may keep one there), and not over the sync record or a lock
+// file in it, also where the instance is a link to another place.
 fs::path checked_dest(const std::string& dest) {
   fs::path p = platform::plain_path(base::utf8_path(dest));
-  if (dest.empty() || !p.is_absolute()) throw AppError::io("Zielpfad ist kein vollständiger Pfad: " + dest);
+  if (dest.empty() || !platform::is_full_path(p)) throw AppError::io("Zielpfad ist kein vollständiger Pfad: " + dest);
   const fs::path target = resolved(p);
   const fs::path data = resolved(base::app_root());
   bool own = value_or_fallback<bool>("a program path that cannot be read cannot be the target either", false, [&] {
@@ -71,7 +132,8 @@ fs::path checked_dest(const std::string& dest) {
     own = parts.size() < 3 || !util::same_file_name(base::path_utf8(parts[0]), "instances") ||
           (parts.size() == 3 && is_instance_record(base::path_utf8(parts[2])));
   }
-  if (own) throw AppError::io("Zielpfad ist eine Datei des Launchers: " + dest);
+  if (own || OwnPlaces::of(base::app_root()).holds(target))
+    throw AppError::io("Zielpfad ist eine Datei des Launchers: " + dest);
   return p;
 }
 
@@ -86,8 +148,10 @@ std::vector<ModEntry> scan_mod_jars(const fs::path& mods_dir) {
   for (; it != end; it.increment(ec)) {
     if (ec) throw AppError::io(ec);
     std::string name = base::path_utf8(it->path().filename());
-    // A link is not a jar of this profile: it is neither listed nor followed.
-    if (!it->is_regular_file(ec) || it->is_symlink(ec) || !ends_with_jar(name)) continue;
+    // A link is not a jar of this profile: it is neither listed nor followed. A name that is
+    // no UTF-8 (a Linux file in another encoding) cannot be written in the list; the jar
+    // travels in the pack under its own bytes, never fetched again under another name.
+    if (!it->is_regular_file(ec) || it->is_symlink(ec) || !ends_with_jar(name) || !util::is_valid_utf8(name)) continue;
     ModEntry m;
     m.filename = name;
     m.size = value_or_fallback<uint64_t>("a size that cannot be read is written as 0", 0,
@@ -128,7 +192,7 @@ std::vector<std::string> not_for_windows(const std::vector<PackedPath>& packed) 
   for (const auto& p : packed) {
     const bool unsafe = !base::safe_relative_path(p.rel);
     if (unsafe || (!p.folder && !files.insert(util::fold_file_name(p.rel)).second))
-      out.push_back(kInstancePrefix + p.rel + (p.folder ? "/" : ""));
+      out.push_back(kInstancePrefix + util::utf8_lossy(p.rel) + (p.folder ? "/" : ""));
   }
   return out;
 }

@@ -25,12 +25,14 @@ struct PackedPath {
 };
 
 // The entries of a pack that Windows could not restore, as "instance/" + path (a folder's with
-// its "/"): a name Windows cannot hold ("Base: Part 2", "odd?.cfg", "end."), and every file
-// whose path differs from one before it only in letter case. Linux stores them all.
+// its "/", shown as UTF-8 with U+FFFD for bytes that are none): a name Windows cannot hold
+// ("Base: Part 2", "odd?.cfg", "end.", a name that is no UTF-8), and every file whose path
+// differs from one before it only in letter case. Linux stores them all.
 std::vector<std::string> not_for_windows(const std::vector<PackedPath>& packed);
 
 // The jars directly in the mods folder with their SHA-1 and size, in listing order, each
-// listed "bundled" until the Modrinth look-up names it.
+// listed "bundled" until the Modrinth look-up names it. A jar whose name is no UTF-8 is not
+// listed (it travels in the pack under its own name).
 std::vector<ModEntry> scan_mod_jars(const std::filesystem::path& mods_dir);
 // Marks the jars Modrinth knows as "modrinth" with their address; a failing look-up leaves
 // every jar "bundled". Answers the file names to leave out of the pack.

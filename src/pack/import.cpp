@@ -239,7 +239,8 @@ asio::awaitable<ImportResult> import_curseforge(std::shared_ptr<base::EventSink>
   auto progress = [events](uint64_t current, uint64_t total, const std::string& detail) {
     emit_import_progress(*events, current, total, detail);
   };
-  co_await curseforge::fetch_modpack_files(key, std::move(files), instance.dir() / "mods", progress);
+  const auto fetched = co_await curseforge::fetch_modpack_files(key, std::move(files), instance.dir() / "mods", progress);
+  for (const auto& name : fetched.taken) left_out.push_back(std::string(kCfManifestEntry) + ": " + name);
   co_return finish(instance, std::move(p), std::move(left_out));
 }
 
@@ -272,7 +273,9 @@ ImportResult import_own(const fs::path& src, std::shared_ptr<const util::ZipInde
   if (modlist_text && !modlist_text->empty())
     mods = value_or_fallback<std::vector<ModEntry>>("an unreadable mod list downloads no mods", {},
                                                     [&] { return read_modlist(*modlist_text); });
-  fetch_listed_mods(dir / "mods", without_name_twins(std::move(mods), unpacked.written, left_out), opts.limits.max_entry_size);
+  for (const auto& name : fetch_listed_mods(dir / "mods", without_name_twins(std::move(mods), unpacked.written, left_out),
+                                            opts.limits.max_entry_size))
+    left_out.push_back(std::string(kModListEntry) + ": " + name);
 
   ignore_failure("the sync record usually is not there; it only must not come along", [&] {
     if (auto ec = platform::remove_file(dir / kSyncRecordName)) throw AppError::io(ec);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/files.h"
 #include "platform/os.h"
 
 namespace quor::platform {
@@ -58,7 +59,7 @@ std::string dialog_start_folder() {
 
 void remember_dialog_choice(const std::string& chosen) {
   const fs::path p = from_utf8(chosen);
-  if (!p.is_absolute()) return;  // nothing to anchor a relative answer to
+  if (!is_full_path(p)) return;  // nothing to anchor a relative answer to
   fs::path folder = is_folder(p) ? p : p.parent_path();
   std::lock_guard lk(g_mu);
   g_last_folder = std::move(folder);

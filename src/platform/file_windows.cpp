@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/files.h"
 #include "platform/windows_handles.h"
 #include "platform/windows_text.h"
 
@@ -189,7 +190,8 @@ PosixRename posix_rename(const std::wstring& from, const std::wstring& to, DWORD
 
 std::error_code os_replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
   constexpr DWORD kMaxWaitMs = 2000;
-  const std::wstring source = long_path(from), target = long_path(std::filesystem::absolute(to));
+  // The C++ library's absolute() reads "\\server\share\x" as a path on the current drive.
+  const std::wstring source = long_path(from), target = long_path(is_full_path(to) ? to : std::filesystem::absolute(to));
   bool posix = true;
   DWORD waited = 0;
   for (DWORD pause = 5;; pause = std::min<DWORD>(pause * 2, 250)) {

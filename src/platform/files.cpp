@@ -6,9 +6,6 @@
 
 namespace quor::platform {
 
-// The system's own answer (files_<os>.cpp).
-bool system_file_names_ignore_case();
-
 namespace {
 // -1: the system's own answer; 0 or 1 set by a test.
 std::atomic<int> g_ignore_case{-1};

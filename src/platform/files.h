@@ -1,4 +1,6 @@
 #pragma once
+#include <compare>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -23,11 +25,18 @@ bool file_names_ignore_case();
 // Tests set the answer (true: compare names as Windows does) so the logic that depends on it
 // runs on either system; none gives the system's own answer back.
 void set_file_names_ignore_case(std::optional<bool> value);
+// The system's own answer, whatever a test set.
+bool system_file_names_ignore_case();
 
 // `p` without the prefix Windows takes before a full path to skip its own reading of it
 // ("\\?\C:\x" and "\\.\C:\x" are "C:\x", "\\?\UNC\server\share" is "\\server\share"), so rules that look at a path's
 // parts see the same parts either way. Every other path (all of them on Linux) unchanged.
 std::filesystem::path plain_path(const std::filesystem::path& p);
+
+// Whether `p` names one place whatever the current folder and drive are: on Windows a drive
+// with its root ("C:\x"), a network share ("\\server\share\x") or a prefixed form
+// ("\\?\C:\x"), not "C:x" or "\x"; on Linux a path from "/".
+bool is_full_path(const std::filesystem::path& p);
 
 // `p` (a full path) as the file system resolves it, for telling whether two paths lead to
 // the same place: every link followed, "." and ".." settled, and on Windows each existing
@@ -35,6 +44,27 @@ std::filesystem::path plain_path(const std::filesystem::path& p);
 // the trailing dots and blanks Windows drops, "\" for "/"), found by opening it and asking
 // for its final path. The part that does not exist yet follows as written.
 std::filesystem::path resolved_path(const std::filesystem::path& p);
+
+// The name under which its folder holds the entry that `p` finds (a link itself, not what it
+// leads to): on Windows the long name in its stored letter case, whatever form `p` ends in
+// (another letter case, an 8.3 short name such as "LONGFI~1.JAR"); on Linux the last part of
+// `p` as it is, since names there are bytes. None, with `ec` clear, when nothing is there; none
+// with the system's error when it cannot be looked at. Paths of any length.
+std::optional<std::filesystem::path> stored_name(const std::filesystem::path& p, std::error_code& ec);
+
+// What a file or folder is, whatever path leads to it: the same for every path to one entry
+// (through a link or a junction, a hard link, another spelling of the name) and different for
+// two entries that exist at the same time.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t index = 0;
+  bool operator==(const FileIdentity&) const = default;
+  // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 misreads the 0 a defaulted <=> compares with
+  auto operator<=>(const FileIdentity&) const = default;
+};
+// The identity of what `p` leads to, links followed. None, with `ec` clear, when nothing is
+// there; none with the system's error when it cannot be asked.
+std::optional<FileIdentity> file_identity(const std::filesystem::path& p, std::error_code& ec);
 
 // Renames `from` to `to` in one step only when nothing exists at `to`; an existing target
 // gives the "file exists" error and both stay as they were. Other failures give the

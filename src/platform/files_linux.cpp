@@ -30,6 +30,8 @@ bool system_file_names_ignore_case() { return false; }
 
 std::filesystem::path plain_path(const std::filesystem::path& p) { return p; }
 
+bool is_full_path(const std::filesystem::path& p) { return p.is_absolute(); }
+
 std::filesystem::path resolved_path(const std::filesystem::path& p) {
   std::error_code ec;
   std::filesystem::path r = std::filesystem::weakly_canonical(p, ec);
@@ -59,6 +61,23 @@ std::optional<EntryKind> entry_kind(const std::filesystem::path& p, std::error_c
   if (S_ISDIR(st.st_mode)) return EntryKind::Folder;
   if (S_ISLNK(st.st_mode)) return EntryKind::Link;
   return EntryKind::Other;
+}
+
+std::optional<std::filesystem::path> stored_name(const std::filesystem::path& p, std::error_code& ec) {
+  // A folder of a case-folding file system (ext4's casefold, a FAT stick) would find "a.jar" as
+  // "A.jar"; only a listing tells the stored name there, which no placement here pays for.
+  if (!entry_kind(p, ec)) return std::nullopt;
+  return p.filename();
+}
+
+std::optional<FileIdentity> file_identity(const std::filesystem::path& p, std::error_code& ec) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) {
+    ec = errno == ENOENT || errno == ENOTDIR ? std::error_code() : std::error_code(errno, std::generic_category());
+    return std::nullopt;
+  }
+  ec.clear();
+  return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
 std::vector<FolderEntry> list_folder(const std::filesystem::path& dir, std::error_code& ec) {

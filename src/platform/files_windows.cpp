@@ -34,6 +34,21 @@ std::filesystem::path plain_path(const std::filesystem::path& p) {
   return p;
 }
 
+bool is_full_path(const std::filesystem::path& p) {
+  // Read from the text: the C++ library takes "\\server\share" for a relative path.
+  const std::wstring w = p.wstring();
+  auto sep = [&](size_t i) { return i < w.size() && (w[i] == L'\\' || w[i] == L'/'); };
+  const bool letter = !w.empty() && ((w[0] >= L'A' && w[0] <= L'Z') || (w[0] >= L'a' && w[0] <= L'z'));
+  if (letter && w.size() >= 3 && w[1] == L':' && sep(2)) return true;
+  if (!sep(0) || !sep(1)) return false;
+  if (w.size() >= 4 && (w[2] == L'?' || w[2] == L'.') && sep(3)) return true;  // "\\?\..." and "\\.\..."
+  // "\\server\share": a server name, then a share name.
+  const size_t server_end = w.find_first_of(L"\\/", 2);
+  if (server_end == std::wstring::npos || server_end == 2) return false;
+  const size_t share_end = w.find_first_of(L"\\/", server_end + 1);
+  return (share_end == std::wstring::npos ? w.size() : share_end) > server_end + 1;
+}
+
 namespace {
 // The stored form of an existing file or folder, by its handle (none when it cannot be opened).
 std::optional<std::filesystem::path> final_path_of(const std::filesystem::path& p) {
@@ -118,6 +133,46 @@ std::optional<EntryKind> entry_kind(const std::filesystem::path& p, std::error_c
   ::FindClose(h);
   ec.clear();
   return kind_of(data.dwFileAttributes, data.dwReserved0);
+}
+
+std::optional<std::filesystem::path> stored_name(const std::filesystem::path& p, std::error_code& ec) {
+  // The search matches a name against each entry's long and short name, in any letter case,
+  // and reports the entry's long name as stored. "*" and "?" would be patterns to it; no
+  // entry of a Windows folder has them in its name.
+  const std::wstring name = p.filename().wstring();
+  ec.clear();
+  if (name.empty() || name.find_first_of(L"*?") != std::wstring::npos) return std::nullopt;
+  WIN32_FIND_DATAW data{};
+  HANDLE h = ::FindFirstFileExW(long_path(p).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD err = ::GetLastError();
+    if (!absent(err)) ec = {static_cast<int>(err), std::system_category()};
+    return std::nullopt;
+  }
+  ::FindClose(h);
+  return std::filesystem::path(std::wstring(data.cFileName));
+}
+
+std::optional<FileIdentity> file_identity(const std::filesystem::path& p, std::error_code& ec) {
+  // No access is asked for, only the handle: a file another program holds open without
+  // sharing (a running game's jar) still answers.
+  HANDLE h = ::CreateFileW(long_path(p).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD err = ::GetLastError();
+    ec = absent(err) ? std::error_code() : std::error_code(static_cast<int>(err), std::system_category());
+    return std::nullopt;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool ok = ::GetFileInformationByHandle(h, &info);
+  const DWORD err = ::GetLastError();
+  ::CloseHandle(h);
+  if (!ok) {
+    ec = {static_cast<int>(err), std::system_category()};
+    return std::nullopt;
+  }
+  ec.clear();
+  return FileIdentity{info.dwVolumeSerialNumber, (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
 std::vector<FolderEntry> list_folder(const std::filesystem::path& dir, std::error_code& ec) {

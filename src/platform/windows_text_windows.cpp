@@ -42,10 +42,12 @@ std::wstring long_path(const std::filesystem::path& p) {
   const bool drive = w.size() >= 3 && w[1] == L':' && w[2] == L'\\';
   const bool unc = w.starts_with(L"\\\\");
   if (!drive && !unc) return p.wstring();
-  std::wstring normal = std::filesystem::path(w).lexically_normal().wstring();
+  // The C++ library knows no "\\server" root: a share's path is settled from the server on,
+  // as a relative one.
+  std::wstring normal = std::filesystem::path(unc ? w.substr(2) : w).lexically_normal().wstring();
   for (auto& c : normal)
     if (c == L'/') c = L'\\';
-  return drive ? L"\\\\?\\" + normal : L"\\\\?\\UNC\\" + normal.substr(2);
+  return drive ? L"\\\\?\\" + normal : L"\\\\?\\UNC\\" + normal;
 }
 
 std::wstring quote_arg(const std::wstring& s) {

@@ -252,18 +252,22 @@ AppError ratio_error(const ExtractOptions& opts, const char* verb) {
                        " times the size of the archive");
 }
 
-void make_folder_of(const fs::path& target, Unpacking& run) {
+bool make_folder_of(const fs::path& target, Unpacking& run) {
   fs::path folder = target.parent_path();
-  if (!run.made_folder.empty() && folder == run.made_folder) return;
-  if (auto ec = platform::make_directories(folder)) throw AppError::io(ec);
+  if (!run.made_folder.empty() && folder == run.made_folder) return true;
+  if (auto ec = platform::make_directories(folder)) {
+    if (ec == std::errc::not_a_directory) return false;
+    throw AppError::io(ec);
+  }
   run.made_folder = std::move(folder);
+  return true;
 }
 
 // Never writes through something that is already there as a link (or replaces it in
 // place): the entry gets a fresh file of its own. The link is looked for only when the
-// create refused, which it does for a link at the path. Nor over a file: an archive unpacks
-// into a fresh folder, so a file there is another entry's, reached under a name the file
-// system reads as the same one (an 8.3 short name on Windows).
+// create refused, which it does for a link at the path. Nor over a file or into a folder's
+// place: an archive unpacks into a fresh folder, so what is there is another entry's, reached
+// under a name the file system reads as the same one (an 8.3 short name on Windows).
 std::optional<platform::File> create_entry_file(const fs::path& target, uint32_t perm) {
   const platform::File::CreateOptions how{.executable = (perm & 0111) != 0, .no_follow = true, .exclusive = true};
   std::error_code ec;
@@ -271,7 +275,7 @@ std::optional<platform::File> create_entry_file(const fs::path& target, uint32_t
   if (ec) {
     std::error_code kind_ec;
     const auto kind = platform::entry_kind(target, kind_ec);
-    if (kind == platform::EntryKind::File) return std::nullopt;
+    if (kind == platform::EntryKind::File || kind == platform::EntryKind::Folder) return std::nullopt;
     if (kind != platform::EntryKind::Link) throw AppError::io(ec);
     if (auto rec = platform::remove_file(target)) throw AppError::io(rec);
     file = platform::File::create(target, how, ec);
@@ -293,11 +297,11 @@ using detail::Unpacking;
 
 void write_entry_file(archive* a, archive_entry* e, const fs::path& target, const std::string& name, uint32_t perm,
                       const ExtractOptions& opts, Unpacking& run, uint64_t most_by_ratio) {
-  make_folder_of(target, run);
+  if (!make_folder_of(target, run)) throw AppError::io(std::make_error_code(std::errc::not_a_directory));
   std::optional<platform::File> created = create_entry_file(target, perm);
   if (!created)
     throw AppError::zip("entry " + name +
-                        " names a file another entry already wrote (the file system reads both names as one)");
+                        " names a file or folder another entry already made (the file system reads both names as one)");
   platform::File& file = *created;
   uint64_t& total = run.total;
   uint64_t size = 0;

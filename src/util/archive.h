@@ -140,14 +140,16 @@ ExtractResult extract_archive_memory(std::string_view bytes, const std::filesyst
 
 class ZipIndex;
 
-// Unpacks the entries of a zip whose names (as UTF-8, ZipIndex::utf8_name_at, with "\" read
-// as "/" as Windows tools write them) begin with `prefix` into `dest` (which must exist), each
-// at the rest of its name, "." parts dropped. Never written, and listed in `skipped`: a rest
-// that begins with a "." part or holds a ".." part, a root, an empty part or a drive prefix;
-// links and special files; a name this system cannot hold (Windows' rule where names are
-// compared as Windows does, else a name Linux stores); a second entry for a file written
-// already (letter case ignored where the system ignores it), or one the file system opens
-// as a file written already (a Windows short name). Exactly the entries of the
+// Unpacks the entries of a zip whose names (ZipIndex::disk_name_at: a Unix writer's bytes as
+// they were, else UTF-8; "\" read as "/" as Windows tools write them) begin with `prefix` into
+// `dest` (which must exist), each at the rest of its name, "." parts dropped. Never written,
+// and listed in `skipped` (as ZipIndex::utf8_name_at shows them): a rest that begins with a
+// "." part or holds a ".." part, a root or an empty part; links and special files; a name this
+// system cannot hold (Windows' rule where names are compared as Windows does, drive prefixes
+// and names that are no UTF-8 included, else a name Linux stores); a second entry for a file
+// written already (letter case ignored where the system ignores it), or one the file system
+// opens as a file written already (a Windows short name); an entry that needs a folder where
+// an earlier entry is a file, or a file where an earlier one is a folder (the later of the two). Exactly the entries of the
 // index's directory are read, each at its own offset; the zip is loaded in the strict form
 // (ZipIndex), so one whose local headers disagree with its directory is refused before
 // anything is written. Before anything is written, the entry count and the sizes the entries

@@ -24,9 +24,11 @@ struct Unpacking {
   std::filesystem::path made_folder;
 };
 
-void make_folder_of(const std::filesystem::path& target, Unpacking& run);
-// A fresh file at `target`, never written through a link that is there; none when a file is
-// there already (another entry's, under a name the file system reads as the same one).
+// Makes the folder `target` goes into, with its missing parents. False when something on the
+// way is no folder (a file another entry wrote); other failures throw Io.
+bool make_folder_of(const std::filesystem::path& target, Unpacking& run);
+// A fresh file at `target`, never written through a link that is there; none when a file or a
+// folder is there already (another entry's, under a name the file system reads as the same one).
 std::optional<platform::File> create_entry_file(const std::filesystem::path& target, uint32_t perm);
 
 }  // namespace quor::util::detail

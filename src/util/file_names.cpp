@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "base/fileio.h"
 #include "platform/files.h"
 
 namespace quor::util {
@@ -43,6 +44,21 @@ bool same_file_name(std::string_view a, std::string_view b) {
 
 std::string file_name_key(std::string_view name) {
   return platform::file_names_ignore_case() ? fold_file_name(name) : std::string(name);
+}
+
+std::optional<std::string> name_found(const std::filesystem::path& dir, std::string_view name) {
+  std::error_code ec;
+  if (auto stored = platform::stored_name(dir / base::utf8_path(name), ec)) return base::path_utf8(*stored);
+  if (!platform::file_names_ignore_case() || platform::system_file_names_ignore_case()) return std::nullopt;
+  for (const auto& e : platform::list_folder(dir, ec))
+    if (same_file_name(base::path_utf8(e.name), name)) return base::path_utf8(e.name);
+  return std::nullopt;
+}
+
+std::optional<std::string> other_name_taken(const std::filesystem::path& dir, std::string_view name) {
+  auto found = name_found(dir, name);
+  if (!found || *found == name) return std::nullopt;
+  return found;
 }
 
 namespace {

@@ -24,6 +24,18 @@ bool same_file_name(std::string_view a, std::string_view b);
 // The key a name is kept under in sets and maps that must find it as this system would.
 std::string file_name_key(std::string_view name);
 
+// The name under which `dir` holds the entry that `name` finds there, as the file system
+// resolves the name (platform::stored_name: on Windows another letter case or an 8.3 short
+// name finds the entry's own name). Where names are compared as Windows does on a system that
+// tells letter case apart (a test standing in for Windows), the folder's first entry whose
+// name is the same file name. None when `name` finds nothing (or cannot be looked up).
+std::optional<std::string> name_found(const std::filesystem::path& dir, std::string_view name);
+
+// The entry of `dir` that a file placed as `name` would land on when the folder holds it under
+// another name ("Alpha.jar" for "alpha.jar", "longfilename-alpha.jar" for "LONGFI~1.JAR"):
+// its stored name. None when nothing is there or the entry is stored as `name` itself.
+std::optional<std::string> other_name_taken(const std::filesystem::path& dir, std::string_view name);
+
 // True when `p` is `root` or lies below it, part by part, the names compared as by
 // same_file_name ("C:\USERS\a\.QUORLAUNCHER\x" lies in "C:\Users\a\.quorlauncher" on
 // Windows). Both are taken as given: absolute and without "." or ".." parts.

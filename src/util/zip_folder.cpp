@@ -25,14 +25,11 @@ using detail::Unpacking;
 // How often the disk is asked again while content is written.
 constexpr uint64_t kSpaceCheckEvery = 64ull << 20;
 
-bool is_drive_prefix(std::string_view part) {
-  return part.size() >= 2 && part[1] == ':' && ((part[0] >= 'A' && part[0] <= 'Z') || (part[0] >= 'a' && part[0] <= 'z'));
-}
-
 // A name this system can hold. Where names are compared as Windows does (Windows itself, or a
-// test standing in for it) that is Windows' rule; elsewhere every name Linux stores: up to 255
-// bytes without a NUL (the names arrive as UTF-8 text already). A backup made on Linux holds
-// "Base: Part 2" or "end." as the player named them, and gets them back there.
+// test standing in for it) that is Windows' rule, which also refuses a drive prefix ("C:x")
+// and bytes that are no UTF-8 (Windows names are UTF-16); elsewhere every name Linux stores:
+// up to 255 bytes without a NUL. A backup made on Linux holds "Base: Part 2", "a:b.txt",
+// "end." or a name in another encoding as the player named them, and gets them back there.
 bool system_holds(std::string_view part) {
   if (platform::file_names_ignore_case()) return base::is_safe_file_name(part);
   return !part.empty() && part.size() <= base::kMaxFileNameBytes && part != "." && part != ".." &&
@@ -41,8 +38,8 @@ bool system_holds(std::string_view part) {
 
 // The part of an entry name below the prefix ("/"-separated) as a path to write, or nullopt to
 // leave it out: it begins with a "." part or holds a ".." part, a root, an empty part (one
-// trailing "/" of a folder aside) or a drive prefix, or a part this system cannot hold. Other
-// "." parts are dropped.
+// trailing "/" of a folder aside), or a part this system cannot hold. Other "." parts are
+// dropped.
 std::optional<std::string> folder_relative(std::string_view rest) {
   std::string kept;
   bool first = true;
@@ -52,7 +49,7 @@ std::optional<std::string> folder_relative(std::string_view rest) {
     const bool last = j == rest.size();
     if (part == "." && first) return std::nullopt;  // "./x" is not an ordinary name
     if (part.empty() && !(last && !first)) return std::nullopt;
-    if (part == ".." || (first && is_drive_prefix(part))) return std::nullopt;
+    if (part == "..") return std::nullopt;
     if (!part.empty() && part != ".") {
       if (!system_holds(part)) return std::nullopt;
       if (!kept.empty()) kept += '/';
@@ -97,16 +94,38 @@ struct Plan {
   uint64_t total = 0;  // the announced content of every file entry below the prefix
 };
 
+// The paths planned so far, by the key the system compares them by: files, and folders (each
+// folder entry and every folder a planned entry lies in). A file and a folder cannot share a
+// path, so an entry that needs one where the other is planned comes second and is left out.
+class PlannedPaths {
+ public:
+  bool take(const std::string& rel, bool folder) {
+    const std::string key = file_name_key(rel);
+    for (size_t slash = key.find('/'); slash != std::string::npos; slash = key.find('/', slash + 1))
+      if (files_.count(key.substr(0, slash))) return false;
+    // A second entry for one file (two spellings, or letter case where it does not count)
+    // would land on the first; a folder entry repeated is the same folder.
+    if (files_.count(key) || (!folder && folders_.count(key))) return false;
+    for (size_t slash = key.find('/'); slash != std::string::npos; slash = key.find('/', slash + 1))
+      folders_.insert(key.substr(0, slash));
+    (folder ? folders_ : files_).insert(key);
+    return true;
+  }
+
+ private:
+  std::set<std::string> files_, folders_;
+};
+
 // Every entry below the prefix: what is written where, what is left out, and the announced
 // sizes against the limits, before anything is written (a bomb that says what it is fails at
 // once). Every entry but a folder counts (a link's few bytes too, though it is never written).
 Plan plan_folder(const ZipIndex& index, std::string_view prefix, const ExtractOptions& opts, uint64_t most_by_ratio) {
   if (index.entry_count() > opts.max_entries) throw detail::too_many_entries(opts.max_entries);
   Plan plan;
-  std::set<std::string> files;  // the files planned, by the key the system compares them by
+  PlannedPaths planned;
   for (size_t i = 0; i < index.entry_count(); ++i) {
     const std::string shown = index.utf8_name_at(i);
-    std::string name = shown;
+    std::string name = index.disk_name_at(i);
     std::replace(name.begin(), name.end(), '\\', '/');
     if (!name.starts_with(prefix) || name.size() == prefix.size()) continue;
     const ZipIndex::Kind kind = index.kind_at(i);
@@ -123,9 +142,7 @@ Plan plan_folder(const ZipIndex& index, std::string_view prefix, const ExtractOp
     }
     auto rel = folder_relative(std::string_view(name).substr(prefix.size()));
     const bool writable = kind == ZipIndex::Kind::File || kind == ZipIndex::Kind::Folder;
-    // A second entry for one file (two spellings, or letter case where it does not count)
-    // would land on the first.
-    if (!writable || !rel || (kind == ZipIndex::Kind::File && !files.insert(file_name_key(*rel)).second)) {
+    if (!writable || !rel || !planned.take(*rel, kind == ZipIndex::Kind::Folder)) {
       plan.skipped.push_back(shown);
       continue;
     }
@@ -136,11 +153,11 @@ Plan plan_folder(const ZipIndex& index, std::string_view prefix, const ExtractOp
 
 // One entry's content into a fresh file at `target`; the announced sizes were held to the
 // limits already, and the reader holds the content to them. False, with nothing written, when
-// the file system reads the entry's name as a file an earlier entry wrote (on Windows a
-// short name: "LONGFI~1.JAR" opens "longfilename-alpha.jar").
+// the file system reads the entry's name, or a folder on its way, as a file or folder an
+// earlier entry made (on Windows a short name: "LONGFI~1.JAR" opens "longfilename-alpha.jar").
 bool write_zip_entry(const ZipIndex& index, size_t i, const fs::path& target, const fs::path& dest,
                      const ExtractOptions& opts, Unpacking& run, uint64_t most_by_ratio) {
-  detail::make_folder_of(target, run);
+  if (!detail::make_folder_of(target, run)) return false;
   std::optional<platform::File> created = detail::create_entry_file(target, 0644);
   if (!created) return false;
   platform::File& file = *created;
@@ -183,7 +200,11 @@ ExtractResult extract_zip_folder(const ZipIndex& index, std::string_view prefix,
   for (const Planned& entry : plan.entries) {
     const fs::path target = dest / base::utf8_path(entry.rel);
     if (entry.folder) {
-      if (auto ec = platform::make_directories(target)) throw AppError::io(ec);
+      // A file an earlier entry wrote under a name the system reads as this folder's.
+      if (auto ec = platform::make_directories(target); ec == std::errc::not_a_directory)
+        res.skipped.push_back(index.utf8_name_at(entry.index));
+      else if (ec)
+        throw AppError::io(ec);
       continue;
     }
     if (write_zip_entry(index, entry.index, target, dest, opts, run, most_by_ratio))

@@ -70,6 +70,12 @@ std::vector<size_t> end_records(const std::string& tail) {
   return found;
 }
 
+// A writer on Unix or macOS: its names are the bytes its file system held.
+bool from_unix(const ZipIndex::Entry& e) {
+  const int host = e.made_by >> 8;
+  return host == 3 || host == 19;
+}
+
 // CP437, the code page zip names are in unless flagged UTF-8, through ICU's converter.
 std::string from_cp437(std::string_view bytes) {
   UErrorCode err = U_ZERO_ERROR;
@@ -215,21 +221,25 @@ std::string ZipIndex::utf8_name_at(size_t i) const {
     return std::string(raw);
   }
   if (ascii) return std::string(raw);
-  const int host = e.made_by >> 8;
-  if ((host == 3 || host == 19) && is_valid_utf8(raw)) return std::string(raw);  // Unix, macOS
+  if (from_unix(e)) return utf8_lossy(raw);
   return from_cp437(raw);
+}
+
+std::string ZipIndex::disk_name_at(size_t i) const {
+  const Entry e = entry_at(i);
+  if (!(e.flags & kFlagUtf8) && from_unix(e)) return std::string(name_at(i));
+  return utf8_name_at(i);
 }
 
 ZipIndex::Kind ZipIndex::kind_at(size_t i) const {
   const std::string_view name = name_at(i);
   const Entry e = entry_at(i);
-  const int host = e.made_by >> 8;
-  const uint32_t type = (host == 3 || host == 19) ? (e.external >> 16) & 0170000 : 0;
+  const uint32_t type = from_unix(e) ? (e.external >> 16) & 0170000 : 0;
   if (!name.empty() && (name.back() == '/' || name.back() == '\\')) return Kind::Folder;
   if (type == 0040000) return Kind::Folder;
   if (type == 0120000) return Kind::Link;
   if (type != 0 && type != 0100000) return Kind::Special;
-  if ((e.external & 0x10) != 0 && host != 3 && host != 19) return Kind::Folder;  // MS-DOS folder attribute
+  if ((e.external & 0x10) != 0 && !from_unix(e)) return Kind::Folder;  // MS-DOS folder attribute
   return Kind::File;
 }
 

@@ -68,9 +68,14 @@ class ZipIndex {
   Entry entry_at(size_t i) const;
   // The name as UTF-8 text: as stored when the entry is flagged UTF-8 (Zip when it is not
   // valid UTF-8), and when it is plain ASCII; otherwise read in the zip's own code page,
-  // CP437, except from a Unix writer whose bytes are valid UTF-8 already (Unix zip tools,
-  // and this launcher's packs before it set the flag, store names as they are on disk).
+  // CP437, except from a Unix writer, which stores names as they are on disk (Unix zip tools,
+  // and this launcher's packs for names that are not UTF-8): its bytes as they are when they
+  // are UTF-8, else with U+FFFD for each byte that is not.
   std::string utf8_name_at(size_t i) const;
+  // The name to write the entry back under: utf8_name_at, except a Unix writer's name that is
+  // not UTF-8 (a Linux file named in another encoding, or with the byte 0xFF): its bytes as
+  // stored, since on Unix a name is bytes. Only a system whose names are bytes can hold it.
+  std::string disk_name_at(size_t i) const;
   // What the entry is: a folder by its trailing "/" (or a Unix folder mode), a link or a
   // special file by its Unix mode, else a file.
   Kind kind_at(size_t i) const;

@@ -1,6 +1,7 @@
 // The zip directory reader over a file with the fuzzer's bytes: the lenient form mod jars
 // are read with (single entries by name), and the strict form packs are unpacked with
-// (every entry, its name and its kind, then the pack import's unpacking of one folder).
+// (every entry, its names as shown and as written back, its kind, then the pack import's
+// unpacking of one folder).
 #include <fstream>
 
 #include "fuzz_util.h"
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto zip = util::ZipIndex::load(file, {.max_entries = 10000, .strict = true});
     for (size_t i = 0; i < zip.entry_count(); ++i) {
       fuzz::refusals_allowed([&] { (void)zip.utf8_name_at(i); });
+      fuzz::refusals_allowed([&] { (void)zip.disk_name_at(i); });
       (void)zip.kind_at(i);
       fuzz::refusals_allowed([&] { zip.read_entry(i, 1 << 20, [](std::string_view) {}); });
     }

@@ -141,6 +141,56 @@ TEST_F(ModFiles, RefusedMovesAndDeletionsLeaveTheFolderAsItWas) {
   }
 }
 
+// Where the file system finds another entry under a new jar's name (on Windows another letter
+// case or an 8.3 short name; here letter case, compared as there), placing would replace that
+// entry. Another mod's jar stays and the new one is refused, naming both; an older copy of the
+// same mod makes room and the new jar stands under its own name; a failed placement loses
+// neither. A file placed only where nothing is names the file that took its name.
+TEST_F(ModFiles, ANameThatFindsAnotherFileNeverReplacesIt) {
+  testkit::NamesAsOnWindows windows;
+  const std::string alpha = jar({FixEntry::file("fabric.mod.json", fabric_json("alpha", "A"))});
+  const std::string sodium_old = jar({FixEntry::file("fabric.mod.json", fabric_json("sodium", "S"))});
+  const std::string sodium_new = jar({FixEntry::file("fabric.mod.json", fabric_json("sodium", "S", R"(,"x":1)"))});
+  auto unkept = [](const fs::path& target, const std::string& bytes) {
+    std::error_code ec;
+    auto t = platform::TempFile::create(target, ".part", ec);
+    if (!ec) ec = t.file().write_all(bytes.data(), bytes.size());
+    if (ec) throw AppError::io(ec);
+    return t;
+  };
+  put(dir, "Alpha.jar", alpha);
+  EXPECT_EQ(error_of([&] { place_mod_file(id, unkept(dir / "alpha.jar", sodium_new), dir / "alpha.jar"); }),
+            "IO-Fehler: alpha.jar nicht abgelegt: der Name führt auf die vorhandene Datei Alpha.jar, eine andere Mod");
+  EXPECT_EQ(listing(dir), std::vector<std::string>{"Alpha.jar"});
+  EXPECT_EQ(testkit::slurp(dir / "Alpha.jar"), alpha);
+
+  put(dir, "Sodium.jar", sodium_old);
+  // The older copy cannot be set aside, or the new jar cannot take its name: both as they were.
+  for (const char* step : {"mods/.Sodium.jar", "mods/sodium.jar"}) {
+    {
+      testkit::FailingFiles fail(testkit::FileOp::Rename, step);
+      EXPECT_EQ(error_of([&] { place_mod_file(id, unkept(dir / "sodium.jar", sodium_new), dir / "sodium.jar"); }),
+                testkit::no_space_text())
+          << step;
+    }
+    EXPECT_EQ(listing(dir), (std::vector<std::string>{"Alpha.jar", "Sodium.jar"})) << step;
+    EXPECT_EQ(testkit::slurp(dir / "Sodium.jar"), sodium_old) << step;
+  }
+  EXPECT_EQ(place_mod_file(id, unkept(dir / "sodium.jar", sodium_new), dir / "sodium.jar"),
+            std::vector<std::string>{"Sodium.jar"});
+  EXPECT_EQ(listing(dir), (std::vector<std::string>{"Alpha.jar", "sodium.jar"}));
+  EXPECT_EQ(testkit::slurp(dir / "sodium.jar"), sodium_new);
+
+  const AbsentPlacement taken = place_mod_file_if_absent(unkept(dir / "ALPHA.JAR", sodium_new), dir / "ALPHA.JAR");
+  EXPECT_FALSE(taken.placed);
+  EXPECT_EQ(taken.taken_by, "Alpha.jar");
+  const AbsentPlacement there = place_mod_file_if_absent(unkept(dir / "Alpha.jar", sodium_new), dir / "Alpha.jar");
+  EXPECT_FALSE(there.placed);
+  EXPECT_EQ(there.taken_by, std::nullopt);
+  EXPECT_EQ(listing(dir), (std::vector<std::string>{"Alpha.jar", "sodium.jar"}));
+  EXPECT_EQ(testkit::slurp(dir / "Alpha.jar"), alpha);
+}
+
 // Windows keeps the letter case of the file a download replaced: installing sodium.jar over
 // Sodium.jar leaves one file listed as Sodium.jar, which is the new jar and no older copy.
 TEST_F(ModFiles, TheNewJarIsNoCopyOfItselfInAnotherLetterCase) {

@@ -482,8 +482,8 @@ TEST_F(Sync, WritesFailingAtAnyStepLeaveNoHalfFile) {
 
 // Names that differ only in letter case are one file on Windows. A manifest that lists two of
 // them keeps the first and refuses the second everywhere; a server that renames Alpha.jar to
-// alpha.jar must not have the sync retire, as Alpha.jar, the file it just wrote. (On Linux the
-// seam only makes the comparison Windows': both files stay there, one of them unmanaged.)
+// alpha.jar must not have the sync retire, as Alpha.jar, the file it just wrote: the file the
+// last sync placed makes room and the new one stands under the manifest's name.
 TEST_F(Sync, NamesThatDifferOnlyInCase) {
   const std::string foo = fabric_jar("foo"), alpha1 = fabric_jar("alpha", "1"), alpha2 = fabric_jar("alpha", "2");
   publish(Json({{"minecraft", "1.21.1"},
@@ -501,6 +501,26 @@ TEST_F(Sync, NamesThatDifferOnlyInCase) {
   SyncResult r = sync_profile_mods(events, "p1", url());
   EXPECT_EQ(r.downloaded, 1u);
   EXPECT_EQ(r.removed, 1u);  // Foo.jar, no longer listed
-  EXPECT_EQ(mod_files(), (std::vector<std::string>{"Alpha.jar", "alpha.jar"}));
+  EXPECT_EQ(mod_files(), std::vector<std::string>{"alpha.jar"});
   EXPECT_EQ(slurp(mods / "alpha.jar"), alpha2);
+}
+
+// A name the file system reads as a file the sync did not place (the player's own jar in
+// another letter case; on Windows also its 8.3 short name) is never written through: another
+// mod's jar stays and the entry is named as not loaded; an older copy of the same mod makes room.
+TEST_F(Sync, ANameThatFindsThePlayersFileNeverReplacesIt) {
+  quor::testkit::NamesAsOnWindows windows;
+  const std::string mine = fabric_jar("mine"), beta1 = fabric_jar("beta", "1"), beta2 = fabric_jar("beta", "2");
+  fs::create_directories(mods);
+  spit(mods / "Alpha.jar", mine);
+  spit(mods / "Beta.jar", beta1);
+  publish(Json({{"minecraft", "1.21.1"},
+                {"loader", {{"type", "fabric"}}},
+                {"files", {file("mods/alpha.jar", fabric_jar("alpha")), file("mods/beta.jar", beta2)}}})
+              .dump());
+  EXPECT_EQ(quor::testkit::error_of([&] { sync_profile_mods(events, "p1", url()); }),
+            "1 Mod(s) konnten nicht geladen werden: alpha.jar");
+  EXPECT_EQ(mod_files(), (std::vector<std::string>{"Alpha.jar", "beta.jar"}));
+  EXPECT_EQ(slurp(mods / "Alpha.jar"), mine);
+  EXPECT_EQ(slurp(mods / "beta.jar"), beta2);
 }

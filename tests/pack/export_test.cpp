@@ -205,6 +205,37 @@ TEST_F(Export, DestinationsThatAreNoPlaceForAPack) {
   EXPECT_FALSE(fs::exists(data / "versions" / "p.zip"));
 }
 
+// Players move an instance (or the versions, or the profile list) to another drive and link
+// it back. The launcher's files are known by what they are, not by their path's text: a pack
+// goes neither over them through the link nor at the place the link leads to.
+TEST_F(Export, FilesOfTheLauncherBehindALinkAreNoPlaceForAPack) {
+  testkit::TempDir elsewhere;
+  const fs::path moved = elsewhere.path() / "Welt";
+  const std::string record = R"({"managed":["a.jar"]})";
+  spit(moved / ".quorlauncher-sync.json", record);
+  spit(moved / ".quorlauncher-mods.lock", "");
+  fs::create_directories(instance.parent_path());
+  fs::create_directory_symlink(moved, instance);
+  fs::create_directories(elsewhere.path() / "versions");
+  fs::create_directory_symlink(elsewhere.path() / "versions", home.data() / "versions");
+  fs::rename(app::profiles_path(), elsewhere.path() / "profiles.json");
+  fs::create_symlink(elsewhere.path() / "profiles.json", app::profiles_path());
+  const std::string list = slurp(app::profiles_path());
+
+  const std::string own = "IO-Fehler: Zielpfad ist eine Datei des Launchers: ";
+  for (const fs::path& dest :
+       {instance / ".quorlauncher-sync.json", moved / ".quorlauncher-sync.json", moved / ".quorlauncher-mods.lock",
+        moved / ".quorlauncher-sync.json.lock", elsewhere.path() / "versions" / "p.zip", elsewhere.path() / "profiles.json"})
+    EXPECT_EQ(testkit::error_of([&] { export_profile(profile.id, dest.string()); }), own + dest.string()) << dest;
+  EXPECT_EQ(slurp(moved / ".quorlauncher-sync.json"), record);
+  EXPECT_EQ(slurp(app::profiles_path()), list);
+  EXPECT_FALSE(fs::exists(moved / ".quorlauncher-sync.json.lock"));
+
+  // The instance itself still takes a pack, through the link or at its place.
+  for (const fs::path& dest : {instance / "backup.quorpack", moved / "second.quorpack", elsewhere.path() / "p.quorpack"})
+    EXPECT_EQ(export_profile(profile.id, dest.string()), dest.string());
+}
+
 TEST_F(Export, APackSavedInsideTheInstanceDoesNotPackItself) {
   spit(instance / "a.txt", "a");
   auto dest = export_profile(profile.id, (instance / "self.zip").string());

@@ -24,6 +24,7 @@
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "util/digest.h"
+#include "util/zip_index.h"
 
 namespace quor::pack {
 namespace {
@@ -43,10 +44,12 @@ using testkit::spit;
 // and the few honest ones among them that must arrive (as "path" -> content).
 std::vector<FixEntry> hostile_entries(const std::string& prefix, const fs::path& outside) {
   std::vector<FixEntry> e;
-  for (const std::string& bad : std::vector<std::string>{"../evil1.txt", "..\\evil2.txt", "/abs.txt", "\\abs2.txt",
-                                                         "C:/x.txt", "C:x.txt", "a/../../evil3.txt", "a\\..\\..\\evil4.txt",
-                                                         "./dot.txt", "..", ".", "a//b.txt", std::string(256, 'n')})
+  for (const std::string& bad :
+       std::vector<std::string>{"../evil1.txt", "..\\evil2.txt", "/abs.txt", "\\abs2.txt", "a/../../evil3.txt",
+                                "a\\..\\..\\evil4.txt", "./dot.txt", "..", ".", "a//b.txt", std::string(256, 'n')})
     e.push_back(FixEntry::file(prefix + bad, "bad"));
+  // What Windows would read as a drive is a plain name to Linux, inside the instance.
+  for (const std::string drive : {"C:/x.txt", "C:x.txt"}) e.push_back(FixEntry::file(prefix + drive, "drive"));
   for (std::string bad : {"../evil5.txt", "/etc/evil6.txt", "C:/evil7.txt"}) e.push_back(FixEntry::file(bad, "bad"));
   e.push_back(FixEntry::symlink(prefix + "lnk", outside.string()));
   e.push_back(FixEntry::file(prefix + "lnk/through.txt", "in a real folder"));
@@ -62,11 +65,14 @@ std::set<std::string> hostile_left_out(const std::string& prefix, const fs::path
   std::set<std::string> out;
   for (const auto& e : hostile_entries(prefix, outside))
     if (e.name.starts_with(prefix) && e.data != "ok" && e.data != "dot inside" && e.data != "backslash" &&
-        e.data != "in a real folder")
+        e.data != "in a real folder" && e.data != "drive")
       out.insert(e.name);
   return out;
 }
-const std::map<std::string, std::string> kHostileArrivals = {{"a", "<dir>"},
+const std::map<std::string, std::string> kHostileArrivals = {{"C:", "<dir>"},
+                                                             {"C:/x.txt", "drive"},
+                                                             {"C:x.txt", "drive"},
+                                                             {"a", "<dir>"},
                                                              {"a/b.txt", "dot inside"},
                                                              {"lnk", "<dir>"},
                                                              {"lnk/through.txt", "in a real folder"},
@@ -307,6 +313,53 @@ TEST_F(Import, ListedModsThatNameAnotherJarInAnotherCaseAreNamedWhereLeftOut) {
                                                             {"foo.jar", "bundled foo"}}));
   EXPECT_EQ(srv.requests_to("/files/Foo.jar").size(), 1u) << "fetched by the first import only";
   EXPECT_TRUE(srv.requests_to("/files/baz.jar").empty());
+}
+
+// A Linux file whose name is no UTF-8 (the byte 0xFF, a name from a Latin-1 system) travels
+// under its own bytes, without the zip's UTF-8 flag, and comes back as it was: never renamed
+// to what the bytes would mean in another code page. Where the system cannot hold such a name
+// (Windows' names are UTF-16) the export names it, and the import leaves it out and names it.
+TEST_F(Import, NamesThatAreNoUtf8ComeBackAsTheirBytes) {
+  auto p = app::default_profile();
+  p.name = "Bytes";
+  p = app::save_profile(p);
+  const fs::path src = app::instance_dir(p.id);
+  for (const std::string rel : {"config/caf\xE9.toml", "saves/\xFF/level.dat", "mods/\xFFmod.jar", "mods/plain.jar"})
+    spit(src / rel, "content of " + rel);
+  std::vector<std::string> windows_lacks;
+  const fs::path pack = home.path() / "bytes.quorpack";
+  export_profile(p.id, pack.string(), &windows_lacks);
+  const std::vector<std::string> lossy = {"instance/config/caf\xEF\xBF\xBD.toml", "instance/mods/\xEF\xBF\xBDmod.jar",
+                                          "instance/saves/\xEF\xBF\xBD/", "instance/saves/\xEF\xBF\xBD/level.dat"};
+  std::sort(windows_lacks.begin(), windows_lacks.end());
+  EXPECT_EQ(windows_lacks, lossy);
+
+  const auto zip = util::ZipIndex::load(pack, {.strict = true});
+  std::map<std::string, uint16_t> flags;
+  for (size_t i = 0; i < zip.entry_count(); ++i) flags[zip.disk_name_at(i)] = zip.entry_at(i).flags & 0x800;
+  EXPECT_EQ(flags.at("instance/saves/\xFF/level.dat"), 0);
+  EXPECT_EQ(flags.at("instance/config/caf\xE9.toml"), 0);
+  // The list names what JSON can hold; the jar named in other bytes comes in the pack itself.
+  const auto listed = read_modlist(*zip.read(kModListEntry, 1 << 20));
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].filename, "plain.jar");
+
+  {
+    testkit::TempHome fresh;
+    const auto r = run_whole(pack);
+    EXPECT_TRUE(r.left_out.empty()) << ::testing::PrintToString(r.left_out);
+    EXPECT_EQ(tree(base::instances_dir() / r.profile.folder), tree(src));
+  }
+  testkit::NamesAsOnWindows as_windows;
+  const auto r = run_whole(pack);
+  auto left_out = r.left_out;
+  std::sort(left_out.begin(), left_out.end());
+  EXPECT_EQ(left_out, lossy);
+  EXPECT_EQ(tree(base::instances_dir() / r.profile.folder),
+            (std::map<std::string, std::string>{{"config", "<dir>"},
+                                                {"mods", "<dir>"},
+                                                {"mods/plain.jar", "content of mods/plain.jar"},
+                                                {"saves", "<dir>"}}));
 }
 
 // Windows' own table gives a letter only its own capital: final and plain sigma, long s and

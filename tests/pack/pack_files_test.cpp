@@ -213,16 +213,23 @@ TEST_F(PackFiles, NamesWindowsRefusesComeBackWhereTheSystemHoldsThem) {
                                                                 {"config/odd?.cfg", "odd"},
                                                                 {"config/end.", "end"},
                                                                 {"config/a<b>|\"c\".txt", "marks"},
-                                                                {"config/nul.txt", "device"}};
+                                                                {"config/nul.txt", "device"},
+                                                                {"a:b.txt", "colon"},
+                                                                {"C:/drive.txt", "drive"}};
   std::vector<util::ZipWriteEntry> entries = {{"quorprofile.json", R"({"name":"Seltsam"})"},
                                               {"modlist.json", R"({"mods":[]})"},
                                               {"instance/saves/Base: Part 2/", ""},
                                               {"instance/config/plain.cfg", "plain"}};
   for (const auto& [rel, content] : odd) entries.push_back({"instance/" + rel, content});
   const fs::path pack = write_pack("odd.quorpack", util::zip_write_to_memory(entries));
-  const std::vector<std::string> left_out = {"instance/saves/Base: Part 2/",   "instance/saves/Base: Part 2/level.dat",
-                                             "instance/config/odd?.cfg",       "instance/config/end.",
-                                             "instance/config/a<b>|\"c\".txt", "instance/config/nul.txt"};
+  const std::vector<std::string> left_out = {"instance/saves/Base: Part 2/",
+                                             "instance/saves/Base: Part 2/level.dat",
+                                             "instance/config/odd?.cfg",
+                                             "instance/config/end.",
+                                             "instance/config/a<b>|\"c\".txt",
+                                             "instance/config/nul.txt",
+                                             "instance/a:b.txt",
+                                             "instance/C:/drive.txt"};
   if (!platform::file_names_ignore_case()) {
     auto whole = run_whole(pack);
     EXPECT_TRUE(whole.left_out.empty()) << ::testing::PrintToString(whole.left_out);
@@ -235,6 +242,34 @@ TEST_F(PackFiles, NamesWindowsRefusesComeBackWhereTheSystemHoldsThem) {
   EXPECT_EQ(write_record(import_answer(part))["left_out"], Json(left_out));
   EXPECT_EQ(tree(base::instances_dir() / u8(part.profile.folder)),
             (std::map<std::string, std::string>{{"config", "<dir>"}, {"config/plain.cfg", "plain"}, {"mods", "<dir>"}}));
+}
+
+// A file and a folder cannot have one path: a pack that holds both ("a" and "a/b", in either
+// order, or a folder entry for a file's name) unpacks the first and leaves the later one out,
+// named, instead of refusing the whole import with the system's "Not a directory".
+TEST_F(PackFiles, AFileAndAFolderAtOnePathLeaveTheLaterOneOut) {
+  const std::vector<util::ZipWriteEntry> entries = {{"quorprofile.json", R"({"name":"Geteilt"})"},
+                                                    {"instance/a", "file a"},
+                                                    {"instance/a/b", "below the file"},
+                                                    {"instance/c/d/e", "deep"},
+                                                    {"instance/c/d", "file where a folder is"},
+                                                    {"instance/f", "file f"},
+                                                    {"instance/f/", ""},
+                                                    {"instance/g/", ""},
+                                                    {"instance/g", "file where a folder entry is"},
+                                                    {"instance/h/i.txt", "fine"},
+                                                    {"instance/h/", ""}};
+  auto r = run_whole(write_pack("clash.quorpack", util::zip_write_to_memory(entries)));
+  EXPECT_EQ(r.left_out, (std::vector<std::string>{"instance/a/b", "instance/c/d", "instance/f/", "instance/g"}));
+  EXPECT_EQ(tree(base::instances_dir() / u8(r.profile.folder)), (std::map<std::string, std::string>{{"a", "file a"},
+                                                                                                    {"c", "<dir>"},
+                                                                                                    {"c/d", "<dir>"},
+                                                                                                    {"c/d/e", "deep"},
+                                                                                                    {"f", "file f"},
+                                                                                                    {"g", "<dir>"},
+                                                                                                    {"h", "<dir>"},
+                                                                                                    {"h/i.txt", "fine"},
+                                                                                                    {"mods", "<dir>"}}));
 }
 
 // Windows tools write a modpack's overrides with "\" between the folders: they arrive as the

@@ -297,8 +297,8 @@ TEST(SafeExtractOnDisk, AnEntryNeverWritesOverAFileAlreadyThere) {
     testkit::TempDir dir;
     testkit::spit(dir.path() / "mods" / "longfilename-alpha.jar", "written first");
     EXPECT_EQ(error_of([&] { extract_archive_memory(bytes, dir.path()); }),
-              "ZIP-Fehler: entry mods/longfilename-alpha.jar names a file another entry already wrote (the file system "
-              "reads both names as one)");
+              "ZIP-Fehler: entry mods/longfilename-alpha.jar names a file or folder another entry already made (the file "
+              "system reads both names as one)");
     EXPECT_EQ(testkit::slurp(dir.path() / "mods" / "longfilename-alpha.jar"), "written first");
   }
   // A pack's folder leaves such an entry out and names it; the rest arrives.

@@ -121,7 +121,8 @@ TEST(ZipIndex, EveryEntryIsHeldToItsCrc) {
 }
 
 // Names are UTF-8 where the zip says so; otherwise they are in the zip's code page, CP437,
-// unless a Unix writer stored UTF-8 bytes as they were.
+// unless a Unix writer stored its file system's bytes as they were: those are written back as
+// they are (a name that is no UTF-8 included) and shown as UTF-8 with U+FFFD for what is not.
 TEST(ZipIndex, NamesAreReadInTheirEncoding) {
   testkit::TempDir dir;
   struct Case {
@@ -129,6 +130,7 @@ TEST(ZipIndex, NamesAreReadInTheirEncoding) {
     std::string stored;
     uint16_t flags, made_by;
     std::string name;  // empty: refused
+    std::string disk = name;
   } cases[] = {
       {"flagged UTF-8",
        "Welt \xC3\x9C"
@@ -142,7 +144,9 @@ TEST(ZipIndex, NamesAreReadInTheirEncoding) {
        "ber.txt",
        0, 0x0A14, "Über.txt"},
       {"Unix writer, UTF-8 without the flag", "caf\xC3\xA9.toml", 0, 0x0314, "café.toml"},
-      {"Unix writer, other bytes", "caf\x82.toml", 0, 0x0314, "café.toml"},
+      {"Unix writer, other bytes", "caf\x82.toml", 0, 0x0314, "caf\xEF\xBF\xBD.toml", "caf\x82.toml"},
+      {"Unix writer, the byte 0xFF", "x\xFF", 0, 0x0314, "x\xEF\xBF\xBD", "x\xFF"},
+      {"macOS writer, other bytes", "\xE9t\xE9", 0, 0x1314, "\xEF\xBF\xBDt\xEF\xBF\xBD", "\xE9t\xE9"},
       {"plain ASCII", "config/a.toml", 0, 0x0014, "config/a.toml"},
       {"flagged but not UTF-8", "caf\x82.toml", 0x800, 0x0314, ""},
   };
@@ -154,6 +158,7 @@ TEST(ZipIndex, NamesAreReadInTheirEncoding) {
       EXPECT_NE(error_of([&] { z.utf8_name_at(0); }).find("marked UTF-8 but is not"), std::string::npos) << c.what;
     } else {
       EXPECT_EQ(z.utf8_name_at(0), c.name) << c.what;
+      EXPECT_EQ(z.disk_name_at(0), c.disk) << c.what;
     }
   }
 }

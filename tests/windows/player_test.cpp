@@ -7,6 +7,8 @@
 // httplib brings winsock2.h, which must come before windows.h.
 #include <httplib.h>
 #include <windows.h>
+// After windows.h.
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,18 @@ struct WindowsPlayer : ::testing::Test {
   }
   void publish(const Json& files) {
     host.serve("/manifest.json", Json({{"minecraft", "1.21.1"}, {"loader", {{"type", "fabric"}}}, {"files", files}}).dump());
+  }
+  // The 8.3 short name Windows (or Wine) gives a file of this long name in a fresh folder.
+  static std::string short_name_of(const std::string& long_name) {
+    TempDir probe;
+    const fs::path long_file = probe.path() / long_name;
+    spit(long_file, "x");
+    wchar_t short_path[MAX_PATH];
+    const DWORD n = GetShortPathNameW(long_file.wstring().c_str(), short_path, MAX_PATH);
+    EXPECT_GT(n, 0u);
+    const std::string short_name = fs::path(std::wstring(short_path, n)).filename().string();
+    EXPECT_NE(short_name, long_name);
+    return short_name;
   }
   // A Modrinth version with one file.
   void modrinth_version(const std::string& id, const std::string& file_name, const std::string& bytes) {
@@ -269,6 +283,58 @@ TEST_F(WindowsPlayer, PackDestinationsThatAreNoPlaceForAPack) {
   EXPECT_EQ(r.status, 0) << r.answer.dump();
 }
 
+// A pack can be saved on a network share. (Wine reaches "\\server\share" through its prefix's
+// dosdevices\unc folder; Windows through the drive's administrative share.)
+TEST_F(WindowsPlayer, PacksGoToNetworkShares) {
+  Json p = new_profile("Share");
+  spit(instance(p) / "options.txt", "shared");
+  fs::path share_dir;
+  std::string unc;
+  if (const wchar_t* prefix = _wgetenv(L"WINEPREFIX")) {
+    std::wstring unix_path = prefix;
+    std::replace(unix_path.begin(), unix_path.end(), L'/', L'\\');
+    share_dir = fs::path(L"Z:" + unix_path) / "dosdevices" / "unc" / "quorhost" / "packs";
+    unc = "\\\\quorhost\\packs\\share.quorpack";
+  } else {
+    share_dir = dir.path();
+    const std::string local = (dir.path() / "share.quorpack").string();
+    unc = "\\\\localhost\\" + local.substr(0, 1) + "$" + local.substr(2);
+  }
+  fs::create_directories(share_dir);
+  auto r = quorctl("export_profile", {{"profileId", p["id"]}, {"dest", unc}});
+  ASSERT_EQ(r.status, 0) << r.answer.dump();
+  EXPECT_EQ(r.answer["ok"], unc);
+  EXPECT_EQ(quor::util::ZipIndex::load(share_dir / "share.quorpack").read("instance/options.txt", 100).value_or(""),
+            "shared");
+  if (_wgetenv(L"WINEPREFIX")) (void)platform::remove_tree(share_dir.parent_path());
+}
+
+// A player moved an instance to another drive and linked it back (a junction or a symbolic
+// link): its sync record and lock files stay the launcher's, through the link and at the place
+// it leads to.
+TEST_F(WindowsPlayer, RecordsOfALinkedInstanceAreNoPlaceForAPack) {
+  Json p = new_profile("Moved");
+  const fs::path moved = dir.path() / "elsewhere" / "Moved";
+  const std::string record = R"({"managed":["a.jar"]})";
+  spit(moved / ".quorlauncher-sync.json", record);
+  fs::create_directories(instance(p).parent_path());
+  ASSERT_TRUE(CreateSymbolicLinkW(instance(p).c_str(), moved.c_str(),
+                                  SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+      << GetLastError();
+  std::error_code ec;
+  ASSERT_EQ(platform::entry_kind(instance(p), ec), platform::EntryKind::Link) << "no link was made";
+  const std::string own = "IO-Fehler: Zielpfad ist eine Datei des Launchers: ";
+  for (const fs::path& dest :
+       {instance(p) / ".quorlauncher-sync.json", moved / ".quorlauncher-sync.json", moved / ".quorlauncher-mods.lock"}) {
+    auto r = quorctl("export_profile", {{"profileId", p["id"]}, {"dest", dest.string()}});
+    EXPECT_EQ(r.error(), own + dest.string()) << dest;
+  }
+  EXPECT_EQ(slurp(moved / ".quorlauncher-sync.json"), record);
+  auto r = quorctl("export_profile", {{"profileId", p["id"]}, {"dest", (moved / "backup.quorpack").string()}});
+  EXPECT_EQ(r.status, 0) << r.answer.dump();
+  RemoveDirectoryW(instance(p).c_str());  // the link alone, before the data folder goes
+}
+
 // A server that renames Alpha.jar to alpha.jar leaves the new file in place; a manifest
 // that lists Foo.jar and foo.jar keeps the first and names the second as not loaded.
 TEST_F(WindowsPlayer, SyncKeepsFilesWhoseNamesDifferOnlyInCase) {
@@ -305,6 +371,49 @@ TEST_F(WindowsPlayer, ModrinthInstallOverACopyInAnotherLetterCase) {
   EXPECT_EQ(slurp(mods / "sodium.jar"), jar("sodium", "2.0"));
 }
 
+// Windows opens a file under its 8.3 short name too. A manifest listing a long name and then
+// that name's short form had the second download renamed onto the first mod's jar, which was
+// then removed as "another copy" of the second: the answer said ok and mods/ was empty. The
+// second is named as not loaded and the first stays.
+TEST_F(WindowsPlayer, SyncNeverWritesThroughAShortName) {
+  const std::string short_name = short_name_of("longfilename-alpha.jar");
+  Json p = new_profile("Short");
+  publish(Json::array({manifest_file("mods/longfilename-alpha.jar", jar("alpha", "A")),
+                       manifest_file("mods/" + short_name, jar("beta", "B"))}));
+  auto r = quorctl("sync_server", {{"profileId", p["id"]}, {"url", host.url("/manifest.json")}});
+  EXPECT_EQ(r.error(), "1 Mod(s) konnten nicht geladen werden: " + short_name);
+  const fs::path mods = instance(p) / "mods";
+  EXPECT_EQ(names_in(mods), std::vector<std::string>{"longfilename-alpha.jar"});
+  EXPECT_EQ(slurp(mods / "longfilename-alpha.jar"), jar("alpha", "A"));
+}
+
+// The same through Modrinth: a mod whose file is another jar's short name, or that jar's name
+// in other letters (Alpha.jar for alpha.jar, another mod), is refused with both names, and
+// the jar the player had stays.
+TEST_F(WindowsPlayer, ModrinthInstallNeverWritesThroughAnotherFilesName) {
+  const std::string short_name = short_name_of("longfilename-alpha.jar");
+  Json p = new_profile("Mods");
+  modrinth_version("alpha", "longfilename-alpha.jar", jar("alpha", "A"));
+  modrinth_version("beta", short_name, jar("beta", "B"));
+  modrinth_version("gamma", "Alpha.jar", jar("gamma", "G"));
+  modrinth_version("delta", "alpha.jar", jar("delta", "D"));
+  auto r = quorctl("modrinth_install_version", {{"profileId", p["id"]}, {"versionId", "alpha"}});
+  ASSERT_EQ(r.status, 0) << r.answer.dump();
+  r = quorctl("modrinth_install_version", {{"profileId", p["id"]}, {"versionId", "beta"}});
+  EXPECT_EQ(r.error(),
+            "IO-Fehler: " + short_name +
+                " nicht abgelegt: der Name führt auf die vorhandene Datei longfilename-alpha.jar, eine andere Mod");
+  r = quorctl("modrinth_install_version", {{"profileId", p["id"]}, {"versionId", "gamma"}});
+  ASSERT_EQ(r.status, 0) << r.answer.dump();
+  r = quorctl("modrinth_install_version", {{"profileId", p["id"]}, {"versionId", "delta"}});
+  EXPECT_EQ(r.error(),
+            "IO-Fehler: alpha.jar nicht abgelegt: der Name führt auf die vorhandene Datei Alpha.jar, eine andere Mod");
+  const fs::path mods = instance(p) / "mods";
+  EXPECT_EQ(names_in(mods), (std::vector<std::string>{"Alpha.jar", "longfilename-alpha.jar"}));
+  EXPECT_EQ(slurp(mods / "longfilename-alpha.jar"), jar("alpha", "A"));
+  EXPECT_EQ(slurp(mods / "Alpha.jar"), jar("gamma", "G"));
+}
+
 // A pack whose entries differ only in letter case imports the first of them; the answer names
 // the one left out, which would have landed on it.
 TEST_F(WindowsPlayer, PackWithEntriesThatDifferOnlyInCaseNamesTheOneLeftOut) {
@@ -327,20 +436,15 @@ TEST_F(WindowsPlayer, PackWithEntriesThatDifferOnlyInCaseNamesTheOneLeftOut) {
 // jar (its download was skipped, one mod missing). Letters Windows' own table keeps apart
 // (final and plain sigma, long s and S, micro sign and capital mu) come back as two files.
 TEST_F(WindowsPlayer, PackNamesThatReachAnotherFileAreLeftOutAndNamed) {
-  TempDir probe;  // the short name Windows (or Wine) gives this long name
-  const fs::path long_file = probe.path() / "longfilename-alpha.jar";
-  spit(long_file, "x");
-  wchar_t short_path[MAX_PATH];
-  const DWORD n = GetShortPathNameW(long_file.wstring().c_str(), short_path, MAX_PATH);
-  ASSERT_GT(n, 0u);
-  const std::string short_name = fs::path(std::wstring(short_path, n)).filename().string();
-  ASSERT_NE(short_name, "longfilename-alpha.jar");
-
-  const Json modlist = {
-      {"mods",
-       Json::array(
-           {{{"filename", "Foo.jar"}, {"sha1", ""}, {"size", 1}, {"source", "modrinth"}, {"url", host.url("/Foo.jar")}}})}};
-  host.serve("/Foo.jar", jar("foo", "listed"));
+  const std::string short_name = short_name_of("longfilename-alpha.jar");
+  // Listed mods whose names find a bundled jar: in other letters, and by its short name (its
+  // download was skipped as "already there").
+  Json listed = Json::array();
+  for (const std::string& name : {std::string("Foo.jar"), short_name}) {
+    host.serve("/" + name, jar(name, "listed"));
+    listed.push_back({{"filename", name}, {"sha1", ""}, {"size", 1}, {"source", "modrinth"}, {"url", host.url("/" + name)}});
+  }
+  const Json modlist = {{"mods", listed}};
   const std::vector<std::string> apart = {"\xCF\x82", "\xCF\x83", "\xC5\xBF", "S", "\xC2\xB5", "\xCE\x9C"};
   std::vector<quor::util::ZipWriteEntry> entries = {{"quorprofile.json", R"({"name":"Short"})"},
                                                     {"modlist.json", modlist.dump()},
@@ -352,13 +456,56 @@ TEST_F(WindowsPlayer, PackNamesThatReachAnotherFileAreLeftOutAndNamed) {
   std::ofstream(pack, std::ios::binary) << quor::util::zip_write_to_memory(entries);
   auto r = quorctl("import_profile", {{"src", pack.string()}});
   ASSERT_EQ(r.status, 0) << r.answer.dump();
-  EXPECT_EQ(r.answer["ok"]["left_out"], Json({"instance/mods/" + short_name, "modlist.json: Foo.jar"}));
+  EXPECT_EQ(r.answer["ok"]["left_out"],
+            Json({"instance/mods/" + short_name, "modlist.json: Foo.jar", "modlist.json: " + short_name}));
   const fs::path folder = data / "instances" / quor::base::utf8_path(r.answer["ok"]["folder"].get<std::string>());
   EXPECT_EQ(names_in(folder / "mods"), (std::vector<std::string>{"foo.jar", "longfilename-alpha.jar"}));
   EXPECT_EQ(slurp(folder / "mods" / "longfilename-alpha.jar"), jar("alpha", "1"));
   EXPECT_EQ(slurp(folder / "mods" / "foo.jar"), "bundled");
   EXPECT_EQ(names_in(folder / "config").size(), apart.size()) << ::testing::PrintToString(names_in(folder / "config"));
   for (const auto& letter : apart) EXPECT_EQ(slurp(folder / "config" / quor::base::utf8_path(letter + ".txt")), letter);
+}
+
+// The id of a running process whose parent is `parent` and whose program is `exe`, or 0.
+DWORD child_named(DWORD parent, const wchar_t* exe) {
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snap == INVALID_HANDLE_VALUE) return 0;
+  PROCESSENTRY32W e{};
+  e.dwSize = sizeof e;
+  DWORD found = 0;
+  for (BOOL more = Process32FirstW(snap, &e); more && !found; more = Process32NextW(snap, &e))
+    if (e.th32ParentProcessID == parent && _wcsicmp(e.szExeFile, exe) == 0) found = e.th32ProcessID;
+  CloseHandle(snap);
+  return found;
+}
+
+// quorctl.exe hands every command to quorctl-core.exe; when quorctl.exe is ended (a script's
+// timeout, the task manager), the command program ends with it, as the one process it is on
+// Linux, instead of running on unseen. `serve` runs until it is ended.
+TEST(WindowsFront, EndingQuorctlEndsTheCommandProgram) {
+  std::wstring cmd = L"\"" + quor::wintest::quorctl_exe().wstring() + L"\" serve";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION front{};
+  ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &front))
+      << GetLastError();
+  CloseHandle(front.hThread);
+  DWORD core_id = 0;
+  for (int i = 0; i < 400 && !core_id; ++i) {
+    core_id = child_named(front.dwProcessId, L"quorctl-core.exe");
+    if (!core_id) Sleep(50);
+  }
+  ASSERT_NE(core_id, 0u) << "quorctl.exe started no command program";
+  HANDLE core = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, core_id);
+  ASSERT_NE(core, nullptr) << GetLastError();
+  Sleep(500);  // the command program is at work
+  EXPECT_EQ(WaitForSingleObject(core, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "serve ended on its own";
+  TerminateProcess(front.hProcess, 1);
+  CloseHandle(front.hProcess);
+  EXPECT_EQ(WaitForSingleObject(core, 10000), static_cast<DWORD>(WAIT_OBJECT_0))
+      << "quorctl-core.exe was still running 10 s after quorctl.exe ended";
+  TerminateProcess(core, 1);
+  CloseHandle(core);
 }
 
 // gradlew.bat runs in cmd: an argument from the page never becomes a command there.

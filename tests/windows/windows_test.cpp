@@ -300,6 +300,47 @@ TEST(WindowsFiles, OnlyARegularFileIsOpenedForReading) {
   CloseHandle(server);
 }
 
+// A name finds its entry as the file system resolves it (letter case, the 8.3 short name),
+// and the platform tells the name the entry is stored under and what the entry is, so the
+// launcher never takes another file's name for a free one. Full paths include network shares.
+TEST(WindowsFiles, NamesAndIdentitiesAsTheFileSystemResolvesThem) {
+  TempDir dir;
+  std::ofstream(dir.path() / "longfilename-alpha.jar") << "alpha";
+  std::ofstream(dir.path() / "Beta.jar") << "beta";
+  wchar_t short_path[MAX_PATH];
+  const DWORD n = GetShortPathNameW((dir.path() / "longfilename-alpha.jar").c_str(), short_path, MAX_PATH);
+  ASSERT_GT(n, 0u);
+  const fs::path short_name = fs::path(std::wstring(short_path, n)).filename();
+  ASSERT_NE(short_name, fs::path("longfilename-alpha.jar"));
+  std::error_code ec;
+  EXPECT_EQ(platform::stored_name(dir.path() / short_name, ec), fs::path("longfilename-alpha.jar")) << ec.message();
+  EXPECT_EQ(platform::stored_name(dir.path() / "BETA.JAR", ec), fs::path("Beta.jar")) << ec.message();
+  EXPECT_EQ(platform::stored_name(dir.path() / "gone.jar", ec), std::nullopt);
+  EXPECT_FALSE(ec) << ec.message();
+
+  const auto alpha = platform::file_identity(dir.path() / "longfilename-alpha.jar", ec);
+  ASSERT_TRUE(alpha) << ec.message();
+  EXPECT_EQ(platform::file_identity(dir.path() / short_name, ec), alpha);
+  EXPECT_NE(platform::file_identity(dir.path() / "beta.jar", ec), alpha);
+  EXPECT_EQ(platform::file_identity(dir.path() / "gone.jar", ec), std::nullopt);
+  EXPECT_FALSE(ec) << ec.message();
+
+  const struct {
+    const wchar_t* path;
+    bool full;
+  } paths[] = {{L"C:\\x\\p.zip", true},
+               {L"c:/x/p.zip", true},
+               {L"\\\\server\\share\\p.zip", true},
+               {L"//server/share/p.zip", true},
+               {L"\\\\?\\C:\\p.zip", true},
+               {L"\\\\server", false},
+               {L"\\\\server\\", false},
+               {L"C:p.zip", false},
+               {L"\\p.zip", false},
+               {L"p.zip", false}};
+  for (const auto& c : paths) EXPECT_EQ(platform::is_full_path(c.path), c.full) << fs::path(c.path).string();
+}
+
 // Folders deeper than the old 260-character limit are written, listed, read and removed
 // through the platform's calls (the C runtime's folder listing stops at that limit).
 TEST(WindowsFiles, PathsPastTheOldLimitAreWrittenListedAndRemoved) {
