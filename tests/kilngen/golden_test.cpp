@@ -266,6 +266,7 @@ Golden items_entities_guis() {
           {"models/item/fire_golem_spawn_egg.json", R"({"parent": "minecraft:item/template_spawn_egg"})"},
           {"textures/entity/ghost.png", kPlaceholder},
           {"textures/gui/furnace_gui.png", "BAC"},
+          {"textures/gui/plain.png", kPlaceholder},
           {"textures/gui/progress_arrow.png", kArrow},
           {"lang/en_us.json",
            "{\n"
