@@ -34,6 +34,13 @@ struct MainParts {
 };
 
 // A block's links to GUI screens and its block entity, decided once per run.
+// The most slots a block's inventory holds (a double chest's), as the block editor keeps it.
+constexpr int64_t kMaxInventorySlots = 54;
+
+// The slots of a block's own inventory: the whole part of `inventorySize`, within 0 to
+// kMaxInventorySlots, as the editor stores a number typed there; 0 for anything else.
+int64_t inventory_slots(const BlockDoc& b);
+
 struct BlockInfo {
   const BlockDoc* block = nullptr;
   std::string id, field, stem;  // ruby_ore, RUBY_ORE, RubyOre
