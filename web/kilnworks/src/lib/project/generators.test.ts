@@ -451,6 +451,73 @@ function typedDocuments(): [string, StudioProject][] {
 }
 
 /**
+ * Documents on which the random check found the two sides apart: images and sounds whose data
+ * URLs are not the usual base64 form, inventories typed with a fraction or beyond a double
+ * chest, an entity named "item", mod ids that are names of
+ * java.lang, a tempt item with a no-break space around it, food effects the editor does not
+ * offer. None of them holds code of a loader.
+ */
+function randomFinds(): [string, StudioProject][] {
+  const doc = (extra: Partial<StudioProject>) =>
+    ({
+      ...newProject({ name: 'F', modId: 'found', author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' }),
+      ...extra,
+    }) as StudioProject;
+  const tempt = [{ ...newGoal('tempt'), params: { speed: 1.1, item: '\u00a0minecraft:carrot ' } }];
+  const effect = (effectId: string) => ({ effectId, duration: 200, amplifier: 0, probability: 1 });
+  return [
+    [
+      'images and sounds whose data URLs have no base64 marker, or no bytes',
+      doc({
+        blocks: [
+          { ...defaultBlock(), name: 'plain', textureUrl: 'data:x,QQ==' },
+          { ...defaultBlock(), name: 'escaped', textureUrl: 'data:image/png,%89PNG%0D%0A' },
+        ],
+        guiScreens: [
+          { ...defaultGuiScreen(), name: 'marked', backgroundTexture: 'DATA:image/png; Base64,QUJD' },
+          { ...defaultGuiScreen(), name: 'unmarked', backgroundTexture: 'data:x,QQ==' },
+          { ...defaultGuiScreen(), name: 'empty', backgroundTexture: 'data:image/png;base64,' },
+        ],
+        customSounds: [
+          { id: 's1', name: 'silent', displayName: 'S', oggDataUrl: 'data:audio/ogg;base64,' },
+          { id: 's2', name: 'raw', displayName: 'R', oggDataUrl: 'data:audio/ogg,OggS' },
+          { id: 's3', name: 'broken', displayName: 'B', oggDataUrl: 'data:audio/ogg;base64,T2dnU' },
+        ],
+      }),
+    ],
+    [
+      'inventories typed with a fraction or beyond a double chest',
+      doc({
+        blocks: [0.5, 1.5, 3000000000].map((inventorySize, i) => ({
+          ...defaultBlock(),
+          name: `box${i}`,
+          blockEntity: { inventorySize, hasTicker: false },
+        })),
+      }),
+    ],
+    ['an entity named item', doc({ entities: [{ ...defaultEntity(), name: 'item' }] })],
+    ...['override', 'String'].map((modId): [string, StudioProject] => [`the mod id ${modId}`, doc({ modId })]),
+    [
+      'a tempt item with a no-break space around it',
+      doc({ entities: [{ ...defaultEntity(), name: 'e', aiGoals: tempt, customGoals: compileGoals(tempt, '') }] }),
+    ],
+    [
+      'food effects the editor does not offer',
+      doc({
+        items: [
+          {
+            ...defaultItem(),
+            name: 'stew',
+            isFood: true,
+            foodEffects: [effect('bogus'), effect('minecraft:poison'), effect('Poison')],
+          },
+        ],
+      }),
+    ],
+  ];
+}
+
+/**
  * Documents only Run refuses, each for a reason the loaders' table states: the random
  * documents meet these now and then, these meet them every time.
  */
@@ -495,12 +562,25 @@ function documents(): [string, StudioProject][] {
   const picked = journey();
   picked.entities[0].aiGoals![1].params.item = 'Ruby-Mod:ruby';
   picked.entities[0].customGoals = compileGoals(picked.entities[0].aiGoals!, '');
+  // A class an older studio compiled from a procedure, for the mod id it had then.
+  const stale = newProject({ name: 'P', modId: 'Now-Mod', author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' });
+  stale.customClasses = [
+    {
+      id: 'proc_old',
+      name: 'ProcOld',
+      packageSuffix: 'procedures',
+      code: 'import net.minecraftforge.fml.common.Mod;\n\n@Mod.EventBusSubscriber(modid = "nomod", bus = Mod.EventBusSubscriber.Bus.FORGE)\npublic class ProcOld {\n}\n',
+      description: '[Prozedur] Alt',
+    },
+  ];
   docs.push(
+    ['a procedure class compiled for another mod id', stale],
     ['the exporters fixture', fixture('forge')],
     ["a modder's journey", journey()],
     ['a tempt item picked from the project', picked],
     ...oddBlocks(),
     ...typedDocuments(),
+    ...randomFinds(),
     ...runAlone(),
     ...refusals(),
   );
@@ -696,7 +776,9 @@ function randomDocuments(loader: Loader, work: string): Doc[] {
  * documents without code for every loader, and the random documents of each loader.
  */
 function everyDocument(work: string): Doc[] {
-  const neutral = new Set([...oddBlocks(), ...typedDocuments(), ...runAlone(), ...refusals()].map(([n]) => n));
+  const neutral = new Set(
+    [...oddBlocks(), ...typedDocuments(), ...randomFinds(), ...runAlone(), ...refusals()].map(([n]) => n),
+  );
   const docs: Doc[] = documents().map(([n, d]) => (neutral.has(n) ? [n, d, 'none', ALL] : [n, d, 'forge', ['forge']]));
   for (const loader of ALL.filter((l) => l !== 'forge'))
     docs.push([`the exporters fixture for ${loader}`, fixture(loader), loader, [loader]]);
