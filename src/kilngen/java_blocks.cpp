@@ -61,17 +61,18 @@ std::vector<BlockInfo> block_infos(const Project& p) {
     bi.field = java_class_name(to_upper(bi.id));
     bi.stem = java_class_name(to_pascal_case(bi.id));
     bi.tick = b.block_entity ? block_entity_tick(*b.block_entity) : "";
-    for (const auto& g : p.gui_screens) {
-      if (!g.name) continue;  // a screen without a name links nothing
+    // The first screen linked to the block opens on it, as in the exports; a screen without a
+    // name is named "gui" as its classes are, and links as any other.
+    for (const auto& g : p.gui_screens)
       if (g.linked_block && sanitize_identifier(*g.linked_block, "block") == bi.id) {
         bi.linked_gui = &g;
-        bi.gui_id = sanitize_identifier(*g.name, "gui");
+        bi.gui_id = sanitize_identifier(g.name.value_or("gui"), "gui");
+        break;
       }
-    }
     const int64_t slots = inventory_slots(b);
     bi.has_entity = !bi.tick.empty() || slots > 0 || bi.linked_gui;
     // A screen's slots all need a place in the container it opens on.
-    bi.inventory = std::max(slots, bi.linked_gui ? gui_slot_count_opt(p.gui_screens, bi.gui_id).value_or(0) : 0);
+    bi.inventory = std::max(slots, bi.linked_gui ? slot_count(*bi.linked_gui) : 0);
     out.push_back(std::move(bi));
   }
   return out;

@@ -277,6 +277,22 @@ TEST(GeneratedJava, StatementsPerFeature) {
        "Mo.java",
        {},
        {"ModBlockEntities", "BlockEntity"}},
+      // The first screen linked to a block opens on it, one without a name too (as "gui"), and
+      // the block's inventory has a place for each of its slots whatever the screen is called.
+      {R"({"modId":"mo","blocks":[{"name":"a"},{"name":"b"},{"name":"Ruby Ore"}],
+          "guiScreens":[{"linkedBlock":"a","elements":[{"type":"slot"}]},
+          {"name":"first","linkedBlock":"b","elements":[{"type":"slot"},{"type":"slot"}]},
+          {"name":"second","linkedBlock":"b","elements":[]},
+          {"name":"My Gui","linkedBlock":"Ruby Ore","elements":[{"type":"slot"},{"type":"slot"},{"type":"slot"}]}]})",
+       "Mo.java",
+       {"~Component.translatable(\"container.mo.gui\")", "~Component.translatable(\"container.mo.first\")",
+        "~Component.translatable(\"container.mo.my_gui\")"},
+       {"container.mo.second"}},
+      {R"({"modId":"mo","blocks":[{"name":"Ruby Ore"}],
+          "guiScreens":[{"name":"My Gui","linkedBlock":"Ruby Ore","elements":[{"type":"slot"},{"type":"slot"},{"type":"slot"}]}]})",
+       "RubyOreBlockEntity.java",
+       {"~new net.minecraft.world.SimpleContainer(3) {"},
+       {}},
       // A block linked to a screen without slots has a block entity without an inventory.
       {R"({"modId":"mo","blocks":[{"name":"t"}],"guiScreens":[{"name":"tg","linkedBlock":"t","elements":[]}]})",
        "Mo.java",

@@ -32,6 +32,7 @@ import {
   newProject,
 } from './defaults';
 import { generatorProject } from '../run';
+import { ELEMENT_LISTS } from './kinds';
 import { treeDiff, type Tree } from './tree-diff';
 import type { BlockstateProperty, StudioBlock, StudioProject } from './types';
 
@@ -453,7 +454,7 @@ function typedDocuments(): [string, StudioProject][] {
 /**
  * Documents on which the random check found the two sides apart: images and sounds whose data
  * URLs are not the usual base64 form, inventories typed with a fraction or beyond a double
- * chest, an entity named "item", mod ids that are names of
+ * chest, screens linked to blocks without a name or two on one block, an entity named "item", mod ids that are names of
  * java.lang, a tempt item with a no-break space around it, food effects the editor does not
  * offer. None of them holds code of a loader.
  */
@@ -465,6 +466,7 @@ function randomFinds(): [string, StudioProject][] {
     }) as StudioProject;
   const tempt = [{ ...newGoal('tempt'), params: { speed: 1.1, item: '\u00a0minecraft:carrot ' } }];
   const effect = (effectId: string) => ({ effectId, duration: 200, amplifier: 0, probability: 1 });
+  const slot = defaultGuiElement('slot', 8, 8);
   return [
     [
       'images and sounds whose data URLs have no base64 marker, or no bytes',
@@ -496,6 +498,18 @@ function randomFinds(): [string, StudioProject][] {
       }),
     ],
     ['an entity named item', doc({ entities: [{ ...defaultEntity(), name: 'item' }] })],
+    [
+      'screens linked to blocks: one without a name, two on one block, one named as typed',
+      doc({
+        blocks: ['a', 'b', 'Ruby Ore'].map((name) => ({ ...defaultBlock(), name })),
+        guiScreens: [
+          { ...defaultGuiScreen(), name: undefined as unknown as string, linkedBlock: 'a', elements: [slot] },
+          { ...defaultGuiScreen(), name: 'first', linkedBlock: 'b', elements: [slot, slot] },
+          { ...defaultGuiScreen(), name: 'second', linkedBlock: 'b', elements: [] },
+          { ...defaultGuiScreen(), name: 'My Gui', linkedBlock: 'Ruby Ore', elements: [slot, slot, slot] },
+        ],
+      }),
+    ],
     ...['override', 'String'].map((modId): [string, StudioProject] => [`the mod id ${modId}`, doc({ modId })]),
     [
       'a tempt item with a no-break space around it',
@@ -751,6 +765,24 @@ type Loader = (typeof LOADERS)[number][0];
 type Doc = [string, StudioProject, Loader | 'none', readonly Loader[]];
 const ALL: Loader[] = LOADERS.map(([l]) => l);
 
+/**
+ * The document with an id on every element that has none, as the studio gives each element it
+ * opens. The native generator's random documents carry none, and the page's repair would draw
+ * a random one for each on each side and in each run (a procedure's class name holds a part
+ * of its id), so the same seed would not always compare the same trees.
+ */
+function withIds(doc: StudioProject): StudioProject {
+  const out: Record<string, unknown> = { ...doc, id: doc.id || 'random' };
+  for (const key of ELEMENT_LISTS) {
+    const list = out[key];
+    if (Array.isArray(list))
+      out[key] = list.map((e: unknown, i) =>
+        e && typeof e === 'object' && !(e as { id?: unknown }).id ? { ...e, id: `${key}-${i}` } : e,
+      );
+  }
+  return out as unknown as StudioProject;
+}
+
 /** The native generator's own random documents, as its compile check draws them. */
 function nativeRandom(work: string): Doc[] {
   if (!TREES || !RANDOM) return [];
@@ -758,7 +790,7 @@ function nativeRandom(work: string): Doc[] {
   execFileSync(TREES, [out, FIXTURES, String(FIRST_SEED), String(RANDOM)], { stdio: 'pipe' });
   return Array.from({ length: RANDOM }, (_, i): Doc => {
     const doc = JSON.parse(fs.readFileSync(path.join(out, `random_${i}.json`), 'utf8')) as StudioProject;
-    return [`the generator's random document ${i} of seed ${FIRST_SEED}`, doc, 'forge', ['forge']];
+    return [`the generator's random document ${i} of seed ${FIRST_SEED}`, withIds(doc), 'forge', ['forge']];
   });
 }
 
