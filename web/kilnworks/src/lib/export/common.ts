@@ -22,7 +22,7 @@ export function withPackage(code: string, pkg: string): string {
  * events only to subscribers of the mod it loads, so it subscribes for this mod, as in Run.
  */
 export const withOwnModId = (code: string, modId: string) =>
-  code.replace(/(EventBusSubscriber\([^)]*?modid[ =]*")[^"]*(")/g, `$1${modId}$2`);
+  code.replace(/(EventBusSubscriber\([^)]*?modid[ =]*")[^")]*(")/g, `$1${modId}$2`);
 
 export function writeCustomClasses(out: Out, p: StudioProject): void {
   for (const c of p.customClasses ?? []) {
