@@ -69,20 +69,20 @@ loaderVersion="[47,)"
 license="MIT"
 
 [[mods]]
-modId="kilnworks_default"
+modId="kilnworks_mod"
 version="1.0.0"
 displayName="Kilnworks Mod"
 authors="Kilnworks User"
 description='''A mod created with Kilnworks. 0 blocks, 0 items, 0 entities.'''
 
-[[dependencies.kilnworks_default]]
+[[dependencies.kilnworks_mod]]
 modId="forge"
 mandatory=true
 versionRange="[47.2.0,)"
 ordering="NONE"
 side="BOTH"
 
-[[dependencies.kilnworks_default]]
+[[dependencies.kilnworks_mod]]
 modId="minecraft"
 mandatory=true
 versionRange="[1.20.1,1.21)"
@@ -94,8 +94,8 @@ side="BOTH"
 Golden empty_mod() {
   auto files = build_files("4");
   files["src/main/resources/META-INF/mods.toml"] = kMods;
-  files["src/main/resources/assets/kilnworks_default/lang/en_us.json"] = "{\n\n}";
-  files["src/main/java/net/kilnworks/kilnworks_default/KilnworksDefault.java"] = kAny;
+  files["src/main/resources/assets/kilnworks_mod/lang/en_us.json"] = "{\n\n}";
+  files["src/main/java/net/kilnworks/kilnworks_mod/KilnworksMod.java"] = kAny;
   return {"empty", "{}", files};
 }
 

@@ -549,6 +549,10 @@ function runAlone(): [string, StudioProject][] {
       doc({ items: [{ ...defaultItem(), name: 'gem' }], entities: [{ ...defaultEntity(), name: 'gem' }] }),
     ],
     [
+      "an item with a class of its own named like a game's item class",
+      doc({ items: [{ ...defaultItem(), name: 'block', hasGlint: true }] }),
+    ],
+    [
       "an animation named like its model class's own field",
       doc({
         entities: [
@@ -641,7 +645,7 @@ const INTENDED: Intended[] = [
   },
   {
     match:
-      /(only in Run: .*\/\d\w*\.(png|json|ogg)( \(minecraft:block\))?$|only in the export: .*\/_\d\w*\.(png|json|ogg)( \(minecraft:block\))?$|sounds\.json: members only in (Run: "\d|the export: "_\d)|^java: (registers [\w ]+|tab (\w+|"\w+") lists) "\d\w*" only in Run$|^java: (registers [\w ]+|tab (\w+|"\w+") lists) "_\d\w*" only in the export$|^java: tab "\d\w*" lists "\w+" only in Run$|^java: tab "_\d\w*" lists "\w+" only in the export$|lang\/en_us\.json: members only in (Run: "[a-zA-Z]+\.MODID\.\d|the export: "[a-zA-Z]+\.MODID\._\d))/,
+      /(only in Run: .*\/\d\w*\.(png|json|ogg)( \([\w:]+\))?$|only in the export: .*\/_\d\w*\.(png|json|ogg)( \([\w:]+\))?$|sounds\.json: members only in (Run: "\d|the export: "_\d)|^java: (registers [\w ]+|tab (\w+|"\w+") lists) "\d\w*" only in Run$|^java: (registers [\w ]+|tab (\w+|"\w+") lists) "_\d\w*" only in the export$|^java: tab "\d\w*" lists "\w+" only in Run$|^java: tab "_\d\w*" lists "\w+" only in the export$|lang\/en_us\.json: members only in (Run: "[a-zA-Z]+\.MODID\.\d|the export: "[a-zA-Z]+\.MODID\._\d))/,
     why: 'a name that begins with a digit: the export puts "_" in front of it (its Java names need it), Run keeps the name the game accepts and puts the "_" only before its Java names',
   },
   // What only the export writes: the native generator reads none of it.
@@ -830,6 +834,11 @@ const LOADER_INTENDED: Intended[] = [
     match:
       /^\w+: Run refuses: Failed to generate: (sound|entity|item|block) '[^']*'( \(its block item\))? and (sound|entity|item|block) '[^']*'( \(its block item\))? would both be named \w+ in the main class/,
     why: "Run's generator registers every element in a field of its main class (a block's item as NAME_ITEM), where a sound, an entity, an item and a block of one name meet; the exports keep a register class per kind (ModSounds, ModEntities, ModBlocks, ModItems), where they do not meet",
+  },
+  {
+    match:
+      /^\w+: Run refuses: Failed to generate: item '[^']*' and the generated code would both be named \w+Item in the mod's package/,
+    why: "Run writes an item's class into the mod's package beside its main class, which imports the game's item classes (BlockItem, SwordItem) by their simple names; the exports keep item classes in a package of their own, where those names are free",
   },
   {
     match:
