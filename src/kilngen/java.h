@@ -33,7 +33,6 @@ struct MainParts {
   JavaNames names;  // every field and class name, checked as it is given out
 };
 
-// A block's links to GUI screens and its block entity, decided once per run.
 // The most slots a block's inventory holds (a double chest's), as the block editor keeps it.
 constexpr int64_t kMaxInventorySlots = 54;
 
@@ -41,6 +40,7 @@ constexpr int64_t kMaxInventorySlots = 54;
 // kMaxInventorySlots, as the editor stores a number typed there; 0 for anything else.
 int64_t inventory_slots(const BlockDoc& b);
 
+// A block's links to GUI screens and its block entity, decided once per run.
 struct BlockInfo {
   const BlockDoc* block = nullptr;
   std::string id, field, stem;  // ruby_ore, RUBY_ORE, RubyOre

@@ -43,14 +43,14 @@ export const FORGE_PROPS = {
 export const linkedGui = (p: StudioProject, b: StudioBlock): GuiScreen | undefined =>
   (p.guiScreens ?? []).find((g) => g.linkedBlock && safeName(g.linkedBlock) === b.name);
 
+/** The block's own slots as the block editor keeps the number typed: its whole part, 0 to a double chest's 54, as in Run. */
+const ownSlots = (b: StudioBlock) => Math.min(54, Math.max(0, Math.trunc(num(b.blockEntity?.inventorySize, 0))));
+
 /**
  * A block keeps its own block entity when it holds items, has something to tick or a GUI opens
  * on it: a screen's items live in the block entity, are saved with it and drop when the block
  * breaks. A ticker without code and no inventory would register a type that does nothing.
  */
-/** The block's own slots as the block editor keeps the number typed: its whole part, 0 to a double chest's 54, as in Run. */
-const ownSlots = (b: StudioBlock) => Math.min(54, Math.max(0, Math.trunc(num(b.blockEntity?.inventorySize, 0))));
-
 export const hasBlockEntity = (p: StudioProject, b: StudioBlock) =>
   ownSlots(b) > 0 ||
   (!!b.blockEntity?.hasTicker && typeof b.blockEntity.tickCode === 'string' && b.blockEntity.tickCode !== '') ||
