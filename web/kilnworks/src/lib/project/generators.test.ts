@@ -549,6 +549,10 @@ function runAlone(): [string, StudioProject][] {
       doc({ items: [{ ...defaultItem(), name: 'gem' }], entities: [{ ...defaultEntity(), name: 'gem' }] }),
     ],
     [
+      'two screens without a name',
+      doc({ guiScreens: [0, 1].map(() => ({ ...defaultGuiScreen(), name: undefined as unknown as string })) }),
+    ],
+    [
       "an item with a class of its own named like a game's item class",
       doc({ items: [{ ...defaultItem(), name: 'block', hasGlint: true }] }),
     ],
@@ -829,6 +833,10 @@ const LOADER_INTENDED: Intended[] = [
   {
     match: /^neoforge: Run refuses: Failed to generate: entity '[^']*'/,
     why: "the NeoForge 1.21.1 export leaves entities out, so what an entity's name or sounds would clash with is not its to refuse",
+  },
+  {
+    match: /^neoforge: Run refuses: Failed to generate: GUI screen '[^']*'/,
+    why: "the NeoForge 1.21.1 export writes no GUI screens (nor the block entities they open on), so what a screen's name would clash with is not its to refuse",
   },
   {
     match:
