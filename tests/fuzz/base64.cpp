@@ -21,8 +21,10 @@ std::optional<std::string> base64(const std::string& body) {
   std::string s;
   for (char c : body)
     if (!white(c)) s += c;
-  if (s.size() % 4 == 0 && s.ends_with("==")) s.resize(s.size() - 2);
-  else if (s.size() % 4 == 0 && s.ends_with("=")) s.pop_back();
+  if (s.size() % 4 == 0 && s.ends_with("=="))
+    s.resize(s.size() - 2);
+  else if (s.size() % 4 == 0 && s.ends_with("="))
+    s.pop_back();
   if (s.size() % 4 == 1) return std::nullopt;
   std::string bits;
   for (char c : s) {

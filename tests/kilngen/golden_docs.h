@@ -96,7 +96,10 @@ inline std::vector<std::pair<std::string, std::string>> gui_import_documents() {
         {{{"name", block},
           {"blockEntity", {{"inventorySize", 3}, {"hasTicker", true}, {"tickCode", "blockEntity.setChanged();"}}}}});
     d["guiScreens"] = Json::array(
-        {{{"name", gui}, {"linkedBlock", block}, {"backgroundTexture", "data:x;base64,QQ=="}, {"elements", {{{"type", "slot"}}}}},
+        {{{"name", gui},
+          {"linkedBlock", block},
+          {"backgroundTexture", "data:x;base64,QQ=="},
+          {"elements", {{{"type", "slot"}}}}},
          {{"name", gui + "_drawn"}, {"elements", {{{"type", "progress_bar"}}, {{"type", "slot"}}, {{"type", "label"}}}}}});
     return d.dump();
   };

@@ -123,8 +123,7 @@ TEST(TextHelpers, Hexadecimal) {
 // (web/kilnworks/src/lib/export/png.test.ts): an image reads alike in the studio, in Run's
 // mod and in the export.
 TEST(Base64, DataUrlsReadAsTheBrowserReadsThem) {
-  const Json table =
-      parse_strict(testkit::slurp(std::filesystem::path(QUOR_SOURCE_DIR) / "tests/kilnworks/data_urls.json"));
+  const Json table = parse_strict(testkit::slurp(std::filesystem::path(QUOR_SOURCE_DIR) / "tests/kilnworks/data_urls.json"));
   ASSERT_FALSE(table.at("cases").empty());
   for (const auto& c : table.at("cases")) {
     const auto url = c.at("url").get<std::string>();
