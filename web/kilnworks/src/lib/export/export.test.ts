@@ -211,7 +211,13 @@ describe('loader specifics', () => {
     ['neoforge', '@EventBusSubscriber(modid="nomod", bus = EventBusSubscriber.Bus.GAME)'],
   ])("a procedure's class compiled for another mod id subscribes for this one (%s)", (loader, annotation) => {
     const p = fixture(loader);
-    const own = { id: 'own', name: 'Own', packageSuffix: 'procedures', code: `${annotation}\npublic class Own {}\n` };
+    const own = {
+      id: 'own',
+      name: 'Own',
+      packageSuffix: 'procedures',
+      description: '',
+      code: `${annotation}\npublic class Own {}\n`,
+    };
     p.customClasses.push({ ...own, id: 'proc_old', name: 'ProcOld', code: own.code.replace('Own', 'ProcOld') }, own);
     const files = exportFiles(p).files;
     const cls = (name: string) => files[`src/main/java/net/kilnworks/ruby_mod/procedures/${name}.java`];
