@@ -27,9 +27,13 @@ bool decode_image(const DocText& url, std::string& bytes) {
 bool decode_member(const std::optional<DocText>& url, std::string& bytes) { return url && decode_image(*url, bytes); }
 
 // The image of a data URL, or the placeholder when it does not decode.
-std::string_view image_or_placeholder(const std::optional<DocText>& url, std::string& storage) {
-  if (decode_member(url, storage)) return storage;
+std::string_view image_or_placeholder(const DocText& url, std::string& storage) {
+  if (decode_image(url, storage)) return storage;
   return placeholder_png();
+}
+
+std::string_view image_or_placeholder(const std::optional<DocText>& url, std::string& storage) {
+  return url ? image_or_placeholder(*url, storage) : placeholder_png();
 }
 
 }  // namespace
@@ -449,11 +453,12 @@ void write_gui_assets(TreeWriter& w, const Project& p, RunState& run) {
   std::string bytes;
   for (const auto& g : p.gui_screens) {
     const auto id = sanitize_identifier(g.name.value_or("gui"), "gui");
+    // A screen with a background image draws it; one that does not read draws the placeholder,
+    // as every other image of the mod does, rather than the game's missing-texture pattern.
     if (!g.background_texture.empty()) {
       w.make_dirs(p.assets_dir() + "/textures/gui", "Failed to create gui textures dir: ");
-      if (decode_image(g.background_texture, bytes))
-        w.write(p.assets_dir() + "/textures/gui/" + id + ".png", bytes,
-                "Failed to write GUI texture: ", element_owner("GUI screen", g.name, id));
+      w.write(p.assets_dir() + "/textures/gui/" + id + ".png", image_or_placeholder(g.background_texture, bytes),
+              "Failed to write GUI texture: ", element_owner("GUI screen", g.name, id));
     }
     for (const auto& el : g.element_list())
       if (el.type == "progress_bar") arrow = true;

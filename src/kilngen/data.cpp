@@ -58,7 +58,8 @@ void write_sounds(TreeWriter& w, const Project& p, RunState& run) {
     if (!s.override_file.empty()) {
       w.make_dirs(dir, "Failed to create sounds dir: ");
       w.copy_in(s.override_file, dir + "/" + s.id + ".ogg", "Failed to copy sound file: ", owner);
-    } else if (util::decode_data_url_into(s.data_url, bytes)) {
+    } else if (util::decode_data_url_into(s.data_url, bytes) && !bytes.empty()) {
+      // A sound without bytes (none recorded, or data that does not read) gets no file.
       w.make_dirs(dir, "Failed to create sounds dir: ");
       w.write(dir + "/" + s.id + ".ogg", bytes, "Failed to write sound file: ", owner);
     }

@@ -286,8 +286,7 @@ struct BlockVariant {
 };
 
 struct BlockEntityDoc {
-  std::optional<uint64_t> inventory_size;
-  Json inventory_size_raw;  // the open-screen fallback reads the stored number itself
+  Json inventory_size;  // any number, read as the block editor keeps it (inventory_slots)
   std::optional<bool> has_ticker;
   Snippet tick_code, tick;
 };
@@ -437,7 +436,6 @@ struct Record<kilngen::BlockEntityDoc> {
   static constexpr std::string_view name = "block entity";
   static T defaults() { return {}; }
   static constexpr auto fields = std::make_tuple(field("inventorySize", &T::inventory_size),
-                                                 field("inventorySize", &T::inventory_size_raw),
                                                  field("hasTicker", &T::has_ticker), field("tickCode", &T::tick_code),
                                                  field("tick", &T::tick));
 };

@@ -163,9 +163,9 @@ Project read_project(Json doc, const std::optional<std::filesystem::path>& overr
   Project p;
   auto d = take_lenient<ProjectDoc>(doc);
   // An empty modId counts as given; only a missing or non-text one falls back to `id`.
-  p.chosen_mod_id = d.mod_id ? *d.mod_id : d.id.value_or("kilnworks_default");
+  p.chosen_mod_id = d.mod_id ? *d.mod_id : d.id.value_or("kilnworks_mod");
   // The loader refuses a mod id that does not start with a letter or is a single character.
-  p.mod_id = loader_mod_id(sanitize_identifier(p.chosen_mod_id, "kilnworks_default"));
+  p.mod_id = loader_mod_id(sanitize_identifier(p.chosen_mod_id, "kilnworks_mod"));
   p.main_class = to_pascal_case(p.mod_id);
   if (util::is_ascii_digit(p.main_class[0])) p.main_class.insert(p.main_class.begin(), '_');
   // A mod called "string" or "math" keeps its id; its class must not hide Java's own.

@@ -33,6 +33,13 @@ struct MainParts {
   JavaNames names;  // every field and class name, checked as it is given out
 };
 
+// The most slots a block's inventory holds (a double chest's), as the block editor keeps it.
+constexpr int64_t kMaxInventorySlots = 54;
+
+// The slots of a block's own inventory: the whole part of `inventorySize`, within 0 to
+// kMaxInventorySlots, as the editor stores a number typed there; 0 for anything else.
+int64_t inventory_slots(const BlockDoc& b);
+
 // A block's links to GUI screens and its block entity, decided once per run.
 struct BlockInfo {
   const BlockDoc* block = nullptr;

@@ -51,6 +51,13 @@ bool ends_abruptly(std::string_view code) {
   return false;
 }
 
+int64_t inventory_slots(const BlockDoc& b) {
+  const Json& v = b.block_entity ? b.block_entity->inventory_size : Json();
+  if (!v.is_number()) return 0;
+  const double n = std::trunc(v.get<double>());
+  return n <= 0 ? 0 : static_cast<int64_t>(std::min(n, double{kMaxInventorySlots}));
+}
+
 std::vector<BlockInfo> block_infos(const Project& p) {
   std::vector<BlockInfo> out;
   for (const auto& b : p.blocks) {
@@ -60,19 +67,18 @@ std::vector<BlockInfo> block_infos(const Project& p) {
     bi.field = java_class_name(to_upper(bi.id));
     bi.stem = java_class_name(to_pascal_case(bi.id));
     bi.tick = b.block_entity ? block_entity_tick(*b.block_entity) : "";
-    for (const auto& g : p.gui_screens) {
-      if (!g.name) continue;  // a screen without a name links nothing
+    // The first screen linked to the block opens on it, as in the exports; a screen without a
+    // name is named "gui" as its classes are, and links as any other.
+    for (const auto& g : p.gui_screens)
       if (g.linked_block && sanitize_identifier(*g.linked_block, "block") == bi.id) {
         bi.linked_gui = &g;
-        bi.gui_id = sanitize_identifier(*g.name, "gui");
+        bi.gui_id = sanitize_identifier(g.name.value_or("gui"), "gui");
+        break;
       }
-    }
-    auto inv = b.block_entity ? b.block_entity->inventory_size : std::nullopt;
-    bi.has_entity = !bi.tick.empty() || (inv && *inv > 0) || bi.linked_gui;
-    if (inv && *inv > 0)
-      bi.inventory = static_cast<int64_t>(std::min<uint64_t>(*inv, INT32_MAX));
-    else if (bi.linked_gui)
-      bi.inventory = gui_slot_count_opt(p.gui_screens, bi.gui_id).value_or(0);
+    const int64_t slots = inventory_slots(b);
+    bi.has_entity = !bi.tick.empty() || slots > 0 || bi.linked_gui;
+    // A screen's slots all need a place in the container it opens on.
+    bi.inventory = std::max(slots, bi.linked_gui ? slot_count(*bi.linked_gui) : 0);
     out.push_back(std::move(bi));
   }
   return out;
@@ -232,7 +238,7 @@ std::string properties_text(const BlockDoc& b) {
 
 bool needs_class(const BlockInfo& bi) {
   const auto& b = *bi.block;
-  const bool has_inventory = b.block_entity && b.block_entity->inventory_size.value_or(0) > 0;
+  const bool has_inventory = inventory_slots(b) > 0;
   return !b.on_right_click.empty() || !b.on_break.empty() || !bi.tick.empty() || bi.linked_gui || has_inventory ||
          !b.properties.empty() || !b.custom_methods.empty();
 }
@@ -261,11 +267,7 @@ constexpr std::string_view kSpareContainer = R"T(                net.minecraft.w
 std::string open_screen_code(const Project& p, const BlockInfo& bi) {
   const std::string be_class = bi.stem + "BlockEntity";
   const std::string menu = java_class_name(to_pascal_case(bi.gui_id)) + "Menu";
-  const Json& inv = bi.block->block_entity ? bi.block->block_entity->inventory_size_raw : Json();
-  auto inv_json = json_integer(inv);
-  int64_t fallback = inv_json && inv.is_number_integer() ? *inv_json : gui_slot_count(p.gui_screens, bi.gui_id);
-  const std::string spare = "new net.minecraft.world.SimpleContainer(" +
-                            std::to_string(std::clamp<int64_t>(fallback, 0, INT32_MAX)) + ")";
+  const std::string spare = "new net.minecraft.world.SimpleContainer(" + std::to_string(bi.inventory) + ")";
   // A block entity without slots has no inventory to open: the screen gets an empty one.
   const std::string container = bi.inventory > 0 ? fill(kOwnContainer, {{"be_class", be_class}, {"spare", spare}})
                                                  : fill(kSpareContainer, {{"spare", spare}});

@@ -71,7 +71,8 @@ const std::vector<const char*> kImports = {
     "net.minecraftforge.common.ForgeSpawnEggItem",
     "net.minecraft.world.item.ItemStack",
     "net.minecraft.world.damagesource.DamageSource",
-    "net.minecraft.world.entity.item.ItemEntity",
+    // No ItemEntity: nothing generated names it, and its import would keep an entity named
+    // "item" (class ItemEntity) out of the mod, which the exports build.
 };
 
 struct Stock {
@@ -196,7 +197,7 @@ std::string goal_code(const Project& p, const EntityDoc& e, const std::string& o
     std::string text;
     if (g.params.is_object())
       if (auto item = g.params.find("item"); item != g.params.end() && item->is_string())
-        text = util::trim_ascii(item->get_ref<const std::string&>());
+        text = trim_as_page(item->get_ref<const std::string&>());
     if (text.empty()) text = kWheat;
     auto expr = item_expression(text, p);
     if (!expr)

@@ -110,16 +110,13 @@ constexpr std::string_view kPlayerSlots = R"T(        for (int row = 0; row < 3;
         }
 )T";
 
-// The container of a screen opened without its block: the linked block's inventory size,
-// else one place per slot of the screen.
+// The container of a screen opened without its block: as large as the one its block opens
+// it on (the block's inventory, and a place per slot of the screen), else a place per slot.
 int64_t default_container_size(const Project& p, const GuiDoc& g, int64_t slot_count) {
-  if (g.linked_block)
-    for (const auto& b : p.blocks)
-      if (b.name && ref_key(*b.name) == ref_key(*g.linked_block)) {
-        const Json& inv = b.block_entity ? b.block_entity->inventory_size_raw : Json();
-        if (inv.is_number_integer()) return std::max<int64_t>(0, clamp_int(json_integer(inv).value_or(0)));
-        break;
-      }
+  if (!g.linked_block) return slot_count;
+  const auto linked = sanitize_identifier(*g.linked_block, "block");
+  for (const auto& b : p.blocks)
+    if (sanitize_identifier(b.name.value_or("block"), "block") == linked) return std::max(inventory_slots(b), slot_count);
   return slot_count;
 }
 

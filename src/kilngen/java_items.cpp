@@ -85,7 +85,9 @@ std::string effect(const std::string& e) {
       {"fire_resistance", "FIRE_RESISTANCE"},
       {"water_breathing", "WATER_BREATHING"},
   };
-  return "MobEffects." + lookup(m, e, "MOVEMENT_SPEED");
+  // The game's own namespace may stand in front ("minecraft:poison"), as the exports read it.
+  const std::string_view id = std::string_view(e).starts_with("minecraft:") ? std::string_view(e).substr(10) : e;
+  return "MobEffects." + lookup(m, std::string(id), "MOVEMENT_SPEED");
 }
 
 // A whole number for Java's int: fractions cut, saturated to the 32-bit range.

@@ -305,12 +305,16 @@ std::optional<int64_t> json_integer(const Json& v) {
   return std::nullopt;
 }
 
+int64_t slot_count(const GuiDoc& screen) {
+  const auto& list = screen.element_list();
+  return std::count_if(list.begin(), list.end(), [](const GuiElement& e) { return e.type == "slot"; });
+}
+
 std::optional<int64_t> gui_slot_count_opt(const std::vector<GuiDoc>& gui_screens, std::string_view gui_name) {
   for (const auto& screen : gui_screens) {
     if (screen.name != gui_name) continue;
     if (!screen.elements) return std::nullopt;
-    return std::count_if(screen.elements->begin(), screen.elements->end(),
-                         [](const GuiElement& e) { return e.type == "slot"; });
+    return slot_count(screen);
   }
   return std::nullopt;
 }

@@ -77,6 +77,8 @@ std::string strip_package_line(std::string_view code);
 // optional sign.
 std::optional<int64_t> json_integer(const Json& v);
 
+// Number of "slot" elements of a screen.
+int64_t slot_count(const GuiDoc& screen);
 // Number of "slot" elements of the first screen named `gui_name`; 27 when there is no such
 // screen or it has no element list. The second form gives nothing instead of 27.
 int64_t gui_slot_count(const std::vector<GuiDoc>& gui_screens, std::string_view gui_name);

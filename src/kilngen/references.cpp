@@ -5,7 +5,6 @@
 
 #include "base/error.h"
 #include "kilngen/naming.h"
-#include "util/text.h"
 
 namespace quor::kilngen {
 
@@ -67,7 +66,8 @@ std::string tempt_item(const GoalChoice& g) {
   if (g.kind != "tempt" || !g.params.is_object()) return {};
   auto item = g.params.find("item");
   if (item == g.params.end() || !item->is_string()) return {};
-  return std::string(util::trim_ascii(item->get_ref<const std::string&>()));
+  // Trimmed as the page trims it, so a no-break space around the id is no part of it here either.
+  return std::string(trim_as_page(item->get_ref<const std::string&>()));
 }
 
 void elements(const Project& p, Finder& f) {

@@ -166,13 +166,11 @@ namespace {
 
 constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-// Each byte's six-bit value, -1 for a character outside the alphabet and -2 for one the
-// decoder skips.
+// Each byte's six-bit value, -1 for a character outside the alphabet.
 constexpr std::array<int, 256> make_alphabet() {
   std::array<int, 256> t{};
   for (auto& v : t) v = -1;
   for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kDigits[i])] = i;
-  for (char c : {'\n', '\r', ' ', '='}) t[static_cast<unsigned char>(c)] = -2;
   return t;
 }
 constexpr auto kAlphabet = make_alphabet();
@@ -198,38 +196,69 @@ std::string base64(std::string_view bytes) {
   return out;
 }
 
-bool decode_data_url_into(std::string_view text, std::string& out) {
-  out.clear();
-  if (text.empty()) return false;
-  auto comma = text.find(',');
-  if (comma == std::string_view::npos) return false;
-  auto payload = text.substr(comma + 1);
-  const auto* s = reinterpret_cast<const unsigned char*>(payload.data());
-  const size_t n = payload.size();
-  out.resize(n / 4 * 3 + 3);
+namespace {
+
+// The white space a browser drops from base64 data and around a data URL's media type.
+constexpr bool is_url_white(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+
+std::string_view trim_url_white(std::string_view s) {
+  while (!s.empty() && is_url_white(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_url_white(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Whether a media type ends in the base64 marker: ";", any blanks, then "base64" in any case.
+bool has_base64_marker(std::string_view mime) {
+  if (mime.size() < 6 || !equal_ignoring_ascii_case(mime.substr(mime.size() - 6), "base64")) return false;
+  mime.remove_suffix(6);
+  while (!mime.empty() && mime.back() == ' ') mime.remove_suffix(1);
+  return !mime.empty() && mime.back() == ';';
+}
+
+std::string percent_decoded(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && is_ascii_hex_digit(s[i + 1]) && is_ascii_hex_digit(s[i + 2])) {
+      out += static_cast<char>(hex_digit_value(s[i + 1]) * 16 + hex_digit_value(s[i + 2]));
+      i += 2;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+// Base64 as a browser decodes it: white space anywhere is dropped, one or two "=" may end a
+// text of whole groups, a last group of two or three characters gives one or two bytes; a
+// lone last character or any other character fails the whole text.
+bool forgiving_base64(std::string_view s, std::string& out) {
+  out.resize(s.size() / 4 * 3 + 3);
   auto* w = reinterpret_cast<unsigned char*>(out.data());
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   size_t i = 0;
   // Whole groups of four alphabet characters (all of a texture but its end) at once; the
-  // first group holding anything else goes on one character at a time.
-  for (; n - i >= 4; i += 4) {
-    const int a = kAlphabet[s[i]], b = kAlphabet[s[i + 1]], c = kAlphabet[s[i + 2]], d = kAlphabet[s[i + 3]];
+  // rest, from the first group holding anything else, is cleaned of white space first.
+  for (; s.size() - i >= 4; i += 4) {
+    const int a = kAlphabet[p[i]], b = kAlphabet[p[i + 1]], c = kAlphabet[p[i + 2]], d = kAlphabet[p[i + 3]];
     if ((a | b | c | d) < 0) break;
     const auto v = static_cast<uint32_t>(a << 18 | b << 12 | c << 6 | d);
-    w[0] = static_cast<unsigned char>(v >> 16);
-    w[1] = static_cast<unsigned char>(v >> 8);
-    w[2] = static_cast<unsigned char>(v);
-    w += 3;
+    *w++ = static_cast<unsigned char>(v >> 16);
+    *w++ = static_cast<unsigned char>(v >> 8);
+    *w++ = static_cast<unsigned char>(v);
   }
+  std::string rest;
+  for (char c : s.substr(i))
+    if (!is_url_white(c)) rest += c;
+  if ((i + rest.size()) % 4 == 0)
+    for (int k = 0; k < 2 && !rest.empty() && rest.back() == '='; ++k) rest.pop_back();
+  if ((i + rest.size()) % 4 == 1) return false;
   uint32_t acc = 0;
   int have = 0;
-  for (; i < n; ++i) {
-    int v = kAlphabet[s[i]];
-    if (v == -2) continue;
-    if (v < 0) {
-      out.clear();
-      return false;
-    }
-    acc = (acc << 6) | static_cast<uint32_t>(v);
+  for (unsigned char c : rest) {
+    const int v = kAlphabet[c];
+    if (v < 0) return false;
+    acc = acc << 6 | static_cast<uint32_t>(v);
     if (++have == 4) {
       *w++ = static_cast<unsigned char>(acc >> 16);
       *w++ = static_cast<unsigned char>(acc >> 8);
@@ -238,18 +267,41 @@ bool decode_data_url_into(std::string_view text, std::string& out) {
       have = 0;
     }
   }
-  // A short last group: 3 characters carry 2 bytes, 2 carry 1, and a lone character its
-  // six bits followed by two zero bits.
   if (have == 3) {
-    acc <<= 6;
-    *w++ = static_cast<unsigned char>(acc >> 16);
-    *w++ = static_cast<unsigned char>(acc >> 8);
+    *w++ = static_cast<unsigned char>(acc >> 10);
+    *w++ = static_cast<unsigned char>(acc >> 2);
   } else if (have == 2) {
     *w++ = static_cast<unsigned char>(acc >> 4);
-  } else if (have == 1) {
-    *w++ = static_cast<unsigned char>(acc << 2);
   }
   out.resize(static_cast<size_t>(w - reinterpret_cast<unsigned char*>(out.data())));
+  return true;
+}
+
+}  // namespace
+
+bool decode_data_url_into(std::string_view text, std::string& out) {
+  out.clear();
+  // What a browser's address reading does first: control characters and blanks at both ends
+  // go, tabs and line ends anywhere, and a "#" starts the fragment, which is no part of the data.
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+  std::string joined;
+  if (text.find_first_of("\t\n\r") != std::string_view::npos) {
+    for (char c : text)
+      if (c != '\t' && c != '\n' && c != '\r') joined += c;
+    text = joined;
+  }
+  text = text.substr(0, text.find('#'));
+  if (text.size() < 5 || !equal_ignoring_ascii_case(text.substr(0, 5), "data:")) return false;
+  text.remove_prefix(5);
+  const auto comma = text.find(',');
+  if (comma == std::string_view::npos) return false;
+  const bool base64 = has_base64_marker(trim_url_white(text.substr(0, comma)));
+  auto body = text.substr(comma + 1);
+  std::string unescaped;
+  if (body.find('%') != std::string_view::npos) body = unescaped = percent_decoded(body);
+  if (base64) return forgiving_base64(body, out);
+  out.assign(body);
   return true;
 }
 

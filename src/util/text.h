@@ -111,10 +111,13 @@ std::optional<uint32_t> parse_hex_u32(std::string_view hex);
 // Standard base64 (RFC 4648 alphabet, "=" padding, no line breaks), as data URIs carry it.
 std::string base64(std::string_view bytes);
 
-// The bytes of a base64 data URL: the payload after the first ",". Line feeds, carriage
-// returns, blanks and "=" are dropped wherever they stand, as pasted and hand-edited
-// documents carry them; any other character outside the standard alphabet makes the result
-// nothing. A tail of 1 to 3 characters still yields bytes.
+// The bytes of a data URL as a browser reads it ("data:" in any case, then the media type up
+// to the first ","): with the base64 marker (";base64" at the media type's end, in any case)
+// the payload in base64, white space dropped and "=" only at its end; without it the payload
+// itself, "%" escapes decoded. Tabs and line ends anywhere, blanks at the ends and a "#" with
+// what follows are no part of it. Nothing for a text that is no data URL or whose base64 is
+// broken. Images and sounds of a project document are read so: what the studio shows is what
+// the generated mod holds.
 std::optional<std::string> decode_data_url(std::string_view text);
 // The same into `out` (a buffer reused from one URL to the next); false for nothing.
 bool decode_data_url_into(std::string_view text, std::string& out);

@@ -17,19 +17,19 @@ inline const char* const kGoldenEmpty = "{}";
 inline const char* const kGoldenBlocks = R"({"modId":"gems","name":"Gems","blocks":[
     {"name":"Ruby Ore","displayName":"Ruby Ore","textureUrl":"data:image/png;base64,UlVCWQ==","isOre":true},
     {"name":"glass_pane","transparent":true},
-    {"name":"dice","textureMode":"per_face","faceTextures":{"up":"data:x,VVA=","north":"bad!"}},
-    {"name":"lamp","displayName":"Lamp","textureUrl":"data:x,TEFNUA==",
+    {"name":"dice","textureMode":"per_face","faceTextures":{"up":"data:x;base64,VVA=","north":"bad!"}},
+    {"name":"lamp","displayName":"Lamp","textureUrl":"data:x;base64,TEFNUA==",
      "blockstateProperties":[{"name":"facing","type":"enum","values":["north","south"]},
                              {"name":"lit","type":"boolean","values":["false","true"]}],
-     "blockstateVariants":[{"condition":"facing=south,lit=true","textureUrl":"data:x,T04=","rotationY":90},
+     "blockstateVariants":[{"condition":"facing=south,lit=true","textureUrl":"data:x;base64,T04=","rotationY":90},
                            {"condition":"facing=north,lit=false","rotationY":-90},
-                           {"condition":"lit=true,facing=north","faceTextures":{"up":"data:x,VQ=="}}]},
+                           {"condition":"lit=true,facing=north","faceTextures":{"up":"data:x;base64,VQ=="}}]},
     {"name":"statue","customModelJson":"{not json","textureUrl":""}]})";
 
 inline const char* const kGoldenItemsEntitiesGuis = R"({"modId":"zoo",
-    "items":[{"name":"Banana","displayName":"Banana \"Yellow\"","textureUrl":"data:x,QkFO"},{"name":"stick"}],
-    "entities":[{"name":"Fire Golem","displayName":"Fire Golem","textureUrl":"data:x,R09M"},{"name":"ghost","spawnEgg":false}],
-    "guiScreens":[{"name":"Furnace GUI","displayName":"Furnace","backgroundTexture":"data:x,QkFD","elements":[{"type":"progress_bar"}]},
+    "items":[{"name":"Banana","displayName":"Banana \"Yellow\"","textureUrl":"data:x;base64,QkFO"},{"name":"stick"}],
+    "entities":[{"name":"Fire Golem","displayName":"Fire Golem","textureUrl":"data:x;base64,R09M"},{"name":"ghost","spawnEgg":false}],
+    "guiScreens":[{"name":"Furnace GUI","displayName":"Furnace","backgroundTexture":"data:x;base64,QkFD","elements":[{"type":"progress_bar"}]},
                   {"name":"plain","backgroundTexture":"nocomma"}],
     "creativeTabs":[{"name":"Zoo Tab","displayName":"Zoo"},{}]})";
 
@@ -42,7 +42,7 @@ inline const char* const kGoldenRecipesSounds = R"({"modId":"kit","recipes":[
     {"name":"blast","type":"blasting","ingredients":["pantry:ore"],"result":"pantry:ingot","experience":0.35,"cookingTime":100},
     {"name":"smoke","type":"smoking","ingredients":["a\"b"],"result":"pantry:x","experience":1},
     {"name":"cut","type":"stonecutting","result":"x"}],
-    "customSounds":[{"name":"Boom","oggDataUrl":"data:audio/ogg;base64,T2dnUw=="},{"name":"crash!","oggDataUrl":"data:x,QQ=="},
+    "customSounds":[{"name":"Boom","oggDataUrl":"data:audio/ogg;base64,T2dnUw=="},{"name":"crash!","oggDataUrl":"data:x;base64,QQ=="},
                     {"name":"silent","oggDataUrl":""}]})";
 
 // Block states of text kind, the way a modder may list them: mixed case, numbers, a leading
@@ -53,9 +53,9 @@ inline const char* const kTextStates = R"({"modId":"mo","blocks":[{"name":"lamp"
                             {"name":"shape","type":"enum"},
                             {"name":"kind","type":"other","values":["x"],"defaultValue":"gone"},
                             {"name":"lit","type":"boolean"}],
-    "blockstateVariants":[{"condition":"My Mode=Red,shape=none,kind=x,lit=true","textureUrl":"data:x,QQ=="},
+    "blockstateVariants":[{"condition":"My Mode=Red,shape=none,kind=x,lit=true","textureUrl":"data:x;base64,QQ=="},
                           {"condition":"My Mode=3,shape=none,kind=x,lit=false","rotationY":90},
-                          {"condition":"My Mode=green,shape=none,kind=x,lit=true","textureUrl":"data:x,QQ=="}]}]})";
+                          {"condition":"My Mode=green,shape=none,kind=x,lit=true","textureUrl":"data:x;base64,QQ=="}]}]})";
 
 // Documents the compile check compiles beside the golden ones.
 inline const char* const kCompiledDocuments[][2] = {{"text_states", kTextStates}};
@@ -96,7 +96,10 @@ inline std::vector<std::pair<std::string, std::string>> gui_import_documents() {
         {{{"name", block},
           {"blockEntity", {{"inventorySize", 3}, {"hasTicker", true}, {"tickCode", "blockEntity.setChanged();"}}}}});
     d["guiScreens"] = Json::array(
-        {{{"name", gui}, {"linkedBlock", block}, {"backgroundTexture", "data:x,QQ=="}, {"elements", {{{"type", "slot"}}}}},
+        {{{"name", gui},
+          {"linkedBlock", block},
+          {"backgroundTexture", "data:x;base64,QQ=="},
+          {"elements", {{{"type", "slot"}}}}},
          {{"name", gui + "_drawn"}, {"elements", {{{"type", "progress_bar"}}, {{"type", "slot"}}, {{"type", "label"}}}}}});
     return d.dump();
   };

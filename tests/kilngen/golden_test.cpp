@@ -69,20 +69,20 @@ loaderVersion="[47,)"
 license="MIT"
 
 [[mods]]
-modId="kilnworks_default"
+modId="kilnworks_mod"
 version="1.0.0"
 displayName="Kilnworks Mod"
 authors="Kilnworks User"
 description='''A mod created with Kilnworks. 0 blocks, 0 items, 0 entities.'''
 
-[[dependencies.kilnworks_default]]
+[[dependencies.kilnworks_mod]]
 modId="forge"
 mandatory=true
 versionRange="[47.2.0,)"
 ordering="NONE"
 side="BOTH"
 
-[[dependencies.kilnworks_default]]
+[[dependencies.kilnworks_mod]]
 modId="minecraft"
 mandatory=true
 versionRange="[1.20.1,1.21)"
@@ -94,8 +94,8 @@ side="BOTH"
 Golden empty_mod() {
   auto files = build_files("4");
   files["src/main/resources/META-INF/mods.toml"] = kMods;
-  files["src/main/resources/assets/kilnworks_default/lang/en_us.json"] = "{\n\n}";
-  files["src/main/java/net/kilnworks/kilnworks_default/KilnworksDefault.java"] = kAny;
+  files["src/main/resources/assets/kilnworks_mod/lang/en_us.json"] = "{\n\n}";
+  files["src/main/java/net/kilnworks/kilnworks_mod/KilnworksMod.java"] = kAny;
   return {"empty", "{}", files};
 }
 
@@ -266,6 +266,7 @@ Golden items_entities_guis() {
           {"models/item/fire_golem_spawn_egg.json", R"({"parent": "minecraft:item/template_spawn_egg"})"},
           {"textures/entity/ghost.png", kPlaceholder},
           {"textures/gui/furnace_gui.png", "BAC"},
+          {"textures/gui/plain.png", kPlaceholder},
           {"textures/gui/progress_arrow.png", kArrow},
           {"lang/en_us.json",
            "{\n"

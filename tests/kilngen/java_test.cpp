@@ -253,6 +253,47 @@ TEST(GeneratedJava, StatementsPerFeature) {
         "event.registerEntityRenderer(S.get(), ctx -> new ModelEntityRenderer<>(ctx, new "
         "HumanoidModel<>(ctx.bakeLayer(ModelLayers.SKELETON)), 0.5f, \"s\"));"},
        {"ZombieModel<>", "SkeletonModel<>"}},
+      // An inventory as the block editor keeps the number typed: its whole part, at most a
+      // double chest's 54 slots, and never fewer than the slots of the screen it opens.
+      {R"({"modId":"mo","blocks":[{"name":"a","blockEntity":{"inventorySize":1.5}},
+          {"name":"b","blockEntity":{"inventorySize":3000000000}},{"name":"c","blockEntity":{"inventorySize":3}}],
+          "guiScreens":[{"name":"cg","linkedBlock":"c","elements":[{"type":"slot"},{"type":"slot"},{"type":"slot"},
+          {"type":"slot"},{"type":"slot"}]}]})",
+       "ModBlockEntities.java",
+       {"~<BlockEntityType<ABlockEntity>> A =", "~<BlockEntityType<BBlockEntity>> B =",
+        "~<BlockEntityType<CBlockEntity>> C ="},
+       {}},
+      {R"({"modId":"mo","blocks":[{"name":"b","blockEntity":{"inventorySize":3000000000}}]})",
+       "BBlockEntity.java",
+       {"~new net.minecraft.world.SimpleContainer(54) {"},
+       {}},
+      {R"({"modId":"mo","blocks":[{"name":"c","blockEntity":{"inventorySize":3}}],
+          "guiScreens":[{"name":"cg","linkedBlock":"c","elements":[{"type":"slot"},{"type":"slot"},{"type":"slot"},
+          {"type":"slot"},{"type":"slot"}]}]})",
+       "CgMenu.java",
+       {"this(containerId, playerInv, new SimpleContainer(5));"},
+       {}},
+      {R"({"modId":"mo","blocks":[{"name":"n","blockEntity":{"inventorySize":-2}},{"name":"t","blockEntity":{"inventorySize":"9"}},
+          {"name":"f","blockEntity":{"inventorySize":0.5}}]})",
+       "Mo.java",
+       {},
+       {"ModBlockEntities", "BlockEntity"}},
+      // The first screen linked to a block opens on it, one without a name too (as "gui"), and
+      // the block's inventory has a place for each of its slots whatever the screen is called.
+      {R"({"modId":"mo","blocks":[{"name":"a"},{"name":"b"},{"name":"Ruby Ore"}],
+          "guiScreens":[{"linkedBlock":"a","elements":[{"type":"slot"}]},
+          {"name":"first","linkedBlock":"b","elements":[{"type":"slot"},{"type":"slot"}]},
+          {"name":"second","linkedBlock":"b","elements":[]},
+          {"name":"My Gui","linkedBlock":"Ruby Ore","elements":[{"type":"slot"},{"type":"slot"},{"type":"slot"}]}]})",
+       "Mo.java",
+       {"~Component.translatable(\"container.mo.gui\")", "~Component.translatable(\"container.mo.first\")",
+        "~Component.translatable(\"container.mo.my_gui\")"},
+       {"container.mo.second"}},
+      {R"({"modId":"mo","blocks":[{"name":"Ruby Ore"}],
+          "guiScreens":[{"name":"My Gui","linkedBlock":"Ruby Ore","elements":[{"type":"slot"},{"type":"slot"},{"type":"slot"}]}]})",
+       "RubyOreBlockEntity.java",
+       {"~new net.minecraft.world.SimpleContainer(3) {"},
+       {}},
       // A block linked to a screen without slots has a block entity without an inventory.
       {R"({"modId":"mo","blocks":[{"name":"t"}],"guiScreens":[{"name":"tg","linkedBlock":"t","elements":[]}]})",
        "Mo.java",
@@ -597,7 +638,7 @@ TEST(GeneratedJava, PropertyNamesMatchTheBlockstateFile) {
   quor::testkit::TempDir tmp;
   generate(tmp.path(), R"({"modId":"mo","blocks":[{"name":"b","blockstateProperties":[
       {"name":"Is Lit","values":["false","true"]}],
-      "blockstateVariants":[{"condition":"Is Lit=true","textureUrl":"data:x,QQ=="}]}]})");
+      "blockstateVariants":[{"condition":"Is Lit=true","textureUrl":"data:x;base64,QQ=="}]}]})");
   const auto main = slurp(tmp.path() / "src/main/java/net/kilnworks/mo/Mo.java");
   EXPECT_NE(main.find("BooleanProperty.create(\"is_lit\")"), std::string::npos);
   EXPECT_EQ(slurp(tmp.path() / "src/main/resources/assets/mo/blockstates/b.json"),

@@ -154,7 +154,7 @@ TEST(Input, VersionTableAndDerivedNames) {
     const char* forge;
     int java;
   } cases[] = {
-      {"{}", "kilnworks_default", "KilnworksDefault", "Kilnworks Mod", "1.20.1-47.2.0", 17},
+      {"{}", "kilnworks_mod", "KilnworksMod", "Kilnworks Mod", "1.20.1-47.2.0", 17},
       {R"({"id":"My Mod!"})", "my_mod", "MyMod", "Kilnworks Mod", "1.20.1-47.2.0", 17},
       {R"({"modId":42,"id":"xy"})", "xy", "Xy", "Kilnworks Mod", "1.20.1-47.2.0", 17},
       // The loader takes only ^[a-z][a-z0-9_]{1,63}$.
@@ -166,13 +166,13 @@ TEST(Input, VersionTableAndDerivedNames) {
       {R"({"modId":"a234567890123456789012345678901234567890123456789012345678901_3_x"})",
        "a234567890123456789012345678901234567890123456789012345678901_3",
        "A2345678901234567890123456789012345678901234567890123456789013", "Kilnworks Mod", "1.20.1-47.2.0", 17},
-      {R"({"modId":"","id":"x"})", "kilnworks_default", "KilnworksDefault", "Kilnworks Mod", "1.20.1-47.2.0", 17},
+      {R"({"modId":"","id":"x"})", "kilnworks_mod", "KilnworksMod", "Kilnworks Mod", "1.20.1-47.2.0", 17},
       {R"({"modId":"ruby_tools","minecraftVersion":"1.21"})", "ruby_tools", "RubyTools", "Kilnworks Mod", "1.21-51.0.22", 21},
-      {R"({"minecraftVersion":" 1.21"})", "kilnworks_default", "KilnworksDefault", "Kilnworks Mod", "1.20.1-47.2.0", 17},
-      {R"({"minecraftVersion":"1.21.1"})", "kilnworks_default", "KilnworksDefault", "Kilnworks Mod", "1.20.1-47.2.0", 17},
-      {R"({"minecraftVersion":"1.20.4","name":"N"})", "kilnworks_default", "KilnworksDefault", "N", "1.20.4-49.0.31", 17},
-      {R"({"minecraftVersion":"1.19.4"})", "kilnworks_default", "KilnworksDefault", "Kilnworks Mod", "1.19.4-45.2.0", 17},
-      {"[]", "kilnworks_default", "KilnworksDefault", "Kilnworks Mod", "1.20.1-47.2.0", 17},
+      {R"({"minecraftVersion":" 1.21"})", "kilnworks_mod", "KilnworksMod", "Kilnworks Mod", "1.20.1-47.2.0", 17},
+      {R"({"minecraftVersion":"1.21.1"})", "kilnworks_mod", "KilnworksMod", "Kilnworks Mod", "1.20.1-47.2.0", 17},
+      {R"({"minecraftVersion":"1.20.4","name":"N"})", "kilnworks_mod", "KilnworksMod", "N", "1.20.4-49.0.31", 17},
+      {R"({"minecraftVersion":"1.19.4"})", "kilnworks_mod", "KilnworksMod", "Kilnworks Mod", "1.19.4-45.2.0", 17},
+      {"[]", "kilnworks_mod", "KilnworksMod", "Kilnworks Mod", "1.20.1-47.2.0", 17},
   };
   for (const auto& c : cases) {
     Json doc = Json::parse(c.doc);

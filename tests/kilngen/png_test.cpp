@@ -126,19 +126,23 @@ TEST(Png, ChunkLayout) {
 }
 
 TEST(Png, EmptyImagesGetThePlaceholderOrNoFile) {
-  // A data URL with nothing after the comma decodes to no bytes: a 0-byte PNG is no image.
+  // A data URL with nothing after the comma decodes to no bytes: a 0-byte PNG is no image, and
+  // a screen drawn from one shows the placeholder as the elements do. A sound without bytes has
+  // no file.
   quor::testkit::TempDir tmp;
   const std::string empty = "data:image/png;base64,";
   kilntest::generate(tmp.path(), R"({"modId":"mo","blocks":[{"name":"b","textureUrl":")" + empty +
                                      R"(","blockstateVariants":[{"condition":"lit=true","textureUrl":")" + empty +
                                      R"("}]}],"items":[{"name":"i","textureUrl":")" + empty +
                                      R"("}],"entities":[{"name":"e","textureUrl":")" + empty +
-                                     R"("}],"guiScreens":[{"name":"g","backgroundTexture":")" + empty + R"("}]})");
-  const auto t = tmp.path() / "src/main/resources/assets/mo/textures";
-  for (const char* f : {"block/b.png", "item/i.png", "entity/e.png"})
-    EXPECT_EQ(quor::testkit::slurp(t / f), placeholder_png()) << f;
-  EXPECT_FALSE(std::filesystem::exists(t / "block/b_lit_true.png"));
-  EXPECT_FALSE(std::filesystem::exists(t / "gui/g.png"));
+                                     R"("}],"guiScreens":[{"name":"g","backgroundTexture":")" + empty +
+                                     R"("}],"customSounds":[{"name":"s","oggDataUrl":"data:audio/ogg;base64,"}]})");
+  const auto a = tmp.path() / "src/main/resources/assets/mo";
+  for (const char* f : {"block/b.png", "item/i.png", "entity/e.png", "gui/g.png"})
+    EXPECT_EQ(quor::testkit::slurp(a / "textures" / f), placeholder_png()) << f;
+  EXPECT_FALSE(std::filesystem::exists(a / "textures/block/b_lit_true.png"));
+  EXPECT_FALSE(std::filesystem::exists(a / "sounds/s.ogg"));
+  EXPECT_TRUE(std::filesystem::exists(a / "sounds.json"));
 }
 
 // Textures and sounds of a kilobyte and more are decoded straight from the document's text,

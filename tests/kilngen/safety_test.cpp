@@ -29,14 +29,14 @@ TEST(Safety, HostileNamesStayInsideTheProject) {
   quor::testkit::TempDir tmp;
   const auto project = tmp.path() / "box" / "project";
   const std::string doc = R"({"modId":"../../../escape","name":"x",
-    "blocks":[{"name":"../../../../etc/passwd","textureMode":"per_face","faceTextures":{"../up":"data:x,QQ=="},
+    "blocks":[{"name":"../../../../etc/passwd","textureMode":"per_face","faceTextures":{"../up":"data:x;base64,QQ=="},
                "blockstateProperties":[{"name":"../..","type":"enum","values":["/x"]}],
-               "blockstateVariants":[{"condition":"../..=/x","textureUrl":"data:x,QQ=="},
-                                     {"condition":"a=b/../../../../../../tmp/kiln_escape","textureUrl":"data:x,QQ=="},
-                                     {"condition":"C:\\evil=1","textureUrl":"data:x,QQ=="}]}],
+               "blockstateVariants":[{"condition":"../..=/x","textureUrl":"data:x;base64,QQ=="},
+                                     {"condition":"a=b/../../../../../../tmp/kiln_escape","textureUrl":"data:x;base64,QQ=="},
+                                     {"condition":"C:\\evil=1","textureUrl":"data:x;base64,QQ=="}]}],
     "items":[{"name":"/abs/path"}],"entities":[{"name":"..\\..\\win"}],
-    "guiScreens":[{"name":"../gui","backgroundTexture":"data:x,QQ=="}],
-    "customSounds":[{"name":"../../sound","oggDataUrl":"data:x,QQ=="}],
+    "guiScreens":[{"name":"../gui","backgroundTexture":"data:x;base64,QQ=="}],
+    "customSounds":[{"name":"../../sound","oggDataUrl":"data:x;base64,QQ=="}],
     "recipes":[{"name":"../../r","result":"x"}],"creativeTabs":[{"name":"../../tab"}]})";
   auto sum = generate(project, doc);
   EXPECT_EQ(sum.mod_id, "escape");
@@ -63,7 +63,7 @@ TEST(Safety, ElementsSharingAFileAreReported) {
       {R"({"modId":"mo","blocks":[{"name":"stone","textureMode":"per_face","faceTextures":{}},{"name":"stone_up"}]})",
        "Failed to generate: block 'stone_up' and block 'stone' would both write "
        "src/main/resources/assets/mo/textures/block/stone_up.png; give one of them another name"},
-      {R"({"modId":"mo","guiScreens":[{"name":"Progress Arrow","backgroundTexture":"data:x,QQ==",
+      {R"({"modId":"mo","guiScreens":[{"name":"Progress Arrow","backgroundTexture":"data:x;base64,QQ==",
            "elements":[{"type":"progress_bar"}]}]})",
        "Failed to generate: the progress arrow and GUI screen 'Progress Arrow' would both write "
        "src/main/resources/assets/mo/textures/gui/progress_arrow.png; give one of them another name"},
@@ -72,7 +72,7 @@ TEST(Safety, ElementsSharingAFileAreReported) {
        "src/main/resources/data/mo/recipes/a_b.json; give one of them another name"},
       // A variant's files are named after its state: "v" in state p=a beside a block "v_p_a".
       {R"({"modId":"mo","blocks":[{"name":"v","blockstateProperties":[{"name":"p","type":"enum","values":["a"]}],
-                                   "blockstateVariants":[{"condition":"p=a","textureUrl":"data:x,QQ=="}]},
+                                   "blockstateVariants":[{"condition":"p=a","textureUrl":"data:x;base64,QQ=="}]},
                                   {"name":"V_p_A"}]})",
        "Failed to generate: block 'V_p_A' and block 'v' variant 'p=a' would both write "
        "src/main/resources/assets/mo/models/block/v_p_a.json; give one of them another name"},
@@ -165,8 +165,8 @@ TEST(Safety, RepeatedVariantConditionKeepsTheFirst) {
   quor::testkit::TempDir tmp;
   auto sum = generate(tmp.path(), R"({"modId":"mo","blocks":[{"name":"v",
       "blockstateProperties":[{"name":"lit","values":["true"]}],
-      "blockstateVariants":[{"condition":"lit=true","textureUrl":"data:x,QQ==","rotationY":90},
-                            {"condition":"lit=true","textureUrl":"data:x,Qg==","rotationY":180}]}]})");
+      "blockstateVariants":[{"condition":"lit=true","textureUrl":"data:x;base64,QQ==","rotationY":90},
+                            {"condition":"lit=true","textureUrl":"data:x;base64,Qg==","rotationY":180}]}]})");
   ASSERT_EQ(sum.warnings.size(), 1u);
   EXPECT_EQ(slurp(tmp.path() / "src/main/resources/assets/mo/textures/block/v_lit_true.png"), "A");
   EXPECT_NE(slurp(tmp.path() / "src/main/resources/assets/mo/blockstates/v.json").find("\"y\": 90 }"), std::string::npos);
@@ -234,7 +234,7 @@ TEST(Safety, OverrideFolderSoundsAndEntities) {
   spit(over / "entity_overrides/golem.json", R"({"displayName":"Stone Golem","spawnEgg":false})");
   spit(over / "entity_overrides/imp.json", "not json");
   auto project = tmp.path() / "p";
-  generate(project, R"({"modId":"mo","customSounds":[{"name":"boom","oggDataUrl":"data:x,Qk9PTQ=="}],
+  generate(project, R"({"modId":"mo","customSounds":[{"name":"boom","oggDataUrl":"data:x;base64,Qk9PTQ=="}],
                         "entities":[{"name":"golem"},{"name":"imp","displayName":"Imp"}]})",
            std::nullopt, over);
   const auto a = project / "src/main/resources/assets/mo";

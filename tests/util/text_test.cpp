@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "base/json.h"
+#include "kit/temp_home.h"
 #include "util/text.h"
 
 namespace quor::util {
@@ -115,30 +119,17 @@ TEST(TextHelpers, Hexadecimal) {
   for (const auto& [in, want] : numbers) EXPECT_EQ(parse_hex_u32(in), want) << in;
 }
 
-TEST(Base64, DataUrlDecoderToleratesWhatDocumentsCarry) {
-  struct Case {
-    const char* in;
-    std::optional<std::string> out;
-  } cases[] = {
-      {"", std::nullopt},
-      {"QUJD", std::nullopt},  // no comma: nothing
-      {"data:image/png;base64,", std::string()},
-      {"data:image/png;base64,QUJD", std::string("ABC")},
-      {"data:x,QUI=", std::string("AB")},
-      {"data:x,QQ==", std::string("A")},
-      {"data:x,Q=Q=", std::string("A")},  // padding anywhere is dropped
-      {"data:x,QU\r\nJ D", std::string("ABC")},
-      {"data:x,QUJDQUJDQU\r\nJD", std::string("ABCABCABC")},  // whole groups first, then a break
-      {"data:x,QUJDQUJD-", std::nullopt},
-      {"data:x,QUJDR", std::string("ABC\x44", 4)},  // one trailing character still yields a byte
-      {"data:x,QU\tJD", std::nullopt},              // a tab is not skipped
-      {"data:x,QUJD-_", std::nullopt},              // URL-safe letters are outside the alphabet
-      {"data:x,QUJ\xC3\xA9", std::nullopt},         // non-ASCII
-      {"data:x,QUJD,QUJD", std::nullopt},           // only the first comma separates
-      {",////", std::string("\xFF\xFF\xFF", 3)},
-      {"a,====", std::string()},
-  };
-  for (const auto& c : cases) EXPECT_EQ(decode_data_url(c.in), c.out) << c.in;
+// The cases the page's decodeDataUrl runs too, and holds against the browser's own reading
+// (web/kilnworks/src/lib/export/png.test.ts): an image reads alike in the studio, in Run's
+// mod and in the export.
+TEST(Base64, DataUrlsReadAsTheBrowserReadsThem) {
+  const Json table = parse_strict(testkit::slurp(std::filesystem::path(QUOR_SOURCE_DIR) / "tests/kilnworks/data_urls.json"));
+  ASSERT_FALSE(table.at("cases").empty());
+  for (const auto& c : table.at("cases")) {
+    const auto url = c.at("url").get<std::string>();
+    const auto want = c.at("hex").is_null() ? std::nullopt : hex_decode(c.at("hex").get<std::string>());
+    EXPECT_EQ(decode_data_url(url), want) << url;
+  }
 }
 
 TEST(TextHelpers, Utf8CheckAndPieces) {

@@ -330,6 +330,7 @@ class Docs {
   Json gui() {
     Json g = {{"name", name()}, {"width", number()}, {"height", number()}, {"showPlayerInventory", !chance(20)}};
     if (!blocks_.empty() && chance(70)) g["linkedBlock"] = blocks_[rng_() % blocks_.size()];
+    if (chance(5)) g.erase("name");  // as a hand-edited or assistant-written document may leave it
     if (chance(20)) g["backgroundTexture"] = pick({"data:x,QQ==", "data:image/png;base64,"});
     for (int i = 0, n = upto(4); i < n; ++i) {
       Json el = {{"type", pick({"slot", "label", "player_inventory", "fluid_tank", "progress_bar", "button"})},

@@ -288,7 +288,8 @@ export function randomProject(seed: number, loader: ModLoader): StudioProject {
   p.guiScreens = Array.from({ length: count(2) }, () => ({
     ...defaultGuiScreen(),
     id: `g${r.int(1e9)}`,
-    name: guiName(),
+    // Now and then without a name, as a hand-edited or assistant-written document may leave it.
+    name: r.chance(0.05) ? (undefined as unknown as string) : guiName(),
     displayName: 'Gui',
     linkedBlock: r.chance(0.6) && p.blocks.length ? r.pick(p.blocks).name : '',
     elements: [

@@ -34,9 +34,6 @@ function tooLong(out: Out): string[] {
   );
 }
 
-/** Names of java.lang the generated classes of the mod's package use without their package. */
-const LANG_IN_MAIN_PACKAGE = ['String', 'Override'];
-
 /**
  * A class of the generated code that an import of its own file, or of a generated file of its
  * package that refers to the main class, would hide: javac then takes the imported class.
@@ -45,8 +42,6 @@ function hidden(out: Out, mainPackagePath: string, mainClass: string): string[] 
   const found: string[] = [];
   const mainPath = `${mainPackagePath}/${mainClass}.java`;
   const mainOwner = out.owners.get(mainPath.toLowerCase())?.owner ?? GENERATED;
-  if (LANG_IN_MAIN_PACKAGE.includes(mainClass))
-    found.push(`${mainOwner} und Java selbst würden beide „${mainClass}“ heißen`);
   for (const [path, text] of Object.entries(out.files)) {
     if (!path.endsWith('.java') || out.handWritten.has(path)) continue;
     const dir = path.slice(0, path.lastIndexOf('/'));

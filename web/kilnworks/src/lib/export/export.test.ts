@@ -205,6 +205,32 @@ describe('loader specifics', () => {
     expect(all).not.toContain('rubymod');
   });
 
+  // A procedure's class compiled under an older mod id is rebuilt for this one; a class whose
+  // procedure is gone goes with it, and a hand-written class keeps what it says.
+  it.each<[ModLoader, string]>([
+    ['forge', '@Mod.EventBusSubscriber(modid = "nomod", bus = Mod.EventBusSubscriber.Bus.FORGE)'],
+    ['neoforge', '@EventBusSubscriber(modid="nomod", bus = EventBusSubscriber.Bus.GAME)'],
+  ])("a procedure's class compiled for another mod id subscribes for this one (%s)", (loader, annotation) => {
+    const p = fixture(loader);
+    const own = {
+      id: 'own',
+      name: 'Own',
+      packageSuffix: 'procedures',
+      description: '',
+      code: `${annotation}\npublic class Own {}\n`,
+    };
+    const compiled = (id: string, name: string) => ({ ...own, id, name, code: own.code.replace('Own', name) });
+    p.procedures = [{ id: 'kept', name: 'Kept', trigger: 'playerJoin', actions: [] }];
+    p.customClasses.push(compiled('proc_kept', 'ProcKept'), compiled('proc_gone', 'ProcGone'), own);
+    const files = exportFiles(p).files;
+    const procedures = Object.entries(files).filter(([n]) => /\/procedures\/\w+\.java$/.test(n));
+    const rebuilt = procedures.filter(([n]) => !n.endsWith('/Own.java')).map(([, code]) => code);
+    expect(rebuilt).toHaveLength(1);
+    expect(rebuilt[0]).toContain('"ruby_mod"');
+    expect(rebuilt[0]).not.toContain('"nomod"');
+    expect(files[`src/main/java/net/kilnworks/ruby_mod/procedures/Own.java`]).toContain(annotation);
+  });
+
   it.each<ModLoader>(['forge', 'neoforge', 'fabric'])(
     'a mod id or package part that is a Java keyword gets a "_" in the package (%s)',
     (loader) => {
@@ -308,6 +334,25 @@ describe('Forge GUIs keep their contents', () => {
     expect(java(files, 'blocks/EvilBlock')).toContain('public class EvilBlock extends BaseEntityBlock {');
     expect(java(files, 'blocks/EvilBlock')).toContain('NetworkHooks.openScreen((ServerPlayer) player, be, pos);');
     expect(java(files, 'ModBlockEntities')).toContain('BLOCK_ENTITIES.register("evil"');
+  });
+
+  // As Run reads it: the editor keeps the whole part of a number typed, up to a double chest.
+  it.each([
+    [1.5, 'new SimpleContainer(1) {'],
+    [2.9, 'new SimpleContainer(2) {'],
+    [3000000000, 'new SimpleContainer(54) {'],
+  ])('an inventory of %j slots holds what the block editor keeps', (size, container) => {
+    const p = fixture('forge');
+    p.guiScreens = [];
+    p.blocks[2].blockEntity = { inventorySize: size, hasTicker: false };
+    expect(java(exportFiles(p).files, 'blockentities/EvilBlockEntity')).toContain(container);
+  });
+
+  it('an inventory of less than one slot, and none, gives no block entity', () => {
+    const p = fixture('forge');
+    p.guiScreens = [];
+    p.blocks[2].blockEntity = { inventorySize: 0.5, hasTicker: false };
+    expect(exportFiles(p).files).not.toHaveProperty(['src/main/java/net/kilnworks/ruby_mod/ModBlockEntities.java']);
   });
 
   it('the drawn screen draws the player inventory where the menu places it', () => {
@@ -519,11 +564,6 @@ describe('names', () => {
       'die Mod-ID „modblocks“ und der erzeugte Code würden beide „src/main/java/net/kilnworks/modblocks/ModBlocks.java“ schreiben',
     ],
     [
-      "a mod id whose main class is one of Java's",
-      (p: StudioProject) => (p.modId = 'string'),
-      'die Mod-ID „string“ und Java selbst würden beide „String“ heißen',
-    ],
-    [
       "a class of the mod's package named like a generated one",
       (p: StudioProject) => p.customClasses.push({ ...p.customClasses[0], id: 'x', name: 'ModItems', packageSuffix: '' }),
       'der erzeugte Code und Klasse „ModItems“ würden beide „src/main/java/net/kilnworks/ruby_mod/ModItems.java“ schreiben',
@@ -582,6 +622,23 @@ describe('names', () => {
       const fabric = fixture('fabric');
       change(fabric);
       expect(() => exportFiles(fabric)).toThrow(message);
+    }
+  });
+
+  // Run names the main class alike: the mod keeps the id the modder chose.
+  it.each([
+    ['string', 'StringMod'],
+    ['Override', 'OverrideMod'],
+  ])("names the main class of the mod id %j, one of java.lang's names, %s on every loader", (modId, main) => {
+    for (const [loader, version] of [
+      ['forge', '1.20.1'],
+      ['neoforge', '1.21.1'],
+      ['fabric', '1.20.1'],
+    ] as const) {
+      const p = fixture(loader, version);
+      p.modId = modId;
+      const id = modId.toLowerCase();
+      expect(exportFiles(p).files, loader).toHaveProperty([`src/main/java/net/kilnworks/${id}/${main}.java`]);
     }
   });
 

@@ -43,21 +43,23 @@ export const FORGE_PROPS = {
 export const linkedGui = (p: StudioProject, b: StudioBlock): GuiScreen | undefined =>
   (p.guiScreens ?? []).find((g) => g.linkedBlock && safeName(g.linkedBlock) === b.name);
 
+/** The block's own slots as the block editor keeps the number typed: its whole part, 0 to a double chest's 54, as in Run. */
+const ownSlots = (b: StudioBlock) => Math.min(54, Math.max(0, Math.trunc(num(b.blockEntity?.inventorySize, 0))));
+
 /**
  * A block keeps its own block entity when it holds items, has something to tick or a GUI opens
  * on it: a screen's items live in the block entity, are saved with it and drop when the block
  * breaks. A ticker without code and no inventory would register a type that does nothing.
  */
 export const hasBlockEntity = (p: StudioProject, b: StudioBlock) =>
-  int(b.blockEntity?.inventorySize, 0, 0, 54) > 0 ||
+  ownSlots(b) > 0 ||
   (!!b.blockEntity?.hasTicker && typeof b.blockEntity.tickCode === 'string' && b.blockEntity.tickCode !== '') ||
   !!linkedGui(p, b);
 
 export const slotsOf = (g: GuiScreen | undefined) => (g?.elements ?? []).filter((e) => e.type === 'slot');
 
 /** Slots of the block entity's container: as many as set, and at least one per slot of its screen. */
-export const inventorySize = (p: StudioProject, b: StudioBlock) =>
-  Math.max(int(b.blockEntity?.inventorySize, 0, 0, 54), slotsOf(linkedGui(p, b)).length);
+export const inventorySize = (p: StudioProject, b: StudioBlock) => Math.max(ownSlots(b), slotsOf(linkedGui(p, b)).length);
 
 /** A right click before a screen opens: its own result returns go, the screen's return stands. */
 export const withoutResultReturns = (code: string) =>

@@ -5,11 +5,21 @@ import { capitalise, gameName, safeName, SOUND_FALLBACK } from './names';
 import { packageSegment } from '../project/names';
 import { soundEvent } from '../catalogue/sounds';
 import { fill } from './template';
+import JAVA_LANG from '../../../../../src/kilngen/shared/java_lang.json';
 import { javaFloat } from '../editors/numbers';
 
 /** The mod's Java package: a mod id that is a Java keyword ("class") gets a "_" in front there. */
 export const pkgOf = (modId: string) => `net.kilnworks.${packageSegment(modId)}`;
-export const mainClass = (modId: string) => capitalise(modId);
+const JAVA_LANG_NAMES = new Set<string>(JAVA_LANG);
+/**
+ * The main class: the capitalised mod id. A mod called "override" or "string" keeps its id; its
+ * class takes "Mod" after it (`OverrideMod`), since a class named like one of java.lang's would
+ * hide it from the generated code beside it, as in Run.
+ */
+export const mainClass = (modId: string) => {
+  const name = capitalise(modId);
+  return JAVA_LANG_NAMES.has(name) ? `${name}Mod` : name;
+};
 export const cls = (name: string, suffix: string) => capitalise(name) + suffix;
 export const CONST = (name: string) => name.toUpperCase();
 
@@ -295,12 +305,12 @@ const EFFECT_IDS = new Set(FOOD_EFFECTS.map(([id]) => id));
 
 /**
  * The game's constant of a food effect: "minecraft:speed" is SPEED in yarn names, MOVEMENT_SPEED
- * in Mojang's. An id the studio does not offer ("bogus") names no constant the game has: it is
- * the effect's default, speed, as in Run.
+ * in Mojang's. An id that is none of the effects the editor offers is speed, as in Run: the
+ * game has no constant of that name.
  */
 export function effectConstant(e: FoodEffect, names: 'mojang' | 'yarn'): string {
-  const given = safeName(String(e.effectId ?? '').replace(/^minecraft:/, ''), 'speed');
-  const id = CONST(EFFECT_IDS.has(given) ? given : 'speed');
+  const typed = String(e.effectId ?? '').replace(/^minecraft:/, '');
+  const id = CONST(EFFECT_IDS.has(typed) ? typed : 'speed');
   return names === 'mojang' ? (MOJANG_EFFECTS[id] ?? id) : id;
 }
 

@@ -34,28 +34,62 @@ export function pixelsToDataUrl(rows: unknown[]): string | null {
   return `data:image/png;base64,${base64(encodePng(16, 16, rgba))}`;
 }
 
-const DATA_URL = /^data:[^;,]*;base64,(.*)$/s;
+const WHITE = /[\t\n\f\r ]/g;
 
-/** Whether a text has the one data URL form that is decoded (without decoding it). */
-export const isDataUrl = (url: unknown) =>
-  typeof url === 'string' && DATA_URL.test(url) && url.length > url.indexOf(',') + 1;
-
-/** The bytes of a "data:TYPE;base64,DATA" URL; null for anything else. */
-export function decodeDataUrl(url: unknown): Uint8Array | null {
-  const m = DATA_URL.exec(String(url ?? ''));
-  if (!m) return null;
+/**
+ * Base64 as the browser decodes it (atob): white space dropped, "=" only at the end of whole
+ * groups; null when it does not decode.
+ */
+function base64Bytes(text: string): Uint8Array | null {
+  let bin: string;
   try {
-    const bin = atob(m[1]);
-    if (!bin.length) return null;
-    const out = new Uint8Array(bin.length);
-    for (let i = 0; i < bin.length; i++) out[i] = bin.charCodeAt(i);
-    return out;
+    bin = atob(text.replace(WHITE, ''));
   } catch {
     return null; // not base64: counts as missing, like any other unreadable image
   }
+  const out = new Uint8Array(bin.length);
+  for (let i = 0; i < bin.length; i++) out[i] = bin.charCodeAt(i);
+  return out;
 }
 
-// After the decoder's pattern above: the images are decoded once, when the module loads.
+/** A payload with its %XX escapes decoded, as bytes (its other characters in UTF-8). */
+function unescaped(text: string): Uint8Array {
+  const raw = new TextEncoder().encode(text);
+  if (!text.includes('%')) return raw;
+  const out: number[] = [];
+  const hex = (b: number | undefined) => b !== undefined && /[0-9a-fA-F]/.test(String.fromCharCode(b));
+  for (let i = 0; i < raw.length; i++) {
+    if (raw[i] === 0x25 && hex(raw[i + 1]) && hex(raw[i + 2])) {
+      out.push(parseInt(String.fromCharCode(raw[i + 1], raw[i + 2]), 16));
+      i += 2;
+    } else out.push(raw[i]);
+  }
+  return Uint8Array.from(out);
+}
+
+/**
+ * The bytes of a data URL as the browser reads it, the studio's previews included: with the
+ * base64 marker (";base64" ending the media type, any case) the base64 payload, without it
+ * the payload itself with its %XX escapes decoded. Tabs and line ends anywhere, blanks at the
+ * ends and a "#" with what follows are no part of it. Null for anything else, for broken
+ * base64 and for no bytes at all (a 0-byte image is none). Run's generator reads them alike
+ * (util::decode_data_url; the shared cases: tests/kilnworks/data_urls.json).
+ */
+export function decodeDataUrl(url: unknown): Uint8Array | null {
+  if (typeof url !== 'string') return null;
+  // eslint-disable-next-line no-control-regex
+  const text = url.replace(/^[\u0000-\u0020]+|[\u0000-\u0020]+$/g, '').replace(/[\t\n\r]/g, '');
+  const m = /^data:([^,#]*),([^#]*)/i.exec(text);
+  if (!m) return null;
+  const base64 = /;[ ]*base64$/i.test(m[1].replace(/^[\t\n\f\r ]+|[\t\n\f\r ]+$/g, ''));
+  // An escape stands for one byte; any character outside base64's alphabet fails it alike.
+  const bytes = base64
+    ? base64Bytes(m[2].replace(/%([0-9a-fA-F]{2})/g, (_, h: string) => String.fromCharCode(parseInt(h, 16))))
+    : unescaped(m[2]);
+  return bytes?.length ? bytes : null;
+}
+
+// After the decoder's patterns above: the images are decoded once, when the module loads.
 /** The 16 x 16 stand-in for a missing or unreadable texture: a purple chequer of single pixels. */
 export const PLACEHOLDER_PNG = decodeDataUrl(placeholderUrl)!;
 

@@ -2,7 +2,7 @@
 import type { BlockstateVariant, Face, StudioBlock, StudioProject } from '../project/types';
 import { gameName, who } from './names';
 import { json, type Flavour, type Out } from './output';
-import { decodeDataUrl, isDataUrl, PLACEHOLDER_PNG } from './png';
+import { decodeDataUrl, PLACEHOLDER_PNG } from './png';
 import { blockstateJson, drawnVariants, type StateEntry } from './blockstate';
 
 export const FACES = ['up', 'down', 'north', 'south', 'east', 'west'] as const;
@@ -164,10 +164,9 @@ export function writeResources(out: Out, p: StudioProject, flavour: Flavour): vo
     for (const s of sounds) {
       // The sound file is the mod's own: without the namespace the game would look in its own.
       table[s.name] = { sounds: [`${out.modId}:${s.name}`], subtitle: `subtitles.${out.modId}.${s.name}` };
-      if (isDataUrl(s.oggDataUrl))
-        out.as(who.sound(s.name), () =>
-          out.bytes(`${a}/sounds/${s.name}.ogg`, () => decodeDataUrl(s.oggDataUrl) ?? new Uint8Array(0)),
-        );
+      // A sound without bytes (none recorded, or data that does not read) has no file, as in Run.
+      const ogg = decodeDataUrl(s.oggDataUrl);
+      if (ogg) out.as(who.sound(s.name), () => out.bytes(`${a}/sounds/${s.name}.ogg`, () => ogg));
     }
     out.json(`${a}/sounds.json`, table);
   }

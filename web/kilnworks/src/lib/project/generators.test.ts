@@ -32,6 +32,7 @@ import {
   newProject,
 } from './defaults';
 import { generatorProject } from '../run';
+import { ELEMENT_LISTS } from './kinds';
 import { treeDiff, type Tree } from './tree-diff';
 import { renameReferences } from './references';
 import { gameName } from '../export/names';
@@ -579,7 +580,6 @@ function oneSided(): [string, StudioProject][] {
   return [
     ['a mod id that is a class of java.lang', doc('string')],
     ['an item named block', { ...doc('cls'), items: [{ ...defaultItem(), name: 'block' }] }],
-    ['an entity named item', { ...doc('cls'), entities: [{ ...defaultEntity(), name: 'item' }] }],
     ['a mod id that holds no name', doc('!!!')],
     [
       'a tempt item without a namespace',
@@ -587,6 +587,86 @@ function oneSided(): [string, StudioProject][] {
         ...doc('bare'),
         entities: [{ ...defaultEntity(), name: 'e', aiGoals: tempt, customGoals: compileGoals(tempt, '') }],
       },
+    ],
+  ];
+}
+
+/**
+ * Documents on which the random check found the two sides apart: images and sounds whose data
+ * URLs are not the usual base64 form, inventories typed with a fraction or beyond a double
+ * chest, screens linked to blocks without a name or two on one block, an entity named "item", mod ids that are names of
+ * java.lang, a tempt item with a no-break space around it, food effects the editor does not
+ * offer. None of them holds code of a loader.
+ */
+function randomFinds(): [string, StudioProject][] {
+  const doc = (extra: Partial<StudioProject>) =>
+    ({
+      ...newProject({ name: 'F', modId: 'found', author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' }),
+      ...extra,
+    }) as StudioProject;
+  const tempt = [{ ...newGoal('tempt'), params: { speed: 1.1, item: '\u00a0minecraft:carrot ' } }];
+  const effect = (effectId: string) => ({ effectId, duration: 200, amplifier: 0, probability: 1 });
+  const slot = defaultGuiElement('slot', 8, 8);
+  return [
+    [
+      'images and sounds whose data URLs have no base64 marker, or no bytes',
+      doc({
+        blocks: [
+          { ...defaultBlock(), name: 'plain', textureUrl: 'data:x,QQ==' },
+          { ...defaultBlock(), name: 'escaped', textureUrl: 'data:image/png,%89PNG%0D%0A' },
+        ],
+        guiScreens: [
+          { ...defaultGuiScreen(), name: 'marked', backgroundTexture: 'DATA:image/png; Base64,QUJD' },
+          { ...defaultGuiScreen(), name: 'unmarked', backgroundTexture: 'data:x,QQ==' },
+          { ...defaultGuiScreen(), name: 'empty', backgroundTexture: 'data:image/png;base64,' },
+        ],
+        customSounds: [
+          { id: 's1', name: 'silent', displayName: 'S', oggDataUrl: 'data:audio/ogg;base64,' },
+          { id: 's2', name: 'raw', displayName: 'R', oggDataUrl: 'data:audio/ogg,OggS' },
+          { id: 's3', name: 'broken', displayName: 'B', oggDataUrl: 'data:audio/ogg;base64,T2dnU' },
+        ],
+      }),
+    ],
+    [
+      'inventories typed with a fraction or beyond a double chest',
+      doc({
+        blocks: [0.5, 1.5, 3000000000].map((inventorySize, i) => ({
+          ...defaultBlock(),
+          name: `box${i}`,
+          blockEntity: { inventorySize, hasTicker: false },
+        })),
+      }),
+    ],
+    ['an entity named item', doc({ entities: [{ ...defaultEntity(), name: 'item' }] })],
+    [
+      'screens linked to blocks: one without a name, two on one block, one named as typed',
+      doc({
+        blocks: ['a', 'b', 'Ruby Ore'].map((name) => ({ ...defaultBlock(), name })),
+        guiScreens: [
+          { ...defaultGuiScreen(), name: undefined as unknown as string, linkedBlock: 'a', elements: [slot] },
+          { ...defaultGuiScreen(), name: 'first', linkedBlock: 'b', elements: [slot, slot] },
+          { ...defaultGuiScreen(), name: 'second', linkedBlock: 'b', elements: [] },
+          { ...defaultGuiScreen(), name: 'My Gui', linkedBlock: 'Ruby Ore', elements: [slot, slot, slot] },
+        ],
+      }),
+    ],
+    ...['override', 'String'].map((modId): [string, StudioProject] => [`the mod id ${modId}`, doc({ modId })]),
+    [
+      'a tempt item with a no-break space around it',
+      doc({ entities: [{ ...defaultEntity(), name: 'e', aiGoals: tempt, customGoals: compileGoals(tempt, '') }] }),
+    ],
+    [
+      'food effects the editor does not offer',
+      doc({
+        items: [
+          {
+            ...defaultItem(),
+            name: 'stew',
+            isFood: true,
+            foodEffects: [effect('bogus'), effect('minecraft:poison'), effect('Poison')],
+          },
+        ],
+      }),
     ],
   ];
 }
@@ -607,6 +687,14 @@ function runAlone(): [string, StudioProject][] {
     [
       'an entity and an item of one name',
       doc({ items: [{ ...defaultItem(), name: 'gem' }], entities: [{ ...defaultEntity(), name: 'gem' }] }),
+    ],
+    [
+      'two screens without a name',
+      doc({ guiScreens: [0, 1].map(() => ({ ...defaultGuiScreen(), name: undefined as unknown as string })) }),
+    ],
+    [
+      "an item with a class of its own named like a game's item class",
+      doc({ items: [{ ...defaultItem(), name: 'block', hasGlint: true }] }),
     ],
     [
       "an animation named like its model class's own field",
@@ -636,12 +724,25 @@ function documents(): [string, StudioProject][] {
   const picked = journey();
   picked.entities[0].aiGoals![1].params.item = 'Ruby-Mod:ruby';
   picked.entities[0].customGoals = compileGoals(picked.entities[0].aiGoals!, '');
+  // A class an older studio compiled from a procedure, for the mod id it had then.
+  const stale = newProject({ name: 'P', modId: 'Now-Mod', author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' });
+  stale.customClasses = [
+    {
+      id: 'proc_old',
+      name: 'ProcOld',
+      packageSuffix: 'procedures',
+      code: 'import net.minecraftforge.fml.common.Mod;\n\n@Mod.EventBusSubscriber(modid = "nomod", bus = Mod.EventBusSubscriber.Bus.FORGE)\npublic class ProcOld {\n}\n',
+      description: '[Prozedur] Alt',
+    },
+  ];
   docs.push(
+    ['a procedure class compiled for another mod id', stale],
     ['the exporters fixture', fixture('forge')],
     ["a modder's journey", journey()],
     ['a tempt item picked from the project', picked],
     ...oddBlocks(),
     ...typedDocuments(),
+    ...randomFinds(),
     ...runAlone(),
     ...refusals(),
     ...references(),
@@ -720,15 +821,6 @@ const INTENDED: Intended[] = [
     why: "Run's generator reads no loot tables, advancements or repair items, and the page compiles the procedures for it, so what they name is not its to check; the page refuses such a document before it starts Run or Build JAR, as the export does",
   },
   {
-    match:
-      /^(mod id|src\/main\/resources\/META-INF\/mods\.toml \[mods\] modId): Run "kilnworks_default", export "kilnworks_mod"$/,
-    why: 'a mod id that holds no name: each side keeps the fallback it always had (RULES.md, 2)',
-  },
-  {
-    match: /^the export refuses: Export nicht möglich: die Mod-ID „\w+“ und Java selbst würden beide „\w+“ heißen/,
-    why: 'a mod id that is the name of a class of java.lang: Run\'s generator names its main class with "Mod" after it, the export\'s refuses the name (RULES.md, 4)',
-  },
-  {
     match: /^the export refuses: Export nicht möglich: Entity „\w+“: „[a-z0-9_]+“ ist kein Item/,
     why: 'a tempt item without a namespace ("carrot"): Run\'s generator reads it as the game\'s item, the export takes only an item id, as the field does (RULES.md, 7)',
   },
@@ -759,10 +851,6 @@ const INTENDED: Intended[] = [
       `^${esc(A)}/models/block/\\w+\\.json\\.textures\\.(${FACE.slice(1, -1)}|particle): Run "MODID:block/(\\w+)_${FACE}", export "MODID:block/\\2"$`,
     ),
     why: "a block drawn per face: Run's generator names all six face images (a face without one gets the placeholder), the export's names the block's own texture for a face without one",
-  },
-  {
-    match: new RegExp(`^differs: ${esc(A)}/textures/(block|gui)/\\w+\\.png \\(the placeholder in the export\\)$`),
-    why: 'an image whose data URL lacks the ";base64" marker ("data:x,QQ=="): Run\'s generator decodes the text after the comma as base64 whatever the URL says, the export\'s counts such a URL as missing and writes the placeholder',
   },
   {
     match: new RegExp(`^only in the export: ${esc(A)}/textures/block/\\w+\\.png$`),
@@ -842,6 +930,24 @@ type Loader = (typeof LOADERS)[number][0];
 type Doc = [string, StudioProject, Loader | 'none', readonly Loader[]];
 const ALL: Loader[] = LOADERS.map(([l]) => l);
 
+/**
+ * The document with an id on every element that has none, as the studio gives each element it
+ * opens. The native generator's random documents carry none, and the page's repair would draw
+ * a random one for each on each side and in each run (a procedure's class name holds a part
+ * of its id), so the same seed would not always compare the same trees.
+ */
+function withIds(doc: StudioProject): StudioProject {
+  const out: Record<string, unknown> = { ...doc, id: doc.id || 'random' };
+  for (const key of ELEMENT_LISTS) {
+    const list = out[key];
+    if (Array.isArray(list))
+      out[key] = list.map((e: unknown, i) =>
+        e && typeof e === 'object' && !(e as { id?: unknown }).id ? { ...e, id: `${key}-${i}` } : e,
+      );
+  }
+  return out as unknown as StudioProject;
+}
+
 /** The native generator's own random documents, as its compile check draws them. */
 function nativeRandom(work: string): Doc[] {
   if (!TREES || !RANDOM) return [];
@@ -849,7 +955,7 @@ function nativeRandom(work: string): Doc[] {
   execFileSync(TREES, [out, FIXTURES, String(FIRST_SEED), String(RANDOM)], { stdio: 'pipe' });
   return Array.from({ length: RANDOM }, (_, i): Doc => {
     const doc = JSON.parse(fs.readFileSync(path.join(out, `random_${i}.json`), 'utf8')) as StudioProject;
-    return [`the generator's random document ${i} of seed ${FIRST_SEED}`, doc, 'forge', ['forge']];
+    return [`the generator's random document ${i} of seed ${FIRST_SEED}`, withIds(doc), 'forge', ['forge']];
   });
 }
 
@@ -868,7 +974,15 @@ function randomDocuments(loader: Loader, work: string): Doc[] {
  */
 function everyDocument(work: string): Doc[] {
   const neutral = new Set(
-    [...oddBlocks(), ...typedDocuments(), ...runAlone(), ...refusals(), ...references(), ...oneSided()].map(([n]) => n),
+    [
+      ...oddBlocks(),
+      ...typedDocuments(),
+      ...randomFinds(),
+      ...runAlone(),
+      ...refusals(),
+      ...references(),
+      ...oneSided(),
+    ].map(([n]) => n),
   );
   const docs: Doc[] = documents().map(([n, d]) => (neutral.has(n) ? [n, d, 'none', ALL] : [n, d, 'forge', ['forge']]));
   for (const loader of ALL.filter((l) => l !== 'forge'))
@@ -891,14 +1005,18 @@ const LOADER_INTENDED: Intended[] = [
     why: "the NeoForge 1.21.1 export leaves entities out, so what an entity's name or sounds would clash with is not its to refuse",
   },
   {
+    match: /^neoforge: Run refuses: Failed to generate: GUI screen '[^']*'/,
+    why: "the NeoForge 1.21.1 export writes no GUI screens (nor the block entities they open on), so what a screen's name would clash with is not its to refuse",
+  },
+  {
     match:
       /^\w+: Run refuses: Failed to generate: (sound|entity|item|block|creative tab) '[^']*'( \(its block item\))? and (sound|entity|item|block) '[^']*'( \(its block item\))? would both be named \w+ in the main class/,
     why: "Run's generator registers every element in a field of its main class (a block's item as NAME_ITEM, a tab as TAB_ and its name), where a sound, an entity, an item, a block and a tab of one name meet; the exports keep a register class per kind (ModSounds, ModEntities, ModBlocks, ModItems, ModCreativeTabs), where they do not meet",
   },
   {
     match:
-      /^\w+: Run refuses: Failed to generate: (item|entity) '[^']*' and the generated code would both be named (BlockItem|ItemEntity) in the mod's package/,
-    why: "Run's generator nests an element's class in its main class, which imports the game's BlockItem and ItemEntity, so an item 'block' or an entity 'item' would hide them; the exports write those classes in packages of their own and name them in full",
+      /^\w+: Run refuses: Failed to generate: item '[^']*' and the generated code would both be named \w+Item in the mod's package/,
+    why: "Run writes an item's class into the mod's package beside its main class, which imports the game's item classes (BlockItem, SwordItem) by their simple names; the exports keep item classes in a package of their own, where those names are free",
   },
   {
     match:
