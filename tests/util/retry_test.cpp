@@ -261,8 +261,10 @@ std::vector<DownloadJob> jobs_for(const FakeServer& srv, const fs::path& dir, in
 }  // namespace
 
 TEST(HostConcurrency, Http11StartsAtEightAndGrowsToSixteenConnections) {
-  FakeServer srv;
+  // Before the server: its handlers may still be answering when the call returns, and the
+  // server's end waits for them, so what they count must outlive it.
   InFlight seen;
+  FakeServer srv;
   srv.route_prefix("/o/", [&](const FakeRequest&) { return seen.answer(FakeResponse::bytes("x"), 50ms); });
   testkit::TempDir dir;
   download_many(jobs_for(srv, dir.path(), 300));
@@ -278,8 +280,10 @@ TEST(HostConcurrency, Http11StartsAtEightAndGrowsToSixteenConnections) {
 
 TEST(HostConcurrency, BusyAnswersShrinkWhatTheHostGets) {
   base::TestClock clock;
-  FakeServer srv;
+  // Before the server: its handlers may still be answering when the call returns, and the
+  // server's end waits for them, so what they count must outlive it.
   InFlight seen;
+  FakeServer srv;
   srv.route_prefix("/o/", [&](const FakeRequest&) { return seen.answer(busy(503, "0"), 20ms); });
   testkit::TempDir dir;
   EXPECT_NE(error_of([&] { download_many(jobs_for(srv, dir.path(), 40)); }), "");
