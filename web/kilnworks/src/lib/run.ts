@@ -2,8 +2,7 @@
 // Gradle's output, and one run at a time per page.
 import { errorText, type InvokeOf, type ListenOf } from '@quor/shared';
 import { GeneratorRefused, generatorRefusal } from './generator-refusal';
-import { procedurePatch } from './code/procedures';
-import { isProcedureClass } from './code/classes';
+import { holdsProcedureCode, procedurePatch } from './code/procedures';
 import { repairProject } from './project/open';
 import { giveItemProblems, referenceProblems, runNames } from './project/references';
 import type { StudioProject } from './project/types';
@@ -48,9 +47,7 @@ export function generatorProject(document: StudioProject): StudioProject {
   if (!r.ok) throw `Kein Projekt (${r.reason})`;
   const project = r.project;
   const procedures = project.procedures ?? [];
-  // As in the exports: the procedures' classes rebuilt, one whose procedure is gone with it.
-  const rebuild = procedures.length || (project.customClasses ?? []).some(isProcedureClass);
-  return rebuild ? { ...project, ...procedurePatch(project, procedures, 'forge', runNames) } : project;
+  return holdsProcedureCode(project) ? { ...project, ...procedurePatch(project, procedures, 'forge', runNames) } : project;
 }
 
 const STAGES: [(l: string) => boolean, number, string | null][] = [

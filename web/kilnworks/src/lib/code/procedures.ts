@@ -334,6 +334,13 @@ export function compileProcedure(
 }
 
 /**
+ * Whether a document's procedure classes are rebuilt before it is built: it has procedures, or
+ * classes of procedures since deleted (which go with them). Run and every export ask alike.
+ */
+export const holdsProcedureCode = (p: StudioProject): boolean =>
+  (p.procedures ?? []).length > 0 || (p.customClasses ?? []).some(isProcedureClass);
+
+/**
  * The patch one procedure change writes: the procedures, and the custom classes with every
  * compiled class rebuilt for the project's loader (or `loader`), the items the actions give
  * named as the mod built registers them (`registered`: as the exports do, unless Run's).

@@ -1,6 +1,5 @@
 // Files every exporter writes the same way: README, run scripts, the project copy, custom classes.
 import type { StudioProject } from '../project/types';
-import { isProcedureClass } from '../code/classes';
 import { pkgOf } from './java';
 import { javaPath, type Out } from './output';
 import { who } from './names';
@@ -16,19 +15,10 @@ export function withPackage(code: string, pkg: string): string {
   return fill(WITH_PACKAGE, { pkg, body: body.replace(/^\s*\n/, '') });
 }
 
-/**
- * A class compiled from a procedure subscribes to the game's events for the mod id the studio
- * had when it compiled the class (an older studio's, or one changed since); the loader hands
- * events only to subscribers of the mod it loads, so it subscribes for this mod, as in Run.
- */
-export const withOwnModId = (code: string, modId: string) =>
-  code.replace(/(EventBusSubscriber\([^)]*?modid[ =]*")[^")]*(")/g, `$1${modId}$2`);
-
 export function writeCustomClasses(out: Out, p: StudioProject): void {
   for (const c of p.customClasses ?? []) {
     const pkg = pkgOf(p.modId) + (c.packageSuffix ? `.${c.packageSuffix}` : '');
-    const code = isProcedureClass(c) ? withOwnModId(String(c.code ?? ''), p.modId) : String(c.code ?? '');
-    out.as(who.customClass(c.name), () => out.java(pkg, c.name, withPackage(code, pkg)));
+    out.as(who.customClass(c.name), () => out.java(pkg, c.name, withPackage(String(c.code ?? ''), pkg)));
     out.handWritten.add(javaPath(pkg, c.name));
   }
 }

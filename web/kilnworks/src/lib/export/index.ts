@@ -1,8 +1,7 @@
 // Turning a studio project into a mod source archive for its loader.
 import type { StudioProject } from '../project/types';
 import { codeLoader } from '../code/loader';
-import { procedurePatch } from '../code/procedures';
-import { isProcedureClass } from '../code/classes';
+import { holdsProcedureCode, procedurePatch } from '../code/procedures';
 import { exportFabric } from './fabric';
 import { exportForge } from './forge';
 import { exportProblems } from './checks';
@@ -62,10 +61,7 @@ export function exportFiles(document: StudioProject): ExportFiles {
   // whose procedure is gone goes with it, as in the studio).
   const resolved = { ...original, ...resolveReferences(original, safeName, eggs) };
   const procedures = Array.isArray(resolved.procedures) ? resolved.procedures : [];
-  const project =
-    procedures.length || (resolved.customClasses ?? []).some(isProcedureClass)
-      ? { ...resolved, ...procedurePatch(resolved, procedures, kind) }
-      : resolved;
+  const project = holdsProcedureCode(resolved) ? { ...resolved, ...procedurePatch(resolved, procedures, kind) } : resolved;
   const normalised = normalise(project, kind === 'neoforge');
   const refused = documentProblems(normalised, kind);
   if (refused.length) throw new ExportRefused(refused);
