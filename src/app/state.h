@@ -8,16 +8,20 @@
 #include <string>
 
 #include "app/account.h"
+#include "platform/watched_child.h"
 
 namespace quor::app {
 
 // Games started by this process that have not ended: profile id -> process id. A profile
 // runs at most once: `starting` holds the profiles whose launch is under way. `stopped` holds
 // the process ids the player stopped through the launcher until their exit is reported, so
-// the exit says so instead of showing a killed process's missing exit code.
+// the exit says so instead of showing a killed process's missing exit code. `watchers` holds
+// each game's watcher until the game's exit is reported: a stop goes through it, because once
+// the watcher has collected the game its process id may name a stranger.
 struct RunningInstances {
   std::mutex mu;
   std::map<std::string, uint32_t> games;
+  std::map<std::string, std::shared_ptr<platform::WatchedChild>> watchers;
   std::set<std::string> starting;
   std::set<uint32_t> stopped;
 };

@@ -59,6 +59,24 @@ void add_play_time(const std::string& profile_id, uint64_t seconds) {
   });
 }
 
+namespace {
+struct Left {
+  bool none_left;
+  bool stopped;
+};
+
+// Takes the ended game out of the table, unless a later launch of the profile replaced it.
+Left leave_running(app::RunningInstances& running, const std::string& profile_id, uint32_t pid,
+                   const std::shared_ptr<const platform::WatchedChild*>& watcher) {
+  std::lock_guard lk(running.mu);
+  auto it = running.games.find(profile_id);
+  if (it != running.games.end() && it->second == pid) running.games.erase(it);
+  auto w = running.watchers.find(profile_id);
+  if (w != running.watchers.end() && w->second.get() == *watcher) running.watchers.erase(w);
+  return {running.games.empty(), running.stopped.erase(pid) > 0};
+}
+}  // namespace
+
 void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<base::EventSink> events,
                 const std::shared_ptr<app::RunningInstances>& running, const std::string& profile_id,
                 std::vector<app::GameObserver> observers) {
@@ -77,29 +95,28 @@ void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<b
   // A helper the game left behind may hold its output open for good: wait only briefly.
   o.reader_grace = std::chrono::seconds(2);
   o.start_thread = base::spawn_thread;
-  o.ended = [events, running, profile_id, pid, start, observers = std::move(observers)](const platform::ChildEnd& end) {
+  // Which watcher the entry is, so that a later game of the profile keeps its own.
+  auto self = std::make_shared<const platform::WatchedChild*>(nullptr);
+  o.ended = [events, running, profile_id, pid, start, self, observers = std::move(observers)](const platform::ChildEnd& end) {
     const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(end.at - start).count();
     const uint64_t seconds = elapsed > 0 ? static_cast<uint64_t>(elapsed) : 0;
-    bool none_left = false;
-    bool stopped = false;
-    {
-      std::lock_guard lk(running->mu);
-      auto it = running->games.find(profile_id);
-      if (it != running->games.end() && it->second == pid) running->games.erase(it);
-      none_left = running->games.empty();
-      stopped = running->stopped.erase(pid) > 0;
-    }
-    if (none_left)
+    const Left left = leave_running(*running, profile_id, pid, self);
+    if (left.none_left)
       base::spawn_thread([observers] {
         for (const auto& o : observers)
           if (o.last_game_ended) ignore_failure("an observer never holds up a game's exit", o.last_game_ended);
       });
     add_play_time(profile_id, seconds);
     ignore_failure("the exit is recorded even when no page takes the event", [&] {
-      base::emit<base::event::minecraft_exit>(*events, {end.code, pid, seconds, stopped});
+      base::emit<base::event::minecraft_exit>(*events, {end.code, pid, seconds, left.stopped});
     });
   };
-  platform::WatchedChild::start(std::move(child), std::move(o));
+  // Held while the watcher starts: the end waits for the lock, so the entry is in place
+  // before it can be taken out.
+  std::lock_guard lk(running->mu);
+  auto watcher = platform::WatchedChild::start(std::move(child), std::move(o));
+  *self = watcher.get();
+  running->watchers[profile_id] = std::move(watcher);
 }
 
 bool is_running(app::AppState& st, const std::string& profile_id) {
@@ -116,24 +133,35 @@ std::vector<std::string> list_running(app::AppState& st) {
 
 void kill_instance(app::AppState& st, const std::string& profile_id) {
   uint32_t pid = 0;
-  {
-    // Marked before the kill: the watcher may report the exit before this call goes on. Under
-    // the same lock as the look-up, so a game whose watcher already ran is never marked.
-    std::lock_guard lk(st.running->mu);
-    auto it = st.running->games.find(profile_id);
-    if (it == st.running->games.end()) throw AppError::not_found("Keine laufende Instanz");
-    pid = it->second;
-    st.running->stopped.insert(pid);
+  std::shared_ptr<platform::WatchedChild> watcher;
+  // Without a watcher yet (the launch is between starting the game and watching it), nothing
+  // can collect the game, so its id is its own while this lock is held: the kill holds it.
+  std::unique_lock lk(st.running->mu);
+  auto it = st.running->games.find(profile_id);
+  if (it == st.running->games.end()) throw AppError::not_found("Keine laufende Instanz");
+  pid = it->second;
+  // Marked before the kill: the watcher may report the exit before this call goes on. Under
+  // the same lock as the look-up, so a game whose watcher already ran is never marked.
+  st.running->stopped.insert(pid);
+  if (auto w = st.running->watchers.find(profile_id); w != st.running->watchers.end() && w->second->pid() == pid) {
+    watcher = w->second;
+    lk.unlock();
   }
   try {
-    platform::kill_process_tree(pid);
+    // Through the watcher: once it has collected the game, the id may name a stranger, and
+    // the game has ended anyway.
+    if (watcher)
+      watcher->kill_tree();
+    else
+      platform::kill_process_tree(pid);
   } catch (const std::system_error& e) {
-    std::lock_guard lk(st.running->mu);
+    if (!lk.owns_lock()) lk.lock();
     st.running->stopped.erase(pid);
     throw AppError::io(e.code());
   }
-  std::lock_guard lk(st.running->mu);
-  st.running->games.erase(profile_id);
+  if (!lk.owns_lock()) lk.lock();
+  auto now = st.running->games.find(profile_id);
+  if (now != st.running->games.end() && now->second == pid) st.running->games.erase(now);
 }
 
 }  // namespace quor::launch

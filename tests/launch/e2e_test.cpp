@@ -128,8 +128,11 @@ TEST_F(EndToEnd, InstallsStartsAndWatchesTheGame) {
   const uint32_t pid = run.answer["ok"];
   EXPECT_EQ(run.progress(), fake_version_progress(pid));
   // Every step names the profile it belongs to, so a page with two launches sorts them.
-  for (auto& [n, p] : run.events)
-    if (n == "launch://progress") EXPECT_EQ(p.value("profile_id", ""), profile_id) << p.dump();
+  for (auto& [n, p] : run.events) {
+    if (n == "launch://progress") {
+      EXPECT_EQ(p.value("profile_id", ""), profile_id) << p.dump();
+    }
+  }
 
   const fs::path data = home.data();
   const fs::path instance = data / "instances" / "Fake";

@@ -202,6 +202,42 @@ TEST_F(WatchTest, KillInstanceEndsTheWholeTree) {
   EXPECT_FALSE(quor::testkit::process_running(helper)) << "the helper the game started ended with it";
 }
 
+// Once the watcher has collected the game, its id may be handed to a stranger: a stop then
+// sends nothing to it. The witness is a helper still in the game's process group (it holds the
+// output open, so the exit is not yet reported and the game still counts as running); a kill
+// by the bare id would have ended it with the group.
+TEST_F(WatchTest, AStopAfterTheGameWasCollectedSendsNothingToItsId) {
+  app::AppState st;
+  st.running = running;
+  auto child = start_sh("sleep 30 & echo $!; exit 0", cwd);
+  const uint32_t pid = child->pid();
+  launch::register_game(*running, "p1", pid);
+  launch::watch_game(child, sink, running, "p1");
+  pid_t helper = 0;
+  for (int i = 0; i < 500 && (!helper || fs::exists("/proc/" + std::to_string(pid))); ++i) {
+    auto out = lines_of(*sink, "stdout");
+    if (!out.empty()) helper = std::stoi(out[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_GT(helper, 0) << "waited for the helper's id on the game's output";
+  ASSERT_FALSE(fs::exists("/proc/" + std::to_string(pid))) << "waited for the game to be collected";
+  ASSERT_TRUE(launch::is_running(st, "p1")) << "the exit waits for the output the helper holds";
+
+  launch::kill_instance(st, "p1");
+  // A signal lands a moment after it is sent: watch the helper for a while.
+  bool alive = true;
+  for (int i = 0; i < 50 && alive; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    alive = quor::testkit::process_running(helper);
+  }
+  EXPECT_TRUE(alive) << "the stop reached the collected game's id";
+  EXPECT_FALSE(launch::is_running(st, "p1"));
+  ::kill(helper, SIGKILL);
+  ASSERT_TRUE(wait_exit(*sink, pid));
+  std::lock_guard lk(running->mu);
+  EXPECT_TRUE(running->watchers.empty()) << "the watcher leaves once it has collected the game";
+}
+
 TEST_F(WatchTest, PlayTimeSaturatesAndTouchesNoOtherFile) {
   const uint64_t max = std::numeric_limits<uint64_t>::max();
   app::save_profiles({profile("big", max - 5)});
