@@ -10,24 +10,10 @@ namespace quor::base {
 
 namespace {
 
-// Whether the text is printable ASCII without a quote or a backslash, which the library writes
-// as it is; looked at eight bytes at a time.
-bool needs_no_escape(const std::string& s) {
-  size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    uint64_t w;
-    std::memcpy(&w, s.data() + i, 8);
-    if (!json_detail::plain_word(w) || json_detail::has_byte(w, '"')) return false;
-  }
-  for (; i < s.size(); ++i)
-    if (!json_detail::plain_byte(static_cast<unsigned char>(s[i])) || s[i] == '"') return false;
-  return true;
-}
-
 // A string as the library writes it, without its character-by-character escaping for the texts
 // that need none (an icon's data URL is hundreds of kilobytes of them).
 void write_text(const std::string& s, std::string& out) {
-  if (!needs_no_escape(s)) {
+  if (!json_detail::plain_text(s)) {
     out += to_compact(Json(s));
     return;
   }
