@@ -1,5 +1,6 @@
 #include "base/answer_envelope.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -20,6 +21,13 @@ void write_text(const std::string& s, std::string& out) {
   out += '"';
   out += s;
   out += '"';
+}
+
+template <class N>
+void write_number(N n, std::string& out) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, end);
 }
 
 // The compact form to_compact writes, byte for byte.
@@ -48,6 +56,12 @@ void write_value(const Json& v, std::string& out) {
       out += '}';
       return;
     }
+    // The scalars as the library writes them, without building a text for each: a mod list
+    // has a size, a switch and often a null per mod.
+    case Json::value_t::null: out += "null"; return;
+    case Json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; return;
+    case Json::value_t::number_integer: return write_number(v.get<int64_t>(), out);
+    case Json::value_t::number_unsigned: return write_number(v.get<uint64_t>(), out);
     default: out += to_compact(v);
   }
 }

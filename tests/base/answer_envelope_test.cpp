@@ -15,7 +15,10 @@ TEST(AnswerEnvelope, SameBytesAsTheLibraryWrites) {
   const std::vector<Json> values = {
       Json(nullptr),
       Json(true),
+      Json(false),
+      Json(0),
       Json(-7),
+      Json(std::numeric_limits<int64_t>::min()),
       Json(std::numeric_limits<uint64_t>::max()),
       Json(3.5),
       Json(1e300),
