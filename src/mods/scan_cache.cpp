@@ -17,7 +17,7 @@ namespace {
 
 // What the file's form is. A file of another form (an older build's, a later one's) holds
 // nothing for this build: its jars are read again and the file is written anew. Older builds
-// find no "jars" in this form and do the same.
+// find no "jars" in this form and do the same. A change to InstalledMod's fields is a new form.
 constexpr int kForm = 2;
 
 // From this length on a text of the cache is decoded in one pass ahead of the reader, not

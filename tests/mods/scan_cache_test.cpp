@@ -107,6 +107,21 @@ TEST_F(RememberedScan, ARememberedListAnswersAsTheJarsDo) {
                                       << uncached.substr(at, 60) << "\"";
 }
 
+// A jar changed between two listings: the list mixes remembered readings with a fresh one and
+// answers byte for byte as a listing that remembers nothing, in the new name's place.
+TEST_F(RememberedScan, AJarChangedBetweenListingsAnswersAsAFreshListing) {
+  put_settled("a.jar", jar({FixEntry::file("fabric.mod.json", fabric_json("a", "Alpha Jörg", R"(,"icon":"a.png")")),
+                            FixEntry::file("a.png", std::string(3'000, 'p'))}));
+  put_settled("b.jar", named_jar("Bravo"));
+  put_settled("c.jar", named_jar("Charlie"));
+  ASSERT_EQ(list().size(), 3u);
+  put_settled("b.jar", named_jar("Zulu \"quoted\" Ü"));
+  const std::string mixed = answer(list());
+  fs::remove_all(cache_folder());
+  EXPECT_EQ(mixed, answer(list()));
+  EXPECT_LT(mixed.find("Charlie"), mixed.find("Zulu")) << mixed;
+}
+
 // The remembered file in another form than this build writes (an older build's, a later one's,
 // a row missing a field or holding one of another type) is not trusted: the list answers byte
 // for byte as the jars say and writes the file anew. The same reading in this build's own form
