@@ -1,5 +1,6 @@
 #include "base/answer_envelope.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -10,30 +11,23 @@ namespace quor::base {
 
 namespace {
 
-// Whether the text is printable ASCII without a quote or a backslash, which the library writes
-// as it is; looked at eight bytes at a time.
-bool needs_no_escape(const std::string& s) {
-  size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    uint64_t w;
-    std::memcpy(&w, s.data() + i, 8);
-    if (!json_detail::plain_word(w) || json_detail::has_byte(w, '"')) return false;
-  }
-  for (; i < s.size(); ++i)
-    if (!json_detail::plain_byte(static_cast<unsigned char>(s[i])) || s[i] == '"') return false;
-  return true;
-}
-
 // A string as the library writes it, without its character-by-character escaping for the texts
 // that need none (an icon's data URL is hundreds of kilobytes of them).
 void write_text(const std::string& s, std::string& out) {
-  if (!needs_no_escape(s)) {
+  if (!json_detail::plain_text(s)) {
     out += to_compact(Json(s));
     return;
   }
   out += '"';
   out += s;
   out += '"';
+}
+
+template <class N>
+void write_number(N n, std::string& out) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, end);
 }
 
 // The compact form to_compact writes, byte for byte.
@@ -62,6 +56,12 @@ void write_value(const Json& v, std::string& out) {
       out += '}';
       return;
     }
+    // The scalars as the library writes them, without building a text for each: a mod list
+    // has a size, a switch and often a null per mod.
+    case Json::value_t::null: out += "null"; return;
+    case Json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; return;
+    case Json::value_t::number_integer: return write_number(v.get<int64_t>(), out);
+    case Json::value_t::number_unsigned: return write_number(v.get<uint64_t>(), out);
     default: out += to_compact(v);
   }
 }

@@ -167,18 +167,6 @@ std::optional<std::string> decode(std::string_view raw) {
 
 bool well_formed(std::string_view raw) { return decode_to<false>(raw, nullptr).has_value(); }
 
-// Whether the literal's content needs no decoding: printable ASCII (DEL included), no escape.
-bool plain(std::string_view raw) {
-  size_t i = 0;
-  for (uint64_t word; raw.size() - i >= sizeof word; i += sizeof word) {
-    std::memcpy(&word, raw.data() + i, sizeof word);
-    if (!plain_word(word)) return false;
-  }
-  for (; i < raw.size(); ++i)
-    if (!plain_byte(static_cast<unsigned char>(raw[i]))) return false;
-  return true;
-}
-
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Calls f(begin, end, name) for every string value of `text` (begin after the opening quote, end
@@ -243,7 +231,7 @@ std::optional<LongTexts> take_long_texts(std::string_view text, size_t at_least,
   for_each_value(text, [&](size_t begin, size_t end, std::string_view name) {
     const size_t index = value++;
     const std::string_view raw = text.substr(begin, end - begin);
-    const bool kept = keep.names && raw.size() >= keep.at_least && keep.names(name) && plain(raw);
+    const bool kept = keep.names && raw.size() >= keep.at_least && keep.names(name) && plain_text(raw);
     if (kept || raw.size() >= at_least) longs.push_back({index, begin, end, kept});
   });
   const Long* longest = nullptr;

@@ -6,6 +6,7 @@
 // Such texts are decoded here in one pass, straight into the value they become.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,6 +95,31 @@ inline bool plain_word(uint64_t w) {
 }
 // The one-byte form of plain_word: printable ASCII (DEL included), not a backslash.
 inline bool plain_byte(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '\\'; }
+
+// Whether every byte of `s` is plain (plain_byte) and none a quote: a text that JSON writes as it
+// is. Sixty-four bytes are looked at per step, as four compares of sixteen where the processor
+// has them, with one branch: the texts looked at are icons of hundreds of kilobytes, and the
+// word-at-a-time test cost more than copying them.
+inline bool plain_text(std::string_view s) {
+  using Bytes = signed char __attribute__((vector_size(16)));
+  // As signed bytes, everything from 0x80 on is below 0x20 too.
+  const auto escaped = [](const char* p) {
+    Bytes v;
+    std::memcpy(&v, p, sizeof v);
+    return (v < 0x20) | (v == '"') | (v == '\\');
+  };
+  size_t i = 0;
+  for (; s.size() - i >= 64; i += 64) {
+    const Bytes any = escaped(s.data() + i) | escaped(s.data() + i + 16) | escaped(s.data() + i + 32) |
+                      escaped(s.data() + i + 48);
+    uint64_t half[2];
+    std::memcpy(half, &any, sizeof half);
+    if ((half[0] | half[1]) != 0) return false;
+  }
+  for (; i < s.size(); ++i)
+    if (!plain_byte(static_cast<unsigned char>(s[i])) || s[i] == '"') return false;
+  return true;
+}
 
 // The stand-in of a text kept in place: a byte the reader never lets into a text (0xFF is no
 // UTF-8), then the text's address and length.

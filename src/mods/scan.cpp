@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 #include "app/profiles.h"
 #include "base/error.h"
@@ -33,12 +34,20 @@ Json taken(M& v) {
 }  // namespace
 
 Json installed_mods_to_json(std::vector<InstalledMod>&& list) {
+  constexpr size_t kFields = std::tuple_size_v<decltype(Record<InstalledMod>::fields)>;
   Json out = Json::array();
+  auto& items = out.get_ref<Json::array_t&>();
+  items.reserve(list.size());
   for (auto& m : list) {
     Json j = Json::object();
+    // Appended to the object's own vector: the names are distinct, so the map's search for an
+    // earlier one (per member, per mod) would find nothing.
+    auto& members = static_cast<Json::object_t::Container&>(j.get_ref<Json::object_t&>());
+    members.reserve(kFields);
     // The record's own field list, so the form cannot drift from installed_mod_to_json's.
-    std::apply([&](const auto&... f) { ((j[f.key] = taken(m.*(f.member))), ...); }, Record<InstalledMod>::fields);
-    out.push_back(std::move(j));
+    std::apply([&](const auto&... f) { (members.emplace_back(f.key, taken(m.*(f.member))), ...); },
+               Record<InstalledMod>::fields);
+    items.push_back(std::move(j));
   }
   return out;
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/profiles.h"
-#include "base/record.h"
 #include "mods/scan.h"
 
 // What the last listing of a mods folder read from each jar, so that a jar that has not
@@ -48,29 +47,3 @@ bool settled(const JarStamp& stamp);
 void save_scan_cache(const std::filesystem::path& dir, app::Loader loader, std::vector<CachedJar> jars);
 
 }  // namespace quor::mods
-
-template <>
-struct quor::Record<quor::mods::JarStamp> {
-  using M = quor::mods::JarStamp;
-  static constexpr std::string_view name = "struct JarStamp";
-  static M defaults() { return M{}; }
-  static constexpr auto fields = std::make_tuple(required_field("filename", &M::filename), required_field("size", &M::size),
-                                                 required_field("modified", &M::modified));
-};
-
-template <>
-struct quor::Record<quor::mods::CachedJar> {
-  using M = quor::mods::CachedJar;
-  static constexpr std::string_view name = "struct CachedJar";
-  static M defaults() { return M{}; }
-  static constexpr auto fields = std::make_tuple(required_field("stamp", &M::stamp), required_field("mod", &M::mod));
-};
-
-template <>
-struct quor::Record<quor::mods::ScanCache> {
-  using M = quor::mods::ScanCache;
-  static constexpr std::string_view name = "struct ScanCache";
-  static M defaults() { return M{}; }
-  static constexpr auto fields = std::make_tuple(required_field("folder", &M::folder), required_field("loader", &M::loader),
-                                                 required_field("jars", &M::jars));
-};

@@ -15,7 +15,10 @@ TEST(AnswerEnvelope, SameBytesAsTheLibraryWrites) {
   const std::vector<Json> values = {
       Json(nullptr),
       Json(true),
+      Json(false),
+      Json(0),
       Json(-7),
+      Json(std::numeric_limits<int64_t>::min()),
       Json(std::numeric_limits<uint64_t>::max()),
       Json(3.5),
       Json(1e300),
@@ -34,5 +37,22 @@ TEST(AnswerEnvelope, SameBytesAsTheLibraryWrites) {
       Json envelope = Json::object();
       envelope[ok ? "ok" : "error"] = v;
       EXPECT_EQ(base::answer_envelope(ok, v), to_compact(envelope)) << to_compact(v).substr(0, 80);
+    }
+}
+
+// The envelope looks at a text sixty-four bytes per step, in lanes of sixteen, and at the rest
+// byte by byte: one byte that must be escaped (or, from 0x80 on, is no ASCII) is found in every
+// lane and in the rest; DEL, which the library writes as it is, is not taken for one.
+TEST(AnswerEnvelope, OneByteToEscapeIsFoundWhereverItStands) {
+  const std::vector<std::string> odd_ones = {"\"", "\\", std::string(1, '\0'), "\x1f", "\n", "\x7f", "\xc3\xa9", "\xff"};
+  for (size_t length : {15, 16, 63, 64, 65, 128, 131})
+    for (size_t at : {size_t{0}, size_t{15}, size_t{16}, size_t{31}, size_t{47}, size_t{63}, size_t{64}, length - 1}) {
+      if (at >= length) continue;
+      for (const auto& odd : odd_ones) {
+        std::string text(length, 'A');
+        text.replace(at, 1, odd);
+        EXPECT_EQ(base::answer_envelope(true, Json(text)), to_compact(Json{{"ok", text}}))
+            << "byte " << static_cast<int>(static_cast<unsigned char>(odd[0])) << " at " << at << " of " << length;
+      }
     }
 }

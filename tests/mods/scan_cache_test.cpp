@@ -44,6 +44,16 @@ class RememberedScan : public ::testing::Test {
   }
   std::vector<InstalledMod> list(app::Loader loader = app::Loader::Fabric) { return scan_mods_dir(mods, loader); }
   fs::path cache_folder() const { return base::meta_cache_dir() / "mod-lists"; }
+  // The one remembered file of the folder.
+  fs::path cache_file() const {
+    for (const auto& e : fs::directory_iterator(cache_folder()))
+      if (e.path().extension() == ".json") return e.path();
+    ADD_FAILURE() << "nothing was remembered";
+    return {};
+  }
+  static std::string answer(std::vector<InstalledMod> mods) {
+    return base::answer_envelope(true, installed_mods_to_json(std::move(mods)));
+  }
 
   testkit::TempHome home;
   testkit::TempDir dir;
@@ -95,6 +105,74 @@ TEST_F(RememberedScan, ARememberedListAnswersAsTheJarsDo) {
                                       << " bytes) parts from the jars' own (" << uncached.size() << " bytes) at byte " << at
                                       << ": remembered \"" << remembered.substr(at, 60) << "\", from the jars \""
                                       << uncached.substr(at, 60) << "\"";
+}
+
+// A jar changed between two listings: the list mixes remembered readings with a fresh one and
+// answers byte for byte as a listing that remembers nothing, in the new name's place.
+TEST_F(RememberedScan, AJarChangedBetweenListingsAnswersAsAFreshListing) {
+  put_settled("a.jar", jar({FixEntry::file("fabric.mod.json", fabric_json("a", "Alpha Jörg", R"(,"icon":"a.png")")),
+                            FixEntry::file("a.png", std::string(3'000, 'p'))}));
+  put_settled("b.jar", named_jar("Bravo"));
+  put_settled("c.jar", named_jar("Charlie"));
+  ASSERT_EQ(list().size(), 3u);
+  put_settled("b.jar", named_jar("Zulu \"quoted\" Ü"));
+  const std::string mixed = answer(list());
+  fs::remove_all(cache_folder());
+  EXPECT_EQ(mixed, answer(list()));
+  EXPECT_LT(mixed.find("Charlie"), mixed.find("Zulu")) << mixed;
+}
+
+// The remembered file in another form than this build writes (an older build's, a later one's,
+// a row missing a field or holding one of another type) is not trusted: the list answers byte
+// for byte as the jars say and writes the file anew. The same reading in this build's own form
+// is used, which shows that a trusted file would have been seen.
+TEST_F(RememberedScan, AFileOfAnotherFormIsReadFromTheJarsAgain) {
+  put_settled("a.jar", named_jar("Alpha"));
+  const std::string from_jars = answer(list());
+  const fs::path file = cache_file();
+  const Json own = parse_strict(testkit::slurp(file));
+  ASSERT_TRUE(own.contains("mods")) << testkit::slurp(file);
+  // This build's row: the time, then the fields in the record's order (the name second).
+  Json stale_row = own["mods"][0];
+  stale_row[2] = "Stale";
+  Json stale_mod = installed_mod_to_json(list()[0]);
+  stale_mod["name"] = "Stale";
+  auto with_rows = [&](const Json& form, const Json& row) {
+    Json j = own;
+    j["form"] = form;
+    j["mods"] = Json::array({row});
+    return j;
+  };
+  Json short_row = stale_row, text_size = stale_row;
+  short_row.erase(short_row.size() - 1);
+  text_size[7] = "12";
+  const Json older = {{"folder", own["folder"]},
+                      {"loader", own["loader"]},
+                      {"jars",
+                       Json::array({{{"stamp", {{"filename", "a.jar"}, {"size", stale_row[7]}, {"modified", stale_row[0]}}},
+                                     {"mod", stale_mod}}})}};
+  struct Case {
+    std::string name;
+    Json file;
+    bool trusted;
+  };
+  const std::vector<Case> cases = {
+      {"this build's form", with_rows(own["form"], stale_row), true},
+      {"an older build's form", older, false},
+      {"a later form", with_rows(own["form"].get<int>() + 1, stale_row), false},
+      {"a row short of a field", with_rows(own["form"], short_row), false},
+      {"a row with a text for a number", with_rows(own["form"], text_size), false},
+  };
+  for (const auto& c : cases) {
+    testkit::spit(file, to_pretty(c.file));
+    const std::string got = answer(list());
+    if (c.trusted) {
+      EXPECT_NE(got.find("\"name\":\"Stale\""), std::string::npos) << c.name << ": " << got;
+      continue;
+    }
+    EXPECT_EQ(got, from_jars) << c.name;
+    EXPECT_EQ(parse_strict(testkit::slurp(file)), own) << c.name << ": the file was not written anew";
+  }
 }
 
 // Each change after a first listing, and what the second listing must then say.
