@@ -264,6 +264,29 @@ describe('the page-drawn choice box', () => {
       await page.context().close();
     }
   });
+
+  it("in a dialog, the late report of the click's own scroll leaves the list open; a scroll that moves the box closes it", async () => {
+    const { page } = await openPage();
+    try {
+      await CASES[0].open(page);
+      const loader = page.locator('[role="dialog"] .q-select').first();
+      const before = await loader.getAttribute('data-value');
+      // The click scrolls the dialog to the box first; the engine reports that scroll frames later.
+      await loader.click();
+      const list = page.locator('.q-popup[role="listbox"]');
+      await list.waitFor();
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+      await page.waitForTimeout(100);
+      expect(await list.count(), 'the list open a moment after the click').toBe(1);
+      expect(await page.evaluate(() => document.activeElement?.getAttribute('role'))).toBe('listbox');
+      const body = page.locator('[role="dialog"] .body');
+      await body.evaluate((el) => el.scrollBy(0, el.scrollTop >= 40 ? -40 : 40));
+      await list.waitFor({ state: 'detached' });
+      expect(await loader.getAttribute('data-value')).toBe(before);
+    } finally {
+      await page.context().close();
+    }
+  });
 });
 
 describe('page-drawn tooltips', () => {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { edgeIndex, matchIndex, placeList, stepIndex, TypeAhead, type SelectOption } from './listbox';
+import { edgeIndex, matchIndex, placeList, shifted, stepIndex, TypeAhead, type SelectOption } from './listbox';
 import { parseNumber, stepNumber } from './number';
 import { placeTip } from './tips';
 
@@ -73,6 +73,19 @@ describe('open list placement', () => {
     expect(p.left).toBe(8);
     expect(p.top + p.maxHeight).toBeLessThanOrEqual(612);
   });
+});
+
+describe('open list and a moving page', () => {
+  const at = { left: 120, top: 300, width: 200, height: 36 };
+  // A click scrolls its box into view first; the engine reports that scroll after the list
+  // opened, with the box where the list was placed for it: the list stays open.
+  it.each([
+    ['a scroll reported late, nothing moved', at, false],
+    ['rounding below half a pixel', { ...at, top: 300.4, left: 119.7 }, false],
+    ['scrolled up by a pixel', { ...at, top: 299 }, true],
+    ['moved sideways', { ...at, left: 140 }, true],
+    ['the box grew wider', { ...at, width: 260 }, true],
+  ])('%s', (_, now, want) => expect(shifted(at, now)).toBe(want));
 });
 
 describe('tooltip placement', () => {

@@ -122,3 +122,14 @@ export function placeList(
   const top = above ? anchor.top - gap - height : anchor.top + anchor.height + gap;
   return { left, top, width, maxHeight, above };
 }
+
+/**
+ * Whether a box now lies elsewhere than `before`. The engine reports a scroll or a resize at its
+ * next frame, so the event of one that ended before the list opened (a click that first scrolls
+ * its box into view, a focus that scrolls the dialog) arrives after it opened; that scroll moved
+ * nothing the list was placed for. Differences below half a pixel are rounding.
+ */
+export function shifted(before: Box, now: Box): boolean {
+  const keys = ['left', 'top', 'width', 'height'] as const;
+  return keys.some((k) => Math.abs(before[k] - now[k]) >= 0.5);
+}
