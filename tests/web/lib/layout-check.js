@@ -42,7 +42,7 @@ export function installLayoutCheck() {
 
   // Text cut at the top or bottom of the box that clips it: the glyphs' box (ascent to descent,
   // where capital umlauts' dots and descenders lie) reaches past the clipping box's inside. A
-  // box that scrolls is left alone. Inputs are measured against their font's glyph box.
+  // box that scrolls, and the toast stack, are left alone. Inputs are measured against their font's glyph box.
   function checkClippedText(doc, all, name, r, style) {
     const faults = [];
     const glyphs = new Map();
@@ -66,7 +66,8 @@ export function installLayoutCheck() {
         const x = s.overflowX;
         const y = s.overflowY;
         if (x === 'visible' && y === 'visible') continue;
-        if (y === 'auto' || y === 'scroll') return null;
+        // The toast stack lets its oldest toasts go at its top when more arrive than it holds.
+        if (y === 'auto' || y === 'scroll' || e.classList.contains('stack')) return null;
         return e;
       }
       return null;
