@@ -98,12 +98,8 @@ function field(label, root = doc) {
 async function choose(box, label, start = false, retries = 2) {
   const matches = (o) => (start ? o.textContent.trim().startsWith(label) : o.textContent.trim() === label);
   const find = () => qa('.q-popup [role="option"]').find(matches);
-  // On a busy machine a click can land while the page still scrolls to the box, and the list
-  // does not open: as a person would, click the box again.
-  for (let tries = 0; tries < 3 && !find(); tries++) {
-    if (!q('.q-popup')) await click(box, 'choice box ' + label);
-    for (let waited = 0; waited < 5000 && !find(); waited += 100) await sleep(100);
-  }
+  // One click opens the list, also while the page still scrolls to the box.
+  if (!q('.q-popup')) await click(box, 'choice box ' + label);
   const option = await until('option ' + label, find);
   await click(option, 'option ' + label);
   await until('the list to close', () => !q('.q-popup'));
