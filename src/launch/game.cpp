@@ -65,14 +65,14 @@ struct Left {
   bool stopped;
 };
 
-// Takes the ended game out of the table, unless a later launch of the profile replaced it.
-Left leave_running(app::RunningInstances& running, const std::string& profile_id, uint32_t pid,
-                   const std::shared_ptr<const platform::WatchedChild*>& watcher) {
+// Takes the ended game and its watcher out of the table, unless a later launch of the profile
+// replaced them.
+Left leave_running(app::RunningInstances& running, const std::string& profile_id, uint32_t pid) {
   std::lock_guard lk(running.mu);
   auto it = running.games.find(profile_id);
   if (it != running.games.end() && it->second == pid) running.games.erase(it);
   auto w = running.watchers.find(profile_id);
-  if (w != running.watchers.end() && w->second.get() == *watcher) running.watchers.erase(w);
+  if (w != running.watchers.end() && w->second->pid() == pid) running.watchers.erase(w);
   return {running.games.empty(), running.stopped.erase(pid) > 0};
 }
 }  // namespace
@@ -95,12 +95,10 @@ void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<b
   // A helper the game left behind may hold its output open for good: wait only briefly.
   o.reader_grace = std::chrono::seconds(2);
   o.start_thread = base::spawn_thread;
-  // Which watcher the entry is, so that a later game of the profile keeps its own.
-  auto self = std::make_shared<const platform::WatchedChild*>(nullptr);
-  o.ended = [events, running, profile_id, pid, start, self, observers = std::move(observers)](const platform::ChildEnd& end) {
+  o.ended = [events, running, profile_id, pid, start, observers = std::move(observers)](const platform::ChildEnd& end) {
     const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(end.at - start).count();
     const uint64_t seconds = elapsed > 0 ? static_cast<uint64_t>(elapsed) : 0;
-    const Left left = leave_running(*running, profile_id, pid, self);
+    const Left left = leave_running(*running, profile_id, pid);
     if (left.none_left)
       base::spawn_thread([observers] {
         for (const auto& o : observers)
@@ -114,9 +112,7 @@ void watch_game(std::shared_ptr<platform::ChildProcess> child, std::shared_ptr<b
   // Held while the watcher starts: the end waits for the lock, so the entry is in place
   // before it can be taken out.
   std::lock_guard lk(running->mu);
-  auto watcher = platform::WatchedChild::start(std::move(child), std::move(o));
-  *self = watcher.get();
-  running->watchers[profile_id] = std::move(watcher);
+  running->watchers[profile_id] = platform::WatchedChild::start(std::move(child), std::move(o));
 }
 
 bool is_running(app::AppState& st, const std::string& profile_id) {
