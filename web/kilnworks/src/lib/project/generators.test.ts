@@ -713,6 +713,19 @@ function runAlone(): [string, StudioProject][] {
   ];
 }
 
+/** The documents without hand-written code: every loader builds them alike. */
+function codeFreeDocuments(): [string, StudioProject][] {
+  return [
+    ...oddBlocks(),
+    ...typedDocuments(),
+    ...randomFinds(),
+    ...runAlone(),
+    ...refusals(),
+    ...references(),
+    ...oneSided(),
+  ];
+}
+
 /** The documents: the studio's fixtures, the exporters' own and a modder's, all as Forge 1.20.1 projects. */
 function documents(): [string, StudioProject][] {
   const docs: [string, StudioProject][] = fs
@@ -740,13 +753,7 @@ function documents(): [string, StudioProject][] {
     ['the exporters fixture', fixture('forge')],
     ["a modder's journey", journey()],
     ['a tempt item picked from the project', picked],
-    ...oddBlocks(),
-    ...typedDocuments(),
-    ...randomFinds(),
-    ...runAlone(),
-    ...refusals(),
-    ...references(),
-    ...oneSided(),
+    ...codeFreeDocuments(),
   );
   return docs.map(([n, d]) => [n, { ...d, modLoader: 'forge', minecraftVersion: '1.20.1' }]);
 }
@@ -973,17 +980,7 @@ function randomDocuments(loader: Loader, work: string): Doc[] {
  * documents without code for every loader, and the random documents of each loader.
  */
 function everyDocument(work: string): Doc[] {
-  const neutral = new Set(
-    [
-      ...oddBlocks(),
-      ...typedDocuments(),
-      ...randomFinds(),
-      ...runAlone(),
-      ...refusals(),
-      ...references(),
-      ...oneSided(),
-    ].map(([n]) => n),
-  );
+  const neutral = new Set(codeFreeDocuments().map(([n]) => n));
   const docs: Doc[] = documents().map(([n, d]) => (neutral.has(n) ? [n, d, 'none', ALL] : [n, d, 'forge', ['forge']]));
   for (const loader of ALL.filter((l) => l !== 'forge'))
     docs.push([`the exporters fixture for ${loader}`, fixture(loader), loader, [loader]]);
