@@ -124,6 +124,13 @@ std::vector<std::string> remove_older_mod_copies(const std::string& profile_id, 
   return removed;
 }
 
+bool holds_same_mod(platform::TempFile& staged, const fs::path& other, std::error_code& ec) {
+  // Read back from its file: what was written must have reached it first.
+  if ((ec = staged.file().flush())) return false;
+  const auto id = read_jar_mod_id(staged.path());
+  return id && read_jar_mod_id(other) == id;
+}
+
 std::string name_taken_text(const std::string& other) { return "der Name führt auf die vorhandene Datei " + other; }
 
 std::error_code keep_in_place_of(platform::TempFile staged, const fs::path& target, const fs::path& other) {
@@ -150,10 +157,10 @@ std::vector<std::string> place_mod_file(const std::string& profile_id, platform:
   // jar is the player's and stays; a copy of this mod is older and goes as it would anyway,
   // so the new jar stands under its own name, never under the old one's.
   if (auto other = util::other_name_taken(dir, name)) {
-    if (auto ec = staged.file().flush()) throw AppError::io(ec);
-    const auto id = read_jar_mod_id(staged.path());
-    if (!id || read_jar_mod_id(dir / base::utf8_path(*other)) != id)
-      throw AppError::io(name + " nicht abgelegt: " + name_taken_text(*other) + ", eine andere Mod");
+    std::error_code ec;
+    const bool same = holds_same_mod(staged, dir / base::utf8_path(*other), ec);
+    if (ec) throw AppError::io(ec);
+    if (!same) throw AppError::io(name + " nicht abgelegt: " + name_taken_text(*other) + ", eine andere Mod");
     if (auto ec = keep_in_place_of(std::move(staged), target, dir / base::utf8_path(*other))) throw AppError::io(ec);
     removed.push_back(*other);
   } else if (auto ec = staged.keep(target)) {

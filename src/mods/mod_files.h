@@ -66,6 +66,11 @@ AbsentPlacement place_mod_file_if_absent(platform::TempFile staged, const std::f
 std::error_code keep_in_place_of(platform::TempFile staged, const std::filesystem::path& target,
                                  const std::filesystem::path& other);
 
+// Whether the finished download `staged` holds the same mod as the file `other` (both name one
+// mod id): then `other` is an older copy it may replace. False with the system's error when the
+// download cannot be read back.
+bool holds_same_mod(platform::TempFile& staged, const std::filesystem::path& other, std::error_code& ec);
+
 // Why a file cannot be placed under a name that finds `other`, another file of the folder
 // (the sync's line and the installers' error say the same).
 std::string name_taken_text(const std::string& other);

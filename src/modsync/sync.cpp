@@ -151,9 +151,8 @@ struct Placing {
 bool may_replace(const Placing& placing, const fs::path& folder, const std::string& other, platform::TempFile& staged) {
   if (placing.wanted.count(Placing::key(folder / base::utf8_path(other)))) return false;
   if (folder == placing.mods && placing.managed.count(util::file_name_key(other))) return true;
-  if (staged.file().flush()) return false;
-  const auto id = mods::read_jar_mod_id(staged.path());
-  return id && mods::read_jar_mod_id(folder / base::utf8_path(other)) == id;
+  std::error_code unread;  // a download that cannot be read back replaces nothing
+  return mods::holds_same_mod(staged, folder / base::utf8_path(other), unread);
 }
 
 // The finished download into its place, never through another file's name: the text of why
