@@ -1,5 +1,6 @@
 // Data files: recipes, loot tables, advancements and ore generation.
 import type { StudioAdvancement, StudioBlock, StudioLootTable, StudioProject, StudioRecipe } from '../project/types';
+import { lootPath, lootType } from '../project/loot-path';
 import { safeName, who } from './names';
 import type { Flavour, Out } from './output';
 
@@ -94,9 +95,6 @@ export function writeRecipes(out: Out, p: StudioProject, flavour: Flavour): void
   }
 }
 
-/** The table types the loot folder may be named after: anything else would steer the path. */
-export const LOOT_TYPES = ['block', 'entity', 'chest', 'fishing'] as const;
-const lootType = (t: unknown) => ((LOOT_TYPES as readonly string[]).includes(String(t)) ? String(t) : 'block');
 
 function lootTable(t: StudioLootTable, flavour: Flavour): Record<string, unknown> {
   const range = (r: { min?: unknown; max?: unknown } | undefined) => ({
@@ -134,14 +132,6 @@ function lootTable(t: StudioLootTable, flavour: Flavour): Record<string, unknown
   return { type: `minecraft:${lootType(t.type)}`, pools };
 }
 
-/** The folder below loot_tables the game looks in for each table type. */
-const LOOT_FOLDER: Record<string, string> = {
-  block: 'blocks',
-  entity: 'entities',
-  chest: 'chests',
-  fishing: 'gameplay/fishing',
-};
-
 /**
  * What a block drops when the project gives it no table of its own: itself, or for an ore that
  * does not drop itself its drop item in the chosen count, as long as the block survives the
@@ -177,7 +167,7 @@ export function writeSelfDrops(out: Out, p: StudioProject, folder: string, excep
 export function writeLootTables(out: Out, p: StudioProject, flavour: Flavour): void {
   for (const t of p.lootTables)
     out.as(who.lootTable(t.name), () =>
-      out.json(`${out.data}/loot_tables/${LOOT_FOLDER[lootType(t.type)]}/${t.name}.json`, lootTable(t, flavour)),
+      out.json(`${out.data}/loot_tables/${lootPath(t.type, t.name)}.json`, lootTable(t, flavour)),
     );
   writeSelfDrops(
     out,

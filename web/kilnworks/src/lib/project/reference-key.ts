@@ -6,6 +6,7 @@
 // reads references by the same rules (src/kilngen/references.cpp).
 import { gameName } from '../export/names';
 import { VANILLA_TABS } from './defaults';
+import { lootPath } from './loot-path';
 import { loaderModId } from './names';
 import type { StudioProject } from './types';
 
@@ -52,7 +53,8 @@ const objects = (v: unknown) =>
 /**
  * Every element a reference can name, per target: its key and the name it is registered under.
  * Items are the blocks' items, the items and (with `eggs`) the spawn eggs of the entities that
- * have one; the first element of a key wins (two of one key are refused as a clash anyway).
+ * have one; a loot table is named by its path, the folder of its type before its name
+ * ("chests/ruins"). The first element of a key wins (two of one key are refused as a clash anyway).
  */
 export function heldElements(p: StudioProject, registered: Registered, eggs = true): Map<Target, Map<string, string>> {
   const held = new Map<Target, Map<string, string>>();
@@ -62,12 +64,13 @@ export function heldElements(p: StudioProject, registered: Registered, eggs = tr
     fallback: string,
     suffix = '',
     only = (_: Record<string, unknown>) => true,
+    path = (_: Record<string, unknown>, name: string) => name,
   ) => {
     const map = held.get(target) ?? new Map<string, string>();
     held.set(target, map);
     for (const e of objects(list).filter(only)) {
       const key = refKey(e.name);
-      if (key !== '' && !map.has(key + suffix)) map.set(key + suffix, registered(e.name, fallback) + suffix);
+      if (key !== '' && !map.has(key + suffix)) map.set(key + suffix, path(e, registered(e.name, fallback) + suffix));
     }
   };
   add('item', p.blocks, 'block');
@@ -76,7 +79,7 @@ export function heldElements(p: StudioProject, registered: Registered, eggs = tr
   add('block', p.blocks, 'block');
   add('entity', p.entities, 'entity');
   add('recipe', p.recipes, 'recipe');
-  add('lootTable', p.lootTables, 'loot_table');
+  add('lootTable', p.lootTables, 'loot_table', '', undefined, (t, name) => lootPath(t.type, name));
   add('advancement', p.advancements, 'advancement');
   add('tab', p.creativeTabs, 'tab');
   return held;

@@ -18,6 +18,7 @@ import {
 import { procedurePatch } from '../code/procedures';
 import { missingReferences, ownPartsOf, referrersOf, renameReferences, type TargetList } from './references';
 import { releaseTab, tabMembers } from './tab-references';
+import { projectIds } from '../gameplay/ids';
 import type { StudioProject } from './types';
 
 /** A project under the mod id as typed ("Ruby-Mod"), with a block "ore", an item "gem", an entity, a recipe, a loot table and an advancement. */
@@ -307,8 +308,8 @@ describe('every kind of reference between elements', () => {
 
     const after = { ...p, ...renameReferences(p, k.target, k.name, renamed(k)) };
     const ref = String(k.read(after));
-    // An entity's spawn egg follows its entity.
-    expect([renamed(k), `${renamed(k)}_spawn_egg`]).toContain(ref.slice(ref.indexOf(':') + 1));
+    // An entity's spawn egg follows its entity; a loot table's id keeps its type's folder.
+    expect([renamed(k), `${renamed(k)}_spawn_egg`]).toContain(ref.slice(ref.indexOf(':') + 1).replace(/^blocks\//, ''));
     expect(
       missingReferences({
         ...after,
@@ -422,7 +423,7 @@ describe("a block's or an entity's own loot table", () => {
     const after = { ...p, ...renameReferences(p, list, name, 'neu') };
     expect(after.lootTables[1].name).toBe('neu');
     // What names the table follows it in turn.
-    expect(after.advancements[1].rewardLoot).toEqual(['Ruby-Mod:neu']);
+    expect(after.advancements[1].rewardLoot).toEqual([`Ruby-Mod:${type === 'block' ? 'blocks' : 'entities'}/neu`]);
     // The table stays when its element goes: it is no reference that dangles.
     const gone = { ...p, [list]: (p[list] as { name: string }[]).filter((e) => e.name !== name) };
     expect(missingReferences(gone)).toEqual([]);
@@ -433,6 +434,92 @@ describe("a block's or an entity's own loot table", () => {
     p.lootTables.push({ ...defaultLootTable(), id: 'own', name: 'ore', type: 'chest' });
     expect(ownPartsOf(p, 'blocks', 'ore')).toEqual([]);
     expect(renameReferences(p, 'blocks', 'ore', 'neu').lootTables).toBeUndefined();
+  });
+});
+
+describe('loot-table ids', () => {
+  const D = 'src/main/resources/data/ruby_mod';
+  const FOLDERS = [
+    ['block', 'blocks'],
+    ['entity', 'entities'],
+    ['chest', 'chests'],
+    ['fishing', 'gameplay/fishing'],
+  ] as const;
+  /** The base project with a table "ruins" of the type, named as `stored` by a chest's entry and an advancement's reward. */
+  const project = (type: string, stored: string) => {
+    const p = base();
+    const vault = defaultLootTable();
+    vault.pools[0].entries[0] = { ...vault.pools[0].entries[0], type: 'loot_table', name: stored };
+    p.lootTables.push({ ...defaultLootTable(), id: 'ruins', name: 'ruins', type }, { ...vault, id: 'v', name: 'vault', type: 'chest' });
+    p.advancements.push({ ...defaultAdvancement(), id: 'a', name: 'gift', icon: 'minecraft:stone', rewardLoot: [stored] });
+    return p;
+  };
+  const entryOf = (p: StudioProject) => p.lootTables.find((t) => t.name === 'vault')!.pools[0].entries[0].name;
+
+  it.each(
+    FOLDERS.flatMap(([type, folder]) =>
+      ['Ruby-Mod:ruins', `ruby_mod:${folder}/ruins`, `Ruby-Mod:${folder.toUpperCase()}/Ruins`].map((stored) => [
+        type,
+        stored,
+        folder,
+      ]),
+    ),
+  )('a table of type %s named as "%s" is written as the id the game reads', (type, stored, folder) => {
+    const p = project(type, stored);
+    const id = `ruby_mod:${folder}/ruins`;
+    const forge = exportFiles(p).files;
+    expect(Object.keys(forge)).toContain(`${D}/loot_tables/${folder}/ruins.json`);
+    expect(JSON.parse(forge[`${D}/advancements/gift.json`]).rewards.loot).toEqual([id]);
+    expect(JSON.parse(forge[`${D}/loot_tables/chests/vault.json`]).pools[0].entries[0].name).toBe(id);
+    const fabric = exportFiles({ ...p, modLoader: 'fabric' }).files;
+    expect(Object.keys(fabric)).toContain(`${D}/loot_tables/${folder}/ruins.json`);
+    expect(JSON.parse(fabric[`${D}/loot_tables/chests/vault.json`]).pools[0].entries[0].name).toBe(id);
+    // The document is not changed by being built: an older project keeps what it stored.
+    expect(p.advancements[1].rewardLoot).toEqual([stored]);
+  });
+
+  it('the quick buttons offer each table under its folder', () => {
+    const p = project('fishing', '');
+    expect(projectIds(p, 'lootTables')).toEqual([
+      'Ruby-Mod:blocks/chest_loot',
+      'Ruby-Mod:gameplay/fishing/ruins',
+      'Ruby-Mod:chests/vault',
+    ]);
+  });
+
+  it('renaming or retyping a table rewrites every id naming it, in the older form too', () => {
+    const s = new StudioStore({ storage: new FakeStorage(), keys: null, persist: { schedule: (run) => run() } });
+    s.createProject({ name: 'Rubin', modId: 'ruby', author: 'A' });
+    const p = project('chest', 'Ruby-Mod:ruins');
+    p.advancements[1].rewardLoot.push('ruby_mod:chests/ruins', 'minecraft:chests/simple_dungeon');
+    s.updateProject({ ...p, id: s.currentProject!.id });
+    const table = () => s.currentProject!.lootTables.find((t) => t.id === 'ruins')!;
+    s.saveElement('LootTable', { ...table(), type: 'fishing' });
+    expect(s.currentProject!.advancements[1].rewardLoot).toEqual([
+      'Ruby-Mod:gameplay/fishing/ruins',
+      'ruby_mod:gameplay/fishing/ruins',
+      'minecraft:chests/simple_dungeon',
+    ]);
+    s.saveElement('LootTable', { ...table(), name: 'schatz' });
+    expect(entryOf(s.currentProject!)).toBe('Ruby-Mod:gameplay/fishing/schatz');
+    expect(missingReferences(s.currentProject!)).toEqual([]);
+  });
+
+  it('a table named by its id is named before it goes, and the id is refused once it is gone', () => {
+    const p = project('chest', 'ruby_mod:chests/ruins');
+    expect(referrersOf(p, 'lootTables', 'ruins')).toEqual(['Loot Table „vault“ (Eintrag)', 'Advancement „gift“ (Belohnung)']);
+    const gone = { ...p, lootTables: p.lootTables.filter((t) => t.name !== 'ruins') };
+    expect(missingReferences(gone).map((m) => m.owner)).toEqual(['Loot Table „vault“', 'Advancement „gift“']);
+    expect(refusal(() => exportFiles(gone))).toContain('„ruby_mod:chests/ruins“');
+  });
+
+  it('a table whose own name begins with a folder is still the one an older id names', () => {
+    const p = project('block', 'Ruby-Mod:chests/ruins');
+    p.lootTables = p.lootTables.map((t) => (t.name === 'ruins' ? { ...t, name: 'chests_ruins' } : t));
+    expect(missingReferences(p)).toEqual([]);
+    expect(JSON.parse(exportFiles(p).files[`${D}/advancements/gift.json`]).rewards.loot).toEqual([
+      'ruby_mod:blocks/chests_ruins',
+    ]);
   });
 });
 

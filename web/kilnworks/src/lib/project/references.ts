@@ -9,7 +9,7 @@
 // follows a rename and is named when the element goes, but is no reference that can dangle.
 import { compileGoals, handWrittenGoals, ITEM_ID } from '../editors/entity';
 import { gameName, who } from '../export/names';
-import { LOOT_TYPES } from '../export/data';
+import { lootNameIn, lootPath, lootType } from './loot-path';
 import { giveItemId } from '../code/give-item';
 import { procedurePatch } from '../code/procedures';
 import { loaderModId } from './names';
@@ -107,11 +107,10 @@ function mapGives(pr: El, f: Map1, p: StudioProject): El {
   return actions.some((a, i) => a !== (pr.actions as unknown[])[i]) ? { ...pr, actions } : pr;
 }
 
-const lootType = (t: El) => ((LOOT_TYPES as readonly string[]).includes(text(t.type)) ? text(t.type) : 'block');
 /** A table of the type is the own table of the element of its name (the game's path for it). */
 const ownTable = (type: string): Pick<Site, 'refs' | 'map'> => ({
-  refs: (t) => (lootType(t) === type ? [text(t.name)] : []),
-  map: (t, f) => (lootType(t) === type ? { ...t, name: mapText(t.name, f) } : t),
+  refs: (t) => (lootType(t.type) === type ? [text(t.name)] : []),
+  map: (t, f) => (lootType(t.type) === type ? { ...t, name: mapText(t.name, f) } : t),
 });
 
 const field = (key: string): Pick<Site, 'refs' | 'map'> => ({
@@ -294,7 +293,7 @@ export const runNames: Registered = (name, fallback) => gameName(name, fallback)
  * The key a text of a place names in this project: null when it names nothing of the project
  * (another namespace, a game tab, no text), "" when it is the project's but holds no name.
  */
-function keyOf(p: StudioProject, form: Form, ref: string): string | null {
+function keyOf(p: StudioProject, form: Form, ref: string, target?: Target): string | null {
   if (form === 'tab') {
     const t = tabRef(ref, elements(p, 'creativeTabs'));
     return t === null || 'vanilla' in t ? null : 'own' in t ? t.own : '';
@@ -303,7 +302,24 @@ function keyOf(p: StudioProject, form: Form, ref: string): string | null {
   const colon = ref.indexOf(':');
   if (form === 'name' || (form === 'either' && colon < 0)) return refKey(ref);
   if (colon < 0) return null;
-  return ownNamespace(ref.slice(0, colon), p.modId) ? refKey(ref.slice(colon + 1)) : null;
+  if (!ownNamespace(ref.slice(0, colon), p.modId)) return null;
+  const path = ref.slice(colon + 1);
+  return target === 'lootTable' ? lootTableKey(p, path) : refKey(path);
+}
+
+/**
+ * The table a loot-table id of the mod names: the game's form names it after its type's
+ * folder ("chests/ruins"); an older document's id without the folder ("ruins") names it too.
+ * A table whose own name holds a folder's word ("chests/ruins" stored as its name) still wins
+ * over the folder's reading when no table of the shorter name is there.
+ */
+function lootTableKey(p: StudioProject, path: string): string {
+  const inner = lootNameIn(path);
+  if (inner === null) return refKey(path);
+  const key = refKey(inner);
+  const whole = refKey(path);
+  const tables = new Set(elements(p, 'lootTables').map((t) => refKey(t.name)));
+  return tables.has(key) || !tables.has(whole) ? key : whole;
 }
 
 /** One place of an element that names an element the project does not hold. */
@@ -325,7 +341,7 @@ export function missingReferences(p: StudioProject, eggs = true): Missing[] {
   for (const s of SITES.filter((x) => !x.tie))
     for (const e of elements(p, s.list))
       for (const ref of s.refs(e, p)) {
-        const key = keyOf(p, s.form, ref);
+        const key = keyOf(p, s.form, ref, s.target);
         if (key === null || held.get(s.target)!.has(key)) continue;
         const m: Missing = { list: s.list, id: text(e.id), owner: s.who(text(e.name)), field: s.field, ref };
         found.push(all.get(s.target)!.has(key) ? { ...m, leftOut: true } : m);
@@ -350,7 +366,7 @@ function namers(p: StudioProject, target: TargetList, name: unknown, tied: boole
   const out = new Set<string>();
   for (const s of SITES.filter((x) => !!x.tie === tied))
     for (const e of elements(p, s.list))
-      if (s.refs(e, p).some((ref) => names.some(([t, k]) => t === s.target && keyOf(p, s.form, ref) === k)))
+      if (s.refs(e, p).some((ref) => names.some(([t, k]) => t === s.target && keyOf(p, s.form, ref, s.target) === k)))
         out.add(`${s.who(text(e.name))} (${s.field})`);
   return [...out];
 }
@@ -363,17 +379,23 @@ export const ownPartsOf = (p: StudioProject, target: TargetList, name: unknown) 
 /** The lists that change when the element `from` of `target` is called `to`: every reference follows it. */
 export function renameReferences(p: StudioProject, target: TargetList, from: unknown, to: string): Partial<StudioProject> {
   const key = refKey(from);
-  if (!key || key === refKey(to)) return {};
+  // A loot table's id holds its type's folder, so a table saved under its name but of another
+  // type is named anew as well.
+  if (!key || (key === refKey(to) && target !== 'lootTables')) return {};
   const patch: Record<string, El[]> = {};
   const renamed = NAMES_OF[target](key).map(([t, k], i): [Target, string, string] => [t, k, NAMES_OF[target](to)[i][1]]);
+  // The table as saved (or, before the save, as it was) gives the folder of its new id.
+  const tables = elements(p, 'lootTables');
+  const table = tables.find((t) => refKey(t.name) === refKey(to)) ?? tables.find((t) => refKey(t.name) === key);
   for (const s of SITES) {
     const pair = renamed.find(([t]) => t === s.target);
     if (!pair) continue;
     const [, old, now] = pair;
+    const path = s.target === 'lootTable' && table ? lootPath(table.type, now) : now;
     const rename: Map1 = (ref) => {
-      if (keyOf(p, s.form, ref) !== old) return ref;
+      if (keyOf(p, s.form, ref, s.target) !== old) return ref;
       const colon = ref.indexOf(':');
-      return colon < 0 ? now : `${ref.slice(0, colon)}:${now}`;
+      return colon < 0 ? now : `${ref.slice(0, colon)}:${path}`;
     };
     const before = patch[s.list] ?? elements(p, s.list);
     // Every text of the place follows, also one the generators do not read now (an ore's drop
@@ -412,7 +434,7 @@ export function resolveReferences(p: StudioProject, registered: Registered, eggs
   const held = heldElements(p, registered, eggs);
   const modId = loaderModId(p.modId);
   const written = (s: Site, ref: string): string => {
-    const key = keyOf(p, s.form, ref);
+    const key = keyOf(p, s.form, ref, s.target);
     if (key === null) {
       const t = s.form === 'tab' ? tabRef(ref, elements(p, 'creativeTabs')) : null;
       return t && 'vanilla' in t ? t.vanilla : ref;
@@ -442,7 +464,7 @@ export function giveItemProblems(p: StudioProject): string[] {
   return elements(p, 'procedures').flatMap((pr) =>
     gives(pr)
       .map((a) => giveItem(a, p))
-      .filter((id): id is string => id !== null && keyOf(p, 'id', id) === null && !ITEM_ID.test(id))
+      .filter((id): id is string => id !== null && keyOf(p, 'id', id, 'item') === null && !ITEM_ID.test(id))
       .map(
         (id) => `${who.procedure(text(pr.name))}: „${id}“ ist kein Item – erlaubt ist eine Item-ID wie „minecraft:diamond“`,
       ),
