@@ -1,6 +1,7 @@
 // Data files: recipes, loot tables, advancements and ore generation.
 import type { StudioAdvancement, StudioBlock, StudioLootTable, StudioProject, StudioRecipe } from '../project/types';
 import { lootPath, lootType } from '../project/loot-path';
+import { gameBiome } from './biomes';
 import { safeName, who } from './names';
 import type { Flavour, Out } from './output';
 
@@ -206,7 +207,7 @@ function criteria(a: StudioAdvancement, flavour: Flavour): Record<string, unknow
       return {
         trigger: 'minecraft:location',
         conditions: {
-          player: [{ condition: 'minecraft:location_check', predicate: { biome: or(a.criteriaBiome, 'minecraft:plains') } }],
+          player: [{ condition: 'minecraft:location_check', predicate: { biome: gameBiome(or(a.criteriaBiome, 'minecraft:plains')) } }],
         },
       };
     case 'consume_item':

@@ -2,6 +2,7 @@
 // the legacy NeoForge build file and dependency.
 import type { StudioProject } from '../project/types';
 import { projectCopy, toml, tomlLiteral, writeCustomClasses, writeReadme, writeRunScripts } from './common';
+import { gameBiome } from './biomes';
 import { writeAdvancements, writeLootTables, writeOres, writeRecipes } from './data';
 import { forgeBlock, forgeBlockEntity, forgeItem, hasBlockEntity } from './forge-blocks';
 import { forgeEntity, forgeModel, forgeRenderer } from './forge-entities';
@@ -170,7 +171,7 @@ function biomeModifiers(out: Out, p: StudioProject): void {
     out.as(who.entity(e.name), () =>
       out.json(`${out.data}/forge/biome_modifier/${e.name}_spawn.json`, {
         type: 'forge:add_spawns',
-        biomes: e.spawnBiomes.length === 1 ? String(e.spawnBiomes[0]) : '#minecraft:is_overworld',
+        biomes: e.spawnBiomes.length === 1 ? gameBiome(e.spawnBiomes[0]) : '#minecraft:is_overworld',
         spawners: { type: `${p.modId}:${e.name}`, weight: 10, minCount: 1, maxCount: 3 },
       }),
     );
