@@ -55,17 +55,22 @@ void write_sounds(TreeWriter& w, const Project& p, RunState& run) {
   std::string json, bytes;
   for (const auto& s : sounds) {
     const std::string& owner = s.owner;
+    bool file = true;
     if (!s.override_file.empty()) {
       w.make_dirs(dir, "Failed to create sounds dir: ");
       w.copy_in(s.override_file, dir + "/" + s.id + ".ogg", "Failed to copy sound file: ", owner);
     } else if (util::decode_data_url_into(s.data_url, bytes) && !bytes.empty()) {
-      // A sound without bytes (none recorded, or data that does not read) gets no file.
       w.make_dirs(dir, "Failed to create sounds dir: ");
       w.write(dir + "/" + s.id + ".ogg", bytes, "Failed to write sound file: ", owner);
+    } else {
+      // A sound without bytes (none recorded, or data that does not read) gets no file, and
+      // its event lists none: one naming a file that is not there would send the game
+      // looking for it on every play. The event stays, so what plays it still builds.
+      file = false;
     }
     if (!json.empty()) json += ",\n";
     json += "  " + json_string(s.id) + ": {\n";
-    json += "    \"sounds\": [" + json_string(p.mod_id + ":" + s.id) + "],\n";
+    json += "    \"sounds\": [" + (file ? json_string(p.mod_id + ":" + s.id) : std::string()) + "],\n";
     json += "    \"subtitle\": " + json_string("subtitles." + p.mod_id + "." + s.id) + "\n";
     json += "  }";
   }

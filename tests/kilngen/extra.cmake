@@ -54,4 +54,10 @@ if(NOT QUOR_SANITIZE)
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/web/kilnworks)
   set_tests_properties(kilnworks_generators_agree PROPERTIES LABELS "kilngen;web" TIMEOUT 900 PROCESSORS 2
     ENVIRONMENT "KILN_GENERATE=$<TARGET_FILE:kiln_generate>;KILN_JAVA_TREES=$<TARGET_FILE:kiln_java_trees>")
+  # The trees of the compile check's driver (golden, fixtures, 300 random documents), every id
+  # each names read as the game reads it.
+  add_test(NAME kilnworks_generated_ids_resolve
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/ids_check.sh $<TARGET_FILE:kiln_java_trees> ${KILN_NPM}
+            ${CMAKE_SOURCE_DIR}/web/kilnworks ${CMAKE_CURRENT_LIST_DIR}/../kilnworks/fixtures 300)
+  set_tests_properties(kilnworks_generated_ids_resolve PROPERTIES LABELS "kilngen;web" TIMEOUT 600)
 endif()

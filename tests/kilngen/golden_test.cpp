@@ -317,7 +317,7 @@ Golden recipes_sounds() {
                     "    \"subtitle\": \"subtitles.kit.crash\"\n"
                     "  },\n"
                     "  \"silent\": {\n"
-                    "    \"sounds\": [\"kit:silent\"],\n"
+                    "    \"sounds\": [],\n"
                     "    \"subtitle\": \"subtitles.kit.silent\"\n"
                     "  }\n"
                     "}"},

@@ -8,7 +8,9 @@ const D = 'src/main/resources/data/biomes';
 const project = (biome: string) => ({
   ...newProject({ name: 'M', modId: 'biomes', author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' }),
   entities: [{ ...defaultEntity(), name: 'e', spawnBiomes: [biome] }],
-  advancements: [{ ...defaultAdvancement(), name: 'a', icon: 'minecraft:stone', criteriaType: 'enter_biome', criteriaBiome: biome }],
+  advancements: [
+    { ...defaultAdvancement(), name: 'a', icon: 'minecraft:stone', criteriaType: 'enter_biome', criteriaBiome: biome },
+  ],
 });
 
 describe('biomes are written as the game names them', () => {

@@ -162,10 +162,11 @@ export function writeResources(out: Out, p: StudioProject, flavour: Flavour): vo
   if (sounds.length) {
     const table: Record<string, unknown> = {};
     for (const s of sounds) {
-      // The sound file is the mod's own: without the namespace the game would look in its own.
-      table[s.name] = { sounds: [`${out.modId}:${s.name}`], subtitle: `subtitles.${out.modId}.${s.name}` };
-      // A sound without bytes (none recorded, or data that does not read) has no file, as in Run.
+      // A sound without bytes (none recorded, or data that does not read) has no file, as in
+      // Run, and its event lists none: the game would look for a missing file on every play.
       const ogg = decodeDataUrl(s.oggDataUrl);
+      // The sound file is the mod's own: without the namespace the game would look in its own.
+      table[s.name] = { sounds: ogg ? [`${out.modId}:${s.name}`] : [], subtitle: `subtitles.${out.modId}.${s.name}` };
       if (ogg) out.as(who.sound(s.name), () => out.bytes(`${a}/sounds/${s.name}.ogg`, () => ogg));
     }
     out.json(`${a}/sounds.json`, table);

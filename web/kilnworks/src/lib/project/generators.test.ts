@@ -31,9 +31,11 @@ import {
   defaultRecipe,
   newProject,
 } from './defaults';
-import { generatorProject } from '../run';
+import { generatorDocument, generatorProject } from '../run';
+import { GeneratorRefused } from '../generator-refusal';
 import { ELEMENT_LISTS } from './kinds';
 import { treeDiff, type Tree } from './tree-diff';
+import { checkTreeIds } from './tree-ids';
 import { renameReferences } from './references';
 import { gameName } from '../export/names';
 import type { BlockstateProperty, Procedure, StudioBlock, StudioProject } from './types';
@@ -277,7 +279,8 @@ const gift = (...items: string[]): Procedure => ({
  * References as the studio's key function reads them: the mod's spawn eggs and block items
  * named wherever an item is, references in another letter case, tab references in other
  * spellings, give actions naming the mod's own items (older Java too), and a block renamed
- * with its own loot table. Each builds on both sides, every reference written as registered.
+ * with its own loot table, loot tables named by their id with and without its folder. Each
+ * builds on both sides, every reference written as registered.
  */
 function references(): [string, StudioProject][] {
   const doc = (extra: Partial<StudioProject>) =>
@@ -303,6 +306,10 @@ function references(): [string, StudioProject][] {
     const t = defaultLootTable();
     t.pools[0].entries[0] = { ...t.pools[0].entries[0], name };
     return { ...t, name: 'chest', type: 'chest' };
+  };
+  const lootEntry = (type: string, name: string) => {
+    const pool = defaultLootTable().pools[0];
+    return { ...pool, entries: [{ ...pool.entries[0], type, name }] };
   };
   const tempt = (item: string) => [{ ...newGoal('tempt'), params: { speed: 1.1, item } }];
   const ownTable = doc({ blocks, items, lootTables: [{ ...defaultLootTable(), name: 'ore', type: 'block' }] });
@@ -364,6 +371,26 @@ function references(): [string, StudioProject][] {
       }),
     ],
     ['a block renamed with its own loot table', { ...renamed, ...renameReferences(renamed, 'blocks', 'ore', 'erz') }],
+    [
+      'loot tables named by a reward and a chest entry, with and without their folder',
+      doc({
+        blocks,
+        items,
+        lootTables: [
+          { ...loot('R-Mod:gem'), name: 'ruins' },
+          { ...loot('r_mod:gameplay/fishing/catch'), name: 'vault', pools: [lootEntry('loot_table', 'R-Mod:ruins')] },
+          { ...loot('R-Mod:gem'), name: 'catch', type: 'fishing' },
+        ],
+        advancements: [
+          {
+            ...defaultAdvancement(),
+            name: 'a',
+            icon: 'R-Mod:gem',
+            rewardLoot: ['R-Mod:ruins', 'r_mod:gameplay/fishing/catch'],
+          },
+        ],
+      }),
+    ],
   ];
 }
 
@@ -915,9 +942,10 @@ describe.skipIf(!GENERATE)('Run and the Forge export agree on every document', (
 });
 
 // Every loader's export beside Run, on the fixtures and on both generators' random documents:
-// each document is refused by both or by neither (but as the table above explains), and every
+// each document is refused by both or by neither (but as the table above explains), every
 // tree either builds compiles against the stand-ins of its loader's API, each tree in a compiler
-// run of its own with flow analysis on (tests/kilnworks/java/JavacEach.java). KILN_RANDOM sets
+// run of its own with flow analysis on (tests/kilnworks/java/JavacEach.java), and every id a
+// tree names resolves to something it writes or to one of the game's (tree-ids.ts). KILN_RANDOM sets
 // how many random documents each generator gives per loader, KILN_SEED the first seed.
 const TREES = process.env.KILN_JAVA_TREES;
 const RANDOM = Number(process.env.KILN_RANDOM ?? 5);
@@ -1028,6 +1056,17 @@ const LOADER_INTENDED: Intended[] = [
  */
 const COMPILE_FAULTS: Intended[] = [];
 
+/** Whether the page hands the document to Run: it refuses one that names what it does not hold. */
+function pageStartsRun(doc: StudioProject): boolean {
+  try {
+    generatorDocument(doc);
+    return true;
+  } catch (e) {
+    if (e instanceof GeneratorRefused) return false;
+    throw e;
+  }
+}
+
 /** Writes the Java of a tree below `root/name`. */
 function writeJava(tree: Tree, root: string, name: string): void {
   for (const [p, bytes] of tree)
@@ -1054,11 +1093,15 @@ function compileEach(stubs: string, root: string, classes: string): Map<string, 
 }
 
 describe.skipIf(!GENERATE)("Run and every loader's export build or refuse alike", () => {
-  it('every document is refused by both or compiles on both sides, flow analysis on', () => {
+  it('every document is refused by both or compiles on both sides, flow analysis on, and every id of a tree resolves', () => {
     const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kiln-loaders-'));
     const disagree: string[] = [];
     const met = new Set<Intended>();
     const names: string[] = [];
+    // Every id each tree names, read as the game reads it (tree-ids.ts).
+    const unresolved: string[] = [];
+    const resolve = (tree: Tree, doc: StudioProject, side: string, name: string) =>
+      unresolved.push(...checkTreeIds(tree, doc).unresolved.map((u) => `${side}, ${name}: ${u}`));
     const explained = (line: string, loader: Loader) => {
       const e = LOADER_INTENDED.find((x) => x.match.test(`${loader}: ${line}`)) ?? INTENDED.find((x) => x.match.test(line));
       if (e) met.add(e);
@@ -1070,6 +1113,8 @@ describe.skipIf(!GENERATE)("Run and every loader's export build or refuse alike"
         fs.rmSync(path.join(work, 'run'), { recursive: true, force: true });
         // Run writes a Forge 1.20.1 project whatever the document's loader.
         const run = runTree({ ...doc, modLoader: 'forge', minecraftVersion: '1.20.1' }, work);
+        // A document the page refuses to hand to Run (a reference to nothing) never becomes Run's mod.
+        if (typeof run !== 'string' && pageStartsRun(doc)) resolve(run, doc, 'Run', name);
         if (typeof run !== 'string' && (code === 'forge' || code === 'none'))
           writeJava(run, path.join(work, 'run-forge'), `t${i}`);
         for (const loader of loaders) {
@@ -1082,6 +1127,7 @@ describe.skipIf(!GENERATE)("Run and every loader's export build or refuse alike"
                 ? `the export refuses: ${exp}`
                 : null;
           if (refusal && !explained(refusal, loader)) disagree.push(`${loader}, ${name}: ${refusal}`);
+          if (typeof exp !== 'string') resolve(exp, doc, loader, name);
           if (typeof exp !== 'string' && (code === 'none' || code === loader))
             writeJava(exp, path.join(work, `export-${loader}`), `t${i}`);
         }
@@ -1105,6 +1151,7 @@ describe.skipIf(!GENERATE)("Run and every loader's export build or refuse alike"
       });
       expect(disagree).toEqual([]);
       expect(unknown).toEqual([]);
+      expect(unresolved).toEqual([]);
       expect([...LOADER_INTENDED, ...COMPILE_FAULTS].filter((e) => !met.has(e)).map((e) => String(e.match))).toEqual([]);
     } finally {
       fs.rmSync(work, { recursive: true, force: true });

@@ -450,7 +450,10 @@ describe('loot-table ids', () => {
     const p = base();
     const vault = defaultLootTable();
     vault.pools[0].entries[0] = { ...vault.pools[0].entries[0], type: 'loot_table', name: stored };
-    p.lootTables.push({ ...defaultLootTable(), id: 'ruins', name: 'ruins', type }, { ...vault, id: 'v', name: 'vault', type: 'chest' });
+    p.lootTables.push(
+      { ...defaultLootTable(), id: 'ruins', name: 'ruins', type },
+      { ...vault, id: 'v', name: 'vault', type: 'chest' },
+    );
     p.advancements.push({ ...defaultAdvancement(), id: 'a', name: 'gift', icon: 'minecraft:stone', rewardLoot: [stored] });
     return p;
   };
@@ -507,7 +510,10 @@ describe('loot-table ids', () => {
 
   it('a table named by its id is named before it goes, and the id is refused once it is gone', () => {
     const p = project('chest', 'ruby_mod:chests/ruins');
-    expect(referrersOf(p, 'lootTables', 'ruins')).toEqual(['Loot Table „vault“ (Eintrag)', 'Advancement „gift“ (Belohnung)']);
+    expect(referrersOf(p, 'lootTables', 'ruins')).toEqual([
+      'Loot Table „vault“ (Eintrag)',
+      'Advancement „gift“ (Belohnung)',
+    ]);
     const gone = { ...p, lootTables: p.lootTables.filter((t) => t.name !== 'ruins') };
     expect(missingReferences(gone).map((m) => m.owner)).toEqual(['Loot Table „vault“', 'Advancement „gift“']);
     expect(refusal(() => exportFiles(gone))).toContain('„ruby_mod:chests/ruins“');
