@@ -371,26 +371,24 @@ function references(): [string, StudioProject][] {
       }),
     ],
     ['a block renamed with its own loot table', { ...renamed, ...renameReferences(renamed, 'blocks', 'ore', 'erz') }],
-    [
-      'loot tables named by a reward and a chest entry, with and without their folder',
+    ...(
+      [
+        ['without their folder, as older documents hold them', 'R-Mod:ruins', 'r_mod:catch'],
+        ['below their folder', 'R-Mod:chests/ruins', 'r_mod:gameplay/fishing/catch'],
+      ] as const
+    ).map(([how, ruins, fishing]): [string, StudioProject] => [
+      `loot tables named by a reward and a chest entry ${how}`,
       doc({
         blocks,
         items,
         lootTables: [
           { ...loot('R-Mod:gem'), name: 'ruins' },
-          { ...loot('r_mod:gameplay/fishing/catch'), name: 'vault', pools: [lootEntry('loot_table', 'R-Mod:ruins')] },
+          { ...loot('R-Mod:gem'), name: 'vault', pools: [lootEntry('loot_table', ruins)] },
           { ...loot('R-Mod:gem'), name: 'catch', type: 'fishing' },
         ],
-        advancements: [
-          {
-            ...defaultAdvancement(),
-            name: 'a',
-            icon: 'R-Mod:gem',
-            rewardLoot: ['R-Mod:ruins', 'r_mod:gameplay/fishing/catch'],
-          },
-        ],
+        advancements: [{ ...defaultAdvancement(), name: 'a', icon: 'R-Mod:gem', rewardLoot: [ruins, fishing] }],
       }),
-    ],
+    ]),
   ];
 }
 
