@@ -96,7 +96,6 @@ export function writeRecipes(out: Out, p: StudioProject, flavour: Flavour): void
   }
 }
 
-
 function lootTable(t: StudioLootTable, flavour: Flavour): Record<string, unknown> {
   const range = (r: { min?: unknown; max?: unknown } | undefined) => ({
     type: 'minecraft:uniform',
@@ -207,7 +206,12 @@ function criteria(a: StudioAdvancement, flavour: Flavour): Record<string, unknow
       return {
         trigger: 'minecraft:location',
         conditions: {
-          player: [{ condition: 'minecraft:location_check', predicate: { biome: gameBiome(or(a.criteriaBiome, 'minecraft:plains')) } }],
+          player: [
+            {
+              condition: 'minecraft:location_check',
+              predicate: { biome: gameBiome(or(a.criteriaBiome, 'minecraft:plains')) },
+            },
+          ],
         },
       };
     case 'consume_item':
