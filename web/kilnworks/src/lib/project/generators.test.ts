@@ -253,7 +253,7 @@ function missing(doc: (extra: Partial<StudioProject>) => StudioProject): [string
     ],
     ['a repair item', doc({ ...own, items: [{ ...defaultItem(), name: 'gem', repairItem: 'r:gone' }] })],
     ['a give action', doc({ ...own, procedures: [gift('r:gone')] })],
-    ['a creative tab', doc({ ...own, items: [{ ...defaultItem(), name: 'gem', creativeTab: 'custom:gone' }] })],
+    ['a creative tab', doc({ ...own, items: [{ ...defaultItem(), name: 'gem', creativeTab: 'gone' }] })],
     [
       'a spawn egg of an entity without one',
       doc({
@@ -277,7 +277,8 @@ const gift = (...items: string[]): Procedure => ({
  * References as the studio's key function reads them: the mod's spawn eggs and block items
  * named wherever an item is, references in another letter case, tab references in other
  * spellings, give actions naming the mod's own items (older Java too), and a block renamed
- * with its own loot table. Each builds on both sides, every reference written as registered.
+ * with its own loot table, elements whose tab is gone (in no tab). Each builds on both sides,
+ * every reference written as registered.
  */
 function references(): [string, StudioProject][] {
   const doc = (extra: Partial<StudioProject>) =>
@@ -364,6 +365,15 @@ function references(): [string, StudioProject][] {
       }),
     ],
     ['a block renamed with its own loot table', { ...renamed, ...renameReferences(renamed, 'blocks', 'ore', 'erz') }],
+    [
+      'a block, an item and a spawn egg whose tab is gone, as the assistant leaves them',
+      doc({
+        blocks: [{ ...blocks[0], creativeTab: 'custom:gone' }],
+        items: [{ ...items[0], creativeTab: 'custom:gone' }],
+        entities: [{ ...golem, spawnEggTab: 'custom:' }],
+        creativeTabs: [{ id: 't', name: 'kept', displayName: 'Kept', iconItem: '' }],
+      }),
+    ],
   ];
 }
 
