@@ -589,9 +589,9 @@ void java_entities(const Project& p, MainParts& m) {
     if (e.spawn_egg) {
       m.names.field("class ModItems", upper + "_SPAWN_EGG", owner + " (its spawn egg)");
       m.item_fields += fill(kSpawnEgg, {{"upper", upper},
-                                             {"egg_id", lit(id + "_spawn_egg")},
-                                             {"primary", egg_colour(e.egg_primary, 10494192)},
-                                             {"secondary", egg_colour(e.egg_secondary, 3978097)}});
+                                        {"egg_id", lit(id + "_spawn_egg")},
+                                        {"primary", egg_colour(e.egg_primary, 10494192)},
+                                        {"secondary", egg_colour(e.egg_secondary, 3978097)}});
     }
     add_custom_imports(m.custom_imports, e.custom_imports.code);
   }

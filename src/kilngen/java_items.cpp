@@ -242,7 +242,8 @@ constexpr std::string_view kGameItems = "net.minecraft.world.item.";
 std::string item_construct(const ItemDoc& it, const std::string& id, const std::string& owner, MainParts& m) {
   const auto props = properties_text(it);
   if (it.is_armor)
-    return std::string(kGameItems) + "ArmorItem(" + armor_material(it.tool_tier) + ", " + armor_type(it.armor_slot) + ", " + props + ")";
+    return std::string(kGameItems) + "ArmorItem(" + armor_material(it.tool_tier) + ", " + armor_type(it.armor_slot) + ", " +
+           props + ")";
   if (is_tool(it)) {
     const auto& type = it.tool_type;
     const std::map<std::string, std::string> classes = {{"pickaxe", "PickaxeItem"},
@@ -252,8 +253,8 @@ std::string item_construct(const ItemDoc& it, const std::string& id, const std::
     const auto cls = lookup(classes, type, "SwordItem");
     const double dmg = it.attack_damage;
     const bool decimal = type == "axe" || type == "shovel";
-    return std::string(kGameItems) + cls + "(" + tier(it.tool_tier) + ", " + (decimal ? float_literal(dmg) : whole_int(dmg)) + ", " +
-           float_literal(it.attack_speed) + ", " + props + ")";
+    return std::string(kGameItems) + cls + "(" + tier(it.tool_tier) + ", " +
+           (decimal ? float_literal(dmg) : whole_int(dmg)) + ", " + float_literal(it.attack_speed) + ", " + props + ")";
   }
   if (needs_class(it)) {
     const auto cls = java_class_name(to_pascal_case(id)) + "Item";

@@ -101,11 +101,9 @@ void java_tabs(const Project& p, MainParts& m) {
           fields.push_back(all[i].field);
           accepts += fill(kTabAccept, {{"field", all[i].field}});
         }
-      m.tab_fields += fill(kTab, {{"field", field},
-                                  {"id", id},
-                                  {"mod_id", p.mod_id},
-                                  {"icon", tab_icon(p, tab, fields)},
-                                  {"accepts", accepts}});
+      m.tab_fields += fill(
+          kTab,
+          {{"field", field}, {"id", id}, {"mod_id", p.mod_id}, {"icon", tab_icon(p, tab, fields)}, {"accepts", accepts}});
     }
     m.has_tabs = true;
   }

@@ -72,13 +72,16 @@ TEST(GeneratedJava, StatementsPerFeature) {
           {"name":"w","isArmor":true,"isTool":true,"toolType":"sword","armorSlot":"feet","toolTier":"gold"},
           {"name":"f","isFood":true,"foodEffects":[{}],"customTooltips":["a\"b\\c"]}]})",
        "Mo.java",
-       {"public static final RegistryObject<Item> P = ITEMS.register(\"p\", () -> new net.minecraft.world.item.PickaxeItem(Tiers.IRON, 3, -2.8f, "
+       {"public static final RegistryObject<Item> P = ITEMS.register(\"p\", () -> new "
+        "net.minecraft.world.item.PickaxeItem(Tiers.IRON, 3, -2.8f, "
         "new Item.Properties().stacksTo(64).rarity(Rarity.COMMON)));",
-        "public static final RegistryObject<Item> A = ITEMS.register(\"a\", () -> new net.minecraft.world.item.AxeItem(Tiers.IRON, 3.7f, -2.8f, new "
+        "public static final RegistryObject<Item> A = ITEMS.register(\"a\", () -> new "
+        "net.minecraft.world.item.AxeItem(Tiers.IRON, 3.7f, -2.8f, new "
         "Item.Properties().stacksTo(64).rarity(Rarity.COMMON)));",
         "public static final RegistryObject<Item> T = ITEMS.register(\"t\", () -> new Item(new "
         "Item.Properties().stacksTo(64).rarity(Rarity.COMMON)));",
-        "public static final RegistryObject<Item> W = ITEMS.register(\"w\", () -> new net.minecraft.world.item.ArmorItem(ArmorMaterials.GOLD, "
+        "public static final RegistryObject<Item> W = ITEMS.register(\"w\", () -> new "
+        "net.minecraft.world.item.ArmorItem(ArmorMaterials.GOLD, "
         "net.minecraft.world.item.ArmorItem.Type.BOOTS, new Item.Properties().stacksTo(64).rarity(Rarity.COMMON)));",
         "public static final RegistryObject<Item> F = ITEMS.register(\"f\", () -> new FItem(new "
         "Item.Properties().stacksTo(64).rarity(Rarity.COMMON).food(new "
@@ -235,7 +238,8 @@ TEST(GeneratedJava, StatementsPerFeature) {
        {"~new Item.Properties().stacksTo(2147483647).rarity(Rarity.COMMON).durability(2147483647).food(new "
         "FoodProperties.Builder().nutrition(2147483647).saturationMod(0.3f).effect(() -> new "
         "MobEffectInstance(MobEffects.POISON, 2147483647, 2147483647), 1f).build())",
-        "if (event.getItemStack().is(ModItems.R.get())) event.setBurnTime(2147483647);", ".add(Attributes.MAX_HEALTH, 3000000000.0)"},
+        "if (event.getItemStack().is(ModItems.R.get())) event.setBurnTime(2147483647);",
+        ".add(Attributes.MAX_HEALTH, 3000000000.0)"},
        {}},
       {R"({"modId":"mo","guiScreens":[{"name":"g","width":9223372036854775807,"elements":[
           {"type":"slot","x":9223372036854775807,"y":-9223372036854775808,"slotIndex":3000000000},

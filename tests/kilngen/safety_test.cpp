@@ -176,7 +176,8 @@ TEST(Safety, NamesOnlyTheGeneratorsOwnCodeWouldMeetAreBuilt) {
        {"public static class BlockItem extends Item {", "public static class SwordItem extends Item {",
         "~() -> new net.minecraft.world.item.BlockItem(ModBlocks.B.get(), new Item.Properties()));",
         "~() -> new net.minecraft.world.item.SwordItem(Tiers.IRON, 0, 0f, ",
-        "~() -> new net.minecraftforge.common.ForgeSpawnEggItem(() -> ModEntities.E.get(), ", "Logger.java:public class Logger {}"}},
+        "~() -> new net.minecraftforge.common.ForgeSpawnEggItem(() -> ModEntities.E.get(), ",
+        "Logger.java:public class Logger {}"}},
       {R"({"modId":"mo","guiScreens":[{"name":"menus"}]})",
        {"ModMenuTypes.java:~public static final RegistryObject<MenuType<MenusMenu>> MENUS = MENU_TYPES.register(\"menus\""}},
       // Two animations that read alike, one named like the model's own field: each keeps a field.
