@@ -15,12 +15,13 @@ namespace quor::kilngen {
 struct MainParts {
   std::string imports_extra;   // entity, menu and block-entity imports
   std::string custom_imports;  // the users' import lines, each once
-  std::string sound_section;
-  std::string entity_section;  // ENTITIES register and the entity fields
+  // The entries of the registers nested in the main class: ModBlocks, ModItems (block items,
+  // items, spawn eggs), ModSounds, ModEntities, ModCreativeTabs.
   std::string block_fields;
   std::string item_fields;
-  std::string spawn_egg_fields;
-  std::string tab_section;
+  std::string sound_fields;
+  std::string entity_fields;
+  std::string tab_fields;
   std::vector<std::string> client_setup_lines;
   bool has_tabs = false, has_menus = false, has_block_entities = false, has_entities = false;
   std::string creative;  // the game's tabs' contents inside addCreative
@@ -74,7 +75,8 @@ bool ends_abruptly(std::string_view code);
 std::string java_import(std::string_view name);
 // A class or field name made from an id: "_" in front when it would start with a digit.
 std::string java_class_name(std::string name);
-// The main class's field that holds one of the mod's items (RUBY_ORE_ITEM, GEM, GOLEM_SPAWN_EGG).
+// The field that holds one of the mod's items, as the main class's code names it
+// (ModItems.RUBY_ORE, ModItems.GEM, ModItems.GOLEM_SPAWN_EGG): the item's registered name.
 std::string own_item_field(const OwnItem& item);
 // A Java identifier from a name: identifier characters only, "_" in front of a digit,
 // the fallback when nothing is left.

@@ -19,8 +19,7 @@ std::string java_class_name(std::string name) {
 }
 
 std::string own_item_field(const OwnItem& item) {
-  const auto field = java_class_name(to_upper(item.base));
-  if (item.kind == OwnItem::kBlockItem) return field + "_ITEM";
+  const auto field = "ModItems." + java_class_name(to_upper(item.base));
   return item.kind == OwnItem::kSpawnEgg ? field + "_SPAWN_EGG" : field;
 }
 
@@ -264,8 +263,12 @@ constexpr std::string_view kOwnContainer = R"T(                net.minecraft.wor
 constexpr std::string_view kSpareContainer = R"T(                net.minecraft.world.Container container = {{spare}};
 )T";
 
+// A block entity's class as the main class names it: in full, since an entity "ruby_block"
+// nested in the main class is RubyBlockEntity too.
+std::string block_entity_class(const Project& p, const BlockInfo& bi) { return p.package + "." + bi.stem + "BlockEntity"; }
+
 std::string open_screen_code(const Project& p, const BlockInfo& bi) {
-  const std::string be_class = bi.stem + "BlockEntity";
+  const std::string be_class = block_entity_class(p, bi);
   const std::string menu = java_class_name(to_pascal_case(bi.gui_id)) + "Menu";
   const std::string spare = "new net.minecraft.world.SimpleContainer(" + std::to_string(bi.inventory) + ")";
   // A block entity without slots has no inventory to open: the screen gets an empty one.
@@ -361,7 +364,7 @@ std::vector<StateProp> state_props(const Project& p, const BlockDoc& b, const st
       if (sp.enum_class == p.main_class)
         throw AppError::other("Failed to generate: " + prop_owner + " would get the class name " + sp.enum_class +
                               " of the mod's main class; give the property or the mod id another name");
-      names.type(cls + "$" + sp.enum_class, prop_owner);
+      names.nested(cls + "$" + sp.enum_class, prop_owner);
     }
     props.push_back(std::move(sp));
   }
@@ -405,7 +408,7 @@ std::string use_code(const Project& p, const BlockInfo& bi) {
 std::string block_class(const Project& p, const BlockInfo& bi, JavaNames& names) {
   const auto& b = *bi.block;
   const std::string cls = bi.stem + "Block";
-  const std::string be_class = bi.stem + "BlockEntity";
+  const std::string be_class = block_entity_class(p, bi);
   const auto props = state_props(p, b, cls, element_owner("block", b.name, bi.id), names);
   std::string declarations;
   for (const auto& sp : props) declarations += sp.enum_text;
@@ -429,9 +432,13 @@ std::string block_class(const Project& p, const BlockInfo& bi, JavaNames& names)
                {"custom_methods", extra.empty() ? "" : fill(kCustomMethods, {{"code", indent_lines(extra, 8)}})}});
 }
 
-constexpr std::string_view kBlockFields =
-    R"T(    public static final RegistryObject<Block> {{field}} = BLOCKS.register("{{id}}", () -> new {{block}}({{properties}}));
-    public static final RegistryObject<Item> {{field}}_ITEM = ITEMS.register("{{id}}", () -> new BlockItem({{field}}.get(), new Item.Properties()));
+constexpr std::string_view kBlockField =
+    R"T(        public static final RegistryObject<Block> {{field}} = BLOCKS.register("{{id}}", () -> new {{block}}({{properties}}));
+)T";
+
+// A block's item is registered under the block's name, so it has the block's field name.
+constexpr std::string_view kBlockItemField =
+    R"T(        public static final RegistryObject<Item> {{field}} = ITEMS.register("{{id}}", () -> new net.minecraft.world.item.BlockItem(ModBlocks.{{field}}.get(), new Item.Properties()));
 )T";
 
 }  // namespace
@@ -442,17 +449,18 @@ void java_blocks(const Project& p, const std::vector<BlockInfo>& infos, MainPart
     const auto props = properties_text(b);
     const std::string id = java_string_content(bi.id);
     const std::string owner = element_owner("block", b.name, bi.id);
-    m.names.field("the main class", bi.field, owner);
-    m.names.field("the main class", bi.field + "_ITEM", owner + " (its block item)");
+    m.names.field("class ModBlocks", bi.field, owner);
+    m.names.field("class ModItems", bi.field, owner + " (its block item)");
     const bool own_class = needs_class(bi);
     if (own_class) {
-      m.names.type(bi.stem + "Block", owner);
+      m.names.nested(bi.stem + "Block", owner);
       m.block_classes += block_class(p, bi, m.names);
     }
-    m.block_fields += fill(kBlockFields, {{"field", bi.field},
-                                          {"id", id},
-                                          {"block", own_class ? bi.stem + "Block" : "Block"},
-                                          {"properties", props}});
+    m.block_fields += fill(kBlockField, {{"field", bi.field},
+                                         {"id", id},
+                                         {"block", own_class ? bi.stem + "Block" : "Block"},
+                                         {"properties", props}});
+    m.item_fields += fill(kBlockItemField, {{"field", bi.field}, {"id", id}});
     add_custom_imports(m.custom_imports, b.custom_imports.code);
   }
 }

@@ -68,11 +68,11 @@ const std::vector<const char*> kImports = {
     "net.minecraft.client.model.geom.builders.CubeDeformation",
     "net.minecraft.client.model.geom.builders.LayerDefinition",
     "net.minecraft.client.model.geom.PartPose",
-    "net.minecraftforge.common.ForgeSpawnEggItem",
     "net.minecraft.world.item.ItemStack",
     "net.minecraft.world.damagesource.DamageSource",
-    // No ItemEntity: nothing generated names it, and its import would keep an entity named
-    // "item" (class ItemEntity) out of the mod, which the exports build.
+    // None ends in "Entity", "Item" or "Block" after a name of its own, as the classes of the
+    // mod's elements nested in the main class do: an entity "item" is ItemEntity, an item
+    // "forge_spawn_egg" ForgeSpawnEggItem, so the spawn egg's class is written in full.
 };
 
 struct Stock {
@@ -115,7 +115,7 @@ std::optional<std::string> sound_ref(const std::string& s, const std::vector<Sou
     // name folds to nothing), so the reference finds what the exports find.
     const auto id = sanitize_identifier(s.substr(7), kSoundFallback);
     for (const auto& d : declared)
-      if (d.id == id) return java_class_name(to_upper(id)) + ".get()";
+      if (d.id == id) return "ModSounds." + java_class_name(to_upper(id)) + ".get()";
     return std::nullopt;
   }
   auto colon = s.find(':');
@@ -486,21 +486,21 @@ constexpr std::string_view kLayers = R"T(        @SubscribeEvent
 )T";
 
 constexpr std::string_view kRegistration =
-    R"T(    public static final RegistryObject<EntityType<{{cls}}>> {{upper}} = ENTITIES.register({{id}}, () -> EntityType.Builder.of({{cls}}::new, {{category}}).sized({{width}}, {{height}}).build({{id}}));
+    R"T(        public static final RegistryObject<EntityType<{{cls}}>> {{upper}} = ENTITIES.register({{id}}, () -> EntityType.Builder.of({{cls}}::new, {{category}}).sized({{width}}, {{height}}).build({{id}}));
 )T";
 
-constexpr std::string_view kAttributes = R"T(            event.put({{upper}}.get(), {{cls}}.createAttributes().build());
+constexpr std::string_view kAttributes = R"T(            event.put(ModEntities.{{upper}}.get(), {{cls}}.createAttributes().build());
 )T";
 
 constexpr std::string_view kFlatRenderer =
-    R"T(            event.registerEntityRenderer({{upper}}.get(), ctx -> new FlatEntityRenderer<>(ctx, {{id}}));
+    R"T(            event.registerEntityRenderer(ModEntities.{{upper}}.get(), ctx -> new FlatEntityRenderer<>(ctx, {{id}}));
 )T";
 
 constexpr std::string_view kStockRenderer =
-    R"T(            event.registerEntityRenderer({{upper}}.get(), ctx -> new ModelEntityRenderer<>(ctx, new {{model}}<>(ctx.bakeLayer(ModelLayers.{{layer}})), {{shadow}}, {{id}}));
+    R"T(            event.registerEntityRenderer(ModEntities.{{upper}}.get(), ctx -> new ModelEntityRenderer<>(ctx, new {{model}}<>(ctx.bakeLayer(ModelLayers.{{layer}})), {{shadow}}, {{id}}));
 )T";
 
-constexpr std::string_view kModelRenderer = R"T(            event.registerEntityRenderer({{upper}}.get(), ctx -> {
+constexpr std::string_view kModelRenderer = R"T(            event.registerEntityRenderer(ModEntities.{{upper}}.get(), ctx -> {
                 ModelPart modelPart = ctx.bakeLayer({{model}}.LAYER_LOCATION);
                 return new ModelEntityRenderer<>(ctx, new {{model}}(modelPart), 0.5f, {{id}});
             });
@@ -510,11 +510,7 @@ constexpr std::string_view kLayer = R"T(            event.registerLayerDefinitio
 )T";
 
 constexpr std::string_view kSpawnEgg =
-    R"T(    public static final RegistryObject<Item> {{upper}}_SPAWN_EGG = ITEMS.register({{egg_id}}, () -> new ForgeSpawnEggItem(() -> {{upper}}.get(), {{primary}}, {{secondary}}, new Item.Properties()));
-)T";
-
-constexpr std::string_view kEntityRegister =
-    R"T(    public static final DeferredRegister<EntityType<?>> ENTITIES = DeferredRegister.create(ForgeRegistries.ENTITY_TYPES, MODID);
+    R"T(        public static final RegistryObject<Item> {{upper}}_SPAWN_EGG = ITEMS.register({{egg_id}}, () -> new net.minecraftforge.common.ForgeSpawnEggItem(() -> ModEntities.{{upper}}.get(), {{primary}}, {{secondary}}, new Item.Properties()));
 )T";
 
 // The hitbox: both explicit sides, else the boxes of a custom model, else the type's own.
@@ -555,8 +551,8 @@ void java_entities(const Project& p, MainParts& m) {
     const auto model_cls = cls + "Model";
     const auto upper = java_class_name(to_upper(id));
     const auto owner = element_owner("entity", e.name, id);
-    m.names.field("the main class", upper, owner);
-    m.names.type(cls, owner);
+    m.names.field("class ModEntities", upper, owner);
+    m.names.nested(cls, owner);
     const Stock* stock = nullptr;
     for (const auto& st : kStock)
       if (e.model_type == st.type) stock = &st;
@@ -576,7 +572,7 @@ void java_entities(const Project& p, MainParts& m) {
           kStockRenderer,
           {{"upper", upper}, {"model", stock->model}, {"layer", stock->layer}, {"shadow", stock->shadow}, {"id", lit(id)}});
     } else if (model) {
-      m.names.type(model_cls, owner + " (its model)");
+      m.names.nested(model_cls, owner + " (its model)");
       const auto bones = read_lenient<BoneModelDoc>(*model);
       model_text = bones.bones ? bone_model(p, bones, e, cls, model_cls, id, anims, m.names, owner)
                                : element_model(p, *model, cls, model_cls, id, m.names, owner);
@@ -591,15 +587,15 @@ void java_entities(const Project& p, MainParts& m) {
       if (auto over = base::read_file(*p.override_dir / "entity_java_overrides" / (id + ".java"))) override_text = *over;
     classes += override_text.empty() ? entity_class(p, e, cls, anims, declared, m.names, owner) : "\n" + override_text + "\n";
     if (e.spawn_egg) {
-      m.names.field("the main class", upper + "_SPAWN_EGG", owner + " (its spawn egg)");
-      m.spawn_egg_fields += fill(kSpawnEgg, {{"upper", upper},
-                                             {"egg_id", lit(id + "_spawn_egg")},
-                                             {"primary", egg_colour(e.egg_primary, 10494192)},
-                                             {"secondary", egg_colour(e.egg_secondary, 3978097)}});
+      m.names.field("class ModItems", upper + "_SPAWN_EGG", owner + " (its spawn egg)");
+      m.item_fields += fill(kSpawnEgg, {{"upper", upper},
+                                        {"egg_id", lit(id + "_spawn_egg")},
+                                        {"primary", egg_colour(e.egg_primary, 10494192)},
+                                        {"secondary", egg_colour(e.egg_secondary, 3978097)}});
     }
     add_custom_imports(m.custom_imports, e.custom_imports.code);
   }
-  m.entity_section = std::string(kEntityRegister) + fields;
+  m.entity_fields = fields;
   m.entity_events = fill(kEvents, {{"bus", "modid = " + p.main_class + ".MODID, bus = Mod.EventBusSubscriber.Bus.MOD"},
                                    {"attributes", attributes},
                                    {"renderers", renderers},

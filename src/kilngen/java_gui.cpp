@@ -354,7 +354,9 @@ std::string block_entity_class(const Project& p, const BlockInfo& bi) {
                {"tick", bi.tick.empty() ? "" : fill(kBlockEntityTick, {{"cls", cls}, {"code", indent_lines(bi.tick, 8)}})}});
 }
 
-// The two registers the menus and block entities are declared in.
+// The two registers the menus and block entities are declared in. Each names the mod id as
+// text and the main class in full: a field of its own (a block "mo" beside the mod "mo" is MO)
+// would be read in place of the main class's simple name.
 constexpr std::string_view kRegisterClass = R"T(package {{package}};
 
 {{imports}}import net.minecraftforge.eventbus.api.IEventBus;
@@ -363,7 +365,7 @@ import net.minecraftforge.registries.ForgeRegistries;
 import net.minecraftforge.registries.RegistryObject;
 
 public class {{cls}} {
-    public static final DeferredRegister<{{type}}<?>> {{register}} = DeferredRegister.create(ForgeRegistries.{{registry}}, {{main}}.MODID);
+    public static final DeferredRegister<{{type}}<?>> {{register}} = DeferredRegister.create(ForgeRegistries.{{registry}}, "{{mod_id}}");
 
 
 {{entries}}
@@ -374,11 +376,11 @@ public class {{cls}} {
 )T";
 
 constexpr std::string_view kMenuType =
-    R"T(    public static final RegistryObject<MenuType<{{menu}}>> {{field}} = MENUS.register("{{id}}", () -> IForgeMenuType.create({{menu}}::new));
+    R"T(    public static final RegistryObject<MenuType<{{menu}}>> {{field}} = MENU_TYPES.register("{{id}}", () -> IForgeMenuType.create({{menu}}::new));
 )T";
 
 constexpr std::string_view kBlockEntityType =
-    R"T(    public static final RegistryObject<BlockEntityType<{{cls}}>> {{field}} = BLOCK_ENTITIES.register("{{id}}", () -> BlockEntityType.Builder.of({{cls}}::new, {{main}}.{{field}}.get()).build(null));
+    R"T(    public static final RegistryObject<BlockEntityType<{{cls}}>> {{field}} = BLOCK_ENTITIES.register("{{id}}", () -> BlockEntityType.Builder.of({{cls}}::new, {{package}}.{{main}}.ModBlocks.{{field}}.get()).build(null));
 )T";
 
 }  // namespace
@@ -397,7 +399,7 @@ void java_guis_and_block_entities(const Project& p, const std::vector<BlockInfo>
   const std::string dir = p.java_dir() + "/";
   std::vector<JavaFile> menus, screens;
   if (!p.gui_screens.empty()) {
-    m.names.field("class ModMenuTypes", "MENUS", JavaNames::kGenerated);
+    m.names.field("class ModMenuTypes", "MENU_TYPES", JavaNames::kGenerated);
     std::string types;
     for (const auto& g : p.gui_screens) {
       Gui gui;
@@ -423,9 +425,9 @@ void java_guis_and_block_entities(const Project& p, const std::vector<BlockInfo>
                                                       "import net.minecraftforge.common.extensions.IForgeMenuType;\n"},
                                                      {"cls", "ModMenuTypes"},
                                                      {"type", "MenuType"},
-                                                     {"register", "MENUS"},
+                                                     {"register", "MENU_TYPES"},
                                                      {"registry", "MENU_TYPES"},
-                                                     {"main", p.main_class},
+                                                     {"mod_id", p.mod_id},
                                                      {"entries", types}}),
                                "Failed to write ModMenuTypes: "});
     m.imports_extra +=
@@ -444,7 +446,8 @@ void java_guis_and_block_entities(const Project& p, const std::vector<BlockInfo>
     m.names.type(cls, owner);
     m.names.field("class ModBlockEntities", bi.field, owner);
     entities.push_back({dir + cls + ".java", block_entity_class(p, bi), "Failed to write " + cls + ": "});
-    registrations += fill(kBlockEntityType, {{"cls", cls}, {"field", bi.field}, {"id", bi.id}, {"main", p.main_class}});
+    registrations += fill(kBlockEntityType,
+                          {{"cls", cls}, {"field", bi.field}, {"id", bi.id}, {"package", p.package}, {"main", p.main_class}});
   }
   for (auto& f : entities) out.after_main.push_back(std::move(f));
   if (!registrations.empty()) {
@@ -456,7 +459,7 @@ void java_guis_and_block_entities(const Project& p, const std::vector<BlockInfo>
                                {"type", "BlockEntityType"},
                                {"register", "BLOCK_ENTITIES"},
                                {"registry", "BLOCK_ENTITY_TYPES"},
-                               {"main", p.main_class},
+                               {"mod_id", p.mod_id},
                                {"entries", registrations}}),
          "Failed to write ModBlockEntities: "});
     m.imports_extra += java_import("net.minecraft.world.level.block.entity.BlockEntityType");

@@ -45,7 +45,7 @@ std::string armor_type(const std::string& s) {
   static const std::map<std::string, std::string> m = {{"head", "ArmorItem.Type.HELMET"},
                                                        {"legs", "ArmorItem.Type.LEGGINGS"},
                                                        {"feet", "ArmorItem.Type.BOOTS"}};
-  return lookup(m, s, "ArmorItem.Type.CHESTPLATE");
+  return "net.minecraft.world.item." + lookup(m, s, "ArmorItem.Type.CHESTPLATE");
 }
 
 std::string use_anim(const std::string& a) {
@@ -228,17 +228,22 @@ std::string item_class(const ItemDoc& it, const std::string& cls) {
 }
 
 constexpr std::string_view kItemField =
-    R"T(    public static final RegistryObject<Item> {{field}} = ITEMS.register("{{id}}", () -> new {{construct}});
+    R"T(        public static final RegistryObject<Item> {{field}} = ITEMS.register("{{id}}", () -> new {{construct}});
 )T";
 
-constexpr std::string_view kFuelCheck = R"T(        if (event.getItemStack().is({{field}}.get())) event.setBurnTime({{ticks}});
+constexpr std::string_view kFuelCheck = R"T(        if (event.getItemStack().is(ModItems.{{field}}.get())) event.setBurnTime({{ticks}});
 )T";
+
+// The game's item classes in full: an item of the mod named "sword" has its own class
+// SwordItem nested in the main class, which would hide the game's of that name.
+constexpr std::string_view kGameItems = "net.minecraft.world.item.";
 
 // How an item is constructed: armour, a tool of its tier, its own class or a plain item.
 std::string item_construct(const ItemDoc& it, const std::string& id, const std::string& owner, MainParts& m) {
   const auto props = properties_text(it);
   if (it.is_armor)
-    return "ArmorItem(" + armor_material(it.tool_tier) + ", " + armor_type(it.armor_slot) + ", " + props + ")";
+    return std::string(kGameItems) + "ArmorItem(" + armor_material(it.tool_tier) + ", " + armor_type(it.armor_slot) + ", " +
+           props + ")";
   if (is_tool(it)) {
     const auto& type = it.tool_type;
     const std::map<std::string, std::string> classes = {{"pickaxe", "PickaxeItem"},
@@ -248,12 +253,12 @@ std::string item_construct(const ItemDoc& it, const std::string& id, const std::
     const auto cls = lookup(classes, type, "SwordItem");
     const double dmg = it.attack_damage;
     const bool decimal = type == "axe" || type == "shovel";
-    return cls + "(" + tier(it.tool_tier) + ", " + (decimal ? float_literal(dmg) : whole_int(dmg)) + ", " +
-           float_literal(it.attack_speed) + ", " + props + ")";
+    return std::string(kGameItems) + cls + "(" + tier(it.tool_tier) + ", " +
+           (decimal ? float_literal(dmg) : whole_int(dmg)) + ", " + float_literal(it.attack_speed) + ", " + props + ")";
   }
   if (needs_class(it)) {
     const auto cls = java_class_name(to_pascal_case(id)) + "Item";
-    m.names.type(cls, owner);
+    m.names.nested(cls, owner);
     m.item_classes += item_class(it, cls);
     return cls + "(" + props + ")";
   }
@@ -267,7 +272,7 @@ void java_items(const Project& p, MainParts& m) {
     const auto id = sanitize_identifier(it.name.value_or("item"), "item");
     const auto field = java_class_name(to_upper(id));
     const auto owner = element_owner("item", it.name, id);
-    m.names.field("the main class", field, owner);
+    m.names.field("class ModItems", field, owner);
     m.item_fields += fill(kItemField,
                           {{"field", field}, {"id", java_string_content(id)}, {"construct", item_construct(it, id, owner, m)}});
     if (auto burn = it.burn_time; burn && *burn > 0) {

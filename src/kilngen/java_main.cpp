@@ -12,19 +12,16 @@ namespace quor::kilngen {
 
 namespace {
 
+// The game's classes the main class names by their simple names. None ends in "Block", "Item",
+// "Entity" or "Model" after a name of its own, as the classes of the mod's elements nested in
+// the main class do (an item "sword" is SwordItem): the game's BlockItem, SwordItem and the
+// like are written in full (java_items.cpp), so no element's class can hide one of these.
 const char* const kMainImports[] = {"net.minecraft.world.food.FoodProperties",
-                                    "net.minecraft.world.item.BlockItem",
                                     "net.minecraft.world.item.CreativeModeTabs",
                                     "net.minecraft.world.item.CreativeModeTab",
                                     "net.minecraft.world.item.Item",
                                     "net.minecraft.world.item.Rarity",
-                                    "net.minecraft.world.item.ArmorItem",
                                     "net.minecraft.world.item.ArmorMaterials",
-                                    "net.minecraft.world.item.SwordItem",
-                                    "net.minecraft.world.item.PickaxeItem",
-                                    "net.minecraft.world.item.AxeItem",
-                                    "net.minecraft.world.item.ShovelItem",
-                                    "net.minecraft.world.item.HoeItem",
                                     "net.minecraft.world.item.Tiers",
                                     "net.minecraft.world.item.ItemStack",
                                     "net.minecraft.world.item.TooltipFlag",
@@ -65,12 +62,8 @@ std::string imports(const Names& names) {
   return s;
 }
 
-constexpr std::string_view kSoundRegister =
-    R"T(    public static final DeferredRegister<net.minecraft.sounds.SoundEvent> SOUND_EVENTS = DeferredRegister.create(ForgeRegistries.SOUND_EVENTS, MODID);
-)T";
-
 constexpr std::string_view kSoundRegistration =
-    R"T(    public static final RegistryObject<net.minecraft.sounds.SoundEvent> {{field}} = SOUND_EVENTS.register("{{id}}", () -> net.minecraft.sounds.SoundEvent.createVariableRangeEvent(new net.minecraft.resources.ResourceLocation(MODID, "{{id}}")));
+    R"T(        public static final RegistryObject<net.minecraft.sounds.SoundEvent> {{field}} = SOUNDS.register("{{id}}", () -> net.minecraft.sounds.SoundEvent.createVariableRangeEvent(new net.minecraft.resources.ResourceLocation("{{mod_id}}", "{{id}}")));
 )T";
 
 }  // namespace
@@ -79,18 +72,20 @@ std::string java_import(std::string_view name) { return fill(kImport, {{"name", 
 
 void java_sounds(const Project& p, MainParts& m, const std::optional<std::filesystem::path>& override_dir) {
   auto sounds = collect_sounds(p, override_dir, nullptr);
-  if (!sounds.empty()) {
-    m.sound_section += kSoundRegister;
-    for (const auto& s : sounds) {
-      const auto field = java_class_name(to_upper(s.id));
-      m.names.field("the main class", field, s.owner);
-      m.sound_section += fill(kSoundRegistration, {{"field", field}, {"id", s.id}});
-    }
+  for (const auto& s : sounds) {
+    const auto field = java_class_name(to_upper(s.id));
+    m.names.field("class ModSounds", field, s.owner);
+    m.sound_fields += fill(kSoundRegistration, {{"field", field}, {"id", s.id}, {"mod_id", p.mod_id}});
   }
 }
 
 namespace {
 
+// The mod's registers are classes nested in the main class, one per registry as the exports
+// keep them (ModBlocks, ModItems, ...): a block item is named as its block, and an element's
+// field can only meet the register's own field (shared with the exports) or an element of its
+// registry, never the main class's MODID or LOGGER or an element of another kind. The registers
+// name the mod id as text: inside ModItems, MODID would be an item named "modid".
 constexpr std::string_view kMainClass = R"T(package {{package}};
 
 {{imports}}
@@ -99,17 +94,18 @@ public class {{main_class}} {
     public static final String MODID = "{{mod_id}}";
     private static final Logger LOGGER = LoggerFactory.getLogger({{main_class}}.class);
 
-    public static final DeferredRegister<Block> BLOCKS = DeferredRegister.create(ForgeRegistries.BLOCKS, MODID);
-    public static final DeferredRegister<Item> ITEMS = DeferredRegister.create(ForgeRegistries.ITEMS, MODID);
+    public static final class ModBlocks {
+        public static final DeferredRegister<Block> BLOCKS = DeferredRegister.create(ForgeRegistries.BLOCKS, "{{mod_id}}");
+{{block_fields}}    }
+
+    public static final class ModItems {
+        public static final DeferredRegister<Item> ITEMS = DeferredRegister.create(ForgeRegistries.ITEMS, "{{mod_id}}");
+{{item_fields}}    }
 {{registers}}
-    // Blocks
-{{block_fields}}
-    // Items
-{{item_fields}}{{tab_section}}
     public {{main_class}}() {
         IEventBus modEventBus = FMLJavaModLoadingContext.get().getModEventBus();
-        BLOCKS.register(modEventBus);
-        ITEMS.register(modEventBus);
+        ModBlocks.BLOCKS.register(modEventBus);
+        ModItems.ITEMS.register(modEventBus);
 {{register_calls}}        modEventBus.addListener(this::commonSetup);
         modEventBus.addListener(this::clientSetup);
         modEventBus.addListener(this::addCreative);
@@ -141,15 +137,34 @@ constexpr std::string_view kFuelHandler = R"T(
 {{checks}}    }
 )T";
 
-// The main class's registers and lines that only a document with sounds, tabs, menus, block
-// entities or entities has.
-constexpr std::string_view kSection = R"T(
-{{section}})T";
+// The registers that only a document with sounds, entities or tabs has, each a class of its
+// own: its register and its entries.
+constexpr std::string_view kRegisterClass = R"T(
+    public static final class {{cls}} {
+        public static final DeferredRegister<{{type}}> {{register}} = DeferredRegister.create({{registry}}, "{{mod_id}}");
+{{entries}}    }
+)T";
 
-std::string main_registers(const MainParts& m) {
+std::string main_registers(const Project& p, const MainParts& m) {
+  struct Register {
+    const std::string& entries;
+    const char *cls, *type, *reg, *registry;
+  };
+  const Register registers[] = {
+      {m.sound_fields, "ModSounds", "net.minecraft.sounds.SoundEvent", "SOUNDS", "ForgeRegistries.SOUND_EVENTS"},
+      {m.entity_fields, "ModEntities", "EntityType<?>", "ENTITIES", "ForgeRegistries.ENTITY_TYPES"},
+      {m.tab_fields, "ModCreativeTabs", "CreativeModeTab", "CREATIVE_TABS",
+       "net.minecraft.core.registries.Registries.CREATIVE_MODE_TAB"},
+  };
   std::string s;
-  for (const auto* section : {&m.sound_section, &m.entity_section})
-    if (!section->empty()) s += fill(kSection, {{"section", *section}});
+  for (const auto& r : registers)
+    if (!r.entries.empty())
+      s += fill(kRegisterClass, {{"cls", r.cls},
+                                 {"type", r.type},
+                                 {"register", r.reg},
+                                 {"registry", r.registry},
+                                 {"mod_id", p.mod_id},
+                                 {"entries", r.entries}});
   return s;
 }
 
@@ -157,11 +172,11 @@ constexpr std::string_view kRegisterCall = R"T(        {{register}}.register(mod
 )T";
 
 std::string main_register_calls(const MainParts& m) {
-  const std::pair<bool, const char*> registers[] = {{!m.sound_section.empty(), "SOUND_EVENTS"},
-                                                    {m.has_tabs, "CREATIVE_MODE_TABS"},
+  const std::pair<bool, const char*> registers[] = {{!m.sound_fields.empty(), "ModSounds.SOUNDS"},
+                                                    {m.has_tabs, "ModCreativeTabs.CREATIVE_TABS"},
                                                     {m.has_menus, "ModMenuTypes"},
                                                     {m.has_block_entities, "ModBlockEntities"},
-                                                    {m.has_entities, "ENTITIES"}};
+                                                    {m.has_entities, "ModEntities.ENTITIES"}};
   std::string s;
   for (const auto& [used, name] : registers)
     if (used) s += fill(kRegisterCall, {{"register", name}});
@@ -195,10 +210,9 @@ std::string java_main_class(const Project& p, const MainParts& m) {
                            {"imports", main_imports(m)},
                            {"main_class", p.main_class},
                            {"mod_id", p.mod_id},
-                           {"registers", main_registers(m)},
+                           {"registers", main_registers(p, m)},
                            {"block_fields", m.block_fields},
-                           {"item_fields", m.item_fields + m.spawn_egg_fields},
-                           {"tab_section", m.tab_section.empty() ? "" : fill(kSection, {{"section", m.tab_section}})},
+                           {"item_fields", m.item_fields},
                            {"register_calls", main_register_calls(m)},
                            {"name", java_string_content(p.display_name)},
                            {"blocks", std::to_string(p.blocks.size())},
@@ -221,31 +235,41 @@ std::string simple_name(std::string_view qualified) {
 }
 
 // The names the generator itself gives out, claimed before any element's so that a clash
-// names the element as the one to rename.
+// names the element as the one to rename. The registers' own fields are the exports' (BLOCKS,
+// ITEMS, SOUNDS, ENTITIES, CREATIVE_TABS), so the names they refuse are refused alike.
 void reserve_generated_names(const Project& p, const std::vector<BlockInfo>& infos, bool sounds, JavaNames& n) {
-  const std::string main = "the main class";
   const char* gen = JavaNames::kGenerated;
   n.nest_in(p.main_class);
-  for (const char* f : {"MODID", "LOGGER", "BLOCKS", "ITEMS"}) n.field(main, f, gen);
-  if (sounds) n.field(main, "SOUND_EVENTS", gen);
-  if (!p.entities.empty()) n.field(main, "ENTITIES", gen);
-  if (!p.creative_tabs.empty()) n.field(main, "CREATIVE_MODE_TABS", gen);
-  n.type(p.main_class, "the mod id '" + p.chosen_mod_id + "'");
-  for (const char* i : kMainImports) n.type(simple_name(i), gen);
-  for (const char* i : kForgeImports) n.type(simple_name(i), gen);
-  n.type("FurnaceFuelBurnTimeEvent", gen);
+  for (const char* f : {"MODID", "LOGGER"}) n.field("the main class", f, gen);
+  n.field("class ModBlocks", "BLOCKS", gen);
+  n.field("class ModItems", "ITEMS", gen);
+  if (sounds) n.field("class ModSounds", "SOUNDS", gen);
+  if (!p.entities.empty()) n.field("class ModEntities", "ENTITIES", gen);
+  if (!p.creative_tabs.empty()) n.field("class ModCreativeTabs", "CREATIVE_TABS", gen);
+  // The main class is a file of the package, and its own name is seen in its body beside its
+  // imports and nested classes (a mod id "mod" would be Mod beside the import of Forge's Mod).
+  const std::string mod = "the mod id '" + p.chosen_mod_id + "'";
+  n.type(p.main_class, mod);
+  n.nested(p.main_class, mod);
+  for (const char* c : {"ModBlocks", "ModItems", "ModSounds", "ModEntities", "ModCreativeTabs"}) n.nested(c, gen);
+  for (const char* i : kMainImports) n.nested(simple_name(i), gen);
+  for (const char* i : kForgeImports) n.nested(simple_name(i), gen);
+  n.nested("FurnaceFuelBurnTimeEvent", gen);
   if (!p.entities.empty()) {
-    for (const char* i : entity_imports()) n.type(simple_name(i), gen);
-    for (const char* c : {"ModEvents", "ClientModEvents", "ModelEntityRenderer", "FlatEntityRenderer"}) n.type(c, gen);
+    for (const char* i : entity_imports()) n.nested(simple_name(i), gen);
+    for (const char* c : {"ModEvents", "ClientModEvents", "ModelEntityRenderer", "FlatEntityRenderer"}) n.nested(c, gen);
   }
-  if (!p.gui_screens.empty())
-    for (const char* c : {"ModMenuTypes", "MenuType", "IForgeMenuType", "MenuScreens"}) n.type(c, gen);
+  if (!p.gui_screens.empty()) {
+    n.type("ModMenuTypes", gen);
+    for (const char* c : {"ModMenuTypes", "MenuType", "IForgeMenuType", "MenuScreens"}) n.nested(c, gen);
+  }
   for (const auto& bi : infos)
     if (bi.has_entity) {
-      for (const char* c : {"ModBlockEntities", "BlockEntityType"}) n.type(c, gen);
+      n.type("ModBlockEntities", gen);
+      for (const char* c : {"ModBlockEntities", "BlockEntityType"}) n.nested(c, gen);
       break;
     }
-  // Hand-written classes in the mod's own package share its names.
+  // Hand-written classes in the mod's own package share its files.
   for (const auto& c : p.custom_classes)
     if (sanitized_segments(c.package_suffix, '.').empty()) {
       const auto cls = custom_class_name(c.name.value_or("CustomClass"));

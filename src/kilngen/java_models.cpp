@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <tuple>
 
 #include "base/failure.h"
@@ -103,10 +104,16 @@ std::string keyed_channels(const Members<BoneTracks>& bones) {
 std::pair<std::string, std::vector<Anim>> entity_animation_code(const Json& doc) {
   std::string defs;
   std::vector<Anim> list;
+  // An animation's constant sits beside the model class's own LAYER_LOCATION, and two
+  // animations may read alike ("Idle", "idle"): a name already given gets the first free
+  // number after it, so every animation keeps its own field.
+  std::set<std::string> taken = {"layer_location"};
   for (const auto& [name, a] : read_lenient<AnimationFileDoc>(doc).animations.entries) {
     Anim an;
     an.name = name;
-    an.state = java_class_name(state_name(name));  // a field name: never a leading digit
+    const auto base = java_class_name(state_name(name));  // a field name: never a leading digit
+    an.state = base;
+    for (int n = 2; !taken.insert(an.state).second; ++n) an.state = base + "_" + std::to_string(n);
     an.constant = java_class_name(to_upper(an.state));
     for (const char* w : {"fahren", "walk", "lauf", "run", "drive", "move"})
       if (an.state.find(w) != std::string::npos) an.walk = true;
@@ -177,7 +184,7 @@ void entity_model_code(const Bone& bone, const std::string& parent, int& counter
 }
 
 constexpr std::string_view kLayerField =
-    R"T(        public static final ModelLayerLocation LAYER_LOCATION = new ModelLayerLocation(new ResourceLocation({{main}}.MODID, {{id}}), "main");
+    R"T(        public static final ModelLayerLocation LAYER_LOCATION = new ModelLayerLocation(new ResourceLocation("{{mod_id}}", {{id}}), "main");
 )T";
 
 constexpr std::string_view kBoneModel = R"T(
@@ -234,7 +241,7 @@ std::string bone_model(const Project& p, const BoneModelDoc& doc, const EntityDo
   }
   return fill(kBoneModel, {{"model", model_cls},
                            {"cls", cls},
-                           {"layer", fill(kLayerField, {{"main", p.main_class}, {"id", lit(id)}})},
+                           {"layer", fill(kLayerField, {{"mod_id", p.mod_id}, {"id", lit(id)}})},
                            {"definitions", defs},
                            {"parts", parts},
                            {"tex_width", std::to_string(texture_dimension(doc.tex_width, 64))},
@@ -331,7 +338,7 @@ std::string element_model(const Project& p, const Json& model, const std::string
   }
   return fill(kElementModel, {{"model", model_cls},
                               {"cls", cls},
-                              {"layer", fill(kLayerField, {{"main", p.main_class}, {"id", lit(id)}})},
+                              {"layer", fill(kLayerField, {{"mod_id", p.mod_id}, {"id", lit(id)}})},
                               {"fields", fields},
                               {"ctor", ctor},
                               {"parts", parts},

@@ -47,15 +47,27 @@ void JavaNames::field(const std::string& scope, const std::string& name, const s
   claim(fields_[scope], name, name, scope, owner);
 }
 
-void JavaNames::type(const std::string& name, const std::string& owner) {
+void JavaNames::nested(const std::string& name, const std::string& owner) {
   if (java_lang_type(name))
     throw AppError::other("Failed to generate: " + owner + " would be named " + name + " like Java's own java.lang." + name +
                           ", which the mod's code then could not reach; give it another name");
+  check_length(name, owner);
+  claim(nested_, fold(name), name, "the main class", owner);
+}
+
+void JavaNames::check_length(const std::string& name, const std::string& owner) const {
   const size_t file = outer_.size() + 1 + name.size() + std::string_view("$1.class").size();
   if (file > kMaxFileName)
     throw AppError::other("Failed to generate: " + owner + " would get a class name of " + std::to_string(name.size()) +
                           " characters ('" + name.substr(0, 40) + "...'), too long for its class file (at most " +
                           std::to_string(kMaxFileName) + " bytes); give it a shorter name");
+}
+
+void JavaNames::type(const std::string& name, const std::string& owner) {
+  if (java_lang_type(name))
+    throw AppError::other("Failed to generate: " + owner + " would be named " + name + " like Java's own java.lang." + name +
+                          ", which the mod's code then could not reach; give it another name");
+  check_length(name, owner);
   claim(types_, fold(name), name, "the mod's package", owner);
 }
 

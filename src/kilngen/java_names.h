@@ -19,21 +19,30 @@ class JavaNames {
   // The owner the generator's own members and imports are claimed under.
   static constexpr const char* kGenerated = "the generated code";
 
-  // Claims `name` in `scope` ("the main class", "class LampBlock", ...) for `owner`
-  // ("block 'Lamp'"). Class names are compared without case: nested and top-level classes
-  // become files, and Windows does not tell "RubyOre" from "Rubyore".
+  // Claims `name` in `scope` ("class ModItems", "class LampBlock", ...) for `owner`
+  // ("block 'Lamp'"). Class names are compared without case: classes become files, and
+  // Windows does not tell "RubyOre" from "Rubyore".
   void field(const std::string& scope, const std::string& name, const std::string& owner);
+  // A class of its own file in the mod's package (the main class, a block entity, a menu, a
+  // hand-written class there).
   void type(const std::string& name, const std::string& owner);
+  // A simple name the main class's body sees: a class nested in it (an element's class, a
+  // register class) or one it imports. Inside the main class a nested class hides a class of
+  // the package of that name, so the main class names those in full where one could meet
+  // (a block entity beside an entity "ruby_block"), and the two sets are claimed apart.
+  void nested(const std::string& name, const std::string& owner);
   // The class the generated classes are nested in: their class files are named
   // "Outer$Name.class" (and "Outer$Name$1.class" for a class inside them), which must fit a
   // file name, so a type name that would not is refused.
   void nest_in(const std::string& outer) { outer_ = outer; }
 
  private:
+  void check_length(const std::string& name, const std::string& owner) const;
   void claim(std::map<std::string, std::string>& taken, const std::string& key, const std::string& name,
              const std::string& scope, const std::string& owner);
   std::map<std::string, std::map<std::string, std::string>> fields_;  // scope -> name -> owner
   std::map<std::string, std::string> types_;                          // folded name -> owner
+  std::map<std::string, std::string> nested_;                         // folded name -> owner
   std::string outer_;
 };
 

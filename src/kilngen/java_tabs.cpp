@@ -1,8 +1,8 @@
 // The creative inventory: the mod's own tabs and where every block item, item and spawn egg
 // is listed. Each element names its tab by a reference, read as references.cpp reads it (one
 // of the mod's tabs in any spelling of its name, or one of the game's); without one it goes to
-// the tab its kind belongs in (building blocks, ingredients, spawn eggs), so nothing the mod
-// adds is missing from the inventory.
+// the tab its kind belongs in (building blocks, ingredients, spawn eggs). One that names a tab
+// of the mod that is gone ("custom:gems" without a tab "gems") is listed in no tab.
 #include <algorithm>
 #include <array>
 
@@ -39,16 +39,13 @@ std::string tab_icon(const Project& p, const TabDoc& tab, const std::vector<std:
   return std::string(kDiamond);
 }
 
-constexpr std::string_view kTabRegister =
-    R"T(    public static final DeferredRegister<CreativeModeTab> CREATIVE_MODE_TABS = DeferredRegister.create(net.minecraft.core.registries.Registries.CREATIVE_MODE_TAB, MODID);
-)T";
-
+// A tab of the mod, in the register class ModCreativeTabs (java_main.cpp).
 constexpr std::string_view kTab =
-    R"T(    public static final RegistryObject<CreativeModeTab> {{field}} = CREATIVE_MODE_TABS.register("{{id}}", () -> CreativeModeTab.builder().title(Component.translatable("itemGroup." + MODID + ".{{id}}")).icon(() -> new ItemStack({{icon}})).displayItems((params, output) -> {
-{{accepts}}    }).build());
+    R"T(        public static final RegistryObject<CreativeModeTab> {{field}} = CREATIVE_TABS.register("{{id}}", () -> CreativeModeTab.builder().title(Component.translatable("itemGroup.{{mod_id}}.{{id}}")).icon(() -> new ItemStack({{icon}})).displayItems((params, output) -> {
+{{accepts}}        }).build());
 )T";
 
-constexpr std::string_view kTabAccept = R"T(        output.accept({{field}}.get());
+constexpr std::string_view kTabAccept = R"T(            output.accept({{field}}.get());
 )T";
 
 constexpr std::string_view kGameTab = R"T(        if (event.getTabKey() == CreativeModeTabs.{{tab}}) {
@@ -58,7 +55,7 @@ constexpr std::string_view kGameTab = R"T(        if (event.getTabKey() == Creat
 constexpr std::string_view kGameTabAccept = R"T(            event.accept({{field}}.get());
 )T";
 
-// One listed thing: its field in the main class and the tab it asks for.
+// One listed thing: its field as the main class names it (ModItems.GEM) and the tab it asks for.
 struct Listed {
   std::string field;
   std::optional<std::string> ref;
@@ -67,16 +64,13 @@ struct Listed {
 
 std::vector<Listed> listed(const Project& p) {
   std::vector<Listed> out;
-  for (const auto& b : p.blocks)
-    out.push_back({java_class_name(to_upper(sanitize_identifier(b.name.value_or("block"), "block"))) + "_ITEM",
-                   b.creative_tab, "building_blocks"});
-  for (const auto& it : p.items)
-    out.push_back(
-        {java_class_name(to_upper(sanitize_identifier(it.name.value_or("item"), "item"))), it.creative_tab, "ingredients"});
+  const auto field = [](const std::optional<std::string>& name, const char* fallback) {
+    return "ModItems." + java_class_name(to_upper(sanitize_identifier(name.value_or(fallback), fallback)));
+  };
+  for (const auto& b : p.blocks) out.push_back({field(b.name, "block"), b.creative_tab, "building_blocks"});
+  for (const auto& it : p.items) out.push_back({field(it.name, "item"), it.creative_tab, "ingredients"});
   for (const auto& e : p.entities)
-    if (e.spawn_egg)
-      out.push_back({java_class_name(to_upper(sanitize_identifier(e.name.value_or("entity"), "entity"))) + "_SPAWN_EGG",
-                     e.spawn_egg_tab, "spawn_eggs"});
+    if (e.spawn_egg) out.push_back({field(e.name, "entity") + "_SPAWN_EGG", e.spawn_egg_tab, "spawn_eggs"});
   return out;
 }
 
@@ -94,13 +88,12 @@ void java_tabs(const Project& p, MainParts& m) {
   std::vector<std::optional<size_t>> own(all.size());
   for (size_t i = 0; i < all.size(); ++i) own[i] = own_tab(all[i].ref, p.creative_tabs);
   if (!p.creative_tabs.empty()) {
-    m.tab_section += kTabRegister;
     for (size_t t = 0; t < p.creative_tabs.size(); ++t) {
       const auto& tab = p.creative_tabs[t];
       // Elements find their tab by the name as typed; the game wants a plain registry name.
       const auto id = tab_id(tab.name);
       const auto field = "TAB_" + to_upper(id);
-      m.names.field("the main class", field, "creative tab '" + tab.name + "'");
+      m.names.field("class ModCreativeTabs", field, "creative tab '" + tab.name + "'");
       std::vector<std::string> fields;
       std::string accepts;
       for (size_t i = 0; i < all.size(); ++i)
@@ -108,7 +101,9 @@ void java_tabs(const Project& p, MainParts& m) {
           fields.push_back(all[i].field);
           accepts += fill(kTabAccept, {{"field", all[i].field}});
         }
-      m.tab_section += fill(kTab, {{"field", field}, {"id", id}, {"icon", tab_icon(p, tab, fields)}, {"accepts", accepts}});
+      m.tab_fields += fill(
+          kTab,
+          {{"field", field}, {"id", id}, {"mod_id", p.mod_id}, {"icon", tab_icon(p, tab, fields)}, {"accepts", accepts}});
     }
     m.has_tabs = true;
   }
@@ -117,6 +112,7 @@ void java_tabs(const Project& p, MainParts& m) {
     for (size_t i = 0; i < all.size(); ++i) {
       if (own[i]) continue;
       const auto t = tab_ref(all[i].ref, p.creative_tabs);
+      if (t.kind == TabRef::kNoTab) continue;
       if ((t.kind == TabRef::kGame ? std::string_view(t.game) : all[i].kind_tab) == game)
         accepts += fill(kGameTabAccept, {{"field", all[i].field}});
     }

@@ -101,7 +101,10 @@ TabRef tab_ref(const std::optional<std::string>& ref, const std::vector<TabDoc>&
       if (ref_key(tabs[t].name) == key) return {TabRef::kOwn, t, {}};
     return {TabRef::kMissing, 0, {}};
   };
-  if (ref->starts_with("custom:")) return by_key(ref_key(std::string_view(*ref).substr(7)));
+  if (ref->starts_with("custom:")) {
+    auto own = by_key(ref_key(std::string_view(*ref).substr(7)));
+    return own.kind == TabRef::kOwn ? own : TabRef{TabRef::kNoTab, 0, {}};
+  }
   if (game_tab(*ref)) return {TabRef::kGame, 0, *ref};
   for (const auto& t : tabs)
     if (!t.id.empty() && t.id == *ref) return by_key(ref_key(t.name));

@@ -24,11 +24,12 @@ inline constexpr std::array<std::string_view, 10> kGameTabs = {"building_blocks"
                                                                "spawn_eggs"};
 
 // What a creative-tab reference names: nothing given (the element's kind's own tab), one of
-// the mod's tabs (its index), one of the game's (its id), or nothing there is. Read in this
-// order: "custom:" and a tab's name; a game tab's id; a tab's id; a tab's name; a game tab's id
-// in another spelling ("Combat").
+// the mod's tabs (its index), one of the game's (its id), no tab at all ("custom:" and a name
+// no tab of the mod has, as a tab deleted by the assistant leaves behind: the element is listed
+// nowhere), or nothing there is. Read in this order: "custom:" and a tab's name; a game tab's
+// id; a tab's id; a tab's name; a game tab's id in another spelling ("Combat").
 struct TabRef {
-  enum Kind { kNone, kOwn, kGame, kMissing } kind = kNone;
+  enum Kind { kNone, kOwn, kGame, kNoTab, kMissing } kind = kNone;
   size_t tab = 0;
   std::string game;
 };

@@ -43,8 +43,8 @@ TEST(GeneratedJava, StatementsPerFeature) {
        "Mo.java",
        {"public static final RegistryObject<Block> RUBY_ORE = BLOCKS.register(\"ruby_ore\", () -> new "
         "Block(Block.Properties.of().strength(2f, 6f)));",
-        "public static final RegistryObject<Item> RUBY_ORE_ITEM = ITEMS.register(\"ruby_ore\", () -> new "
-        "BlockItem(RUBY_ORE.get(), new Item.Properties()));",
+        "public static final RegistryObject<Item> RUBY_ORE = ITEMS.register(\"ruby_ore\", () -> new "
+        "net.minecraft.world.item.BlockItem(ModBlocks.RUBY_ORE.get(), new Item.Properties()));",
         "package net.kilnworks.mo;", "@Mod(Mo.MODID)", "public class Mo {", "public static final String MODID = \"mo\";",
         "LOGGER.info(\"Kilnworks Mod loaded! Blocks: 1, Items: 0, Entities: 0\");"},
        {"class RubyOreBlock", "FurnaceFuelBurnTimeEvent", "ModMenuTypes", "ENTITIES"}},
@@ -72,43 +72,48 @@ TEST(GeneratedJava, StatementsPerFeature) {
           {"name":"w","isArmor":true,"isTool":true,"toolType":"sword","armorSlot":"feet","toolTier":"gold"},
           {"name":"f","isFood":true,"foodEffects":[{}],"customTooltips":["a\"b\\c"]}]})",
        "Mo.java",
-       {"public static final RegistryObject<Item> P = ITEMS.register(\"p\", () -> new PickaxeItem(Tiers.IRON, 3, -2.8f, "
+       {"public static final RegistryObject<Item> P = ITEMS.register(\"p\", () -> new "
+        "net.minecraft.world.item.PickaxeItem(Tiers.IRON, 3, -2.8f, "
         "new Item.Properties().stacksTo(64).rarity(Rarity.COMMON)));",
-        "public static final RegistryObject<Item> A = ITEMS.register(\"a\", () -> new AxeItem(Tiers.IRON, 3.7f, -2.8f, new "
+        "public static final RegistryObject<Item> A = ITEMS.register(\"a\", () -> new "
+        "net.minecraft.world.item.AxeItem(Tiers.IRON, 3.7f, -2.8f, new "
         "Item.Properties().stacksTo(64).rarity(Rarity.COMMON)));",
         "public static final RegistryObject<Item> T = ITEMS.register(\"t\", () -> new Item(new "
         "Item.Properties().stacksTo(64).rarity(Rarity.COMMON)));",
-        "public static final RegistryObject<Item> W = ITEMS.register(\"w\", () -> new ArmorItem(ArmorMaterials.GOLD, "
-        "ArmorItem.Type.BOOTS, new Item.Properties().stacksTo(64).rarity(Rarity.COMMON)));",
+        "public static final RegistryObject<Item> W = ITEMS.register(\"w\", () -> new "
+        "net.minecraft.world.item.ArmorItem(ArmorMaterials.GOLD, "
+        "net.minecraft.world.item.ArmorItem.Type.BOOTS, new Item.Properties().stacksTo(64).rarity(Rarity.COMMON)));",
         "public static final RegistryObject<Item> F = ITEMS.register(\"f\", () -> new FItem(new "
         "Item.Properties().stacksTo(64).rarity(Rarity.COMMON).food(new "
         "FoodProperties.Builder().nutrition(4).saturationMod(0.3f).effect(() -> new "
         "MobEffectInstance(MobEffects.MOVEMENT_SPEED, 200, 0), 1f).build())));",
         "tips.add(Component.literal(\"a\\\"b\\\\c\"));", "import net.minecraftforge.event.furnace.FurnaceFuelBurnTimeEvent;",
-        "if (event.getItemStack().is(T.get())) event.setBurnTime(100);"},
+        "if (event.getItemStack().is(ModItems.T.get())) event.setBurnTime(100);"},
        {}},
       {R"({"modId":"mo","items":[{"name":"g","creativeTab":"custom:gems"},{"name":"x","creativeTab":"Combat"}],
           "creativeTabs":[{"name":"gems"}],"customSounds":[{"name":"Boom"}]})",
        "Mo.java",
-       {"public static final RegistryObject<CreativeModeTab> TAB_GEMS = CREATIVE_MODE_TABS.register(\"gems\", () -> "
-        "CreativeModeTab.builder().title(Component.translatable(\"itemGroup.\" + MODID + \".gems\")).icon(() -> new "
-        "ItemStack(G.get())).displayItems((params, output) -> {",
-        "output.accept(G.get());", "CREATIVE_MODE_TABS.register(modEventBus);", "SOUND_EVENTS.register(modEventBus);",
-        "public static final RegistryObject<net.minecraft.sounds.SoundEvent> BOOM = SOUND_EVENTS.register(\"boom\", () -> "
-        "net.minecraft.sounds.SoundEvent.createVariableRangeEvent(new net.minecraft.resources.ResourceLocation(MODID, "
+       {"public static final RegistryObject<CreativeModeTab> TAB_GEMS = CREATIVE_TABS.register(\"gems\", () -> "
+        "CreativeModeTab.builder().title(Component.translatable(\"itemGroup.mo.gems\")).icon(() -> new "
+        "ItemStack(ModItems.G.get())).displayItems((params, output) -> {",
+        "output.accept(ModItems.G.get());", "ModCreativeTabs.CREATIVE_TABS.register(modEventBus);",
+        "ModSounds.SOUNDS.register(modEventBus);",
+        "public static final RegistryObject<net.minecraft.sounds.SoundEvent> BOOM = SOUNDS.register(\"boom\", () -> "
+        "net.minecraft.sounds.SoundEvent.createVariableRangeEvent(new net.minecraft.resources.ResourceLocation(\"mo\", "
         "\"boom\")));"},
-       {"output.accept(X.get());"}},
+       {"output.accept(ModItems.X.get());"}},
       {R"({"modId":"mo","entities":[{"name":"Fire Golem"}]})",
        "Mo.java",
        {"public static final RegistryObject<EntityType<FireGolemEntity>> FIRE_GOLEM = ENTITIES.register(\"fire_golem\", () "
         "-> EntityType.Builder.of(FireGolemEntity::new, MobCategory.CREATURE).sized(0.8f, 0.8f).build(\"fire_golem\"));",
-        "event.put(FIRE_GOLEM.get(), FireGolemEntity.createAttributes().build());",
-        "event.registerEntityRenderer(FIRE_GOLEM.get(), ctx -> new FlatEntityRenderer<>(ctx, \"fire_golem\"));",
+        "event.put(ModEntities.FIRE_GOLEM.get(), FireGolemEntity.createAttributes().build());",
+        "event.registerEntityRenderer(ModEntities.FIRE_GOLEM.get(), ctx -> new FlatEntityRenderer<>(ctx, \"fire_golem\"));",
         ".add(Attributes.MAX_HEALTH, 20)", ".add(Attributes.MOVEMENT_SPEED, 0.25)", ".add(Attributes.ATTACK_DAMAGE, 2)",
         ".add(Attributes.ARMOR, 0);",
         "public static final RegistryObject<Item> FIRE_GOLEM_SPAWN_EGG = ITEMS.register(\"fire_golem_spawn_egg\", () -> new "
-        "ForgeSpawnEggItem(() -> FIRE_GOLEM.get(), 10494192, 3978097, new Item.Properties()));",
-        "ENTITIES.register(modEventBus);"},
+        "net.minecraftforge.common.ForgeSpawnEggItem(() -> ModEntities.FIRE_GOLEM.get(), 10494192, 3978097, new "
+        "Item.Properties()));",
+        "ModEntities.ENTITIES.register(modEventBus);"},
        {"registerGoals", "registerLayers"}},
       {R"({"modId":"mo","entities":[{"name":"c","modelType":"custom","hostile":true,"spawnEggPrimaryColor":"#FF0000",
           "customModelJson":"{\"elements\":[{\"from\":[0,0,0],\"to\":[4,2,6],\"rotation\":[45,0,0]},{\"name\":\"left_leg\"},{\"name\":\"right_leg\"},{\"name\":\"Head\"}]}",
@@ -123,7 +128,7 @@ TEST(GeneratedJava, StatementsPerFeature) {
         "this.head_3.yRot = netHeadYaw * 0.017453292f;",
         "ItemStack drop0 = new ItemStack(ForgeRegistries.ITEMS.getValue(new ResourceLocation(\"minecraft\", \"bone\")));",
         "ItemStack drop1 = new ItemStack(ForgeRegistries.ITEMS.getValue(new ResourceLocation(\"minecraft\", \"diamond\")));",
-        "protected net.minecraft.sounds.SoundEvent getHurtSound(DamageSource src) { return BOOM.get(); }",
+        "protected net.minecraft.sounds.SoundEvent getHurtSound(DamageSource src) { return ModSounds.BOOM.get(); }",
         "protected net.minecraft.sounds.SoundEvent getAmbientSound() { return "
         "ForgeRegistries.SOUND_EVENTS.getValue(new ResourceLocation(\"minecraft\", \"entity.zombie.ambient\")); }",
         "this.goalSelector.addGoal(0, new net.minecraft.world.entity.ai.goal.FloatGoal(this));",
@@ -161,7 +166,7 @@ TEST(GeneratedJava, StatementsPerFeature) {
        {"Animal", "getBreedOffspring"}},
       {R"({"modId":"mo","entities":[{"name":"x","modelType":"custom","customModelJson":"not json"}]})",
        "Mo.java",
-       {"event.registerEntityRenderer(X.get(), ctx -> new FlatEntityRenderer<>(ctx, \"x\"));"},
+       {"event.registerEntityRenderer(ModEntities.X.get(), ctx -> new FlatEntityRenderer<>(ctx, \"x\"));"},
        {"registerLayers"}},
       {R"({"modId":"mo","blocks":[{"name":"furnace","blockEntity":{"hasTicker":true,"tickCode":"count++;"}}]})",
        "FurnaceBlockEntity.java",
@@ -173,7 +178,7 @@ TEST(GeneratedJava, StatementsPerFeature) {
       {R"({"modId":"mo","blocks":[{"name":"box","blockEntity":{"inventorySize":9}}]})",
        "ModBlockEntities.java",
        {"public static final RegistryObject<BlockEntityType<BoxBlockEntity>> BOX = BLOCK_ENTITIES.register(\"box\", () -> "
-        "BlockEntityType.Builder.of(BoxBlockEntity::new, Mo.BOX.get()).build(null));",
+        "BlockEntityType.Builder.of(BoxBlockEntity::new, net.kilnworks.mo.Mo.ModBlocks.BOX.get()).build(null));",
         "BLOCK_ENTITIES.register(eventBus);"},
        {}},
       {R"({"modId":"mo","guiScreens":[{"name":"furnace_gui","elements":[{"type":"slot"},
@@ -195,10 +200,10 @@ TEST(GeneratedJava, StatementsPerFeature) {
        {"PROGRESS_ARROW"}},
       {R"({"modId":"mo","guiScreens":[{"name":"Menu"}]})",
        "ModMenuTypes.java",
-       {"public static final RegistryObject<MenuType<MenuMenu>> MENU = MENUS.register(\"menu\", () -> "
+       {"public static final RegistryObject<MenuType<MenuMenu>> MENU = MENU_TYPES.register(\"menu\", () -> "
         "IForgeMenuType.create(MenuMenu::new));",
-        "public static final DeferredRegister<MenuType<?>> MENUS = DeferredRegister.create(ForgeRegistries.MENU_TYPES, "
-        "Mo.MODID);"},
+        "public static final DeferredRegister<MenuType<?>> MENU_TYPES = DeferredRegister.create(ForgeRegistries.MENU_TYPES, "
+        "\"mo\");"},
        {}},
       {R"({"modId":"mo","guiScreens":[{"name":"Menu"}]})",
        "Mo.java",
@@ -233,7 +238,8 @@ TEST(GeneratedJava, StatementsPerFeature) {
        {"~new Item.Properties().stacksTo(2147483647).rarity(Rarity.COMMON).durability(2147483647).food(new "
         "FoodProperties.Builder().nutrition(2147483647).saturationMod(0.3f).effect(() -> new "
         "MobEffectInstance(MobEffects.POISON, 2147483647, 2147483647), 1f).build())",
-        "if (event.getItemStack().is(R.get())) event.setBurnTime(2147483647);", ".add(Attributes.MAX_HEALTH, 3000000000.0)"},
+        "if (event.getItemStack().is(ModItems.R.get())) event.setBurnTime(2147483647);",
+        ".add(Attributes.MAX_HEALTH, 3000000000.0)"},
        {}},
       {R"({"modId":"mo","guiScreens":[{"name":"g","width":9223372036854775807,"elements":[
           {"type":"slot","x":9223372036854775807,"y":-9223372036854775808,"slotIndex":3000000000},
@@ -248,9 +254,9 @@ TEST(GeneratedJava, StatementsPerFeature) {
        {"@Mod.EventBusSubscriber(modid = Mo.MODID, bus = Mod.EventBusSubscriber.Bus.MOD, value = "
         "net.minecraftforge.api.distmarker.Dist.CLIENT)",
         "public static class ClientModEvents {",
-        "event.registerEntityRenderer(E.get(), ctx -> new ModelEntityRenderer<>(ctx, new "
+        "event.registerEntityRenderer(ModEntities.E.get(), ctx -> new ModelEntityRenderer<>(ctx, new "
         "HumanoidModel<>(ctx.bakeLayer(ModelLayers.ZOMBIE)), 0.5f, \"e\"));",
-        "event.registerEntityRenderer(S.get(), ctx -> new ModelEntityRenderer<>(ctx, new "
+        "event.registerEntityRenderer(ModEntities.S.get(), ctx -> new ModelEntityRenderer<>(ctx, new "
         "HumanoidModel<>(ctx.bakeLayer(ModelLayers.SKELETON)), 0.5f, \"s\"));"},
        {"ZombieModel<>", "SkeletonModel<>"}},
       // An inventory as the block editor keeps the number typed: its whole part, at most a
@@ -302,11 +308,11 @@ TEST(GeneratedJava, StatementsPerFeature) {
       {R"({"modId":"mo","items":[{"name":"g","creativeTab":"custom:My Tab"}],
           "creativeTabs":[{"name":"My Tab","iconItem":"minecraft:not_an_item"},{"name":"b","iconItem":"mo:g"}]})",
        "Mo.java",
-       {"public static final RegistryObject<CreativeModeTab> TAB_MY_TAB = CREATIVE_MODE_TABS.register(\"my_tab\", () -> "
-        "CreativeModeTab.builder().title(Component.translatable(\"itemGroup.\" + MODID + \".my_tab\")).icon(() -> new "
+       {"public static final RegistryObject<CreativeModeTab> TAB_MY_TAB = CREATIVE_TABS.register(\"my_tab\", () -> "
+        "CreativeModeTab.builder().title(Component.translatable(\"itemGroup.mo.my_tab\")).icon(() -> new "
         "ItemStack(ForgeRegistries.ITEMS.getValue(new net.minecraft.resources.ResourceLocation(\"minecraft\", "
         "\"not_an_item\")))).displayItems((params, output) -> {",
-        "~.icon(() -> new ItemStack(G.get()))"},
+        "~.icon(() -> new ItemStack(ModItems.G.get()))"},
        {}},
       // A layout's own caption stands where the game draws the title.
       {R"({"modId":"mo","guiScreens":[{"name":"g","elements":[{"type":"label","labelText":"G","x":8,"y":6}]}]})",
@@ -347,6 +353,8 @@ std::map<std::string, std::vector<std::string>> tab_contents(const std::string& 
     auto& list = out[tab];
     for (size_t at = text.find(call, from); at < to; at = text.find(call, at + 1)) {
       size_t b = at + call.size(), e = text.find(".get()", b);
+      const std::string holder = "ModItems.";
+      if (text.compare(b, holder.size(), holder) == 0) b += holder.size();
       list.push_back(text.substr(b, e - b));
     }
   };
@@ -368,15 +376,15 @@ std::map<std::string, std::vector<std::string>> tab_contents(const std::string& 
 // Every block item, item and spawn egg is listed in one tab: the mod's own tab its reference
 // names (by "custom:" and name, by the tab's id or by its bare name, each in any spelling of
 // the name), else the game's tab it names (in any spelling of its id), else the tab of its
-// kind when it names none.
-TEST(GeneratedJava, EveryBlockItemItemAndSpawnEggIsInOneTab) {
+// kind when it names none; "custom:" and a tab the mod does not have lists it in no tab.
+TEST(GeneratedJava, EveryBlockItemItemAndSpawnEggIsInOneTabUnlessItsTabIsGone) {
   using Tabs = std::map<std::string, std::vector<std::string>>;
   const std::pair<const char*, Tabs> cases[] = {
       {R"({"modId":"mo","blocks":[{"name":"a"},{"name":"b","creativeTab":"combat"}],
           "items":[{"name":"i"},{"name":"j","creativeTab":"Ingredients"},{"name":"k","creativeTab":"food_and_drinks"}],
           "entities":[{"name":"e"},{"name":"f","spawnEgg":false},{"name":"g","spawnEggTab":"combat"}]})",
-       Tabs{{"BUILDING_BLOCKS", {"A_ITEM"}},
-            {"COMBAT", {"B_ITEM", "G_SPAWN_EGG"}},
+       Tabs{{"BUILDING_BLOCKS", {"A"}},
+            {"COMBAT", {"B", "G_SPAWN_EGG"}},
             {"INGREDIENTS", {"I", "J"}},
             {"FOOD_AND_DRINKS", {"K"}},
             {"SPAWN_EGGS", {"E_SPAWN_EGG"}}}},
@@ -387,14 +395,19 @@ TEST(GeneratedJava, EveryBlockItemItemAndSpawnEggIsInOneTab) {
                    {"name":"bone","creativeTab":"custom:Zoo Tab"},{"name":"jade","creativeTab":"custom:GEMS"},
                    {"name":"opal","creativeTab":"custom:zoo_tab"},{"name":"tusk","creativeTab":"ZOO TAB"}],
           "entities":[{"name":"cow"},{"name":"pig","spawnEggTab":"custom:Zoo Tab"}]})",
-       Tabs{{"TAB_GEMS", {"ORE_ITEM", "RUBY", "PEARL", "JADE"}},
+       Tabs{{"TAB_GEMS", {"ORE", "RUBY", "PEARL", "JADE"}},
             {"TAB_ZOO_TAB", {"BONE", "OPAL", "TUSK", "PIG_SPAWN_EGG"}},
-            {"BUILDING_BLOCKS", {"PLAIN_ITEM"}},
+            {"BUILDING_BLOCKS", {"PLAIN"}},
             {"SPAWN_EGGS", {"COW_SPAWN_EGG"}}}},
       // A tab named like one of the game's: "custom:" names it, the bare id the game's tab.
       {R"({"modId":"mo","creativeTabs":[{"name":"combat"}],
           "items":[{"name":"a","creativeTab":"custom:combat"},{"name":"b","creativeTab":"combat"}]})",
        Tabs{{"TAB_COMBAT", {"A"}}, {"COMBAT", {"B"}}}},
+      // The tab is gone (as the assistant's removal leaves it): in no tab at all.
+      {R"({"modId":"mo","creativeTabs":[{"name":"gems"}],"blocks":[{"name":"ore","creativeTab":"custom:gone"}],
+          "items":[{"name":"a","creativeTab":"custom:gone"},{"name":"b","creativeTab":"custom:"},{"name":"c"}],
+          "entities":[{"name":"cow","spawnEggTab":"custom:Gone"}]})",
+       Tabs{{"TAB_GEMS", {}}, {"INGREDIENTS", {"C"}}}},
   };
   for (const auto& [doc, want] : cases) {
     quor::testkit::TempDir tmp;
@@ -413,11 +426,11 @@ TEST(GeneratedJava, TemptGoalItemBecomesJava) {
       "net.minecraftforge.registries.ForgeRegistries.ITEMS.getValue(new "
       "net.minecraft.resources.ResourceLocation(";
   const std::pair<const char*, std::string> cases[] = {
-      {"glow_mod:glow_gem", "GLOW_GEM.get()"},
-      {"Glow Mod:glow_gem", "GLOW_GEM.get()"},  // the project's id as typed names its own items
-      {"glow_mod:glow_block", "GLOW_BLOCK_ITEM.get()"},
-      {"GLOW_MOD:Glow Gem", "GLOW_GEM.get()"},  // any spelling of the mod's item
-      {"glow_mod:e_spawn_egg", "E_SPAWN_EGG.get()"},
+      {"glow_mod:glow_gem", "ModItems.GLOW_GEM.get()"},
+      {"Glow Mod:glow_gem", "ModItems.GLOW_GEM.get()"},  // the project's id as typed names its own items
+      {"glow_mod:glow_block", "ModItems.GLOW_BLOCK.get()"},
+      {"GLOW_MOD:Glow Gem", "ModItems.GLOW_GEM.get()"},  // any spelling of the mod's item
+      {"glow_mod:e_spawn_egg", "ModItems.E_SPAWN_EGG.get()"},
       {"minecraft:carrot", lookup + "\"minecraft\", \"carrot\"))"},
       {"carrot", lookup + "\"minecraft\", \"carrot\"))"},
       {"net.minecraft.world.item.Items.WHEAT", lookup + "\"minecraft\", \"wheat\"))"},
@@ -493,7 +506,7 @@ TEST(GeneratedJava, KeywordsStayValidAndMissingSoundsAreRefused) {
   const auto main = slurp(java / "New.java");
   EXPECT_EQ(main.rfind("package net.kilnworks._new;", 0), 0u);
   EXPECT_NE(main.find("public static final String MODID = \"new\";"), std::string::npos);
-  EXPECT_NE(main.find("getHurtSound(DamageSource src) { return BOOM.get(); }"), std::string::npos);
+  EXPECT_NE(main.find("getHurtSound(DamageSource src) { return ModSounds.BOOM.get(); }"), std::string::npos);
   EXPECT_EQ(slurp(java / "_class/_int/Helper.java").rfind("package net.kilnworks._new._class._int;", 0), 0u);
   quor::testkit::TempDir other;
   EXPECT_EQ(quor::testkit::error_of([&] {
@@ -606,7 +619,7 @@ TEST(GeneratedJava, EveryTranslationKeyTheJavaNamesIsInTheLanguageFile) {
   EXPECT_TRUE(lang.contains("itemGroup.mo.my_tab"));
   const auto main = slurp(java / "Mo.java");
   EXPECT_NE(main.find("Component.translatable(\"container.mo.terminal_gui\")"), std::string::npos);
-  EXPECT_NE(main.find("Component.translatable(\"itemGroup.\" + MODID + \".my_tab\")"), std::string::npos);
+  EXPECT_NE(main.find("Component.translatable(\"itemGroup.mo.my_tab\")"), std::string::npos);
 }
 
 // A property of text kind gets an enum of its own whose constants serialise as the states

@@ -59,7 +59,7 @@ TEST(References, AMissingElementStopsTheRunNamingIt) {
       // An entity without a spawn egg registers none.
       {R"(,"entities":[{"name":"golem","spawnEgg":false}],"recipes":[{"name":"r","result":"ruby_mod:golem_spawn_egg"}])",
        "recipe 'r': its result 'ruby_mod:golem_spawn_egg'"},
-      {R"(,"entities":[{"name":"golem","spawnEggTab":"custom:gone"}])", "entity 'golem': its spawn egg tab 'custom:gone'"},
+      {R"(,"entities":[{"name":"golem","spawnEggTab":"gone"}])", "entity 'golem': its spawn egg tab 'gone'"},
       {R"(,"creativeTabs":[{"name":"gems"}],"entities":[{"name":"golem","spawnEggTab":"Gemz"}])",
        "entity 'golem': its spawn egg tab 'Gemz'"},
   };
@@ -107,12 +107,14 @@ TEST(References, TheRefusalCountsTheOthers) {
   EXPECT_NE(failure.find("(and 2 more)"), std::string::npos) << failure;
 }
 
+// "custom:" and a tab that is gone is no reference to nothing: the element is listed in no
+// tab (GeneratedJava.EveryBlockItemItemAndSpawnEggIsInOneTabUnlessItsTabIsGone).
 TEST(References, TabReferencesNamingNoTabStopTheRun) {
   const std::pair<const char*, const char*> cases[] = {
-      {R"({"items":[{"name":"gem","creativeTab":"custom:gone"}]})", "item 'gem': its creative tab 'custom:gone'"},
+      {R"({"items":[{"name":"gem","creativeTab":"gone"}]})", "item 'gem': its creative tab 'gone'"},
       {R"({"blocks":[{"name":"ore","creativeTab":"Kampf"}]})", "block 'ore': its creative tab 'Kampf'"},
-      {R"({"creativeTabs":[{"name":"gems"}],"items":[{"name":"gem","creativeTab":"custom:gem"}]})",
-       "item 'gem': its creative tab 'custom:gem'"},
+      {R"({"creativeTabs":[{"id":"t1","name":"gems"}],"items":[{"name":"gem","creativeTab":"t2"}]})",
+       "item 'gem': its creative tab 't2'"},
   };
   for (const auto& [document, message] : cases) {
     quor::testkit::TempDir tmp;
@@ -137,7 +139,7 @@ TEST(References, EveryReferenceIsWrittenAsTheElementIsRegistered) {
             R"({"type":"minecraft:smelting","ingredient":{"item":"ruby_mod:ruby_ore"},"result":"ruby_mod:gem",)"
             R"("experience":0.1,"cookingtime":200})");
   const auto main = slurp(tmp.path() / "src/main/java/net/kilnworks/ruby_mod/RubyMod.java");
-  EXPECT_NE(main.find(".icon(() -> new ItemStack(FIRE_GOLEM_SPAWN_EGG.get()))"), std::string::npos);
+  EXPECT_NE(main.find(".icon(() -> new ItemStack(ModItems.FIRE_GOLEM_SPAWN_EGG.get()))"), std::string::npos);
   EXPECT_NE(main.find(R"(new ResourceLocation("ruby_mod", "gem"))"), std::string::npos);
   EXPECT_EQ(main.find("GEM\""), std::string::npos);
 }

@@ -3,6 +3,8 @@
 // text names the step.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "base/error.h"
 #include "base/json.h"
 #include "gen_fixture.h"
@@ -85,49 +87,28 @@ TEST(Safety, ElementsSharingAFileAreReported) {
 
 TEST(Safety, ElementsSharingAJavaNameAreReported) {
   // Names that share no file but would share a field or class: the run stops before any
-  // file is written, naming both elements.
+  // file is written, naming both elements. Each is refused by the exports too: one registry
+  // name, a register's own field, one file on Windows.
   struct Case {
     const char* doc;
     const char* message;
   } cases[] = {
       {R"({"modId":"mo","blocks":[{"name":"Ruby Ore"},{"name":"ruby-ore"}]})",
-       "block 'ruby-ore' and block 'Ruby Ore' would both be named RUBY_ORE in the main class; give one of them another "
+       "block 'ruby-ore' and block 'Ruby Ore' would both be named RUBY_ORE in class ModBlocks; give one of them another "
        "name"},
       {R"({"modId":"mo","blocks":[{"name":"ruby"}],"items":[{"name":"Ruby"}]})",
-       "item 'Ruby' and block 'ruby' would both be named RUBY in the main class; give one of them another name"},
+       "item 'Ruby' and block 'ruby' (its block item) would both be named RUBY in class ModItems; give one of them "
+       "another name"},
       {R"({"modId":"mo","entities":[{"name":"cow"}],"items":[{"name":"cow_spawn_egg"}]})",
-       "entity 'cow' (its spawn egg) and item 'cow_spawn_egg' would both be named COW_SPAWN_EGG in the main class; give "
+       "entity 'cow' (its spawn egg) and item 'cow_spawn_egg' would both be named COW_SPAWN_EGG in class ModItems; give "
        "one of them another name"},
       {R"({"modId":"mo","blocks":[{"name":"blocks"}]})",
-       "block 'blocks' and the generated code would both be named BLOCKS in the main class; give block 'blocks' another "
-       "name"},
-      {R"({"modId":"mo","blocks":[{"name":"modid"}]})",
-       "block 'modid' and the generated code would both be named MODID in the main class; give block 'modid' another "
+       "block 'blocks' and the generated code would both be named BLOCKS in class ModBlocks; give block 'blocks' another "
        "name"},
       {R"({"modId":"mo","items":[{"name":"items"}]})",
-       "item 'items' and the generated code would both be named ITEMS in the main class; give item 'items' another name"},
-      {R"({"modId":"mo","items":[{"name":"Logger"}]})",
-       "item 'Logger' and the generated code would both be named LOGGER in the main class; give item 'Logger' another "
-       "name"},
-      {R"({"modId":"mo","blocks":[{"name":"ruby"}],"items":[{"name":"ruby_item"}]})",
-       "item 'ruby_item' and block 'ruby' (its block item) would both be named RUBY_ITEM in the main class; give one of "
-       "them another name"},
-      {R"({"modId":"mo","blocks":[{"name":"gem"}],"entities":[{"name":"gem"}]})",
-       "entity 'gem' and block 'gem' would both be named GEM in the main class; give one of them another name"},
-      {R"({"modId":"mo","blocks":[{"name":"boom"}],"customSounds":[{"name":"boom"}]})",
-       "sound 'boom' and block 'boom' would both be named BOOM in the main class; give one of them another name"},
+       "item 'items' and the generated code would both be named ITEMS in class ModItems; give item 'items' another name"},
       {R"({"modId":"mo","creativeTabs":[{"name":"a-b"},{"name":"a b"}]})",
-       "creative tab 'a b' and creative tab 'a-b' would both be named TAB_A_B in the main class; give one of them "
-       "another name"},
-      {R"({"modId":"mo","entities":[{"name":"e","modelType":"custom","customModelJson":"{\"bones\":[]}",
-           "animationsJson":"{\"animations\":[{\"name\":\"idle\"},{\"name\":\"Idle\"}]}"}]})",
-       "entity 'e' animation 'Idle' and entity 'e' animation 'idle' would both be named IDLE in class EEntityModel; give "
-       "one of them another name"},
-      {R"({"modId":"mo","blocks":[{"name":"ruby","blockEntity":{"inventorySize":1}}],"entities":[{"name":"ruby_block"}]})",
-       "block 'ruby' (its block entity) and entity 'ruby_block' would both be named RubyBlockEntity in the mod's "
-       "package; give one of them another name"},
-      {R"({"modId":"mo","items":[{"name":"sword","hasGlint":true}]})",
-       "item 'sword' and the generated code would both be named SwordItem in the mod's package; give item 'sword' "
+       "creative tab 'a b' and creative tab 'a-b' would both be named TAB_A_B in class ModCreativeTabs; give one of them "
        "another name"},
       {R"({"modId":"mo","blocks":[{"name":"lamp","blockstateProperties":[{"name":"Lit"},{"name":"lit"}]}]})",
        "block 'lamp' property 'lit' and block 'lamp' property 'Lit' would both be named LIT in class LampBlock; give one "
@@ -135,16 +116,16 @@ TEST(Safety, ElementsSharingAJavaNameAreReported) {
       {R"({"modId":"mod_menu_types","guiScreens":[{"name":"g"}]})",
        "the generated code and the mod id 'mod_menu_types' would both be named ModMenuTypes in the mod's package; give "
        "the mod id 'mod_menu_types' another name"},
-      {R"({"modId":"mo","guiScreens":[{"name":"menus"}]})",
-       "GUI screen 'menus' and the generated code would both be named MENUS in class ModMenuTypes; give GUI screen "
-       "'menus' another name"},
+      {R"({"modId":"mo","guiScreens":[{"name":"menu_types"}]})",
+       "GUI screen 'menu_types' and the generated code would both be named MENU_TYPES in class ModMenuTypes; give GUI "
+       "screen 'menu_types' another name"},
       // Class files of nested classes differ only in case: one file on Windows.
       {R"({"modId":"mo","blocks":[{"name":"ruby_ore","onBreak":"x();"},{"name":"rubyore","onBreak":"x();"}]})",
-       "block 'rubyore' and block 'ruby_ore' would both be named RubyoreBlock in the mod's package; give one of them "
+       "block 'rubyore' and block 'ruby_ore' would both be named RubyoreBlock in the main class; give one of them "
        "another name"},
       {R"({"modId":"mo","blocks":[{"name":"lamp","blockstateProperties":[{"name":"a_b","type":"enum"},{"name":"ab","type":"enum"}]}]})",
-       "block 'lamp' property 'ab' and block 'lamp' property 'a_b' would both be named LampBlock$AbValue in the mod's "
-       "package; give one of them another name"},
+       "block 'lamp' property 'ab' and block 'lamp' property 'a_b' would both be named LampBlock$AbValue in the main "
+       "class; give one of them another name"},
       // A class may not be named like a class it is nested in.
       {R"({"modId":"mode_value","blocks":[{"name":"lamp","blockstateProperties":[{"name":"Mode","type":"enum"}]}]})",
        "block 'lamp' property 'Mode' would get the class name ModeValue of the mod's main class; give the property or "
@@ -158,6 +139,77 @@ TEST(Safety, ElementsSharingAJavaNameAreReported) {
     quor::testkit::TempDir tmp;
     EXPECT_EQ(failure_of(tmp.path() / "p", c.doc), std::string("Failed to generate: ") + c.message) << c.doc;
     EXPECT_FALSE(fs::exists(tmp.path() / "p")) << c.doc;
+  }
+}
+
+// Names the exports build, since each kind keeps its own register and its classes in a
+// package of their own: Run builds them too. Each register is a class nested in the main
+// class, the game's classes an element's class could be named like are written in full, and
+// a block entity is named in full where an entity of its name is nested.
+TEST(Safety, NamesOnlyTheGeneratorsOwnCodeWouldMeetAreBuilt) {
+  struct Case {
+    const char* doc;
+    std::vector<std::string> lines;  // in Mo.java unless the line names another file first ("File.java:")
+  } cases[] = {
+      {R"({"modId":"mo","blocks":[{"name":"logger"}],"entities":[{"name":"Logger"}],"customSounds":[{"name":"logger"}],
+          "items":[{"name":"modid"}]})",
+       {"private static final Logger LOGGER = LoggerFactory.getLogger(Mo.class);",
+        "public static final RegistryObject<Block> LOGGER = BLOCKS.register(\"logger\", () -> new "
+        "Block(Block.Properties.of().strength(2f, 6f)));",
+        "public static final RegistryObject<Item> MODID = ITEMS.register(\"modid\", () -> new Item(new "
+        "Item.Properties().stacksTo(64).rarity(Rarity.COMMON)));",
+        "~public static final RegistryObject<EntityType<LoggerEntity>> LOGGER = ENTITIES.register(\"logger\"",
+        "~public static final RegistryObject<net.minecraft.sounds.SoundEvent> LOGGER = SOUNDS.register(\"logger\"",
+        "public static final DeferredRegister<Item> ITEMS = DeferredRegister.create(ForgeRegistries.ITEMS, \"mo\");"}},
+      {R"({"modId":"mo","blocks":[{"name":"ruby","blockEntity":{"inventorySize":1}},{"name":"gem"}],
+          "entities":[{"name":"ruby_block"},{"name":"gem"}],"items":[{"name":"gem_item"}],"customSounds":[{"name":"gem"}]})",
+       {"public static class RubyBlockEntity extends PathfinderMob {",
+        "~return new net.kilnworks.mo.RubyBlockEntity(pos, state);",
+        "RubyBlockEntity.java:public class RubyBlockEntity extends BlockEntity {",
+        "~public static final RegistryObject<Item> GEM_ITEM = ITEMS.register(\"gem_item\""}},
+      {R"({"modId":"mo","items":[{"name":"block","hasGlint":true},{"name":"sword","hasGlint":true},
+          {"name":"forge_spawn_egg","hasGlint":true},{"name":"blade","isTool":true,"toolType":"sword"}],
+          "blocks":[{"name":"b"}],"entities":[{"name":"e"}],
+          "customClasses":[{"name":"Logger","code":"public class Logger {}"},{"name":"Component","code":"public class Component {}"},
+                           {"name":"Level","code":"public class Level {}"},{"name":"Mod","code":"public class Mod {}"},
+                           {"name":"Player","code":"public class Player {}"}]})",
+       {"public static class BlockItem extends Item {", "public static class SwordItem extends Item {",
+        "~() -> new net.minecraft.world.item.BlockItem(ModBlocks.B.get(), new Item.Properties()));",
+        "~() -> new net.minecraft.world.item.SwordItem(Tiers.IRON, 0, 0f, ",
+        "~() -> new net.minecraftforge.common.ForgeSpawnEggItem(() -> ModEntities.E.get(), ",
+        "Logger.java:public class Logger {}"}},
+      {R"({"modId":"mo","guiScreens":[{"name":"menus"}]})",
+       {"ModMenuTypes.java:~public static final RegistryObject<MenuType<MenusMenu>> MENUS = MENU_TYPES.register(\"menus\""}},
+      // Two animations that read alike, one named like the model's own field: each keeps a field.
+      {R"({"modId":"mo","entities":[{"name":"e","modelType":"custom","customModelJson":"{\"bones\":[]}",
+           "animationsJson":"{\"animations\":[{\"name\":\"idle\"},{\"name\":\"Idle\"},{\"name\":\"layer location\"}]}"}]})",
+       {"~AnimationDefinition IDLE = ", "~AnimationDefinition IDLE_2 = ", "~AnimationDefinition LAYER_LOCATION_2 = ",
+        "this.animate(entity.idle_2State, IDLE_2, ageInTicks);",
+        "public final net.minecraft.world.entity.AnimationState idle_2State = new "
+        "net.minecraft.world.entity.AnimationState();"}},
+  };
+  for (const auto& c : cases) {
+    quor::testkit::TempDir tmp;
+    ASSERT_EQ(failure_of(tmp.path() / "p", c.doc), "") << c.doc;
+    const auto java = tmp.path() / "p/src/main/java/net/kilnworks/mo";
+    for (std::string want : c.lines) {
+      std::string file = "Mo.java";
+      if (auto colon = want.find(".java:"); colon != std::string::npos) {
+        file = want.substr(0, colon + 5);
+        want = want.substr(colon + 6);
+      }
+      const bool part = want.starts_with("~");
+      if (part) want = want.substr(1);
+      const auto text = slurp(java / file);
+      bool found = false;
+      std::istringstream in(text);
+      for (std::string line; std::getline(in, line);) {
+        const auto b = line.find_first_not_of(' ');
+        const auto trimmed = b == std::string::npos ? "" : line.substr(b);
+        if (part ? trimmed.find(want) != std::string::npos : trimmed == want) found = true;
+      }
+      EXPECT_TRUE(found) << c.doc << "\nwaited for in " << file << ": " << want;
+    }
   }
 }
 

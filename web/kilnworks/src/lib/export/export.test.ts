@@ -372,9 +372,9 @@ describe('Forge GUIs keep their contents', () => {
   });
 });
 
-describe('creative tabs: every block item, item and spawn egg in one tab', () => {
+describe('creative tabs: every block item, item and spawn egg in one tab, unless its tab is gone', () => {
   const tabs = [{ id: 't1', name: 'gems' }];
-  it.each<[unknown, string, object]>([
+  it.each<[unknown, string, object | null]>([
     ['custom:gems', 'ingredients', { custom: 'gems' }],
     ['custom:Gems', 'ingredients', { custom: 'gems' }],
     ['combat', 'ingredients', { vanilla: 'combat' }],
@@ -382,7 +382,7 @@ describe('creative tabs: every block item, item and spawn egg in one tab', () =>
     ['gems', 'ingredients', { custom: 'gems' }],
     ['Gems!', 'ingredients', { custom: 'gems' }], // a bare name as the game reads it
     ['!!', 'ingredients', { vanilla: 'ingredients' }],
-    ['custom:gone', 'building_blocks', { vanilla: 'building_blocks' }],
+    ['custom:gone', 'building_blocks', null],
     [undefined, 'spawn_eggs', { vanilla: 'spawn_eggs' }],
     ['Kampf', 'ingredients', { vanilla: 'ingredients' }],
   ])('%j lands in %j', (ref, fallback, tab) => expect(resolveTab(ref, tabs, fallback)).toEqual(tab));

@@ -11,15 +11,22 @@ export interface Placement {
   vanilla: Map<string, string[]>;
 }
 
-/** The tab a reference names, in the export's own tabs or the game's; the kind's own for anything else. */
+/**
+ * The tab a reference names, in the export's own tabs or the game's; the kind's own for a
+ * reference to nothing, and none for "custom:" and a tab the project does not have (it is
+ * listed nowhere). `ownTabs` false for a target that leaves the project's tabs out: what names
+ * one of them goes to the kind's own tab.
+ */
 export function resolveTab(
   ref: unknown,
   tabs: readonly { id: string; name: string }[],
   fallback: string,
-): { custom: string } | { vanilla: string } {
+  ownTabs = true,
+): { custom: string } | { vanilla: string } | null {
   const t = tabRef(ref, tabs);
+  if (t && 'noTab' in t) return null;
   const own = t && 'own' in t ? tabs.find((x) => refKey(x.name) === t.own) : undefined;
-  if (own) return { custom: own.name };
+  if (own && ownTabs) return { custom: own.name };
   return t && 'vanilla' in t ? { vanilla: t.vanilla } : { vanilla: fallback };
 }
 
@@ -28,10 +35,11 @@ export function resolveTab(
  * false for a target that leaves the project's tabs out: their members go to the defaults.
  */
 export function placements(p: StudioProject, customTabs: boolean, eggs: boolean): Placement {
-  const tabs = customTabs ? (p.creativeTabs ?? []) : [];
-  const out: Placement = { custom: new Map(tabs.map((t) => [t.name, []])), vanilla: new Map() };
+  const tabs = p.creativeTabs ?? [];
+  const out: Placement = { custom: new Map(customTabs ? tabs.map((t) => [t.name, []]) : []), vanilla: new Map() };
   const place = (field: string, ref: unknown, fallback: string) => {
-    const tab = resolveTab(ref, tabs, fallback);
+    const tab = resolveTab(ref, tabs, fallback, customTabs);
+    if (!tab) return;
     const [map, key] = 'custom' in tab ? [out.custom, tab.custom] : [out.vanilla, tab.vanilla];
     map.set(key, [...(map.get(key) ?? []), field]);
   };

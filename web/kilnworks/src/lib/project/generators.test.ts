@@ -255,7 +255,7 @@ function missing(doc: (extra: Partial<StudioProject>) => StudioProject): [string
     ],
     ['a repair item', doc({ ...own, items: [{ ...defaultItem(), name: 'gem', repairItem: 'r:gone' }] })],
     ['a give action', doc({ ...own, procedures: [gift('r:gone')] })],
-    ['a creative tab', doc({ ...own, items: [{ ...defaultItem(), name: 'gem', creativeTab: 'custom:gone' }] })],
+    ['a creative tab', doc({ ...own, items: [{ ...defaultItem(), name: 'gem', creativeTab: 'gone' }] })],
     [
       'a spawn egg of an entity without one',
       doc({
@@ -279,8 +279,9 @@ const gift = (...items: string[]): Procedure => ({
  * References as the studio's key function reads them: the mod's spawn eggs and block items
  * named wherever an item is, references in another letter case, tab references in other
  * spellings, give actions naming the mod's own items (older Java too), and a block renamed
- * with its own loot table, loot tables named by their id with and without its folder. Each
- * builds on both sides, every reference written as registered.
+ * with its own loot table, loot tables named by their id with and without its folder,
+ * elements whose tab is gone (in no tab). Each builds on both sides, every reference written
+ * as registered.
  */
 function references(): [string, StudioProject][] {
   const doc = (extra: Partial<StudioProject>) =>
@@ -389,6 +390,15 @@ function references(): [string, StudioProject][] {
         advancements: [{ ...defaultAdvancement(), name: 'a', icon: 'R-Mod:gem', rewardLoot: [ruins, fishing] }],
       }),
     ]),
+    [
+      'a block, an item and a spawn egg whose tab is gone, as the assistant leaves them',
+      doc({
+        blocks: [{ ...blocks[0], creativeTab: 'custom:gone' }],
+        items: [{ ...items[0], creativeTab: 'custom:gone' }],
+        entities: [{ ...golem, spawnEggTab: 'custom:' }],
+        creativeTabs: [{ id: 't', name: 'kept', displayName: 'Kept', iconItem: '' }],
+      }),
+    ],
   ];
 }
 
@@ -697,10 +707,14 @@ function randomFinds(): [string, StudioProject][] {
 }
 
 /**
- * Documents only Run refuses, each for a reason the loaders' table states: the random
- * documents meet these now and then, these meet them every time.
+ * Documents only Run refused once, where the exports keep a register class per kind and the
+ * element classes in packages of their own: elements named like Run's own fields, an entity
+ * and an item of one name, a block beside an item named like its block item, an entity named
+ * like a block's block entity, items whose own classes are named like the game's item
+ * classes, animations that read alike or like the model's own field, a screen named like
+ * Run's old menu register. Every loader and Run build them.
  */
-function runAlone(): [string, StudioProject][] {
+function namesRunBuilds(): [string, StudioProject][] {
   const doc = (extra: Partial<StudioProject>) =>
     ({
       ...newProject({ name: 'R', modId: 'r', author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' }),
@@ -708,21 +722,47 @@ function runAlone(): [string, StudioProject][] {
     }) as StudioProject;
   // A model of bones, whose animations Run writes as fields of its model class.
   const model = JSON.stringify({ bones: [{ name: 'body', cubes: [{ origin: [1, 2, 3], size: [4, 5, 6] }] }] });
+  const ogg = 'data:audio/ogg;base64,T2dnUw==';
+  const classed = (name: string) => ({ ...defaultItem(), name, hasGlint: true });
   return [
+    [
+      'an entity, a block and a sound named logger, an item named modid',
+      doc({
+        blocks: [{ ...defaultBlock(), name: 'logger' }],
+        items: [{ ...defaultItem(), name: 'modid' }],
+        entities: [{ ...defaultEntity(), name: 'logger' }],
+        customSounds: [{ id: 's', name: 'logger', displayName: 'logger', oggDataUrl: ogg }],
+      }),
+    ],
     [
       'an entity and an item of one name',
       doc({ items: [{ ...defaultItem(), name: 'gem' }], entities: [{ ...defaultEntity(), name: 'gem' }] }),
     ],
     [
-      'two screens without a name',
-      doc({ guiScreens: [0, 1].map(() => ({ ...defaultGuiScreen(), name: undefined as unknown as string })) }),
+      'a block beside an item named like its block item, a sound named like both',
+      doc({
+        blocks: [{ ...defaultBlock(), name: 'ruby' }],
+        items: [{ ...defaultItem(), name: 'ruby_item' }],
+        customSounds: [{ id: 's', name: 'ruby', displayName: 'ruby', oggDataUrl: ogg }],
+      }),
     ],
     [
-      "an item with a class of its own named like a game's item class",
-      doc({ items: [{ ...defaultItem(), name: 'block', hasGlint: true }] }),
+      'an entity ruby_block beside a block ruby with an inventory',
+      doc({
+        blocks: [{ ...defaultBlock(), name: 'ruby', blockEntity: { inventorySize: 9, hasTicker: false } }],
+        entities: [{ ...defaultEntity(), name: 'ruby_block' }],
+      }),
     ],
     [
-      "an animation named like its model class's own field",
+      "items with classes of their own named like the game's item classes",
+      doc({
+        items: ['block', 'armor', 'sword', 'pickaxe', 'axe', 'shovel', 'hoe', 'forge_spawn_egg'].map(classed),
+        blocks: [{ ...defaultBlock(), name: 'b' }],
+        entities: [{ ...defaultEntity(), name: 'e' }],
+      }),
+    ],
+    [
+      "animations that read alike or like the model class's own field",
       doc({
         entities: [
           {
@@ -730,10 +770,28 @@ function runAlone(): [string, StudioProject][] {
             name: 'golem',
             modelType: 'custom',
             customModelJson: model,
-            animationsJson: JSON.stringify({ animations: [{ name: 'layer location', loop: true }] }),
+            animationsJson: JSON.stringify({
+              animations: [
+                { name: 'layer location', loop: true },
+                { name: 'idle', loop: true },
+                { name: 'Idle', loop: true },
+              ],
+            }),
           },
         ],
       }),
+    ],
+    ['a screen named menus', doc({ guiScreens: [{ ...defaultGuiScreen(), name: 'menus' }] })],
+  ];
+}
+
+/** Run refuses two screens without a name; the NeoForge 1.21.1 export writes no screens. */
+function runAlone(): [string, StudioProject][] {
+  const doc = newProject({ name: 'R', modId: 'r', author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' });
+  return [
+    [
+      'two screens without a name',
+      { ...doc, guiScreens: [0, 1].map(() => ({ ...defaultGuiScreen(), name: undefined as unknown as string })) },
     ],
   ];
 }
@@ -745,6 +803,7 @@ function codeFreeDocuments(): [string, StudioProject][] {
     ...typedDocuments(),
     ...randomFinds(),
     ...runAlone(),
+    ...namesRunBuilds(),
     ...refusals(),
     ...references(),
     ...oneSided(),
@@ -773,7 +832,17 @@ function documents(): [string, StudioProject][] {
       description: '[Prozedur] Alt',
     },
   ];
+  // Hand-written classes named like classes the main class imports by their simple names.
+  const named = newProject({ name: 'C', modId: 'cls', author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' });
+  named.customClasses = ['Logger', 'Component', 'Level', 'Mod', 'Player'].map((name) => ({
+    id: `c-${name}`,
+    name,
+    packageSuffix: '',
+    code: `public class ${name} {\n}\n`,
+    description: '',
+  }));
   docs.push(
+    ["hand-written classes named like the main class's imports", named],
     ['a procedure class compiled for another mod id', stale],
     ['the exporters fixture', fixture('forge')],
     ["a modder's journey", journey()],
@@ -1030,21 +1099,6 @@ const LOADER_INTENDED: Intended[] = [
   {
     match: /^neoforge: Run refuses: Failed to generate: GUI screen '[^']*'/,
     why: "the NeoForge 1.21.1 export writes no GUI screens (nor the block entities they open on), so what a screen's name would clash with is not its to refuse",
-  },
-  {
-    match:
-      /^\w+: Run refuses: Failed to generate: (sound|entity|item|block|creative tab) '[^']*'( \(its block item\))? and (sound|entity|item|block) '[^']*'( \(its block item\))? would both be named \w+ in the main class/,
-    why: "Run's generator registers every element in a field of its main class (a block's item as NAME_ITEM, a tab as TAB_ and its name), where a sound, an entity, an item, a block and a tab of one name meet; the exports keep a register class per kind (ModSounds, ModEntities, ModBlocks, ModItems, ModCreativeTabs), where they do not meet",
-  },
-  {
-    match:
-      /^\w+: Run refuses: Failed to generate: item '[^']*' and the generated code would both be named \w+Item in the mod's package/,
-    why: "Run writes an item's class into the mod's package beside its main class, which imports the game's item classes (BlockItem, SwordItem) by their simple names; the exports keep item classes in a package of their own, where those names are free",
-  },
-  {
-    match:
-      /^\w+: Run refuses: Failed to generate: entity '[^']*' animation '[^']*' and the generated code would both be named \w+ in class \w+Model/,
-    why: "Run's model class writes each animation of the model as a field beside its own (LAYER_LOCATION); the exports' model class swings legs and arms and writes no animation fields",
   },
 ];
 

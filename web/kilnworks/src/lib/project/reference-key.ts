@@ -25,18 +25,19 @@ const VANILLA = new Set(VANILLA_TABS.map(([id]) => id));
 type TabLike = { id?: unknown; name?: unknown };
 
 /**
- * What a creative-tab reference names: one of the project's tabs (by its key), a game tab, or
- * nothing (`missing`). Null for no reference at all (the kind's own tab). Read in this order:
- * "custom:" and a tab's name; a game tab's id; a tab's id; a tab's name; a game tab's id in
- * another spelling ("Combat").
+ * What a creative-tab reference names: one of the project's tabs (by its key), a game tab, no
+ * tab at all (`noTab`: "custom:" and a name no tab of the project has, as a tab deleted by the
+ * assistant leaves behind; the element is then listed nowhere), or nothing (`missing`). Null
+ * for no reference at all (the kind's own tab). Read in this order: "custom:" and a tab's name;
+ * a game tab's id; a tab's id; a tab's name; a game tab's id in another spelling ("Combat").
  */
 export function tabRef(
   ref: unknown,
   tabs: readonly TabLike[],
-): { own: string } | { vanilla: string } | { missing: true } | null {
+): { own: string } | { vanilla: string } | { noTab: true } | { missing: true } | null {
   if (typeof ref !== 'string' || ref === '') return null;
   const byKey = (k: string) => (k !== '' && tabs.some((t) => refKey(t.name) === k) ? { own: k } : null);
-  if (ref.startsWith('custom:')) return byKey(refKey(ref.slice(7))) ?? { missing: true };
+  if (ref.startsWith('custom:')) return byKey(refKey(ref.slice(7))) ?? { noTab: true };
   if (VANILLA.has(ref)) return { vanilla: ref };
   const byId = tabs.find((t) => typeof t.id === 'string' && t.id !== '' && t.id === ref);
   if (byId) return byKey(refKey(byId.name)) ?? { missing: true };

@@ -530,21 +530,42 @@ describe('loot-table ids', () => {
 });
 
 describe('creative-tab references', () => {
-  it('in another spelling name the tab; one that names none is refused by Export and Run', () => {
+  it('in another spelling name the tab; one that names nothing is refused by Export and Run', () => {
     const p = base();
     p.creativeTabs = [{ id: 't1', name: 'boom 12', displayName: 'Boom', iconItem: 'Ruby Gem' }];
     p.items = [...p.items, { ...defaultItem(), id: 'i2', name: 'ruby_gem', creativeTab: 'custom:BOOM_12' }];
     p.blocks[0].creativeTab = 'Natural Blocks';
     p.entities[0].spawnEggTab = 't1';
     expect(missingReferences(p)).toEqual([]);
-    p.items[0].creativeTab = 'custom:gone';
-    const said = 'Item „gem“ verweist bei „Creative Tab“ auf „custom:gone“ – das gibt es im Projekt nicht (mehr)';
+    p.items[0].creativeTab = 'gone';
+    const said = 'Item „gem“ verweist bei „Creative Tab“ auf „gone“ – das gibt es im Projekt nicht (mehr)';
     expect(refusal(() => exportFiles(p))).toContain(said);
     expect(refusal(() => generatorDocument(p))).toContain(said);
     // An entity without a spawn egg lists nothing anywhere.
     p.items[0].creativeTab = 'ingredients';
-    p.entities[0] = { ...p.entities[0], spawnEgg: false, spawnEggTab: 'custom:gone' };
+    p.entities[0] = { ...p.entities[0], spawnEgg: false, spawnEggTab: 'gone' };
     expect(missingReferences(p)).toEqual([]);
+  });
+
+  it('"custom:" and a tab the project no longer has places the element in no tab, on every loader and in Run', () => {
+    // What the assistant's "Creative Tab entfernen" leaves behind.
+    const p = base();
+    p.blocks[0].creativeTab = 'custom:gone';
+    p.items[0].creativeTab = 'custom:gone';
+    p.entities[0].spawnEggTab = 'custom:';
+    expect(missingReferences(p)).toEqual([]);
+    expect(() => generatorDocument(p)).not.toThrow();
+    for (const [modLoader, minecraftVersion] of [
+      ['forge', '1.20.1'],
+      ['neoforge', '1.21.1'],
+      ['fabric', '1.20.1'],
+    ] as const) {
+      const java = Object.entries(exportFiles({ ...p, modLoader, minecraftVersion }).files)
+        .filter(([f]) => f.endsWith('.java'))
+        .map(([, text]) => text)
+        .join('\n');
+      expect(java, modLoader).not.toMatch(/(accept|add)\(ModItems\.(ORE|GEM|GOLEM_SPAWN_EGG)\b/);
+    }
   });
 });
 

@@ -295,8 +295,9 @@ export const runNames: Registered = (name, fallback) => gameName(name, fallback)
  */
 function keyOf(p: StudioProject, form: Form, ref: string, target?: Target): string | null {
   if (form === 'tab') {
+    // "custom:" and a tab that is gone is no tab, not a reference to nothing (RULES.md, 1).
     const t = tabRef(ref, elements(p, 'creativeTabs'));
-    return t === null || 'vanilla' in t ? null : 'own' in t ? t.own : '';
+    return t === null || 'vanilla' in t || 'noTab' in t ? null : 'own' in t ? t.own : '';
   }
   if (!ref) return null;
   const colon = ref.indexOf(':');

@@ -1,7 +1,8 @@
 // The places that put an element into one of the project's own creative tabs: a block's or
-// item's tab, an entity's spawn-egg tab. A reference to a tab that is gone puts the element
-// into its kind's own tab (RULES.md, rule 1), so deleting a tab moves its members there
-// openly: the question names them, and the delete writes the default into each.
+// item's tab, an entity's spawn-egg tab. A reference to a tab that is gone lists the element in
+// no tab (RULES.md, rule 1), so deleting a tab in the studio moves its members into their
+// kind's own tab openly instead: the question names them, and the delete writes the default
+// into each.
 import { who } from '../export/names';
 import { VANILLA_TABS } from './defaults';
 import type { CreativeTab, StudioProject } from './types';
