@@ -288,6 +288,29 @@ describe('files dropped into an editor', () => {
     expect(p.blocks).toEqual([]);
   });
 
+  it('a sound whose file name folds onto another sound\'s joins under the next free name, shown by its file name', async () => {
+    const { page } = await studioWithProject();
+    await openNew(page, 'Entities');
+    await tab(page, 'Sound');
+    const upload = async (slot: string, name: string) => {
+      const chooser = page.waitForEvent('filechooser');
+      await choose(page.getByLabel(slot), '__upload__');
+      await (await chooser).setFiles({ name, mimeType: 'audio/ogg', buffer: Buffer.from(`OggS ${name}`) });
+    };
+    await upload('Ambient (Idle)', 'öl.ogg');
+    await expect.poll(() => chosen(page.getByLabel('Ambient (Idle)'))).toBe('custom:l');
+    // "äl" folds to "l" as well: it is a sound of its own, not a refusal.
+    await upload('Schaden', 'äl.ogg');
+    await expect.poll(() => chosen(page.getByLabel('Schaden'))).toBe('custom:l_2');
+    expect(await page.getByLabel('Schaden').innerText()).toBe('äl');
+    expect(await page.getByRole('alert').count()).toBe(0);
+    const sounds = (await project(page)).customSounds;
+    expect(sounds.map((s: { name: string; displayName: string }) => [s.name, s.displayName])).toEqual([
+      ['l', 'öl'],
+      ['l_2', 'äl'],
+    ]);
+  });
+
   it('a picture over the limit is refused in the pixel editor', async () => {
     const { page } = await studioWithProject();
     await openNew(page, 'Items');
