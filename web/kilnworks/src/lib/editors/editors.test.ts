@@ -426,5 +426,10 @@ it.each<[string[], string, string]>([
   [['1_up'], '1 Up.ogg', '1_up_2'],
   [['boom_2'], 'boom.ogg', 'boom'],
 ])('beside the sounds %j the upload %j is named %j', (names, file, name) =>
-  expect(freeSoundName(names.map((n, i) => ({ id: `s${i}`, name: n, displayName: n, oggDataUrl: '' })), file)).toBe(name),
+  expect(
+    freeSoundName(
+      names.map((n, i) => ({ id: `s${i}`, name: n, displayName: n, oggDataUrl: '' })),
+      file,
+    ),
+  ).toBe(name),
 );
