@@ -288,6 +288,49 @@ describe('files dropped into an editor', () => {
     expect(p.blocks).toEqual([]);
   });
 
+  it('a sound whose file name folds onto another sound\'s joins under the next free name, shown by its file name', async () => {
+    const { page } = await studioWithProject();
+    await openNew(page, 'Entities');
+    await tab(page, 'Sound');
+    const upload = async (slot: string, name: string) => {
+      const chooser = page.waitForEvent('filechooser');
+      await choose(page.getByLabel(slot), '__upload__');
+      await (await chooser).setFiles({ name, mimeType: 'audio/ogg', buffer: Buffer.from(`OggS ${name}`) });
+    };
+    await upload('Ambient (Idle)', 'öl.ogg');
+    await expect.poll(() => chosen(page.getByLabel('Ambient (Idle)'))).toBe('custom:l');
+    // "äl" folds to "l" as well: it is a sound of its own, not a refusal.
+    await upload('Schaden', 'äl.ogg');
+    await expect.poll(() => chosen(page.getByLabel('Schaden'))).toBe('custom:l_2');
+    expect(await page.getByLabel('Schaden').innerText()).toBe('äl');
+    expect(await page.getByRole('alert').count()).toBe(0);
+    const sounds = (await project(page)).customSounds;
+    expect(sounds.map((s: { name: string; displayName: string }) => [s.name, s.displayName])).toEqual([
+      ['l', 'öl'],
+      ['l_2', 'äl'],
+    ]);
+  });
+
+  it('a project an older studio saved with nameless sounds opens with them named, the entity\'s slot showing its sound', async () => {
+    const f = await suite.start(CORE);
+    const sound = (displayName: string) => ({ id: `s-${displayName}`, name: '', displayName, oggDataUrl: 'data:audio/ogg;base64,T2dnUw==' });
+    const p = {
+      id: 'old', name: 'Alt', modId: 'alt', version: '1.0.0', author: 'Alex', minecraftVersion: '1.20.1', modLoader: 'forge',
+      blocks: [], items: [], recipes: [], enchantments: [], lootTables: [], advancements: [], textures: [], customClasses: [],
+      customSounds: [sound('ö'), sound('音')],
+      entities: [{ id: 'e', name: 'golem', displayName: 'Golem', sounds: { ambient: 'custom:' } }],
+    };
+    await f.page.evaluate((p) => localStorage.setItem('kilnworks-storage', JSON.stringify({ state: { projects: [p], currentProject: p, currentView: 'project' }, version: 0 })), p);
+    await f.page.reload();
+    await f.page.getByRole('button', { name: 'Entities', exact: true }).click();
+    await f.page.locator('li', { hasText: 'Golem' }).getByRole('button').first().click();
+    await tab(f.page, 'Sound');
+    await expect.poll(() => chosen(f.page.getByLabel('Ambient (Idle)'))).toBe('custom:sound');
+    expect(await f.page.getByLabel('Ambient (Idle)').innerText()).toBe('ö');
+    const stored = await project(f.page);
+    expect(stored.customSounds.map((s: { name: string }) => s.name)).toEqual(['sound', 'sound_2']);
+  });
+
   it('a picture over the limit is refused in the pixel editor', async () => {
     const { page } = await studioWithProject();
     await openNew(page, 'Items');

@@ -4,6 +4,7 @@
 // missing item.
 import type { Locator } from "playwright-core";
 import { describe, expect, it } from "vitest";
+import { choose } from "./lib/controls";
 import {
   fakePageSuite,
   storageSettled,
@@ -163,5 +164,47 @@ describe("references between elements", () => {
       await f.page.getByText("Build fehlgeschlagen", { exact: true }).count(),
     ).toBe(0);
     expect(await f.calls("export_project_as_jar")).toEqual([]);
+  });
+
+  it("a procedure that gives the spawn egg of a deleted entity carries the mark the question promised", async () => {
+    const f = await project();
+    await view(f, "Entities");
+    await f.page.getByRole("button", { name: "Neu", exact: true }).click();
+    await f.page.getByLabel("Entity Name *").fill("golem");
+    await f.page.getByLabel("Anzeigename *").fill("Golem");
+    await save(f);
+    await f.page.locator("li", { hasText: "Golem" }).waitFor();
+
+    await view(f, "Prozeduren");
+    await f.page.getByRole("button", { name: "Neue Prozedur" }).click();
+    await f.page.getByLabel("Name", { exact: true }).fill("Ei");
+    await choose(f.page.getByLabel("Aktion"), "give");
+    await f.page.getByRole("button", { name: "+ Hinzufügen" }).click();
+    await f.page.getByRole("button", { name: /^1 item/ }).click();
+    // The picker offers the entity's spawn egg among the project's items.
+    await f.page.getByLabel("Suchen...").fill("golem");
+    await f.page.getByRole("option", { name: /Golem \(Spawn-Ei\)/ }).click();
+    await expect
+      .poll(async () => (await saved(f)).procedures?.[0]?.actions?.[0]?.params?.item)
+      .toBe("ruby:golem_spawn_egg");
+    expect(await f.page.getByText("Verweis fehlt").count()).toBe(0);
+
+    await view(f, "Entities");
+    await f.page.locator("li", { hasText: "Golem" }).getByRole("button", { name: "Löschen" }).click();
+    const ask = f.page.getByRole("alertdialog");
+    await ask.getByText("Prozedur „Ei“ (Item geben)", { exact: false }).waitFor();
+    await ask.getByText("werden als fehlend markiert", { exact: false }).waitFor();
+    await ask.getByRole("button", { name: "Trotzdem löschen" }).click();
+    await ask.waitFor({ state: "detached" });
+
+    // Marked in the list of procedures and at the action that gives the egg.
+    await view(f, "Prozeduren");
+    const row = f.page.locator("aside li button", { hasText: "1 Aktion(en)" });
+    await row.getByText("Verweis fehlt").waitFor();
+    expect(await row.getByRole("status").getAttribute("data-tip")).toBe(
+      "Fehlt im Projekt – Item geben: ruby:golem_spawn_egg",
+    );
+    await row.click();
+    await f.page.locator(".param", { hasText: "item" }).getByText("Verweis fehlt").waitFor();
   });
 });

@@ -52,6 +52,21 @@ describe('the item of a give action', () => {
       'net.minecraft.item.Items.APPLE',
     ],
     ['a game field named like an item of the mod', 'Items.GEM', 'forge', 'export', 'Items.GEM'],
+    // Only what is exactly one item becomes an id: a choice and a comment stay Java.
+    [
+      'a choice between two items',
+      'level.isClientSide ? net.minecraft.world.item.Items.APPLE : net.minecraft.world.item.Items.BREAD',
+      'forge',
+      'run',
+      'level.isClientSide ? net.minecraft.world.item.Items.APPLE : net.minecraft.world.item.Items.BREAD',
+    ],
+    [
+      'the mod’s item next to a comment',
+      'ModItems.GEM.get() // Edelstein',
+      'forge',
+      'export',
+      'ModItems.GEM.get() // Edelstein',
+    ],
   ])('%s', (_, value, loader, side, java) => {
     expect(giveItemWriter(rubyMod(), loader, side === 'run' ? runNames : safeName)(value)).toBe(java);
   });

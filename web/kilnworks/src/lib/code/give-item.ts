@@ -24,13 +24,17 @@ const pascal = (id: string) =>
     .map((s) => s[0].toUpperCase() + s.slice(1))
     .join('');
 
+/** The classes that held the mod's items in older mods: the exports' registers and the main class as either generator named it. */
+function itemHolders(p: Own): string[] {
+  const id = loaderModId(p.modId);
+  return ['ModItems', 'ModBlocks', capitalise(id), pascal(id), `${pascal(id)}Mod`, `_${pascal(id)}`];
+}
+
 /** The mod's item an older action's Java names ("ModItems.GEM.get()", "RubyMod.RUBY_ORE_ITEM.get()"), as an id. */
 function ownJava(java: string, p: Own): string | null {
   const m = /^(?:[A-Za-z_$][\w$]*\.)*([A-Za-z_$][\w$]*)\.(_?[A-Z0-9_]+)(?:\.get\(\))?$/.exec(java);
   if (!m) return null;
-  const id = loaderModId(p.modId);
-  // The register classes of the exports and the main class as either generator names it.
-  const holders = ['ModItems', 'ModBlocks', capitalise(id), pascal(id), `${pascal(id)}Mod`, `_${pascal(id)}`];
+  const holders = itemHolders(p);
   if (!holders.includes(m[1])) return null;
   const field = m[2].replace(/^_(?=\d)/, '');
   const named = (list: unknown, suffixes: string[], tail = '') =>
@@ -45,15 +49,34 @@ function ownJava(java: string, p: Own): string | null {
   return egg !== undefined ? `${String(p.modId ?? '')}:${refKey(egg)}_spawn_egg` : null;
 }
 
+/** What Java holds and no typed item id does: a call, a choice, a statement's end, a block, a comment, a line break. */
+const JAVA_MARKS = /[()?;{}\r\n]|\/\/|\/\*/;
+
 /**
  * The item a give action names as an item id: the id it holds, or the id of the mod's own item
  * older Java names. Null for Java that names anything else: it is written as it stands.
  */
 export function giveItemId(value: unknown, p: Own): string | null {
   const t = text(value) || GIVE_DEFAULT;
-  // Java holds no lone colon outside a few forms a give action never takes; "Ruby-Mod:Ruby Gem" is an id.
-  if (/^[^:()]*:[^:()]*$/.test(t)) return t;
+  // One colon and nothing of Java's is an id, as typed ("Ruby-Mod:Ruby Gem"); a choice
+  // ("cond ? Items.APPLE : Items.BREAD") or a comment holding a colon is Java.
+  if (/^[^:]*:[^:]*$/.test(t) && !JAVA_MARKS.test(t)) return t;
   return ownJava(t, p);
+}
+
+/**
+ * The class of the older item layout that Java kept as written names ("ModItems" in
+ * "ModItems.GEM.get() // Edelstein"), or null. Such Java is no give of one item that could be
+ * read as its id, and builds on no side: Run keeps the items in its main class, the exports in
+ * ModItems of another package than the procedures', and neither has the fields an older mod had.
+ */
+export function oldItemLayout(value: unknown, p: Own): string | null {
+  if (giveItemId(value, p) !== null) return null;
+  const code = text(value)
+    .replace(/\/\*[\s\S]*?(\*\/|$)/g, ' ')
+    .replace(/\/\/.*$/gm, ' ');
+  const m = new RegExp(`(?<![\\w$])(${itemHolders(p).join('|')})\\s*\\.\\s*_?[A-Z0-9_]+(?![\\w$])`).exec(code);
+  return m ? m[1] : null;
 }
 
 /** An item id as the registry of the loader's API looks it up. */

@@ -409,14 +409,27 @@ it.each([
   ['音.ogg', ''],
 ])('sound file %j is named %j', (file, name) => expect(soundName(file)).toBe(name));
 
-// An upload whose file name leaves nothing gets a name no other sound has as the generators
-// name them (an older sound stored without a name is "sound" there): two such uploads are two sounds.
-it.each([
-  [[], 'sound'],
-  [[''], 'sound_2'],
-  [['sound', 'sound_2'], 'sound_3'],
-  [['Sound', 'boom'], 'sound_2'],
-  [['sound_2'], 'sound'],
-])('beside the sounds %j an unnamed upload is %j', (names, name) =>
-  expect(freeSoundName(names.map((n, i) => ({ id: `s${i}`, name: n, displayName: n, oggDataUrl: '' })))).toBe(name),
+// An upload gets a name no other sound has as the generators name them (an older sound stored
+// without a name is "sound" there): one whose file name leaves nothing is "sound", one whose
+// name folds onto another sound's ("äl.ogg" beside "öl.ogg", both "l") takes the next free
+// number after it, so two uploads are always two sounds.
+it.each<[string[], string, string]>([
+  [[], 'ö.ogg', 'sound'],
+  [[''], 'ö.ogg', 'sound_2'],
+  [['sound', 'sound_2'], '音.ogg', 'sound_3'],
+  [['Sound', 'boom'], 'ö.ogg', 'sound_2'],
+  [['sound_2'], 'ö.ogg', 'sound'],
+  [[], 'äl.ogg', 'l'],
+  [['l'], 'äl.ogg', 'l_2'],
+  [['l', 'L_2'], 'öl.ogg', 'l_3'],
+  [['Boom'], 'boom.ogg', 'boom_2'],
+  [['1_up'], '1 Up.ogg', '1_up_2'],
+  [['boom_2'], 'boom.ogg', 'boom'],
+])('beside the sounds %j the upload %j is named %j', (names, file, name) =>
+  expect(
+    freeSoundName(
+      names.map((n, i) => ({ id: `s${i}`, name: n, displayName: n, oggDataUrl: '' })),
+      file,
+    ),
+  ).toBe(name),
 );

@@ -1,9 +1,9 @@
 // Sounds the user uploads from an editor: they join the project at once, not on Save.
 import { newId } from '../project/defaults';
 import type { CustomSound } from '../project/types';
-import { gameName, SOUND_FALLBACK } from '../export/names';
+import { SOUND_FALLBACK } from '../export/names';
 import { foldName, technicalName } from '../project/names';
-import { nameTaken } from '../project/unique';
+import { freeName, soundIds } from '../project/sound-names';
 import type { StudioStore } from '../store/store.svelte';
 import { MAX_SOUND_BYTES, pickFile, readDataUrl } from './files';
 
@@ -15,15 +15,13 @@ import { MAX_SOUND_BYTES, pickFile, readDataUrl } from './files';
 export const soundName = (fileName: string) => foldName(technicalName(fileName.replace(/\.ogg$/i, '')));
 
 /**
- * The name of an upload whose file name leaves nothing ("ö.ogg", "音.ogg"): "sound", else
- * "sound_2", "sound_3", ..., free among the project's sounds as the generators name them (an
- * older sound stored without a name is "sound" there), so two such uploads stay two sounds.
+ * The name of an upload: its file's name (`soundName`), or "sound" when that leaves nothing
+ * ("ö.ogg", "音.ogg"); then "_2", "_3", ... after it while another sound of the project has it
+ * as the generators name them (an older sound stored without a name is "sound" there). So
+ * "äl.ogg" beside "öl.ogg" (both "l") is `l_2`, and two uploads are always two sounds.
  */
-export function freeSoundName(sounds: readonly CustomSound[]): string {
-  const taken = new Set(sounds.map((s) => gameName(s?.name, SOUND_FALLBACK)));
-  let name = SOUND_FALLBACK;
-  for (let n = 2; taken.has(name); n++) name = `${SOUND_FALLBACK}_${n}`;
-  return name;
+export function freeSoundName(sounds: readonly CustomSound[], fileName = ''): string {
+  return freeName(soundName(fileName) || SOUND_FALLBACK, soundIds(sounds));
 }
 
 export const soundDisplayName = (fileName: string) => fileName.replace(/\.ogg$/i, '');
@@ -40,15 +38,10 @@ export async function uploadSound(store: StudioStore, problem: (text: string) =>
     const sounds = store.currentProject?.customSounds ?? [];
     const sound: CustomSound = {
       id: newId(),
-      name: soundName(file.name) || freeSoundName(sounds),
+      name: freeSoundName(sounds, file.name),
       displayName: soundDisplayName(file.name),
       oggDataUrl,
     };
-    const taken = nameTaken(store.currentProject, 'customSounds', sound.name);
-    if (taken) {
-      problem(taken);
-      return null;
-    }
     store.updateProject({ customSounds: [...sounds, sound] });
     return `custom:${sound.name}`;
   } catch (e) {

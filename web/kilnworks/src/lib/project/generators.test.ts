@@ -31,12 +31,13 @@ import {
   defaultRecipe,
   newProject,
 } from './defaults';
-import { generatorDocument, generatorProject } from '../run';
+import { generatorDocument, generatorProject, missingText } from '../run';
 import { GeneratorRefused } from '../generator-refusal';
 import { ELEMENT_LISTS } from './kinds';
 import { treeDiff, type Tree } from './tree-diff';
 import { checkTreeIds } from './tree-ids';
-import { renameReferences } from './references';
+import { giveItemProblems, renameReferences } from './references';
+import { openProject } from './open';
 import { gameName } from '../export/names';
 import type { BlockstateProperty, Procedure, StudioBlock, StudioProject } from './types';
 
@@ -55,11 +56,15 @@ function readTree(root: string): Tree {
 /**
  * The native generator's tree, or the text it refused the document with. It gets the document
  * as the page sends it to Run (repaired, the procedures in Forge's names); a reference to
- * nothing is left for the generator itself to refuse.
+ * nothing is left for the generator itself to refuse. The give actions' Java is the page's
+ * alone to check (the generator takes the procedures compiled): Run refuses what it refuses.
  */
 function runTree(doc: StudioProject, work: string): Tree | string {
   const file = path.join(work, 'doc.json');
-  fs.writeFileSync(file, JSON.stringify(generatorProject(doc)));
+  const project = generatorProject(doc);
+  const gives = giveItemProblems(project);
+  if (gives.length) return missingText(gives);
+  fs.writeFileSync(file, JSON.stringify(project));
   try {
     execFileSync(GENERATE!, [file, path.join(work, 'run')], { stdio: 'pipe' });
   } catch (e) {
@@ -517,13 +522,29 @@ function typedDocuments(): [string, StudioProject][] {
   const lit = { name: 'lit', ...STATE };
   return [
     [
-      'sounds uploaded from "ö.ogg", "音.ogg" and "1 Up.ogg", and one an older studio stored without a name',
+      'sounds uploaded from "ö.ogg", "音.ogg", "1 Up.ogg", "öl.ogg" and "äl.ogg", and one an older studio stored without a name',
       doc({
-        customSounds: [sound('sound_2', 'ö'), sound('sound_3', '音'), sound('', 'alt'), sound('1_up', '1 Up')],
+        customSounds: [
+          sound('sound_2', 'ö'),
+          sound('sound_3', '音'),
+          sound('', 'alt'),
+          sound('1_up', '1 Up'),
+          sound('l', 'öl'),
+          sound('l_2', 'äl'),
+        ],
         entities: [
           { ...defaultEntity(), name: 'e', sounds: { ambient: 'custom:sound_2', hurt: 'custom:sound_3', death: 'custom:' } },
         ],
       }),
+    ],
+    [
+      OPENED_SOUNDS,
+      opened(
+        doc({
+          customSounds: [sound('', 'ö'), sound('sound', 'sound'), sound('', '音')],
+          entities: [{ ...defaultEntity(), name: 'e', sounds: { ambient: 'custom:', hurt: 'custom:sound' } }],
+        }),
+      ),
     ],
     [
       'variant conditions and values typed as a person types them',
@@ -604,6 +625,40 @@ function typedDocuments(): [string, StudioProject][] {
         ],
       }),
     ],
+  ];
+}
+
+const OPENED_SOUNDS =
+  'two sounds an older studio stored without a name, beside one named "sound", once the studio opened it';
+const GIVE_CHOICE = "a give of a choice between two of the game's items";
+const GIVE_OLD_LAYOUT = "a give of the mod's item in ModItems, beside a comment";
+
+/** The document as the studio holds it once opened (older parts named and upgraded). */
+function opened(doc: StudioProject): StudioProject {
+  const r = openProject(doc);
+  if (!r.ok) throw new Error(r.reason);
+  return r.project;
+}
+
+/**
+ * Give actions an older studio wrote as Java: a choice between two of the game's items builds
+ * as written on both sides; the mod's item named where an older mod kept it, beside a
+ * comment, is refused by both before anything is built.
+ */
+function olderGives(): [string, StudioProject][] {
+  const doc = { ...newProject({ name: 'G', modId: 'r', author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' }) };
+  const items = [{ ...defaultItem(), name: 'gem' }];
+  return [
+    [
+      GIVE_CHOICE,
+      {
+        ...doc,
+        procedures: [
+          gift('level.isClientSide ? net.minecraft.world.item.Items.APPLE : net.minecraft.world.item.Items.BREAD'),
+        ],
+      },
+    ],
+    [GIVE_OLD_LAYOUT, { ...doc, items, procedures: [gift('ModItems.GEM.get() // gem')] }],
   ];
 }
 
@@ -847,6 +902,7 @@ function documents(): [string, StudioProject][] {
     ['the exporters fixture', fixture('forge')],
     ["a modder's journey", journey()],
     ['a tempt item picked from the project', picked],
+    ...olderGives(),
     ...codeFreeDocuments(),
   );
   return docs.map(([n, d]) => [n, { ...d, modLoader: 'forge', minecraftVersion: '1.20.1' }]);
@@ -971,6 +1027,25 @@ const chosenIcons = (doc: StudioProject) =>
   );
 
 describe.skipIf(!GENERATE)('Run and the Forge export agree on every document', () => {
+  // Agreement alone would also hold if both sides refused these: what an older studio left
+  // builds on both sides once the studio holds it, or both name the procedure to change.
+  it('what an older studio left builds on both sides once opened, or both name what to change', () => {
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kiln-older-'));
+    const docs = new Map([...typedDocuments(), ...olderGives()]);
+    const outcome = (name: string) => {
+      fs.rmSync(path.join(work, 'run'), { recursive: true, force: true });
+      return [runTree(docs.get(name)!, work), exportTree(docs.get(name)!)].map((t) => (typeof t === 'string' ? t : 'built'));
+    };
+    try {
+      expect(outcome(OPENED_SOUNDS)).toEqual(['built', 'built']);
+      expect(outcome(GIVE_CHOICE)).toEqual(['built', 'built']);
+      const said = 'Prozedur „Gabe“: „Item geben“ nennt das Item als Java älterer Versionen über „ModItems“';
+      for (const refusal of outcome(GIVE_OLD_LAYOUT)) expect(refusal).toContain(said);
+    } finally {
+      fs.rmSync(work, { recursive: true, force: true });
+    }
+  });
+
   it('every difference is an intended one, and every intended one occurs', () => {
     const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kiln-both-'));
     const unexplained: string[] = [];

@@ -190,6 +190,55 @@ describe('goals an older studio wrote', () => {
   });
 });
 
+describe('sounds an older studio stored without a usable name', () => {
+  const sound = (name: string, displayName = name) => ({ id: `s-${displayName}`, name, displayName, oggDataUrl: '' });
+  type Case = [string, ReturnType<typeof sound>[], Record<string, string>, string[], Record<string, string>];
+  it.each<Case>([
+    [
+      'two nameless sounds become "sound" and "sound_2"; "custom:" keeps meaning the first',
+      [sound('', 'ö'), sound('', '音')],
+      { ambient: 'custom:', hurt: ' custom:ö ', death: 'entity.pig.death' },
+      ['sound', 'sound_2'],
+      { ambient: 'custom:sound', hurt: 'custom:sound', death: 'entity.pig.death' },
+    ],
+    [
+      'a sound the modder named "sound" keeps its name ahead of a nameless one',
+      [sound('', 'ö'), sound('sound')],
+      { ambient: 'custom:', hurt: 'custom:sound' },
+      ['sound_2', 'sound'],
+      { ambient: 'custom:sound_2', hurt: 'custom:sound' },
+    ],
+    [
+      'names that fold to one: the first keeps it and what names it',
+      [sound('Boom'), sound('boom'), sound('l', 'öl'), sound('l', 'äl')],
+      { ambient: 'custom:boom', hurt: 'custom:l' },
+      ['Boom', 'boom_2', 'l', 'l_2'],
+      { ambient: 'custom:boom', hurt: 'custom:l' },
+    ],
+    [
+      'usable names stay as they are',
+      [sound('boom'), sound('1_up')],
+      { ambient: 'custom:', hurt: 'custom:boom' },
+      ['boom', '1_up'],
+      { ambient: 'custom:', hurt: 'custom:boom' },
+    ],
+  ])('%s', (_, customSounds, sounds, names, after) => {
+    const r = openProject({
+      id: 'p',
+      customSounds,
+      entities: [{ id: 'e', name: 'e', sounds }],
+      blocks: [{ id: 'b', name: 'b', sound: sounds.ambient }],
+    });
+    if (!r.ok) throw new Error(r.reason);
+    expect(r.project.customSounds!.map((s) => s.name)).toEqual(names);
+    expect(r.project.customSounds!.map((s) => s.displayName)).toEqual(customSounds.map((s) => s.displayName));
+    expect(r.project.entities[0].sounds).toEqual(after);
+    expect(r.project.blocks[0].sound).toBe(after.ambient);
+    const renamed = names.flatMap((n, i) => (n === customSounds[i].name ? [] : [`customSounds[${i}].name`]));
+    expect(r.repairs).toEqual(renamed);
+  });
+});
+
 describe('texture library', () => {
   const base = () => newProject({ name: 'T', modId: 't', author: 'a' });
 

@@ -8,6 +8,7 @@ import { syncTextureLibrary } from './textures';
 import { entityGoalCode, temptItemId } from '../editors/entity';
 import { giveItemId } from '../code/give-item';
 import { procedurePatch } from '../code/procedures';
+import { nameSounds } from './sound-names';
 import { ELEMENT_LISTS, REQUIRED_LISTS } from './kinds';
 import type { StudioEntity, StudioProject } from './types';
 
@@ -79,7 +80,8 @@ function withIds(list: Record<string, unknown>[], key: string, repairs: string[]
 
 /**
  * The defaults every opened document gets: Forge 1.20.1 when loader or version are missing,
- * the element lists a project always has, timestamps, and the texture library in step.
+ * the element lists a project always has, timestamps, a usable name for every sound, and the
+ * texture library in step.
  */
 export function openProject(raw: unknown): Repaired {
   const r = repairProject(raw);
@@ -92,7 +94,12 @@ export function openProject(raw: unknown): Repaired {
   if (p.createdAt === undefined) p.createdAt = nowIso();
   if (p.lastModified === undefined) p.lastModified = p.createdAt;
   p.entities = (p.entities as StudioEntity[]).map(upgradeGoals);
-  return { ok: true, project: syncTextureLibrary(upgradeGives(p as StudioProject)), repairs: r.repairs };
+  const named = nameSounds(p as StudioProject);
+  return {
+    ok: true,
+    project: syncTextureLibrary(upgradeGives(named.project)),
+    repairs: [...r.repairs, ...named.repairs],
+  };
 }
 
 /**

@@ -586,11 +586,31 @@ it('the NeoForge 1.21.1 export, which writes no entities, refuses a reference to
   expect(() => exportFiles({ ...p, modLoader: 'forge', minecraftVersion: '1.20.1' })).not.toThrow();
 });
 
-it('a give action naming an id no item can have is refused by Export and Run', () => {
+// What a give action holds that no mod built can give is named before any build: an id no item
+// can have, and older Java kept as written that names the items where an older mod kept them
+// (it would fail in javac: "package ModItems does not exist"). Java of the game's items stays.
+it.each<[string, string, string | null]>([
+  ['an id no item can have', 'Minecraft:Diamond Block', 'Prozedur „Gabe“: „Minecraft:Diamond Block“ ist kein Item'],
+  [
+    "the mod's item in ModItems, next to a comment",
+    'ModItems.GEM.get() // Edelstein: selten',
+    'Prozedur „Gabe“: „Item geben“ nennt das Item als Java älterer Versionen über „ModItems“ („ModItems.GEM.get() // Edelstein: selten“)',
+  ],
+  [
+    "a choice between the mod's items in Run's main class",
+    'level.isClientSide ? RubyMod.GEM.get() : RubyMod.ORE_ITEM.get()',
+    'Prozedur „Gabe“: „Item geben“ nennt das Item als Java älterer Versionen über „RubyMod“',
+  ],
+  [
+    'a choice between two of the game’s items',
+    'level.isClientSide ? net.minecraft.world.item.Items.APPLE : net.minecraft.world.item.Items.BREAD',
+    null,
+  ],
+  ['ModItems only inside a comment', 'net.minecraft.world.item.Items.APPLE /* was ModItems.GEM */', null],
+])('a give action holding %s: the check before Export and Run says %j', (_, item, said) => {
   const p = base();
-  const give = { kind: 'give', params: { item: 'Minecraft:Diamond Block', count: 1 } };
+  const give = { kind: 'give', params: { item, count: 1 } };
   Object.assign(p, procedurePatch(p, [{ id: 'p1', name: 'Gabe', trigger: 'playerJoin', actions: [give] }]));
-  const said = 'Prozedur „Gabe“: „Minecraft:Diamond Block“ ist kein Item';
-  expect(refusal(() => exportFiles(p))).toContain(said);
-  expect(refusal(() => generatorDocument(p))).toContain(said);
+  expect(refusal(() => exportFiles(p))).toContain(said ?? 'not refused');
+  expect(refusal(() => generatorDocument(p))).toContain(said ?? 'not refused');
 });

@@ -44,6 +44,18 @@ describe('loading the stored state', () => {
     expect(state.settings).toEqual({ ...DEFAULT_SETTINGS, aiMode: 'api', aiEffort: 'high' });
   });
 
+  it('opens the project shown at the start as every opened project: an older sound without a name gets one', () => {
+    const old = {
+      ...project('Old'),
+      customSounds: [{ id: 's', name: '', displayName: 'ö', oggDataUrl: '' }],
+      entities: [{ id: 'e', name: 'e', sounds: { ambient: 'custom:' } }],
+    };
+    const { state } = loadState(stored({ projects: [old], currentProject: old, currentView: 'project' }));
+    expect(state.currentProject?.customSounds?.map((s) => s.name)).toEqual(['sound']);
+    expect(state.currentProject?.entities[0].sounds).toEqual({ ambient: 'custom:sound' });
+    expect(state.projects[0]).toBe(state.currentProject);
+  });
+
   it.each([
     ['not JSON', '{"state":'],
     ['JSON without state', '[1,2]'],

@@ -2,7 +2,7 @@
 // merged over the initial one, how the state is written, and what happens when the storage
 // refuses a write. Free of any framework so it can be tested with a fake storage.
 import { EDITED_KINDS, type ElementKind } from '../project/kinds';
-import { repairProject } from '../project/open';
+import { openProject, repairProject } from '../project/open';
 import type { StudioProject } from '../project/types';
 import { DEFAULT_SETTINGS, SECRET_SETTINGS, type StudioSettings } from './settings';
 
@@ -164,9 +164,10 @@ export function loadState(storage: StorageLike): Loaded {
   state.projects = loadProjects(inner.projects, storage, notices);
   const cur = inner.currentProject;
   if (isRecord(cur)) {
-    // The open project is the listed one when it is listed, checked whole as it is shown at once.
+    // The open project is the listed one when it is listed, opened whole as it is shown at once
+    // (an older studio's store holds it as that studio left it).
     const at = typeof cur.id === 'string' ? state.projects.findIndex((p) => p.id === cur.id) : -1;
-    const r = repairProject(at < 0 ? cur : state.projects[at]);
+    const r = openProject(at < 0 ? cur : state.projects[at]);
     if (r.ok && at >= 0) state.projects[at] = r.project;
     state.currentProject = r.ok ? r.project : null;
   }
