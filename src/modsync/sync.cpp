@@ -122,51 +122,69 @@ bool inside_saves(const fs::path& instance, const std::string& rel, const fs::pa
 }
 
 // Where an entry is written: below the instance, never one of the launcher's own files and
-// never into the player's worlds. None for every other path.
-std::optional<fs::path> entry_destination(const fs::path& instance, const std::string& path) {
+// never into the player's worlds. None for every other path. `rel` is the path below the
+// instance with "/" between its parts: places in the instance are compared by its key, never
+// by the full path's text, which on Windows holds both separators ("mods/a.jar" joined to
+// "C:\...\Server") where a listed folder's file is "C:\...\Server\mods\a.jar".
+struct Destination {
+  std::string rel;
+  fs::path path;
+};
+std::optional<Destination> entry_destination(const fs::path& instance, const std::string& path) {
   auto rel = base::safe_relative_path(path);
   if (!rel || names_launcher_file(*rel)) return std::nullopt;
   fs::path dest = instance / base::utf8_path(*rel);
   if (inside_saves(instance, *rel, dest)) return std::nullopt;
-  return dest;
+  return Destination{std::move(*rel), std::move(dest)};
 }
 
-// What the sync knows when it places a file: the files it wants in this run so far (placed or
-// kept, by the key the system compares paths by) and the mods the last sync placed.
-struct Placing {
-  fs::path mods;
-  std::set<std::string> wanted;
-  std::set<std::string> managed;  // names in the mods folder
+// The folder part of a relative path ("mods" for "mods/a.jar", "" for "a.jar").
+std::string_view rel_folder(std::string_view rel) {
+  const size_t slash = rel.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : rel.substr(0, slash);
+}
 
-  static std::string key(const fs::path& p) { return util::file_name_key(base::path_utf8(p)); }
-  void want(const fs::path& instance, const ManifestFile& f) {
-    if (auto dest = entry_destination(instance, f.path)) wanted.insert(key(*dest));
+// What the sync knows when it places a file: every place the manifest wants on the client (by
+// the key of its relative path) and the mods the last sync placed (by the key of their names).
+struct Placing {
+  std::set<std::string> wanted;
+  std::set<std::string> managed;
+
+  Placing(const fs::path& instance, const std::vector<const ManifestFile*>& entries,
+          const std::vector<std::string>& previously_managed) {
+    for (const ManifestFile* f : entries)
+      if (auto dest = entry_destination(instance, f->path)) wanted.insert(util::file_name_key(dest->rel));
+    for (const auto& name : previously_managed) managed.insert(util::file_name_key(name));
   }
 };
 
 // Whether the entry may replace `other`, the file its name finds under another name (Windows:
-// another letter case, an 8.3 short name): a file the last sync placed is the server's to
-// replace, and so is an older copy of the same mod; a file this sync wants (the manifest's own
-// twin) or any other file stays. Read from the finished download, before it takes the place.
-bool may_replace(const Placing& placing, const fs::path& folder, const std::string& other, platform::TempFile& staged) {
-  if (placing.wanted.count(Placing::key(folder / base::utf8_path(other)))) return false;
-  if (folder == placing.mods && placing.managed.count(util::file_name_key(other))) return true;
+// another letter case, an 8.3 short name): a file the manifest wants under its own name (a jar
+// whose short name another entry lists) stays, wherever in the manifest it is listed; a file
+// the last sync placed is the server's to replace, and so is an older copy of the same mod; any
+// other file stays. Read from the finished download, before it takes the place.
+bool may_replace(const Placing& placing, const Destination& dest, const std::string& other, platform::TempFile& staged) {
+  const std::string_view folder = rel_folder(dest.rel);
+  const std::string other_key = util::file_name_key(folder.empty() ? other : std::string(folder) + "/" + other);
+  // The entry's own name in other letters is its own place, not another entry's file.
+  if (other_key != util::file_name_key(dest.rel) && placing.wanted.count(other_key)) return false;
+  if (util::same_file_name(folder, "mods") && placing.managed.count(util::file_name_key(other))) return true;
   std::error_code unread;  // a download that cannot be read back replaces nothing
-  return mods::holds_same_mod(staged, folder / base::utf8_path(other), unread);
+  return mods::holds_same_mod(staged, dest.path.parent_path() / base::utf8_path(other), unread);
 }
 
 // The finished download into its place, never through another file's name: the text of why
 // not, or none once it is there. A file it may replace makes room first (on Windows the new
 // file would otherwise stand under the old one's name).
-std::optional<std::string> place_download(const Placing& placing, platform::TempFile staged, const fs::path& dest) {
-  const fs::path folder = dest.parent_path();
-  const std::string name = base::path_utf8(dest.filename());
+std::optional<std::string> place_download(const Placing& placing, platform::TempFile staged, const Destination& dest) {
+  const fs::path folder = dest.path.parent_path();
+  const std::string name = base::path_utf8(dest.path.filename());
   std::error_code ec;
   if (auto other = util::other_name_taken(folder, name)) {
-    if (!may_replace(placing, folder, *other, staged)) return mods::name_taken_text(*other);
-    ec = mods::keep_in_place_of(std::move(staged), dest, folder / base::utf8_path(*other));
+    if (!may_replace(placing, dest, *other, staged)) return mods::name_taken_text(*other);
+    ec = mods::keep_in_place_of(std::move(staged), dest.path, folder / base::utf8_path(*other));
   } else {
-    ec = staged.keep(dest);
+    ec = staged.keep(dest.path);
   }
   if (ec) return AppError::io(ec).display();
   return std::nullopt;
@@ -178,7 +196,7 @@ bool download_entry(const ManifestFile& f, const fs::path& instance, const std::
                     const Placing& placing) {
   const auto found = entry_destination(instance, f.path);
   if (!found) return false;
-  const fs::path& dest = *found;
+  const fs::path& dest = found->path;
   // Streamed to a part file beside the destination and checked on the way, so neither a
   // large nor an endless file is ever held in memory; a body that fails its digest or the
   // size limit leaves nothing behind.
@@ -196,7 +214,7 @@ bool download_entry(const ManifestFile& f, const fs::path& instance, const std::
       if (!fs::is_directory(dest.parent_path()))
         throw AppError::io(std::make_error_code(std::errc::no_such_file_or_directory));
       platform::TempFile staged = util::download_unkept(url, dest, digest, opts);
-      last_error = place_download(placing, std::move(staged), dest);
+      last_error = place_download(placing, std::move(staged), *found);
       if (!last_error) return true;
       break;  // the file arrived; another URL would bring the same and meet the same name
     } catch (const AppError& e) {
@@ -240,7 +258,7 @@ bool resolves_inside(const fs::path& instance, const fs::path& folder) {
 void remove_stale_downloads(const fs::path& instance, const fs::path& mods, const std::vector<const ManifestFile*>& wanted) {
   std::set<fs::path> folders{mods};
   for (const ManifestFile* f : wanted)
-    if (auto dest = entry_destination(instance, f->path)) folders.insert(dest->parent_path());
+    if (auto dest = entry_destination(instance, f->path)) folders.insert(dest->path.parent_path());
   for (const auto& dir : folders)
     if (resolves_inside(instance, dir)) base::remove_stale_part_files(dir);
 }
@@ -307,8 +325,7 @@ EntryPass sync_entries(base::EventSink& events, const fs::path& instance, const 
   EntryPass pass;
   DeadOrigins dead;
   CaseTwins twins;
-  Placing placing{instance / "mods", {}, {}};
-  for (const auto& name : previously_managed) placing.managed.insert(util::file_name_key(name));
+  const Placing placing(instance, entries, previously_managed);
   for (uint32_t i = 0; i < total; ++i) {
     const ManifestFile& f = *entries[i];
     const std::string name = entry_name(f.path);
@@ -323,7 +340,6 @@ EntryPass sync_entries(base::EventSink& events, const fs::path& instance, const 
     emit_progress(events, base::SyncStage::Download, i + 1, total, kept ? name + " aktuell" : "Lade " + name + " …");
     const bool there = kept || download_entry(f, instance, name, dead, placing);
     pass.wanted.push_back(name);
-    placing.want(instance, f);
     if (!there) {
       pass.failed.push_back(name);
       continue;

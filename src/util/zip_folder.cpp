@@ -13,6 +13,7 @@
 #include "util/archive.h"
 #include "util/archive_internal.h"
 #include "util/file_names.h"
+#include "util/text.h"
 #include "util/zip_index.h"
 
 namespace quor::util {
@@ -124,8 +125,12 @@ Plan plan_folder(const ZipIndex& index, std::string_view prefix, const ExtractOp
   Plan plan;
   PlannedPaths planned;
   for (size_t i = 0; i < index.entry_count(); ++i) {
-    const std::string shown = index.utf8_name_at(i);
-    std::string name = index.disk_name_at(i);
+    // A name flagged UTF-8 that is not has nothing to be written under: below the prefix it is
+    // left out and named by its bytes repaired, as a name this system cannot hold is; the
+    // rest of the pack is read on.
+    const bool readable = index.name_readable_at(i);
+    const std::string shown = readable ? index.utf8_name_at(i) : utf8_lossy(index.name_at(i));
+    std::string name = readable ? index.disk_name_at(i) : std::string(index.name_at(i));
     std::replace(name.begin(), name.end(), '\\', '/');
     if (!name.starts_with(prefix) || name.size() == prefix.size()) continue;
     const ZipIndex::Kind kind = index.kind_at(i);
@@ -142,7 +147,7 @@ Plan plan_folder(const ZipIndex& index, std::string_view prefix, const ExtractOp
     }
     auto rel = folder_relative(std::string_view(name).substr(prefix.size()));
     const bool writable = kind == ZipIndex::Kind::File || kind == ZipIndex::Kind::Folder;
-    if (!writable || !rel || !planned.take(*rel, kind == ZipIndex::Kind::Folder)) {
+    if (!readable || !writable || !rel || !planned.take(*rel, kind == ZipIndex::Kind::Folder)) {
       plan.skipped.push_back(shown);
       continue;
     }

@@ -225,6 +225,8 @@ std::string ZipIndex::utf8_name_at(size_t i) const {
   return from_cp437(raw);
 }
 
+bool ZipIndex::name_readable_at(size_t i) const { return !(entry_at(i).flags & kFlagUtf8) || is_valid_utf8(name_at(i)); }
+
 std::string ZipIndex::disk_name_at(size_t i) const {
   const Entry e = entry_at(i);
   if (!(e.flags & kFlagUtf8) && from_unix(e)) return std::string(name_at(i));

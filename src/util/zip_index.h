@@ -72,6 +72,9 @@ class ZipIndex {
   // and this launcher's packs for names that are not UTF-8): its bytes as they are when they
   // are UTF-8, else with U+FFFD for each byte that is not.
   std::string utf8_name_at(size_t i) const;
+  // False for a name flagged UTF-8 whose bytes are not UTF-8: the writer's text is lost (which
+  // code page the bytes are in is not known), so the entry has no name to be written under.
+  bool name_readable_at(size_t i) const;
   // The name to write the entry back under: utf8_name_at, except a Unix writer's name that is
   // not UTF-8 (a Linux file named in another encoding, or with the byte 0xFF): its bytes as
   // stored, since on Unix a name is bytes. Only a system whose names are bytes can hold it.

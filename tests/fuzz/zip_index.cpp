@@ -21,7 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::refusals_allowed([&] {
     auto zip = util::ZipIndex::load(file, {.max_entries = 10000, .strict = true});
     for (size_t i = 0; i < zip.entry_count(); ++i) {
-      fuzz::refusals_allowed([&] { (void)zip.utf8_name_at(i); });
+      // A name the reader calls readable is shown without a refusal.
+      if (zip.name_readable_at(i))
+        (void)zip.utf8_name_at(i);
+      else
+        fuzz::refusals_allowed([&] { (void)zip.utf8_name_at(i); });
       fuzz::refusals_allowed([&] { (void)zip.disk_name_at(i); });
       (void)zip.kind_at(i);
       fuzz::refusals_allowed([&] { zip.read_entry(i, 1 << 20, [](std::string_view) {}); });

@@ -505,6 +505,46 @@ TEST_F(Sync, NamesThatDifferOnlyInCase) {
   EXPECT_EQ(slurp(mods / "alpha.jar"), alpha2);
 }
 
+// The same manifest synced again changes nothing: what it placed stays and counts as kept,
+// and an entry that differs from an earlier one only in letter case is refused and named
+// again on every run, alone. A name shaped like a Windows short name is a file of its own
+// here, with names compared as on Linux and as on Windows (the Windows set has the real ones).
+TEST_F(Sync, TheSameManifestAgainKeepsWhatItPlaced) {
+  const std::string alpha = fabric_jar("alpha"), beta = fabric_jar("beta"), gamma = fabric_jar("gamma");
+  for (const bool as_windows : {false, true}) {
+    std::optional<quor::testkit::NamesAsOnWindows> windows;
+    if (as_windows) windows.emplace();
+    fs::remove_all(instance);
+    const Json pair = Json::array({file("mods/longfilename-alpha.jar", alpha), file("mods/LONG~E3P.JAR", beta)});
+    publish(Json({{"minecraft", "1.21.1"}, {"loader", {{"type", "fabric"}}}, {"files", pair}}).dump());
+    for (int run = 1; run <= 3; ++run) {
+      const SyncResult r = sync_profile_mods(events, "p1", url());
+      const std::vector<uint32_t> counts = {r.downloaded, r.kept, r.removed},
+                                  expected = {run == 1 ? 2u : 0u, run == 1 ? 0u : 2u, 0u};
+      EXPECT_EQ(counts, expected) << "run " << run << ", as on Windows: " << as_windows;
+      EXPECT_EQ(mod_files(), (std::vector<std::string>{"LONG~E3P.JAR", "longfilename-alpha.jar"})) << run;
+    }
+    Json three = pair;
+    three.push_back(file("mods/LongFilename-Alpha.jar", gamma));
+    publish(Json({{"minecraft", "1.21.1"}, {"loader", {{"type", "fabric"}}}, {"files", three}}).dump());
+    events.take();
+    for (int run = 1; run <= 2; ++run) {
+      EXPECT_EQ(quor::testkit::error_of([&] { sync_profile_mods(events, "p1", url()); }),
+                "1 Mod(s) konnten nicht geladen werden: LongFilename-Alpha.jar")
+          << run;
+      EXPECT_EQ(events.take(),
+                (std::vector<std::string>{ev(0, 1, "Manifest wird gesucht …", "fetch"),
+                                          ev(0, 1, "Lokale Mods werden geprüft …", "hash"),
+                                          ev(1, 3, "longfilename-alpha.jar aktuell"), ev(2, 3, "LONG~E3P.JAR aktuell"),
+                                          ev(3, 3, "Sync abgeschlossen", "done")}))
+          << run;
+      EXPECT_EQ(slurp(mods / "longfilename-alpha.jar"), alpha) << run;
+      EXPECT_EQ(slurp(mods / "LONG~E3P.JAR"), beta) << run;
+      EXPECT_EQ(mod_files().size(), 2u) << run;
+    }
+  }
+}
+
 // A name the file system reads as a file the sync did not place (the player's own jar in
 // another letter case; on Windows also its 8.3 short name) is never written through: another
 // mod's jar stays and the entry is named as not loaded; an older copy of the same mod makes room.

@@ -291,6 +291,34 @@ TEST_F(PackFiles, OverridesNamedWithBackslashesArrive) {
   EXPECT_FALSE(fs::exists(base::instances_dir() / "evil.cfg"));
 }
 
+// A name flagged UTF-8 whose bytes are not (a tool that sets the flag and writes its code
+// page) failed the whole import. Below the pack's folder such an entry is left out and named
+// by its bytes repaired; beside it, it is passed over like any other entry there. Own packs
+// and modpacks alike.
+TEST_F(PackFiles, NamesFlaggedUtf8ThatAreNotAreLeftOutAndNamed) {
+  const struct {
+    const char* what;
+    std::vector<RawEntry> entries;
+    std::string folder;
+  } cases[] = {{"own pack", own({}), "instance/"}, {"modpack", modpack({}), "overrides/"}};
+  for (const auto& c : cases) {
+    std::vector<RawEntry> entries = c.entries;
+    entries.push_back({.name = c.folder + "config/caf\x82.toml", .data = "code page"});
+    entries.push_back({.name = c.folder + "config/fine.toml", .data = "fine"});
+    entries.push_back({.name = "notes/\xE9t\xE9.txt", .data = "beside the folder"});
+    for (auto& e : entries) ASSERT_NE(e.flags & 0x800, 0) << "every name carries the UTF-8 flag";
+    const auto r = run_whole(write_pack("flagged.zip", testkit::build_raw_zip({.entries = entries})));
+    EXPECT_EQ(r.left_out, std::vector<std::string>{c.folder + "config/caf\xEF\xBF\xBD.toml"}) << c.what;
+    EXPECT_EQ(tree(base::instances_dir() / u8(r.profile.folder)), (std::map<std::string, std::string>{
+                                                                      {"config", "<dir>"},
+                                                                      {"config/fine.toml", "fine"},
+                                                                      {"mods", "<dir>"},
+                                                                      {"ok.txt", "ok"},
+                                                                  }))
+        << c.what;
+  }
+}
+
 // An export that fails at any step of writing the pack reports the system's error, leaves a
 // pack that was there as it was and no temporary file beside it.
 TEST_F(PackFiles, AnExportFailingAtAnyStepKeepsWhatWasThere) {

@@ -154,6 +154,7 @@ TEST(ZipIndex, NamesAreReadInTheirEncoding) {
     testkit::RawEntry e{.name = c.stored, .data = "x", .flags = c.flags, .made_by = c.made_by};
     testkit::spit(dir.path() / "n.zip", testkit::build_raw_zip({.entries = {e}}));
     auto z = ZipIndex::load(dir.path() / "n.zip", {.strict = true});
+    EXPECT_EQ(z.name_readable_at(0), !c.name.empty()) << c.what;
     if (c.name.empty()) {
       EXPECT_NE(error_of([&] { z.utf8_name_at(0); }).find("marked UTF-8 but is not"), std::string::npos) << c.what;
     } else {

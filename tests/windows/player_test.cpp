@@ -374,17 +374,39 @@ TEST_F(WindowsPlayer, ModrinthInstallOverACopyInAnotherLetterCase) {
 // Windows opens a file under its 8.3 short name too. A manifest listing a long name and then
 // that name's short form had the second download renamed onto the first mod's jar, which was
 // then removed as "another copy" of the second: the answer said ok and mods/ was empty. The
-// second is named as not loaded and the first stays.
+// second is named as not loaded and the first stays, on every run of the same sync: a second
+// run once set alpha aside for beta, alpha being a file the last sync had placed, as if this
+// sync did not want it (its wish was kept under a path text with other separators), and
+// answered ok with alpha counted as kept. Listed after its short name, or beside a third entry
+// in other letters, alpha stays all the same and only the refused entries are named.
 TEST_F(WindowsPlayer, SyncNeverWritesThroughAShortName) {
   const std::string short_name = short_name_of("longfilename-alpha.jar");
   Json p = new_profile("Short");
-  publish(Json::array({manifest_file("mods/longfilename-alpha.jar", jar("alpha", "A")),
-                       manifest_file("mods/" + short_name, jar("beta", "B"))}));
-  auto r = quorctl("sync_server", {{"profileId", p["id"]}, {"url", host.url("/manifest.json")}});
-  EXPECT_EQ(r.error(), "1 Mod(s) konnten nicht geladen werden: " + short_name);
+  const Json args = {{"profileId", p["id"]}, {"url", host.url("/manifest.json")}};
+  const Json alpha = manifest_file("mods/longfilename-alpha.jar", jar("alpha", "A"));
+  const Json beta = manifest_file("mods/" + short_name, jar("beta", "B"));
+  const Json twin = manifest_file("mods/LongFilename-Alpha.jar", jar("gamma", "G"));
+  const struct {
+    const char* what;
+    Json files;
+    int runs;
+    std::string refused;
+  } cases[] = {
+      {"alpha, then its short name", Json::array({alpha, beta}), 3, "1 Mod(s) konnten nicht geladen werden: " + short_name},
+      {"its short name, then alpha", Json::array({beta, alpha}), 2, "1 Mod(s) konnten nicht geladen werden: " + short_name},
+      {"and alpha in other letters", Json::array({alpha, beta, twin}), 2,
+       "2 Mod(s) konnten nicht geladen werden: " + short_name + ", LongFilename-Alpha.jar"},
+  };
   const fs::path mods = instance(p) / "mods";
-  EXPECT_EQ(names_in(mods), std::vector<std::string>{"longfilename-alpha.jar"});
-  EXPECT_EQ(slurp(mods / "longfilename-alpha.jar"), jar("alpha", "A"));
+  for (const auto& c : cases) {
+    publish(c.files);
+    for (int run = 1; run <= c.runs; ++run) {
+      auto r = quorctl("sync_server", args);
+      EXPECT_EQ(r.error(), c.refused) << c.what << ", run " << run << ": " << r.answer.dump();
+      EXPECT_EQ(names_in(mods), std::vector<std::string>{"longfilename-alpha.jar"}) << c.what << ", run " << run;
+      EXPECT_EQ(slurp(mods / "longfilename-alpha.jar"), jar("alpha", "A")) << c.what << ", run " << run;
+    }
+  }
 }
 
 // The same through Modrinth: a mod whose file is another jar's short name, or that jar's name
