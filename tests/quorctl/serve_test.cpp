@@ -334,7 +334,8 @@ TEST(Serve, ServesATokenHolderWhileHeadsTricklePastItsLimitOfOpenFiles) {
     c.send(s.invoke_head("list_profiles", 2) + "{}");
     const std::string answer = c.answer(milliseconds(5'000));
     const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
-    EXPECT_TRUE(answer.ends_with(R"({"ok":[]})")) << "ask " << ask << ", after " << took.count() << " ms: " << answer.substr(0, 200);
+    EXPECT_TRUE(answer.ends_with(R"({"ok":[]})"))
+        << "ask " << ask << ", after " << took.count() << " ms: " << answer.substr(0, 200);
     EXPECT_LT(took, milliseconds(3'000)) << "ask " << ask << ": list_profiles waited behind the strangers";
   }
   done = true;
