@@ -28,6 +28,10 @@ const char* os_arch();
 // the system cannot say.
 std::optional<uint64_t> available_memory_bytes();
 
+// How many files (sockets and pipes among them) this process may hold open at once; none where
+// the system sets no such number per process.
+std::optional<uint64_t> open_file_limit();
+
 // Writing to a socket or pipe whose reader went away becomes an error from the write instead of
 // a signal that ends the process. Process-wide and idempotent; children started through this
 // layer get the default disposition back. No-op where the OS has no such signal.

@@ -1,5 +1,6 @@
 #include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -44,6 +45,12 @@ std::optional<uint64_t> available_memory_bytes() {
   for (std::string line; std::getline(in, line);)
     if (line.starts_with("MemAvailable:")) return std::strtoull(line.c_str() + 13, nullptr, 10) * 1024;  // kB
   return std::nullopt;
+}
+
+std::optional<uint64_t> open_file_limit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::nullopt;
+  return static_cast<uint64_t>(limit.rlim_cur);
 }
 
 void ignore_broken_pipe() {

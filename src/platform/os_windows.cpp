@@ -70,6 +70,9 @@ std::optional<uint64_t> available_memory_bytes() {
   return static_cast<uint64_t>(st.ullAvailPhys);
 }
 
+// Sockets and files are handles, bounded by the system's memory rather than a number per process.
+std::optional<uint64_t> open_file_limit() { return std::nullopt; }
+
 // Windows reports a closed socket or pipe as a failed write; there is no signal to ignore.
 void ignore_broken_pipe() {}
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <memory>
-#include <set>
 #include <system_error>
 #include <vector>
 
@@ -23,6 +23,7 @@
 
 #include "base/failure.h"
 #include "platform/memory.h"
+#include "platform/os.h"
 
 namespace quor::quorctl {
 
@@ -33,6 +34,9 @@ namespace {
 
 constexpr auto kIdleTimeout = std::chrono::seconds(5);   // between requests on one connection
 constexpr auto kStallTimeout = std::chrono::seconds(5);  // a request that stops arriving
+// Connections held at once when the process has no limit of open files, and at most: a browser
+// opens six or so to one host, and the bridge serves one browser.
+constexpr size_t kMostConnections = 512;
 constexpr auto kWriteTimeout = std::chrono::seconds(30);
 constexpr auto kDrainTimeout = std::chrono::seconds(2);  // reading away a refused request
 constexpr size_t kDrainBytes = size_t{4} << 20;
@@ -69,11 +73,16 @@ class HttpConnection;
 struct HttpServer::State {
   asio::io_context io{1};
   tcp::acceptor acceptor{io};
+  // The accept loop's wait for room; a connection that gives its descriptor back cuts it short.
   asio::steady_timer accept_pause{io};
   Handler handler;
   BodyRules rules;
+  ConnectionLimits limits;
   bool stopping = false;
-  std::set<HttpConnection*> live;
+  // The connections whose sockets are open, by the order they were accepted in: the oldest go
+  // first when some must.
+  std::map<uint64_t, HttpConnection*> live;
+  uint64_t accepted = 0;
   size_t arriving = 0;  // the room of the bodies still arriving
 };
 
@@ -127,10 +136,10 @@ class PendingAnswer {
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
  public:
   HttpConnection(tcp::socket socket, HttpServer::State& server)
-      : socket_(std::move(socket)), server_(server), timer_(server.io) {}
+      : socket_(std::move(socket)), server_(server), timer_(server.io), order_(++server.accepted) {}
 
   void start() {
-    server_.live.insert(this);
+    server_.live.emplace(order_, this);
     auto self = shared_from_this();
     asio::co_spawn(server_.io, self->watchdog(), asio::detached);
     asio::co_spawn(server_.io, self->session(), [self](const std::exception_ptr& e) {
@@ -147,18 +156,26 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     if (idle_) close();
   }
 
- private:
+  // Whether a request on it has been let in (and none refused since).
+  bool gated() const { return gated_; }
+  // Whether it waits for a request of which no byte has come.
+  bool idle() const { return idle_; }
+
+  // Its descriptor is given back at once; what it was doing ends with the socket.
   void close() {
+    if (!socket_.is_open()) return;
     asio::error_code ec;
     socket_.close(ec);
     ignore_error("a connection that is done closes as well as it can", ec);
+    server_.live.erase(order_);
+    server_.accept_pause.cancel();
   }
 
+ private:
   void finish() {
     done_ = true;
     timer_.cancel();
     close();
-    server_.live.erase(this);
   }
 
   // Later deadlines are found by the watchdog when its timer fires; an earlier one wakes it.
@@ -196,6 +213,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
         co_await refuse(std::move(*refused));
         co_return;
       }
+      gated_ = true;
       if (req.head.content_length > 0 && rules.watch) req.watch = rules.watch(req.head);
       const bool keep = req.head.keep_alive();
       const bool head_only = req.head.method == "HEAD";
@@ -213,6 +231,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   // still be sending: closing with unread bytes would reset the connection, and the client
   // could lose the answer before reading it. Nothing read is kept.
   asio::awaitable<void> refuse(Response refusal) {
+    gated_ = false;
     if (!co_await send(refusal, false, false)) co_return;
     asio::error_code ec;
     socket_.shutdown(tcp::socket::shutdown_send, ec);
@@ -226,11 +245,16 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     }
   }
 
-  // The next request's head, or none when the connection closed or went quiet. A head past
-  // the size cap is handed on whole, for the parser to refuse.
+  // The next request's head, or none when the connection closed, went quiet or took too long
+  // over it. A head past the size cap is handed on whole, for the parser to refuse.
   asio::awaitable<std::optional<std::string>> read_head() {
     idle_ = buffer_.empty();
-    set_deadline(Clock::now() + (idle_ ? kIdleTimeout : kStallTimeout));
+    // The first head's time runs from the accept, a later one's from its first byte.
+    std::optional<Clock::time_point> due;
+    if (first_head_ || !idle_) due = (first_head_ ? accepted_at_ : Clock::now()) + server_.limits.head;
+    first_head_ = false;
+    const auto wait = [&due](Clock::duration d) { return std::min(Clock::now() + d, due.value_or(Clock::time_point::max())); };
+    set_deadline(wait(idle_ ? kIdleTimeout : kStallTimeout));
     std::array<char, 16384> chunk;
     for (;;) {
       // Empty lines before a request line are allowed (RFC 9112, 2.2).
@@ -245,7 +269,8 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
       if (ec) co_return std::nullopt;
       buffer_.append(chunk.data(), n);
       idle_ = false;
-      set_deadline(Clock::now() + kStallTimeout);
+      if (!due) due = Clock::now() + server_.limits.head;
+      set_deadline(wait(kStallTimeout));
     }
   }
 
@@ -344,9 +369,13 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   tcp::socket socket_;
   HttpServer::State& server_;
   asio::steady_timer timer_;
+  const uint64_t order_;
+  const Clock::time_point accepted_at_ = Clock::now();
   Clock::time_point deadline_ = Clock::time_point::max();
   std::string buffer_;  // bytes read past the last request's head
+  bool first_head_ = true;
   bool idle_ = false;
+  bool gated_ = false;
   bool done_ = false;
 };
 
@@ -362,15 +391,43 @@ bool out_of_room(const asio::error_code& ec) {
          ec == asio::error::no_memory;
 }
 
+// Lets one connection go to make room for another (see HttpServer): the oldest that has not
+// passed the gate, else the oldest idle one that has, never `keep`. False when none may go.
+bool shed_one(HttpServer::State& server, const HttpConnection* keep = nullptr) {
+  HttpConnection* idle = nullptr;
+  for (const auto& [order, c] : server.live) {
+    if (c == keep) continue;
+    if (!c->gated()) {
+      c->close();
+      return true;
+    }
+    if (!idle && c->idle()) idle = c;
+  }
+  if (idle) idle->close();
+  return idle != nullptr;
+}
+
+size_t most_connections(size_t asked) {
+  if (asked > 0) return asked;
+  const auto files = platform::open_file_limit();
+  return std::clamp<size_t>(files ? static_cast<size_t>(*files / 2) : kMostConnections, 1, kMostConnections);
+}
+
 asio::awaitable<void> accept_loop(HttpServer::State& server) {
   Clock::duration pause = kFirstPause;
   for (;;) {
+    // Held over the limit when every other connection was busy with a request let in: the
+    // next one waits in the system's queue until one of them ends.
+    while (server.live.size() > server.limits.most && server.acceptor.is_open()) {
+      server.accept_pause.expires_at(Clock::time_point::max());
+      co_await server.accept_pause.async_wait(kNoErrors);
+    }
     auto [ec, socket] = co_await server.acceptor.async_accept(kNoErrors);
     if (!server.acceptor.is_open()) co_return;
     if (ec && out_of_room(ec)) {
-      // Connections that wait for a request give their descriptors back first; then the loop
-      // waits a while, longer each time the room is still spent, for others to end.
-      for (HttpConnection* c : std::vector<HttpConnection*>(server.live.begin(), server.live.end())) c->close_if_idle();
+      // A connection that may go gives its descriptor back for the next one at once; else the
+      // loop waits a while, longer each time the room is still spent, for others to end.
+      if (shed_one(server)) continue;
       server.accept_pause.expires_after(pause);
       co_await server.accept_pause.async_wait(kNoErrors);
       pause = std::min<Clock::duration>(pause * 2, kLongestPause);
@@ -382,7 +439,9 @@ asio::awaitable<void> accept_loop(HttpServer::State& server) {
     // Event chunks are small writes the page waits for; they must not wait for an ACK.
     socket.set_option(tcp::no_delay(true), nodelay);
     ignore_error("without it answers only go out a little later", nodelay);
-    std::make_shared<HttpConnection>(std::move(socket), server)->start();
+    auto connection = std::make_shared<HttpConnection>(std::move(socket), server);
+    connection->start();
+    if (server.live.size() > server.limits.most) shed_one(server, connection.get());
   }
 }
 
@@ -470,9 +529,11 @@ size_t body_room(size_t have, size_t length) {
   return std::min(length, std::max(kFirstRoom, 2 * have));
 }
 
-HttpServer::HttpServer(Handler handler, BodyRules rules) : state_(std::make_unique<State>()) {
+HttpServer::HttpServer(Handler handler, BodyRules rules, ConnectionLimits limits) : state_(std::make_unique<State>()) {
   state_->handler = std::move(handler);
   state_->rules = std::move(rules);
+  state_->limits = limits;
+  state_->limits.most = most_connections(limits.most);
 }
 
 HttpServer::~HttpServer() = default;
@@ -503,7 +564,9 @@ void HttpServer::stop() {
     asio::error_code ec;
     s->acceptor.close(ec);
     ignore_error("the listening socket is going away anyway", ec);
-    for (auto* c : s->live) c->close_if_idle();
+    std::vector<HttpConnection*> live;
+    for (const auto& [order, c] : s->live) live.push_back(c);
+    for (auto* c : live) c->close_if_idle();  // each leaves `live` as it closes
   });
 }
 

@@ -103,9 +103,25 @@ struct BodyRules {
   BodyLimits limits;
 };
 
+// What a connection may take before its request is let in, and how many the server holds.
+struct ConnectionLimits {
+  // A whole request head, from the connection's accept (its first request) or the head's first
+  // byte (a later one). A browser on loopback writes its head at once, in milliseconds; without
+  // this bound a client that sends a byte now and then, each within the wait between bytes,
+  // kept a head coming for hours.
+  std::chrono::milliseconds head{10'000};
+  // Connections held at once; 0 takes half the process's limit of open files (the other half
+  // stays for the files, pipes and sockets the commands open meanwhile), at most 512.
+  size_t most = 0;
+};
+
 class HttpServer {
  public:
-  explicit HttpServer(Handler handler, BodyRules rules = {});
+  // Past its limit of connections (or of open files) the server lets go first the oldest
+  // connection that has not passed the gate (its head still arriving, or refused), then the
+  // oldest that passed it and waits idle for its next request; a connection busy with a request
+  // let in is never let go, so a client with the token is served while strangers crowd in.
+  explicit HttpServer(Handler handler, BodyRules rules = {}, ConnectionLimits limits = {});
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;

@@ -1,6 +1,7 @@
 // The bridge's HTTP server against a raw socket client: what it answers to bad bytes, how it
 // keeps connections, reads bodies (their room grown as they come, shown to a watch while they
-// arrive, handed on whole), what it holds for bodies still arriving, streams events and stops.
+// arrive, handed on whole), what it holds for bodies still arriving, how long a head may take,
+// which connections it lets go at its limit, streams events and stops.
 #include "quorctl/http_server.h"
 
 #include <gtest/gtest.h>
@@ -29,13 +30,13 @@ using asio::ip::tcp;
 // A server on its own thread; the handler answers "METHOD PATH BODY" unless the test gives one.
 class Running {
  public:
-  explicit Running(Handler handler = {}, BodyRules rules = {})
+  explicit Running(Handler handler = {}, BodyRules rules = {}, ConnectionLimits limits = {})
       : server_(
             handler ? std::move(handler)
                     : [](Request r,
                          const Respond&
                              respond) { respond(Response::text(200, r.head.method + " " + r.head.path + " " + r.body)); },
-            std::move(rules)) {
+            std::move(rules), limits) {
     port_ = server_.bind_loopback().value_or(0);
     thread_ = std::thread([this] {
       server_.run();
@@ -359,6 +360,94 @@ TEST(HttpServer, ABodyThatTricklesIsCutOff) {
   next.send(get(s.port(), "/next"));
   EXPECT_TRUE(next.answer().ends_with("/next"));
   EXPECT_EQ(handled.load(), 1);
+}
+
+// A head must come whole within its time, however steadily its bytes come: one trickled a byte
+// at a time is cut off without an answer. On a kept connection that time runs from the head's
+// first byte, not from the answer before it.
+TEST(HttpServer, AHeadThatTricklesIsCutOff) {
+  ConnectionLimits limits;
+  limits.head = std::chrono::milliseconds(300);
+  Running s({}, {}, limits);
+  const std::string head = get(s.port(), "/slow", "X-Filler: " + std::string(150, 'a') + "\r\n");
+  struct Case {
+    const char* what;
+    bool kept;
+  } cases[] = {{"a new connection", false}, {"a kept connection", true}};
+  for (const auto& c : cases) {
+    Client slow(s.port());
+    if (c.kept) {
+      slow.send(get(s.port(), "/first"));
+      EXPECT_TRUE(slow.answer().ends_with("GET /first ")) << c.what;
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));  // longer than a head may take
+      slow.send(get(s.port(), "/whole"));
+      EXPECT_TRUE(slow.answer().ends_with("GET /whole ")) << c.what << ": the head sent at once was not answered";
+    }
+    const auto start = std::chrono::steady_clock::now();
+    asio::error_code ec;
+    for (size_t i = 0; i < head.size() && !ec; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      slow.try_send(head.substr(i, 1), ec);
+    }
+    const auto cut_after = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(ec) << c.what << ": the server still took the head's bytes after "
+                    << std::chrono::duration_cast<std::chrono::milliseconds>(cut_after).count() << " ms";
+    EXPECT_LT(cut_after, std::chrono::seconds(5)) << c.what;
+    EXPECT_EQ(slow.rest(), "") << c.what;
+  }
+  Client next(s.port());
+  next.send(get(s.port(), "/next"));
+  EXPECT_TRUE(next.answer().ends_with("GET /next "));
+}
+
+// At its limit of connections the server lets go the oldest stranger (no head let in by the
+// gate) for a newcomer, else the oldest connection that idles between requests; a connection
+// whose request is under way stays, and the newcomer is served. Let go means at once: the waits
+// for a head's next byte and for a kept connection's next request are 5 s.
+TEST(HttpServer, AtItsLimitLetsStrangersGoFirst) {
+  std::promise<Respond> held;
+  BodyRules rules;
+  rules.gate = [](const RequestHead& head) -> std::optional<Response> {
+    if (head.field("x-token") == "t") return std::nullopt;
+    return Response::text(403, "forbidden");
+  };
+  ConnectionLimits limits;
+  limits.most = 3;
+  Running s(
+      [&](Request r, const Respond& respond) {
+        if (r.head.path == "/held") return held.set_value(respond);
+        respond(Response::text(200, r.head.path));
+      },
+      std::move(rules), limits);
+  const auto let_go_after = [](Client& c) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(c.rest(), "");
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  };
+  const std::string token = "X-Token: t\r\n";
+  Client kept(s.port());
+  kept.send(get(s.port(), "/kept", token));
+  ASSERT_TRUE(kept.answer().ends_with("/kept"));
+  Client busy(s.port());
+  busy.send(get(s.port(), "/held", token));
+  Respond respond = held.get_future().get();
+  Client stranger(s.port());
+  stranger.send("GET / HTTP/1.1\r\nX");
+
+  Client owner(s.port());
+  owner.send(get(s.port(), "/owner", token));
+  EXPECT_TRUE(owner.answer().ends_with("/owner"));
+  EXPECT_LT(let_go_after(stranger), std::chrono::seconds(3)) << "the stranger's connection stayed open";
+
+  // No stranger left: the oldest idle connection goes for the next newcomer.
+  Client late(s.port());
+  late.send(get(s.port(), "/late", token));
+  EXPECT_TRUE(late.answer().ends_with("/late"));
+  EXPECT_LT(let_go_after(kept), std::chrono::seconds(3)) << "the oldest idle connection stayed open";
+  owner.send(get(s.port(), "/again", token));
+  EXPECT_TRUE(owner.answer().ends_with("/again"));
+  respond(Response::text(200, "held"));
+  EXPECT_TRUE(busy.answer().ends_with("held"));
 }
 
 }  // namespace

@@ -309,4 +309,37 @@ TEST(Serve, WaitsPastItsLimitOfOpenFiles) {
   EXPECT_TRUE(answer.ends_with(R"({"ok":[]})")) << "after " << took.count() << " ms: " << answer.substr(0, 200);
 }
 
+// Strangers crowd the bridge past its limit of open files, each with a head it trickles a byte
+// at a time, never so slowly that the wait between bytes runs out: a client with the token is
+// still let in at once, and its command answered, while they go on.
+TEST(Serve, ServesATokenHolderWhileHeadsTricklePastItsLimitOfOpenFiles) {
+  constexpr rlim_t kLimit = 64;
+  Served s(kLimit);
+  std::vector<std::unique_ptr<Conn>> strangers;
+  for (int i = 0; i < 150; ++i) {
+    strangers.push_back(std::make_unique<Conn>(s.port()));
+    strangers.back()->send("GET / HTTP/1.1\r\nX");
+  }
+  std::atomic<bool> done{false};
+  std::thread trickle([&] {
+    for (int i = 0; i < 40 && !done; ++i) {
+      std::this_thread::sleep_for(milliseconds(250));
+      for (auto& c : strangers) c->send("x");  // one let go no longer takes bytes; that is all
+    }
+  });
+  for (int ask = 0; ask < 2; ++ask) {
+    std::this_thread::sleep_for(milliseconds(1'000));
+    const auto start = Clock::now();
+    Conn c(s.port());
+    c.send(s.invoke_head("list_profiles", 2) + "{}");
+    const std::string answer = c.answer(milliseconds(5'000));
+    const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+    EXPECT_TRUE(answer.ends_with(R"({"ok":[]})"))
+        << "ask " << ask << ", after " << took.count() << " ms: " << answer.substr(0, 200);
+    EXPECT_LT(took, milliseconds(3'000)) << "ask " << ask << ": list_profiles waited behind the strangers";
+  }
+  done = true;
+  trickle.join();
+}
+
 }  // namespace
