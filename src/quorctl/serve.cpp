@@ -168,9 +168,9 @@ std::optional<std::string> page_file(const std::optional<fs::path>& root, const 
   return assets::lookup(path);
 }
 
-// The launcher page of this build's checkout, for a build that embeds none (the instrumented
-// trees build no pages): the build names its folder in a file beside the program. The folder is
-// read at run time rather than compiled in, so that no object holds the checkout's path.
+// The launcher page of this build's checkout, for a build that embeds none (one with
+// QUOR_BUILD_WEB off made while no page had been built): the build names the page's folder in a
+// file beside the program, read at run time rather than compiled in, so no object holds the path.
 std::optional<fs::path> page_folder_of_build() {
   fs::path named;
   try {

@@ -206,7 +206,7 @@ std::pair<std::string, milliseconds> timed_invoke(const Served& s, const std::st
 constexpr uint64_t kGiB = uint64_t{1} << 30;
 
 // Without a page folder given the program serves the launcher page: the one it embeds or, in a
-// build that embeds none (the instrumented trees), the checkout's own, named beside the program.
+// build that embeds none, the checkout's own, named beside the program.
 TEST(Serve, ServesTheLauncherPageWithoutAFolderGiven) {
   Served s(std::nullopt, false);
   Conn c(s.port());
