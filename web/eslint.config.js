@@ -9,7 +9,16 @@ import globals from 'globals';
 import ts from 'typescript-eslint';
 
 export default ts.config(
-  { ignores: ['**/node_modules/', '**/dist/', '*/vite.config.ts', '*/svelte.config.js', 'eslint.config.js'] },
+  {
+    ignores: [
+      '**/node_modules/',
+      '**/dist/',
+      '*/vite.config.ts',
+      '*/svelte.config.js',
+      'shared/svelte-css-hash.js',
+      'eslint.config.js',
+    ],
+  },
   js.configs.recommended,
   ts.configs.recommended,
   svelte.configs.recommended,

@@ -638,9 +638,9 @@ void bench_list() {
   check(pclose(saved) == 0, "save_profile failed");
   const std::string mods_args = Json({{"profileId", Json::parse(answer)["ok"]["id"]}}).dump();
   const int runs = 201;
-  std::string cmd = quote(QUOR_SPAWN_TIME) + " " + std::to_string(runs) + " -- /bin/true -- " + quote(quorctl) +
-                    " --list -- " + quote(quorctl) + " list_profiles '{}' -- " + quote(quorctl) + " list_mods " +
-                    quote(mods_args);
+  std::string cmd = quote(std::string(QUOR_BUILD_DIR) + "/bench/launch/bench_spawn_time") + " " + std::to_string(runs) +
+                    " -- /bin/true -- " + quote(quorctl) + " --list -- " + quote(quorctl) + " list_profiles '{}' -- " +
+                    quote(quorctl) + " list_mods " + quote(mods_args);
   FILE* f = popen(cmd.c_str(), "r");
   check(f != nullptr, "spawn_time did not start");
   double median[4] = {0, 0, 0, 0}, fastest[4] = {0, 0, 0, 0};

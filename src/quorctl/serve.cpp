@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "platform/file_dialog.h"
 #include "platform/random.h"
 #include "platform/threads.h"
+#include "platform/update_swap.h"
 #include "quorctl/http_server.h"
 #include "quorctl/serve.h"
 
@@ -164,6 +166,28 @@ std::optional<std::string> page_file(const std::optional<fs::path>& root, const 
     }
   }
   return assets::lookup(path);
+}
+
+// The launcher page of this build's checkout, for a build that embeds none (one with
+// QUOR_BUILD_WEB off made while no page had been built): the build names the page's folder in a
+// file beside the program, read at run time rather than compiled in, so no object holds the path.
+std::optional<fs::path> page_folder_of_build() {
+  fs::path named;
+  try {
+    named = platform::current_executable().parent_path() / "serve-page-folder.txt";
+  } catch (const std::system_error& e) {
+    std::fprintf(stderr, "quorctl serve: cannot find its own program (%s)\n", e.what());
+    return std::nullopt;
+  }
+  std::error_code ec;
+  auto text = base::read_file(named, ec, 64 * 1024);
+  if (!text) {
+    std::fprintf(stderr, "quorctl serve: no page embedded and no folder named in %s (%s)\n", named.string().c_str(),
+                 ec.message().c_str());
+    return std::nullopt;
+  }
+  while (!text->empty() && (text->back() == '\n' || text->back() == '\r')) text->pop_back();
+  return fs::path(*text);
 }
 
 int serve_usage() {
@@ -385,7 +409,10 @@ int serve(app::Dispatcher& dispatcher, std::shared_ptr<app::AppState> state, con
     }
   }
   const bool embedded = !assets::is_placeholder();
-  if (!root && !embedded) root = fs::path(build::kSourceDir) / "web" / "launcher" / "dist";
+  if (!root && !embedded) {
+    root = page_folder_of_build();
+    if (!root) return 1;
+  }
   if (root && !fs::is_regular_file(*root / "index.html")) {
     std::fprintf(stderr, "quorctl serve: no launcher page in %s (build web/launcher first)\n", root->string().c_str());
     return 1;

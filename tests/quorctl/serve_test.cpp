@@ -35,10 +35,11 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 // A `quorctl serve` of its own, with its data folder in a fresh home, a page folder of one file
-// and, when given, a limit on its open files; ended with the object.
+// (unless `own_page` is false: then the program finds its page itself) and, when given, a limit
+// on its open files; ended with the object.
 class Served {
  public:
-  explicit Served(std::optional<rlim_t> open_files = std::nullopt) {
+  explicit Served(std::optional<rlim_t> open_files = std::nullopt, bool own_page = true) {
     quor::testkit::spit(page_.path() / "index.html", "<!doctype html>");
     int out[2];
     if (::pipe(out) != 0) throw std::runtime_error("pipe");
@@ -53,7 +54,10 @@ class Served {
         const rlimit limit{*open_files, *open_files};
         ::setrlimit(RLIMIT_NOFILE, &limit);
       }
-      ::execl(exe.c_str(), exe.c_str(), "serve", "--root", root.c_str(), static_cast<char*>(nullptr));
+      if (own_page)
+        ::execl(exe.c_str(), exe.c_str(), "serve", "--root", root.c_str(), static_cast<char*>(nullptr));
+      else
+        ::execl(exe.c_str(), exe.c_str(), "serve", static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(out[1]);
@@ -200,6 +204,17 @@ std::pair<std::string, milliseconds> timed_invoke(const Served& s, const std::st
 }
 
 constexpr uint64_t kGiB = uint64_t{1} << 30;
+
+// Without a page folder given the program serves the launcher page: the one it embeds or, in a
+// build that embeds none, the checkout's own, named beside the program.
+TEST(Serve, ServesTheLauncherPageWithoutAFolderGiven) {
+  Served s(std::nullopt, false);
+  Conn c(s.port());
+  c.send("GET /?token=" + s.token() + " HTTP/1.1\r\nHost: " + s.host() + "\r\n\r\n");
+  const std::string got = c.answer();
+  EXPECT_TRUE(got.starts_with("HTTP/1.1 200 ")) << got.substr(0, 300);
+  EXPECT_NE(got.find("<div id=\"app\">"), std::string::npos) << "no launcher page in: " << got.substr(0, 600);
+}
 
 // Any page the user visits may send requests to a loopback port: those refused at the gate must
 // cost the bridge nothing, however large a body they announce and however many come at once,

@@ -84,8 +84,8 @@ TEST(Assets, BuildStepKeysBothFrontEnds) {
   testkit::spit(studio / "index.html", "<div id=\"root\"></div>");
   testkit::spit(studio / "assets" / "main.js", "x");
   auto embed = [&](const fs::path& first) {
-    std::string cmd = std::string("\"") + QUOR_EMBED + "\" assets \"" + out.string() + "\" \"/=" + first.string() +
-                      "\" \"/kilnworks/=" + studio.string() + "\"";
+    std::string cmd = "\"" + std::string(QUOR_BUILD_DIR) + "/src/window/quor_embed\" assets \"" + out.string() +
+                      "\" \"/=" + first.string() + "\" \"/kilnworks/=" + studio.string() + "\"";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return testkit::slurp(out);
   };

@@ -65,7 +65,8 @@ inline Report run_window(const fs::path& home, const std::string& script, std::m
       "command -v openbox >/dev/null && { openbox >/dev/null 2>&1 & sleep 0.3; }; "
       "env";
   for (auto& [k, v] : env) cmd += " " + k + "=\"" + v + "\"";
-  cmd += " \"" + std::string(QUOR_HARNESS) + "\"; rc=$?; kill $x 2>/dev/null; wait $x 2>/dev/null; exit $rc' 2>&1";
+  cmd += " \"" + std::string(QUOR_BUILD_DIR) +
+         "/quorlauncher-test\"; rc=$?; kill $x 2>/dev/null; wait $x 2>/dev/null; exit $rc' 2>&1";
   Report r;
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;
