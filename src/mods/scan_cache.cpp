@@ -18,7 +18,9 @@ namespace {
 // What the file's form is. A file of another form (an older build's, a later one's) holds
 // nothing for this build: its jars are read again and the file is written anew. Older builds
 // find no "jars" in this form and do the same. A change to InstalledMod's fields is a new form.
-constexpr int kForm = 2;
+// Form 2 files may hold readings of jars that could not be read or hashed; form 3 holds only
+// whole ones.
+constexpr int kForm = 3;
 
 // From this length on a text of the cache is decoded in one pass ahead of the reader, not
 // character by character, and a plain one (an icon's data URL) is not decoded at all: it is
@@ -141,8 +143,10 @@ std::map<std::string, CachedJar> load_scan_cache(const fs::path& dir, app::Loade
   return out;
 }
 
+bool remembers(const CachedJar& jar) { return jar.whole && settled(jar.stamp); }
+
 void save_scan_cache(const fs::path& dir, app::Loader loader, std::vector<CachedJar> jars) {
-  std::erase_if(jars, [](const CachedJar& j) { return !settled(j.stamp); });
+  std::erase_if(jars, [](const CachedJar& j) { return !remembers(j); });
   ScanCache cache{base::path_utf8(dir), loader, std::move(jars)};
   ignore_failure("the list is complete without its cache; the next listing reads the jars again",
                  [&] { cache_store(dir).save(cache); });

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 #include "base/answer_envelope.h"
 #include "base/paths.h"
@@ -14,11 +16,14 @@
 #include "kit/failing_files.h"
 #include "kit/temp_home.h"
 #include "mods/scan.h"
+#include "platform/hash.h"
+#include "util/digest.h"
 
 namespace quor::mods {
 namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using platform::FileOp;
 using testkit::FixEntry;
 using namespace testjars;
 
@@ -225,6 +230,70 @@ TEST_F(RememberedScan, AJarChangedJustNowIsReadAgain) {
   EXPECT_EQ(list()[0].name, "Alpha");
   replace_keeping_stamp("a.jar", named_jar("Bravo"));
   EXPECT_EQ(list()[0].name, "Bravo");
+}
+
+// A jar that could not be read whole at one listing (no permission, a failing disk, no digest
+// to be had) is listed as far as it was read, and read again at the next listing, which sees it
+// whole although its name, size and time did not change. A jar that was read and is simply no
+// zip or carries no metadata is a whole reading, and remembered.
+TEST_F(RememberedScan, OnlyWholeReadingsAreRemembered) {
+  const std::string alpha = named_jar("Alpha");
+  // A zip of alpha's size holding no metadata file.
+  auto without_metadata = [&] {
+    auto zip = [](size_t n) {
+      return testkit::make_zip({FixEntry::file("readme.txt", std::string(n, 'r'))}, testkit::ZipMethod::Stored);
+    };
+    return zip(alpha.size() - zip(0).size());
+  };
+  // The first opening of the jar (the zip's) fails, the second (the hash's) does not.
+  auto zip_open_refused = [] {
+    auto opened = std::make_shared<std::atomic<int>>(0);
+    return std::make_shared<platform::ScopedFileFault>([opened](FileOp op, const fs::path& p) {
+      if (op != FileOp::OpenRead || p.filename() != "a.jar" || ++*opened > 1) return std::error_code();
+      return std::make_error_code(std::errc::permission_denied);
+    });
+  };
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::function<std::shared_ptr<void>()> fault;  // held through the first listing
+    std::string first;                             // "source|name|hashed" of the first listing
+    std::string second;                            // the same of the next, the jar's content the same
+  };
+  const std::vector<Case> cases = {
+      {"no read permission", alpha,
+       [] { return std::make_shared<testkit::FailingFiles>(FileOp::OpenRead, "a.jar", std::errc::permission_denied); },
+       "unknown|a|0", "fabric|Alpha|1"},
+      {"every read failing", alpha,
+       [] { return std::make_shared<testkit::FailingFiles>(FileOp::Read, "a.jar", std::errc::io_error); }, "unknown|a|0",
+       "fabric|Alpha|1"},
+      {"the zip unreadable, the hash not", alpha, zip_open_refused, "unknown|a|1", "fabric|Alpha|1"},
+      {"hashing unavailable", alpha, [] { return std::make_shared<platform::ScopedHashUnavailable>(); }, "fabric|Alpha|0",
+       "fabric|Alpha|1"},
+      // Whole readings: remembered, so the content put in place afterwards is not seen.
+      {"no zip", std::string(alpha.size(), 'x'), [] { return nullptr; }, "unknown|a|1", "unknown|a|1"},
+      {"no metadata", without_metadata(), [] { return nullptr; }, "unknown|a|1", "unknown|a|1"},
+  };
+  auto seen = [this] {
+    const auto got = list();
+    if (got.size() != 1) return "listed " + std::to_string(got.size()) + " jars";
+    return got[0].source + "|" + got[0].name + "|" + (got[0].sha1.empty() ? "0" : "1");
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(mods);
+    fs::remove_all(cache_folder());
+    put_settled("a.jar", c.bytes);
+    {
+      const auto fault = c.fault();
+      EXPECT_EQ(seen(), c.first) << c.name << ": the first listing";
+    }
+    // Alpha in place of a whole reading's jar, under the same stamp: seen only if read again.
+    if (c.bytes != alpha) replace_keeping_stamp("a.jar", alpha);
+    EXPECT_EQ(seen(), c.second) << c.name << ": the next listing";
+    if (c.bytes == alpha) {
+      EXPECT_EQ(list()[0].sha1, util::file_sha1_hex(mods / "a.jar")) << c.name << ": the hash is the jar's own";
+    }
+  }
 }
 
 // The cache is only a cache: damaged, or failing at any step of its write, the list is whole
