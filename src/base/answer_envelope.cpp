@@ -11,18 +11,6 @@ namespace quor::base {
 
 namespace {
 
-// A string as the library writes it, without its character-by-character escaping for the texts
-// that need none (an icon's data URL is hundreds of kilobytes of them).
-void write_text(const std::string& s, std::string& out) {
-  if (!json_detail::plain_text(s)) {
-    out += to_compact(Json(s));
-    return;
-  }
-  out += '"';
-  out += s;
-  out += '"';
-}
-
 template <class N>
 void write_number(N n, std::string& out) {
   char digits[24];
@@ -33,7 +21,7 @@ void write_number(N n, std::string& out) {
 // The compact form to_compact writes, byte for byte.
 void write_value(const Json& v, std::string& out) {
   switch (v.type()) {
-    case Json::value_t::string: return write_text(v.get_ref<const std::string&>(), out);
+    case Json::value_t::string: return append_json_text(v.get_ref<const std::string&>(), out);
     case Json::value_t::array: {
       out += '[';
       bool first = true;
@@ -49,7 +37,7 @@ void write_value(const Json& v, std::string& out) {
       bool first = true;
       for (auto it = v.begin(); it != v.end(); ++it) {
         if (!std::exchange(first, false)) out += ',';
-        write_text(it.key(), out);
+        append_json_text(it.key(), out);
         out += ':';
         write_value(it.value(), out);
       }
@@ -79,6 +67,18 @@ size_t length_hint(const Json& v) {
 }
 
 }  // namespace
+
+// Without the library's character-by-character escaping for the texts that need none (an
+// icon's data URL is hundreds of kilobytes of them).
+void append_json_text(std::string_view s, std::string& out) {
+  if (!json_detail::plain_text(s)) {
+    out += to_compact(Json(s));
+    return;
+  }
+  out += '"';
+  out += s;
+  out += '"';
+}
 
 std::string answer_envelope(bool ok, const Json& value) {
   std::string out = ok ? R"({"ok":)" : R"({"error":)";

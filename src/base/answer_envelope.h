@@ -11,4 +11,8 @@ namespace quor::base {
 // megabytes of them (a mod list's icons).
 std::string answer_envelope(bool ok, const Json& value);
 
+// A string as to_compact writes it, appended to `out`; one that needs no escaping is copied
+// whole. For texts written without building a JSON value around them first.
+void append_json_text(std::string_view s, std::string& out);
+
 }  // namespace quor::base

@@ -76,8 +76,13 @@ void OwnedFile::write(std::string_view bytes, const std::function<bool(const std
   // A file linked in from elsewhere stays linked: its target is replaced, with the temporary
   // file and a copy kept aside in the target's folder, where the rename is atomic.
   const fs::path p = write_target(own);
-  const auto old = read_owned(p, unreadable_);
-  if (old && parses && !parses(std::string(without_bom(*old)))) keep_aside_as_bad(p);
+  // What is there is read only to be checked: for the player's data, that it can be read at all
+  // (else it is not replaced); with `parses`, that it is worth nothing more than a copy aside. A
+  // cache without that check is replaced unread (a cache of megabytes would be read for nothing).
+  if (parses || unreadable_ == WhenUnreadable::Refuse) {
+    const auto old = read_owned(p, unreadable_);
+    if (old && parses && !parses(std::string(without_bom(*old)))) keep_aside_as_bad(p);
+  }
   write_file_atomic(p, bytes, /*make_folder=*/false);
 }
 

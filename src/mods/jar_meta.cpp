@@ -141,18 +141,25 @@ std::optional<std::string> jar_icon_data_uri(const util::ZipIndex& jar, std::str
   // The directory's stated size decides before anything is read or inflated.
   auto entry = jar.find(path);
   if (!entry || entry->size == 0 || entry->size > kMaxIconBytes) return std::nullopt;
-  auto bytes = reading.value_or<std::optional<std::string>>("an unreadable icon is no icon; the list still shows the mod",
-                                                            std::nullopt, [&] { return jar.read(path, kMaxIconBytes); });
-  if (!bytes || bytes->empty()) return std::nullopt;
+  // Read into one buffer per thread, kept from icon to icon: only the data URI is new memory.
+  thread_local std::string bytes;
+  const bool read = reading.value_or("an unreadable icon is no icon; the list still shows the mod", false,
+                                     [&] { return jar.read_into(path, kMaxIconBytes, bytes); });
+  if (!read || bytes.empty()) return std::nullopt;
   std::string lower = util::lower_unicode(path);
-  const char* type = "image/png";
+  std::string_view type = "image/png";
   if (lower.ends_with(".jpg") || lower.ends_with(".jpeg"))
     type = "image/jpeg";
   else if (lower.ends_with(".gif"))
     type = "image/gif";
   else if (lower.ends_with(".svg"))
     type = "image/svg+xml";
-  return std::string("data:") + type + ";base64," + util::base64(*bytes);
+  // Written in the room it keeps: an icon is up to 200 kB, its data URI a third more.
+  std::string uri;
+  uri.reserve(type.size() + 13 + 4 * ((bytes.size() + 2) / 3));
+  uri.append("data:").append(type).append(";base64,");
+  util::base64_append(uri, bytes);
+  return uri;
 }
 
 std::optional<std::string> author_name(const Json& value) {

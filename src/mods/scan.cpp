@@ -251,10 +251,12 @@ std::vector<InstalledMod> scan_mods_dir(const fs::path& dir, app::Loader loader)
   // or a remembered one gone or changed.
   const bool learnt = std::any_of(unread.begin(), unread.end(), [&](size_t i) { return remembers(jars[i]); });
   const bool changed = learnt || remembered.size() != files.size() - unread.size();
+  // Remembered first, so the readings can then be moved into the list: a copy of a folder's
+  // icons is megabytes of new memory.
+  if (changed) save_scan_cache(dir, loader, jars);
   std::vector<InstalledMod> mods;
   mods.reserve(jars.size());
-  for (auto& j : jars) mods.push_back(changed ? j.mod : std::move(j.mod));
-  if (changed) save_scan_cache(dir, loader, std::move(jars));
+  for (auto& j : jars) mods.push_back(std::move(j.mod));
   sort_by_name(mods);
   return mods;
 }

@@ -1,13 +1,18 @@
 #include "mods/scan_cache.h"
 
+#include <charconv>
 #include <chrono>
+#include <concepts>
 #include <functional>
+#include <utility>
 
+#include "base/answer_envelope.h"
 #include "base/failure.h"
 #include "base/fileio.h"
 #include "base/json_long_texts.h"
 #include "base/json_store.h"
 #include "base/paths.h"
+#include "platform/memory.h"
 #include "util/fingerprint.h"
 
 namespace quor::mods {
@@ -45,17 +50,60 @@ std::function<fs::path()> cache_path(const fs::path& dir) {
 // little else. The field list is the record's own, so the two cannot drift apart.
 constexpr size_t kRowSize = 1 + std::tuple_size_v<decltype(Record<InstalledMod>::fields)>;
 
-template <class M>
-Json write_cell(const M& v) {
-  return JsonCodec<M>::write(v);
+// The file's text is written here, not through a JSON value: the value would be one more copy
+// of every icon, and the library writes a text a character at a time (a folder's icons are
+// megabytes). Compact: the reader takes any form.
+void write_cell(const std::string& v, std::string& out) { base::append_json_text(v, out); }
+void write_cell(const std::optional<std::string>& v, std::string& out) {
+  if (v)
+    base::append_json_text(*v, out);
+  else
+    out += "null";
+}
+void write_cell(bool v, std::string& out) { out += v ? "true" : "false"; }
+template <std::integral N>
+void write_cell(N v, std::string& out) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
 }
 
-Json jar_row(const CachedJar& jar) {
-  Json row = Json::array();
-  row.get_ref<Json::array_t&>().reserve(kRowSize);
-  row.push_back(jar.stamp.modified);
-  std::apply([&](const auto&... f) { (row.push_back(write_cell(jar.mod.*(f.member))), ...); }, Record<InstalledMod>::fields);
-  return row;
+void write_row(const CachedJar& jar, std::string& out) {
+  out += '[';
+  write_cell(jar.stamp.modified, out);
+  std::apply([&](const auto&... f) { ((out += ',', write_cell(jar.mod.*(f.member), out)), ...); },
+             Record<InstalledMod>::fields);
+  out += ']';
+}
+
+// About the written length (every text, a little for the rest), so the text is sized once.
+size_t length_hint(const std::vector<CachedJar>& jars) {
+  size_t n = 256;
+  for (const auto& j : jars) {
+    const InstalledMod& m = j.mod;
+    n += 128 + m.filename.size() + m.name.size() + m.version.size() + m.authors.size() + m.description.size() +
+         (m.icon ? m.icon->size() : 0) + m.source.size() + m.mod_id.size() + m.sha1.size();
+  }
+  return n;
+}
+
+std::string cache_text(const fs::path& dir, app::Loader loader, const std::vector<CachedJar>& jars) {
+  std::string out;
+  platform::reserve_large(out, length_hint(jars));
+  out += R"({"form":)";
+  write_cell(kForm, out);
+  out += R"(,"folder":)";
+  write_cell(base::path_utf8(dir), out);
+  out += R"(,"loader":)";
+  out += to_compact(JsonCodec<app::Loader>::write(loader));
+  out += R"(,"mods":[)";
+  bool first = true;
+  for (const auto& jar : jars) {
+    if (!remembers(jar)) continue;
+    if (!std::exchange(first, false)) out += ',';
+    write_row(jar, out);
+  }
+  out += "]}\n";
+  return out;
 }
 
 // A text of the row, a stand-in of the reader included.
@@ -100,26 +148,17 @@ ScanCache from_json(const Json& j) {
   return cache;
 }
 
-Json to_json(const ScanCache& cache) {
-  Json rows = Json::array();
-  for (const auto& jar : cache.jars) rows.push_back(jar_row(jar));
-  return Json{{"form", kForm},
-              {"folder", cache.folder},
-              {"loader", JsonCodec<app::Loader>::write(cache.loader)},
-              {"mods", std::move(rows)}};
-}
-
-base::JsonStore<ScanCache> cache_store(const fs::path& dir) {
-  return base::JsonStore<ScanCache>(
-      cache_path(dir), from_json, to_json, [] { return ScanCache{}; }, base::WhenUnreadable::StartAfresh);
+// A cache: a file that cannot be read is read as none and replaced.
+base::OwnedFile cache_file(const fs::path& dir) {
+  return base::OwnedFile(cache_path(dir), base::WhenUnreadable::StartAfresh);
 }
 
 // The store's reading, with the long plain texts left in the file's text until each is copied
 // out of it, once.
 ScanCache read_cache(const fs::path& dir) {
-  const auto text = base::OwnedFile(cache_path(dir), base::WhenUnreadable::StartAfresh).read();
+  const auto text = cache_file(dir).read();
   if (!text) return {};
-  return value_or_fallback<ScanCache>("a damaged cache counts as none; the next save keeps it aside as .bad", {}, [&] {
+  return value_or_fallback<ScanCache>("a damaged cache counts as none; the next save replaces it", {}, [&] {
     return from_json(json_detail::parse_with_long_texts_from(*text, 0, kLongText, {keep_every_text, kLongText}));
   });
 }
@@ -145,11 +184,9 @@ std::map<std::string, CachedJar> load_scan_cache(const fs::path& dir, app::Loade
 
 bool remembers(const CachedJar& jar) { return jar.whole && settled(jar.stamp); }
 
-void save_scan_cache(const fs::path& dir, app::Loader loader, std::vector<CachedJar> jars) {
-  std::erase_if(jars, [](const CachedJar& j) { return !remembers(j); });
-  ScanCache cache{base::path_utf8(dir), loader, std::move(jars)};
+void save_scan_cache(const fs::path& dir, app::Loader loader, const std::vector<CachedJar>& jars) {
   ignore_failure("the list is complete without its cache; the next listing reads the jars again",
-                 [&] { cache_store(dir).save(cache); });
+                 [&] { cache_file(dir).write(cache_text(dir, loader, jars)); });
 }
 
 }  // namespace quor::mods

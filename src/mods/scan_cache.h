@@ -50,6 +50,6 @@ bool remembers(const CachedJar& jar);
 
 // Remembers the ones of `jars` that may be remembered for `dir`. A failure to write is passed over (the next
 // listing reads the jars again).
-void save_scan_cache(const std::filesystem::path& dir, app::Loader loader, std::vector<CachedJar> jars);
+void save_scan_cache(const std::filesystem::path& dir, app::Loader loader, const std::vector<CachedJar>& jars);
 
 }  // namespace quor::mods
