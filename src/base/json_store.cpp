@@ -44,6 +44,16 @@ std::optional<std::string> read_owned(const fs::path& p, WhenUnreadable unreadab
 }
 }  // namespace
 
+std::optional<platform::File> OwnedFile::open_for_reading() const {
+  const fs::path p = path();
+  std::error_code ec;
+  platform::File file = platform::File::open_regular(p, ec);
+  if (!ec) return file;
+  const bool nothing = platform::names_nothing(ec) || ec == std::errc::not_a_directory;
+  if (!nothing && unreadable_ == WhenUnreadable::Refuse) throw unreadable_owned_file(p, ec);
+  return std::nullopt;
+}
+
 std::optional<std::string> OwnedFile::read() const {
   auto text = read_owned(path(), unreadable_);
   if (text && without_bom(*text).size() != text->size()) text->erase(0, 3);

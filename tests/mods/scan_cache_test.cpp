@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -127,56 +128,91 @@ TEST_F(RememberedScan, AJarChangedBetweenListingsAnswersAsAFreshListing) {
   EXPECT_LT(mixed.find("Charlie"), mixed.find("Zulu")) << mixed;
 }
 
+// This build's file: its head, a JSON object that names its own length, and then the long texts
+// (the icons) standing apart after it, which the head's rows give by their lengths.
+struct Laid {
+  Json head;
+  std::string apart;  // everything after the head
+};
+
+Laid take_apart(const std::string& text) {
+  const size_t digits = text.find(R"("head":")") + 8;
+  const size_t length = std::stoull(text.substr(digits, 16), nullptr, 16);
+  return {parse_strict(text.substr(1, length)), text.substr(1 + length)};
+}
+
+// Laid out as this build lays it out, the head's length worked out again.
+std::string lay_out(Json head, const std::string& apart) {
+  head["head"] = std::string(16, '0');
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%016zx", to_compact(head).size());
+  head["head"] = digits;
+  return "[" + to_compact(head) + apart;
+}
+
 // The remembered file in another form than this build writes (an older build's, a later one's,
-// a row missing a field or holding one of another type) is not trusted: the list answers byte
-// for byte as the jars say and writes the file anew. The same reading in this build's own form
-// is used, which shows that a trusted file would have been seen.
+// a row missing a field or holding one of another type, a layout that does not hold together)
+// is not trusted: the list answers byte for byte as the jars say and writes the file anew. The
+// same reading in this build's own form is used, which shows that a trusted file would have
+// been seen.
 TEST_F(RememberedScan, AFileOfAnotherFormIsReadFromTheJarsAgain) {
   put_settled("a.jar", named_jar("Alpha"));
+  put_settled("b.jar", jar({FixEntry::file("fabric.mod.json", fabric_json("b", "Bravo", R"(,"icon":"b.png")")),
+                            FixEntry::file("b.png", std::string(5'000, 'p'))}));
   const std::string from_jars = answer(list());
   const fs::path file = cache_file();
-  const Json own = parse_strict(testkit::slurp(file));
-  ASSERT_TRUE(own.contains("mods")) << testkit::slurp(file);
-  // This build's row: the time, then the fields in the record's order (the name second).
-  Json stale_row = own["mods"][0];
-  stale_row[2] = "Stale";
+  const std::string own_text = testkit::slurp(file);
+  const Laid own = take_apart(own_text);
+  ASSERT_TRUE(own.head.contains("mods")) << own_text.substr(0, 400);
+  ASSERT_EQ(own.head["mods"].size(), 2u) << own_text.substr(0, 400);
+  // This build's rows: the time, then the fields in the record's order (the name second, the
+  // icon ninth: the length of its text apart).
+  Json rows = own.head["mods"];
+  const size_t a = rows[0][1] == "a.jar" ? 0 : 1;
+  Json stale = rows;
+  stale[a][2] = "Stale";
+  auto with = [&](const Json& form, const Json& mods) {
+    Json head = own.head;
+    head["form"] = form;
+    head["mods"] = mods;
+    return lay_out(head, own.apart);
+  };
+  Json short_row = stale, text_size = stale;
+  short_row[a].erase(short_row[a].size() - 1);
+  text_size[a][7] = "12";
   Json stale_mod = installed_mod_to_json(list()[0]);
   stale_mod["name"] = "Stale";
-  auto with_rows = [&](const Json& form, const Json& row) {
-    Json j = own;
-    j["form"] = form;
-    j["mods"] = Json::array({row});
-    return j;
-  };
-  Json short_row = stale_row, text_size = stale_row;
-  short_row.erase(short_row.size() - 1);
-  text_size[7] = "12";
-  const Json older = {{"folder", own["folder"]},
-                      {"loader", own["loader"]},
-                      {"jars",
-                       Json::array({{{"stamp", {{"filename", "a.jar"}, {"size", stale_row[7]}, {"modified", stale_row[0]}}},
-                                     {"mod", stale_mod}}})}};
+  const Json older = {{"folder", own.head["folder"]},
+                      {"loader", own.head["loader"]},
+                      {"jars", Json::array({{{"stamp", {{"filename", "a.jar"}, {"size", rows[a][7]}, {"modified", rows[a][0]}}},
+                                             {"mod", stale_mod}}})}};
+  std::string longer_head = with(own.head["form"], stale);
+  longer_head.replace(longer_head.find(R"("head":")") + 8 + 15, 1, "f");
   struct Case {
     std::string name;
-    Json file;
+    std::string file;
     bool trusted;
   };
   const std::vector<Case> cases = {
-      {"this build's form", with_rows(own["form"], stale_row), true},
-      {"an older build's form", older, false},
-      {"a later form", with_rows(own["form"].get<int>() + 1, stale_row), false},
-      {"a row short of a field", with_rows(own["form"], short_row), false},
-      {"a row with a text for a number", with_rows(own["form"], text_size), false},
+      {"this build's form", with(own.head["form"], stale), true},
+      {"an older build's form", to_pretty(older), false},
+      {"a later form", with(own.head["form"].get<int>() + 1, stale), false},
+      {"a row short of a field", with(own.head["form"], short_row), false},
+      {"a row with a text for a number", with(own.head["form"], text_size), false},
+      {"a head that gives another length", longer_head, false},
+      {"a text apart cut short", own_text.substr(0, own_text.size() - 10), false},
+      {"more after the texts apart", own_text + "[]", false},
   };
   for (const auto& c : cases) {
-    testkit::spit(file, to_pretty(c.file));
+    testkit::spit(file, c.file);
     const std::string got = answer(list());
     if (c.trusted) {
-      EXPECT_NE(got.find("\"name\":\"Stale\""), std::string::npos) << c.name << ": " << got;
+      EXPECT_NE(got.find("\"name\":\"Stale\""), std::string::npos) << c.name << ": " << got.substr(0, 400);
+      EXPECT_NE(got.find("base64,cHBwcHBw"), std::string::npos) << c.name << ": the icon apart was not read";
       continue;
     }
-    EXPECT_EQ(got, from_jars) << c.name;
-    EXPECT_EQ(parse_strict(testkit::slurp(file)), own) << c.name << ": the file was not written anew";
+    EXPECT_TRUE(got == from_jars) << c.name << ": " << got.substr(0, 400);
+    EXPECT_TRUE(testkit::slurp(file) == own_text) << c.name << ": the file was not written anew";
   }
 }
 
@@ -318,6 +354,16 @@ TEST_F(RememberedScan, ADamagedOrUnwritableCacheCostsOnlyARead) {
     replace_keeping_stamp("a.jar", named_jar("Carol"));
     EXPECT_EQ(list()[0].name, "Carol") << platform::file_op_name(op) << ": a failed write left a reading behind";
     replace_keeping_stamp("a.jar", named_jar("Bravo"));
+  }
+
+  // Remembered (the last reading, under the jar's unchanged stamp), but the file cannot be opened
+  // or read: the jar is read again.
+  ASSERT_EQ(list()[0].name, "Carol");
+  for (auto op : {FileOp::OpenRead, FileOp::Read}) {
+    replace_keeping_stamp("a.jar", named_jar(op == FileOp::Read ? "Delta" : "Ember"));
+    testkit::FailingFiles fail(op, "mod-lists", std::errc::io_error);
+    EXPECT_EQ(list()[0].name, op == FileOp::Read ? "Delta" : "Ember") << platform::file_op_name(op);
+    EXPECT_GT(fail.seen(), 0) << platform::file_op_name(op) << ": the cache was not read at all";
   }
 }
 
