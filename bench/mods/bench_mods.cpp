@@ -1,12 +1,18 @@
 // Mod list figures on generated jars, printed as ratios; not a test.
-//  300 jars, about 400 MB: half carry an icon (so they are not hashed), ten hold 20,000
-//  entries each, the others one large incompressible payload beside the metadata file.
+//  300 jars, about 400 MB, every entry deflated as a jar build writes it: half carry an icon
+//  (so they are not hashed), ten hold 20,000 entries each, the others one large
+//  incompressible payload beside the metadata file. The icons have the sizes real ones have:
+//  half of them 8 to 24 kB (128 by 128 pixels), a third 30 to 90 kB (256 by 256), a sixth
+//  150 to 200 kB (512 by 512 and larger, up to the 200,000 bytes the list shows), about 9 MB
+//  in all, of PNG-like bytes: dense but not uniform, so the jar's deflate codes them and the
+//  list inflates them as it does a real icon.
 //  `quorctl list_mods` as the mods screen calls it (the same dispatcher and answer; Modrinth
 //  unreachable, so the look-up fails at once) against the plain tools doing the same work in
 //  the fewest processes: one `unzip -p` of the entries the list reads in every jar (the
-//  metadata files and the icons) and one `openssl dgst -sha1` of the jars it hashes (those
-//  without an icon), side by side. Both sides are started alike from this program, so they
-//  run on the same cores (start it under `taskset` to choose them).
+//  metadata files and the icons) piped through `base64` (the icons become data URIs) into
+//  `tee` of a file (the answer, and the copy the list remembers), and one `openssl dgst -sha1`
+//  of the jars it hashes (those without an icon), side by side. Both sides are started alike
+//  from this program, so they run on the same cores (start it under `taskset` to choose them).
 //   1. cold: every jar dropped from the page cache first, nothing remembered by the list;
 //   2. warm: the jars in the page cache, nothing remembered by the list;
 //   3. a second listing of the unchanged folder (the list remembers what it read) against
@@ -52,6 +58,30 @@ std::string random_bytes(std::mt19937_64& rng, size_t n) {
   return s;
 }
 
+// An icon's bytes: as dense as a PNG's compressed image data, but with one byte in sixteen a
+// zero (as the filter bytes and the chunk lengths give), so deflate codes them rather than
+// storing them, as it does a real icon.
+std::string icon_bytes(std::mt19937_64& rng, size_t n) {
+  std::string s = random_bytes(rng, n);
+  for (size_t i = 0; i < n; ++i)
+    if ((rng() & 15) == 0) s[i] = '\0';
+  return s;
+}
+
+// The icon of the k-th jar that carries one: half 128 by 128 pixels (8 to 24 kB), a third 256 by
+// 256 (30 to 90 kB), a sixth larger (150 to 200 kB, the largest the list shows).
+size_t icon_size(int k) {
+  const auto spread = [k](size_t from, size_t width) { return from + static_cast<size_t>(k) * 7919 % width; };
+  switch (k % 6) {
+    case 0:
+    case 1:
+    case 2: return spread(8'000, 16'000);
+    case 3:
+    case 4: return spread(30'000, 60'000);
+    default: return spread(150'000, 50'000);
+  }
+}
+
 std::string metadata(int i, const std::string& icon) {
   switch (i % 4) {
     case 0:
@@ -94,12 +124,14 @@ void evict(const std::vector<JarWork>& jars) {
 }
 
 // The plain tools' side: every entry name the list looks for from every jar in one `unzip -p`
-// (it reads each jar's directory and the entries found, as the list does, and answers 11 for
-// names a jar lacks), and the jars the list hashes in one `openssl dgst -sha1`, side by side.
-std::vector<Program> plain_tools(const fs::path& dir, const std::vector<JarWork>& jars) {
-  Program unzip{{"unzip", "-qq", "-p", (dir / "*.jar").string(), "fabric.mod.json", "quilt.mod.json", "META-INF/mods.toml",
-                 "META-INF/neoforge.mods.toml", "assets/*/icon.png"},
-                {11}};
+// (it reads each jar's directory and the entries found, as the list does; its answer 11 for
+// names a jar lacks is lost in the pipe) through `base64` into `tee` of `copy`, and the jars the
+// list hashes in one `openssl dgst -sha1`, side by side.
+std::vector<Program> plain_tools(const fs::path& dir, const std::vector<JarWork>& jars, const fs::path& copy) {
+  Program unzip{{"sh", "-c",
+                 "unzip -qq -p \"$1\"/'*.jar' fabric.mod.json quilt.mod.json META-INF/mods.toml "
+                 "META-INF/neoforge.mods.toml 'assets/*/icon.png' | base64 -w0 | tee \"$2\"",
+                 "sh", dir.string(), copy.string()}};
   Program dgst{{"openssl", "dgst", "-sha1"}};
   for (const auto& j : jars)
     if (j.hashed) dgst.argv.push_back(j.path.string());
@@ -156,7 +188,7 @@ int main(int argc, char** argv) {
   fs::path dir = quor::mods::profile_mods_dir(profile.id);
   fs::create_directories(dir);
   std::mt19937_64 rng(42);
-  uint64_t total = 0, hashed = 0;
+  uint64_t total = 0, hashed = 0, icons = 0;
   std::vector<JarWork> jars;
   std::printf("generating 300 jars ...\n");
   for (int i = 0; i < 300; ++i) {
@@ -172,14 +204,18 @@ int main(int argc, char** argv) {
       entries.push_back(FixEntry::file("net/example/Payload.bin", random_bytes(rng, 900000 + (i * 7919) % 500000)));
     }
     entries.push_back(FixEntry::file(metadata_name(i), metadata(i, icon_path)));
-    if (icon) entries.push_back(FixEntry::file(icon_path, random_bytes(rng, 6000)));
-    std::string bytes = quor::testkit::make_zip(entries, ZipMethod::Stored);
+    if (icon) {
+      entries.push_back(FixEntry::file(icon_path, icon_bytes(rng, icon_size(i / 2))));
+      icons += entries.back().data.size();
+    }
+    std::string bytes = quor::testkit::make_zip(entries, ZipMethod::Deflate);
     quor::testkit::spit(dir / ("mod-" + std::to_string(i) + ".jar"), bytes);
     total += bytes.size();
     if (!icon) hashed += bytes.size();
     jars.push_back({dir / ("mod-" + std::to_string(i) + ".jar"), !icon});
   }
-  std::printf("jars: 300, %.1f MB, hashed by the list (no icon): %.1f MB\n", total / 1e6, hashed / 1e6);
+  std::printf("jars: 300, %.1f MB, hashed by the list (no icon): %.1f MB, icons %.1f MB\n", total / 1e6, hashed / 1e6,
+              icons / 1e6);
 
   // Modrinth unreachable: the look-up fails at once and the list stays the scan's.
   const std::string endpoints = (work / "endpoints.json").string();
@@ -187,7 +223,7 @@ int main(int argc, char** argv) {
   quor::testkit::spit(endpoints, quor::to_compact(quor::Json{{"modrinth", modrinth}}));
   const std::vector<std::string> env = {"QUOR_ENDPOINTS_FILE=" + endpoints};
   const std::vector<Program> list = {{{quorctl, "list_mods", quor::Json{{"profileId", profile.id}}.dump()}}};
-  const std::vector<Program> tools = plain_tools(dir, jars);
+  const std::vector<Program> tools = plain_tools(dir, jars, work / "plain-copy.txt");
   const fs::path remembered = quor::base::meta_cache_dir() / "mod-lists";
   auto forget = [&] { fs::remove_all(remembered); };
   // The list remembers only jars that have not changed for a moment.

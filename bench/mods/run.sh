@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Mod list benchmark: 300 generated jars (~400 MB, half with icons, some with 20,000 entries);
-# `quorctl list_mods` as the mods screen calls it against the plain tools doing the same work
-# in the fewest processes (one unzip -p of the entries the list reads, one openssl dgst -sha1
-# of the jars it hashes), cold and warm, and a second listing of the unchanged folder against
+# Mod list benchmark: 300 generated jars (~400 MB, half with icons of real sizes, 8 to 200 kB,
+# some jars with 20,000 entries); `quorctl list_mods` as the mods screen calls it against the
+# plain tools doing the same work in the fewest processes (one unzip -p of the entries the list
+# reads through base64 into tee of a file, one openssl dgst -sha1 of the jars it hashes), cold
+# and warm, and a second listing of the unchanged folder against
 # ls -l of it + cat of what the list remembers + curl of the look-up. Rounds take turns with the
 # order alternating; medians with min and max of processor and wall time, and the load. Not a
 # test.

@@ -114,7 +114,7 @@ void run_body(const Command& cmd, std::optional<Json>& args, Ctx& ctx, const Dis
     reply(false, failure_answer(std::current_exception()));
     return;
   }
-  reply(true, result);
+  reply(true, std::move(result));
 }
 }  // namespace
 
@@ -137,11 +137,11 @@ bool Dispatcher::invoke(const std::string& name, std::optional<Json> args, std::
 }
 
 void answer_with(asio::awaitable<Json> work, Done done) {
-  base::spawn_coroutine<Json>(std::move(work), [done = std::move(done)](const std::exception_ptr& e, const Json& value) {
+  base::spawn_coroutine<Json>(std::move(work), [done = std::move(done)](const std::exception_ptr& e, Json value) {
     if (e)
       done(false, failure_answer(e));
     else
-      done(true, value);
+      done(true, std::move(value));
   });
 }
 

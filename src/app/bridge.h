@@ -163,7 +163,9 @@ struct Ctx {
 // commands that wait on timers use it so that no thread is held while they wait.
 enum class Mode { Sync, Async, Deferred };
 using Body = std::function<Json(Args&, Ctx&)>;
-using Done = std::function<void(bool ok, const Json& value)>;
+// The value is the receiver's to keep: an answer may be megabytes (a mod list's icons), and one
+// that is written out later need not be copied to be kept until then.
+using Done = std::function<void(bool ok, Json&& value)>;
 using DeferredBody = std::function<void(Args&, Ctx&, Done done)>;
 
 // The answer a command declares: its type as the front ends write it ("Profile[]",
@@ -277,7 +279,7 @@ std::string command_not_found_text(std::string_view name);
 
 class Dispatcher {
  public:
-  using Reply = std::function<void(bool ok, const Json& value)>;
+  using Reply = Done;
 
   Dispatcher(Registry registry, std::shared_ptr<AppState> state, std::shared_ptr<base::EventSink> events);
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 #include "base/json_long_texts.h"
@@ -11,18 +12,6 @@ namespace quor::base {
 
 namespace {
 
-// A string as the library writes it, without its character-by-character escaping for the texts
-// that need none (an icon's data URL is hundreds of kilobytes of them).
-void write_text(const std::string& s, std::string& out) {
-  if (!json_detail::plain_text(s)) {
-    out += to_compact(Json(s));
-    return;
-  }
-  out += '"';
-  out += s;
-  out += '"';
-}
-
 template <class N>
 void write_number(N n, std::string& out) {
   char digits[24];
@@ -30,16 +19,44 @@ void write_number(N n, std::string& out) {
   out.append(digits, end);
 }
 
+// From this length on, a piece of an answer written in pieces is handed over: the small parts
+// gathered up to it, a plain text of it or longer where the text stands.
+constexpr size_t kPiece = 64 * 1024;
+
+// Where write_value puts the answer: all of it into `out`, or, with a sink, in pieces.
+struct Writer {
+  std::string& out;
+  const std::function<void(std::string_view)>* sink = nullptr;
+
+  void text(const std::string& s) {
+    if (!sink || s.size() < kPiece || !json_detail::plain_text(s)) {
+      append_json_text(s, out);
+      if (sink && out.size() >= kPiece) flush();
+      return;
+    }
+    out += '"';
+    flush();
+    (*sink)(s);
+    out += '"';
+  }
+  void flush() {
+    if (out.empty()) return;
+    (*sink)(out);
+    out.clear();
+  }
+};
+
 // The compact form to_compact writes, byte for byte.
-void write_value(const Json& v, std::string& out) {
+void write_value(const Json& v, Writer& w) {
+  std::string& out = w.out;
   switch (v.type()) {
-    case Json::value_t::string: return write_text(v.get_ref<const std::string&>(), out);
+    case Json::value_t::string: return w.text(v.get_ref<const std::string&>());
     case Json::value_t::array: {
       out += '[';
       bool first = true;
       for (const auto& e : v) {
         if (!std::exchange(first, false)) out += ',';
-        write_value(e, out);
+        write_value(e, w);
       }
       out += ']';
       return;
@@ -49,9 +66,9 @@ void write_value(const Json& v, std::string& out) {
       bool first = true;
       for (auto it = v.begin(); it != v.end(); ++it) {
         if (!std::exchange(first, false)) out += ',';
-        write_text(it.key(), out);
+        w.text(it.key());
         out += ':';
-        write_value(it.value(), out);
+        write_value(it.value(), w);
       }
       out += '}';
       return;
@@ -80,12 +97,34 @@ size_t length_hint(const Json& v) {
 
 }  // namespace
 
+// Without the library's character-by-character escaping for the texts that need none (an
+// icon's data URL is hundreds of kilobytes of them).
+void append_json_text(std::string_view s, std::string& out) {
+  if (!json_detail::plain_text(s)) {
+    out += to_compact(Json(s));
+    return;
+  }
+  out += '"';
+  out += s;
+  out += '"';
+}
+
 std::string answer_envelope(bool ok, const Json& value) {
   std::string out = ok ? R"({"ok":)" : R"({"error":)";
   out.reserve(out.size() + length_hint(value) + 1);
-  write_value(value, out);
+  Writer w{out};
+  write_value(value, w);
   out += '}';
   return out;
+}
+
+void write_answer_envelope(bool ok, const Json& value, const std::function<void(std::string_view)>& out) {
+  std::string buf = ok ? R"({"ok":)" : R"({"error":)";
+  buf.reserve(2 * kPiece);
+  Writer w{buf, &out};
+  write_value(value, w);
+  buf += '}';
+  w.flush();
 }
 
 }  // namespace quor::base

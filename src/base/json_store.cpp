@@ -44,6 +44,16 @@ std::optional<std::string> read_owned(const fs::path& p, WhenUnreadable unreadab
 }
 }  // namespace
 
+std::optional<platform::File> OwnedFile::open_for_reading() const {
+  const fs::path p = path();
+  std::error_code ec;
+  platform::File file = platform::File::open_regular(p, ec);
+  if (!ec) return file;
+  const bool nothing = platform::names_nothing(ec) || ec == std::errc::not_a_directory;
+  if (!nothing && unreadable_ == WhenUnreadable::Refuse) throw unreadable_owned_file(p, ec);
+  return std::nullopt;
+}
+
 std::optional<std::string> OwnedFile::read() const {
   auto text = read_owned(path(), unreadable_);
   if (text && without_bom(*text).size() != text->size()) text->erase(0, 3);
@@ -76,8 +86,13 @@ void OwnedFile::write(std::string_view bytes, const std::function<bool(const std
   // A file linked in from elsewhere stays linked: its target is replaced, with the temporary
   // file and a copy kept aside in the target's folder, where the rename is atomic.
   const fs::path p = write_target(own);
-  const auto old = read_owned(p, unreadable_);
-  if (old && parses && !parses(std::string(without_bom(*old)))) keep_aside_as_bad(p);
+  // What is there is read only to be checked: for the player's data, that it can be read at all
+  // (else it is not replaced); with `parses`, that it is worth nothing more than a copy aside. A
+  // cache without that check is replaced unread (a cache of megabytes would be read for nothing).
+  if (parses || unreadable_ == WhenUnreadable::Refuse) {
+    const auto old = read_owned(p, unreadable_);
+    if (old && parses && !parses(std::string(without_bom(*old)))) keep_aside_as_bad(p);
+  }
   write_file_atomic(p, bytes, /*make_folder=*/false);
 }
 

@@ -12,6 +12,7 @@
 #include "base/fileio.h"
 #include "base/json.h"
 #include "base/record.h"
+#include "platform/file.h"
 
 // The one store for a file the launcher owns (profiles.json, accounts.json, config.json, ...).
 //   - reading tolerates a UTF-8 byte order mark;
@@ -46,6 +47,9 @@ class OwnedFile {
   // The whole file without a leading byte order mark; nullopt when missing. A file that is
   // there but cannot be read throws unreadable_owned_file (StartAfresh: nullopt).
   std::optional<std::string> read() const;
+  // The file opened to be read a piece at a time (a cache of megabytes whose pieces go straight
+  // to where each belongs); nullopt when missing. One that cannot be opened throws as read().
+  std::optional<platform::File> open_for_reading() const;
   // Keeps an existing file aside as NAME.bad when `parses` rejects it (empty: never), then
   // writes atomically, creating the folder. Throws AppError(Io) with the system's text, and
   // unreadable_owned_file (Refuse) when the file there cannot be read: it stays as it is.

@@ -15,10 +15,15 @@ constexpr uint64_t kMaxMetadataBytes = 16u << 20;
 
 }  // namespace
 
-std::optional<std::string> read_jar_entry(const util::ZipIndex& jar, std::string_view entry_name) {
-  return value_or_fallback<std::optional<std::string>>(
+std::optional<std::string> read_jar_entry(const util::ZipIndex& jar, std::string_view entry_name, JarReading& reading) {
+  return reading.value_or<std::optional<std::string>>(
       "an unreadable metadata entry counts as missing, so the scan tries the next kind", std::nullopt,
       [&] { return jar.read(entry_name, kMaxMetadataBytes); });
+}
+
+std::optional<std::string> read_jar_entry(const util::ZipIndex& jar, std::string_view entry_name) {
+  JarReading unused;  // a caller that does not remember the reading
+  return read_jar_entry(jar, entry_name, unused);
 }
 
 std::optional<Json> parse_metadata_json(std::string_view text) {
@@ -126,23 +131,35 @@ ModTomlInfo parse_mods_toml(std::string_view text) {
 // ---- icons and authors ------------------------------------------------------------------
 
 std::optional<std::string> jar_icon_data_uri(const util::ZipIndex& jar, std::string_view path) {
+  JarReading unused;  // a caller that does not remember the reading
+  return jar_icon_data_uri(jar, path, unused);
+}
+
+std::optional<std::string> jar_icon_data_uri(const util::ZipIndex& jar, std::string_view path, JarReading& reading) {
   while (!path.empty() && path.front() == '/') path.remove_prefix(1);
   if (path.empty()) return std::nullopt;
   // The directory's stated size decides before anything is read or inflated.
   auto entry = jar.find(path);
   if (!entry || entry->size == 0 || entry->size > kMaxIconBytes) return std::nullopt;
-  auto bytes = value_or_fallback<std::optional<std::string>>("an unreadable icon is no icon; the list still shows the mod",
-                                                             std::nullopt, [&] { return jar.read(path, kMaxIconBytes); });
-  if (!bytes || bytes->empty()) return std::nullopt;
+  // Read into one buffer per thread, kept from icon to icon: only the data URI is new memory.
+  thread_local std::string bytes;
+  const bool read = reading.value_or("an unreadable icon is no icon; the list still shows the mod", false,
+                                     [&] { return jar.read_into(path, kMaxIconBytes, bytes); });
+  if (!read || bytes.empty()) return std::nullopt;
   std::string lower = util::lower_unicode(path);
-  const char* type = "image/png";
+  std::string_view type = "image/png";
   if (lower.ends_with(".jpg") || lower.ends_with(".jpeg"))
     type = "image/jpeg";
   else if (lower.ends_with(".gif"))
     type = "image/gif";
   else if (lower.ends_with(".svg"))
     type = "image/svg+xml";
-  return std::string("data:") + type + ";base64," + util::base64(*bytes);
+  // Written in the room it keeps: an icon is up to 200 kB, its data URI a third more.
+  std::string uri;
+  uri.reserve(type.size() + 13 + 4 * ((bytes.size() + 2) / 3));
+  uri.append("data:").append(type).append(";base64,");
+  util::base64_append(uri, bytes);
+  return uri;
 }
 
 std::optional<std::string> author_name(const Json& value) {

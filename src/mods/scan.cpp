@@ -69,37 +69,37 @@ fs::path profile_mods_dir(const std::string& profile_id) { return app::instance_
 
 namespace {
 
-std::optional<InstalledMod> from_fabric(const util::ZipIndex& jar, const Json& root) {
+std::optional<InstalledMod> from_fabric(const util::ZipIndex& jar, const Json& root, JarReading& reading) {
   auto icon = fabric_icon_path(find_member(root, "icon"));
   return new_installed_mod(text_or(root, "name"), text_or(root, "version"), join_authors(find_member(root, "authors")),
-                           text_or(root, "description"), "fabric", icon ? jar_icon_data_uri(jar, *icon) : std::nullopt,
-                           text_or(root, "id"));
+                           text_or(root, "description"), "fabric",
+                           icon ? jar_icon_data_uri(jar, *icon, reading) : std::nullopt, text_or(root, "id"));
 }
 
-std::optional<InstalledMod> from_quilt(const util::ZipIndex& jar, const Json& root) {
+std::optional<InstalledMod> from_quilt(const util::ZipIndex& jar, const Json& root, JarReading& reading) {
   const Json& ql = member_or_null(root, "quilt_loader");
   const Json& meta = member_or_null(ql, "metadata");
   auto icon = fabric_icon_path(find_member(meta, "icon"));
   return new_installed_mod(text_or(meta, "name"), text_or(ql, "version"), join_authors(find_member(meta, "contributors")),
-                           text_or(meta, "description"), "quilt", icon ? jar_icon_data_uri(jar, *icon) : std::nullopt,
-                           text_or(ql, "id"));
+                           text_or(meta, "description"), "quilt",
+                           icon ? jar_icon_data_uri(jar, *icon, reading) : std::nullopt, text_or(ql, "id"));
 }
 
-std::optional<InstalledMod> try_kind(const util::ZipIndex& jar, app::Loader kind) {
+std::optional<InstalledMod> try_kind(const util::ZipIndex& jar, app::Loader kind, JarReading& reading) {
   using app::Loader;
   if (kind == Loader::Fabric || kind == Loader::Quilt) {
-    auto bytes = read_jar_entry(jar, kind == Loader::Fabric ? kFabricJson : kQuiltJson);
+    auto bytes = read_jar_entry(jar, kind == Loader::Fabric ? kFabricJson : kQuiltJson, reading);
     if (!bytes) return std::nullopt;
     auto root = parse_metadata_json(*bytes);
     if (!root) return std::nullopt;
-    return kind == Loader::Fabric ? from_fabric(jar, *root) : from_quilt(jar, *root);
+    return kind == Loader::Fabric ? from_fabric(jar, *root, reading) : from_quilt(jar, *root, reading);
   }
   if (kind != Loader::Forge && kind != Loader::NeoForge) return std::nullopt;
-  auto bytes = read_jar_entry(jar, kind == Loader::Forge ? kForgeToml : kNeoForgeToml);
+  auto bytes = read_jar_entry(jar, kind == Loader::Forge ? kForgeToml : kNeoForgeToml, reading);
   if (!bytes) return std::nullopt;
   auto t = parse_mods_toml(util::utf8_lossy(*bytes));
   return new_installed_mod(t.display_name, t.version, t.authors, t.description, app::loader_name(kind),
-                           t.logo_file ? jar_icon_data_uri(jar, *t.logo_file) : std::nullopt, t.mod_id);
+                           t.logo_file ? jar_icon_data_uri(jar, *t.logo_file, reading) : std::nullopt, t.mod_id);
 }
 
 }  // namespace
@@ -121,15 +121,15 @@ std::vector<app::Loader> metadata_order(app::Loader loader) {
   return {Loader::NeoForge, Loader::Forge, Loader::Quilt, Loader::Fabric};
 }
 
-InstalledMod scan_jar(const fs::path& jar_path, const std::vector<app::Loader>& order) {
+InstalledMod scan_jar(const fs::path& jar_path, const std::vector<app::Loader>& order, JarReading& reading) {
   std::optional<InstalledMod> found;
-  ignore_failure(
+  reading.attempt(
       "a jar that is no zip, is damaged, or whose directory claims absurd sizes (refused before "
       "anything is read into memory) is listed without metadata, under its file name",
       [&] {
         auto jar = util::ZipIndex::load(jar_path);
         for (app::Loader kind : order)
-          if ((found = try_kind(jar, kind))) break;
+          if ((found = try_kind(jar, kind, reading))) break;
       });
   InstalledMod m = found ? std::move(*found) : InstalledMod{};
   m.version = strip_placeholder(m.version);
@@ -195,9 +195,11 @@ std::vector<Listed> list_jars(const fs::path& dir) {
   return files;
 }
 
-// Everything the list says about one jar, from the jar itself.
-InstalledMod read_jar(const Listed& f, const std::vector<app::Loader>& order) {
-  InstalledMod m = scan_jar(f.path, order);
+// Everything the list says about one jar, from the jar itself, and whether all of it could be
+// read (only then is it remembered).
+CachedJar read_jar(const Listed& f, const std::vector<app::Loader>& order) {
+  JarReading reading;
+  InstalledMod m = scan_jar(f.path, order, reading);
   m.filename = f.stamp.filename;
   m.enabled = util::lower_unicode(f.stamp.filename).ends_with(".jar");
   m.size = f.stamp.size;
@@ -207,10 +209,12 @@ InstalledMod read_jar(const Listed& f, const std::vector<app::Loader>& order) {
     if (n.ends_with(".jar")) n.remove_suffix(4);
     m.name = n;
   }
+  // No icon and no hash is how the page knows a jar that was not read whole: nothing else
+  // leaves both empty.
   if (!m.icon)
-    m.sha1 = value_or_fallback<std::string>("a jar that cannot be read keeps an empty hash and is not looked up", "",
-                                            [&] { return util::file_sha1_hex(f.path); });
-  return m;
+    m.sha1 = reading.value_or<std::string>("a jar that cannot be read or hashed keeps an empty hash and is not looked up",
+                                           "", [&] { return util::file_sha1_hex(f.path); });
+  return CachedJar{f.stamp, std::move(m), reading.whole()};
 }
 
 bool same_stamp(const JarStamp& a, const JarStamp& b) { return a.size == b.size && a.modified == b.modified; }
@@ -242,18 +246,17 @@ std::vector<InstalledMod> scan_mods_dir(const fs::path& dir, app::Loader loader)
       unread.push_back(i);
   }
   const auto order = metadata_order(loader);
-  parallel_for(unread.size(), [&](size_t k) {
-    const Listed& f = files[unread[k]];
-    jars[unread[k]] = CachedJar{f.stamp, read_jar(f, order)};
-  });
-  // Written again only when what it would hold changed: a settled jar read afresh, or a
-  // remembered one gone or changed.
-  const bool learnt = std::any_of(unread.begin(), unread.end(), [&](size_t i) { return settled(files[i].stamp); });
+  parallel_for(unread.size(), [&](size_t k) { jars[unread[k]] = read_jar(files[unread[k]], order); });
+  // Written again only when what it would hold changed: a settled jar read afresh and whole,
+  // or a remembered one gone or changed.
+  const bool learnt = std::any_of(unread.begin(), unread.end(), [&](size_t i) { return remembers(jars[i]); });
   const bool changed = learnt || remembered.size() != files.size() - unread.size();
+  // Remembered first, so the readings can then be moved into the list: a copy of a folder's
+  // icons is megabytes of new memory.
+  if (changed) save_scan_cache(dir, loader, jars);
   std::vector<InstalledMod> mods;
   mods.reserve(jars.size());
-  for (auto& j : jars) mods.push_back(changed ? j.mod : std::move(j.mod));
-  if (changed) save_scan_cache(dir, loader, std::move(jars));
+  for (auto& j : jars) mods.push_back(std::move(j.mod));
   sort_by_name(mods);
   return mods;
 }

@@ -41,9 +41,11 @@ std::filesystem::path profile_mods_dir(const std::string& profile_id);
 // True for "x.jar" and "x.jar.disabled" in any letter case.
 bool is_mod_file_name(const std::string& name);
 
+class JarReading;
+
 // Reads one jar's metadata, trying the loaders' files in `order` (vanilla has none). Never
-// fails: an unreadable jar gives source "unknown".
-InstalledMod scan_jar(const std::filesystem::path& jar, const std::vector<app::Loader>& order);
+// fails: an unreadable jar gives source "unknown", and `reading` notes that it was not read.
+InstalledMod scan_jar(const std::filesystem::path& jar, const std::vector<app::Loader>& order, JarReading& reading);
 
 // The kinds to try, by the profile's loader (vanilla for a missing profile).
 std::vector<app::Loader> metadata_order(app::Loader loader);

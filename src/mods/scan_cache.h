@@ -24,7 +24,8 @@ struct JarStamp {
 
 struct CachedJar {
   JarStamp stamp;
-  InstalledMod mod;  // as scan_jar read it, before any look-up
+  InstalledMod mod;   // as scan_jar read it, before any look-up
+  bool whole = true;  // everything read and hashed; not kept in the file (only whole ones are)
 };
 
 struct ScanCache {
@@ -42,8 +43,13 @@ std::map<std::string, CachedJar> load_scan_cache(const std::filesystem::path& di
 // or coarser), and a later change of the same size would then pass for the remembered one.
 bool settled(const JarStamp& stamp);
 
-// Remembers the settled ones of `jars` for `dir`. A failure to write is passed over (the next
+// Whether `jar` may be remembered: read whole (a file that could not be opened, read or hashed
+// this time may be readable next time, and would otherwise stay listed unread while it does
+// not change) and settled.
+bool remembers(const CachedJar& jar);
+
+// Remembers the ones of `jars` that may be remembered for `dir`. A failure to write is passed over (the next
 // listing reads the jars again).
-void save_scan_cache(const std::filesystem::path& dir, app::Loader loader, std::vector<CachedJar> jars);
+void save_scan_cache(const std::filesystem::path& dir, app::Loader loader, const std::vector<CachedJar>& jars);
 
 }  // namespace quor::mods

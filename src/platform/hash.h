@@ -28,4 +28,19 @@ class Hash {
   std::unique_ptr<Impl> impl_;
 };
 
+// The seam through which tests make digests unavailable, as on a system whose crypto provider
+// cannot be loaded: while one of these lives, every Hash started, on any thread, throws the
+// std::runtime_error a failed load throws. With none alive (every run but a test's) the
+// question costs one atomic load.
+class ScopedHashUnavailable {
+ public:
+  ScopedHashUnavailable();
+  ~ScopedHashUnavailable();
+  ScopedHashUnavailable(const ScopedHashUnavailable&) = delete;
+  ScopedHashUnavailable& operator=(const ScopedHashUnavailable&) = delete;
+};
+
+// Throws as above while a ScopedHashUnavailable lives; asked by every Hash as it starts.
+void check_hash_available();
+
 }  // namespace quor::platform

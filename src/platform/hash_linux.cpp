@@ -87,6 +87,7 @@ struct Hash::Impl {
 };
 
 Hash::Hash(HashKind kind) : impl_(std::make_unique<Impl>()) {
+  check_hash_available();
   const EVP_MD* md = md_of(kind);
   impl_->md = crypto().ctx_new();
   // Allocation failure is the only way these can fail; nothing sensible can go on then.

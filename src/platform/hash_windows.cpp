@@ -33,6 +33,7 @@ struct Hash::Impl {
 };
 
 Hash::Hash(HashKind kind) : impl_(std::make_unique<Impl>()) {
+  check_hash_available();
   DWORD got = 0;
   // The provider gives out its own hash object memory (Windows 7 and later); failing here
   // means the system has no memory left for it.

@@ -10,7 +10,8 @@ namespace quor::platform {
 namespace {
 constexpr size_t kLargePage = size_t{2} << 20;
 constexpr int kHeldBlocks = 32 << 20;
-constexpr size_t kLargeHeap = size_t{8} << 20;
+constexpr size_t kLargeHeap = size_t{64} << 20;
+constexpr size_t kHeapStep = size_t{16} << 20;  // under the mmap threshold: taken from the heap itself
 }  // namespace
 
 void reserve_large(std::string& text, size_t size) {
@@ -32,17 +33,21 @@ void share_one_heap() {
   // that heap and stay there when freed, so the next such block reuses pages already faulted in
   // instead of mapping fresh ones; the program ends soon and returns everything then.
   (void)::mallopt(M_MMAP_THRESHOLD, kHeldBlocks);
-  (void)::mallopt(M_TRIM_THRESHOLD, 2 * kHeldBlocks);
+  (void)::mallopt(M_TRIM_THRESHOLD, static_cast<int>(kLargeHeap + 2 * kHeldBlocks));
   // The heap's next megabytes are grown at once and advised onto large pages: a command that
   // reads a file of megabytes and answers as much (a mod list with its icons) would otherwise
   // fault them in a small page at a time, and on virtual machines each such fault costs
   // microseconds. Nothing is touched here, and the block stays with the heap when freed.
-  void* block = ::malloc(kLargeHeap);
-  if (!block) return;
-  void* first = block;
-  size_t room = kLargeHeap;
-  if (std::align(kLargePage, kLargePage, first, room)) (void)::madvise(first, room / kLargePage * kLargePage, MADV_HUGEPAGE);
-  ::free(block);
+  void* blocks[kLargeHeap / kHeapStep] = {};
+  for (void*& block : blocks) {
+    block = ::malloc(kHeapStep);
+    if (!block) break;
+    void* first = block;
+    size_t room = kHeapStep;
+    if (std::align(kLargePage, kLargePage, first, room))
+      (void)::madvise(first, room / kLargePage * kLargePage, MADV_HUGEPAGE);
+  }
+  for (void* block : blocks) ::free(block);
 }
 
 }  // namespace quor::platform

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace quor::util {
 
@@ -177,22 +178,42 @@ constexpr auto kAlphabet = make_alphabet();
 
 }  // namespace
 
-std::string base64(std::string_view bytes) {
-  std::string out;
-  out.reserve(4 * ((bytes.size() + 2) / 3));
+namespace {
+// The two digits of every 12-bit value: three bytes are written with two look-ups, not four.
+constexpr std::array<char, 8192> make_digit_pairs() {
+  std::array<char, 8192> t{};
+  for (size_t v = 0; v < 4096; ++v) {
+    t[2 * v] = kDigits[v >> 6];
+    t[2 * v + 1] = kDigits[v & 63];
+  }
+  return t;
+}
+constexpr auto kDigitPairs = make_digit_pairs();
+}  // namespace
+
+void base64_append(std::string& out, std::string_view bytes) {
+  const size_t at = out.size();
+  out.resize(at + 4 * ((bytes.size() + 2) / 3));
+  char* o = out.data() + at;
   const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
   size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
+  for (; i + 3 <= bytes.size(); i += 3, o += 4) {
     const uint32_t v = (uint32_t(s[i]) << 16) | (uint32_t(s[i + 1]) << 8) | s[i + 2];
-    for (int shift : {18, 12, 6, 0}) out += kDigits[(v >> shift) & 63];
+    std::memcpy(o, &kDigitPairs[2 * (v >> 12)], 2);
+    std::memcpy(o + 2, &kDigitPairs[2 * (v & 0xFFF)], 2);
   }
   if (const size_t rest = bytes.size() - i) {
     const uint32_t v = (uint32_t(s[i]) << 16) | (rest == 2 ? uint32_t(s[i + 1]) << 8 : 0);
-    out += kDigits[(v >> 18) & 63];
-    out += kDigits[(v >> 12) & 63];
-    out += rest == 2 ? kDigits[(v >> 6) & 63] : '=';
-    out += '=';
+    o[0] = kDigits[(v >> 18) & 63];
+    o[1] = kDigits[(v >> 12) & 63];
+    o[2] = rest == 2 ? kDigits[(v >> 6) & 63] : '=';
+    o[3] = '=';
   }
+}
+
+std::string base64(std::string_view bytes) {
+  std::string out;
+  base64_append(out, bytes);
   return out;
 }
 

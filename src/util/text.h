@@ -110,6 +110,8 @@ std::optional<uint32_t> parse_hex_u32(std::string_view hex);
 
 // Standard base64 (RFC 4648 alphabet, "=" padding, no line breaks), as data URIs carry it.
 std::string base64(std::string_view bytes);
+// The same appended to `out`, which grows once: a data URI is written in the room it keeps.
+void base64_append(std::string& out, std::string_view bytes);
 
 // The bytes of a data URL as a browser reads it ("data:" in any case, then the media type up
 // to the first ","): with the base64 marker (";base64" at the media type's end, in any case)

@@ -323,16 +323,22 @@ std::optional<ZipIndex::Entry> ZipIndex::find(std::string_view name) const {
 }
 
 std::optional<std::string> ZipIndex::read(std::string_view name, uint64_t max_size) const {
+  std::string data;
+  if (!read_into(name, max_size, data)) return std::nullopt;
+  return data;
+}
+
+bool ZipIndex::read_into(std::string_view name, uint64_t max_size, std::string& out) const {
   for (size_t i = 0; i < offsets_.size(); ++i) {
     if (name_at(i) != name) continue;
-    std::string data;
+    out.clear();
     read_entry(i, max_size, [&](std::string_view piece) {
-      if (data.empty()) data.reserve(entry_at(i).size);
-      data.append(piece);
+      if (out.empty()) out.reserve(entry_at(i).size);
+      out.append(piece);
     });
-    return data;
+    return true;
   }
-  return std::nullopt;
+  return false;
 }
 
 uint64_t ZipIndex::data_offset(size_t i, const Entry& e) const {

@@ -59,6 +59,9 @@ class ZipIndex {
   // The entry's content, or nullopt when there is no entry of that name. An entry whose
   // stated size exceeds max_size is refused with Zip before any of its data is read.
   std::optional<std::string> read(std::string_view name, uint64_t max_size) const;
+  // The same into `out` (its content replaced, its room kept: a buffer reused from entry to
+  // entry); false when there is no entry of that name.
+  bool read_into(std::string_view name, uint64_t max_size, std::string& out) const;
   // The content of the entry at `i`, handed to `out` in pieces as it is decoded.
   void read_entry(size_t i, uint64_t max_size, const std::function<void(std::string_view)>& out) const;
 

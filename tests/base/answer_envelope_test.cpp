@@ -5,9 +5,25 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace quor;
+
+namespace {
+// A mod list: many small records (more than one piece of small parts) and some icons of
+// hundreds of kilobytes, one of them with a character to escape.
+Json many_mods() {
+  Json list = Json::array();
+  for (int i = 0; i < 2000; ++i) {
+    Json icon = nullptr;
+    if (i % 500 == 3) icon = "data:image/png;base64," + std::string(100'000 + i, 'A' + i % 26);
+    if (i == 1503) icon = "data:image/png;base64," + std::string(90'000, 'B') + "\"" + std::string(90'000, 'C');
+    list.push_back({{"filename", "mod-" + std::to_string(i) + ".jar"}, {"icon", icon}, {"size", i}, {"enabled", i % 2 == 0}});
+  }
+  return list;
+}
+}  // namespace
 
 // The envelope writes texts that need no escaping on its own: every answer must still come out
 // byte for byte as the library writes it, escapes, non-ASCII and broken UTF-8 included.
@@ -31,13 +47,28 @@ TEST(AnswerEnvelope, SameBytesAsTheLibraryWrites) {
       Json::object(),
       parse_strict(R"([{"filename":"a.jar","icon":null,"size":12,"nested":{"x":[1,[],{}],"ä":"ö"}},"s"])"),
       Json{{"key \"quoted\"", "v"}, {"k\x01", Json::array({1, 2})}},
+      many_mods(),
   };
   for (const auto& v : values)
     for (bool ok : {true, false}) {
       Json envelope = Json::object();
       envelope[ok ? "ok" : "error"] = v;
-      EXPECT_EQ(base::answer_envelope(ok, v), to_compact(envelope)) << to_compact(v).substr(0, 80);
+      const std::string want = to_compact(envelope);
+      EXPECT_EQ(base::answer_envelope(ok, v), want) << to_compact(v).substr(0, 80);
+      std::string pieces;
+      base::write_answer_envelope(ok, v, [&](std::string_view piece) { pieces += piece; });
+      EXPECT_TRUE(pieces == want) << "written in pieces, " << pieces.size() << " bytes for " << want.size() << ": "
+                                  << to_compact(v).substr(0, 80);
     }
+}
+
+// Written in pieces, a long plain text is handed over where it stands, not copied first.
+TEST(AnswerEnvelope, ALongTextIsHandedOverWhereItStands) {
+  const Json list = many_mods();
+  const std::string& icon = list[3]["icon"].get_ref<const std::string&>();
+  int handed = 0;
+  base::write_answer_envelope(true, list, [&](std::string_view piece) { handed += piece.data() == icon.data(); });
+  EXPECT_EQ(handed, 1) << "the icon was copied";
 }
 
 // The envelope looks at a text sixty-four bytes per step, in lanes of sixteen, and at the rest

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto jar = fuzz::scratch_dir() / "mod.jar";
   util::zip_write(jar, {{std::string(name), content}, {"icon.png", "\x89PNG"}});
   fuzz::refusals_allowed([&] {
-    (void)mods::scan_jar(jar, {app::Loader::Fabric, app::Loader::Quilt, app::Loader::Forge, app::Loader::NeoForge});
+    mods::JarReading reading;
+    (void)mods::scan_jar(jar, {app::Loader::Fabric, app::Loader::Quilt, app::Loader::Forge, app::Loader::NeoForge}, reading);
   });
   fuzz::refusals_allowed([&] {
     if (auto j = mods::parse_metadata_json(content)) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "app/profiles.h"
 #include "fake_modrinth.h"
 #include "kit/temp_home.h"
+#include "platform/hash.h"
 #include "util/digest.h"
 
 namespace quor::modrinth {
@@ -83,6 +86,27 @@ TEST_F(ListMods, BrokenLookUpsLeaveTheScan) {
   auto offline = list_mods(id);
   EXPECT_EQ(offline.size(), 4u);
   EXPECT_EQ(mod(offline, "a.jar").name, "a");
+}
+
+// Without a digest nothing can be looked up: that listing shows the jars without hashes, and
+// the next one, with the digest back, hashes them and asks, although no jar changed meanwhile.
+TEST_F(ListMods, AListingThatCouldNotHashIsLookedUpAtTheNext) {
+  mr.srv.route("/v2/projects",
+               FakeResponse::json(R"([{"id":"P","slug":"known","title":"Title","icon_url":"https://cdn/i.png"}])"));
+  // Written a minute ago: the list remembers only jars that have settled.
+  for (const auto& e : fs::directory_iterator(dir))
+    fs::last_write_time(e.path(), fs::file_time_type::clock::now() - std::chrono::minutes(1));
+  {
+    platform::ScopedHashUnavailable no_digest;
+    auto list = list_mods(id);
+    EXPECT_EQ(mod(list, "a.jar").sha1, "");
+    EXPECT_EQ(mod(list, "a.jar").icon, std::nullopt);
+    EXPECT_EQ(mr.srv.request_count(), 0u) << "a look-up without hashes";
+  }
+  auto list = list_mods(id);
+  EXPECT_EQ(mod(list, "a.jar").sha1, util::sha1_hex(known));
+  EXPECT_EQ(mod(list, "a.jar").icon, "https://cdn/i.png");
+  EXPECT_EQ(mr.srv.requests_to("/v2/version_files").size(), 1u);
 }
 
 TEST_F(ListMods, OnlyIconsMeansNoRequest) {

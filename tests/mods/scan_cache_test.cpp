@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <memory>
 
 #include "base/answer_envelope.h"
 #include "base/paths.h"
@@ -14,11 +17,14 @@
 #include "kit/failing_files.h"
 #include "kit/temp_home.h"
 #include "mods/scan.h"
+#include "platform/hash.h"
+#include "util/digest.h"
 
 namespace quor::mods {
 namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using platform::FileOp;
 using testkit::FixEntry;
 using namespace testjars;
 
@@ -122,56 +128,91 @@ TEST_F(RememberedScan, AJarChangedBetweenListingsAnswersAsAFreshListing) {
   EXPECT_LT(mixed.find("Charlie"), mixed.find("Zulu")) << mixed;
 }
 
+// This build's file: its head, a JSON object that names its own length, and then the long texts
+// (the icons) standing apart after it, which the head's rows give by their lengths.
+struct Laid {
+  Json head;
+  std::string apart;  // everything after the head
+};
+
+Laid take_apart(const std::string& text) {
+  const size_t digits = text.find(R"("head":")") + 8;
+  const size_t length = std::stoull(text.substr(digits, 16), nullptr, 16);
+  return {parse_strict(text.substr(1, length)), text.substr(1 + length)};
+}
+
+// Laid out as this build lays it out, the head's length worked out again.
+std::string lay_out(Json head, const std::string& apart) {
+  head["head"] = std::string(16, '0');
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%016zx", to_compact(head).size());
+  head["head"] = digits;
+  return "[" + to_compact(head) + apart;
+}
+
 // The remembered file in another form than this build writes (an older build's, a later one's,
-// a row missing a field or holding one of another type) is not trusted: the list answers byte
-// for byte as the jars say and writes the file anew. The same reading in this build's own form
-// is used, which shows that a trusted file would have been seen.
+// a row missing a field or holding one of another type, a layout that does not hold together)
+// is not trusted: the list answers byte for byte as the jars say and writes the file anew. The
+// same reading in this build's own form is used, which shows that a trusted file would have
+// been seen.
 TEST_F(RememberedScan, AFileOfAnotherFormIsReadFromTheJarsAgain) {
   put_settled("a.jar", named_jar("Alpha"));
+  put_settled("b.jar", jar({FixEntry::file("fabric.mod.json", fabric_json("b", "Bravo", R"(,"icon":"b.png")")),
+                            FixEntry::file("b.png", std::string(5'000, 'p'))}));
   const std::string from_jars = answer(list());
   const fs::path file = cache_file();
-  const Json own = parse_strict(testkit::slurp(file));
-  ASSERT_TRUE(own.contains("mods")) << testkit::slurp(file);
-  // This build's row: the time, then the fields in the record's order (the name second).
-  Json stale_row = own["mods"][0];
-  stale_row[2] = "Stale";
+  const std::string own_text = testkit::slurp(file);
+  const Laid own = take_apart(own_text);
+  ASSERT_TRUE(own.head.contains("mods")) << own_text.substr(0, 400);
+  ASSERT_EQ(own.head["mods"].size(), 2u) << own_text.substr(0, 400);
+  // This build's rows: the time, then the fields in the record's order (the name second, the
+  // icon ninth: the length of its text apart).
+  Json rows = own.head["mods"];
+  const size_t a = rows[0][1] == "a.jar" ? 0 : 1;
+  Json stale = rows;
+  stale[a][2] = "Stale";
+  auto with = [&](const Json& form, const Json& mods) {
+    Json head = own.head;
+    head["form"] = form;
+    head["mods"] = mods;
+    return lay_out(head, own.apart);
+  };
+  Json short_row = stale, text_size = stale;
+  short_row[a].erase(short_row[a].size() - 1);
+  text_size[a][7] = "12";
   Json stale_mod = installed_mod_to_json(list()[0]);
   stale_mod["name"] = "Stale";
-  auto with_rows = [&](const Json& form, const Json& row) {
-    Json j = own;
-    j["form"] = form;
-    j["mods"] = Json::array({row});
-    return j;
-  };
-  Json short_row = stale_row, text_size = stale_row;
-  short_row.erase(short_row.size() - 1);
-  text_size[7] = "12";
-  const Json older = {{"folder", own["folder"]},
-                      {"loader", own["loader"]},
-                      {"jars",
-                       Json::array({{{"stamp", {{"filename", "a.jar"}, {"size", stale_row[7]}, {"modified", stale_row[0]}}},
-                                     {"mod", stale_mod}}})}};
+  const Json older = {{"folder", own.head["folder"]},
+                      {"loader", own.head["loader"]},
+                      {"jars", Json::array({{{"stamp", {{"filename", "a.jar"}, {"size", rows[a][7]}, {"modified", rows[a][0]}}},
+                                             {"mod", stale_mod}}})}};
+  std::string longer_head = with(own.head["form"], stale);
+  longer_head.replace(longer_head.find(R"("head":")") + 8 + 15, 1, "f");
   struct Case {
     std::string name;
-    Json file;
+    std::string file;
     bool trusted;
   };
   const std::vector<Case> cases = {
-      {"this build's form", with_rows(own["form"], stale_row), true},
-      {"an older build's form", older, false},
-      {"a later form", with_rows(own["form"].get<int>() + 1, stale_row), false},
-      {"a row short of a field", with_rows(own["form"], short_row), false},
-      {"a row with a text for a number", with_rows(own["form"], text_size), false},
+      {"this build's form", with(own.head["form"], stale), true},
+      {"an older build's form", to_pretty(older), false},
+      {"a later form", with(own.head["form"].get<int>() + 1, stale), false},
+      {"a row short of a field", with(own.head["form"], short_row), false},
+      {"a row with a text for a number", with(own.head["form"], text_size), false},
+      {"a head that gives another length", longer_head, false},
+      {"a text apart cut short", own_text.substr(0, own_text.size() - 10), false},
+      {"more after the texts apart", own_text + "[]", false},
   };
   for (const auto& c : cases) {
-    testkit::spit(file, to_pretty(c.file));
+    testkit::spit(file, c.file);
     const std::string got = answer(list());
     if (c.trusted) {
-      EXPECT_NE(got.find("\"name\":\"Stale\""), std::string::npos) << c.name << ": " << got;
+      EXPECT_NE(got.find("\"name\":\"Stale\""), std::string::npos) << c.name << ": " << got.substr(0, 400);
+      EXPECT_NE(got.find("base64,cHBwcHBw"), std::string::npos) << c.name << ": the icon apart was not read";
       continue;
     }
-    EXPECT_EQ(got, from_jars) << c.name;
-    EXPECT_EQ(parse_strict(testkit::slurp(file)), own) << c.name << ": the file was not written anew";
+    EXPECT_TRUE(got == from_jars) << c.name << ": " << got.substr(0, 400);
+    EXPECT_TRUE(testkit::slurp(file) == own_text) << c.name << ": the file was not written anew";
   }
 }
 
@@ -227,6 +268,70 @@ TEST_F(RememberedScan, AJarChangedJustNowIsReadAgain) {
   EXPECT_EQ(list()[0].name, "Bravo");
 }
 
+// A jar that could not be read whole at one listing (no permission, a failing disk, no digest
+// to be had) is listed as far as it was read, and read again at the next listing, which sees it
+// whole although its name, size and time did not change. A jar that was read and is simply no
+// zip or carries no metadata is a whole reading, and remembered.
+TEST_F(RememberedScan, OnlyWholeReadingsAreRemembered) {
+  const std::string alpha = named_jar("Alpha");
+  // A zip of alpha's size holding no metadata file.
+  auto without_metadata = [&] {
+    auto zip = [](size_t n) {
+      return testkit::make_zip({FixEntry::file("readme.txt", std::string(n, 'r'))}, testkit::ZipMethod::Stored);
+    };
+    return zip(alpha.size() - zip(0).size());
+  };
+  // The first opening of the jar (the zip's) fails, the second (the hash's) does not.
+  auto zip_open_refused = [] {
+    auto opened = std::make_shared<std::atomic<int>>(0);
+    return std::make_shared<platform::ScopedFileFault>([opened](FileOp op, const fs::path& p) {
+      if (op != FileOp::OpenRead || p.filename() != "a.jar" || ++*opened > 1) return std::error_code();
+      return std::make_error_code(std::errc::permission_denied);
+    });
+  };
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::function<std::shared_ptr<void>()> fault;  // held through the first listing
+    std::string first;                             // "source|name|hashed" of the first listing
+    std::string second;                            // the same of the next, the jar's content the same
+  };
+  const std::vector<Case> cases = {
+      {"no read permission", alpha,
+       [] { return std::make_shared<testkit::FailingFiles>(FileOp::OpenRead, "a.jar", std::errc::permission_denied); },
+       "unknown|a|0", "fabric|Alpha|1"},
+      {"every read failing", alpha,
+       [] { return std::make_shared<testkit::FailingFiles>(FileOp::Read, "a.jar", std::errc::io_error); }, "unknown|a|0",
+       "fabric|Alpha|1"},
+      {"the zip unreadable, the hash not", alpha, zip_open_refused, "unknown|a|1", "fabric|Alpha|1"},
+      {"hashing unavailable", alpha, [] { return std::make_shared<platform::ScopedHashUnavailable>(); }, "fabric|Alpha|0",
+       "fabric|Alpha|1"},
+      // Whole readings: remembered, so the content put in place afterwards is not seen.
+      {"no zip", std::string(alpha.size(), 'x'), [] { return nullptr; }, "unknown|a|1", "unknown|a|1"},
+      {"no metadata", without_metadata(), [] { return nullptr; }, "unknown|a|1", "unknown|a|1"},
+  };
+  auto seen = [this] {
+    const auto got = list();
+    if (got.size() != 1) return "listed " + std::to_string(got.size()) + " jars";
+    return got[0].source + "|" + got[0].name + "|" + (got[0].sha1.empty() ? "0" : "1");
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(mods);
+    fs::remove_all(cache_folder());
+    put_settled("a.jar", c.bytes);
+    {
+      const auto fault = c.fault();
+      EXPECT_EQ(seen(), c.first) << c.name << ": the first listing";
+    }
+    // Alpha in place of a whole reading's jar, under the same stamp: seen only if read again.
+    if (c.bytes != alpha) replace_keeping_stamp("a.jar", alpha);
+    EXPECT_EQ(seen(), c.second) << c.name << ": the next listing";
+    if (c.bytes == alpha) {
+      EXPECT_EQ(list()[0].sha1, util::file_sha1_hex(mods / "a.jar")) << c.name << ": the hash is the jar's own";
+    }
+  }
+}
+
 // The cache is only a cache: damaged, or failing at any step of its write, the list is whole
 // and correct, and a later listing reads the jars again.
 TEST_F(RememberedScan, ADamagedOrUnwritableCacheCostsOnlyARead) {
@@ -249,6 +354,16 @@ TEST_F(RememberedScan, ADamagedOrUnwritableCacheCostsOnlyARead) {
     replace_keeping_stamp("a.jar", named_jar("Carol"));
     EXPECT_EQ(list()[0].name, "Carol") << platform::file_op_name(op) << ": a failed write left a reading behind";
     replace_keeping_stamp("a.jar", named_jar("Bravo"));
+  }
+
+  // Remembered (the last reading, under the jar's unchanged stamp), but the file cannot be opened
+  // or read: the jar is read again.
+  ASSERT_EQ(list()[0].name, "Carol");
+  for (auto op : {FileOp::OpenRead, FileOp::Read}) {
+    replace_keeping_stamp("a.jar", named_jar(op == FileOp::Read ? "Delta" : "Ember"));
+    testkit::FailingFiles fail(op, "mod-lists", std::errc::io_error);
+    EXPECT_EQ(list()[0].name, op == FileOp::Read ? "Delta" : "Ember") << platform::file_op_name(op);
+    EXPECT_GT(fail.seen(), 0) << platform::file_op_name(op) << ": the cache was not read at all";
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/json.h"
@@ -22,6 +23,23 @@ TEST(Base64, StandardVectorsWithEveryPaddingAndHighBytes) {
       {"\xff\xfe\xfb", "//77"},  // the two last digits of the alphabet
   };
   for (const auto& [in, want] : cases) EXPECT_EQ(base64(in), want) << want;
+}
+
+// Every pair of digits the encoder looks up (each 12-bit value) comes back as it went in, and
+// the appending form writes after what the text already holds, as a data URI's prefix.
+TEST(Base64, EveryDigitPairRoundTripsAndAppendsAfterAPrefix) {
+  std::string bytes;
+  for (uint32_t v = 0; v < 4096; v += 2) {  // two 12-bit values per three bytes
+    const uint32_t w = (v << 12) | (v + 1);
+    bytes += {static_cast<char>(w >> 16), static_cast<char>(w >> 8), static_cast<char>(w)};
+  }
+  std::string uri = "data:image/png;base64,";
+  base64_append(uri, bytes);
+  ASSERT_EQ(uri.size(), 22 + bytes.size() / 3 * 4);
+  const auto back = decode_data_url(uri);
+  ASSERT_TRUE(back.has_value()) << uri.substr(0, 80);
+  EXPECT_TRUE(*back == bytes) << "the first wrong byte is at "
+                              << std::mismatch(back->begin(), back->end(), bytes.begin(), bytes.end()).first - back->begin();
 }
 
 // Two kinds of white space: ASCII only for formats that define only it, Unicode's for typed text.

@@ -17,7 +17,7 @@ describe('profile page', () => {
     icon: '',
     source: 'fabric',
     mod_id: '',
-    sha1: '',
+    sha1: '0beec7b5ea3f0fdbc95d0dd47f3c5bc275da8a33',
     ...extra,
   });
 
@@ -74,6 +74,28 @@ describe('profile page', () => {
     await expectToast(page, '“Sodium” removed.');
     expect(core.callsOf('delete_mod')).toEqual([{ profileId: 'a', filename: 'sodium.jar' }]);
     await expect.poll(names).toEqual(['Lithium1.0', 'Iris1.0']);
+  });
+
+  // The core hashes every jar without an icon of its own; no icon and no hash is a jar it
+  // could not read whole at this listing.
+  it('marks the mods the core could not read whole', async () => {
+    const mods = [
+      mod('Hashed', true),
+      mod('Iconic', true, { icon: 'data:image/png;base64,AA==', sha1: '' }),
+      mod('Unread', true, { sha1: '', source: 'unknown', version: '' }),
+    ];
+    const { page } = await open((c) => {
+      c.profiles = [profile({ id: 'a', name: 'Alpha' })];
+      c.on('list_mods', () => structuredClone(mods));
+    });
+    await page.locator('[data-profile-id="a"]').click();
+    const marker = (file: string) => page.locator(`tr[data-file="${file}"] .unread`);
+    await marker('unread.jar').waitFor();
+    expect(await marker('unread.jar').getAttribute('data-tip')).toBe(
+      'Could not be read completely: no checksum, so Modrinth was not asked. Reload to try again.',
+    );
+    expect(await marker('hashed.jar').count()).toBe(0);
+    expect(await marker('iconic.jar').count()).toBe(0);
   });
 
   it('commands the core does not have yet show its error text', async () => {

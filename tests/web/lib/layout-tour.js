@@ -48,6 +48,8 @@ export function installLayoutTour(options) {
       authors: long ? 'jellysquid3, IMS, FlashyReese, und viele weitere Mitwirkende aus der Community' : 'Autor ' + i,
       enabled: i % 4 !== 0, size: 1000 + i * 98765, icon: '', source: ['fabric', 'forge', 'quilt', 'unknown', 'neoforge'][i % 5],
       mod_id: i % 3 === 0 ? '' : 'mod-' + i,
+      // Hashed as the core hashes every jar without an icon; a few could not be read (marked).
+      sha1: i % 13 === 1 ? '' : '0beec7b5ea3f0fdbc95d0dd47f3c5bc275da8a33',
     });
   }
   const accounts = [

@@ -130,6 +130,16 @@ export function envLabel(source: string): string {
 // The mod record is the core's answer type; re-exported for the views that import it from here.
 export type { InstalledMod };
 
+/**
+ * A jar the core could not read whole at this listing (no permission, a failing disk, no
+ * digest to be had). The list hashes every mod that brings no icon of its own, and only a
+ * hashed mod can get an icon from the Modrinth look-up, so no icon and no hash means the
+ * hash failed. The core reads such a jar again at the next listing.
+ */
+export function unread(mod: Pick<InstalledMod, 'icon' | 'sha1'>): boolean {
+  return !mod.icon && !mod.sha1;
+}
+
 export type SortKey = 'name' | 'active';
 export type SortDir = 'asc' | 'desc';
 

@@ -116,6 +116,8 @@ export const de: Record<TextKey, string> = {
   'detail.colEnv': 'Env',
   'detail.colActive': 'Aktiv',
   'detail.noMatch': 'Kein Treffer für „{filter}“.',
+  'detail.unread':
+    'Konnte nicht vollständig gelesen werden: ohne Prüfsumme wurde Modrinth nicht gefragt. Neu laden versucht es erneut.',
   'detail.activeOf': '{active} von {total} aktiv',
   'detail.consoleEmpty':
     'Noch keine Ausgabe. Starte das Spiel über „Spielen“ — hier erscheint die Live-Konsole (stdout/stderr) mit Logs, Fehlern und Crash-Reports.',

@@ -116,6 +116,7 @@ export const en = {
   'detail.colEnv': 'Env',
   'detail.colActive': 'Active',
   'detail.noMatch': 'No match for “{filter}”.',
+  'detail.unread': 'Could not be read completely: no checksum, so Modrinth was not asked. Reload to try again.',
   'detail.activeOf': '{active} of {total} active',
   'detail.consoleEmpty':
     'No output yet. Start the game via “Play” — the live console (stdout/stderr) with logs, errors and crash reports appears here.',
