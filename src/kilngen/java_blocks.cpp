@@ -265,10 +265,10 @@ constexpr std::string_view kSpareContainer = R"T(                net.minecraft.w
 
 // A block entity's class as the main class names it: in full, since an entity "ruby_block"
 // nested in the main class is RubyBlockEntity too.
-std::string block_entity_class(const Project& p, const BlockInfo& bi) { return p.package + "." + bi.stem + "BlockEntity"; }
+std::string block_entity_name(const Project& p, const BlockInfo& bi) { return p.package + "." + bi.stem + "BlockEntity"; }
 
 std::string open_screen_code(const Project& p, const BlockInfo& bi) {
-  const std::string be_class = block_entity_class(p, bi);
+  const std::string be_class = block_entity_name(p, bi);
   const std::string menu = java_class_name(to_pascal_case(bi.gui_id)) + "Menu";
   const std::string spare = "new net.minecraft.world.SimpleContainer(" + std::to_string(bi.inventory) + ")";
   // A block entity without slots has no inventory to open: the screen gets an empty one.
@@ -408,7 +408,7 @@ std::string use_code(const Project& p, const BlockInfo& bi) {
 std::string block_class(const Project& p, const BlockInfo& bi, JavaNames& names) {
   const auto& b = *bi.block;
   const std::string cls = bi.stem + "Block";
-  const std::string be_class = block_entity_class(p, bi);
+  const std::string be_class = block_entity_name(p, bi);
   const auto props = state_props(p, b, cls, element_owner("block", b.name, bi.id), names);
   std::string declarations;
   for (const auto& sp : props) declarations += sp.enum_text;

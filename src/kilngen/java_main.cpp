@@ -139,7 +139,7 @@ constexpr std::string_view kFuelHandler = R"T(
 
 // The registers that only a document with sounds, entities or tabs has, each a class of its
 // own: its register and its entries.
-constexpr std::string_view kRegisterClass = R"T(
+constexpr std::string_view kNestedRegister = R"T(
     public static final class {{cls}} {
         public static final DeferredRegister<{{type}}> {{register}} = DeferredRegister.create({{registry}}, "{{mod_id}}");
 {{entries}}    }
@@ -159,7 +159,7 @@ std::string main_registers(const Project& p, const MainParts& m) {
   std::string s;
   for (const auto& r : registers)
     if (!r.entries.empty())
-      s += fill(kRegisterClass, {{"cls", r.cls},
+      s += fill(kNestedRegister, {{"cls", r.cls},
                                  {"type", r.type},
                                  {"register", r.reg},
                                  {"registry", r.registry},
