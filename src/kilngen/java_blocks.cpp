@@ -263,13 +263,15 @@ constexpr std::string_view kOwnContainer = R"T(                net.minecraft.wor
 constexpr std::string_view kSpareContainer = R"T(                net.minecraft.world.Container container = {{spare}};
 )T";
 
-// A block entity's class as the main class names it: in full, since an entity "ruby_block"
-// nested in the main class is RubyBlockEntity too.
-std::string block_entity_class(const Project& p, const BlockInfo& bi) { return p.package + "." + bi.stem + "BlockEntity"; }
+// A block entity's class as the blocks name it: in full, since an entity "ruby_block" nested in
+// ModEntities is RubyBlockEntity too.
+std::string block_entity_class(const Project& p, const BlockInfo& bi) {
+  return p.package + ".blockentities." + bi.stem + "BlockEntity";
+}
 
 std::string open_screen_code(const Project& p, const BlockInfo& bi) {
   const std::string be_class = block_entity_class(p, bi);
-  const std::string menu = java_class_name(to_pascal_case(bi.gui_id)) + "Menu";
+  const std::string menu = p.package + ".gui." + java_class_name(to_pascal_case(bi.gui_id)) + "Menu";
   const std::string spare = "new net.minecraft.world.SimpleContainer(" + std::to_string(bi.inventory) + ")";
   // A block entity without slots has no inventory to open: the screen gets an empty one.
   const std::string container = bi.inventory > 0 ? fill(kOwnContainer, {{"be_class", be_class}, {"spare", spare}})
@@ -360,10 +362,6 @@ std::vector<StateProp> state_props(const Project& p, const BlockDoc& b, const st
     const std::string prop_owner = owner + " property '" + pr.name + "'";
     names.field("class " + cls, sp.constant, prop_owner);
     if (!sp.enum_class.empty()) {
-      // Java allows no class inside the main class to share its name.
-      if (sp.enum_class == p.main_class)
-        throw AppError::other("Failed to generate: " + prop_owner + " would get the class name " + sp.enum_class +
-                              " of the mod's main class; give the property or the mod id another name");
       names.nested(cls + "$" + sp.enum_class, prop_owner);
     }
     props.push_back(std::move(sp));
@@ -433,12 +431,12 @@ std::string block_class(const Project& p, const BlockInfo& bi, JavaNames& names)
 }
 
 constexpr std::string_view kBlockField =
-    R"T(        public static final RegistryObject<Block> {{field}} = BLOCKS.register("{{id}}", () -> new {{block}}({{properties}}));
+    R"T(    public static final RegistryObject<Block> {{field}} = BLOCKS.register("{{id}}", () -> new {{block}}({{properties}}));
 )T";
 
 // A block's item is registered under the block's name, so it has the block's field name.
 constexpr std::string_view kBlockItemField =
-    R"T(        public static final RegistryObject<Item> {{field}} = ITEMS.register("{{id}}", () -> new net.minecraft.world.item.BlockItem(ModBlocks.{{field}}.get(), new Item.Properties()));
+    R"T(    public static final RegistryObject<Item> {{field}} = ITEMS.register("{{id}}", () -> new net.minecraft.world.item.BlockItem(ModBlocks.{{field}}.get(), new Item.Properties()));
 )T";
 
 }  // namespace
