@@ -2,6 +2,7 @@
 // properties, behaviour snippets, block-entity hooks and GUI opening.
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "base/error.h"
 #include "kilngen/java.h"
@@ -169,9 +170,15 @@ std::string enum_class_name(const std::string& name) {
   return out + "Value";
 }
 
-StateProp text_prop(const BlockProperty& prop, std::string name, std::string constant) {
+// A property of text kind, whose enum takes the first of its names ("ABValue", "AB2Value", ...)
+// that no other enum of the block has in any case: "ab" and "a_b" read alike as class names,
+// and their class files would be one file on Windows.
+StateProp text_prop(const BlockProperty& prop, std::string name, std::string constant, std::set<std::string>& classes) {
   const auto values = enum_values(prop);
-  const std::string cls = enum_class_name(name);
+  const std::string base = enum_class_name(name);
+  std::string cls = base;
+  for (int n = 2; !classes.insert(util::lower_ascii(cls)).second; ++n)
+    cls = base.substr(0, base.size() - std::string_view("Value").size()) + std::to_string(n) + "Value";
   std::string constants;
   for (const auto& v : values)
     constants += (constants.empty() ? "" : ", ") + java_identifier(to_upper(v), "NONE") + "(\"" + v + "\")";
@@ -191,13 +198,13 @@ std::string default_game_name(const BlockProperty& prop) {
   return listed.empty() ? "false" : listed.front();
 }
 
-StateProp state_prop(const BlockProperty& prop) {
+StateProp state_prop(const BlockProperty& prop, std::set<std::string>& enum_classes) {
   // The game takes only [a-z0-9_] in a property name; the blockstate file uses the same name.
   std::string name = property_name(prop.name);
   std::string constant = java_identifier(to_upper(name), "PROPERTY");
   static const char* kStock[] = {"lit", "open", "powered", "enabled", "triggered", "waterlogged"};
   const auto kind = state_kind(prop);
-  if (kind == StateKind::text) return text_prop(prop, std::move(name), std::move(constant));
+  if (kind == StateKind::text) return text_prop(prop, std::move(name), std::move(constant), enum_classes);
   if (kind == StateKind::boolean) {
     const bool stock = std::find(std::begin(kStock), std::end(kStock), name) != std::end(kStock);
     const bool on = default_game_name(prop) == "true";
@@ -357,8 +364,9 @@ constexpr std::string_view kCustomMethods = R"T(
 std::vector<StateProp> state_props(const Project& p, const BlockDoc& b, const std::string& cls, const std::string& owner,
                                    JavaNames& names) {
   std::vector<StateProp> props;
+  std::set<std::string> enum_classes;
   for (const auto& pr : b.properties) {
-    auto sp = state_prop(pr);
+    auto sp = state_prop(pr, enum_classes);
     const std::string prop_owner = owner + " property '" + pr.name + "'";
     names.field("class " + cls, sp.constant, prop_owner);
     if (!sp.enum_class.empty()) {

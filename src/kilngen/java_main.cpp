@@ -3,6 +3,7 @@
 // steps collected; and the hand-written classes.
 #include <algorithm>
 #include <iterator>
+#include <set>
 
 #include "base/error.h"
 #include "kilngen/java.h"
@@ -249,6 +250,8 @@ std::string simple_name(std::string_view qualified) {
 // ITEMS, SOUNDS, ENTITIES, CREATIVE_TABS), so the names they refuse are refused alike.
 void reserve_generated_names(const Project& p, const std::vector<BlockInfo>& infos, bool sounds, JavaNames& n) {
   const char* gen = JavaNames::kGenerated;
+  const bool guis = !p.gui_screens.empty();
+  const bool block_entities = std::any_of(infos.begin(), infos.end(), [](const BlockInfo& bi) { return bi.has_entity; });
   // The longest register an element's class is nested in.
   n.nest_in(kEntities.cls);
   for (const char* f : {"MODID", "LOGGER"}) n.field("the main class", f, gen);
@@ -259,14 +262,13 @@ void reserve_generated_names(const Project& p, const std::vector<BlockInfo>& inf
   if (!p.creative_tabs.empty()) n.field("class ModCreativeTabs", "CREATIVE_TABS", gen);
   // The main class and the registers are files of the mod's package, as in the exports.
   n.type("", p.main_class, "the mod id '" + p.chosen_mod_id + "'");
-  const std::pair<const char*, bool> files[] = {
-      {kBlocks.cls, true},
-      {kItems.cls, true},
-      {kSounds.cls, sounds},
-      {kEntities.cls, !p.entities.empty()},
-      {kTabs.cls, !p.creative_tabs.empty()},
-      {"ModMenuTypes", !p.gui_screens.empty()},
-      {"ModBlockEntities", std::any_of(infos.begin(), infos.end(), [](const BlockInfo& bi) { return bi.has_entity; })}};
+  const std::pair<const char*, bool> files[] = {{kBlocks.cls, true},
+                                                {kItems.cls, true},
+                                                {kSounds.cls, sounds},
+                                                {kEntities.cls, !p.entities.empty()},
+                                                {kTabs.cls, !p.creative_tabs.empty()},
+                                                {"ModMenuTypes", guis},
+                                                {"ModBlockEntities", block_entities}};
   for (const auto& [cls, written] : files)
     if (written) n.type("", cls, gen);
   // What the registers' bodies see by its simple name: the registers and their imports.
@@ -278,17 +280,19 @@ void reserve_generated_names(const Project& p, const std::vector<BlockInfo>& inf
     for (const char* i : entity_imports()) n.nested(simple_name(i), gen);
     for (const char* c : {"ModEvents", "ClientModEvents", "ModelEntityRenderer", "FlatEntityRenderer"}) n.nested(c, gen);
   }
-  if (!p.gui_screens.empty())
+  if (guis)
     for (const char* c : {"ModMenuTypes", "MenuType", "IForgeMenuType", "MenuScreens"}) n.nested(c, gen);
-  if (std::any_of(infos.begin(), infos.end(), [](const BlockInfo& bi) { return bi.has_entity; }))
+  if (block_entities)
     for (const char* c : {"ModBlockEntities", "BlockEntityType"}) n.nested(c, gen);
   // Hand-written classes share the package folders of the generated ones.
+  const std::set<std::string> generated = {"", guis ? "gui" : "", guis ? "client.gui" : "",
+                                           block_entities ? "blockentities" : ""};
   for (const auto& c : p.custom_classes) {
     const auto cls = custom_class_name(c.name.value_or("CustomClass"));
     std::string package;
     for (const auto& sgm : sanitized_segments(c.package_suffix, '.'))
       package += (package.empty() ? "" : ".") + java_package_segment(sgm);
-    n.type(package, cls, "custom class '" + c.name.value_or(cls) + "'");
+    n.type(package, cls, "custom class '" + c.name.value_or(cls) + "'", generated.count(package) > 0);
   }
 }
 

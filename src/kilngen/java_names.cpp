@@ -63,8 +63,8 @@ void JavaNames::check_length(size_t outer, const std::string& name, const std::s
                           std::to_string(kMaxFileName) + " bytes); give it a shorter name");
 }
 
-void JavaNames::type(const std::string& package, const std::string& name, const std::string& owner) {
-  if (java_lang_type(name))
+void JavaNames::type(const std::string& package, const std::string& name, const std::string& owner, bool beside_generated) {
+  if (beside_generated && java_lang_type(name))
     throw AppError::other("Failed to generate: " + owner + " would be named " + name + " like Java's own java.lang." + name +
                           ", which the mod's code then could not reach; give it another name");
   check_length(0, name, owner);

@@ -25,7 +25,10 @@ class JavaNames {
   void field(const std::string& scope, const std::string& name, const std::string& owner);
   // A class of its own file in a package below the mod's ("" for the mod's own, "gui" for
   // its menus): the main class, a register, a block entity, a menu, a hand-written class.
-  void type(const std::string& package, const std::string& name, const std::string& owner);
+  // A class beside generated classes may not take a name of java.lang, which it would hide from
+  // them; one in a package of hand-written classes alone hides them only from its neighbours,
+  // as in the exports.
+  void type(const std::string& package, const std::string& name, const std::string& owner, bool beside_generated = true);
   // A simple name the registers' bodies see: a class nested in one of them (an element's
   // class) or one they import. A nested class hides a class of the package of that name, so
   // the registers name those in full where one could meet (a block entity beside an entity

@@ -123,9 +123,6 @@ TEST(Safety, ElementsSharingAJavaNameAreReported) {
       {R"({"modId":"mo","blocks":[{"name":"ruby_ore","onBreak":"x();"},{"name":"rubyore","onBreak":"x();"}]})",
        "block 'rubyore' and block 'ruby_ore' would both be named RubyoreBlock in the mod's registers; give one of "
        "them another name"},
-      {R"({"modId":"mo","blocks":[{"name":"lamp","blockstateProperties":[{"name":"a_b","type":"enum"},{"name":"ab","type":"enum"}]}]})",
-       "block 'lamp' property 'ab' and block 'lamp' property 'a_b' would both be named LampBlock$AbValue in the mod's "
-       "registers; give one of them another name"},
       // A hand-written class in the package of the menus, named like one: one file, as in the exports.
       {R"({"modId":"mo","guiScreens":[{"name":"g"}],"customClasses":[{"name":"GMenu","packageSuffix":"gui"}]})",
        "GUI screen 'g' and custom class 'GMenu' would both be named GMenu in the mod's package gui; give one of them "
@@ -203,6 +200,9 @@ TEST(Safety, NamesOnlyTheGeneratorsOwnCodeWouldMeetAreBuilt) {
         "~() -> new net.minecraft.world.item.SwordItem(Tiers.IRON, 0, 0f, ",
         "~() -> new net.minecraftforge.common.ForgeSpawnEggItem(() -> ModEntities.E.get(), ",
         "Logger.java:public class Logger {}"}},
+      // Two properties whose value classes read alike: the second takes the next free name.
+      {R"({"modId":"mo","blocks":[{"name":"lamp","blockstateProperties":[{"name":"a_b","type":"enum"},{"name":"ab","type":"enum"}]}]})",
+       {"~EnumProperty.create(\"a_b\", ABValue.class);", "~EnumProperty.create(\"ab\", Ab2Value.class);"}},
       {R"({"modId":"mo","guiScreens":[{"name":"menus"}]})",
        {"ModMenuTypes.java:~public static final RegistryObject<MenuType<net.kilnworks.mo.gui.MenusMenu>> MENUS = "
         "MENU_TYPES.register(\"menus\""}},
