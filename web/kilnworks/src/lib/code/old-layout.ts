@@ -82,7 +82,10 @@ export function oldLayoutProblems(p: StudioProject): string[] {
   const fields = movedFields(p);
   if (!fields.size) return [];
   const pkg = pkgOf(loaderModId(p.modId));
-  const ref = new RegExp(`(?<![\\w$.])(${mainNames(p.modId).map(escape).join('|')})\\s*\\.\\s*([A-Z0-9_]+)(?![\\w$])`, 'g');
+  const ref = new RegExp(
+    `(?<![\\w$.])(?:[a-z_][\\w$]*\\s*\\.\\s*)*(${mainNames(p.modId).map(escape).join('|')})\\s*\\.\\s*([A-Z0-9_]+)(?![\\w$])`,
+    'g',
+  );
   const classes = Array.isArray(p.customClasses) ? p.customClasses : [];
   return classes
     .filter((c) => c && typeof c === 'object' && !isProcedureClass(c))
