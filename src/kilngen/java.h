@@ -66,6 +66,9 @@ struct JavaOutput {
 };
 
 std::vector<BlockInfo> block_infos(const Project& p);
+// The id of the block a screen is linked to, or "" when it names none: the editor stores "" for
+// a screen without a block, and a text that folds to nothing names no block either.
+std::string linked_block_id(const GuiDoc& g);
 // Appends one line of a user's import text to the collected imports (each line once).
 void add_custom_imports(std::string& collected, const std::string& lines);
 // True when a snippet's last statement line ends the method (a return or a throw), so no

@@ -58,6 +58,8 @@ int64_t inventory_slots(const BlockDoc& b) {
   return n <= 0 ? 0 : static_cast<int64_t>(std::min(n, double{kMaxInventorySlots}));
 }
 
+std::string linked_block_id(const GuiDoc& g) { return g.linked_block ? sanitize_identifier(*g.linked_block, "") : ""; }
+
 std::vector<BlockInfo> block_infos(const Project& p) {
   std::vector<BlockInfo> out;
   for (const auto& b : p.blocks) {
@@ -70,7 +72,7 @@ std::vector<BlockInfo> block_infos(const Project& p) {
     // The first screen linked to the block opens on it, as in the exports; a screen without a
     // name is named "gui" as its classes are, and links as any other.
     for (const auto& g : p.gui_screens)
-      if (g.linked_block && sanitize_identifier(*g.linked_block, "block") == bi.id) {
+      if (linked_block_id(g) == bi.id) {
         bi.linked_gui = &g;
         bi.gui_id = sanitize_identifier(g.name.value_or("gui"), "gui");
         break;

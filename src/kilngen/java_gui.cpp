@@ -113,8 +113,8 @@ constexpr std::string_view kPlayerSlots = R"T(        for (int row = 0; row < 3;
 // The container of a screen opened without its block: as large as the one its block opens
 // it on (the block's inventory, and a place per slot of the screen), else a place per slot.
 int64_t default_container_size(const Project& p, const GuiDoc& g, int64_t slot_count) {
-  if (!g.linked_block) return slot_count;
-  const auto linked = sanitize_identifier(*g.linked_block, "block");
+  const auto linked = linked_block_id(g);
+  if (linked.empty()) return slot_count;
   for (const auto& b : p.blocks)
     if (sanitize_identifier(b.name.value_or("block"), "block") == linked) return std::max(inventory_slots(b), slot_count);
   return slot_count;

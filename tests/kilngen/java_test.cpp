@@ -576,6 +576,20 @@ TEST(GeneratedJava, NoGuiOrBlockEntityFilesWithoutThem) {
                                           "net/kilnworks/mo/ModItems.java"}));
 }
 
+// A screen whose linked block is "" (the editor's "none") opens on no block: the block named
+// "block", the fallback of a nameless block, keeps no block entity.
+TEST(GeneratedJava, AScreenLinkedToNoBlockOpensOnNone) {
+  for (const char* linked : {""}) {
+    quor::testkit::TempDir tmp;
+    quor::Json doc = quor::parse_strict(R"({"modId":"mo","blocks":[{"name":"block"}],"guiScreens":[{"name":"g"}]})");
+    doc["guiScreens"][0]["linkedBlock"] = linked;
+    generate(tmp.path(), doc.dump());
+    const auto files = files_below(tmp.path() / "src/main/java/net/kilnworks/mo");
+    EXPECT_EQ(files.count("blockentities/BlockBlockEntity.java"), 0U) << "linked block '" << linked << "'";
+    EXPECT_EQ(files.count("ModBlockEntities.java"), 0U) << "linked block '" << linked << "'";
+  }
+}
+
 // Each class the menu, screen and block-entity classes import, as the main class's name and as
 // a GUI's or block's class name: every one is built, as the main class imports nothing and the
 // GUI's and block entity's classes have packages of their own.

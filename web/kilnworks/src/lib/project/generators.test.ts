@@ -687,7 +687,8 @@ function oneSided(): [string, StudioProject][] {
 /**
  * Documents on which the random check found the two sides apart: images and sounds whose data
  * URLs are not the usual base64 form, inventories typed with a fraction or beyond a double
- * chest, screens linked to blocks without a name or two on one block, an entity named "item", mod ids that are names of
+ * chest, screens linked to blocks without a name or two on one block, a screen linked to no block beside a block
+ * named "block", an entity named "item", mod ids that are names of
  * java.lang, a tempt item with a no-break space around it, food effects the editor does not
  * offer. None of them holds code of a loader.
  */
@@ -741,6 +742,13 @@ function randomFinds(): [string, StudioProject][] {
           { ...defaultGuiScreen(), name: 'second', linkedBlock: 'b', elements: [] },
           { ...defaultGuiScreen(), name: 'My Gui', linkedBlock: 'Ruby Ore', elements: [slot, slot, slot] },
         ],
+      }),
+    ],
+    [
+      'a screen linked to no block ("") beside a block named block',
+      doc({
+        blocks: [{ ...defaultBlock(), name: 'block' }],
+        guiScreens: [{ ...defaultGuiScreen(), name: 'loose', linkedBlock: '', elements: [slot] }],
       }),
     ],
     ...['override', 'String'].map((modId): [string, StudioProject] => [`the mod id ${modId}`, doc({ modId })]),
