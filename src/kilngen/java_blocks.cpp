@@ -1,4 +1,4 @@
-// Blocks in the main class: registrations, the nested block classes with their state
+// Blocks in ModBlocks: registrations, the nested block classes with their state
 // properties, behaviour snippets, block-entity hooks and GUI opening.
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-// Entities in the main class: registrations, attributes, the entity classes with goals,
+// Entities in ModEntities: registrations, attributes, the entity classes with goals,
 // sounds, drops and hooks, spawn eggs and renderers.
 #include <algorithm>
 #include <cmath>
@@ -71,7 +71,7 @@ const std::vector<const char*> kImports = {
     "net.minecraft.world.item.ItemStack",
     "net.minecraft.world.damagesource.DamageSource",
     // None ends in "Entity", "Item" or "Block" after a name of its own, as the classes of the
-    // mod's elements nested in the main class do: an entity "item" is ItemEntity, an item
+    // mod's elements nested in the registers do: an entity "item" is ItemEntity, an item
     // "forge_spawn_egg" ForgeSpawnEggItem, so the spawn egg's class is written in full.
 };
 

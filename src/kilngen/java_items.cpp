@@ -1,4 +1,4 @@
-// Items in the main class: registrations with their properties, tools, armour, food,
+// Items in ModItems: registrations with their properties, tools, armour, food,
 // the nested item classes with behaviour and the fuel handler.
 #include <cmath>
 #include <limits>
@@ -235,7 +235,7 @@ constexpr std::string_view kFuelCheck = R"T(        if (event.getItemStack().is(
 )T";
 
 // The game's item classes in full: an item of the mod named "sword" has its own class
-// SwordItem nested in the main class, which would hide the game's of that name.
+// SwordItem nested in ModItems, which would hide the game's of that name.
 constexpr std::string_view kGameItems = "net.minecraft.world.item.";
 
 // How an item is constructed: armour, a tool of its tier, its own class or a plain item.
