@@ -73,10 +73,15 @@ GenerateSummary generate_project(const GenerateRequest& req) {
 
   write_build_files(w, p, heap_gb(req.ram_gb));
   w.make_dirs(p.java_dir(), "Failed to create src dir: ");
-  for (const auto& f : java.before_main) w.write(f.rel, f.text, f.fail, "the generated " + f.rel);
+  // Menus, screens and block entities have packages of their own below the mod's, as in the exports.
+  const auto write_java = [&w](const JavaFile& f) {
+    w.make_dirs(f.rel.substr(0, f.rel.rfind('/')), "Failed to create src dir: ");
+    w.write(f.rel, f.text, f.fail, "the generated " + f.rel);
+  };
+  for (const auto& f : java.before_main) write_java(f);
   w.write(p.java_dir() + "/" + p.main_class + ".java", java.main_class, "Failed to write main class: ", "the main class");
   write_custom_classes(w, p);
-  for (const auto& f : java.after_main) w.write(f.rel, f.text, f.fail, "the generated " + f.rel);
+  for (const auto& f : java.after_main) write_java(f);
   write_metadata_files(w, p);
 
   make_asset_dirs(w, p);

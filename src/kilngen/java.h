@@ -11,11 +11,11 @@
 
 namespace quor::kilngen {
 
-// Pieces of the main class collected while the document is walked.
+// Pieces of the main class and the registers beside it, collected while the document is walked.
 struct MainParts {
   std::string imports_extra;   // entity, menu and block-entity imports
   std::string custom_imports;  // the users' import lines, each once
-  // The entries of the registers nested in the main class: ModBlocks, ModItems (block items,
+  // The entries of the registers beside the main class: ModBlocks, ModItems (block items,
   // items, spawn eggs), ModSounds, ModEntities, ModCreativeTabs.
   std::string block_fields;
   std::string item_fields;
@@ -61,11 +61,14 @@ struct JavaFile {
 // Files in the order they are written after the main class's siblings.
 struct JavaOutput {
   std::string main_class;
-  std::vector<JavaFile> before_main;  // ModMenuTypes
+  std::vector<JavaFile> before_main;  // the registers (ModBlocks, ModItems, ...), ModMenuTypes
   std::vector<JavaFile> after_main;   // block entities, ModBlockEntities, menus, screens
 };
 
 std::vector<BlockInfo> block_infos(const Project& p);
+// The id of the block a screen is linked to, or "" when it names none: the editor stores "" for
+// a screen without a block, and a text that folds to nothing names no block either.
+std::string linked_block_id(const GuiDoc& g);
 // Appends one line of a user's import text to the collected imports (each line once).
 void add_custom_imports(std::string& collected, const std::string& lines);
 // True when a snippet's last statement line ends the method (a return or a throw), so no

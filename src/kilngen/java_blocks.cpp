@@ -1,7 +1,8 @@
-// Blocks in the main class: registrations, the nested block classes with their state
+// Blocks in ModBlocks: registrations, the nested block classes with their state
 // properties, behaviour snippets, block-entity hooks and GUI opening.
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "base/error.h"
 #include "kilngen/java.h"
@@ -57,6 +58,8 @@ int64_t inventory_slots(const BlockDoc& b) {
   return n <= 0 ? 0 : static_cast<int64_t>(std::min(n, double{kMaxInventorySlots}));
 }
 
+std::string linked_block_id(const GuiDoc& g) { return g.linked_block ? sanitize_identifier(*g.linked_block, "") : ""; }
+
 std::vector<BlockInfo> block_infos(const Project& p) {
   std::vector<BlockInfo> out;
   for (const auto& b : p.blocks) {
@@ -69,7 +72,7 @@ std::vector<BlockInfo> block_infos(const Project& p) {
     // The first screen linked to the block opens on it, as in the exports; a screen without a
     // name is named "gui" as its classes are, and links as any other.
     for (const auto& g : p.gui_screens)
-      if (g.linked_block && sanitize_identifier(*g.linked_block, "block") == bi.id) {
+      if (linked_block_id(g) == bi.id) {
         bi.linked_gui = &g;
         bi.gui_id = sanitize_identifier(g.name.value_or("gui"), "gui");
         break;
@@ -169,9 +172,15 @@ std::string enum_class_name(const std::string& name) {
   return out + "Value";
 }
 
-StateProp text_prop(const BlockProperty& prop, std::string name, std::string constant) {
+// A property of text kind, whose enum takes the first of its names ("ABValue", "AB2Value", ...)
+// that no other enum of the block has in any case: "ab" and "a_b" read alike as class names,
+// and their class files would be one file on Windows.
+StateProp text_prop(const BlockProperty& prop, std::string name, std::string constant, std::set<std::string>& classes) {
   const auto values = enum_values(prop);
-  const std::string cls = enum_class_name(name);
+  const std::string base = enum_class_name(name);
+  std::string cls = base;
+  for (int n = 2; !classes.insert(util::lower_ascii(cls)).second; ++n)
+    cls = base.substr(0, base.size() - std::string_view("Value").size()) + std::to_string(n) + "Value";
   std::string constants;
   for (const auto& v : values)
     constants += (constants.empty() ? "" : ", ") + java_identifier(to_upper(v), "NONE") + "(\"" + v + "\")";
@@ -191,13 +200,13 @@ std::string default_game_name(const BlockProperty& prop) {
   return listed.empty() ? "false" : listed.front();
 }
 
-StateProp state_prop(const BlockProperty& prop) {
+StateProp state_prop(const BlockProperty& prop, std::set<std::string>& enum_classes) {
   // The game takes only [a-z0-9_] in a property name; the blockstate file uses the same name.
   std::string name = property_name(prop.name);
   std::string constant = java_identifier(to_upper(name), "PROPERTY");
   static const char* kStock[] = {"lit", "open", "powered", "enabled", "triggered", "waterlogged"};
   const auto kind = state_kind(prop);
-  if (kind == StateKind::text) return text_prop(prop, std::move(name), std::move(constant));
+  if (kind == StateKind::text) return text_prop(prop, std::move(name), std::move(constant), enum_classes);
   if (kind == StateKind::boolean) {
     const bool stock = std::find(std::begin(kStock), std::end(kStock), name) != std::end(kStock);
     const bool on = default_game_name(prop) == "true";
@@ -263,13 +272,15 @@ constexpr std::string_view kOwnContainer = R"T(                net.minecraft.wor
 constexpr std::string_view kSpareContainer = R"T(                net.minecraft.world.Container container = {{spare}};
 )T";
 
-// A block entity's class as the main class names it: in full, since an entity "ruby_block"
-// nested in the main class is RubyBlockEntity too.
-std::string block_entity_name(const Project& p, const BlockInfo& bi) { return p.package + "." + bi.stem + "BlockEntity"; }
+// A block entity's class as the blocks name it: in full, since an entity "ruby_block" nested in
+// ModEntities is RubyBlockEntity too.
+std::string block_entity_name(const Project& p, const BlockInfo& bi) {
+  return p.package + ".blockentities." + bi.stem + "BlockEntity";
+}
 
 std::string open_screen_code(const Project& p, const BlockInfo& bi) {
   const std::string be_class = block_entity_name(p, bi);
-  const std::string menu = java_class_name(to_pascal_case(bi.gui_id)) + "Menu";
+  const std::string menu = p.package + ".gui." + java_class_name(to_pascal_case(bi.gui_id)) + "Menu";
   const std::string spare = "new net.minecraft.world.SimpleContainer(" + std::to_string(bi.inventory) + ")";
   // A block entity without slots has no inventory to open: the screen gets an empty one.
   const std::string container = bi.inventory > 0 ? fill(kOwnContainer, {{"be_class", be_class}, {"spare", spare}})
@@ -355,15 +366,12 @@ constexpr std::string_view kCustomMethods = R"T(
 std::vector<StateProp> state_props(const Project& p, const BlockDoc& b, const std::string& cls, const std::string& owner,
                                    JavaNames& names) {
   std::vector<StateProp> props;
+  std::set<std::string> enum_classes;
   for (const auto& pr : b.properties) {
-    auto sp = state_prop(pr);
+    auto sp = state_prop(pr, enum_classes);
     const std::string prop_owner = owner + " property '" + pr.name + "'";
     names.field("class " + cls, sp.constant, prop_owner);
     if (!sp.enum_class.empty()) {
-      // Java allows no class inside the main class to share its name.
-      if (sp.enum_class == p.main_class)
-        throw AppError::other("Failed to generate: " + prop_owner + " would get the class name " + sp.enum_class +
-                              " of the mod's main class; give the property or the mod id another name");
       names.nested(cls + "$" + sp.enum_class, prop_owner);
     }
     props.push_back(std::move(sp));
@@ -433,12 +441,12 @@ std::string block_class(const Project& p, const BlockInfo& bi, JavaNames& names)
 }
 
 constexpr std::string_view kBlockField =
-    R"T(        public static final RegistryObject<Block> {{field}} = BLOCKS.register("{{id}}", () -> new {{block}}({{properties}}));
+    R"T(    public static final RegistryObject<Block> {{field}} = BLOCKS.register("{{id}}", () -> new {{block}}({{properties}}));
 )T";
 
 // A block's item is registered under the block's name, so it has the block's field name.
 constexpr std::string_view kBlockItemField =
-    R"T(        public static final RegistryObject<Item> {{field}} = ITEMS.register("{{id}}", () -> new net.minecraft.world.item.BlockItem(ModBlocks.{{field}}.get(), new Item.Properties()));
+    R"T(    public static final RegistryObject<Item> {{field}} = ITEMS.register("{{id}}", () -> new net.minecraft.world.item.BlockItem(ModBlocks.{{field}}.get(), new Item.Properties()));
 )T";
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Entities in the main class: registrations, attributes, the entity classes with goals,
+// Entities in ModEntities: registrations, attributes, the entity classes with goals,
 // sounds, drops and hooks, spawn eggs and renderers.
 #include <algorithm>
 #include <cmath>
@@ -71,7 +71,7 @@ const std::vector<const char*> kImports = {
     "net.minecraft.world.item.ItemStack",
     "net.minecraft.world.damagesource.DamageSource",
     // None ends in "Entity", "Item" or "Block" after a name of its own, as the classes of the
-    // mod's elements nested in the main class do: an entity "item" is ItemEntity, an item
+    // mod's elements nested in the registers do: an entity "item" is ItemEntity, an item
     // "forge_spawn_egg" ForgeSpawnEggItem, so the spawn egg's class is written in full.
 };
 
@@ -423,7 +423,7 @@ constexpr std::string_view kRenderers = R"T(
         private final ResourceLocation texture;
         public ModelEntityRenderer(EntityRendererProvider.Context context, EntityModel<T> model, float shadow, String name) {
             super(context, model, shadow);
-            this.texture = new ResourceLocation(MODID, "textures/entity/" + name + ".png");
+            this.texture = new ResourceLocation("{{mod_id}}", "textures/entity/" + name + ".png");
         }
         @Override
         public ResourceLocation getTextureLocation(T entity) {
@@ -435,7 +435,7 @@ constexpr std::string_view kRenderers = R"T(
         private final ResourceLocation texture;
         public FlatEntityRenderer(EntityRendererProvider.Context context, String name) {
             super(context);
-            this.texture = new ResourceLocation(MODID, "textures/entity/" + name + ".png");
+            this.texture = new ResourceLocation("{{mod_id}}", "textures/entity/" + name + ".png");
         }
         @Override
         public ResourceLocation getTextureLocation(T entity) {
@@ -486,7 +486,7 @@ constexpr std::string_view kLayers = R"T(        @SubscribeEvent
 )T";
 
 constexpr std::string_view kRegistration =
-    R"T(        public static final RegistryObject<EntityType<{{cls}}>> {{upper}} = ENTITIES.register({{id}}, () -> EntityType.Builder.of({{cls}}::new, {{category}}).sized({{width}}, {{height}}).build({{id}}));
+    R"T(    public static final RegistryObject<EntityType<{{cls}}>> {{upper}} = ENTITIES.register({{id}}, () -> EntityType.Builder.of({{cls}}::new, {{category}}).sized({{width}}, {{height}}).build({{id}}));
 )T";
 
 constexpr std::string_view kAttributes = R"T(            event.put(ModEntities.{{upper}}.get(), {{cls}}.createAttributes().build());
@@ -510,7 +510,7 @@ constexpr std::string_view kLayer = R"T(            event.registerLayerDefinitio
 )T";
 
 constexpr std::string_view kSpawnEgg =
-    R"T(        public static final RegistryObject<Item> {{upper}}_SPAWN_EGG = ITEMS.register({{egg_id}}, () -> new net.minecraftforge.common.ForgeSpawnEggItem(() -> ModEntities.{{upper}}.get(), {{primary}}, {{secondary}}, new Item.Properties()));
+    R"T(    public static final RegistryObject<Item> {{upper}}_SPAWN_EGG = ITEMS.register({{egg_id}}, () -> new net.minecraftforge.common.ForgeSpawnEggItem(() -> ModEntities.{{upper}}.get(), {{primary}}, {{secondary}}, new Item.Properties()));
 )T";
 
 // The hitbox: both explicit sides, else the boxes of a custom model, else the type's own.
@@ -596,11 +596,13 @@ void java_entities(const Project& p, MainParts& m) {
     add_custom_imports(m.custom_imports, e.custom_imports.code);
   }
   m.entity_fields = fields;
-  m.entity_events = fill(kEvents, {{"bus", "modid = " + p.main_class + ".MODID, bus = Mod.EventBusSubscriber.Bus.MOD"},
+  // ModEntities names the mod id as text: an entity's class nested in it may carry the main
+  // class's name (an entity "golem" of the mod "golem_entity").
+  m.entity_events = fill(kEvents, {{"bus", "modid = \"" + p.mod_id + "\", bus = Mod.EventBusSubscriber.Bus.MOD"},
                                    {"attributes", attributes},
                                    {"renderers", renderers},
                                    {"layers", layers.empty() ? "" : fill(kLayers, {{"lines", layers}})}});
-  m.entity_classes = classes + std::string(kRenderers);
+  m.entity_classes = classes + fill(kRenderers, {{"mod_id", p.mod_id}});
 }
 
 }  // namespace quor::kilngen

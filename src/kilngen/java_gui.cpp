@@ -33,11 +33,11 @@ struct Gui {
   std::string id, menu, screen, field;
 };
 
-// What the menu, screen and block-entity classes import. They share the mod's package with the
-// main class and every other generated class, so these names must never be needed there for
-// the mod's own classes: a class of the package named like one of them is hidden behind the
-// import. The base classes are written with their package, so a GUI named "abstract_container"
-// still gives classes javac takes; the screen names the main class with its package.
+// What the menu, screen and block-entity classes import. Each kind has a package of its own below
+// the mod's (gui, client.gui, blockentities, as in the exports), so a hand-written class of the
+// mod's package never meets them, and they name the mod's registers with their package. The
+// base classes are written with their package, so a GUI named "abstract_container" still gives
+// classes javac takes.
 const char* const kMenuImports[] = {"net.minecraft.world.entity.player.Inventory",
                                     "net.minecraft.world.entity.player.Player",
                                     "net.minecraft.world.inventory.ContainerLevelAccess",
@@ -59,7 +59,7 @@ std::string import_lines(const Names& names) {
   return s;
 }
 
-constexpr std::string_view kMenuClass = R"T(package {{package}};
+constexpr std::string_view kMenuClass = R"T(package {{package}}.gui;
 
 {{imports}}
 public class {{menu}} extends net.minecraft.world.inventory.AbstractContainerMenu {
@@ -70,7 +70,7 @@ public class {{menu}} extends net.minecraft.world.inventory.AbstractContainerMen
     }
 
     public {{menu}}(int containerId, Inventory playerInv, net.minecraft.world.Container container) {
-        super(ModMenuTypes.{{field}}.get(), containerId);
+        super({{package}}.ModMenuTypes.{{field}}.get(), containerId);
         this.container = container;
         container.startOpen(playerInv.player);
 {{slots}}    }
@@ -113,8 +113,8 @@ constexpr std::string_view kPlayerSlots = R"T(        for (int row = 0; row < 3;
 // The container of a screen opened without its block: as large as the one its block opens
 // it on (the block's inventory, and a place per slot of the screen), else a place per slot.
 int64_t default_container_size(const Project& p, const GuiDoc& g, int64_t slot_count) {
-  if (!g.linked_block) return slot_count;
-  const auto linked = sanitize_identifier(*g.linked_block, "block");
+  const auto linked = linked_block_id(g);
+  if (linked.empty()) return slot_count;
   for (const auto& b : p.blocks)
     if (sanitize_identifier(b.name.value_or("block"), "block") == linked) return std::max(inventory_slots(b), slot_count);
   return slot_count;
@@ -146,11 +146,11 @@ std::string menu_class(const Project& p, const Gui& gui) {
                            {"slots", slots}});
 }
 
-constexpr std::string_view kScreenClass = R"T(package {{package}};
+constexpr std::string_view kScreenClass = R"T(package {{package}}.client.gui;
 
 {{imports}}
-public class {{screen}} extends net.minecraft.client.gui.screens.inventory.AbstractContainerScreen<{{menu}}> {
-{{image_field}}    public {{screen}}({{menu}} menu, Inventory inv, Component title) {
+public class {{screen}} extends net.minecraft.client.gui.screens.inventory.AbstractContainerScreen<{{package}}.gui.{{menu}}> {
+{{image_field}}    public {{screen}}({{package}}.gui.{{menu}} menu, Inventory inv, Component title) {
         super(menu, inv, title);
         this.imageWidth = {{width}};
         this.imageHeight = {{height}};
@@ -171,7 +171,7 @@ public class {{screen}} extends net.minecraft.client.gui.screens.inventory.Abstr
 )T";
 
 constexpr std::string_view kImageField =
-    R"T(    private static final ResourceLocation {{field}} = new ResourceLocation({{package}}.{{main}}.MODID, "textures/gui/{{file}}.png");
+    R"T(    private static final ResourceLocation {{field}} = new ResourceLocation("{{mod_id}}", "textures/gui/{{file}}.png");
 
 )T";
 
@@ -272,12 +272,9 @@ std::string screen_class(const Project& p, const Gui& gui) {
   }
   std::string image_field;
   if (textured)
-    image_field = fill(kImageField, {{"field", "TEXTURE"}, {"package", p.package}, {"main", p.main_class}, {"file", gui.id}});
+    image_field = fill(kImageField, {{"field", "TEXTURE"}, {"mod_id", p.mod_id}, {"file", gui.id}});
   else if (!arrows.empty())
-    image_field = fill(kImageField, {{"field", "PROGRESS_ARROW"},
-                                     {"package", p.package},
-                                     {"main", p.main_class},
-                                     {"file", "progress_arrow"}});
+    image_field = fill(kImageField, {{"field", "PROGRESS_ARROW"}, {"mod_id", p.mod_id}, {"file", "progress_arrow"}});
   std::string render_labels;
   if (!labels.empty() || !g.show_player_inventory)
     render_labels = fill(kRenderLabels, {{"title", labels.empty() ? kTitle : ""},
@@ -296,12 +293,12 @@ std::string screen_class(const Project& p, const Gui& gui) {
                              {"labels", labels}});
 }
 
-constexpr std::string_view kBlockEntityClass = R"T(package {{package}};
+constexpr std::string_view kBlockEntityClass = R"T(package {{package}}.blockentities;
 
 {{imports}}
 public class {{cls}} extends BlockEntity {
     public {{cls}}(BlockPos pos, BlockState state) {
-        super(ModBlockEntities.{{field}}.get(), pos, state);
+        super({{package}}.ModBlockEntities.{{field}}.get(), pos, state);
     }
 {{inventory}}{{tick}}}
 )T";
@@ -376,11 +373,11 @@ public class {{cls}} {
 )T";
 
 constexpr std::string_view kMenuType =
-    R"T(    public static final RegistryObject<MenuType<{{menu}}>> {{field}} = MENU_TYPES.register("{{id}}", () -> IForgeMenuType.create({{menu}}::new));
+    R"T(    public static final RegistryObject<MenuType<{{package}}.gui.{{menu}}>> {{field}} = MENU_TYPES.register("{{id}}", () -> IForgeMenuType.create({{package}}.gui.{{menu}}::new));
 )T";
 
 constexpr std::string_view kBlockEntityType =
-    R"T(    public static final RegistryObject<BlockEntityType<{{cls}}>> {{field}} = BLOCK_ENTITIES.register("{{id}}", () -> BlockEntityType.Builder.of({{cls}}::new, {{package}}.{{main}}.ModBlocks.{{field}}.get()).build(null));
+    R"T(    public static final RegistryObject<BlockEntityType<{{package}}.blockentities.{{cls}}>> {{field}} = BLOCK_ENTITIES.register("{{id}}", () -> BlockEntityType.Builder.of({{package}}.blockentities.{{cls}}::new, {{package}}.ModBlocks.{{field}}.get()).build(null));
 )T";
 
 }  // namespace
@@ -410,13 +407,15 @@ void java_guis_and_block_entities(const Project& p, const std::vector<BlockInfo>
       for (size_t pos; (pos = gui.screen.find("Menu")) != std::string::npos;) gui.screen.replace(pos, 4, "Screen");
       gui.field = java_class_name(to_upper(gui.id));
       const auto owner = element_owner("GUI screen", g.name, gui.id);
-      m.names.type(gui.menu, owner);
-      m.names.type(gui.screen, owner + " (its screen)");
+      m.names.type("gui", gui.menu, owner);
+      m.names.type("client.gui", gui.screen, owner + " (its screen)");
       m.names.field("class ModMenuTypes", gui.field, owner);
-      types += fill(kMenuType, {{"menu", gui.menu}, {"field", gui.field}, {"id", gui.id}});
-      m.client_setup_lines.push_back("MenuScreens.register(ModMenuTypes." + gui.field + ".get(), " + gui.screen + "::new);");
-      menus.push_back({dir + gui.menu + ".java", menu_class(p, gui), "Failed to write " + gui.menu + ": "});
-      screens.push_back({dir + gui.screen + ".java", screen_class(p, gui), "Failed to write " + gui.screen + ": "});
+      types += fill(kMenuType, {{"package", p.package}, {"menu", gui.menu}, {"field", gui.field}, {"id", gui.id}});
+      m.client_setup_lines.push_back("net.minecraft.client.gui.screens.MenuScreens.register(ModMenuTypes." + gui.field +
+                                     ".get(), " + p.package + ".client.gui." + gui.screen + "::new);");
+      menus.push_back({dir + "gui/" + gui.menu + ".java", menu_class(p, gui), "Failed to write " + gui.menu + ": "});
+      screens.push_back(
+          {dir + "client/gui/" + gui.screen + ".java", screen_class(p, gui), "Failed to write " + gui.screen + ": "});
     }
     out.before_main.push_back({dir + "ModMenuTypes.java",
                                fill(kRegisterClass, {{"package", p.package},
@@ -443,11 +442,10 @@ void java_guis_and_block_entities(const Project& p, const std::vector<BlockInfo>
     const std::string cls = bi.stem + "BlockEntity";
     const auto owner = element_owner("block", bi.block->name, bi.id) + " (its block entity)";
     m.names.field("class ModBlockEntities", "BLOCK_ENTITIES", JavaNames::kGenerated);
-    m.names.type(cls, owner);
+    m.names.type("blockentities", cls, owner);
     m.names.field("class ModBlockEntities", bi.field, owner);
-    entities.push_back({dir + cls + ".java", block_entity_class(p, bi), "Failed to write " + cls + ": "});
-    registrations += fill(kBlockEntityType,
-                          {{"cls", cls}, {"field", bi.field}, {"id", bi.id}, {"package", p.package}, {"main", p.main_class}});
+    entities.push_back({dir + "blockentities/" + cls + ".java", block_entity_class(p, bi), "Failed to write " + cls + ": "});
+    registrations += fill(kBlockEntityType, {{"cls", cls}, {"field", bi.field}, {"id", bi.id}, {"package", p.package}});
   }
   for (auto& f : entities) out.after_main.push_back(std::move(f));
   if (!registrations.empty()) {

@@ -1,4 +1,4 @@
-// Items in the main class: registrations with their properties, tools, armour, food,
+// Items in ModItems: registrations with their properties, tools, armour, food,
 // the nested item classes with behaviour and the fuel handler.
 #include <cmath>
 #include <limits>
@@ -228,14 +228,14 @@ std::string item_class(const ItemDoc& it, const std::string& cls) {
 }
 
 constexpr std::string_view kItemField =
-    R"T(        public static final RegistryObject<Item> {{field}} = ITEMS.register("{{id}}", () -> new {{construct}});
+    R"T(    public static final RegistryObject<Item> {{field}} = ITEMS.register("{{id}}", () -> new {{construct}});
 )T";
 
 constexpr std::string_view kFuelCheck = R"T(        if (event.getItemStack().is(ModItems.{{field}}.get())) event.setBurnTime({{ticks}});
 )T";
 
 // The game's item classes in full: an item of the mod named "sword" has its own class
-// SwordItem nested in the main class, which would hide the game's of that name.
+// SwordItem nested in ModItems, which would hide the game's of that name.
 constexpr std::string_view kGameItems = "net.minecraft.world.item.";
 
 // How an item is constructed: armour, a tool of its tier, its own class or a plain item.

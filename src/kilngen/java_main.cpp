@@ -1,5 +1,10 @@
-// The main class of a generated mod, assembled in its fixed order from the parts the
-// block, item, entity, tab, sound and GUI steps collected; and the hand-written classes.
+// The main class of a generated mod and its registers beside it (ModBlocks, ModItems, ...),
+// assembled in their fixed order from the parts the block, item, entity, tab, sound and GUI
+// steps collected; and the hand-written classes.
+#include <algorithm>
+#include <iterator>
+#include <set>
+
 #include "base/error.h"
 #include "kilngen/java.h"
 #include "kilngen/naming.h"
@@ -12,9 +17,9 @@ namespace quor::kilngen {
 
 namespace {
 
-// The game's classes the main class names by their simple names. None ends in "Block", "Item",
+// The game's classes the registers name by their simple names. None ends in "Block", "Item",
 // "Entity" or "Model" after a name of its own, as the classes of the mod's elements nested in
-// the main class do (an item "sword" is SwordItem): the game's BlockItem, SwordItem and the
+// the registers do (an item "sword" is SwordItem): the game's BlockItem, SwordItem and the
 // like are written in full (java_items.cpp), so no element's class can hide one of these.
 const char* const kMainImports[] = {"net.minecraft.world.food.FoodProperties",
                                     "net.minecraft.world.item.CreativeModeTabs",
@@ -63,7 +68,7 @@ std::string imports(const Names& names) {
 }
 
 constexpr std::string_view kSoundRegistration =
-    R"T(        public static final RegistryObject<net.minecraft.sounds.SoundEvent> {{field}} = SOUNDS.register("{{id}}", () -> net.minecraft.sounds.SoundEvent.createVariableRangeEvent(new net.minecraft.resources.ResourceLocation("{{mod_id}}", "{{id}}")));
+    R"T(    public static final RegistryObject<net.minecraft.sounds.SoundEvent> {{field}} = SOUNDS.register("{{id}}", () -> net.minecraft.sounds.SoundEvent.createVariableRangeEvent(new net.minecraft.resources.ResourceLocation("{{mod_id}}", "{{id}}")));
 )T";
 
 }  // namespace
@@ -81,92 +86,74 @@ void java_sounds(const Project& p, MainParts& m, const std::optional<std::filesy
 
 namespace {
 
-// The mod's registers are classes nested in the main class, one per registry as the exports
-// keep them (ModBlocks, ModItems, ...): a block item is named as its block, and an element's
-// field can only meet the register's own field (shared with the exports) or an element of its
-// registry, never the main class's MODID or LOGGER or an element of another kind. The registers
-// name the mod id as text: inside ModItems, MODID would be an item named "modid".
+// The main class only starts the mod: it nests no class and imports none, naming every class
+// with its package, so the mod id may give it the name of any class the game or the registers
+// have ("ruby_block" is RubyBlock, as a block "ruby" is). The mod's registers are classes of
+// their own beside it, one per registry as the exports keep them (ModBlocks, ModItems, ...),
+// each with its elements' classes nested in it.
 constexpr std::string_view kMainClass = R"T(package {{package}};
 
-{{imports}}
-@Mod({{main_class}}.MODID)
+@net.minecraftforge.fml.common.Mod({{main_class}}.MODID)
 public class {{main_class}} {
     public static final String MODID = "{{mod_id}}";
-    private static final Logger LOGGER = LoggerFactory.getLogger({{main_class}}.class);
+    private static final org.slf4j.Logger LOGGER = org.slf4j.LoggerFactory.getLogger({{main_class}}.class);
 
-    public static final class ModBlocks {
-        public static final DeferredRegister<Block> BLOCKS = DeferredRegister.create(ForgeRegistries.BLOCKS, "{{mod_id}}");
-{{block_fields}}    }
-
-    public static final class ModItems {
-        public static final DeferredRegister<Item> ITEMS = DeferredRegister.create(ForgeRegistries.ITEMS, "{{mod_id}}");
-{{item_fields}}    }
-{{registers}}
     public {{main_class}}() {
-        IEventBus modEventBus = FMLJavaModLoadingContext.get().getModEventBus();
+        net.minecraftforge.eventbus.api.IEventBus modEventBus = net.minecraftforge.fml.javafmlmod.FMLJavaModLoadingContext.get().getModEventBus();
         ModBlocks.BLOCKS.register(modEventBus);
         ModItems.ITEMS.register(modEventBus);
 {{register_calls}}        modEventBus.addListener(this::commonSetup);
         modEventBus.addListener(this::clientSetup);
         modEventBus.addListener(this::addCreative);
-        MinecraftForge.EVENT_BUS.register(this);
+        net.minecraftforge.common.MinecraftForge.EVENT_BUS.register(this);
         LOGGER.info("{{name}} loaded! Blocks: {{blocks}}, Items: {{items}}, Entities: {{entities}}");
     }
 
-    private void commonSetup(final FMLCommonSetupEvent event) {
+    private void commonSetup(final net.minecraftforge.fml.event.lifecycle.FMLCommonSetupEvent event) {
         LOGGER.info("{{name}} common setup complete!");
     }
 
-    private void clientSetup(final FMLClientSetupEvent event) {
+    private void clientSetup(final net.minecraftforge.fml.event.lifecycle.FMLClientSetupEvent event) {
 {{client_setup}}        LOGGER.info("{{name}} client setup complete!");
     }
 
-    private void addCreative(BuildCreativeModeTabContentsEvent event) {
+    private void addCreative(net.minecraftforge.event.BuildCreativeModeTabContentsEvent event) {
 {{creative}}    }
 
-    @SubscribeEvent
-    public void onServerStarting(ServerStartingEvent event) {
+    @net.minecraftforge.eventbus.api.SubscribeEvent
+    public void onServerStarting(net.minecraftforge.event.server.ServerStartingEvent event) {
         LOGGER.info("{{name}} server starting!");
     }
-{{fuel}}{{entity_events}}{{block_classes}}{{item_classes}}{{entity_classes}}}
+{{fuel}}}
 )T";
 
 constexpr std::string_view kFuelHandler = R"T(
-    @SubscribeEvent
+    @net.minecraftforge.eventbus.api.SubscribeEvent
     public void onFuelBurnTime(net.minecraftforge.event.furnace.FurnaceFuelBurnTimeEvent event) {
 {{checks}}    }
 )T";
 
-// The registers that only a document with sounds, entities or tabs has, each a class of its
-// own: its register and its entries.
-constexpr std::string_view kNestedRegister = R"T(
-    public static final class {{cls}} {
-        public static final DeferredRegister<{{type}}> {{register}} = DeferredRegister.create({{registry}}, "{{mod_id}}");
-{{entries}}    }
+// A register of the mod in a file of its own: its register, its entries and the classes of
+// its elements. Registers name the mod id as text: inside ModItems, MODID would be an item
+// named "modid", and the main class's simple name may be one of the nested classes' names.
+constexpr std::string_view kRegisterFile = R"T(package {{package}};
+
+{{imports}}
+public class {{cls}} {
+    public static final DeferredRegister<{{type}}> {{register}} = DeferredRegister.create({{registry}}, "{{mod_id}}");
+{{entries}}}
 )T";
 
-std::string main_registers(const Project& p, const MainParts& m) {
-  struct Register {
-    const std::string& entries;
-    const char *cls, *type, *reg, *registry;
-  };
-  const Register registers[] = {
-      {m.sound_fields, "ModSounds", "net.minecraft.sounds.SoundEvent", "SOUNDS", "ForgeRegistries.SOUND_EVENTS"},
-      {m.entity_fields, "ModEntities", "EntityType<?>", "ENTITIES", "ForgeRegistries.ENTITY_TYPES"},
-      {m.tab_fields, "ModCreativeTabs", "CreativeModeTab", "CREATIVE_TABS",
-       "net.minecraft.core.registries.Registries.CREATIVE_MODE_TAB"},
-  };
-  std::string s;
-  for (const auto& r : registers)
-    if (!r.entries.empty())
-      s += fill(kNestedRegister, {{"cls", r.cls},
-                                 {"type", r.type},
-                                 {"register", r.reg},
-                                 {"registry", r.registry},
-                                 {"mod_id", p.mod_id},
-                                 {"entries", r.entries}});
-  return s;
-}
+struct Register {
+  const char *cls, *type, *reg, *registry;
+};
+
+constexpr Register kBlocks = {"ModBlocks", "Block", "BLOCKS", "ForgeRegistries.BLOCKS"};
+constexpr Register kItems = {"ModItems", "Item", "ITEMS", "ForgeRegistries.ITEMS"};
+constexpr Register kSounds = {"ModSounds", "net.minecraft.sounds.SoundEvent", "SOUNDS", "ForgeRegistries.SOUND_EVENTS"};
+constexpr Register kEntities = {"ModEntities", "EntityType<?>", "ENTITIES", "ForgeRegistries.ENTITY_TYPES"};
+constexpr Register kTabs = {"ModCreativeTabs", "CreativeModeTab", "CREATIVE_TABS",
+                            "net.minecraft.core.registries.Registries.CREATIVE_MODE_TAB"};
 
 constexpr std::string_view kRegisterCall = R"T(        {{register}}.register(modEventBus);
 )T";
@@ -207,12 +194,8 @@ std::string client_setup(const MainParts& m) {
 
 std::string java_main_class(const Project& p, const MainParts& m) {
   return fill(kMainClass, {{"package", p.package},
-                           {"imports", main_imports(m)},
                            {"main_class", p.main_class},
                            {"mod_id", p.mod_id},
-                           {"registers", main_registers(p, m)},
-                           {"block_fields", m.block_fields},
-                           {"item_fields", m.item_fields},
                            {"register_calls", main_register_calls(m)},
                            {"name", java_string_content(p.display_name)},
                            {"blocks", std::to_string(p.blocks.size())},
@@ -220,12 +203,40 @@ std::string java_main_class(const Project& p, const MainParts& m) {
                            {"entities", std::to_string(p.entities.size())},
                            {"client_setup", client_setup(m)},
                            {"creative", m.creative},
-                           {"fuel", m.fuel.empty() ? "" : fill(kFuelHandler, {{"checks", m.fuel}})},
-                           {"entity_events", m.entity_events},
-                           {"block_classes", m.block_classes},
-                           {"item_classes", m.item_classes},
-                           {"entity_classes", m.entity_classes}});
+                           {"fuel", m.fuel.empty() ? "" : fill(kFuelHandler, {{"checks", m.fuel}})}});
 }
+
+namespace {
+
+// The register files, each with the imports the elements' classes nested in it use.
+std::vector<JavaFile> java_registers(const Project& p, const MainParts& m) {
+  const std::pair<Register, std::string> files[] = {
+      {kBlocks, m.block_fields + m.block_classes},
+      {kItems, m.item_fields + m.item_classes},
+      {kSounds, m.sound_fields},
+      {kEntities, m.entity_fields + m.entity_events + m.entity_classes},
+      {kTabs, m.tab_fields},
+  };
+  std::vector<JavaFile> out;
+  for (const auto& [r, body] : files) {
+    const bool always = r.cls == kBlocks.cls || r.cls == kItems.cls;
+    if (body.empty() && !always) continue;
+    const std::string cls = r.cls;
+    out.push_back({p.java_dir() + "/" + cls + ".java",
+                   fill(kRegisterFile, {{"package", p.package},
+                                         {"imports", main_imports(m)},
+                                         {"cls", cls},
+                                         {"type", r.type},
+                                         {"register", r.reg},
+                                         {"registry", r.registry},
+                                         {"mod_id", p.mod_id},
+                                         {"entries", body}}),
+                   "Failed to write " + cls + ": "});
+  }
+  return out;
+}
+
+}  // namespace
 
 namespace {
 
@@ -239,19 +250,29 @@ std::string simple_name(std::string_view qualified) {
 // ITEMS, SOUNDS, ENTITIES, CREATIVE_TABS), so the names they refuse are refused alike.
 void reserve_generated_names(const Project& p, const std::vector<BlockInfo>& infos, bool sounds, JavaNames& n) {
   const char* gen = JavaNames::kGenerated;
-  n.nest_in(p.main_class);
+  const bool guis = !p.gui_screens.empty();
+  const bool block_entities = std::any_of(infos.begin(), infos.end(), [](const BlockInfo& bi) { return bi.has_entity; });
+  // The longest register an element's class is nested in.
+  n.nest_in(kEntities.cls);
   for (const char* f : {"MODID", "LOGGER"}) n.field("the main class", f, gen);
   n.field("class ModBlocks", "BLOCKS", gen);
   n.field("class ModItems", "ITEMS", gen);
   if (sounds) n.field("class ModSounds", "SOUNDS", gen);
   if (!p.entities.empty()) n.field("class ModEntities", "ENTITIES", gen);
   if (!p.creative_tabs.empty()) n.field("class ModCreativeTabs", "CREATIVE_TABS", gen);
-  // The main class is a file of the package, and its own name is seen in its body beside its
-  // imports and nested classes (a mod id "mod" would be Mod beside the import of Forge's Mod).
-  const std::string mod = "the mod id '" + p.chosen_mod_id + "'";
-  n.type(p.main_class, mod);
-  n.nested(p.main_class, mod);
-  for (const char* c : {"ModBlocks", "ModItems", "ModSounds", "ModEntities", "ModCreativeTabs"}) n.nested(c, gen);
+  // The main class and the registers are files of the mod's package, as in the exports.
+  n.type("", p.main_class, "the mod id '" + p.chosen_mod_id + "'");
+  const std::pair<const char*, bool> files[] = {{kBlocks.cls, true},
+                                                {kItems.cls, true},
+                                                {kSounds.cls, sounds},
+                                                {kEntities.cls, !p.entities.empty()},
+                                                {kTabs.cls, !p.creative_tabs.empty()},
+                                                {"ModMenuTypes", guis},
+                                                {"ModBlockEntities", block_entities}};
+  for (const auto& [cls, written] : files)
+    if (written) n.type("", cls, gen);
+  // What the registers' bodies see by its simple name: the registers and their imports.
+  for (const char* c : {kBlocks.cls, kItems.cls, kSounds.cls, kEntities.cls, kTabs.cls}) n.nested(c, gen);
   for (const char* i : kMainImports) n.nested(simple_name(i), gen);
   for (const char* i : kForgeImports) n.nested(simple_name(i), gen);
   n.nested("FurnaceFuelBurnTimeEvent", gen);
@@ -259,22 +280,20 @@ void reserve_generated_names(const Project& p, const std::vector<BlockInfo>& inf
     for (const char* i : entity_imports()) n.nested(simple_name(i), gen);
     for (const char* c : {"ModEvents", "ClientModEvents", "ModelEntityRenderer", "FlatEntityRenderer"}) n.nested(c, gen);
   }
-  if (!p.gui_screens.empty()) {
-    n.type("ModMenuTypes", gen);
+  if (guis)
     for (const char* c : {"ModMenuTypes", "MenuType", "IForgeMenuType", "MenuScreens"}) n.nested(c, gen);
+  if (block_entities)
+    for (const char* c : {"ModBlockEntities", "BlockEntityType"}) n.nested(c, gen);
+  // Hand-written classes share the package folders of the generated ones.
+  const std::set<std::string> generated = {"", guis ? "gui" : "", guis ? "client.gui" : "",
+                                           block_entities ? "blockentities" : ""};
+  for (const auto& c : p.custom_classes) {
+    const auto cls = custom_class_name(c.name.value_or("CustomClass"));
+    std::string package;
+    for (const auto& sgm : sanitized_segments(c.package_suffix, '.'))
+      package += (package.empty() ? "" : ".") + java_package_segment(sgm);
+    n.type(package, cls, "custom class '" + c.name.value_or(cls) + "'", generated.count(package) > 0);
   }
-  for (const auto& bi : infos)
-    if (bi.has_entity) {
-      n.type("ModBlockEntities", gen);
-      for (const char* c : {"ModBlockEntities", "BlockEntityType"}) n.nested(c, gen);
-      break;
-    }
-  // Hand-written classes in the mod's own package share its files.
-  for (const auto& c : p.custom_classes)
-    if (sanitized_segments(c.package_suffix, '.').empty()) {
-      const auto cls = custom_class_name(c.name.value_or("CustomClass"));
-      n.type(cls, "custom class '" + c.name.value_or(cls) + "'");
-    }
 }
 
 }  // namespace
@@ -291,6 +310,9 @@ JavaOutput build_java(const Project& p, const std::optional<std::filesystem::pat
   java_sounds(p, m, override_dir);
   java_guis_and_block_entities(p, infos, m, out);
   out.main_class = java_main_class(p, m);
+  auto registers = java_registers(p, m);
+  out.before_main.insert(out.before_main.begin(), std::make_move_iterator(registers.begin()),
+                         std::make_move_iterator(registers.end()));
   return out;
 }
 

@@ -51,24 +51,26 @@ void JavaNames::nested(const std::string& name, const std::string& owner) {
   if (java_lang_type(name))
     throw AppError::other("Failed to generate: " + owner + " would be named " + name + " like Java's own java.lang." + name +
                           ", which the mod's code then could not reach; give it another name");
-  check_length(name, owner);
-  claim(nested_, fold(name), name, "the main class", owner);
+  check_length(outer_.size() + 1, name, owner);
+  claim(nested_, fold(name), name, "the mod's registers", owner);
 }
 
-void JavaNames::check_length(const std::string& name, const std::string& owner) const {
-  const size_t file = outer_.size() + 1 + name.size() + std::string_view("$1.class").size();
+void JavaNames::check_length(size_t outer, const std::string& name, const std::string& owner) const {
+  const size_t file = outer + name.size() + std::string_view("$1.class").size();
   if (file > kMaxFileName)
     throw AppError::other("Failed to generate: " + owner + " would get a class name of " + std::to_string(name.size()) +
                           " characters ('" + name.substr(0, 40) + "...'), too long for its class file (at most " +
                           std::to_string(kMaxFileName) + " bytes); give it a shorter name");
 }
 
-void JavaNames::type(const std::string& name, const std::string& owner) {
-  if (java_lang_type(name))
+void JavaNames::type(const std::string& package, const std::string& name, const std::string& owner, bool beside_generated) {
+  if (beside_generated && java_lang_type(name))
     throw AppError::other("Failed to generate: " + owner + " would be named " + name + " like Java's own java.lang." + name +
                           ", which the mod's code then could not reach; give it another name");
-  check_length(name, owner);
-  claim(types_, fold(name), name, "the mod's package", owner);
+  check_length(0, name, owner);
+  // Files of a folder are told apart without case, as Windows does.
+  claim(types_, fold(package) + "/" + fold(name), name,
+        package.empty() ? "the mod's package" : "the mod's package " + package, owner);
 }
 
 }  // namespace quor::kilngen

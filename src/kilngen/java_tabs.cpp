@@ -41,21 +41,21 @@ std::string tab_icon(const Project& p, const TabDoc& tab, const std::vector<std:
 
 // A tab of the mod, in the register class ModCreativeTabs (java_main.cpp).
 constexpr std::string_view kTab =
-    R"T(        public static final RegistryObject<CreativeModeTab> {{field}} = CREATIVE_TABS.register("{{id}}", () -> CreativeModeTab.builder().title(Component.translatable("itemGroup.{{mod_id}}.{{id}}")).icon(() -> new ItemStack({{icon}})).displayItems((params, output) -> {
-{{accepts}}        }).build());
+    R"T(    public static final RegistryObject<CreativeModeTab> {{field}} = CREATIVE_TABS.register("{{id}}", () -> CreativeModeTab.builder().title(Component.translatable("itemGroup.{{mod_id}}.{{id}}")).icon(() -> new ItemStack({{icon}})).displayItems((params, output) -> {
+{{accepts}}    }).build());
 )T";
 
-constexpr std::string_view kTabAccept = R"T(            output.accept({{field}}.get());
+constexpr std::string_view kTabAccept = R"T(        output.accept({{field}}.get());
 )T";
 
-constexpr std::string_view kGameTab = R"T(        if (event.getTabKey() == CreativeModeTabs.{{tab}}) {
+constexpr std::string_view kGameTab = R"T(        if (event.getTabKey() == net.minecraft.world.item.CreativeModeTabs.{{tab}}) {
 {{accepts}}        }
 )T";
 
 constexpr std::string_view kGameTabAccept = R"T(            event.accept({{field}}.get());
 )T";
 
-// One listed thing: its field as the main class names it (ModItems.GEM) and the tab it asks for.
+// One listed thing: its field as the main class and ModCreativeTabs name it (ModItems.GEM) and the tab it asks for.
 struct Listed {
   std::string field;
   std::optional<std::string> ref;

@@ -32,4 +32,13 @@ inline quor::kilngen::GenerateSummary generate(const fs::path& dir, const std::s
   return quor::kilngen::generate_project(req);
 }
 
+// The main class (`main` in `dir`) and the registers written beside it, one text after the
+// other: what the mod's own Java says of its elements, wherever the generator places it.
+inline std::string mod_java(const fs::path& dir, const std::string& main) {
+  std::string out = quor::testkit::slurp(dir / main);
+  for (const char* r : {"ModBlocks", "ModItems", "ModSounds", "ModEntities", "ModCreativeTabs"})
+    if (fs::exists(dir / (std::string(r) + ".java"))) out += quor::testkit::slurp(dir / (std::string(r) + ".java"));
+  return out;
+}
+
 }  // namespace kilntest

@@ -95,7 +95,8 @@ Golden empty_mod() {
   auto files = build_files("4");
   files["src/main/resources/META-INF/mods.toml"] = kMods;
   files["src/main/resources/assets/kilnworks_mod/lang/en_us.json"] = "{\n\n}";
-  files["src/main/java/net/kilnworks/kilnworks_mod/KilnworksMod.java"] = kAny;
+  for (const char* cls : {"KilnworksMod", "ModBlocks", "ModItems"})
+    files[std::string("src/main/java/net/kilnworks/kilnworks_mod/") + cls + ".java"] = kAny;
   return {"empty", "{}", files};
 }
 
@@ -249,7 +250,8 @@ Golden blocks() {
   "step": "underground_ores"
 })"},
                });
-  files["src/main/java/net/kilnworks/gems/Gems.java"] = kAny;
+  for (const char* cls : {"Gems", "ModBlocks", "ModItems"})
+    files[std::string("src/main/java/net/kilnworks/gems/") + cls + ".java"] = kAny;
   return {"blocks", doc, files};
 }
 
@@ -281,7 +283,8 @@ Golden items_entities_guis() {
            "  \"itemGroup.zoo.custom_tab\": \"Custom Tab\"\n"
            "}"},
       });
-  for (const char* cls : {"Zoo", "ModMenuTypes", "FurnaceGuiMenu", "FurnaceGuiScreen", "PlainMenu", "PlainScreen"})
+  for (const char* cls : {"Zoo", "ModBlocks", "ModItems", "ModEntities", "ModCreativeTabs", "ModMenuTypes",
+                          "gui/FurnaceGuiMenu", "client/gui/FurnaceGuiScreen", "gui/PlainMenu", "client/gui/PlainScreen"})
     files[std::string("src/main/java/net/kilnworks/zoo/") + cls + ".java"] = kAny;
   return {"items_entities_guis", doc, files};
 }
@@ -323,7 +326,8 @@ Golden recipes_sounds() {
                     "}"},
                    {"lang/en_us.json", "{\n\n}"},
                });
-  files["src/main/java/net/kilnworks/kit/Kit.java"] = kAny;
+  for (const char* cls : {"Kit", "ModBlocks", "ModItems", "ModSounds"})
+    files[std::string("src/main/java/net/kilnworks/kit/") + cls + ".java"] = kAny;
   return {"recipes_sounds", doc, files};
 }
 
@@ -401,7 +405,7 @@ TEST(GoldenTree, ItemsUnderTheTypedModIdAreTheMods) {
   EXPECT_EQ(quor::parse_strict(slurp(data / "recipes/other.json"))["ingredient"]["item"], "ruby_mods:ruby");
   auto ore = quor::parse_strict(slurp(data / "loot_tables/blocks/ore.json"));
   EXPECT_EQ(ore["pools"][0]["entries"][0]["name"], "ruby_mod:ruby");
-  const auto java = slurp(tmp.path() / "src/main/java/net/kilnworks/ruby_mod/RubyMod.java");
+  const auto java = mod_java(tmp.path() / "src/main/java/net/kilnworks/ruby_mod", "RubyMod.java");
   EXPECT_NE(java.find(R"(new ResourceLocation("ruby_mod", "ruby"))"), std::string::npos);
   EXPECT_EQ(java.find("Ruby-Mod\""), std::string::npos);
 }

@@ -30,7 +30,7 @@ std::vector<std::string> trimmed_lines(const std::string& text) {
 
 struct Expect {
   const char* doc;
-  const char* file;                  // below src/main/java/net/kilnworks/mo/
+  const char* file;                  // below src/main/java/net/kilnworks/mo/; Mo.java with its registers
   std::vector<std::string> present;  // whole lines; "~" marks a fragment of a line
   std::vector<std::string> absent;   // substrings that must not occur
 };
@@ -45,7 +45,8 @@ TEST(GeneratedJava, StatementsPerFeature) {
         "Block(Block.Properties.of().strength(2f, 6f)));",
         "public static final RegistryObject<Item> RUBY_ORE = ITEMS.register(\"ruby_ore\", () -> new "
         "net.minecraft.world.item.BlockItem(ModBlocks.RUBY_ORE.get(), new Item.Properties()));",
-        "package net.kilnworks.mo;", "@Mod(Mo.MODID)", "public class Mo {", "public static final String MODID = \"mo\";",
+        "package net.kilnworks.mo;", "@net.minecraftforge.fml.common.Mod(Mo.MODID)", "public class Mo {",
+        "public static final String MODID = \"mo\";",
         "LOGGER.info(\"Kilnworks Mod loaded! Blocks: 1, Items: 0, Entities: 0\");"},
        {"class RubyOreBlock", "FurnaceFuelBurnTimeEvent", "ModMenuTypes", "ENTITIES"}},
       {R"({"modId":"mo","blocks":[{"name":"l","lightLevel":15,"transparent":true,"isOre":true,"hardness":1.5},
@@ -169,22 +170,26 @@ TEST(GeneratedJava, StatementsPerFeature) {
        {"event.registerEntityRenderer(ModEntities.X.get(), ctx -> new FlatEntityRenderer<>(ctx, \"x\"));"},
        {"registerLayers"}},
       {R"({"modId":"mo","blocks":[{"name":"furnace","blockEntity":{"hasTicker":true,"tickCode":"count++;"}}]})",
-       "FurnaceBlockEntity.java",
-       {"public class FurnaceBlockEntity extends BlockEntity {", "super(ModBlockEntities.FURNACE.get(), pos, state);",
+       "blockentities/FurnaceBlockEntity.java",
+       {"public class FurnaceBlockEntity extends BlockEntity {",
+        "super(net.kilnworks.mo.ModBlockEntities.FURNACE.get(), pos, state);",
         "public static void tick(net.minecraft.world.level.Level level, net.minecraft.core.BlockPos pos, "
         "net.minecraft.world.level.block.state.BlockState state, FurnaceBlockEntity blockEntity) {",
         "count++;"},
        {"getInventory"}},
       {R"({"modId":"mo","blocks":[{"name":"box","blockEntity":{"inventorySize":9}}]})",
        "ModBlockEntities.java",
-       {"public static final RegistryObject<BlockEntityType<BoxBlockEntity>> BOX = BLOCK_ENTITIES.register(\"box\", () -> "
-        "BlockEntityType.Builder.of(BoxBlockEntity::new, net.kilnworks.mo.Mo.ModBlocks.BOX.get()).build(null));",
+       {"public static final RegistryObject<BlockEntityType<net.kilnworks.mo.blockentities.BoxBlockEntity>> BOX = "
+        "BLOCK_ENTITIES.register(\"box\", () -> "
+        "BlockEntityType.Builder.of(net.kilnworks.mo.blockentities.BoxBlockEntity::new, "
+        "net.kilnworks.mo.ModBlocks.BOX.get()).build(null));",
         "BLOCK_ENTITIES.register(eventBus);"},
        {}},
       {R"({"modId":"mo","guiScreens":[{"name":"furnace_gui","elements":[{"type":"slot"},
           {"type":"slot","x":20,"y":5,"slotIndex":1,"slotType":"output"},{"type":"label","labelColor":"#00ff00"}]}]})",
-       "FurnaceGuiMenu.java",
-       {"this(containerId, playerInv, new SimpleContainer(2));", "super(ModMenuTypes.FURNACE_GUI.get(), containerId);",
+       "gui/FurnaceGuiMenu.java",
+       {"this(containerId, playerInv, new SimpleContainer(2));",
+        "super(net.kilnworks.mo.ModMenuTypes.FURNACE_GUI.get(), containerId);",
         "this.addSlot(new net.minecraft.world.inventory.Slot(container, 0, 1, 1));",
         "this.addSlot(new net.minecraft.world.inventory.FurnaceResultSlot(playerInv.player, container, 1, 21, 6));",
         "this.addSlot(new net.minecraft.world.inventory.Slot(playerInv, col + row * 9 + 9, 8 + 1 + col * 18, 84 + 1 + row * "
@@ -193,22 +198,23 @@ TEST(GeneratedJava, StatementsPerFeature) {
        {}},
       {R"({"modId":"mo","guiScreens":[{"name":"furnace_gui","elements":[{"type":"label","labelText":"Say \"hi\"","labelColor":"#00ff00","x":3},
           {"type":"label","labelColor":"red"}]}]})",
-       "FurnaceGuiScreen.java",
+       "client/gui/FurnaceGuiScreen.java",
        {"graphics.drawString(this.font, \"Say \\\"hi\\\"\", this.leftPos + 3, this.topPos + 0, 0xFF00, false);",
         "graphics.drawString(this.font, \"Label\", this.leftPos + 0, this.topPos + 0, 0x404040, false);",
         "this.imageWidth = 176;", "this.imageHeight = 166;"},
        {"PROGRESS_ARROW"}},
       {R"({"modId":"mo","guiScreens":[{"name":"Menu"}]})",
        "ModMenuTypes.java",
-       {"public static final RegistryObject<MenuType<MenuMenu>> MENU = MENU_TYPES.register(\"menu\", () -> "
-        "IForgeMenuType.create(MenuMenu::new));",
+       {"public static final RegistryObject<MenuType<net.kilnworks.mo.gui.MenuMenu>> MENU = MENU_TYPES.register(\"menu\", "
+        "() -> IForgeMenuType.create(net.kilnworks.mo.gui.MenuMenu::new));",
         "public static final DeferredRegister<MenuType<?>> MENU_TYPES = DeferredRegister.create(ForgeRegistries.MENU_TYPES, "
         "\"mo\");"},
        {}},
       {R"({"modId":"mo","guiScreens":[{"name":"Menu"}]})",
        "Mo.java",
-       {"MenuScreens.register(ModMenuTypes.MENU.get(), ScreenScreen::new);", "ModMenuTypes.register(modEventBus);",
-        "event.enqueueWork(() -> {"},
+       {"net.minecraft.client.gui.screens.MenuScreens.register(ModMenuTypes.MENU.get(), "
+        "net.kilnworks.mo.client.gui.ScreenScreen::new);",
+        "ModMenuTypes.register(modEventBus);", "event.enqueueWork(() -> {"},
        {}},
       // Values as typed in the studio that the Java must still hold: defaults a property can
       // take, numbers cut to what an int field holds, names the game accepts.
@@ -244,14 +250,14 @@ TEST(GeneratedJava, StatementsPerFeature) {
       {R"({"modId":"mo","guiScreens":[{"name":"g","width":9223372036854775807,"elements":[
           {"type":"slot","x":9223372036854775807,"y":-9223372036854775808,"slotIndex":3000000000},
           {"type":"player_inventory","y":9223372036854775807}]}]})",
-       "GMenu.java",
+       "gui/GMenu.java",
        {"this.addSlot(new net.minecraft.world.inventory.Slot(container, 2147483647, 2147483647, -2147483647));",
         "this.addSlot(new net.minecraft.world.inventory.Slot(playerInv, col, 8 + 1 + col * 18, 2147483647));"},
        {}},
       // Renderers are client code: a class the dedicated server loads must not name them.
       {R"({"modId":"mo","entities":[{"name":"e","modelType":"zombie"},{"name":"s","modelType":"skeleton"}]})",
        "Mo.java",
-       {"@Mod.EventBusSubscriber(modid = Mo.MODID, bus = Mod.EventBusSubscriber.Bus.MOD, value = "
+       {"@Mod.EventBusSubscriber(modid = \"mo\", bus = Mod.EventBusSubscriber.Bus.MOD, value = "
         "net.minecraftforge.api.distmarker.Dist.CLIENT)",
         "public static class ClientModEvents {",
         "event.registerEntityRenderer(ModEntities.E.get(), ctx -> new ModelEntityRenderer<>(ctx, new "
@@ -266,17 +272,18 @@ TEST(GeneratedJava, StatementsPerFeature) {
           "guiScreens":[{"name":"cg","linkedBlock":"c","elements":[{"type":"slot"},{"type":"slot"},{"type":"slot"},
           {"type":"slot"},{"type":"slot"}]}]})",
        "ModBlockEntities.java",
-       {"~<BlockEntityType<ABlockEntity>> A =", "~<BlockEntityType<BBlockEntity>> B =",
-        "~<BlockEntityType<CBlockEntity>> C ="},
+       {"~<BlockEntityType<net.kilnworks.mo.blockentities.ABlockEntity>> A =",
+        "~<BlockEntityType<net.kilnworks.mo.blockentities.BBlockEntity>> B =",
+        "~<BlockEntityType<net.kilnworks.mo.blockentities.CBlockEntity>> C ="},
        {}},
       {R"({"modId":"mo","blocks":[{"name":"b","blockEntity":{"inventorySize":3000000000}}]})",
-       "BBlockEntity.java",
+       "blockentities/BBlockEntity.java",
        {"~new net.minecraft.world.SimpleContainer(54) {"},
        {}},
       {R"({"modId":"mo","blocks":[{"name":"c","blockEntity":{"inventorySize":3}}],
           "guiScreens":[{"name":"cg","linkedBlock":"c","elements":[{"type":"slot"},{"type":"slot"},{"type":"slot"},
           {"type":"slot"},{"type":"slot"}]}]})",
-       "CgMenu.java",
+       "gui/CgMenu.java",
        {"this(containerId, playerInv, new SimpleContainer(5));"},
        {}},
       {R"({"modId":"mo","blocks":[{"name":"n","blockEntity":{"inventorySize":-2}},{"name":"t","blockEntity":{"inventorySize":"9"}},
@@ -297,7 +304,7 @@ TEST(GeneratedJava, StatementsPerFeature) {
        {"container.mo.second"}},
       {R"({"modId":"mo","blocks":[{"name":"Ruby Ore"}],
           "guiScreens":[{"name":"My Gui","linkedBlock":"Ruby Ore","elements":[{"type":"slot"},{"type":"slot"},{"type":"slot"}]}]})",
-       "RubyOreBlockEntity.java",
+       "blockentities/RubyOreBlockEntity.java",
        {"~new net.minecraft.world.SimpleContainer(3) {"},
        {}},
       // A block linked to a screen without slots has a block entity without an inventory.
@@ -316,20 +323,21 @@ TEST(GeneratedJava, StatementsPerFeature) {
        {}},
       // A layout's own caption stands where the game draws the title.
       {R"({"modId":"mo","guiScreens":[{"name":"g","elements":[{"type":"label","labelText":"G","x":8,"y":6}]}]})",
-       "GScreen.java",
+       "client/gui/GScreen.java",
        {"protected void renderLabels(GuiGraphics graphics, int mouseX, int mouseY) {",
         "graphics.drawString(this.font, this.playerInventoryTitle, this.inventoryLabelX, this.inventoryLabelY, 0x404040, "
         "false);"},
        {"this.title"}},
       {R"({"modId":"mo","guiScreens":[{"name":"g","showPlayerInventory":false}]})",
-       "GScreen.java",
+       "client/gui/GScreen.java",
        {"graphics.drawString(this.font, this.title, this.titleLabelX, this.titleLabelY, 0x404040, false);"},
        {"playerInventoryTitle"}},
   };
   for (const auto& c : cases) {
     quor::testkit::TempDir tmp;
     generate(tmp.path(), c.doc);
-    const auto text = slurp(tmp.path() / "src/main/java/net/kilnworks/mo" / c.file);
+    const auto dir = tmp.path() / "src/main/java/net/kilnworks/mo";
+    const auto text = std::string(c.file) == "Mo.java" ? mod_java(dir, c.file) : slurp(dir / c.file);
     auto lines = trimmed_lines(text);
     for (const auto& want : c.present) {
       if (want[0] == '~') {  // a fragment of a line
@@ -358,7 +366,7 @@ std::map<std::string, std::vector<std::string>> tab_contents(const std::string& 
       list.push_back(text.substr(b, e - b));
     }
   };
-  const std::string game = "if (event.getTabKey() == CreativeModeTabs.";
+  const std::string game = "if (event.getTabKey() == net.minecraft.world.item.CreativeModeTabs.";
   for (size_t at = text.find(game); at != std::string::npos; at = text.find(game, at + 1)) {
     size_t b = at + game.size(), e = text.find(')', b);
     collect(text.substr(b, e - b), e, text.find("        }", e), "event.accept(");
@@ -412,7 +420,7 @@ TEST(GeneratedJava, EveryBlockItemItemAndSpawnEggIsInOneTabUnlessItsTabIsGone) {
   for (const auto& [doc, want] : cases) {
     quor::testkit::TempDir tmp;
     generate(tmp.path(), doc);
-    EXPECT_EQ(tab_contents(slurp(tmp.path() / "src/main/java/net/kilnworks/mo/Mo.java")), want) << doc;
+    EXPECT_EQ(tab_contents(mod_java(tmp.path() / "src/main/java/net/kilnworks/mo", "Mo.java")), want) << doc;
   }
 }
 
@@ -442,7 +450,7 @@ TEST(GeneratedJava, TemptGoalItemBecomesJava) {
     doc["entities"][0]["customGoals"] = tempt + item + "), false));";
     quor::testkit::TempDir tmp;
     generate(tmp.path(), doc.dump());
-    const auto text = slurp(tmp.path() / "src/main/java/net/kilnworks/glow_mod/GlowMod.java");
+    const auto text = mod_java(tmp.path() / "src/main/java/net/kilnworks/glow_mod", "GlowMod.java");
     EXPECT_NE(text.find(tempt + java + "), false));"), std::string::npos) << item;
   }
   for (const char* bad : {"Glow Gem!", "minecraft:Carrot", "Items.CARROT"}) {
@@ -487,7 +495,8 @@ TEST(GeneratedJava, NothingGeneratedFollowsAReturn) {
   for (const auto& c : cases) {
     quor::testkit::TempDir tmp;
     generate(tmp.path(), c.doc);
-    const auto text = slurp(tmp.path() / "src/main/java/net/kilnworks/mo" / c.file);
+    const auto dir = tmp.path() / "src/main/java/net/kilnworks/mo";
+    const auto text = std::string(c.file) == "Mo.java" ? mod_java(dir, c.file) : slurp(dir / c.file);
     auto lines = trimmed_lines(text);
     for (const auto& want : c.present)
       EXPECT_NE(std::find(lines.begin(), lines.end(), want), lines.end()) << c.doc << "\nlacks: " << want;
@@ -503,7 +512,7 @@ TEST(GeneratedJava, KeywordsStayValidAndMissingSoundsAreRefused) {
       "customSounds":[{"name":"boom"}],
       "customClasses":[{"name":"Helper","packageSuffix":"class.int","code":"public class Helper {}"}]})");
   const auto java = tmp.path() / "src/main/java/net/kilnworks/_new";
-  const auto main = slurp(java / "New.java");
+  const auto main = mod_java(java, "New.java");
   EXPECT_EQ(main.rfind("package net.kilnworks._new;", 0), 0u);
   EXPECT_NE(main.find("public static final String MODID = \"new\";"), std::string::npos);
   EXPECT_NE(main.find("getHurtSound(DamageSource src) { return ModSounds.BOOM.get(); }"), std::string::npos);
@@ -554,40 +563,42 @@ TEST(GeneratedJava, CustomClassesAndImports) {
   EXPECT_EQ(slurp(java / "util/math/MathUtils.java"),
             "package net.kilnworks.mo.util.math;\n\n\npublic class MathUtils {}\n");
   EXPECT_EQ(slurp(java / "_123tool.java"), "package net.kilnworks.mo;\n\nclass _123tool {}\n");
-  auto main = slurp(java / "Mo.java");
-  EXPECT_NE(main.find("import java.util.List;\nimport java.util.Map;\n"), std::string::npos);
-  EXPECT_EQ(main.find("import java.util.List;"), main.rfind("import java.util.List;"));
+  const auto blocks = slurp(java / "ModBlocks.java");
+  EXPECT_NE(blocks.find("import java.util.List;\nimport java.util.Map;\n"), std::string::npos);
+  EXPECT_EQ(blocks.find("import java.util.List;"), blocks.rfind("import java.util.List;"));
 }
 
 TEST(GeneratedJava, NoGuiOrBlockEntityFilesWithoutThem) {
   quor::testkit::TempDir tmp;
   generate(tmp.path(), R"({"modId":"mo","blocks":[{"name":"a"}]})");
   auto files = files_below(tmp.path() / "src/main/java");
-  EXPECT_EQ(files, (std::set<std::string>{"net/kilnworks/mo/Mo.java"}));
+  EXPECT_EQ(files, (std::set<std::string>{"net/kilnworks/mo/Mo.java", "net/kilnworks/mo/ModBlocks.java",
+                                          "net/kilnworks/mo/ModItems.java"}));
+}
+
+// A screen whose linked block is "" (the editor's "none") opens on no block: the block named
+// "block", the fallback of a nameless block, keeps no block entity.
+TEST(GeneratedJava, AScreenLinkedToNoBlockOpensOnNone) {
+  for (const char* linked : {""}) {
+    quor::testkit::TempDir tmp;
+    quor::Json doc = quor::parse_strict(R"({"modId":"mo","blocks":[{"name":"block"}],"guiScreens":[{"name":"g"}]})");
+    doc["guiScreens"][0]["linkedBlock"] = linked;
+    generate(tmp.path(), doc.dump());
+    const auto files = files_below(tmp.path() / "src/main/java/net/kilnworks/mo");
+    EXPECT_EQ(files.count("blockentities/BlockBlockEntity.java"), 0U) << "linked block '" << linked << "'";
+    EXPECT_EQ(files.count("ModBlockEntities.java"), 0U) << "linked block '" << linked << "'";
+  }
 }
 
 // Each class the menu, screen and block-entity classes import, as the main class's name and as
-// a GUI's or block's class name: the GUI and block always get their tree; the mod id is refused
-// only where the main class imports that class itself, naming the mod id.
+// a GUI's or block's class name: every one is built, as the main class imports nothing and the
+// GUI's and block entity's classes have packages of their own.
 TEST(GeneratedJava, ClassesTheGuiFilesImportLeaveTheModsNamesFree) {
   const auto docs = gui_import_documents();
   ASSERT_FALSE(docs.empty());
-  ASSERT_EQ(docs.size() % 2, 0U);
-  for (size_t i = 0; i < docs.size(); i += 2) {
-    const auto& [name, as_mod_id] = docs[i];
-    const std::string cls = name.substr(std::string("gui_import_").size());
-    quor::testkit::TempDir element;
-    ASSERT_NO_THROW(generate(element.path(), docs[i + 1].second)) << docs[i + 1].first;
-    const auto main = slurp(element.path() / "src/main/java/net/kilnworks/mo/Mo.java");
-    const bool main_imports = main.find("." + cls + ";\n") != std::string::npos;
+  for (const auto& [name, doc] : docs) {
     quor::testkit::TempDir tmp;
-    try {
-      generate(tmp.path(), as_mod_id);
-      EXPECT_FALSE(main_imports) << cls << ": the main class imports it, yet the mod id was taken";
-    } catch (const quor::AppError& e) {
-      EXPECT_TRUE(main_imports) << cls << ": refused though only the GUI classes import it: " << e.display();
-      EXPECT_NE(e.display().find("the mod id '" + snake_case(cls) + "'"), std::string::npos) << e.display();
-    }
+    EXPECT_EQ(quor::testkit::error_of([&] { generate(tmp.path(), doc); }), "") << name;
   }
 }
 
@@ -595,7 +606,7 @@ TEST(GeneratedJava, ClientClassesOnlyInTheClientSubscriber) {
   quor::testkit::TempDir tmp;
   generate(tmp.path(), R"({"modId":"mo","entities":[{"name":"e","modelType":"custom",
       "customModelJson":"{\"bones\":[{\"name\":\"b\"}]}"}]})");
-  const auto text = slurp(tmp.path() / "src/main/java/net/kilnworks/mo/Mo.java");
+  const auto text = mod_java(tmp.path() / "src/main/java/net/kilnworks/mo", "Mo.java");
   const auto common = text.find("public static class ModEvents {");
   const auto client = text.find("public static class ClientModEvents {");
   ASSERT_NE(common, std::string::npos);
@@ -617,7 +628,7 @@ TEST(GeneratedJava, EveryTranslationKeyTheJavaNamesIsInTheLanguageFile) {
   EXPECT_EQ(lang.value("container.mo.terminal_gui", ""), "Terminal");
   EXPECT_TRUE(lang.contains("container.mo.other"));
   EXPECT_TRUE(lang.contains("itemGroup.mo.my_tab"));
-  const auto main = slurp(java / "Mo.java");
+  const auto main = mod_java(java, "Mo.java");
   EXPECT_NE(main.find("Component.translatable(\"container.mo.terminal_gui\")"), std::string::npos);
   EXPECT_NE(main.find("Component.translatable(\"itemGroup.mo.my_tab\")"), std::string::npos);
 }
@@ -627,7 +638,7 @@ TEST(GeneratedJava, EveryTranslationKeyTheJavaNamesIsInTheLanguageFile) {
 TEST(GeneratedJava, TextPropertiesDeclareTheirOwnEnum) {
   quor::testkit::TempDir tmp;
   generate(tmp.path(), kTextStates);
-  const auto lines = trimmed_lines(slurp(tmp.path() / "src/main/java/net/kilnworks/mo/Mo.java"));
+  const auto lines = trimmed_lines(mod_java(tmp.path() / "src/main/java/net/kilnworks/mo", "Mo.java"));
   const std::string p = "net.minecraft.world.level.block.state.properties.";
   for (const std::string& want :
        {std::string("public enum MyModeValue implements net.minecraft.util.StringRepresentable {"),
@@ -652,7 +663,7 @@ TEST(GeneratedJava, PropertyNamesMatchTheBlockstateFile) {
   generate(tmp.path(), R"({"modId":"mo","blocks":[{"name":"b","blockstateProperties":[
       {"name":"Is Lit","values":["false","true"]}],
       "blockstateVariants":[{"condition":"Is Lit=true","textureUrl":"data:x;base64,QQ=="}]}]})");
-  const auto main = slurp(tmp.path() / "src/main/java/net/kilnworks/mo/Mo.java");
+  const auto main = mod_java(tmp.path() / "src/main/java/net/kilnworks/mo", "Mo.java");
   EXPECT_NE(main.find("BooleanProperty.create(\"is_lit\")"), std::string::npos);
   EXPECT_EQ(slurp(tmp.path() / "src/main/resources/assets/mo/blockstates/b.json"),
             "{\n  \"variants\": {\n    \"is_lit=false\": { \"model\": \"mo:block/b\" },\n"

@@ -138,7 +138,7 @@ TEST(References, EveryReferenceIsWrittenAsTheElementIsRegistered) {
   EXPECT_EQ(slurp(data / "s.json"),
             R"({"type":"minecraft:smelting","ingredient":{"item":"ruby_mod:ruby_ore"},"result":"ruby_mod:gem",)"
             R"("experience":0.1,"cookingtime":200})");
-  const auto main = slurp(tmp.path() / "src/main/java/net/kilnworks/ruby_mod/RubyMod.java");
+  const auto main = mod_java(tmp.path() / "src/main/java/net/kilnworks/ruby_mod", "RubyMod.java");
   EXPECT_NE(main.find(".icon(() -> new ItemStack(ModItems.FIRE_GOLEM_SPAWN_EGG.get()))"), std::string::npos);
   EXPECT_NE(main.find(R"(new ResourceLocation("ruby_mod", "gem"))"), std::string::npos);
   EXPECT_EQ(main.find("GEM\""), std::string::npos);

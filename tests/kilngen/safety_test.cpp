@@ -121,15 +121,12 @@ TEST(Safety, ElementsSharingAJavaNameAreReported) {
        "screen 'menu_types' another name"},
       // Class files of nested classes differ only in case: one file on Windows.
       {R"({"modId":"mo","blocks":[{"name":"ruby_ore","onBreak":"x();"},{"name":"rubyore","onBreak":"x();"}]})",
-       "block 'rubyore' and block 'ruby_ore' would both be named RubyoreBlock in the main class; give one of them "
+       "block 'rubyore' and block 'ruby_ore' would both be named RubyoreBlock in the mod's registers; give one of "
+       "them another name"},
+      // A hand-written class in the package of the menus, named like one: one file, as in the exports.
+      {R"({"modId":"mo","guiScreens":[{"name":"g"}],"customClasses":[{"name":"GMenu","packageSuffix":"gui"}]})",
+       "GUI screen 'g' and custom class 'GMenu' would both be named GMenu in the mod's package gui; give one of them "
        "another name"},
-      {R"({"modId":"mo","blocks":[{"name":"lamp","blockstateProperties":[{"name":"a_b","type":"enum"},{"name":"ab","type":"enum"}]}]})",
-       "block 'lamp' property 'ab' and block 'lamp' property 'a_b' would both be named LampBlock$AbValue in the main "
-       "class; give one of them another name"},
-      // A class may not be named like a class it is nested in.
-      {R"({"modId":"mode_value","blocks":[{"name":"lamp","blockstateProperties":[{"name":"Mode","type":"enum"}]}]})",
-       "block 'lamp' property 'Mode' would get the class name ModeValue of the mod's main class; give the property or "
-       "the mod id another name"},
       // Every class sees java.lang's names; one of the mod's package would hide them.
       {R"({"modId":"mo","customClasses":[{"name":"String","code":"public class String {}"}]})",
        "custom class 'String' would be named String like Java's own java.lang.String, which the mod's code then could "
@@ -142,10 +139,35 @@ TEST(Safety, ElementsSharingAJavaNameAreReported) {
   }
 }
 
+// A mod id whose main class is named like a class the generator writes, and hand-written
+// classes of the mod's package named like the menus, screens and block entities: the main
+// class nests and imports nothing and those classes have packages of their own, as in the
+// exports, so each is built.
+TEST(Safety, ModIdsAndHandWrittenClassesNamedLikeGeneratedClassesAreBuilt) {
+  const char* const docs[] = {
+      R"({"modId":"ruby_block","blocks":[{"name":"ruby","blockEntity":{"inventorySize":1}}]})",
+      R"({"modId":"golem_entity","entities":[{"name":"golem","modelType":"custom","customModelJson":"{\"bones\":[]}"}]})",
+      R"({"modId":"golem_entity_model","entities":[{"name":"golem","modelType":"custom","customModelJson":"{\"bones\":[]}"}]})",
+      R"({"modId":"mod_events","entities":[{"name":"e"}]})",
+      R"({"modId":"flat_entity_renderer","entities":[{"name":"e"}]})",
+      R"({"modId":"sword_item","items":[{"name":"sword","hasGlint":true}]})",
+      R"({"modId":"logger","blocks":[{"name":"b"}]})",
+      R"({"modId":"mod","blocks":[{"name":"b"}]})",
+      R"({"modId":"mo","blocks":[{"name":"box","blockEntity":{"inventorySize":1}}],
+          "guiScreens":[{"name":"g","linkedBlock":"box"}],
+          "customClasses":[{"name":"GMenu","code":"public class GMenu {}"},{"name":"GScreen","code":"public class GScreen {}"},
+                           {"name":"BoxBlockEntity","code":"public class BoxBlockEntity {}"}]})",
+  };
+  for (const char* doc : docs) {
+    quor::testkit::TempDir tmp;
+    EXPECT_EQ(failure_of(tmp.path() / "p", doc), "") << doc;
+  }
+}
+
 // Names the exports build, since each kind keeps its own register and its classes in a
-// package of their own: Run builds them too. Each register is a class nested in the main
-// class, the game's classes an element's class could be named like are written in full, and
-// a block entity is named in full where an entity of its name is nested.
+// package of their own: Run builds them too. Each register is a class of its own beside the
+// main class, the game's classes an element's class could be named like are written in full,
+// and a block entity is named in full where an entity of its name is nested.
 TEST(Safety, NamesOnlyTheGeneratorsOwnCodeWouldMeetAreBuilt) {
   struct Case {
     const char* doc;
@@ -153,7 +175,7 @@ TEST(Safety, NamesOnlyTheGeneratorsOwnCodeWouldMeetAreBuilt) {
   } cases[] = {
       {R"({"modId":"mo","blocks":[{"name":"logger"}],"entities":[{"name":"Logger"}],"customSounds":[{"name":"logger"}],
           "items":[{"name":"modid"}]})",
-       {"private static final Logger LOGGER = LoggerFactory.getLogger(Mo.class);",
+       {"private static final org.slf4j.Logger LOGGER = org.slf4j.LoggerFactory.getLogger(Mo.class);",
         "public static final RegistryObject<Block> LOGGER = BLOCKS.register(\"logger\", () -> new "
         "Block(Block.Properties.of().strength(2f, 6f)));",
         "public static final RegistryObject<Item> MODID = ITEMS.register(\"modid\", () -> new Item(new "
@@ -164,8 +186,8 @@ TEST(Safety, NamesOnlyTheGeneratorsOwnCodeWouldMeetAreBuilt) {
       {R"({"modId":"mo","blocks":[{"name":"ruby","blockEntity":{"inventorySize":1}},{"name":"gem"}],
           "entities":[{"name":"ruby_block"},{"name":"gem"}],"items":[{"name":"gem_item"}],"customSounds":[{"name":"gem"}]})",
        {"public static class RubyBlockEntity extends PathfinderMob {",
-        "~return new net.kilnworks.mo.RubyBlockEntity(pos, state);",
-        "RubyBlockEntity.java:public class RubyBlockEntity extends BlockEntity {",
+        "~return new net.kilnworks.mo.blockentities.RubyBlockEntity(pos, state);",
+        "blockentities/RubyBlockEntity.java:public class RubyBlockEntity extends BlockEntity {",
         "~public static final RegistryObject<Item> GEM_ITEM = ITEMS.register(\"gem_item\""}},
       {R"({"modId":"mo","items":[{"name":"block","hasGlint":true},{"name":"sword","hasGlint":true},
           {"name":"forge_spawn_egg","hasGlint":true},{"name":"blade","isTool":true,"toolType":"sword"}],
@@ -178,8 +200,12 @@ TEST(Safety, NamesOnlyTheGeneratorsOwnCodeWouldMeetAreBuilt) {
         "~() -> new net.minecraft.world.item.SwordItem(Tiers.IRON, 0, 0f, ",
         "~() -> new net.minecraftforge.common.ForgeSpawnEggItem(() -> ModEntities.E.get(), ",
         "Logger.java:public class Logger {}"}},
+      // Two properties whose value classes read alike: the second takes the next free name.
+      {R"({"modId":"mo","blocks":[{"name":"lamp","blockstateProperties":[{"name":"a_b","type":"enum"},{"name":"ab","type":"enum"}]}]})",
+       {"~EnumProperty.create(\"a_b\", ABValue.class);", "~EnumProperty.create(\"ab\", Ab2Value.class);"}},
       {R"({"modId":"mo","guiScreens":[{"name":"menus"}]})",
-       {"ModMenuTypes.java:~public static final RegistryObject<MenuType<MenusMenu>> MENUS = MENU_TYPES.register(\"menus\""}},
+       {"ModMenuTypes.java:~public static final RegistryObject<MenuType<net.kilnworks.mo.gui.MenusMenu>> MENUS = "
+        "MENU_TYPES.register(\"menus\""}},
       // Two animations that read alike, one named like the model's own field: each keeps a field.
       {R"({"modId":"mo","entities":[{"name":"e","modelType":"custom","customModelJson":"{\"bones\":[]}",
            "animationsJson":"{\"animations\":[{\"name\":\"idle\"},{\"name\":\"Idle\"},{\"name\":\"layer location\"}]}"}]})",
@@ -200,7 +226,7 @@ TEST(Safety, NamesOnlyTheGeneratorsOwnCodeWouldMeetAreBuilt) {
       }
       const bool part = want.starts_with("~");
       if (part) want = want.substr(1);
-      const auto text = slurp(java / file);
+      const auto text = file == "Mo.java" ? mod_java(java, file) : slurp(java / file);
       bool found = false;
       std::istringstream in(text);
       for (std::string line; std::getline(in, line);) {

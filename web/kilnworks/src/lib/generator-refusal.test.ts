@@ -5,12 +5,12 @@ import { generatorRefusal } from './generator-refusal';
 describe("the generator's refusals in the studio's words", () => {
   it.each([
     [
-      "block 'ruby' (its block entity) and entity 'ruby_block' would both be named RubyBlockEntity in the mod's package; give one of them another name",
-      'Block „ruby“ (seine Block-Entity) und Entity „ruby_block“ würden beide „RubyBlockEntity“ heißen (im Paket der Mod); benenne einen von beiden um',
+      "block 'ruby' (its block entity) and custom class 'RubyBlockEntity' would both be named RubyBlockEntity in the mod's package blockentities; give one of them another name",
+      'Block „ruby“ (seine Block-Entity) und Klasse „RubyBlockEntity“ würden beide „RubyBlockEntity“ heißen (im Paket blockentities der Mod); benenne einen von beiden um',
     ],
     [
-      "item 'items' and the generated code would both be named ITEMS in the main class; give item 'items' another name",
-      'Item „items“ und der erzeugte Code würden beide „ITEMS“ heißen (in der Hauptklasse); benenne Item „items“ um',
+      "item 'items' and the generated code would both be named ITEMS in class ModItems; give item 'items' another name",
+      'Item „items“ und der erzeugte Code würden beide „ITEMS“ heißen (in der Klasse ModItems); benenne Item „items“ um',
     ],
     [
       "block 'lamp' property 'lit' and block 'lamp' property 'Lit' would both be named LIT in class LampBlock; give one of them another name",
@@ -25,8 +25,12 @@ describe("the generator's refusals in the studio's words", () => {
       'Klasse „String“ und Java selbst würden beide „String“ heißen; gib einen anderen Namen',
     ],
     [
-      "block 'lamp' property 'Mode' would get the class name ModeValue of the mod's main class; give the property or the mod id another name",
-      'Block „lamp“ Eigenschaft „Mode“ und die Hauptklasse würden beide „ModeValue“ heißen; gib der Eigenschaft oder der Mod-ID einen anderen Namen',
+      "block 'rubyore' and block 'ruby_ore' would both be named RubyoreBlock in the mod's registers; give one of them another name",
+      'Block „rubyore“ und Block „ruby_ore“ würden beide „RubyoreBlock“ heißen (in den Registern der Mod); benenne einen von beiden um',
+    ],
+    [
+      "GUI screen 'g' and custom class 'GMenu' would both be named GMenu in the mod's package gui; give one of them another name",
+      'GUI „g“ und Klasse „GMenu“ würden beide „GMenu“ heißen (im Paket gui der Mod); benenne einen von beiden um',
     ],
     [
       "block 'stone_up' and block 'stone' would both write src/main/resources/assets/mo/textures/block/stone_up.png; give one of them another name",

@@ -46,6 +46,8 @@ function who(owner: string): string {
 function scope(text: string): string {
   if (text === 'the main class') return 'in der Hauptklasse';
   if (text === "the mod's package") return 'im Paket der Mod';
+  if (text === "the mod's registers") return 'in den Registern der Mod';
+  if (text.startsWith("the mod's package ")) return `im Paket ${text.slice(18)} der Mod`;
   return text.replace(/^class /, 'in der Klasse ');
 }
 
@@ -75,11 +77,6 @@ const SENTENCES: Reword[] = [
   [
     /^(.+) and (.+) would both write (.+); give one of them another name$/,
     (a, b, path) => `${who(a)} und ${who(b)} würden beide „${path}“ schreiben`,
-  ],
-  [
-    /^(.+) would get the class name (\S+) of the mod's main class; give the property or the mod id another name$/,
-    (a, name) =>
-      `${who(a)} und die Hauptklasse würden beide „${name}“ heißen; gib der Eigenschaft oder der Mod-ID einen anderen Namen`,
   ],
   [
     /^(.+): the tempt goal's item '(.*)' is no item id; choose an item such as minecraft:wheat$/,

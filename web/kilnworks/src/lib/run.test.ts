@@ -124,13 +124,13 @@ describe('runner', () => {
   it("a document the generator refuses is said in the studio's words, with the project's folder", async () => {
     const f = fake(async () =>
       Promise.reject(
-        "Failed to generate: item 'Ol' and item 'ol' would both be named OL in the main class; give one of them another name",
+        "Failed to generate: item 'Ol' and item 'ol' would both be named OL in class ModItems; give one of them another name",
       ),
     );
     const refused = await f.runner.start(project, 4, () => {}).catch((e: unknown) => e);
     expect(refused).toBeInstanceOf(GeneratorRefused);
     expect((refused as Error).message).toBe(
-      'Start nicht möglich: Item „Ol“ und Item „ol“ würden beide „OL“ heißen (in der Hauptklasse); benenne einen ' +
+      'Start nicht möglich: Item „Ol“ und Item „ol“ würden beide „OL“ heißen (in der Klasse ModItems); benenne einen ' +
         'von beiden um. Das Projekt liegt in: C:\\Users\\a\\.quorlauncher\\Kilnworks\\temp\\ruby_mod',
     );
     expect(f.runner.running).toBe(false);

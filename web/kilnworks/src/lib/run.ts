@@ -4,7 +4,7 @@ import { errorText, type InvokeOf, type ListenOf } from '@quor/shared';
 import { GeneratorRefused, generatorRefusal } from './generator-refusal';
 import { holdsProcedureCode, procedurePatch } from './code/procedures';
 import { repairProject } from './project/open';
-import { giveItemProblems, referenceProblems, runNames } from './project/references';
+import { giveItemProblems, olderJavaProblems, referenceProblems, runNames } from './project/references';
 import type { StudioProject } from './project/types';
 
 export const ALREADY_RUNNING = 'Minecraft läuft bereits! Bitte erst beenden.';
@@ -20,6 +20,17 @@ export function runFolderName(modId: string): string {
 /** What Run and Build JAR answer a project that names elements it no longer holds, as the export does. */
 export const missingText = (problems: string[]) => `Das Projekt verweist auf Fehlendes: ${problems.join('; ')}`;
 
+/** What Run and Build JAR answer Java an older studio kept that no mod built can compile. */
+export const olderJavaText = (problems: string[]) => `Das Projekt enthält Java älterer Versionen: ${problems.join('; ')}`;
+
+/** Run's answer to a document it refuses before building, or null: what is missing, then older Java. */
+export function runRefusal(project: StudioProject): string | null {
+  const missing = [...referenceProblems(project), ...giveItemProblems(project)];
+  const older = olderJavaProblems(project);
+  const said = [missing.length ? missingText(missing) : '', older.length ? olderJavaText(older) : ''];
+  return said.filter(Boolean).join(' – ') || null;
+}
+
 /**
  * The document as the native generator (Run, Build JAR) takes it. It always writes a Forge mod,
  * so the classes compiled from the procedures are compiled again in Forge's names; a NeoForge
@@ -31,9 +42,9 @@ export const missingText = (problems: string[]) => `Das Projekt verweist auf Feh
  */
 export function generatorDocument(document: StudioProject): string {
   const project = generatorProject(document);
-  const missing = [...referenceProblems(project), ...giveItemProblems(project)];
+  const refusal = runRefusal(project);
   // A refusal, not a failure: the run dialog shows it as its message rather than a log line.
-  if (missing.length) throw new GeneratorRefused(missingText(missing));
+  if (refusal) throw new GeneratorRefused(refusal);
   return JSON.stringify(project);
 }
 

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { defaultBlock, defaultItem, newProject } from '../project/defaults';
 import type { StudioProject } from '../project/types';
 import { applyAction, codeOf } from './actions';
+import { exportFiles } from '../export/index';
 import { elementDetails } from './details';
 import { blocks, inline } from './markdown';
 import type { ActionData, ActionType } from './protocol';
@@ -117,4 +118,23 @@ describe('answer markdown', () => {
     const kinds = blocks('# T\n\n\n- a\n- b\n1. c\n---\n```java\nint x;\n```\nend').map((b) => b.kind);
     expect(kinds).toEqual(['heading', 'space', 'ul', 'ol', 'rule', 'code', 'p']);
   });
+});
+
+// Sounds the assistant adds take a name of their own as the game reads it, as uploads do: one
+// whose name folds to nothing is "sound", one that folds onto another sound's the next free
+// name; so Export and Run never meet two sounds of one name or a sound without one.
+it.each<[string, string[], string[], string[]]>([
+  ['a plain name', [], ['boom'], ['boom']],
+  ['a name that folds to nothing, twice', [], ['ö', '音'], ['sound', 'sound_2']],
+  ['names that fold onto one', [], ['öl', 'äl'], ['öl', 'l_2']],
+  ['the name an older nameless sound has in the mod', [''], ['sound'], ['sound_2']],
+])('the assistant adds sounds of %s beside %j: named as uploads are, and the export builds', (_, before, names, want) => {
+  let p: StudioProject = {
+    ...project(),
+    customSounds: before.map((name, i) => ({ id: `old${i}`, name, displayName: 'alt', oggDataUrl: '' })),
+  };
+  for (const name of names) p = applyAction(p, 'add_sound', { name }) ?? p;
+  const added = (p.customSounds ?? []).slice(before.length);
+  expect(added.map((s) => [s.name, s.displayName])).toEqual(want.map((w, i) => [w, names[i]]));
+  expect(() => exportFiles({ ...p, modLoader: 'forge', minecraftVersion: '1.20.1' })).not.toThrow();
 });

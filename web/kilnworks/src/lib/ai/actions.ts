@@ -15,6 +15,9 @@ import { CODE_FIELDS, type GuiElement, type StudioProject } from '../project/typ
 import { pixelsToDataUrl } from '../export/png';
 import { nameTaken, type NamedList } from '../project/unique';
 import type { ActionData, ActionType } from './protocol';
+import { freeName, soundIds } from '../project/sound-names';
+import { foldName } from '../project/names';
+import { SOUND_FALLBACK } from '../export/names';
 
 type P = StudioProject;
 type Apply = (p: P, d: ActionData) => P | null;
@@ -260,15 +263,21 @@ const ADD: Partial<Record<ActionType, Apply>> = {
     });
     return add(p, 'lootTables', { id: newId(), name: text(d.name), type: text(d.type, 'block'), pools });
   },
-  add_sound: (p, d) =>
-    filled(d.name)
-      ? add(p, 'customSounds', {
-          id: newId(),
-          name: text(d.name),
-          displayName: text(d.displayName, text(d.name)),
-          oggDataUrl: text(d.oggDataUrl),
-        })
-      : null,
+  add_sound: (p, d) => {
+    if (!filled(d.name)) return null;
+    // Named as an upload is: the name stays when it folds to an id of its own; one that folds to
+    // nothing ("ö") or onto another sound's ("äl" beside "öl") takes the next free name, so the
+    // mod never holds two sounds of one id or one without a name (sound-names.ts).
+    const ids = soundIds(p.customSounds ?? []);
+    const folded = foldName(text(d.name));
+    const name = folded && !ids.has(folded) ? text(d.name) : freeName(folded || SOUND_FALLBACK, ids);
+    return add(p, 'customSounds', {
+      id: newId(),
+      name,
+      displayName: text(d.displayName, text(d.name)),
+      oggDataUrl: text(d.oggDataUrl),
+    });
+  },
   add_custom_class: (p, d) => {
     if (!filled(d.name) || !filled(d.code)) return null;
     const c = {

@@ -1,8 +1,8 @@
 // The item of a "give item" action. It is a reference, an item id as the item pickers write
 // it ("minecraft:diamond", "Ruby-Mod:gem"), so that it follows a rename, is named when the
-// item goes, and is written for whichever mod is built: Run keeps the items in its main class
-// and the exports in ModItems, so the Java finds the item through the game's item registry by
-// the id it is registered under in that mod. Older documents hold Java instead; what of it
+// item goes, and is written for whichever mod is built: each keeps the items in ModItems of
+// the mod's package, which the procedures' package does not see, so the Java finds the item
+// through the game's item registry by the id it is registered under in that mod. Older documents hold Java instead; what of it
 // recognisably names one of the mod's own items is read as that item, the rest stays Java.
 import { yarnRef } from './procedures-fabric';
 import type { CodeLoader } from './loader';
@@ -67,8 +67,8 @@ export function giveItemId(value: unknown, p: Own): string | null {
 /**
  * The class of the older item layout that Java kept as written names ("ModItems" in
  * "ModItems.GEM.get() // Edelstein"), or null. Such Java is no give of one item that could be
- * read as its id, and builds on no side: Run keeps the items in its main class, the exports in
- * ModItems of another package than the procedures', and neither has the fields an older mod had.
+ * read as its id, and builds on no side: every mod keeps the items in ModItems of another
+ * package than the procedures', and none has the fields an older mod had.
  */
 export function oldItemLayout(value: unknown, p: Own): string | null {
   if (giveItemId(value, p) !== null) return null;

@@ -1,6 +1,6 @@
 // Forge Java for blocks, block entities and items.
 import type { GuiScreen, StudioBlock, StudioItem, StudioProject } from '../project/types';
-import { javaString, safeName } from './names';
+import { gameName, javaString, safeName } from './names';
 import {
   blockProps,
   body,
@@ -41,7 +41,7 @@ export const FORGE_PROPS = {
 };
 
 export const linkedGui = (p: StudioProject, b: StudioBlock): GuiScreen | undefined =>
-  (p.guiScreens ?? []).find((g) => g.linkedBlock && safeName(g.linkedBlock) === b.name);
+  (p.guiScreens ?? []).find((g) => gameName(g.linkedBlock, '') !== '' && safeName(g.linkedBlock) === b.name);
 
 /** The block's own slots as the block editor keeps the number typed: its whole part, 0 to a double chest's 54, as in Run. */
 const ownSlots = (b: StudioBlock) => Math.min(54, Math.max(0, Math.trunc(num(b.blockEntity?.inventorySize, 0))));

@@ -2,7 +2,7 @@
 import type { GuiScreen, StudioEnchantment, StudioProject } from '../project/types';
 import { javaString, safeName } from './names';
 import { slotsOf } from './forge-blocks';
-import { cls, colour, CONST, enchantmentRarity, gui, int, mainClass } from './java';
+import { cls, colour, CONST, enchantmentRarity, gui, int, mainClass, ownImports } from './java';
 import { PROGRESS_ARROW_PNG, pngSize } from './png';
 import { each, fill } from './template';
 
@@ -239,7 +239,7 @@ export function forgeScreen(p: StudioProject, g: GuiScreen, pkg: string): string
 const MOD_EVENTS = String.raw`package {{pkg}};
 
 import {{pkg}}.entities.*;
-import net.minecraftforge.client.event.EntityRenderersEvent;
+{{entityImports}}import net.minecraftforge.client.event.EntityRenderersEvent;
 import net.minecraftforge.event.entity.EntityAttributeCreationEvent;
 import net.minecraftforge.eventbus.api.SubscribeEvent;
 import net.minecraftforge.fml.common.Mod;
@@ -265,9 +265,14 @@ const LAYER = String.raw`        event.registerLayerDefinition({{model}}.LAYER, 
 `;
 
 export function forgeModEvents(p: StudioProject, pkg: string): string {
+  const custom = p.entities.filter((e) => e.modelType === 'custom');
   return fill(MOD_EVENTS, {
     pkg,
     main: mainClass(p.modId),
+    entityImports: ownImports(pkg, 'entities', [
+      ...p.entities.flatMap((e) => [cls(e.name, 'Entity'), cls(e.name, 'Renderer')]),
+      ...custom.map((e) => cls(e.name, 'Model')),
+    ]),
     attributes: each(p.entities, (e) => fill(ATTRIBUTES, { field: CONST(e.name), entity: cls(e.name, 'Entity') })),
     renderers: each(p.entities, (e) => fill(RENDERER, { field: CONST(e.name), renderer: cls(e.name, 'Renderer') })),
     layers: each(

@@ -2,7 +2,7 @@
 import type { StudioProject } from '../project/types';
 import { javaString } from './names';
 import { ITEM_ID } from '../editors/entity';
-import { cls, CONST, int, mainClass, num } from './java';
+import { cls, CONST, int, mainClass, num, ownImports } from './java';
 import { eggColours, sizeOf } from './forge-entities';
 import { hasBlockEntity } from './forge-blocks';
 import { placements, type Placement } from './tabs';
@@ -29,7 +29,12 @@ export const modBlocks = (p: StudioProject, pkg: string) =>
 import net.minecraft.world.level.block.Block;
 `,
       { pkg },
-    ),
+    ) +
+      ownImports(
+        pkg,
+        'blocks',
+        p.blocks.map((b) => cls(b.name, 'Block')),
+      ),
     p.blocks.map((b) => fill(BLOCK_ENTRY, { field: CONST(b.name), name: b.name, cls: cls(b.name, 'Block') })),
   );
 
@@ -74,7 +79,12 @@ export const modEntities = (p: StudioProject, pkg: string) =>
     'ModEntities',
     'EntityType<?>',
     'ForgeRegistries.ENTITY_TYPES',
-    fill(ENTITY_IMPORTS, { pkg }),
+    fill(ENTITY_IMPORTS, { pkg }) +
+      ownImports(
+        pkg,
+        'entities',
+        p.entities.map((e) => cls(e.name, 'Entity')),
+      ),
     p.entities.map((e) => {
       const [width, height] = sizeOf(e);
       return fill(ENTITY_ENTRY, {
@@ -226,7 +236,7 @@ export function tabEntries(p: StudioProject, placed: Placement, h = FORGE_HOLDER
 const FORGE_MAIN = String.raw`package {{pkg}};
 
 import {{pkg}}.client.gui.*;
-import com.mojang.logging.LogUtils;
+{{screenImports}}import com.mojang.logging.LogUtils;
 import net.minecraft.client.gui.screens.MenuScreens;
 import net.minecraft.world.item.CreativeModeTabs;
 import net.minecraftforge.common.MinecraftForge;
@@ -301,6 +311,11 @@ export function forgeMain(p: StudioProject, pkg: string): string {
     listeners: each(listeners, (code) => fill(STATEMENT, { code })),
     name: javaString(p.name),
     screens: each(guis, (g) => fill(SCREEN_LINE, { field: CONST(g.name), screen: cls(g.name, 'Screen') })),
+    screenImports: ownImports(
+      pkg,
+      'client.gui',
+      guis.map((g) => cls(g.name, 'Screen')),
+    ),
     vanillaTabs,
     fuel,
   });
@@ -319,7 +334,12 @@ export const modEnchantments = (p: StudioProject, pkg: string) =>
     'ModEnchantments',
     'Enchantment',
     'ForgeRegistries.ENCHANTMENTS',
-    fill(ENCHANTMENT_IMPORTS, { pkg }),
+    fill(ENCHANTMENT_IMPORTS, { pkg }) +
+      ownImports(
+        pkg,
+        'enchantments',
+        p.enchantments.map((e) => cls(e.name, 'Enchantment')),
+      ),
     p.enchantments.map((e) =>
       fill(ENCHANTMENT_ENTRY, { field: CONST(e.name), name: e.name, cls: cls(e.name, 'Enchantment') }),
     ),
@@ -367,7 +387,12 @@ export const modBlockEntities = (p: StudioProject, pkg: string) =>
     'ModBlockEntities',
     'BlockEntityType<?>',
     'ForgeRegistries.BLOCK_ENTITY_TYPES',
-    fill(BLOCK_ENTITY_IMPORTS, { pkg }),
+    fill(BLOCK_ENTITY_IMPORTS, { pkg }) +
+      ownImports(
+        pkg,
+        'blockentities',
+        p.blocks.filter((b) => hasBlockEntity(p, b)).map((b) => cls(b.name, 'BlockEntity')),
+      ),
     p.blocks
       .filter((b) => hasBlockEntity(p, b))
       .map((b) => fill(BLOCK_ENTITY_ENTRY, { cls: cls(b.name, 'BlockEntity'), field: CONST(b.name), name: b.name })),
@@ -387,6 +412,11 @@ export const modMenuTypes = (p: StudioProject, pkg: string) =>
     'ModMenuTypes',
     'MenuType<?>',
     'ForgeRegistries.MENU_TYPES',
-    fill(MENU_IMPORTS, { pkg }),
+    fill(MENU_IMPORTS, { pkg }) +
+      ownImports(
+        pkg,
+        'gui',
+        (p.guiScreens ?? []).map((g) => cls(g.name, 'Menu')),
+      ),
     (p.guiScreens ?? []).map((g) => fill(MENU_ENTRY, { cls: cls(g.name, 'Menu'), field: CONST(g.name), name: g.name })),
   );

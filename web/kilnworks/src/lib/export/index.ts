@@ -9,7 +9,7 @@ import { documentProblems } from './rules';
 import { mainClass, pkgOf } from './java';
 import { ExportRefused, normalise, safeName } from './names';
 import { repairProject } from '../project/open';
-import { giveItemProblems, referenceProblems, resolveReferences } from '../project/references';
+import { giveItemProblems, olderJavaProblems, referenceProblems, resolveReferences } from '../project/references';
 import { exportNeoForge } from './neoforge';
 import type { ExportFiles } from './output';
 import { zipBlob } from './zip';
@@ -54,7 +54,7 @@ export function exportFiles(document: StudioProject): ExportFiles {
   const kind = exporterOf(original);
   // The NeoForge 1.21.1 export writes no entities, so it has no spawn eggs to name.
   const eggs = kind !== 'neoforge';
-  const missing = [...referenceProblems(original, eggs), ...giveItemProblems(original)];
+  const missing = [...referenceProblems(original, eggs), ...giveItemProblems(original), ...olderJavaProblems(original)];
   if (missing.length) throw new ExportRefused(missing);
   // Every reference as the element it names is registered in this export; the procedures'
   // classes compiled for the loader exported to, whatever the project held before (a class

@@ -21,6 +21,14 @@ export const mainClass = (modId: string) => {
   return JAVA_LANG_NAMES.has(name) ? `${name}Mod` : name;
 };
 export const cls = (name: string, suffix: string) => capitalise(name) + suffix;
+
+/**
+ * Single-type imports of the classes a file of the mod's package names from a package below it
+ * ("blocks", "gui"): a hand-written class of the mod's package of the same name would hide
+ * them from an import of the whole package, as classes of a file's own package come first.
+ */
+export const ownImports = (pkg: string, sub: string, classes: string[]) =>
+  [...new Set(classes)].map((c) => `import ${pkg}.${sub}.${c};\n`).join('');
 export const CONST = (name: string) => name.toUpperCase();
 
 /** A code field's lines, indented for a method body; empty when there is no code. */

@@ -15,7 +15,7 @@ import {
   tabEntries,
   vanillaTabListener,
 } from './forge-registry';
-import { cls, CONST, mainClass, pkgOf } from './java';
+import { cls, CONST, mainClass, ownImports, pkgOf } from './java';
 import { Out } from './output';
 import { who } from './names';
 import { writeResources } from './resources';
@@ -92,7 +92,7 @@ function main(p: StudioProject, pkg: string): string {
 const MOD_BLOCKS = String.raw`package {{pkg}};
 
 import {{pkg}}.blocks.*;
-import net.neoforged.neoforge.registries.DeferredBlock;
+{{blockImports}}import net.neoforged.neoforge.registries.DeferredBlock;
 import net.neoforged.neoforge.registries.DeferredRegister;
 
 public class ModBlocks {
@@ -127,6 +127,11 @@ function registries(out: Out, p: StudioProject, pkg: string): void {
     fill(MOD_BLOCKS, {
       pkg,
       main,
+      blockImports: ownImports(
+        pkg,
+        'blocks',
+        p.blocks.map((b) => cls(b.name, 'Block')),
+      ),
       entries: each(p.blocks, (b) => fill(BLOCK_ENTRY, { cls: cls(b.name, 'Block'), field: CONST(b.name), name: b.name })),
     }),
   );

@@ -31,12 +31,12 @@ import {
   defaultRecipe,
   newProject,
 } from './defaults';
-import { generatorDocument, generatorProject, missingText } from '../run';
+import { generatorDocument, generatorProject, missingText, olderJavaText } from '../run';
 import { GeneratorRefused } from '../generator-refusal';
 import { ELEMENT_LISTS } from './kinds';
 import { treeDiff, type Tree } from './tree-diff';
 import { checkTreeIds } from './tree-ids';
-import { giveItemProblems, renameReferences } from './references';
+import { giveItemProblems, olderJavaProblems, renameReferences } from './references';
 import { openProject } from './open';
 import { gameName } from '../export/names';
 import type { BlockstateProperty, Procedure, StudioBlock, StudioProject } from './types';
@@ -62,8 +62,11 @@ function readTree(root: string): Tree {
 function runTree(doc: StudioProject, work: string): Tree | string {
   const file = path.join(work, 'doc.json');
   const project = generatorProject(doc);
+  // Only the give actions' and the hand-written classes' Java: a missing reference is the generator's to refuse.
   const gives = giveItemProblems(project);
-  if (gives.length) return missingText(gives);
+  const older = olderJavaProblems(project);
+  if (gives.length || older.length)
+    return [gives.length ? missingText(gives) : '', older.length ? olderJavaText(older) : ''].filter(Boolean).join(' – ');
   fs.writeFileSync(file, JSON.stringify(project));
   try {
     execFileSync(GENERATE!, [file, path.join(work, 'run')], { stdio: 'pipe' });
@@ -684,7 +687,8 @@ function oneSided(): [string, StudioProject][] {
 /**
  * Documents on which the random check found the two sides apart: images and sounds whose data
  * URLs are not the usual base64 form, inventories typed with a fraction or beyond a double
- * chest, screens linked to blocks without a name or two on one block, an entity named "item", mod ids that are names of
+ * chest, screens linked to blocks without a name or two on one block, a screen linked to no block beside a block
+ * named "block", an entity named "item", mod ids that are names of
  * java.lang, a tempt item with a no-break space around it, food effects the editor does not
  * offer. None of them holds code of a loader.
  */
@@ -738,6 +742,13 @@ function randomFinds(): [string, StudioProject][] {
           { ...defaultGuiScreen(), name: 'second', linkedBlock: 'b', elements: [] },
           { ...defaultGuiScreen(), name: 'My Gui', linkedBlock: 'Ruby Ore', elements: [slot, slot, slot] },
         ],
+      }),
+    ],
+    [
+      'a screen linked to no block ("") beside a block named block',
+      doc({
+        blocks: [{ ...defaultBlock(), name: 'block' }],
+        guiScreens: [{ ...defaultGuiScreen(), name: 'loose', linkedBlock: '', elements: [slot] }],
       }),
     ],
     ...['override', 'String'].map((modId): [string, StudioProject] => [`the mod id ${modId}`, doc({ modId })]),
@@ -837,7 +848,60 @@ function namesRunBuilds(): [string, StudioProject][] {
       }),
     ],
     ['a screen named menus', doc({ guiScreens: [{ ...defaultGuiScreen(), name: 'menus' }] })],
+    ...runNamesTable(doc),
   ];
+}
+
+/**
+ * Names Run alone refused while the exports kept them apart: mod ids whose main class is named
+ * like a class Run nests for an element or for itself, hand-written classes of the mod's package
+ * named like its menus, screens and block entities, or of a package of their own named like one
+ * of java.lang, and state properties whose value classes read alike.
+ */
+function runNamesTable(doc: (extra: Partial<StudioProject>) => StudioProject): [string, StudioProject][] {
+  const model = JSON.stringify({ bones: [{ name: 'body', cubes: [{ origin: [1, 2, 3], size: [4, 5, 6] }] }] });
+  const golem = { ...defaultEntity(), name: 'golem', modelType: 'custom', customModelJson: model };
+  const cls = (name: string, packageSuffix = '') => ({
+    id: `c-${name}`,
+    name,
+    packageSuffix,
+    code: `public class ${name} {\n}\n`,
+    description: '',
+  });
+  const enumProp = (name: string) => ({ name, type: 'enum' as const, values: ['a', 'b'], defaultValue: 'a' });
+  const rows: [string, Partial<StudioProject>][] = [
+    [
+      'the mod id ruby_block beside a block ruby with an inventory',
+      {
+        modId: 'ruby_block',
+        blocks: [{ ...defaultBlock(), name: 'ruby', blockEntity: { inventorySize: 9, hasTicker: false } }],
+      },
+    ],
+    ['the mod id golem_entity beside an entity golem of its own model', { modId: 'golem_entity', entities: [golem] }],
+    [
+      'the mod id golem_entity_model beside an entity golem of its own model',
+      { modId: 'golem_entity_model', entities: [golem] },
+    ],
+    ['the mod id mod_events beside an entity', { modId: 'mod_events', entities: [{ ...defaultEntity(), name: 'e' }] }],
+    [
+      'the mod id sword_item beside an item sword with a class of its own',
+      { modId: 'sword_item', items: [{ ...defaultItem(), name: 'sword', hasGlint: true }] },
+    ],
+    [
+      "hand-written classes named like Run's menu, screen and block entity",
+      {
+        blocks: [{ ...defaultBlock(), name: 'box', blockEntity: { inventorySize: 1, hasTicker: false } }],
+        guiScreens: [{ ...defaultGuiScreen(), name: 'g', linkedBlock: 'box' }],
+        customClasses: [cls('GMenu'), cls('GScreen'), cls('BoxBlockEntity')],
+      },
+    ],
+    ['a hand-written class String in a package of its own', { customClasses: [cls('String', 'util')] }],
+    [
+      'state properties ab and a_b of one block',
+      { blocks: [{ ...defaultBlock(), name: 'lamp', blockstateProperties: [enumProp('ab'), enumProp('a_b')] }] },
+    ],
+  ];
+  return rows.map(([name, extra]) => [name, doc(extra)]);
 }
 
 /** Run refuses two screens without a name; the NeoForge 1.21.1 export writes no screens. */

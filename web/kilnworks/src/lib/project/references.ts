@@ -11,6 +11,7 @@ import { compileGoals, handWrittenGoals, ITEM_ID } from '../editors/entity';
 import { gameName, who } from '../export/names';
 import { lootNameIn, lootPath, lootType } from './loot-path';
 import { giveItemId, oldItemLayout } from '../code/give-item';
+import { oldLayoutProblems } from '../code/old-layout';
 import { procedurePatch } from '../code/procedures';
 import { loaderModId } from './names';
 import { heldElements, ownNamespace, refKey, tabRef, type Registered, type Target } from './reference-key';
@@ -460,26 +461,35 @@ export function resolveReferences(p: StudioProject, registered: Registered, eggs
 /** Whether the list's elements can be named by others. */
 export const isTargetList = (l: string): l is TargetList => Object.hasOwn(NAMES_OF, l);
 
-/**
- * A give action's item that is an id no game or mod item can have ("Minecraft:Diamond" is none),
- * or older Java kept as written that names the mod's items where an older mod kept them.
- */
+/** A give action's item that is an id no game or mod item can have ("Minecraft:Diamond" is none). */
 export function giveItemProblems(p: StudioProject): string[] {
   return elements(p, 'procedures').flatMap((pr) =>
     gives(pr).flatMap((a) => {
-      const owner = who.procedure(text(pr.name));
       const id = giveItem(a, p);
-      if (id !== null)
-        return keyOf(p, 'id', id, 'item') === null && !ITEM_ID.test(id)
-          ? [`${owner}: „${id}“ ist kein Item – erlaubt ist eine Item-ID wie „minecraft:diamond“`]
-          : [];
+      return id !== null && keyOf(p, 'id', id, 'item') === null && !ITEM_ID.test(id)
+        ? [`${who.procedure(text(pr.name))}: „${id}“ ist kein Item – erlaubt ist eine Item-ID wie „minecraft:diamond“`]
+        : [];
+    }),
+  );
+}
+
+/**
+ * Java an older studio kept that names the mod's elements where an older mod kept them: a give
+ * action's Java kept as written, and a hand-written class naming the main class's former fields.
+ * It compiles on no side ("package ModItems does not exist"), so it is named before any build.
+ */
+export function olderJavaProblems(p: StudioProject): string[] {
+  const gives_ = elements(p, 'procedures').flatMap((pr) =>
+    gives(pr).flatMap((a) => {
+      if (giveItem(a, p) !== null) return [];
       const java = isObject(a.params) ? a.params.item : undefined;
       const holder = oldItemLayout(java, p);
       return holder
         ? [
-            `${owner}: „Item geben“ nennt das Item als Java älterer Versionen über „${holder}“ („${text(java).trim()}“) – so findet es kein gebauter Mod; wähle das Item neu aus`,
+            `${who.procedure(text(pr.name))}: „Item geben“ nennt das Item als Java älterer Versionen über „${holder}“ („${text(java).trim()}“) – so findet es kein gebauter Mod; wähle das Item neu aus`,
           ]
         : [];
     }),
   );
+  return [...gives_, ...oldLayoutProblems(p)];
 }

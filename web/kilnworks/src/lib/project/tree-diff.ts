@@ -140,7 +140,7 @@ function javaView(tree: Tree, modId: string): JavaView {
   };
   for (const [, bytes] of java) {
     const src = text(bytes);
-    for (const m of src.matchAll(/event\.getTabKey\(\) == CreativeModeTabs\.(\w+)\) \{([^}]*)\}/g))
+    for (const m of src.matchAll(/event\.getTabKey\(\) == (?:[\w.]+\.)?CreativeModeTabs\.(\w+)\) \{([^}]*)\}/g))
       list(m[1].toLowerCase(), m[2], 'event\\.accept');
     for (const m of src.matchAll(
       /(\w+) = \w+\.register\("[^"]*", \(\) -> CreativeModeTab\.builder\(\)([\s\S]*?)\}\)\.build\(\)\);/g,
