@@ -224,13 +224,13 @@ std::vector<JavaFile> java_registers(const Project& p, const MainParts& m) {
     const std::string cls = r.cls;
     out.push_back({p.java_dir() + "/" + cls + ".java",
                    fill(kRegisterFile, {{"package", p.package},
-                                         {"imports", main_imports(m)},
-                                         {"cls", cls},
-                                         {"type", r.type},
-                                         {"register", r.reg},
-                                         {"registry", r.registry},
-                                         {"mod_id", p.mod_id},
-                                         {"entries", body}}),
+                                        {"imports", main_imports(m)},
+                                        {"cls", cls},
+                                        {"type", r.type},
+                                        {"register", r.reg},
+                                        {"registry", r.registry},
+                                        {"mod_id", p.mod_id},
+                                        {"entries", body}}),
                    "Failed to write " + cls + ": "});
   }
   return out;

@@ -598,7 +598,8 @@ TEST(GeneratedJava, ClassesTheGuiFilesImportLeaveTheModsNamesFree) {
   ASSERT_FALSE(docs.empty());
   for (const auto& [name, doc] : docs) {
     quor::testkit::TempDir tmp;
-    EXPECT_EQ(quor::testkit::error_of([&] { generate(tmp.path(), doc); }), "") << name;
+    // The binding by name: clang before 16 lets no lambda capture a structured binding.
+    EXPECT_EQ(quor::testkit::error_of([&tmp, &d = doc] { generate(tmp.path(), d); }), "") << name;
   }
 }
 
