@@ -40,18 +40,10 @@ import { giveItemProblems, olderJavaProblems, renameReferences } from './referen
 import { openProject } from './open';
 import { gameName } from '../export/names';
 import type { BlockstateProperty, Procedure, StudioBlock, StudioProject } from './types';
+import { readTree } from '../../../test/read-tree';
 
 const GENERATE = process.env.KILN_GENERATE;
 const FIXTURES = fileURLToPath(new URL('../../../../../tests/kilnworks/fixtures/', import.meta.url));
-
-function readTree(root: string): Tree {
-  const tree: Tree = new Map();
-  for (const rel of fs.readdirSync(root, { recursive: true }).map(String)) {
-    const full = path.join(root, rel);
-    if (fs.statSync(full).isFile()) tree.set(rel.split(path.sep).join('/'), new Uint8Array(fs.readFileSync(full)));
-  }
-  return tree;
-}
 
 /**
  * The native generator's tree, or the text it refused the document with. It gets the document

@@ -4,6 +4,7 @@ import path from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { checkTreeIds } from './tree-ids';
 import type { Tree } from './tree-diff';
+import { readTree } from '../../../test/read-tree';
 
 const R = 'src/main/resources';
 const J = 'src/main/java/net/m';
@@ -118,15 +119,6 @@ describe('every id of a tree resolves as the game reads it', () => {
 // The native generator's trees of its compile check (golden, fixture and random documents), when
 // KILN_NATIVE_TREES names the folder its driver wrote them to, each beside its document.
 const NATIVE = process.env.KILN_NATIVE_TREES;
-
-function readTree(root: string): Tree {
-  const t: Tree = new Map();
-  for (const rel of fs.readdirSync(root, { recursive: true }).map(String)) {
-    const full = path.join(root, rel);
-    if (fs.statSync(full).isFile()) t.set(rel.split(path.sep).join('/'), new Uint8Array(fs.readFileSync(full)));
-  }
-  return t;
-}
 
 describe.skipIf(!NATIVE)("every id of the native generator's trees resolves", () => {
   it('in every tree its driver wrote', () => {
