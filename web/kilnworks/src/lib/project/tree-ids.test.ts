@@ -99,6 +99,20 @@ describe('every id of a tree resolves as the game reads it', () => {
         `${J}/Tab.java: item "minecraft:diamnod"`,
       ],
     ],
+    [
+      "a main class of its own named Items, beside the game's",
+      {
+        [`${J}/Items.java`]: 'public class Items { public static final String MODID = "m"; }',
+        [`${J}/Reg.java`]: 'new ResourceLocation(Items.MODID, "gem"); new ResourceLocation(net.m.Items.MODID, "gem");',
+        [`${J}/Tab.java`]: 'import net.minecraft.world.item.Items;\nnew ItemStack(Items.DIAMNOD);',
+        [`${J}/sub/Give.java`]: 'new ItemStack(net.minecraft.world.item.Items.APPLEZ); Items.STICKZ;',
+      },
+      [
+        `${J}/Tab.java: item "minecraft:diamnod"`,
+        `${J}/sub/Give.java: item "minecraft:applez"`,
+        `${J}/sub/Give.java: item "minecraft:stickz"`,
+      ],
+    ],
   ])('%s', (_, extra, unresolved) => {
     expect(checkTreeIds(tree({ ...BASE, ...extra })).unresolved).toEqual(unresolved);
   });
