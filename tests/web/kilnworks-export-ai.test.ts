@@ -4,30 +4,16 @@ import { describe, expect, it } from 'vitest';
 import fs from 'node:fs';
 import { strFromU8, unzipSync } from 'fflate';
 import { fakePageSuite, fenceOffline, storageSettled, type FakePage, type Script } from './lib/browser';
+import { ASSISTANT_CORE, openStored, STUDIO_CORE, storedProject, storeProject } from './lib/studio';
 
 const suite = fakePageSuite('kilnworks/');
 
-const CORE: Script = {
-  kilnworks_load_api_keys: { ok: { apiKey: '', openrouterKey: '' } },
-  kilnworks_store_api_key: { ok: null },
-  kilnworks_environment: { ok: { dataDir: '/home/alex/.quorlauncher', pathSeparator: '/', sources: {} } },
-  check_claude_cli: { ok: true },
-  send_ai_message: { ok: null },
-  stop_ai_message: { ok: null },
-};
+const CORE: Script = { ...STUDIO_CORE, ...ASSISTANT_CORE };
 
 const PNG = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==';
 
 /** Opens the studio on one stored project (the store repairs what the document leaves out). */
-async function studio(project: Record<string, unknown>): Promise<FakePage> {
-  const f = await suite.start(CORE);
-  await f.page.evaluate((p) => {
-    localStorage.setItem('kilnworks-storage', JSON.stringify({ state: { projects: [p], currentProject: p, currentView: 'project' }, version: 0 }));
-  }, project);
-  await f.page.reload();
-  await f.page.locator('header .name').waitFor();
-  return f;
-}
+const studio = async (project: Record<string, unknown>) => openStored(await suite.start(CORE), project);
 
 const doc = (modLoader: string, minecraftVersion: string) => ({
   id: `p-${modLoader}`, name: 'Gem Mod', modId: 'Gem Mod', version: '1.0.0', author: 'Alex', description: '', minecraftVersion, modLoader,
@@ -102,8 +88,7 @@ describe('export', () => {
     try {
       await page.goto(`${suite.server.url}kilnworks/`);
       const p = doc('fabric', '1.20.1');
-      await page.evaluate((p) => localStorage.setItem('kilnworks-storage', JSON.stringify({ state: { projects: [p], currentProject: p, currentView: 'project' }, version: 0 })), p);
-      await page.reload();
+      await storeProject(page, p);
       await page.getByRole('button', { name: 'Export', exact: true }).click();
       const download = page.waitForEvent('download');
       await page.getByRole('button', { name: 'Exportieren' }).click();
@@ -158,10 +143,7 @@ describe('assistant', () => {
   async function emit(f: FakePage, event: string, payload: unknown, request: string) {
     await f.page.evaluate(([e, p, r]) => window.dispatchEvent(new CustomEvent('quor:event', { detail: { event: e, payload: p, request: r } })), [event, payload, request] as const);
   }
-  const stored = async (f: FakePage) => {
-    await storageSettled(f.page);
-    return JSON.parse((await f.page.evaluate(() => localStorage.getItem('kilnworks-storage')))!).state.currentProject;
-  };
+  const stored = (f: FakePage) => storedProject(f.page);
 
   it('adds a block from an answer, shows markup as text and asks before adding code', async () => {
     const f = await studio(doc('forge', '1.20.1'));

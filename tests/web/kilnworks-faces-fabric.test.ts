@@ -9,7 +9,8 @@ import path from 'node:path';
 import { strFromU8, unzipSync } from 'fflate';
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { fakePageSuite, storageSettled, type FakePage } from './lib/browser';
+import { fakePageSuite, type FakePage } from './lib/browser';
+import { openStored, STUDIO_CORE, storedProject } from './lib/studio';
 import { repo } from './lib/paths';
 import { emptyGrid, gridToDataUrl } from '../../web/kilnworks/src/lib/texture/grid';
 import { choose } from './lib/controls';
@@ -17,9 +18,7 @@ import { choose } from './lib/controls';
 const suite = fakePageSuite('kilnworks/');
 
 const CORE = {
-  kilnworks_load_api_keys: { ok: { apiKey: '', openrouterKey: '' } },
-  kilnworks_store_api_key: { ok: null },
-  kilnworks_environment: { ok: { dataDir: '/home/alex/.quorlauncher', pathSeparator: '/', sources: {} } },
+  ...STUDIO_CORE,
   save_export_dialog: { ok: '/home/alex/mod.zip' },
 };
 
@@ -39,16 +38,10 @@ async function studio(loader: string, items: unknown[] = []): Promise<FakePage> 
     blocks: [], items, entities: [], recipes: [], enchantments: [], lootTables: [], advancements: [], textures: [], customClasses: [],
     createdAt: '2026-01-01T00:00:00.000Z', lastModified: '2026-01-01T00:00:00.000Z',
   };
-  await f.page.evaluate((p) => localStorage.setItem('kilnworks-storage', JSON.stringify({ state: { projects: [p], currentProject: p, currentView: 'project' }, version: 0 })), p);
-  await f.page.reload();
-  await f.page.locator('header .name').waitFor();
-  return f;
+  return openStored(f, p);
 }
 
-async function stored(page: Page) {
-  await storageSettled(page);
-  return JSON.parse((await page.evaluate(() => localStorage.getItem('kilnworks-storage'))) ?? '').state.currentProject;
-}
+const stored = storedProject;
 
 /** Paints one pixel of the open pixel editor and takes the picture. */
 async function draw(page: Page, x: number, y: number) {

@@ -1,20 +1,16 @@
 // The studio's gameplay, GUI and code editors in a real browser: one element of each kind is
 // created through the page and the stored document is checked.
 import { describe, expect, it } from 'vitest';
-import { fakePageSuite, storageSettled, type FakePage, type Script } from './lib/browser';
+import { fakePageSuite, storageSettled, type FakePage } from './lib/browser';
 import { choose } from './lib/controls';
+import { STUDIO_CORE } from './lib/studio';
 
 const suite = fakePageSuite('kilnworks/');
 
-const CORE: Script = {
-  kilnworks_load_api_keys: { ok: { apiKey: '', openrouterKey: '' } },
-  kilnworks_store_api_key: { ok: null },
-  kilnworks_environment: { ok: { dataDir: '/home/alex/.quorlauncher', pathSeparator: '/', sources: {} } },
-};
 const HOSTILE = '<img src=x onerror="window.__pwned=1">';
 
 async function project(): Promise<FakePage> {
-  const f = await suite.start(CORE);
+  const f = await suite.start(STUDIO_CORE);
   await f.page.getByRole('button', { name: /^(Neues Projekt|Projekt erstellen)$/ }).first().click();
   await f.page.getByLabel('Projekt Name').fill('Ruby Mod');
   await f.page.getByLabel(/^Mod ID/).fill('ruby');

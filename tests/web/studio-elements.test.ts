@@ -8,19 +8,14 @@ import type { Page } from 'playwright-core';
 import { fakePageSuite, storageSettled, type FakePage } from './lib/browser';
 import { emptyGrid, gridToDataUrl } from '../../web/kilnworks/src/lib/texture/grid';
 import { choose, chosen } from './lib/controls';
+import { STUDIO_CORE, storeProject } from './lib/studio';
 
 const suite = fakePageSuite('kilnworks/');
 /** A 16 x 16 picture as the mirror would send it. */
 const GOLDEN_PNG = gridToDataUrl(emptyGrid().fill('#00ff00')).split(',')[1];
 
-const CORE = {
-  kilnworks_load_api_keys: { ok: { apiKey: '', openrouterKey: '' } },
-  kilnworks_store_api_key: { ok: null },
-  kilnworks_environment: { ok: { dataDir: '/home/alex/.quorlauncher', pathSeparator: '/', sources: {} } },
-};
-
 async function studioWithProject(outside?: Parameters<typeof suite.start>[1]['outside']): Promise<FakePage> {
-  const f = await suite.start(CORE, { outside });
+  const f = await suite.start(STUDIO_CORE, { outside });
   await f.page.getByRole('button', { name: /^(Neues Projekt|Projekt erstellen)$/ }).first().click();
   await f.page.getByLabel('Projekt Name').fill('Edelsteine');
   await f.page.getByLabel(/^Mod ID/).fill('gems');
@@ -312,7 +307,7 @@ describe('files dropped into an editor', () => {
   });
 
   it('a project an older studio saved with nameless sounds opens with them named, the entity\'s slot showing its sound', async () => {
-    const f = await suite.start(CORE);
+    const f = await suite.start(STUDIO_CORE);
     const sound = (displayName: string) => ({ id: `s-${displayName}`, name: '', displayName, oggDataUrl: 'data:audio/ogg;base64,T2dnUw==' });
     const p = {
       id: 'old', name: 'Alt', modId: 'alt', version: '1.0.0', author: 'Alex', minecraftVersion: '1.20.1', modLoader: 'forge',
@@ -320,8 +315,7 @@ describe('files dropped into an editor', () => {
       customSounds: [sound('ö'), sound('音')],
       entities: [{ id: 'e', name: 'golem', displayName: 'Golem', sounds: { ambient: 'custom:' } }],
     };
-    await f.page.evaluate((p) => localStorage.setItem('kilnworks-storage', JSON.stringify({ state: { projects: [p], currentProject: p, currentView: 'project' }, version: 0 })), p);
-    await f.page.reload();
+    await storeProject(f.page, p);
     await f.page.getByRole('button', { name: 'Entities', exact: true }).click();
     await f.page.locator('li', { hasText: 'Golem' }).getByRole('button').first().click();
     await tab(f.page, 'Sound');
@@ -359,7 +353,7 @@ it('the texture library draws a new texture with the pixel editor and names it b
 });
 
 it('an editor view without a project says so', async () => {
-  const f = await suite.start(CORE);
+  const f = await suite.start(STUDIO_CORE);
   await f.page.evaluate(() => localStorage.setItem('kilnworks-storage', JSON.stringify({ state: { projects: [], currentProject: null, currentView: 'entity-editor' }, version: 0 })));
   await f.page.reload();
   await f.page.getByText('Kein Projekt geladen').waitFor();

@@ -10,17 +10,14 @@ import os from 'node:os';
 import path from 'node:path';
 import { strFromU8, unzipSync } from 'fflate';
 import { describe, expect, it } from 'vitest';
-import { fakePageSuite, shoot, storageSettled, type FakePage, type Script } from './lib/browser';
+import { fakePageSuite, shoot, type FakePage, type Script } from './lib/browser';
+import { ASSISTANT_CORE, openStored, STUDIO_CORE, storedProject } from './lib/studio';
 
 const suite = fakePageSuite('kilnworks/');
 
 const CORE: Script = {
-  kilnworks_load_api_keys: { ok: { apiKey: '', openrouterKey: '' } },
-  kilnworks_store_api_key: { ok: null },
-  kilnworks_environment: { ok: { dataDir: '/home/alex/.quorlauncher', pathSeparator: '/', sources: {} } },
-  check_claude_cli: { ok: true },
-  send_ai_message: { ok: null },
-  stop_ai_message: { ok: null },
+  ...STUDIO_CORE,
+  ...ASSISTANT_CORE,
   create_project_directory: { ok: 'Created' },
 };
 
@@ -34,20 +31,9 @@ const doc = (extra: Record<string, unknown>) => ({
   ...extra,
 });
 
-async function studio(project: Record<string, unknown>, script: Script = {}): Promise<FakePage> {
-  const f = await suite.start({ ...CORE, ...script });
-  await f.page.evaluate((p) => {
-    localStorage.setItem('kilnworks-storage', JSON.stringify({ state: { projects: [p], currentProject: p, currentView: 'project' }, version: 0 }));
-  }, project);
-  await f.page.reload();
-  await f.page.locator('header .name').waitFor();
-  return f;
-}
+const studio = async (project: Record<string, unknown>, script: Script = {}) => openStored(await suite.start({ ...CORE, ...script }), project);
 
-const stored = async (f: FakePage) => {
-  await storageSettled(f.page);
-  return JSON.parse((await f.page.evaluate(() => localStorage.getItem('kilnworks-storage')))!).state.currentProject;
-};
+const stored = (f: FakePage) => storedProject(f.page);
 
 /** The zip the export dialog hands to the core's save dialog. */
 async function exported(f: FakePage): Promise<Record<string, Uint8Array>> {

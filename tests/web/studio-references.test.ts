@@ -5,26 +5,10 @@
 import type { Locator } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { choose } from "./lib/controls";
-import {
-  fakePageSuite,
-  storageSettled,
-  type FakePage,
-  type Script,
-} from "./lib/browser";
+import { fakePageSuite, storageSettled, type FakePage } from "./lib/browser";
+import { STUDIO_CORE } from "./lib/studio";
 
 const suite = fakePageSuite("kilnworks/");
-
-const CORE: Script = {
-  kilnworks_load_api_keys: { ok: { apiKey: "", openrouterKey: "" } },
-  kilnworks_store_api_key: { ok: null },
-  kilnworks_environment: {
-    ok: {
-      dataDir: "/home/alex/.quorlauncher",
-      pathSeparator: "/",
-      sources: {},
-    },
-  },
-};
 
 /**
  * A question once it has risen: what is faint in it or around it, and whether the card itself
@@ -49,7 +33,7 @@ function howItStands(ask: Locator) {
 }
 
 async function project(): Promise<FakePage> {
-  const f = await suite.start(CORE);
+  const f = await suite.start(STUDIO_CORE);
   await f.page
     .getByRole("button", { name: /^(Neues Projekt|Projekt erstellen)$/ })
     .first()

@@ -8,7 +8,7 @@ import { yarnRef } from './procedures-fabric';
 import type { CodeLoader } from './loader';
 import { heldElements, ownNamespace, refKey, type Registered } from '../project/reference-key';
 import { loaderModId } from '../project/names';
-import { capitalise, safeName } from '../export/names';
+import { capitalise, pascalCase, safeName } from '../export/names';
 import type { StudioProject } from '../project/types';
 
 /** The action's default: the game's diamond. */
@@ -17,17 +17,11 @@ export const GIVE_DEFAULT = 'minecraft:diamond';
 type Own = Pick<StudioProject, 'modId' | 'blocks' | 'items' | 'entities'>;
 const text = (v: unknown) => (typeof v === 'string' ? v.trim() : '');
 const upper = (name: unknown) => refKey(name).toUpperCase();
-const pascal = (id: string) =>
-  id
-    .split('_')
-    .filter(Boolean)
-    .map((s) => s[0].toUpperCase() + s.slice(1))
-    .join('');
 
 /** The classes that held the mod's items in older mods: the exports' registers and the main class as either generator named it. */
 function itemHolders(p: Own): string[] {
   const id = loaderModId(p.modId);
-  return ['ModItems', 'ModBlocks', capitalise(id), pascal(id), `${pascal(id)}Mod`, `_${pascal(id)}`];
+  return ['ModItems', 'ModBlocks', capitalise(id), pascalCase(id), `${pascalCase(id)}Mod`, `_${pascalCase(id)}`];
 }
 
 /** The mod's item an older action's Java names ("ModItems.GEM.get()", "RubyMod.RUBY_ORE_ITEM.get()"), as an id. */

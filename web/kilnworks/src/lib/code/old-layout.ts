@@ -6,7 +6,7 @@
 // what to write instead. Only a main-class name followed by a field that named one of the
 // project's elements counts: MODID and the game's own classes stay as they are.
 import { foldName, loaderModId } from '../project/names';
-import { capitalise, who } from '../export/names';
+import { capitalise, pascalCase, who } from '../export/names';
 import { pkgOf } from '../export/java';
 import { isProcedureClass } from './classes';
 import type { StudioProject } from '../project/types';
@@ -18,18 +18,11 @@ interface Moved {
   what: string;
 }
 
-const pascal = (id: string) =>
-  id
-    .split('_')
-    .filter(Boolean)
-    .map((s) => s[0].toUpperCase() + s.slice(1))
-    .join('');
-
 /** The names the main class had, as Run named it (from the mod id as typed) and as the exports do. */
 function mainNames(modId: unknown): string[] {
   const names = new Set<string>();
   for (const id of [foldName(modId), loaderModId(modId)].filter(Boolean)) {
-    const cls = pascal(id);
+    const cls = pascalCase(id);
     names
       .add(/^\d/.test(cls) ? `_${cls}` : cls)
       .add(`${cls}Mod`)

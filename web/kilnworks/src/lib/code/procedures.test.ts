@@ -3,7 +3,8 @@ import { newProject } from '../project/defaults';
 import type { ModLoader, Procedure } from '../project/types';
 import { classTemplate } from './classes';
 import type { CodeLoader } from './loader';
-import { compileProcedure, newAction, pascalCase, procedureClassName, procedurePatch } from './procedures';
+import { compileProcedure, newAction, procedureClassName, procedurePatch } from './procedures';
+import { pascalCase } from '../export/names';
 import { yarnRef } from './procedures-fabric';
 
 const DIAMOND =

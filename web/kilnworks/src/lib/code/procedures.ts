@@ -5,7 +5,7 @@
 import type { CustomClass, Procedure, ProcedureAction, StudioProject } from '../project/types';
 import { newId } from '../project/defaults';
 import { loaderModId } from '../project/names';
-import { javaString } from '../export/names';
+import { javaString, pascalCase } from '../export/names';
 import { javaFloat } from '../editors/numbers';
 import { isProcedureClass } from './classes';
 import { codeLoader, type CodeLoader } from './loader';
@@ -237,16 +237,6 @@ export const newProcedure = (): Procedure => ({
   trigger: 'rightClickBlock',
   actions: [],
 });
-
-/** Splits at every character that is not an ASCII letter or digit and upper-cases each part's first letter. */
-export function pascalCase(text: string): string {
-  const joined = text
-    .split(/[^A-Za-z0-9]+/)
-    .filter(Boolean)
-    .map((s) => s[0].toUpperCase() + s.slice(1))
-    .join('');
-  return joined || 'X';
-}
 
 export function procedureClassName(p: Pick<Procedure, 'id' | 'name'>): string {
   const idPart = String(p.id ?? '')

@@ -35,23 +35,18 @@ function tooLong(out: Out): string[] {
 }
 
 /**
- * A class of the generated code that an import of its own file, or of a generated file of its
- * package that refers to the main class, would hide: javac then takes the imported class.
+ * A class of the generated code that an import in its own file would hide: javac then takes the
+ * imported class. (Other classes name the main class in full, so a main class named like a class
+ * they import is no clash.)
  */
-function hidden(out: Out, mainPackagePath: string, mainClass: string): string[] {
+function hidden(out: Out): string[] {
   const found: string[] = [];
-  const mainPath = `${mainPackagePath}/${mainClass}.java`;
-  const mainOwner = out.owners.get(mainPath.toLowerCase())?.owner ?? GENERATED;
   for (const [path, text] of Object.entries(out.files)) {
     if (!path.endsWith('.java') || out.handWritten.has(path)) continue;
-    const dir = path.slice(0, path.lastIndexOf('/'));
-    const stem = path.slice(dir.length + 1, -5);
+    const stem = path.slice(path.lastIndexOf('/') + 1, -5);
     for (const m of text.matchAll(/^import\s+[\w.]+\.(\w+)\s*;/gm)) {
-      const name = m[1];
       const owner = out.owners.get(path.toLowerCase())?.owner ?? GENERATED;
-      if (name === stem) found.push(`${owner} und der erzeugte Code würden beide „${name}“ heißen`);
-      else if (dir === mainPackagePath && name === mainClass && path !== mainPath)
-        found.push(`${mainOwner} und der erzeugte Code würden beide „${name}“ heißen`);
+      if (m[1] === stem) found.push(`${owner} und der erzeugte Code würden beide „${m[1]}“ heißen`);
     }
   }
   return [...new Set(found)];
@@ -81,11 +76,6 @@ function hidesJavaLang(out: Out): string[] {
 }
 
 /** Every finding over an exporter's files; none for an export that can be unpacked and compiled. */
-export function exportProblems(out: Out, mainPackage: string, mainClass: string): string[] {
-  return [
-    ...out.clashes,
-    ...tooLong(out),
-    ...hidden(out, `src/main/java/${mainPackage.replace(/\./g, '/')}`, mainClass),
-    ...hidesJavaLang(out),
-  ];
+export function exportProblems(out: Out): string[] {
+  return [...out.clashes, ...tooLong(out), ...hidden(out), ...hidesJavaLang(out)];
 }

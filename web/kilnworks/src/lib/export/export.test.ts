@@ -554,11 +554,6 @@ describe('names', () => {
       'Block „ruby_ore“ und Block „ruby_ore_up“ würden beide „src/main/resources/assets/ruby_mod/textures/block/ruby_ore_up.png“ schreiben',
     ],
     [
-      'a mod id whose main class an import hides',
-      (p: StudioProject) => (p.modId = 'Mod'),
-      'die Mod-ID „mod“ und der erzeugte Code würden beide „Mod“ heißen',
-    ],
-    [
       'a mod id whose main class is a generated class on Windows',
       (p: StudioProject) => (p.modId = 'modblocks'),
       'die Mod-ID „modblocks“ und der erzeugte Code würden beide „src/main/java/net/kilnworks/modblocks/ModBlocks.java“ schreiben',

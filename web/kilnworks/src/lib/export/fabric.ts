@@ -6,7 +6,7 @@ import { projectCopy, writeCustomClasses, writeReadme, writeRunScripts } from '.
 import { writeAdvancements, writeLootTables, writeOres, writeRecipes } from './data';
 import { eggColours, sizeOf } from './forge-entities';
 import { fabricBlock, fabricEnchantment, fabricEntity, fabricItem, fabricModel, fabricRenderer } from './fabric-java';
-import { cls, CONST, int, mainClass, num, pkgOf } from './java';
+import { cls, CONST, int, mainClass, mainRef, num, pkgOf } from './java';
 import { javaString, who } from './names';
 import { Out } from './output';
 import { isProcedureClass } from '../code/classes';
@@ -120,7 +120,7 @@ const SOUND_ENTRY = String.raw`    public static final SoundEvent {{field}} = Re
 `;
 
 function registries(out: Out, p: StudioProject, pkg: string): void {
-  const m = mainClass(p.modId);
+  const m = mainRef(p.modId);
   const id = (n: string) => `new Identifier(${m}.MODID, "${n}")`;
   const common = { pkg, reg: REG };
   out.java(
@@ -201,14 +201,12 @@ import net.minecraft.item.ItemGroups;
 import net.minecraft.entity.SpawnGroup;
 import net.minecraft.registry.RegistryKey;
 import net.minecraft.registry.RegistryKeys;
-import net.minecraft.util.Identifier;
 import net.minecraft.world.gen.GenerationStep;
-import org.slf4j.Logger;
 import org.slf4j.LoggerFactory;
 
 public class {{main}} implements ModInitializer {
     public static final String MODID = "{{modId}}";
-    public static final Logger LOGGER = LoggerFactory.getLogger(MODID);
+    public static final org.slf4j.Logger LOGGER = LoggerFactory.getLogger(MODID);
 
     @Override
     public void onInitialize() {
@@ -238,7 +236,7 @@ const ITEM_GROUPS: Record<string, string> = {
 };
 const FUEL = String.raw`        FuelRegistry.INSTANCE.add(ModItems.{{field}}, {{ticks}});
 `;
-const ORE = String.raw`        BiomeModifications.addFeature(BiomeSelectors.foundInOverworld(), GenerationStep.Feature.UNDERGROUND_ORES, RegistryKey.of(RegistryKeys.PLACED_FEATURE, new Identifier(MODID, "{{name}}_ore")));
+const ORE = String.raw`        BiomeModifications.addFeature(BiomeSelectors.foundInOverworld(), GenerationStep.Feature.UNDERGROUND_ORES, RegistryKey.of(RegistryKeys.PLACED_FEATURE, new net.minecraft.util.Identifier(MODID, "{{name}}_ore")));
 `;
 const SPAWN = String.raw`        BiomeModifications.addSpawn(BiomeSelectors.foundInOverworld(), SpawnGroup.{{group}}, ModEntities.{{field}}, 10, 1, 3);
 `;
@@ -313,7 +311,7 @@ function clientInit(p: StudioProject, pkg: string): string {
   const custom = p.entities.filter((e) => e.modelType === 'custom');
   return fill(CLIENT_CLASS, {
     pkg,
-    layers: each(custom, (e) => fill(LAYER, { field: CONST(e.name), main: mainClass(p.modId), name: e.name })),
+    layers: each(custom, (e) => fill(LAYER, { field: CONST(e.name), main: mainRef(p.modId), name: e.name })),
     cutouts: each(
       p.blocks.filter((b) => b.transparent),
       (b) => fill(CUTOUT, { field: CONST(b.name) }),

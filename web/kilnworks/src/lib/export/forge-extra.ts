@@ -2,7 +2,7 @@
 import type { GuiScreen, StudioEnchantment, StudioProject } from '../project/types';
 import { javaString, safeName } from './names';
 import { slotsOf } from './forge-blocks';
-import { cls, colour, CONST, enchantmentRarity, gui, int, mainClass, ownImports } from './java';
+import { cls, colour, CONST, enchantmentRarity, gui, int, mainRef, ownImports } from './java';
 import { PROGRESS_ARROW_PNG, pngSize } from './png';
 import { each, fill } from './template';
 
@@ -268,7 +268,7 @@ export function forgeModEvents(p: StudioProject, pkg: string): string {
   const custom = p.entities.filter((e) => e.modelType === 'custom');
   return fill(MOD_EVENTS, {
     pkg,
-    main: mainClass(p.modId),
+    main: mainRef(p.modId),
     entityImports: ownImports(pkg, 'entities', [
       ...p.entities.flatMap((e) => [cls(e.name, 'Entity'), cls(e.name, 'Renderer')]),
       ...custom.map((e) => cls(e.name, 'Model')),

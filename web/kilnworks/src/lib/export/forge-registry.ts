@@ -2,7 +2,7 @@
 import type { StudioProject } from '../project/types';
 import { javaString } from './names';
 import { ITEM_ID } from '../editors/entity';
-import { cls, CONST, int, mainClass, num, ownImports } from './java';
+import { cls, CONST, int, mainClass, mainRef, num, ownImports } from './java';
 import { eggColours, sizeOf } from './forge-entities';
 import { hasBlockEntity } from './forge-blocks';
 import { placements, type Placement } from './tabs';
@@ -137,7 +137,7 @@ export function modSimple(
     type,
     field,
     reg,
-    main: mainClass(p.modId),
+    main: mainRef(p.modId),
     entries: entries.join(''),
   });
 }
@@ -169,7 +169,7 @@ export const soundEntries = (p: StudioProject, h = FORGE_HOLDERS) =>
       field: CONST(s.name),
       name: s.name,
       location: h.location,
-      main: mainClass(p.modId),
+      main: mainRef(p.modId),
     }),
   );
 
@@ -243,16 +243,14 @@ import net.minecraftforge.common.MinecraftForge;
 import net.minecraftforge.event.BuildCreativeModeTabContentsEvent;
 import net.minecraftforge.event.furnace.FurnaceFuelBurnTimeEvent;
 import net.minecraftforge.eventbus.api.IEventBus;
-import net.minecraftforge.fml.common.Mod;
 import net.minecraftforge.fml.event.lifecycle.FMLClientSetupEvent;
 import net.minecraftforge.fml.event.lifecycle.FMLCommonSetupEvent;
 import net.minecraftforge.fml.javafmlmod.FMLJavaModLoadingContext;
-import org.slf4j.Logger;
 
-@Mod({{main}}.MODID)
+@net.minecraftforge.fml.common.Mod({{main}}.MODID)
 public class {{main}} {
     public static final String MODID = "{{modId}}";
-    private static final Logger LOGGER = LogUtils.getLogger();
+    private static final org.slf4j.Logger LOGGER = LogUtils.getLogger();
 
     public {{main}}() {
         IEventBus bus = FMLJavaModLoadingContext.get().getModEventBus();

@@ -6,7 +6,6 @@ import { exportFabric } from './fabric';
 import { exportForge } from './forge';
 import { exportProblems } from './checks';
 import { documentProblems } from './rules';
-import { mainClass, pkgOf } from './java';
 import { ExportRefused, normalise, safeName } from './names';
 import { repairProject } from '../project/open';
 import { giveItemProblems, olderJavaProblems, referenceProblems, resolveReferences } from '../project/references';
@@ -71,7 +70,7 @@ export function exportFiles(document: StudioProject): ExportFiles {
       : kind === 'neoforge'
         ? exportNeoForge(normalised)
         : exportForge(normalised);
-  const problems = exportProblems(out, pkgOf(normalised.modId), mainClass(normalised.modId));
+  const problems = exportProblems(out);
   if (problems.length) throw new ExportRefused(problems);
   return dropEmptyImports(out);
 }

@@ -20,6 +20,11 @@ export const mainClass = (modId: string) => {
   const name = capitalise(modId);
   return JAVA_LANG_NAMES.has(name) ? `${name}Mod` : name;
 };
+/**
+ * The main class as every other generated class names it: in full, since a mod called "item" or
+ * "logger" has a main class named like a class of the game or the logger those classes import.
+ */
+export const mainRef = (modId: string) => `${pkgOf(modId)}.${mainClass(modId)}`;
 export const cls = (name: string, suffix: string) => capitalise(name) + suffix;
 
 /**

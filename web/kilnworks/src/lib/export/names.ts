@@ -27,6 +27,16 @@ export function safeName(text: unknown, fallback = 'unnamed'): string {
 
 export const capitalise = (s: string) => (s ? s[0].toUpperCase() + s.slice(1) : s);
 
+/** Splits at every character that is not an ASCII letter or digit and upper-cases each part's first letter. */
+export function pascalCase(text: string): string {
+  const joined = text
+    .split(/[^A-Za-z0-9]+/)
+    .filter(Boolean)
+    .map((s) => s[0].toUpperCase() + s.slice(1))
+    .join('');
+  return joined || 'X';
+}
+
 /** A text inside a Java string literal. */
 export function javaString(text: unknown): string {
   return String(text ?? '')

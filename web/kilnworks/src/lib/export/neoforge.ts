@@ -15,7 +15,7 @@ import {
   tabEntries,
   vanillaTabListener,
 } from './forge-registry';
-import { cls, CONST, mainClass, ownImports, pkgOf } from './java';
+import { cls, CONST, mainClass, mainRef, ownImports, pkgOf } from './java';
 import { Out } from './output';
 import { who } from './names';
 import { writeResources } from './resources';
@@ -54,14 +54,12 @@ import com.mojang.logging.LogUtils;
 import net.minecraft.world.item.CreativeModeTabs;
 import net.neoforged.bus.api.IEventBus;
 import net.neoforged.fml.ModContainer;
-import net.neoforged.fml.common.Mod;
 import net.neoforged.neoforge.event.BuildCreativeModeTabContentsEvent;
-import org.slf4j.Logger;
 
-@Mod({{main}}.MODID)
+@net.neoforged.fml.common.Mod({{main}}.MODID)
 public class {{main}} {
     public static final String MODID = "{{modId}}";
-    private static final Logger LOGGER = LogUtils.getLogger();
+    private static final org.slf4j.Logger LOGGER = LogUtils.getLogger();
 
     public {{main}}(IEventBus bus, ModContainer container) {
 {{registers}}        bus.addListener(this::addCreative);
@@ -120,7 +118,7 @@ const ITEM_ENTRY = String.raw`    public static final DeferredItem<Item> {{field
 `;
 
 function registries(out: Out, p: StudioProject, pkg: string): void {
-  const main = mainClass(p.modId);
+  const main = mainRef(p.modId);
   out.java(
     pkg,
     'ModBlocks',

@@ -22,6 +22,7 @@ import { compileGoals, newGoal } from '../editors/entity';
 import { MOB_SOUNDS } from '../catalogue/sounds';
 import {
   defaultBlock,
+  defaultEnchantment,
   defaultEntity,
   defaultGuiElement,
   defaultGuiScreen,
@@ -40,18 +41,10 @@ import { giveItemProblems, olderJavaProblems, renameReferences } from './referen
 import { openProject } from './open';
 import { gameName } from '../export/names';
 import type { BlockstateProperty, Procedure, StudioBlock, StudioProject } from './types';
+import { readTree } from '../../../test/read-tree';
 
 const GENERATE = process.env.KILN_GENERATE;
 const FIXTURES = fileURLToPath(new URL('../../../../../tests/kilnworks/fixtures/', import.meta.url));
-
-function readTree(root: string): Tree {
-  const tree: Tree = new Map();
-  for (const rel of fs.readdirSync(root, { recursive: true }).map(String)) {
-    const full = path.join(root, rel);
-    if (fs.statSync(full).isFile()) tree.set(rel.split(path.sep).join('/'), new Uint8Array(fs.readFileSync(full)));
-  }
-  return tree;
-}
 
 /**
  * The native generator's tree, or the text it refused the document with. It gets the document
@@ -904,6 +897,39 @@ function runNamesTable(doc: (extra: Partial<StudioProject>) => StudioProject): [
   return rows.map(([name, extra]) => [name, doc(extra)]);
 }
 
+/**
+ * Mod ids whose main class is named like a class the generated code imports (the logger, the
+ * loader's annotation, the game's Item, Block, Component, Identifier, registries): the exports
+ * once refused them, Run built them. Each has an element of every kind whose code names the
+ * main class, a fuel, a transparent block and an entity of its own model.
+ */
+function modIdsNamedLikeImports(): [string, StudioProject][] {
+  const model = JSON.stringify({ bones: [{ name: 'body', cubes: [{ origin: [1, 2, 3], size: [4, 5, 6] }] }] });
+  const ids = [
+    'logger',
+    'mod',
+    'identifier',
+    'item',
+    'items',
+    'block',
+    'component',
+    'enchantment',
+    'registry',
+    'registries',
+  ];
+  return ids.map((modId) => [
+    `the mod id ${modId}`,
+    {
+      ...newProject({ name: 'R', modId, author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' }),
+      blocks: [{ ...defaultBlock(), name: 'glass', transparent: true }],
+      items: [{ ...defaultItem(), name: 'coal', burnTime: 200 }],
+      entities: [{ ...defaultEntity(), name: 'golem', modelType: 'custom', customModelJson: model }],
+      enchantments: [{ ...defaultEnchantment(), name: 'keen' }],
+      customSounds: [{ id: 's', name: 'hum', displayName: 'hum', oggDataUrl: 'data:audio/ogg;base64,T2dnUw==' }],
+    } as StudioProject,
+  ]);
+}
+
 /** Run refuses two screens without a name; the NeoForge 1.21.1 export writes no screens. */
 function runAlone(): [string, StudioProject][] {
   const doc = newProject({ name: 'R', modId: 'r', author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' });
@@ -923,6 +949,7 @@ function codeFreeDocuments(): [string, StudioProject][] {
     ...randomFinds(),
     ...runAlone(),
     ...namesRunBuilds(),
+    ...modIdsNamedLikeImports(),
     ...refusals(),
     ...references(),
     ...oneSided(),
@@ -1033,8 +1060,8 @@ const INTENDED: Intended[] = [
   },
   {
     match:
-      /^src\/main\/resources\/assets\/MODID\/lang\/en_us\.json: members only in the export: "(enchantment|advancements)\.MODID\./,
-    why: "Run's generator makes no enchantments or advancements, so it names none",
+      /^src\/main\/resources\/assets\/MODID\/lang\/en_us\.json: members only in the export: "(enchantment|advancements|MODID)\.MODID\./,
+    why: 'Run\'s generator makes no enchantments or advancements, so it names none (in a mod called "enchantment" the key\'s kind reads as MODID too)',
   },
   {
     match:

@@ -22,7 +22,9 @@ export function modIdOf(tree: Tree): string {
 function neutral(s: string, modId: string): string {
   if (!modId) return s;
   const id = modId.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
-  return s.replace(new RegExp(`(^|[/"(.\\s])${id}([:/.\\]])`, 'g'), '$1MODID$2');
+  // Looking around rather than consuming the neighbours: a key such as "enchantment.enchantment.keen"
+  // (the mod "enchantment") holds the id twice in a row.
+  return s.replace(new RegExp(`(?<=^|[/"(.\\s])${id}(?=[:/.\\]])`, 'g'), 'MODID');
 }
 
 const show = (v: unknown) => {

@@ -4,6 +4,7 @@ import path from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { checkTreeIds } from './tree-ids';
 import type { Tree } from './tree-diff';
+import { readTree } from '../../../test/read-tree';
 
 const R = 'src/main/resources';
 const J = 'src/main/java/net/m';
@@ -98,6 +99,20 @@ describe('every id of a tree resolves as the game reads it', () => {
         `${J}/Tab.java: item "minecraft:diamnod"`,
       ],
     ],
+    [
+      "a main class of its own named Items, beside the game's",
+      {
+        [`${J}/Items.java`]: 'public class Items { public static final String MODID = "m"; }',
+        [`${J}/Reg.java`]: 'new ResourceLocation(Items.MODID, "gem"); new ResourceLocation(net.m.Items.MODID, "gem");',
+        [`${J}/Tab.java`]: 'import net.minecraft.world.item.Items;\nnew ItemStack(Items.DIAMNOD);',
+        [`${J}/sub/Give.java`]: 'new ItemStack(net.minecraft.world.item.Items.APPLEZ); Items.STICKZ;',
+      },
+      [
+        `${J}/Tab.java: item "minecraft:diamnod"`,
+        `${J}/sub/Give.java: item "minecraft:applez"`,
+        `${J}/sub/Give.java: item "minecraft:stickz"`,
+      ],
+    ],
   ])('%s', (_, extra, unresolved) => {
     expect(checkTreeIds(tree({ ...BASE, ...extra })).unresolved).toEqual(unresolved);
   });
@@ -118,15 +133,6 @@ describe('every id of a tree resolves as the game reads it', () => {
 // The native generator's trees of its compile check (golden, fixture and random documents), when
 // KILN_NATIVE_TREES names the folder its driver wrote them to, each beside its document.
 const NATIVE = process.env.KILN_NATIVE_TREES;
-
-function readTree(root: string): Tree {
-  const t: Tree = new Map();
-  for (const rel of fs.readdirSync(root, { recursive: true }).map(String)) {
-    const full = path.join(root, rel);
-    if (fs.statSync(full).isFile()) t.set(rel.split(path.sep).join('/'), new Uint8Array(fs.readFileSync(full)));
-  }
-  return t;
-}
 
 describe.skipIf(!NATIVE)("every id of the native generator's trees resolves", () => {
   it('in every tree its driver wrote', () => {

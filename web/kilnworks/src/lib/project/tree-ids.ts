@@ -178,6 +178,25 @@ function javaRegistered(java: Map<string, string>, mod: string, held: Held): Use
   return sounds;
 }
 
+const packagePath = (file: string) => file.slice(0, file.lastIndexOf('/') + 1);
+
+/**
+ * Whether `Items` or `Blocks`, as `file` names it with `qualifier` in front, is a class of the
+ * tree itself (the main class of a mod called "items"): named in full by its own package, or
+ * bare in a file of that package that imports no class of that name.
+ */
+function ownClass(java: Map<string, string>, file: string, code: string, qualifier: string, name: string): boolean {
+  for (const path of java.keys()) {
+    if (!path.endsWith(`/${name}.java`)) continue;
+    if (qualifier) {
+      if (path.endsWith(`${qualifier.replace(/\./g, '/')}${name}.java`)) return true;
+    } else if (packagePath(path) === packagePath(file) && !new RegExp(`^import\\s+[\\w.]+\\.${name}\\s*;`, 'm').test(code)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 /** The ids the Java names: ResourceLocation and Identifier texts, and the game's Items and Blocks constants. */
 function javaUses(java: Map<string, string>, mod: string): Use[] {
   const uses: Use[] = [];
@@ -203,8 +222,10 @@ function javaUses(java: Map<string, string>, mod: string): Use[] {
       uses.push({ kind, id, file });
     }
     const code = src.replace(/"(?:[^"\\]|\\.)*"/g, '""').replace(/\/\/.*$/gm, '');
-    for (const m of code.matchAll(/(?<![\w$])(Items|Blocks)\.([A-Z][A-Z0-9_]*)\b/g))
-      uses.push({ kind: m[1] === 'Items' ? 'item' : 'block', id: `minecraft:${m[2].toLowerCase()}`, file });
+    for (const m of code.matchAll(/(?<![\w$])((?:[a-z_]\w*\.)*)(Items|Blocks)\.([A-Z][A-Z0-9_]*)\b/g)) {
+      if (ownClass(java, file, code, m[1], m[2])) continue;
+      uses.push({ kind: m[2] === 'Items' ? 'item' : 'block', id: `minecraft:${m[3].toLowerCase()}`, file });
+    }
   }
   return uses;
 }
