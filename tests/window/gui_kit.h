@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -109,9 +110,24 @@ class WindowUnderXvfb : public ::testing::Test {
     icons_ = tmp_.path() / "tmp";
     fs::create_directories(icons_);
   }
+  // WebKit's page process now and then aborts on its own heap check ("double free or
+  // corruption" in the clean-up of one of its threads as the thread ends; seen in one full test
+  // run of three): a fault of the engine that no page script can cause. Such a run goes once
+  // more from the home it started with, its end printed; a second crash fails the test.
   Report run(const std::string& script, std::map<std::string, std::string> env = {}) {
     env["TMPDIR"] = icons_.string();
+    const fs::path before = tmp_.path() / "home-before-run";
+    fs::remove_all(before);
+    fs::copy(home_, before, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     Report r = run_window(home_, script, env);
+    if (r["web_process_ended"] == "crashed") {
+      std::cerr << "The page's process crashed; the run goes once more from the same home. The first run: "
+                << what_happened(r) << "\n";
+      fs::remove_all(home_);
+      fs::rename(before, home_);
+      r = run_window(home_, script, env);
+    }
+    fs::remove_all(before);
     const bool ended_well = r.status == 0 && r["script_error"].is_null() && r["timeout"].is_null();
     EXPECT_TRUE(ended_well) << what_happened(r);
     return r;
