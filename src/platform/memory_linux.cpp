@@ -5,6 +5,20 @@
 
 #include "platform/memory.h"
 
+// A sanitizer's allocator takes the place of the C library's: it ignores these tunings and
+// treats each block as fresh memory with a shadow of its own, so growing the heap up front
+// only costs there (it doubled each command's start under ThreadSanitizer).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QUOR_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define QUOR_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#ifndef QUOR_SANITIZER_ALLOCATOR
+#define QUOR_SANITIZER_ALLOCATOR 0
+#endif
+
 namespace quor::platform {
 
 namespace {
@@ -27,6 +41,7 @@ void reserve_large(std::string& text, size_t size) {
 }
 
 void share_one_heap() {
+  if (QUOR_SANITIZER_ALLOCATOR) return;
   // Tunings only: where the C library refuses one, memory is handed out as before.
   (void)::mallopt(M_ARENA_MAX, 1);
   // Blocks up to tens of megabytes (a file read whole, the answer written from it) come from
