@@ -33,13 +33,18 @@ AppError unreadable_owned_file(const fs::path& p, const std::error_code& ec) {
 }
 
 namespace {
+// A failure to read `p` that is not "nothing is there" (a file where a folder above should be
+// holds nothing either: the write says why it fails) refuses the file when it may not be lost.
+void refuse_unreadable(const fs::path& p, const std::error_code& ec, WhenUnreadable unreadable) {
+  const bool nothing = platform::names_nothing(ec) || ec == std::errc::not_a_directory;
+  if (ec && !nothing && unreadable == WhenUnreadable::Refuse) throw unreadable_owned_file(p, ec);
+}
+
 // The file's bytes; nullopt when nothing is there (or, for a cache, when it cannot be read).
-// A file where a folder above should be holds nothing either: the write says why it fails.
 std::optional<std::string> read_owned(const fs::path& p, WhenUnreadable unreadable) {
   std::error_code ec;
   auto text = read_file(p, ec);
-  const bool nothing = platform::names_nothing(ec) || ec == std::errc::not_a_directory;
-  if (ec && !nothing && unreadable == WhenUnreadable::Refuse) throw unreadable_owned_file(p, ec);
+  refuse_unreadable(p, ec, unreadable);
   return text;
 }
 }  // namespace
@@ -49,8 +54,7 @@ std::optional<platform::File> OwnedFile::open_for_reading() const {
   std::error_code ec;
   platform::File file = platform::File::open_regular(p, ec);
   if (!ec) return file;
-  const bool nothing = platform::names_nothing(ec) || ec == std::errc::not_a_directory;
-  if (!nothing && unreadable_ == WhenUnreadable::Refuse) throw unreadable_owned_file(p, ec);
+  refuse_unreadable(p, ec, unreadable_);
   return std::nullopt;
 }
 
