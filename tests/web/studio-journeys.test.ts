@@ -1,9 +1,9 @@
 // What a modder meets after the assistant removed a creative tab that items use, after picking
-// a chest loot table as an advancement's reward with the quick-pick button, and with a class an
-// older studio wrote against the main class's former fields: driven through the studio in a
-// real browser against a scripted core. What Run and Build JAR hand to the core also goes
-// through the native generator itself (QUOR_BUILD_DIR's test driver), so "not refused" holds on
-// the side that builds the mod too.
+// a chest loot table as an advancement's reward with the quick-pick button, and with a class and
+// an item's right click an older studio wrote against the main class's former fields: driven
+// through the studio in a real browser against a scripted core. What Run and Build JAR hand to
+// the core also goes through the native generator itself (QUOR_BUILD_DIR's test driver), so "not
+// refused" holds on the side that builds the mod too.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -158,17 +158,18 @@ describe("a chest loot table picked as an advancement's reward", () => {
   });
 });
 
-describe("a class written against the main class's former fields", () => {
-  it('Export and Run name it before any build, Run in words of its own, and say what to write instead', async () => {
+describe("a class and an item's right click written against the main class's former fields", () => {
+  it('Export and Run name both before any build, Run in words of its own, and say what to write instead', async () => {
     const code = 'public class Helper {\n    Object gem() { return GemMod.RUBY.get(); }\n}\n';
     const f = await studio(
       doc({
-        items: [{ id: 'i', name: 'ruby', displayName: 'Rubin' }],
+        items: [{ id: 'i', name: 'ruby', displayName: 'Rubin', onRightClick: 'player.addItem(new ItemStack(GemMod.RUBY.get()));' }],
         customClasses: [{ id: 'c', name: 'Helper', packageSuffix: 'util', code, description: '' }],
       }),
     );
     const said =
-      'Klasse „Helper“: „GemMod.RUBY“ nennt das Item „ruby“ über die Hauptklasse, wie ältere Versionen es hielten – schreibe „ModItems.RUBY“ (mit „import net.kilnworks.gem_mod.ModItems;“)';
+      'Klasse „Helper“: „GemMod.RUBY“ nennt das Item „ruby“ über die Hauptklasse, wie ältere Versionen es hielten – schreibe „ModItems.RUBY“ (mit „import net.kilnworks.gem_mod.ModItems;“); ' +
+      'Item „ruby“, Feld „Bei Rechtsklick“: „GemMod.RUBY“ nennt das Item „ruby“ über die Hauptklasse, wie ältere Versionen es hielten – schreibe „net.kilnworks.gem_mod.ModItems.RUBY“';
     await f.page.getByRole('button', { name: 'Export', exact: true }).click();
     await f.page.getByRole('button', { name: 'Exportieren' }).click();
     await f.page.getByText(said, { exact: false }).waitFor();

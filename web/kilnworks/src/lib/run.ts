@@ -26,7 +26,7 @@ export const olderJavaText = (problems: string[]) => `Das Projekt enthält Java 
 /** Run's answer to a document it refuses before building, or null: what is missing, then older Java. */
 export function runRefusal(project: StudioProject): string | null {
   const missing = [...referenceProblems(project), ...giveItemProblems(project)];
-  const older = olderJavaProblems(project);
+  const older = olderJavaProblems(project, 'run');
   const said = [missing.length ? missingText(missing) : '', older.length ? olderJavaText(older) : ''];
   return said.filter(Boolean).join(' – ') || null;
 }

@@ -1,8 +1,9 @@
-import { expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { exportFiles } from '../export/index';
 import { generatorDocument } from '../run';
 import { defaultBlock, defaultEntity, defaultItem, newProject } from '../project/defaults';
 import { procedurePatch } from './procedures';
+import type { Target } from '../project/kinds';
 import type { StudioProject } from '../project/types';
 
 /** The mod "Ruby-Mod" (main class RubyMod) with a block, an item, an entity and a sound, and one hand-written class. */
@@ -75,4 +76,109 @@ it('Run names older Java as such, after what the project misses', () => {
   );
   expect(text).toContain('Prozedur „Gabe“: „Item geben“ nennt das Item als Java älterer Versionen über „ModItems“');
   expect(text).not.toMatch(/Fehlendes: Prozedur/);
+});
+
+// The same older Java in an element's code field: the generators copy it into the block's, the
+// item's or the entity's class (a block entity's tick into its own), where it compiles no more
+// than in a class of its own. Each target names the fields it writes, and only those: Fabric
+// and NeoForge write no block entities, NeoForge no entities, Fabric no spawn hook, and only
+// Run an entity's own full class.
+describe("an element whose code field names the main class's former fields", () => {
+  const ALL: Target[] = ['run', 'forge', 'neoforge', 'fabric'];
+  const ENTITIES: Target[] = ['run', 'forge', 'fabric'];
+  const gem = 'RubyMod.GEM.get()';
+  type Case = [field: string, list: 'blocks' | 'items' | 'entities', patch: Record<string, unknown>, named: Target[]];
+  const cases: Case[] = [
+    ['Bei Rechtsklick', 'blocks', { onRightClick: `player.addItem(new ItemStack(${gem}));` }, ALL],
+    ['Beim Abbauen', 'blocks', { onBreak: `Object x = ${gem};` }, ALL],
+    [
+      'Tick-Code',
+      'blocks',
+      { blockEntity: { inventorySize: 1, hasTicker: true, tickCode: `Object x = ${gem};` } },
+      ['run', 'forge'],
+    ],
+    ['Zusätzliche Imports', 'blocks', { customImports: 'import static net.kilnworks.ruby_mod.RubyMod.GEM;' }, ALL],
+    ['Zusätzliche Methoden', 'blocks', { customMethods: `Object gem() { return ${gem}; }` }, ALL],
+    ['Bei Rechtsklick', 'items', { onRightClick: `Object x = ${gem};` }, ALL],
+    ['Bei Angriff', 'items', { onAttack: `Object x = ${gem};` }, ALL],
+    ['Zusätzliche Imports', 'items', { customImports: 'import static net.kilnworks.ruby_mod.RubyMod.GEM;' }, ALL],
+    ['Zusätzliche Methoden', 'items', { customMethods: `Object gem() { return ${gem}; }` }, ALL],
+    ['Bei Spawn', 'entities', { onSpawn: `Object x = ${gem};` }, ['run', 'forge']],
+    ['Bei Tod', 'entities', { onDeath: `Object x = ${gem};` }, ENTITIES],
+    ['Bei Tick', 'entities', { onTick: `Object x = ${gem};` }, ENTITIES],
+    ['Bei Schaden', 'entities', { onHurt: `Object x = ${gem};` }, ENTITIES],
+    ['Zusätzliche Goals (Java, manuell)', 'entities', { customGoals: `Object x = ${gem};` }, ENTITIES],
+    ['Zusätzliche Methoden', 'entities', { customMethods: `Object gem() { return ${gem}; }` }, ENTITIES],
+    ['Zusätzliche Imports', 'entities', { customImports: 'import static net.kilnworks.ruby_mod.RubyMod.GEM;' }, ENTITIES],
+    [
+      'Voller Java-Code der Entity-Klasse',
+      'entities',
+      { fullJavaOverride: `class GolemEntity { Object x = ${gem}; }` },
+      ['run'],
+    ],
+  ];
+  const owner = { blocks: 'Block „ruby“', items: 'Item „gem“', entities: 'Entity „golem“' };
+  const LOADERS = { forge: ['forge', '1.20.1'], neoforge: ['neoforge', '1.21.1'], fabric: ['fabric', '1.20.1'] } as const;
+
+  /** What the target answers the project: Run's refusal, or the export's for a project of that loader. */
+  const answer = (p: StudioProject, target: Target) => {
+    if (target === 'run') return refusal(() => generatorDocument(p));
+    const [modLoader, minecraftVersion] = LOADERS[target];
+    return refusal(() => exportFiles({ ...p, modLoader, minecraftVersion }));
+  };
+  const withField = (list: Case[1], patch: Record<string, unknown>) => {
+    const p = project('public class Helper {}');
+    p[list] = [{ ...p[list][0], ...patch }] as never;
+    return p;
+  };
+
+  it.each(cases)(
+    '„%s“ of the %s: named by each target that writes it, with the element, the field and the register in full',
+    (field, list, patch, named) => {
+      const p = withField(list, patch);
+      const written = String(Object.values(patch)[0]).includes('import')
+        ? 'net.kilnworks.ruby_mod.RubyMod.GEM'
+        : 'RubyMod.GEM';
+      const text = `${owner[list]}, Feld „${field}“: „${written}“ nennt das Item „gem“ über die Hauptklasse, wie ältere Versionen es hielten – schreibe „net.kilnworks.ruby_mod.ModItems.GEM“`;
+      for (const target of ALL)
+        expect({ target, said: answer(p, target) }).toEqual({
+          target,
+          said: named.includes(target) ? expect.stringContaining(text) : 'not refused',
+        });
+    },
+  );
+
+  // Where a target writes nothing of a field, its Java is no fault there.
+  it.each<[string, 'items' | 'entities', Record<string, unknown>, Target[]]>([
+    [
+      'an item whose use animation takes the right click',
+      'items',
+      { useAnimation: 'eat', useDuration: 32, onRightClick: `Object x = ${gem};` },
+      ['fabric'],
+    ],
+    [
+      'an entity whose own class replaces its snippets in Run',
+      'entities',
+      { fullJavaOverride: 'class GolemEntity {}', onTick: `Object x = ${gem};` },
+      ENTITIES.filter((t) => t !== 'run'),
+    ],
+  ])('%s: named only where the field is written', (_, list, patch, named) => {
+    const p = withField(list, patch);
+    for (const target of ALL)
+      expect({ target, named: answer(p, target).includes('RubyMod.GEM') }).toEqual({
+        target,
+        named: named.includes(target),
+      });
+  });
+
+  it("Run leads a field's older Java in with its own words, the field named once per reference", () => {
+    const p = withField('items', { onRightClick: `Object a = ${gem}; Object b = ${gem}; Object c = RubyMod.RUBY.get();` });
+    expect(answer(p, 'run')).toBe(
+      'Das Projekt enthält Java älterer Versionen: ' +
+        [
+          'Item „gem“, Feld „Bei Rechtsklick“: „RubyMod.GEM“ nennt das Item „gem“ über die Hauptklasse, wie ältere Versionen es hielten – schreibe „net.kilnworks.ruby_mod.ModItems.GEM“',
+          'Item „gem“, Feld „Bei Rechtsklick“: „RubyMod.RUBY“ nennt den Block „ruby“ über die Hauptklasse, wie ältere Versionen es hielten – schreibe „net.kilnworks.ruby_mod.ModBlocks.RUBY“',
+        ].join('; '),
+    );
+  });
 });

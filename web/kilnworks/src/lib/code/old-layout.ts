@@ -9,6 +9,8 @@ import { foldName, loaderModId } from '../project/names';
 import { capitalise, pascalCase, who } from '../export/names';
 import { pkgOf } from '../export/java';
 import { isProcedureClass } from './classes';
+import { elementCode } from './element-code';
+import type { Target } from '../project/kinds';
 import type { StudioProject } from '../project/types';
 
 /** Where an old field's element is now: its register and its field there, and what it is. */
@@ -67,33 +69,66 @@ const withoutComments = (code: string) => code.replace(/\/\*[\s\S]*?(\*\/|$)/g, 
 
 const escape = (s: string) => s.replace(/[$]/g, '\\$&');
 
-/**
- * One text per hand-written class and reference to an element in the main class's former
- * fields: the class, the reference and what to write instead.
- */
-export function oldLayoutProblems(p: StudioProject): string[] {
+/** A reference to an element in the main class's former fields: as written, and where it is now. */
+interface OldRef {
+  /** The main class and the field ("RubyMod.GEM"). */
+  named: string;
+  /** The whole reference, any package before the class included, without blanks. */
+  written: string;
+  moved: Moved;
+}
+
+/** The references to the main class's former fields in one Java text, each once, comments left out. */
+function oldRefsIn(p: StudioProject): ((code: string) => OldRef[]) | null {
   const fields = movedFields(p);
-  if (!fields.size) return [];
-  const pkg = pkgOf(loaderModId(p.modId));
+  if (!fields.size) return null;
   const ref = new RegExp(
     `(?<![\\w$.])(?:[a-z_][\\w$]*\\s*\\.\\s*)*(${mainNames(p.modId).map(escape).join('|')})\\s*\\.\\s*([A-Z0-9_]+)(?![\\w$])`,
     'g',
   );
-  const classes = Array.isArray(p.customClasses) ? p.customClasses : [];
-  return classes
+  return (code) => {
+    const seen = new Set<string>();
+    const found: OldRef[] = [];
+    for (const m of withoutComments(code).matchAll(ref)) {
+      const moved = fields.get(m[2]);
+      const written = m[0].replace(/\s+/g, '');
+      if (!moved || seen.has(written)) continue;
+      seen.add(written);
+      found.push({ named: `${m[1]}.${m[2]}`, written, moved });
+    }
+    return found;
+  };
+}
+
+const OLDER = 'über die Hauptklasse, wie ältere Versionen es hielten';
+
+/**
+ * One text per reference to an element in the main class's former fields, in a hand-written
+ * class and in every code field of a block, item or entity the target writes: where it
+ * stands, the reference and what to write instead. A class imports the register; a field's
+ * Java lands in classes of several packages (a block entity's tick in its own), so it names the
+ * register in full, which every class sees.
+ */
+export function oldLayoutProblems(p: StudioProject, target: Target): string[] {
+  const refs = oldRefsIn(p);
+  if (!refs) return [];
+  const pkg = pkgOf(loaderModId(p.modId));
+  const classes = (Array.isArray(p.customClasses) ? p.customClasses : [])
     .filter((c) => c && typeof c === 'object' && !isProcedureClass(c))
-    .flatMap((c) => {
-      const seen = new Set<string>();
-      const found: string[] = [];
-      for (const m of withoutComments(String(c.code ?? '')).matchAll(ref)) {
-        const moved = fields.get(m[2]);
-        const named = `${m[1]}.${m[2]}`;
-        if (!moved || seen.has(named)) continue;
-        seen.add(named);
-        found.push(
-          `${who.customClass(String(c.name ?? ''))}: „${named}“ nennt ${moved.what} über die Hauptklasse, wie ältere Versionen es hielten – schreibe „${moved.holder}.${moved.field}“ (mit „import ${pkg}.${moved.holder};“)`,
-        );
-      }
-      return found;
-    });
+    .flatMap((c) => [
+      // A class names the reference without its package: one text however it is written.
+      ...new Set(
+        refs(String(c.code ?? '')).map(
+          ({ named, moved }) =>
+            `${who.customClass(String(c.name ?? ''))}: „${named}“ nennt ${moved.what} ${OLDER} – schreibe „${moved.holder}.${moved.field}“ (mit „import ${pkg}.${moved.holder};“)`,
+        ),
+      ),
+    ]);
+  const fields = elementCode(p, target).flatMap(({ owner, field, code }) =>
+    refs(code).map(
+      ({ written, moved }) =>
+        `${owner}, Feld „${field}“: „${written}“ nennt ${moved.what} ${OLDER} – schreibe „${pkg}.${moved.holder}.${moved.field}“`,
+    ),
+  );
+  return [...classes, ...fields];
 }

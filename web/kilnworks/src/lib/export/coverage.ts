@@ -13,7 +13,8 @@ export interface Part {
 
 const count = (list: unknown) => (Array.isArray(list) ? list.length : 0);
 const filled = (v: unknown) => typeof v === 'string' && v.trim() !== '';
-const hasUseAnimation = (i: { useAnimation?: unknown; useDuration?: unknown }) =>
+/** Whether an item's use animation applies: a right click's Java then gives way to it (Forge, NeoForge, Run). */
+export const hasUseAnimation = (i: { useAnimation?: unknown; useDuration?: unknown }) =>
   typeof i.useAnimation === 'string' && i.useAnimation !== 'none' && Number(i.useDuration) > 0;
 
 /** The counted element kinds an export of the target writes, with their counts in the project. */

@@ -53,7 +53,11 @@ export function exportFiles(document: StudioProject): ExportFiles {
   const kind = exporterOf(original);
   // The NeoForge 1.21.1 export writes no entities, so it has no spawn eggs to name.
   const eggs = kind !== 'neoforge';
-  const missing = [...referenceProblems(original, eggs), ...giveItemProblems(original), ...olderJavaProblems(original)];
+  const missing = [
+    ...referenceProblems(original, eggs),
+    ...giveItemProblems(original),
+    ...olderJavaProblems(original, kind),
+  ];
   if (missing.length) throw new ExportRefused(missing);
   // Every reference as the element it names is registered in this export; the procedures'
   // classes compiled for the loader exported to, whatever the project held before (a class

@@ -57,7 +57,7 @@ function runTree(doc: StudioProject, work: string): Tree | string {
   const project = generatorProject(doc);
   // Only the give actions' and the hand-written classes' Java: a missing reference is the generator's to refuse.
   const gives = giveItemProblems(project);
-  const older = olderJavaProblems(project);
+  const older = olderJavaProblems(project, 'run');
   if (gives.length || older.length)
     return [gives.length ? missingText(gives) : '', older.length ? olderJavaText(older) : ''].filter(Boolean).join(' – ');
   fs.writeFileSync(file, JSON.stringify(project));

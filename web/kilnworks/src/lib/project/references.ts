@@ -14,6 +14,7 @@ import { giveItemId, oldItemLayout } from '../code/give-item';
 import { oldLayoutProblems } from '../code/old-layout';
 import { procedurePatch } from '../code/procedures';
 import { loaderModId } from './names';
+import type { Target as BuildTarget } from './kinds';
 import { heldElements, ownNamespace, refKey, tabRef, type Registered, type Target } from './reference-key';
 import type { AiGoal, Procedure, StudioEntity, StudioProject } from './types';
 
@@ -475,10 +476,12 @@ export function giveItemProblems(p: StudioProject): string[] {
 
 /**
  * Java an older studio kept that names the mod's elements where an older mod kept them: a give
- * action's Java kept as written, and a hand-written class naming the main class's former fields.
- * It compiles on no side ("package ModItems does not exist"), so it is named before any build.
+ * action's Java kept as written, and a hand-written class or an element's code field naming the
+ * main class's former fields. It compiles on no side ("package ModItems does not exist"), so it
+ * is named before the target (Run and Build JAR, or one export) builds; an element's field only
+ * where the target writes it.
  */
-export function olderJavaProblems(p: StudioProject): string[] {
+export function olderJavaProblems(p: StudioProject, target: BuildTarget): string[] {
   const gives_ = elements(p, 'procedures').flatMap((pr) =>
     gives(pr).flatMap((a) => {
       if (giveItem(a, p) !== null) return [];
@@ -491,5 +494,5 @@ export function olderJavaProblems(p: StudioProject): string[] {
         : [];
     }),
   );
-  return [...gives_, ...oldLayoutProblems(p)];
+  return [...gives_, ...oldLayoutProblems(p, target)];
 }
