@@ -12,7 +12,7 @@ import {
   newProject,
 } from '../project/defaults';
 import type { ModLoader, StudioProject } from '../project/types';
-import { heldParts, leftOutParts } from './coverage';
+import { heldParts, leftOutParts, OWN_ENTITY_CLASS } from './coverage';
 import { fixture, PNG_URL } from '../../../test/fixture';
 import { exporterOf, exportFiles } from './index';
 import { normalise } from './names';
@@ -109,6 +109,23 @@ describe.each([...EXPORTERS, ['neoforge', '1.20.1']] as [ModLoader, string][])(
       expect(has(/\/gui\/\w+Menu\.java$/)).toBe(!left.has('GUI-Screens'));
       expect(has(/\/blockentities\//)).toBe(!left.has('Block-Entities (Inventar, Tick-Code)'));
       expect(has(/\/ModCreativeTabs\.java$/)).toBe(![...left].some((l) => l.startsWith('eigene Creative Tabs')));
+    });
+  },
+);
+
+// Only Run builds an entity's own full class; an export that writes the entity writes the
+// generated class instead, and its dialog must say so rather than drop the modder's class.
+describe.each([...EXPORTERS, ['neoforge', '1.20.1']] as [ModLoader, string][])(
+  "an entity's own full class in the %s %s export",
+  (loader, version) => {
+    it('is named as left out, and the zip holds the generated class', () => {
+      const p = fixture(loader, version);
+      p.entities = [{ ...defaultEntity(), name: TOKEN, displayName: 'Z', fullJavaOverride: 'class OwnMarker {}' }];
+      const kind = exporterOf(p);
+      const left = leftOutParts(p, kind).find((x) => x.label === OWN_ENTITY_CLASS);
+      expect(left?.count ?? 0).toBe(KINDS.entities.writes[kind] ? 1 : 0);
+      const java = Object.entries(exportFiles(p).files).filter(([path]) => path.endsWith('.java'));
+      expect(java.filter(([, text]) => String(text).includes('OwnMarker')).map(([path]) => path)).toEqual([]);
     });
   },
 );

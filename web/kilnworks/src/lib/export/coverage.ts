@@ -17,6 +17,9 @@ const filled = (v: unknown) => typeof v === 'string' && v.trim() !== '';
 export const hasUseAnimation = (i: { useAnimation?: unknown; useDuration?: unknown }) =>
   typeof i.useAnimation === 'string' && i.useAnimation !== 'none' && Number(i.useDuration) > 0;
 
+/** What the export dialog names for entities whose class the modder wrote in full. */
+export const OWN_ENTITY_CLASS = 'Voller Java-Code der Entity-Klasse (stattdessen die generierte)';
+
 /** The counted element kinds an export of the target writes, with their counts in the project. */
 export const heldParts = (p: StudioProject, kind: CodeLoader): Part[] =>
   kindsWhere((k) => k.counted && k.writes[kind])
@@ -65,7 +68,12 @@ export function leftOutParts(p: StudioProject, kind: CodeLoader): Part[] {
             },
           ]
         : [];
-  return [...leftOutKinds(p, kind), ...parts].filter((x) => x.count > 0);
+  // An entity's own full class replaces the generated one only where Run builds it; an export
+  // that writes entities writes the generated class.
+  const ownClasses: Part[] = KINDS.entities.writes[kind]
+    ? [{ label: OWN_ENTITY_CLASS, count: p.entities.filter((e) => filled(e.fullJavaOverride)).length }]
+    : [];
+  return [...leftOutKinds(p, kind), ...parts, ...ownClasses].filter((x) => x.count > 0);
 }
 
 export const partsText = (parts: Part[]) => parts.map((x) => `${x.label} (${x.count})`).join(', ');
