@@ -18,6 +18,17 @@ mkdir -p build
 # time falls by about a quarter on one; on a system without huge pages the setting does nothing.
 export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1"
 
+# The lint checks and their tests start Python some sixty times. Where `python3` is a version
+# manager's shim (pyenv's is a shell script that works out the interpreter anew at each start),
+# each start costs most of a second of processor time; the run calls the interpreter the shim
+# chooses directly, through a link in the build folder ahead of it on the PATH.
+python=$(python3 -c 'import sys; print(sys.executable)')
+if [ -n "$python" ] && [ "$python" != "$(command -v python3)" ]; then
+  mkdir -p build/python
+  ln -sfn "$python" build/python/python3
+  export PATH=$PWD/build/python:$PATH
+fi
+
 # The Windows set (scripts/test-windows.sh): "deps" makes its cross-built libraries and "run"
 # builds it and runs its tests under Wine.
 windows_step() { [ "${QUOR_WINDOWS:-1}" != 0 ]; }
