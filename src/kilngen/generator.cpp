@@ -7,6 +7,7 @@
 #include "base/json.h"
 #include "kilngen/input.h"
 #include "kilngen/java.h"
+#include "kilngen/name_limit.h"
 #include "kilngen/output.h"
 #include "kilngen/references.h"
 #include "kilngen/steps.h"
@@ -45,7 +46,9 @@ void log_line(const GenerateRequest& req, const std::string& line) {
 
 GenerateSummary generate_project(const GenerateRequest& req) {
   const Project p = read_project(parse_document(req.project_data), req.override_dir);
-  // A reference to an element the document lacks stops the run before anything is written.
+  // A name longer than the studio takes, or a reference to an element the document lacks,
+  // stops the run before anything is written.
+  check_name_lengths(p);
   check_references(p);
 
   GenerateSummary sum;

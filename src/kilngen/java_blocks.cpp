@@ -441,12 +441,12 @@ std::string block_class(const Project& p, const BlockInfo& bi, JavaNames& names)
 }
 
 constexpr std::string_view kBlockField =
-    R"T(    public static final RegistryObject<Block> {{field}} = BLOCKS.register("{{id}}", () -> new {{block}}({{properties}}));
+    R"T(    public static final RegistryObject<Block> {{field}} = blocks.register("{{id}}", () -> new {{block}}({{properties}}));
 )T";
 
 // A block's item is registered under the block's name, so it has the block's field name.
 constexpr std::string_view kBlockItemField =
-    R"T(    public static final RegistryObject<Item> {{field}} = ITEMS.register("{{id}}", () -> new net.minecraft.world.item.BlockItem(ModBlocks.{{field}}.get(), new Item.Properties()));
+    R"T(    public static final RegistryObject<Item> {{field}} = items.register("{{id}}", () -> new net.minecraft.world.item.BlockItem(ModBlocks.{{field}}.get(), new Item.Properties()));
 )T";
 
 }  // namespace

@@ -486,7 +486,7 @@ constexpr std::string_view kLayers = R"T(        @SubscribeEvent
 )T";
 
 constexpr std::string_view kRegistration =
-    R"T(    public static final RegistryObject<EntityType<{{cls}}>> {{upper}} = ENTITIES.register({{id}}, () -> EntityType.Builder.of({{cls}}::new, {{category}}).sized({{width}}, {{height}}).build({{id}}));
+    R"T(    public static final RegistryObject<EntityType<{{cls}}>> {{upper}} = entities.register({{id}}, () -> EntityType.Builder.of({{cls}}::new, {{category}}).sized({{width}}, {{height}}).build({{id}}));
 )T";
 
 constexpr std::string_view kAttributes = R"T(            event.put(ModEntities.{{upper}}.get(), {{cls}}.createAttributes().build());
@@ -510,7 +510,7 @@ constexpr std::string_view kLayer = R"T(            event.registerLayerDefinitio
 )T";
 
 constexpr std::string_view kSpawnEgg =
-    R"T(    public static final RegistryObject<Item> {{upper}}_SPAWN_EGG = ITEMS.register({{egg_id}}, () -> new net.minecraftforge.common.ForgeSpawnEggItem(() -> ModEntities.{{upper}}.get(), {{primary}}, {{secondary}}, new Item.Properties()));
+    R"T(    public static final RegistryObject<Item> {{upper}}_SPAWN_EGG = items.register({{egg_id}}, () -> new net.minecraftforge.common.ForgeSpawnEggItem(() -> ModEntities.{{upper}}.get(), {{primary}}, {{secondary}}, new Item.Properties()));
 )T";
 
 // The hitbox: both explicit sides, else the boxes of a custom model, else the type's own.

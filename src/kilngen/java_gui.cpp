@@ -373,11 +373,11 @@ public class {{cls}} {
 )T";
 
 constexpr std::string_view kMenuType =
-    R"T(    public static final RegistryObject<MenuType<{{package}}.gui.{{menu}}>> {{field}} = MENU_TYPES.register("{{id}}", () -> IForgeMenuType.create({{package}}.gui.{{menu}}::new));
+    R"T(    public static final RegistryObject<MenuType<{{package}}.gui.{{menu}}>> {{field}} = menuTypes.register("{{id}}", () -> IForgeMenuType.create({{package}}.gui.{{menu}}::new));
 )T";
 
 constexpr std::string_view kBlockEntityType =
-    R"T(    public static final RegistryObject<BlockEntityType<{{package}}.blockentities.{{cls}}>> {{field}} = BLOCK_ENTITIES.register("{{id}}", () -> BlockEntityType.Builder.of({{package}}.blockentities.{{cls}}::new, {{package}}.ModBlocks.{{field}}.get()).build(null));
+    R"T(    public static final RegistryObject<BlockEntityType<{{package}}.blockentities.{{cls}}>> {{field}} = blockEntities.register("{{id}}", () -> BlockEntityType.Builder.of({{package}}.blockentities.{{cls}}::new, {{package}}.ModBlocks.{{field}}.get()).build(null));
 )T";
 
 }  // namespace
@@ -396,7 +396,7 @@ void java_guis_and_block_entities(const Project& p, const std::vector<BlockInfo>
   const std::string dir = p.java_dir() + "/";
   std::vector<JavaFile> menus, screens;
   if (!p.gui_screens.empty()) {
-    m.names.field("class ModMenuTypes", "MENU_TYPES", JavaNames::kGenerated);
+    m.names.field("class ModMenuTypes", "menuTypes", JavaNames::kGenerated);
     std::string types;
     for (const auto& g : p.gui_screens) {
       Gui gui;
@@ -424,7 +424,7 @@ void java_guis_and_block_entities(const Project& p, const std::vector<BlockInfo>
                                                       "import net.minecraftforge.common.extensions.IForgeMenuType;\n"},
                                                      {"cls", "ModMenuTypes"},
                                                      {"type", "MenuType"},
-                                                     {"register", "MENU_TYPES"},
+                                                     {"register", "menuTypes"},
                                                      {"registry", "MENU_TYPES"},
                                                      {"mod_id", p.mod_id},
                                                      {"entries", types}}),
@@ -441,7 +441,7 @@ void java_guis_and_block_entities(const Project& p, const std::vector<BlockInfo>
     if (!bi.has_entity) continue;
     const std::string cls = bi.stem + "BlockEntity";
     const auto owner = element_owner("block", bi.block->name, bi.id) + " (its block entity)";
-    m.names.field("class ModBlockEntities", "BLOCK_ENTITIES", JavaNames::kGenerated);
+    m.names.field("class ModBlockEntities", "blockEntities", JavaNames::kGenerated);
     m.names.type("blockentities", cls, owner);
     m.names.field("class ModBlockEntities", bi.field, owner);
     entities.push_back({dir + "blockentities/" + cls + ".java", block_entity_class(p, bi), "Failed to write " + cls + ": "});
@@ -455,7 +455,7 @@ void java_guis_and_block_entities(const Project& p, const std::vector<BlockInfo>
                                {"imports", "import net.minecraft.world.level.block.entity.BlockEntityType;\n"},
                                {"cls", "ModBlockEntities"},
                                {"type", "BlockEntityType"},
-                               {"register", "BLOCK_ENTITIES"},
+                               {"register", "blockEntities"},
                                {"registry", "BLOCK_ENTITY_TYPES"},
                                {"mod_id", p.mod_id},
                                {"entries", registrations}}),

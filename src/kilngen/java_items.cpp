@@ -228,7 +228,7 @@ std::string item_class(const ItemDoc& it, const std::string& cls) {
 }
 
 constexpr std::string_view kItemField =
-    R"T(    public static final RegistryObject<Item> {{field}} = ITEMS.register("{{id}}", () -> new {{construct}});
+    R"T(    public static final RegistryObject<Item> {{field}} = items.register("{{id}}", () -> new {{construct}});
 )T";
 
 constexpr std::string_view kFuelCheck = R"T(        if (event.getItemStack().is(ModItems.{{field}}.get())) event.setBurnTime({{ticks}});

@@ -68,7 +68,7 @@ std::string imports(const Names& names) {
 }
 
 constexpr std::string_view kSoundRegistration =
-    R"T(    public static final RegistryObject<net.minecraft.sounds.SoundEvent> {{field}} = SOUNDS.register("{{id}}", () -> net.minecraft.sounds.SoundEvent.createVariableRangeEvent(new net.minecraft.resources.ResourceLocation("{{mod_id}}", "{{id}}")));
+    R"T(    public static final RegistryObject<net.minecraft.sounds.SoundEvent> {{field}} = sounds.register("{{id}}", () -> net.minecraft.sounds.SoundEvent.createVariableRangeEvent(new net.minecraft.resources.ResourceLocation("{{mod_id}}", "{{id}}")));
 )T";
 
 }  // namespace
@@ -100,8 +100,8 @@ public class {{main_class}} {
 
     public {{main_class}}() {
         net.minecraftforge.eventbus.api.IEventBus modEventBus = net.minecraftforge.fml.javafmlmod.FMLJavaModLoadingContext.get().getModEventBus();
-        ModBlocks.BLOCKS.register(modEventBus);
-        ModItems.ITEMS.register(modEventBus);
+        ModBlocks.blocks.register(modEventBus);
+        ModItems.items.register(modEventBus);
 {{register_calls}}        modEventBus.addListener(this::commonSetup);
         modEventBus.addListener(this::clientSetup);
         modEventBus.addListener(this::addCreative);
@@ -148,22 +148,22 @@ struct Register {
   const char *cls, *type, *reg, *registry;
 };
 
-constexpr Register kBlocks = {"ModBlocks", "Block", "BLOCKS", "ForgeRegistries.BLOCKS"};
-constexpr Register kItems = {"ModItems", "Item", "ITEMS", "ForgeRegistries.ITEMS"};
-constexpr Register kSounds = {"ModSounds", "net.minecraft.sounds.SoundEvent", "SOUNDS", "ForgeRegistries.SOUND_EVENTS"};
-constexpr Register kEntities = {"ModEntities", "EntityType<?>", "ENTITIES", "ForgeRegistries.ENTITY_TYPES"};
-constexpr Register kTabs = {"ModCreativeTabs", "CreativeModeTab", "CREATIVE_TABS",
+constexpr Register kBlocks = {"ModBlocks", "Block", "blocks", "ForgeRegistries.BLOCKS"};
+constexpr Register kItems = {"ModItems", "Item", "items", "ForgeRegistries.ITEMS"};
+constexpr Register kSounds = {"ModSounds", "net.minecraft.sounds.SoundEvent", "sounds", "ForgeRegistries.SOUND_EVENTS"};
+constexpr Register kEntities = {"ModEntities", "EntityType<?>", "entities", "ForgeRegistries.ENTITY_TYPES"};
+constexpr Register kTabs = {"ModCreativeTabs", "CreativeModeTab", "creativeTabs",
                             "net.minecraft.core.registries.Registries.CREATIVE_MODE_TAB"};
 
 constexpr std::string_view kRegisterCall = R"T(        {{register}}.register(modEventBus);
 )T";
 
 std::string main_register_calls(const MainParts& m) {
-  const std::pair<bool, const char*> registers[] = {{!m.sound_fields.empty(), "ModSounds.SOUNDS"},
-                                                    {m.has_tabs, "ModCreativeTabs.CREATIVE_TABS"},
+  const std::pair<bool, const char*> registers[] = {{!m.sound_fields.empty(), "ModSounds.sounds"},
+                                                    {m.has_tabs, "ModCreativeTabs.creativeTabs"},
                                                     {m.has_menus, "ModMenuTypes"},
                                                     {m.has_block_entities, "ModBlockEntities"},
-                                                    {m.has_entities, "ModEntities.ENTITIES"}};
+                                                    {m.has_entities, "ModEntities.entities"}};
   std::string s;
   for (const auto& [used, name] : registers)
     if (used) s += fill(kRegisterCall, {{"register", name}});
@@ -246,8 +246,9 @@ std::string simple_name(std::string_view qualified) {
 }
 
 // The names the generator itself gives out, claimed before any element's so that a clash
-// names the element as the one to rename. The registers' own fields are the exports' (BLOCKS,
-// ITEMS, SOUNDS, ENTITIES, CREATIVE_TABS), so the names they refuse are refused alike.
+// names the element as the one to rename. The registers' own fields are the exports' (blocks,
+// items, sounds, entities, creativeTabs): in lower camel case, where every element's field is
+// its name in upper case, so no element ("items", "creative_tabs") can take one.
 void reserve_generated_names(const Project& p, const std::vector<BlockInfo>& infos, bool sounds, JavaNames& n) {
   const char* gen = JavaNames::kGenerated;
   const bool guis = !p.gui_screens.empty();
@@ -255,11 +256,11 @@ void reserve_generated_names(const Project& p, const std::vector<BlockInfo>& inf
   // The longest register an element's class is nested in.
   n.nest_in(kEntities.cls);
   for (const char* f : {"MODID", "LOGGER"}) n.field("the main class", f, gen);
-  n.field("class ModBlocks", "BLOCKS", gen);
-  n.field("class ModItems", "ITEMS", gen);
-  if (sounds) n.field("class ModSounds", "SOUNDS", gen);
-  if (!p.entities.empty()) n.field("class ModEntities", "ENTITIES", gen);
-  if (!p.creative_tabs.empty()) n.field("class ModCreativeTabs", "CREATIVE_TABS", gen);
+  n.field("class ModBlocks", "blocks", gen);
+  n.field("class ModItems", "items", gen);
+  if (sounds) n.field("class ModSounds", "sounds", gen);
+  if (!p.entities.empty()) n.field("class ModEntities", "entities", gen);
+  if (!p.creative_tabs.empty()) n.field("class ModCreativeTabs", "creativeTabs", gen);
   // The main class and the registers are files of the mod's package, as in the exports.
   n.type("", p.main_class, "the mod id '" + p.chosen_mod_id + "'");
   const std::pair<const char*, bool> files[] = {{kBlocks.cls, true},

@@ -41,7 +41,7 @@ std::string tab_icon(const Project& p, const TabDoc& tab, const std::vector<std:
 
 // A tab of the mod, in the register class ModCreativeTabs (java_main.cpp).
 constexpr std::string_view kTab =
-    R"T(    public static final RegistryObject<CreativeModeTab> {{field}} = CREATIVE_TABS.register("{{id}}", () -> CreativeModeTab.builder().title(Component.translatable("itemGroup.{{mod_id}}.{{id}}")).icon(() -> new ItemStack({{icon}})).displayItems((params, output) -> {
+    R"T(    public static final RegistryObject<CreativeModeTab> {{field}} = creativeTabs.register("{{id}}", () -> CreativeModeTab.builder().title(Component.translatable("itemGroup.{{mod_id}}.{{id}}")).icon(() -> new ItemStack({{icon}})).displayItems((params, output) -> {
 {{accepts}}    }).build());
 )T";
 

@@ -41,20 +41,20 @@ TEST(GeneratedJava, StatementsPerFeature) {
   const Expect cases[] = {
       {R"({"modId":"mo","blocks":[{"name":"Ruby Ore"}]})",
        "Mo.java",
-       {"public static final RegistryObject<Block> RUBY_ORE = BLOCKS.register(\"ruby_ore\", () -> new "
+       {"public static final RegistryObject<Block> RUBY_ORE = blocks.register(\"ruby_ore\", () -> new "
         "Block(Block.Properties.of().strength(2f, 6f)));",
-        "public static final RegistryObject<Item> RUBY_ORE = ITEMS.register(\"ruby_ore\", () -> new "
+        "public static final RegistryObject<Item> RUBY_ORE = items.register(\"ruby_ore\", () -> new "
         "net.minecraft.world.item.BlockItem(ModBlocks.RUBY_ORE.get(), new Item.Properties()));",
         "package net.kilnworks.mo;", "@net.minecraftforge.fml.common.Mod(Mo.MODID)", "public class Mo {",
         "public static final String MODID = \"mo\";",
         "LOGGER.info(\"Kilnworks Mod loaded! Blocks: 1, Items: 0, Entities: 0\");"},
-       {"class RubyOreBlock", "FurnaceFuelBurnTimeEvent", "ModMenuTypes", "ENTITIES"}},
+       {"class RubyOreBlock", "FurnaceFuelBurnTimeEvent", "ModMenuTypes", "ModEntities"}},
       {R"({"modId":"mo","blocks":[{"name":"l","lightLevel":15,"transparent":true,"isOre":true,"hardness":1.5},
                                 {"name":"h","lightLevel":7.5}]})",
        "Mo.java",
-       {"public static final RegistryObject<Block> L = BLOCKS.register(\"l\", () -> new "
+       {"public static final RegistryObject<Block> L = blocks.register(\"l\", () -> new "
         "Block(Block.Properties.of().strength(1.5f, 6f).lightLevel(s -> 15).noOcclusion().requiresCorrectToolForDrops()));",
-        "public static final RegistryObject<Block> H = BLOCKS.register(\"h\", () -> new "
+        "public static final RegistryObject<Block> H = blocks.register(\"h\", () -> new "
         "Block(Block.Properties.of().strength(2f, 6f)));"},
        {}},
       {R"({"modId":"mo","blocks":[{"name":"b","blockstateProperties":[{"name":"lit","type":"boolean","defaultValue":"true"},
@@ -73,18 +73,18 @@ TEST(GeneratedJava, StatementsPerFeature) {
           {"name":"w","isArmor":true,"isTool":true,"toolType":"sword","armorSlot":"feet","toolTier":"gold"},
           {"name":"f","isFood":true,"foodEffects":[{}],"customTooltips":["a\"b\\c"]}]})",
        "Mo.java",
-       {"public static final RegistryObject<Item> P = ITEMS.register(\"p\", () -> new "
+       {"public static final RegistryObject<Item> P = items.register(\"p\", () -> new "
         "net.minecraft.world.item.PickaxeItem(Tiers.IRON, 3, -2.8f, "
         "new Item.Properties().stacksTo(64).rarity(Rarity.COMMON)));",
-        "public static final RegistryObject<Item> A = ITEMS.register(\"a\", () -> new "
+        "public static final RegistryObject<Item> A = items.register(\"a\", () -> new "
         "net.minecraft.world.item.AxeItem(Tiers.IRON, 3.7f, -2.8f, new "
         "Item.Properties().stacksTo(64).rarity(Rarity.COMMON)));",
-        "public static final RegistryObject<Item> T = ITEMS.register(\"t\", () -> new Item(new "
+        "public static final RegistryObject<Item> T = items.register(\"t\", () -> new Item(new "
         "Item.Properties().stacksTo(64).rarity(Rarity.COMMON)));",
-        "public static final RegistryObject<Item> W = ITEMS.register(\"w\", () -> new "
+        "public static final RegistryObject<Item> W = items.register(\"w\", () -> new "
         "net.minecraft.world.item.ArmorItem(ArmorMaterials.GOLD, "
         "net.minecraft.world.item.ArmorItem.Type.BOOTS, new Item.Properties().stacksTo(64).rarity(Rarity.COMMON)));",
-        "public static final RegistryObject<Item> F = ITEMS.register(\"f\", () -> new FItem(new "
+        "public static final RegistryObject<Item> F = items.register(\"f\", () -> new FItem(new "
         "Item.Properties().stacksTo(64).rarity(Rarity.COMMON).food(new "
         "FoodProperties.Builder().nutrition(4).saturationMod(0.3f).effect(() -> new "
         "MobEffectInstance(MobEffects.MOVEMENT_SPEED, 200, 0), 1f).build())));",
@@ -94,27 +94,27 @@ TEST(GeneratedJava, StatementsPerFeature) {
       {R"({"modId":"mo","items":[{"name":"g","creativeTab":"custom:gems"},{"name":"x","creativeTab":"Combat"}],
           "creativeTabs":[{"name":"gems"}],"customSounds":[{"name":"Boom"}]})",
        "Mo.java",
-       {"public static final RegistryObject<CreativeModeTab> TAB_GEMS = CREATIVE_TABS.register(\"gems\", () -> "
+       {"public static final RegistryObject<CreativeModeTab> TAB_GEMS = creativeTabs.register(\"gems\", () -> "
         "CreativeModeTab.builder().title(Component.translatable(\"itemGroup.mo.gems\")).icon(() -> new "
         "ItemStack(ModItems.G.get())).displayItems((params, output) -> {",
-        "output.accept(ModItems.G.get());", "ModCreativeTabs.CREATIVE_TABS.register(modEventBus);",
-        "ModSounds.SOUNDS.register(modEventBus);",
-        "public static final RegistryObject<net.minecraft.sounds.SoundEvent> BOOM = SOUNDS.register(\"boom\", () -> "
+        "output.accept(ModItems.G.get());", "ModCreativeTabs.creativeTabs.register(modEventBus);",
+        "ModSounds.sounds.register(modEventBus);",
+        "public static final RegistryObject<net.minecraft.sounds.SoundEvent> BOOM = sounds.register(\"boom\", () -> "
         "net.minecraft.sounds.SoundEvent.createVariableRangeEvent(new net.minecraft.resources.ResourceLocation(\"mo\", "
         "\"boom\")));"},
        {"output.accept(ModItems.X.get());"}},
       {R"({"modId":"mo","entities":[{"name":"Fire Golem"}]})",
        "Mo.java",
-       {"public static final RegistryObject<EntityType<FireGolemEntity>> FIRE_GOLEM = ENTITIES.register(\"fire_golem\", () "
+       {"public static final RegistryObject<EntityType<FireGolemEntity>> FIRE_GOLEM = entities.register(\"fire_golem\", () "
         "-> EntityType.Builder.of(FireGolemEntity::new, MobCategory.CREATURE).sized(0.8f, 0.8f).build(\"fire_golem\"));",
         "event.put(ModEntities.FIRE_GOLEM.get(), FireGolemEntity.createAttributes().build());",
         "event.registerEntityRenderer(ModEntities.FIRE_GOLEM.get(), ctx -> new FlatEntityRenderer<>(ctx, \"fire_golem\"));",
         ".add(Attributes.MAX_HEALTH, 20)", ".add(Attributes.MOVEMENT_SPEED, 0.25)", ".add(Attributes.ATTACK_DAMAGE, 2)",
         ".add(Attributes.ARMOR, 0);",
-        "public static final RegistryObject<Item> FIRE_GOLEM_SPAWN_EGG = ITEMS.register(\"fire_golem_spawn_egg\", () -> new "
+        "public static final RegistryObject<Item> FIRE_GOLEM_SPAWN_EGG = items.register(\"fire_golem_spawn_egg\", () -> new "
         "net.minecraftforge.common.ForgeSpawnEggItem(() -> ModEntities.FIRE_GOLEM.get(), 10494192, 3978097, new "
         "Item.Properties()));",
-        "ModEntities.ENTITIES.register(modEventBus);"},
+        "ModEntities.entities.register(modEventBus);"},
        {"registerGoals", "registerLayers"}},
       {R"({"modId":"mo","entities":[{"name":"c","modelType":"custom","hostile":true,"spawnEggPrimaryColor":"#FF0000",
           "customModelJson":"{\"elements\":[{\"from\":[0,0,0],\"to\":[4,2,6],\"rotation\":[45,0,0]},{\"name\":\"left_leg\"},{\"name\":\"right_leg\"},{\"name\":\"Head\"}]}",
@@ -180,10 +180,10 @@ TEST(GeneratedJava, StatementsPerFeature) {
       {R"({"modId":"mo","blocks":[{"name":"box","blockEntity":{"inventorySize":9}}]})",
        "ModBlockEntities.java",
        {"public static final RegistryObject<BlockEntityType<net.kilnworks.mo.blockentities.BoxBlockEntity>> BOX = "
-        "BLOCK_ENTITIES.register(\"box\", () -> "
+        "blockEntities.register(\"box\", () -> "
         "BlockEntityType.Builder.of(net.kilnworks.mo.blockentities.BoxBlockEntity::new, "
         "net.kilnworks.mo.ModBlocks.BOX.get()).build(null));",
-        "BLOCK_ENTITIES.register(eventBus);"},
+        "blockEntities.register(eventBus);"},
        {}},
       {R"({"modId":"mo","guiScreens":[{"name":"furnace_gui","elements":[{"type":"slot"},
           {"type":"slot","x":20,"y":5,"slotIndex":1,"slotType":"output"},{"type":"label","labelColor":"#00ff00"}]}]})",
@@ -205,9 +205,9 @@ TEST(GeneratedJava, StatementsPerFeature) {
        {"PROGRESS_ARROW"}},
       {R"({"modId":"mo","guiScreens":[{"name":"Menu"}]})",
        "ModMenuTypes.java",
-       {"public static final RegistryObject<MenuType<net.kilnworks.mo.gui.MenuMenu>> MENU = MENU_TYPES.register(\"menu\", "
+       {"public static final RegistryObject<MenuType<net.kilnworks.mo.gui.MenuMenu>> MENU = menuTypes.register(\"menu\", "
         "() -> IForgeMenuType.create(net.kilnworks.mo.gui.MenuMenu::new));",
-        "public static final DeferredRegister<MenuType<?>> MENU_TYPES = DeferredRegister.create(ForgeRegistries.MENU_TYPES, "
+        "public static final DeferredRegister<MenuType<?>> menuTypes = DeferredRegister.create(ForgeRegistries.MENU_TYPES, "
         "\"mo\");"},
        {}},
       {R"({"modId":"mo","guiScreens":[{"name":"Menu"}]})",
@@ -315,7 +315,7 @@ TEST(GeneratedJava, StatementsPerFeature) {
       {R"({"modId":"mo","items":[{"name":"g","creativeTab":"custom:My Tab"}],
           "creativeTabs":[{"name":"My Tab","iconItem":"minecraft:not_an_item"},{"name":"b","iconItem":"mo:g"}]})",
        "Mo.java",
-       {"public static final RegistryObject<CreativeModeTab> TAB_MY_TAB = CREATIVE_TABS.register(\"my_tab\", () -> "
+       {"public static final RegistryObject<CreativeModeTab> TAB_MY_TAB = creativeTabs.register(\"my_tab\", () -> "
         "CreativeModeTab.builder().title(Component.translatable(\"itemGroup.mo.my_tab\")).icon(() -> new "
         "ItemStack(ForgeRegistries.ITEMS.getValue(new net.minecraft.resources.ResourceLocation(\"minecraft\", "
         "\"not_an_item\")))).displayItems((params, output) -> {",

@@ -8,9 +8,11 @@
 #include "base/error.h"
 #include "base/json.h"
 #include "gen_fixture.h"
+#include "kilngen/name_limit.h"
 
 using namespace kilntest;
 using quor::AppError;
+using quor::kilngen::longest_name;
 using quor::testkit::slurp;
 using quor::testkit::spit;
 
@@ -88,7 +90,7 @@ TEST(Safety, ElementsSharingAFileAreReported) {
 TEST(Safety, ElementsSharingAJavaNameAreReported) {
   // Names that share no file but would share a field or class: the run stops before any
   // file is written, naming both elements. Each is refused by the exports too: one registry
-  // name, a register's own field, one file on Windows.
+  // name, one file on Windows.
   struct Case {
     const char* doc;
     const char* message;
@@ -102,11 +104,6 @@ TEST(Safety, ElementsSharingAJavaNameAreReported) {
       {R"({"modId":"mo","entities":[{"name":"cow"}],"items":[{"name":"cow_spawn_egg"}]})",
        "entity 'cow' (its spawn egg) and item 'cow_spawn_egg' would both be named COW_SPAWN_EGG in class ModItems; give "
        "one of them another name"},
-      {R"({"modId":"mo","blocks":[{"name":"blocks"}]})",
-       "block 'blocks' and the generated code would both be named BLOCKS in class ModBlocks; give block 'blocks' another "
-       "name"},
-      {R"({"modId":"mo","items":[{"name":"items"}]})",
-       "item 'items' and the generated code would both be named ITEMS in class ModItems; give item 'items' another name"},
       {R"({"modId":"mo","creativeTabs":[{"name":"a-b"},{"name":"a b"}]})",
        "creative tab 'a b' and creative tab 'a-b' would both be named TAB_A_B in class ModCreativeTabs; give one of them "
        "another name"},
@@ -116,9 +113,6 @@ TEST(Safety, ElementsSharingAJavaNameAreReported) {
       {R"({"modId":"mod_menu_types","guiScreens":[{"name":"g"}]})",
        "the generated code and the mod id 'mod_menu_types' would both be named ModMenuTypes in the mod's package; give "
        "the mod id 'mod_menu_types' another name"},
-      {R"({"modId":"mo","guiScreens":[{"name":"menu_types"}]})",
-       "GUI screen 'menu_types' and the generated code would both be named MENU_TYPES in class ModMenuTypes; give GUI "
-       "screen 'menu_types' another name"},
       // Class files of nested classes differ only in case: one file on Windows.
       {R"({"modId":"mo","blocks":[{"name":"ruby_ore","onBreak":"x();"},{"name":"rubyore","onBreak":"x();"}]})",
        "block 'rubyore' and block 'ruby_ore' would both be named RubyoreBlock in the mod's registers; give one of "
@@ -176,19 +170,19 @@ TEST(Safety, NamesOnlyTheGeneratorsOwnCodeWouldMeetAreBuilt) {
       {R"({"modId":"mo","blocks":[{"name":"logger"}],"entities":[{"name":"Logger"}],"customSounds":[{"name":"logger"}],
           "items":[{"name":"modid"}]})",
        {"private static final org.slf4j.Logger LOGGER = org.slf4j.LoggerFactory.getLogger(Mo.class);",
-        "public static final RegistryObject<Block> LOGGER = BLOCKS.register(\"logger\", () -> new "
+        "public static final RegistryObject<Block> LOGGER = blocks.register(\"logger\", () -> new "
         "Block(Block.Properties.of().strength(2f, 6f)));",
-        "public static final RegistryObject<Item> MODID = ITEMS.register(\"modid\", () -> new Item(new "
+        "public static final RegistryObject<Item> MODID = items.register(\"modid\", () -> new Item(new "
         "Item.Properties().stacksTo(64).rarity(Rarity.COMMON)));",
-        "~public static final RegistryObject<EntityType<LoggerEntity>> LOGGER = ENTITIES.register(\"logger\"",
-        "~public static final RegistryObject<net.minecraft.sounds.SoundEvent> LOGGER = SOUNDS.register(\"logger\"",
-        "public static final DeferredRegister<Item> ITEMS = DeferredRegister.create(ForgeRegistries.ITEMS, \"mo\");"}},
+        "~public static final RegistryObject<EntityType<LoggerEntity>> LOGGER = entities.register(\"logger\"",
+        "~public static final RegistryObject<net.minecraft.sounds.SoundEvent> LOGGER = sounds.register(\"logger\"",
+        "public static final DeferredRegister<Item> items = DeferredRegister.create(ForgeRegistries.ITEMS, \"mo\");"}},
       {R"({"modId":"mo","blocks":[{"name":"ruby","blockEntity":{"inventorySize":1}},{"name":"gem"}],
           "entities":[{"name":"ruby_block"},{"name":"gem"}],"items":[{"name":"gem_item"}],"customSounds":[{"name":"gem"}]})",
        {"public static class RubyBlockEntity extends PathfinderMob {",
         "~return new net.kilnworks.mo.blockentities.RubyBlockEntity(pos, state);",
         "blockentities/RubyBlockEntity.java:public class RubyBlockEntity extends BlockEntity {",
-        "~public static final RegistryObject<Item> GEM_ITEM = ITEMS.register(\"gem_item\""}},
+        "~public static final RegistryObject<Item> GEM_ITEM = items.register(\"gem_item\""}},
       {R"({"modId":"mo","items":[{"name":"block","hasGlint":true},{"name":"sword","hasGlint":true},
           {"name":"forge_spawn_egg","hasGlint":true},{"name":"blade","isTool":true,"toolType":"sword"}],
           "blocks":[{"name":"b"}],"entities":[{"name":"e"}],
@@ -200,12 +194,26 @@ TEST(Safety, NamesOnlyTheGeneratorsOwnCodeWouldMeetAreBuilt) {
         "~() -> new net.minecraft.world.item.SwordItem(Tiers.IRON, 0, 0f, ",
         "~() -> new net.minecraftforge.common.ForgeSpawnEggItem(() -> ModEntities.E.get(), ",
         "Logger.java:public class Logger {}"}},
+      // Elements named like the registers' own fields: those are in lower camel case, which no
+      // element's field (its name in upper case) can be.
+      {R"({"modId":"mo","blocks":[{"name":"blocks"},{"name":"items"},{"name":"block_entities","blockEntity":{"inventorySize":1}}],
+          "items":[{"name":"sounds"}],"entities":[{"name":"entities"}],"customSounds":[{"name":"sounds"}],
+          "creativeTabs":[{"name":"creative_tabs"}],"guiScreens":[{"name":"menu_types"}]})",
+       {"ModBlocks.java:~public static final RegistryObject<Block> BLOCKS = blocks.register(\"blocks\"",
+        "ModItems.java:~public static final RegistryObject<Item> ITEMS = items.register(\"items\"",
+        "ModItems.java:~public static final RegistryObject<Item> SOUNDS = items.register(\"sounds\"",
+        "ModSounds.java:~public static final RegistryObject<net.minecraft.sounds.SoundEvent> SOUNDS = sounds.register(",
+        "ModEntities.java:~public static final RegistryObject<EntityType<EntitiesEntity>> ENTITIES = entities.register(",
+        "ModCreativeTabs.java:~public static final RegistryObject<CreativeModeTab> TAB_CREATIVE_TABS = "
+        "creativeTabs.register(\"creative_tabs\"",
+        "ModBlockEntities.java:~BLOCK_ENTITIES = blockEntities.register(\"block_entities\"",
+        "ModMenuTypes.java:~MENU_TYPES = menuTypes.register(\"menu_types\""}},
       // Two properties whose value classes read alike: the second takes the next free name.
       {R"({"modId":"mo","blocks":[{"name":"lamp","blockstateProperties":[{"name":"a_b","type":"enum"},{"name":"ab","type":"enum"}]}]})",
        {"~EnumProperty.create(\"a_b\", ABValue.class);", "~EnumProperty.create(\"ab\", Ab2Value.class);"}},
       {R"({"modId":"mo","guiScreens":[{"name":"menus"}]})",
        {"ModMenuTypes.java:~public static final RegistryObject<MenuType<net.kilnworks.mo.gui.MenusMenu>> MENUS = "
-        "MENU_TYPES.register(\"menus\""}},
+        "menuTypes.register(\"menus\""}},
       // Two animations that read alike, one named like the model's own field: each keeps a field.
       {R"({"modId":"mo","entities":[{"name":"e","modelType":"custom","customModelJson":"{\"bones\":[]}",
            "animationsJson":"{\"animations\":[{\"name\":\"idle\"},{\"name\":\"Idle\"},{\"name\":\"layer location\"}]}"}]})",
@@ -278,27 +286,54 @@ TEST(Safety, FailuresNameTheStep) {
   }
 }
 
-// A name longer than a file name may be is refused naming the element, instead of failing
-// half-way with the system's terse text or at build time on a class file.
-TEST(Safety, NamesTooLongForAFileAreRefused) {
-  const std::string name(300, 'a');
+// A name longer than the studio takes (the page's limit, shared/name_limit.json) is refused
+// naming the element before anything is written, as the editors, the exports and the page's
+// Run refuse it; every name up to it is built, its longest files well within 255 bytes.
+TEST(Safety, NamesLongerThanTheStudioTakesAreRefused) {
+  const std::string max(longest_name(), 'a'), over(longest_name() + 1, 'a');
+  const std::string shown = std::string(24, 'a') + "\u2026" + std::string(20, 'a');
+  const auto too_long = [&](const std::string& owner) {
+    return "Failed to generate: " + owner + " '" + shown +
+           "' has a name of 101 characters, more than the 100 the studio takes; give it a shorter name";
+  };
   struct Case {
     std::string doc, message;
   } cases[] = {
-      {R"({"modId":"mo","blocks":[{"name":")" + name + R"("}]})",
-       "Failed to generate: block '" + name + "' would get a file name of 305 bytes ('" + std::string(40, 'a') +
-           "...'), more than the 255 a file system allows; give it a shorter name"},
-      {R"({"modId":"mo","items":[{"name":")" + name.substr(0, 250) + R"(","hasGlint":true}]})",
-       "Failed to generate: item '" + name.substr(0, 250) + "' would get a class name of 254 characters ('A" +
-           std::string(39, 'a') + "...'), too long for its class file (at most 255 bytes); give it a shorter name"},
+      {R"({"modId":"mo","blocks":[{"name":")" + over + R"("}]})", too_long("block")},
+      {R"({"modId":"mo","blocks":[{"name":"lamp","blockstateProperties":[{"name":")" + over + R"("}]}]})",
+       too_long("block 'lamp' property")},
+      {R"({"modId":"mo","items":[{"name":")" + over + R"(","hasGlint":true}]})", too_long("item")},
+      {R"({"modId":"mo","entities":[{"name":")" + over + R"("}]})", too_long("entity")},
+      {R"({"modId":"mo","guiScreens":[{"name":")" + over + R"("}]})", too_long("GUI screen")},
+      {R"({"modId":"mo","customSounds":[{"name":")" + over + R"("}]})", too_long("sound")},
+      {R"({"modId":"mo","creativeTabs":[{"name":")" + over + R"("}]})", too_long("creative tab")},
+      {R"({"modId":"mo","customClasses":[{"name":")" + over + R"("}]})", too_long("custom class")},
+      // A state's files are named after the block and its values, which no limit holds: the
+      // file name itself is checked.
+      {R"({"modId":"mo","blocks":[{"name":"lamp","blockstateProperties":[{"name":"m","type":"enum","values":[")" +
+           std::string(250, 'v') + R"(","w"]}],"blockstateVariants":[{"condition":"m=)" + std::string(250, 'v') +
+           R"(","textureUrl":"data:x;base64,QQ=="}]}]})",
+       "~variant 'm=vvvvvvvvvv"},
   };
   for (const auto& c : cases) {
     quor::testkit::TempDir tmp;
-    EXPECT_EQ(failure_of(tmp.path(), c.doc), c.message);
+    const auto msg = failure_of(tmp.path() / "p", c.doc);
+    if (c.message.starts_with("~")) {
+      EXPECT_NE(msg.find(c.message.substr(1)), std::string::npos) << msg;
+    } else {
+      EXPECT_EQ(msg, c.message);
+      EXPECT_FALSE(fs::exists(tmp.path() / "p")) << c.doc;
+    }
   }
-  // The longest names that fit are written.
+  // The longest names are written: a block with a class, a state enum and a block entity, an
+  // item with a class, an entity with a model (Run's longest class files).
   quor::testkit::TempDir tmp;
-  EXPECT_EQ(failure_of(tmp.path(), R"({"modId":"mo","blocks":[{"name":")" + name.substr(0, 250) + R"("}]})"), "");
+  const std::string doc = R"({"modId":"mo","blocks":[{"name":")" + max +
+                          R"(","onBreak":"x();","blockEntity":{"inventorySize":1},"blockstateProperties":[{"name":")" +
+                          std::string(longest_name(), 'p') + R"(","type":"enum"}]}],"items":[{"name":")" +
+                          std::string(longest_name(), 'i') + R"(","hasGlint":true}],"entities":[{"name":")" +
+                          std::string(longest_name(), 'e') + R"(","modelType":"custom","customModelJson":"{\"bones\":[]}"}]})";
+  EXPECT_EQ(failure_of(tmp.path() / "p", doc), "");
 }
 
 TEST(Safety, OverrideFolderSoundsAndEntities) {

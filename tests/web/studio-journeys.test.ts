@@ -122,7 +122,7 @@ describe('a creative tab the assistant removed while items use it', () => {
       const all = [...java.values()].join('\n');
       expect(all).not.toContain('output.accept(ModItems.RUBY.get())');
       expect(all).not.toContain('event.accept(ModItems.RUBY.get())');
-      expect(all).toContain('public static final RegistryObject<Item> RUBY = ITEMS.register("ruby"');
+      expect(all).toContain('public static final RegistryObject<Item> RUBY = items.register("ruby"');
     }
   });
 });

@@ -9,8 +9,12 @@ describe("the generator's refusals in the studio's words", () => {
       'Block „ruby“ (seine Block-Entity) und Klasse „RubyBlockEntity“ würden beide „RubyBlockEntity“ heißen (im Paket blockentities der Mod); benenne einen von beiden um',
     ],
     [
-      "item 'items' and the generated code would both be named ITEMS in class ModItems; give item 'items' another name",
-      'Item „items“ und der erzeugte Code würden beide „ITEMS“ heißen (in der Klasse ModItems); benenne Item „items“ um',
+      "block 'lamp' property 'xxxxxxxxxxxxxxxxxxxxxxxx…xxxxxxxxxxxxxxxxxxxx' has a name of 101 characters, more than the 100 the studio takes; give it a shorter name",
+      'Block „lamp“ Eigenschaft „xxxxxxxxxxxxxxxxxxxxxxxx…xxxxxxxxxxxxxxxxxxxx“: Name darf höchstens 100 Zeichen lang sein',
+    ],
+    [
+      "GUI screen 'g' and the generated code would both be named GMenu in the mod's package gui; give GUI screen 'g' another name",
+      'GUI „g“ und der erzeugte Code würden beide „GMenu“ heißen (im Paket gui der Mod); benenne GUI „g“ um',
     ],
     [
       "block 'lamp' property 'lit' and block 'lamp' property 'Lit' would both be named LIT in class LampBlock; give one of them another name",

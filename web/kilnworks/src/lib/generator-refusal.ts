@@ -71,6 +71,10 @@ const SENTENCES: Reword[] = [
       `${who(a)}: der Klassenname hätte ${n} Zeichen („${start}“), zu lang für seine Klassendatei (höchstens ${max} Bytes)`,
   ],
   [
+    /^(.+) has a name of \d+ characters, more than the (\d+) the studio takes; give it a shorter name$/,
+    (a, max) => `${who(a)}: Name darf höchstens ${max} Zeichen lang sein`,
+  ],
+  [
     /^(.+) would get a file name of (\d+) bytes \('(.*)'\), more than the (\d+) a file system allows; give it a shorter name$/,
     (a, n, start, max) => `${who(a)}: der Name ist zu lang – die Datei „${start}“ hätte ${n} Bytes (höchstens ${max})`,
   ],

@@ -6,6 +6,7 @@ import { holdsProcedureCode, procedurePatch } from './code/procedures';
 import { repairProject } from './project/open';
 import { giveItemProblems, olderJavaProblems, referenceProblems, runNames } from './project/references';
 import type { StudioProject } from './project/types';
+import { longNames } from './project/validate';
 
 export const ALREADY_RUNNING = 'Minecraft läuft bereits! Bitte erst beenden.';
 
@@ -23,8 +24,13 @@ export const missingText = (problems: string[]) => `Das Projekt verweist auf Feh
 /** What Run and Build JAR answer Java an older studio kept that no mod built can compile. */
 export const olderJavaText = (problems: string[]) => `Das Projekt enthält Java älterer Versionen: ${problems.join('; ')}`;
 
-/** Run's answer to a document it refuses before building, or null: what is missing, then older Java. */
+/**
+ * Run's answer to a document it refuses before building, or null: names too long for the mod's
+ * files (as the export refuses them), else what is missing, then older Java.
+ */
 export function runRefusal(project: StudioProject): string | null {
+  const long = longNames(project);
+  if (long.length) return long.join('; ');
   const missing = [...referenceProblems(project), ...giveItemProblems(project)];
   const older = olderJavaProblems(project, 'run');
   const said = [missing.length ? missingText(missing) : '', older.length ? olderJavaText(older) : ''];

@@ -7,7 +7,14 @@ import { fileURLToPath } from 'node:url';
 import { unzipSync, strFromU8 } from 'fflate';
 import { describe, expect, it } from 'vitest';
 import { compileGoals, newGoal } from '../editors/entity';
-import { defaultGuiElement } from '../project/defaults';
+import {
+  defaultBlock,
+  defaultEnchantment,
+  defaultEntity,
+  defaultGuiElement,
+  defaultGuiScreen,
+  defaultItem,
+} from '../project/defaults';
 import { exporterOf, exportFiles } from './index';
 import { fixture } from '../../../test/fixture';
 import { effectConstant, endsInReturn } from './java';
@@ -333,7 +340,7 @@ describe('Forge GUIs keep their contents', () => {
     expect(java(files, 'blockentities/EvilBlockEntity')).toContain('new SimpleContainer(3) {');
     expect(java(files, 'blocks/EvilBlock')).toContain('public class EvilBlock extends BaseEntityBlock {');
     expect(java(files, 'blocks/EvilBlock')).toContain('NetworkHooks.openScreen((ServerPlayer) player, be, pos);');
-    expect(java(files, 'ModBlockEntities')).toContain('BLOCK_ENTITIES.register("evil"');
+    expect(java(files, 'ModBlockEntities')).toContain('blockEntities.register("evil"');
   });
 
   // As Run reads it: the editor keeps the whole part of a number typed, up to a double chest.
@@ -534,16 +541,6 @@ describe('names', () => {
       'Item „goblin_spawn_egg“ und das Spawn-Ei der Entity „goblin“ würden beide „goblin_spawn_egg“ heißen',
     ],
     [
-      'a block named like its register',
-      (p: StudioProject) => (p.blocks[0].name = 'Blocks'),
-      'Block „blocks“ und der erzeugte Code würden beide „BLOCKS“ heißen',
-    ],
-    [
-      'an item named like its register',
-      (p: StudioProject) => (p.items[0].name = 'items'),
-      'Item „items“ und der erzeugte Code würden beide „ITEMS“ heißen',
-    ],
-    [
       'two block-state properties of one name',
       (p: StudioProject) => p.blocks[2].blockstateProperties.push({ ...p.blocks[2].blockstateProperties[0], name: 'LIT' }),
       'Block „evil“: zwei Blockstate-Eigenschaften würden beide „lit“ heißen',
@@ -590,15 +587,21 @@ describe('names', () => {
       'Entity „goblin“: den Sound „entity.creeper.ambient“ gibt es im Spiel nicht',
     ],
     [
-      'a name no file system takes',
-      (p: StudioProject) => (p.blocks[0].name = 'a'.repeat(300)),
-      `Block „${'a'.repeat(300)}“: der Name ist zu lang – die Datei „Aaaaaaaaaaaaaaaaaaaaaaaa…aaaaaaaaaBlock.class“ hätte 311 Bytes (höchstens 255)`,
+      'a name longer than the studio takes',
+      (p: StudioProject) => (p.blocks[0].name = 'a'.repeat(101)),
+      `Block „${'a'.repeat(24)}…${'a'.repeat(20)}“: Name darf höchstens 100 Zeichen lang sein`,
     ],
     [
       'a class name no file system takes',
-      // The source file's name still fits; javac's class file would not.
-      (p: StudioProject) => (p.items[0].name = 'b'.repeat(246)),
-      'bbbbbbbbbbItem.class“ hätte 256 Bytes (höchstens 255)',
+      // The source file's name still fits; javac's class file of the class inside would not.
+      (p: StudioProject) =>
+        p.customClasses.push({
+          ...p.customClasses[0],
+          id: 'x',
+          name: 'Helper',
+          code: `public class Helper {\n    class ${'Q'.repeat(245)} {}\n}\n`,
+        }),
+      'QQQQQQQQQQQQQQ.class“ hätte 258 Bytes (höchstens 255)',
     ],
   ])('refuses %s that would get one name', (_, change, message) => {
     const p = fixture('forge');
@@ -606,17 +609,30 @@ describe('names', () => {
     expect(() => exportFiles(p)).toThrow(message);
   });
 
-  it("refuses a register's name in Fabric too, so a project moves between loaders unrefused", () => {
-    for (const [change, message] of [
-      [
-        (p: StudioProject) => (p.blocks[0].name = 'blocks'),
-        'Block „blocks“ und der erzeugte Code würden beide „BLOCKS“ heißen',
-      ],
-      [(p: StudioProject) => (p.items[0].name = 'Items'), 'Item „items“ und der erzeugte Code würden beide „ITEMS“ heißen'],
+  // A register's own field is in lower camel case and an element's field its name in upper
+  // case, so no name an element may have takes it, on any loader.
+  it("builds elements named like the registers' own fields on every loader", () => {
+    for (const [loader, version] of [
+      ['forge', '1.20.1'],
+      ['neoforge', '1.21.1'],
+      ['fabric', '1.20.1'],
     ] as const) {
-      const fabric = fixture('fabric');
-      change(fabric);
-      expect(() => exportFiles(fabric)).toThrow(message);
+      const p = fixture(loader, version);
+      p.blocks.push(
+        { ...defaultBlock(), id: 'b1', name: 'Blocks' },
+        { ...defaultBlock(), id: 'b2', name: 'block_entities', blockEntity: { inventorySize: 1, hasTicker: false } },
+      );
+      p.items.push({ ...defaultItem(), id: 'i1', name: 'Items' });
+      p.entities.push({ ...defaultEntity(), id: 'e1', name: 'entities' });
+      p.enchantments.push({ ...defaultEnchantment(), id: 'n1', name: 'enchantments' });
+      p.customSounds!.push({ id: 's1', name: 'sounds', displayName: 'sounds', oggDataUrl: '' });
+      p.creativeTabs!.push({ id: 't1', name: 'creative_tabs', displayName: 'Tabs', iconItem: '' });
+      p.guiScreens!.push({ ...defaultGuiScreen(), id: 'g1', name: 'menu_types' });
+      const files = exportFiles(p).files;
+      const java = (n: string) => files[`src/main/java/net/kilnworks/ruby_mod/${n}.java`];
+      expect(java('ModItems'), loader).toMatch(/ ITEMS = (items\.register|Registry\.register)/);
+      if (loader !== 'fabric') expect(java('ModCreativeTabs'), loader).toContain(' CREATIVE_TABS = creativeTabs.register(');
+      if (loader === 'forge') expect(java('ModMenuTypes')).toContain(' MENU_TYPES = menuTypes.register(');
     }
   });
 

@@ -14,7 +14,7 @@ import net.minecraftforge.registries.ForgeRegistries;
 import net.minecraftforge.registries.RegistryObject;
 `;
 
-const BLOCK_ENTRY = String.raw`    public static final RegistryObject<Block> {{field}} = BLOCKS.register("{{name}}", {{cls}}::new);
+const BLOCK_ENTRY = String.raw`    public static final RegistryObject<Block> {{field}} = blocks.register("{{name}}", {{cls}}::new);
 `;
 
 export const modBlocks = (p: StudioProject, pkg: string) =>
@@ -38,12 +38,12 @@ import net.minecraft.world.level.block.Block;
     p.blocks.map((b) => fill(BLOCK_ENTRY, { field: CONST(b.name), name: b.name, cls: cls(b.name, 'Block') })),
   );
 
-const BLOCK_ITEM_ENTRY = String.raw`    public static final RegistryObject<Item> {{field}} = ITEMS.register("{{name}}", () -> new BlockItem(ModBlocks.{{field}}.get(), new Item.Properties()));
+const BLOCK_ITEM_ENTRY = String.raw`    public static final RegistryObject<Item> {{field}} = items.register("{{name}}", () -> new BlockItem(ModBlocks.{{field}}.get(), new Item.Properties()));
 `;
 // In full: an item named "block" is the class BlockItem, which the import of the game's BlockItem would hide.
-const ITEM_ENTRY = String.raw`    public static final RegistryObject<Item> {{field}} = ITEMS.register("{{name}}", {{pkg}}.items.{{cls}}::new);
+const ITEM_ENTRY = String.raw`    public static final RegistryObject<Item> {{field}} = items.register("{{name}}", {{pkg}}.items.{{cls}}::new);
 `;
-const EGG_ENTRY = String.raw`    public static final RegistryObject<Item> {{field}}_SPAWN_EGG = ITEMS.register("{{name}}_spawn_egg", () -> new ForgeSpawnEggItem(ModEntities.{{field}}, {{primary}}, {{secondary}}, new Item.Properties()));
+const EGG_ENTRY = String.raw`    public static final RegistryObject<Item> {{field}}_SPAWN_EGG = items.register("{{name}}_spawn_egg", () -> new ForgeSpawnEggItem(ModEntities.{{field}}, {{primary}}, {{secondary}}, new Item.Properties()));
 `;
 const ITEM_IMPORTS = String.raw`import {{pkg}}.items.*;
 import net.minecraft.world.item.BlockItem;
@@ -68,7 +68,7 @@ const ENTITY_IMPORTS = String.raw`import {{pkg}}.entities.*;
 import net.minecraft.world.entity.EntityType;
 import net.minecraft.world.entity.MobCategory;
 `;
-const ENTITY_ENTRY = String.raw`    public static final RegistryObject<EntityType<{{cls}}>> {{field}} = ENTITIES.register("{{name}}",
+const ENTITY_ENTRY = String.raw`    public static final RegistryObject<EntityType<{{cls}}>> {{field}} = entities.register("{{name}}",
         () -> EntityType.Builder.of({{cls}}::new, MobCategory.{{category}}).sized({{width}}F, {{height}}F).build("{{name}}"));
 `;
 
@@ -110,6 +110,9 @@ public class {{name}} {
 }
 `;
 
+/** The field of a register class's own register: "ModCreativeTabs" holds creativeTabs. */
+const registerField = (cls: string) => cls.replace(/^Mod(.)/, (_, c: string) => c.toLowerCase());
+
 /** The register's own imports: Forge's, or NeoForge's (which then names the entries' holders). */
 export const NEOFORGE_REG_IMPORTS = String.raw`import net.minecraft.core.registries.Registries;
 import net.neoforged.bus.api.IEventBus;
@@ -117,7 +120,12 @@ import net.neoforged.neoforge.registries.DeferredHolder;
 import net.neoforged.neoforge.registries.DeferredRegister;
 `;
 
-/** A registry class: one deferred register named after the class ("ModCreativeTabs" holds CREATIVE_TABS), its entries and the call that hooks it to the mod bus. */
+/**
+ * A registry class: one deferred register named after the class ("ModCreativeTabs" holds
+ * creativeTabs), its entries and the call that hooks it to the mod bus. The register's field is
+ * in lower camel case: an element's field is its name in upper case, so no element, whatever
+ * its name ("creative_tabs", "items"), can take it.
+ */
 export function modSimple(
   p: StudioProject,
   pkg: string,
@@ -128,7 +136,7 @@ export function modSimple(
   entries: string[],
   regImports = REG_IMPORTS,
 ): string {
-  const field = CONST(name.replace(/^Mod/, '').replace(/([a-z])([A-Z])/g, '$1_$2'));
+  const field = registerField(name);
   return fill(REGISTRY_CLASS, {
     pkg,
     imports,
@@ -159,7 +167,7 @@ export const FORGE_HOLDERS: Holders = {
   eggs: true,
 };
 
-const SOUND_ENTRY = String.raw`    public static final {{holder}} {{field}} = SOUNDS.register("{{name}}", () -> SoundEvent.createVariableRangeEvent({{location}}({{main}}.MODID, "{{name}}")));
+const SOUND_ENTRY = String.raw`    public static final {{holder}} {{field}} = sounds.register("{{name}}", () -> SoundEvent.createVariableRangeEvent({{location}}({{main}}.MODID, "{{name}}")));
 `;
 
 export const soundEntries = (p: StudioProject, h = FORGE_HOLDERS) =>
@@ -194,7 +202,7 @@ export function vanillaTabListener(placed: Placement, get = ''): string {
   return fill(ADD_CREATIVE, { tabs });
 }
 
-const TAB_ENTRY = String.raw`    public static final {{holder}} {{field}} = CREATIVE_TABS.register("{{name}}", () -> CreativeModeTab.builder()
+const TAB_ENTRY = String.raw`    public static final {{holder}} {{field}} = creativeTabs.register("{{name}}", () -> CreativeModeTab.builder()
         .title(Component.translatable("itemGroup.{{modId}}.{{name}}")).icon(() -> {{icon}})
         .displayItems((params, output) -> {
 {{members}}        }).build());
@@ -322,7 +330,7 @@ export function forgeMain(p: StudioProject, pkg: string): string {
 const ENCHANTMENT_IMPORTS = String.raw`import {{pkg}}.enchantments.*;
 import net.minecraft.world.item.enchantment.Enchantment;
 `;
-const ENCHANTMENT_ENTRY = String.raw`    public static final RegistryObject<Enchantment> {{field}} = ENCHANTMENTS.register("{{name}}", {{cls}}::new);
+const ENCHANTMENT_ENTRY = String.raw`    public static final RegistryObject<Enchantment> {{field}} = enchantments.register("{{name}}", {{cls}}::new);
 `;
 
 export const modEnchantments = (p: StudioProject, pkg: string) =>
@@ -375,7 +383,7 @@ export const modCreativeTabs = (p: StudioProject, pkg: string) =>
 const BLOCK_ENTITY_IMPORTS = String.raw`import {{pkg}}.blockentities.*;
 import net.minecraft.world.level.block.entity.BlockEntityType;
 `;
-const BLOCK_ENTITY_ENTRY = String.raw`    public static final RegistryObject<BlockEntityType<{{cls}}>> {{field}} = BLOCK_ENTITIES.register("{{name}}", () -> BlockEntityType.Builder.of({{cls}}::new, ModBlocks.{{field}}.get()).build(null));
+const BLOCK_ENTITY_ENTRY = String.raw`    public static final RegistryObject<BlockEntityType<{{cls}}>> {{field}} = blockEntities.register("{{name}}", () -> BlockEntityType.Builder.of({{cls}}::new, ModBlocks.{{field}}.get()).build(null));
 `;
 
 export const modBlockEntities = (p: StudioProject, pkg: string) =>
@@ -400,7 +408,7 @@ const MENU_IMPORTS = String.raw`import {{pkg}}.gui.*;
 import net.minecraft.world.inventory.MenuType;
 import net.minecraftforge.common.extensions.IForgeMenuType;
 `;
-const MENU_ENTRY = String.raw`    public static final RegistryObject<MenuType<{{cls}}>> {{field}} = MENU_TYPES.register("{{name}}", () -> IForgeMenuType.create({{cls}}::new));
+const MENU_ENTRY = String.raw`    public static final RegistryObject<MenuType<{{cls}}>> {{field}} = menuTypes.register("{{name}}", () -> IForgeMenuType.create({{cls}}::new));
 `;
 
 export const modMenuTypes = (p: StudioProject, pkg: string) =>

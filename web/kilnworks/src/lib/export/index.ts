@@ -8,6 +8,7 @@ import { exportProblems } from './checks';
 import { documentProblems } from './rules';
 import { ExportRefused, normalise, safeName } from './names';
 import { repairProject } from '../project/open';
+import { longNames } from '../project/validate';
 import { giveItemProblems, olderJavaProblems, referenceProblems, resolveReferences } from '../project/references';
 import { exportNeoForge } from './neoforge';
 import type { ExportFiles } from './output';
@@ -50,6 +51,8 @@ export function exportFiles(document: StudioProject): ExportFiles {
   const r = repairProject(document);
   if (!r.ok) throw new ExportRefused([`kein Projekt (${r.reason})`]);
   const original = r.project;
+  const long = longNames(original);
+  if (long.length) throw new ExportRefused(long);
   const kind = exporterOf(original);
   // The NeoForge 1.21.1 export writes no entities, so it has no spawn eggs to name.
   const eggs = kind !== 'neoforge';

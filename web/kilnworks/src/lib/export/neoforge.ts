@@ -73,10 +73,10 @@ const STATEMENT = String.raw`        {{code}}
 function main(p: StudioProject, pkg: string): string {
   const tabs = (p.creativeTabs?.length ?? 0) > 0;
   const registers = [
-    'ModBlocks.BLOCKS.register(bus);',
-    'ModItems.ITEMS.register(bus);',
-    p.customSounds?.length && 'ModSounds.SOUNDS.register(bus);',
-    tabs && 'ModCreativeTabs.CREATIVE_TABS.register(bus);',
+    'ModBlocks.blocks.register(bus);',
+    'ModItems.items.register(bus);',
+    p.customSounds?.length && 'ModSounds.sounds.register(bus);',
+    tabs && 'ModCreativeTabs.creativeTabs.register(bus);',
   ].filter((r): r is string => !!r);
   return fill(MAIN_CLASS, {
     pkg,
@@ -94,10 +94,10 @@ import {{pkg}}.blocks.*;
 import net.neoforged.neoforge.registries.DeferredRegister;
 
 public class ModBlocks {
-    public static final DeferredRegister.Blocks BLOCKS = DeferredRegister.createBlocks({{main}}.MODID);
+    public static final DeferredRegister.Blocks blocks = DeferredRegister.createBlocks({{main}}.MODID);
 {{entries}}}
 `;
-const BLOCK_ENTRY = String.raw`    public static final DeferredBlock<{{cls}}> {{field}} = BLOCKS.register("{{name}}", {{cls}}::new);
+const BLOCK_ENTRY = String.raw`    public static final DeferredBlock<{{cls}}> {{field}} = blocks.register("{{name}}", {{cls}}::new);
 `;
 const MOD_ITEMS = String.raw`package {{pkg}};
 
@@ -108,13 +108,13 @@ import net.neoforged.neoforge.registries.DeferredItem;
 import net.neoforged.neoforge.registries.DeferredRegister;
 
 public class ModItems {
-    public static final DeferredRegister.Items ITEMS = DeferredRegister.createItems({{main}}.MODID);
+    public static final DeferredRegister.Items items = DeferredRegister.createItems({{main}}.MODID);
 {{blockItems}}{{items}}}
 `;
-const BLOCK_ITEM_ENTRY = String.raw`    public static final DeferredItem<BlockItem> {{field}} = ITEMS.registerSimpleBlockItem("{{name}}", ModBlocks.{{field}});
+const BLOCK_ITEM_ENTRY = String.raw`    public static final DeferredItem<BlockItem> {{field}} = items.registerSimpleBlockItem("{{name}}", ModBlocks.{{field}});
 `;
 // In full: an item named "block" is the class BlockItem, which the import of the game's BlockItem would hide.
-const ITEM_ENTRY = String.raw`    public static final DeferredItem<Item> {{field}} = ITEMS.register("{{name}}", {{pkg}}.items.{{cls}}::new);
+const ITEM_ENTRY = String.raw`    public static final DeferredItem<Item> {{field}} = items.register("{{name}}", {{pkg}}.items.{{cls}}::new);
 `;
 
 function registries(out: Out, p: StudioProject, pkg: string): void {

@@ -3,60 +3,11 @@
 // names the element to change; the native generator refuses the same (RULES.md).
 import { gameHasSound } from '../catalogue/sounds';
 import { temptItemId, temptItemProblem } from '../editors/entity';
-import { writes, type ElementList } from '../project/kinds';
 import type { StudioProject } from '../project/types';
-import { hasBlockEntity, linkedGui, withoutResultReturns } from './forge-blocks';
-import { blockProps, CONST, endsInReturn } from './java';
+import { linkedGui, withoutResultReturns } from './forge-blocks';
+import { blockProps, endsInReturn } from './java';
 import { safeName, SOUND_FALLBACK, who } from './names';
 import type { Flavour } from './output';
-
-type Named = { name: string };
-interface Register {
-  /** The kind whose elements the register holds: only a target that writes the kind has it. */
-  kind: ElementList;
-  list: (p: StudioProject) => Named[];
-  field: string;
-  owner: (n: string) => string;
-  /** The targets that have the register, where not every writer of the kind does. */
-  only?: Flavour[];
-}
-
-/**
- * The registers whose own field an element's field would meet. Fabric's registers keep no field
- * of their own, but the names are refused alike: a project one loader refuses would otherwise
- * build for another and break when it moves (RULES.md 4).
- */
-const REGISTERS: Register[] = [
-  { kind: 'blocks', list: (p) => p.blocks, field: 'BLOCKS', owner: who.block },
-  { kind: 'items', list: (p) => [...p.blocks, ...p.items], field: 'ITEMS', owner: (n) => who.block(n) },
-  { kind: 'entities', list: (p) => p.entities, field: 'ENTITIES', owner: who.entity },
-  { kind: 'enchantments', list: (p) => p.enchantments, field: 'ENCHANTMENTS', owner: who.enchantment },
-  { kind: 'customSounds', list: (p) => p.customSounds ?? [], field: 'SOUNDS', owner: who.sound },
-  { kind: 'creativeTabs', list: (p) => p.creativeTabs ?? [], field: 'CREATIVE_TABS', owner: who.tab },
-  {
-    kind: 'blocks',
-    list: (p) => p.blocks.filter((b) => hasBlockEntity(p, b)),
-    field: 'BLOCK_ENTITIES',
-    owner: who.block,
-    only: ['forge'],
-  },
-  { kind: 'guiScreens', list: (p) => p.guiScreens ?? [], field: 'MENU_TYPES', owner: who.gui },
-];
-
-const registersOf = (flavour: Flavour) =>
-  REGISTERS.filter((r) => writes(r.kind, flavour) && (!r.only || r.only.includes(flavour)));
-
-function registerFields(p: StudioProject, flavour: Flavour): string[] {
-  const items = new Set(p.items.map((i) => i.name));
-  return registersOf(flavour).flatMap(({ list, field, owner }) =>
-    list(p)
-      .filter((e) => CONST(e.name) === field)
-      .map((e) => {
-        const named = items.has(e.name) && field === 'ITEMS' ? who.item(e.name) : owner(e.name);
-        return `${named} und der erzeugte Code würden beide „${field}“ heißen`;
-      }),
-  );
-}
 
 /** A spawn egg is an item of the mod: no block or item may have its name. */
 function eggNames(p: StudioProject, flavour: Flavour): string[] {
@@ -124,7 +75,6 @@ function entitySounds(p: StudioProject, flavour: Flavour): string[] {
 /** Every reason the target cannot take the normalised document; none when it can. */
 export function documentProblems(p: StudioProject, flavour: Flavour): string[] {
   return [
-    ...registerFields(p, flavour),
     ...eggNames(p, flavour),
     ...propertyNames(p),
     ...returnsBeforeScreen(p, flavour),

@@ -42,19 +42,23 @@ import { openProject } from './open';
 import { gameName } from '../export/names';
 import type { BlockstateProperty, Procedure, StudioBlock, StudioProject } from './types';
 import { readTree } from '../../../test/read-tree';
+import { longNames, NAME_MAX, NAME_TOO_LONG } from './validate';
 
 const GENERATE = process.env.KILN_GENERATE;
 const FIXTURES = fileURLToPath(new URL('../../../../../tests/kilnworks/fixtures/', import.meta.url));
 
 /**
  * The native generator's tree, or the text it refused the document with. It gets the document
- * as the page sends it to Run (repaired, the procedures in Forge's names); a reference to
- * nothing is left for the generator itself to refuse. The give actions' Java is the page's
+ * as the page sends it to Run (repaired, the procedures in Forge's names); a name longer than
+ * the studio takes is refused by the page, a reference to nothing is left for the generator
+ * itself to refuse. The give actions' Java is the page's
  * alone to check (the generator takes the procedures compiled): Run refuses what it refuses.
  */
 function runTree(doc: StudioProject, work: string): Tree | string {
   const file = path.join(work, 'doc.json');
   const project = generatorProject(doc);
+  const long = longNames(project);
+  if (long.length) return long.join('; ');
   // Only the give actions' and the hand-written classes' Java: a missing reference is the generator's to refuse.
   const gives = giveItemProblems(project);
   const older = olderJavaProblems(project, 'run');
@@ -153,8 +157,8 @@ const STATE = { type: 'boolean' as const, values: ['true', 'false'], defaultValu
 
 /**
  * Documents neither generator may turn into a mod (each names what to change): names that
- * would clash in the Java, a sound the project or the game does not have, a name too long
- * for a file. Every sound of the picker's mobs goes in too, so both sides keep one idea of
+ * would clash in the Java, a sound the project or the game does not have, a name longer than
+ * the studio takes. Every sound of the picker's mobs goes in too, so both sides keep one idea of
  * which sounds the game has.
  */
 function refusals(): [string, StudioProject][] {
@@ -190,10 +194,6 @@ function refusals(): [string, StudioProject][] {
       "an item named like an entity's spawn egg",
       doc({ items: [{ ...defaultItem(), name: 'foo_spawn_egg' }], entities: [entity('foo', '')] }),
     ],
-    ['a block named blocks', doc({ blocks: [{ ...defaultBlock(), name: 'blocks' }] })],
-    ['a block named items', doc({ blocks: [{ ...defaultBlock(), name: 'items' }] })],
-    ['an item named items', doc({ items: [{ ...defaultItem(), name: 'items' }] })],
-    ['an entity named entities', doc({ entities: [entity('entities', '')] })],
     ['a sound of the project that is not there', doc({ entities: [entity('e', 'custom:nothing')] })],
     ['a sound of the project that is not there, with blanks', doc({ entities: [entity('e', ' custom:nothing ')] })],
     [
@@ -214,7 +214,7 @@ function refusals(): [string, StudioProject][] {
         ],
       }),
     ],
-    ['a name too long for a file', doc({ items: [{ ...defaultItem(), name: 'a'.repeat(300) }] })],
+    ['a name longer than the studio takes', doc({ items: [{ ...defaultItem(), name: 'a'.repeat(300) }] })],
     ...sounds,
     ...missing(doc),
   ];
@@ -941,9 +941,87 @@ function runAlone(): [string, StudioProject][] {
   ];
 }
 
+const minimal = (extra: Partial<StudioProject>) =>
+  ({
+    ...newProject({ name: 'R', modId: 'r', author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' }),
+    ...extra,
+  }) as StudioProject;
+
+/**
+ * One element named like each register's own field: the exports refused a tab named
+ * creative_tabs that Run built, and both refused the others. The registers' fields are in lower
+ * camel case, which no element's field (its name in upper case) can be, so all of them build.
+ */
+function registerNames(): [string, StudioProject][] {
+  const tab = (name: string) => ({ id: 't', name, displayName: 'T', iconItem: '' });
+  return [
+    ['a creative tab named creative_tabs', minimal({ creativeTabs: [tab('creative_tabs')] })],
+    ['a block named blocks', minimal({ blocks: [{ ...defaultBlock(), name: 'blocks' }] })],
+    ['a block named items', minimal({ blocks: [{ ...defaultBlock(), name: 'items' }] })],
+    ['an item named items', minimal({ items: [{ ...defaultItem(), name: 'items' }] })],
+    [
+      'a block with an inventory named block_entities',
+      minimal({
+        blocks: [{ ...defaultBlock(), name: 'block_entities', blockEntity: { inventorySize: 1, hasTicker: false } }],
+      }),
+    ],
+    ['an entity named entities', minimal({ entities: [{ ...defaultEntity(), name: 'entities' }] })],
+    ['a sound named sounds', minimal({ customSounds: [{ id: 's', name: 'sounds', displayName: 's', oggDataUrl: '' }] })],
+    ['a GUI screen named menu_types', minimal({ guiScreens: [{ ...defaultGuiScreen(), name: 'menu_types' }] })],
+    ['an enchantment named enchantments', minimal({ enchantments: [{ ...defaultEnchantment(), name: 'enchantments' }] })],
+  ];
+}
+
+/** A model of one bone and an animation of it: the entity gets a model class and animations. */
+const MODEL = JSON.stringify({ bones: [{ name: 'body', cubes: [{ origin: [0, 0, 0], size: [1, 1, 1] }] }] });
+const ANIMATIONS = JSON.stringify({ animations: [{ name: 'idle', loop: true }] });
+
+/**
+ * Every kind of name at one length, each where it makes its longest files: a block with its
+ * own class, a state enum, a block entity and a screen; an item with its own class; an entity
+ * with a model and animations; a sound, a tab, a recipe, an enchantment and a hand-written class.
+ */
+function namesOfLength(n: number): StudioProject {
+  const name = (c: string) => c.repeat(n);
+  const enumProp: BlockstateProperty = { name: name('p'), type: 'enum', values: ['a', 'b'], defaultValue: 'a' };
+  return minimal({
+    blocks: [
+      {
+        ...defaultBlock(),
+        name: name('b'),
+        onRightClick: 'int x = 1;',
+        blockstateProperties: [enumProp],
+        blockEntity: { inventorySize: 1, hasTicker: true, tickCode: 'int y = 2;' },
+      },
+    ],
+    items: [{ ...defaultItem(), name: name('i'), hasGlint: true }],
+    entities: [
+      { ...defaultEntity(), name: name('e'), modelType: 'custom', customModelJson: MODEL, animationsJson: ANIMATIONS },
+    ],
+    guiScreens: [{ ...defaultGuiScreen(), name: name('g'), linkedBlock: name('b') }],
+    customSounds: [{ id: 's', name: name('s'), displayName: 's', oggDataUrl: 'data:audio/ogg;base64,T2dnUw==' }],
+    creativeTabs: [{ id: 't', name: name('t'), displayName: 'T', iconItem: '' }],
+    recipes: [
+      {
+        ...defaultRecipe(),
+        name: name('r'),
+        pattern: ['A  ', '   ', '   '],
+        key: { A: `r:${name('i')}` },
+        result: `r:${name('i')}`,
+      },
+    ],
+    enchantments: [{ ...defaultEnchantment(), name: name('n') }],
+    customClasses: [
+      { id: 'c', name: name('C'), packageSuffix: '', code: `public class ${name('C')} {\n}\n`, description: '' },
+    ],
+  });
+}
+
 /** The documents without hand-written code: every loader builds them alike. */
 function codeFreeDocuments(): [string, StudioProject][] {
   return [
+    ...registerNames(),
+    [`every kind of name at the longest length the studio takes (${NAME_MAX})`, namesOfLength(NAME_MAX)],
     ...oddBlocks(),
     ...typedDocuments(),
     ...randomFinds(),
@@ -1132,6 +1210,60 @@ describe.skipIf(!GENERATE)('Run and the Forge export agree on every document', (
       expect(outcome(GIVE_CHOICE)).toEqual(['built', 'built']);
       const said = 'Prozedur „Gabe“: „Item geben“ nennt das Item als Java älterer Versionen über „ModItems“';
       for (const refusal of outcome(GIVE_OLD_LAYOUT)) expect(refusal).toContain(said);
+    } finally {
+      fs.rmSync(work, { recursive: true, force: true });
+    }
+  });
+
+  it("elements named like a register's own field build on both sides, for every loader", () => {
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kiln-registers-'));
+    try {
+      for (const [name, doc] of registerNames()) {
+        fs.rmSync(path.join(work, 'run'), { recursive: true, force: true });
+        const outcomes = [
+          runTree(doc, work),
+          ...LOADERS.map(([l, v]) => exportTree({ ...doc, modLoader: l, minecraftVersion: v })),
+        ];
+        expect(
+          outcomes.map((t) => (typeof t === 'string' ? t : 'built')),
+          name,
+        ).toEqual(['built', 'built', 'built', 'built']);
+      }
+    } finally {
+      fs.rmSync(work, { recursive: true, force: true });
+    }
+  });
+
+  // Each kind of name where it makes its longest files, at the studio's limit, one past it, and
+  // at the first length Run refused while the exports still built it (each nests one class
+  // more in Run: "ModItems$<Name>Item.class").
+  const MODE: BlockstateProperty = { name: 'mode', type: 'enum', values: ['a', 'b'], defaultValue: 'a' };
+  const LONG: Record<string, [(name: string) => Partial<StudioProject>, number]> = {
+    'a block with its own class': [(n) => ({ blocks: [{ ...defaultBlock(), name: n, onRightClick: 'int x = 1;' }] }), 231],
+    'a block with a state enum': [(n) => ({ blocks: [{ ...defaultBlock(), name: n, blockstateProperties: [MODE] }] }), 221],
+    "a block's state property": [
+      (n) => ({ blocks: [{ ...defaultBlock(), name: 'b', blockstateProperties: [{ ...MODE, name: n }] }] }),
+      224,
+    ],
+    'an item with its own class': [(n) => ({ items: [{ ...defaultItem(), name: n, hasGlint: true }] }), 232],
+    'an entity': [(n) => ({ entities: [{ ...defaultEntity(), name: n }] }), 230],
+    'a GUI screen': [(n) => ({ guiScreens: [{ ...defaultGuiScreen(), name: n }] }), 242],
+  };
+  it.each(
+    Object.entries(LONG).flatMap(([kind, [, once]]) =>
+      [NAME_MAX, NAME_MAX + 1, once].map((n): [string, number] => [kind, n]),
+    ),
+  )('%s named with %i characters: built on every side up to the limit, refused alike past it', (kind, n) => {
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kiln-lengths-'));
+    try {
+      const doc = minimal(LONG[kind][0]('x'.repeat(n)));
+      const outcomes = [
+        runTree(doc, work),
+        ...LOADERS.map(([l, v]) => exportTree({ ...doc, modLoader: l, minecraftVersion: v })),
+      ];
+      const said = outcomes.map((t) => (typeof t === 'string' ? t : 'built'));
+      if (n <= NAME_MAX) expect(said).toEqual(['built', 'built', 'built', 'built']);
+      else for (const refusal of said) expect(refusal).toContain(`„${'x'.repeat(24)}…${'x'.repeat(20)}“: ${NAME_TOO_LONG}`);
     } finally {
       fs.rmSync(work, { recursive: true, force: true });
     }

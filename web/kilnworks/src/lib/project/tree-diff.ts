@@ -83,15 +83,16 @@ function toml(s: string): Map<string, string> {
   return out;
 }
 
+/** Each register's own field (in lower camel case, which no element's field can be) and its registry. */
 const REGISTRIES: Record<string, string> = {
-  BLOCKS: 'block',
-  ITEMS: 'item',
-  ENTITIES: 'entity type',
-  SOUNDS: 'sound event',
-  CREATIVE_TABS: 'creative tab',
-  MENU_TYPES: 'menu type',
-  BLOCK_ENTITIES: 'block entity type',
-  ENCHANTMENTS: 'enchantment',
+  blocks: 'block',
+  items: 'item',
+  entities: 'entity type',
+  sounds: 'sound event',
+  creativeTabs: 'creative tab',
+  menuTypes: 'menu type',
+  blockEntities: 'block entity type',
+  enchantments: 'enchantment',
 };
 
 interface JavaView {

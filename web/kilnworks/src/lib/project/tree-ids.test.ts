@@ -17,10 +17,10 @@ const tree = (files: Record<string, unknown>): Tree =>
 const BASE: Record<string, unknown> = {
   [`${J}/Mod.java`]: 'public class Mod { public static final String MODID = "m"; }',
   [`${J}/ModItems.java`]:
-    'DeferredRegister<Item> ITEMS = DeferredRegister.create(ForgeRegistries.ITEMS, Mod.MODID);\n' +
-    'RegistryObject<Item> GEM = ITEMS.register("gem", () -> new Item(new Item.Properties()));\n' +
-    'DeferredRegister<SoundEvent> SOUNDS = DeferredRegister.create(ForgeRegistries.SOUND_EVENTS, Mod.MODID);\n' +
-    'RegistryObject<SoundEvent> BOOM = SOUNDS.register("boom", () -> SoundEvent.createVariableRangeEvent(new ResourceLocation(Mod.MODID, "boom")));',
+    'DeferredRegister<Item> items = DeferredRegister.create(ForgeRegistries.ITEMS, Mod.MODID);\n' +
+    'RegistryObject<Item> GEM = items.register("gem", () -> new Item(new Item.Properties()));\n' +
+    'DeferredRegister<SoundEvent> sounds = DeferredRegister.create(ForgeRegistries.SOUND_EVENTS, Mod.MODID);\n' +
+    'RegistryObject<SoundEvent> BOOM = sounds.register("boom", () -> SoundEvent.createVariableRangeEvent(new ResourceLocation(Mod.MODID, "boom")));',
   [`${R}/data/m/loot_tables/chests/ruins.json`]: { pools: [{ entries: [{ type: 'minecraft:item', name: 'm:gem' }] }] },
   [`${R}/assets/m/sounds.json`]: { boom: { sounds: ['m:boom'] } },
   [`${R}/assets/m/sounds/boom.ogg`]: 'OggS',

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { defaultBlock, defaultEntity, defaultItem } from './defaults';
-import { hasErrors, validateBlock, validateEntity, validateItem } from './validate';
+import { defaultBlock, defaultEntity, defaultItem, newProject } from './defaults';
+import { hasErrors, longNames, NAME_MAX, validateBlock, validateEntity, validateItem } from './validate';
 import type { StudioBlock, StudioEntity, StudioItem } from './types';
 
 const block = (p: Partial<StudioBlock>) => ({ ...defaultBlock(), name: 'ruby_block', displayName: 'Ruby Block', ...p });
@@ -25,6 +25,23 @@ describe('block validation', () => {
       [['name', 'Block Name muss ein gültiger Java-Identifier sein (a-z, 0-9, _)', 'error']],
     ],
     ['empty display name', { displayName: '' }, [['displayName', 'Anzeigename darf nicht leer sein', 'error']]],
+    ['a name of the longest length', { name: 'b'.repeat(NAME_MAX) }, []],
+    [
+      'a name one character too long',
+      { name: 'b'.repeat(NAME_MAX + 1) },
+      [['name', 'Block Name darf höchstens 100 Zeichen lang sein', 'error']],
+    ],
+    [
+      'a state property name one character too long',
+      { blockstateProperties: [{ name: 'p'.repeat(NAME_MAX + 1), type: 'boolean', values: [], defaultValue: 'false' }] },
+      [
+        [
+          'blockstateProperties',
+          'Eigenschaft „pppppppppppppppppppppppp…pppppppppppppppppppp“: Name darf höchstens 100 Zeichen lang sein',
+          'error',
+        ],
+      ],
+    ],
     ['hardness -1 (unbreakable) and 100', { hardness: -1, resistance: 3600000, lightLevel: 15 }, []],
     ['hardness below -1', { hardness: -1.5 }, [['hardness', 'Härte muss zwischen -1 und 100 liegen', 'error']]],
     ['hardness above 100', { hardness: 101 }, [['hardness', 'Härte muss zwischen -1 und 100 liegen', 'error']]],
@@ -133,4 +150,28 @@ it('warnings never block a save, errors do', () => {
   expect(hasErrors(validateItem(item({ durability: 20000 })))).toBe(false);
   expect(hasErrors(validateEntity(entity({ attackDamage: 150 })))).toBe(false);
   expect(hasErrors(validateEntity(entity({ health: 0 })))).toBe(true);
+});
+
+// Export, Run and Build JAR hold a document from anywhere (the assistant's, a file) to the
+// editors' limit, so no name builds on one side and not on another.
+describe('names longer than the studio takes, in a whole document', () => {
+  it('names each element and state property past the limit, by its name as the game reads it', () => {
+    const p = newProject({ name: 'R', modId: 'r', author: 'A', modLoader: 'forge', minecraftVersion: '1.20.1' });
+    p.blocks = [
+      block({ name: 'b'.repeat(NAME_MAX) }),
+      block({
+        name: 'lamp',
+        blockstateProperties: [{ name: 'P'.repeat(NAME_MAX + 1), type: 'boolean', values: [], defaultValue: 'false' }],
+      }),
+    ];
+    p.items = [item({ name: ` ${'i'.repeat(NAME_MAX)} ` })];
+    p.creativeTabs = [{ id: 't', name: 't'.repeat(NAME_MAX + 1), displayName: 'T', iconItem: '' }];
+    // Read as the game reads it: each "Ö" is one "_" between the letters.
+    p.customSounds = [{ id: 's', name: `a${'Ö'.repeat(NAME_MAX - 1)}b`, displayName: 's', oggDataUrl: '' }];
+    expect(longNames(p)).toEqual([
+      `Sound „a${'Ö'.repeat(23)}…${'Ö'.repeat(19)}b“: Name darf höchstens 100 Zeichen lang sein`,
+      `Creative Tab „${'t'.repeat(24)}…${'t'.repeat(20)}“: Name darf höchstens 100 Zeichen lang sein`,
+      `Block „lamp“ Eigenschaft „${'P'.repeat(24)}…${'P'.repeat(20)}“: Name darf höchstens 100 Zeichen lang sein`,
+    ]);
+  });
 });
