@@ -182,3 +182,42 @@ describe("an element whose code field names the main class's former fields", () 
     );
   });
 });
+
+const renamed = (ref: string, what: string, instead: string) =>
+  `Klasse „Helper“: „${ref}“ nennt ${what} mit dem Namen älterer Versionen – schreibe „${instead}“`;
+
+// The registers' own fields were upper case (ModItems.ITEMS) in every export and in Run; they are
+// lower camel case now. A hand-written class that still names the old field is named before any
+// build, with the field to write; an element that now owns such a name (an item "items") is
+// that element, and no message.
+it.each<[string, string, (p: StudioProject) => void, string | null]>([
+  ['the item register', 'ModItems.ITEMS', () => {}, renamed('ModItems.ITEMS', 'das Item-Register', 'ModItems.items')],
+  [
+    'the tab register, named in full',
+    'net.kilnworks.ruby_mod.ModCreativeTabs.CREATIVE_TABS',
+    () => {},
+    renamed(
+      'net.kilnworks.ruby_mod.ModCreativeTabs.CREATIVE_TABS',
+      'das Register der Creative Tabs',
+      'net.kilnworks.ruby_mod.ModCreativeTabs.creativeTabs',
+    ),
+  ],
+  [
+    "the first layout's register in the main class",
+    'RubyMod.SOUND_EVENTS',
+    () => {},
+    renamed('RubyMod.SOUND_EVENTS', 'das Sound-Register', 'ModSounds.sounds'),
+  ],
+  ['the register as it is now', 'ModBlocks.blocks', () => {}, null],
+  [
+    'an item now named like the old register',
+    'ModItems.ITEMS',
+    (p) => p.items.push({ ...defaultItem(), id: 'x', name: 'items' }),
+    null,
+  ],
+])('a hand-written class naming %s: the check before Export and Run says %j', (_, java, change, text) => {
+  const p = project(`public class Helper {\n    Object x() { return ${java}; }\n}\n`);
+  change(p);
+  expect(refusal(() => exportFiles(p))).toContain(text ?? 'not refused');
+  expect(refusal(() => generatorDocument(p))).toContain(text ?? 'not refused');
+});

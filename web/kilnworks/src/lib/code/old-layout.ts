@@ -103,6 +103,71 @@ function oldRefsIn(p: StudioProject): ((code: string) => OldRef[]) | null {
 const OLDER = 'über die Hauptklasse, wie ältere Versionen es hielten';
 
 /**
+ * The registers' own fields as older versions named them, in upper case: in the register
+ * classes (every export, and Run since it keeps its registers beside the main class) and, in
+ * Run's first layout, in the main class. They are in lower camel case now, so that an element
+ * named like a register ("items", "creative_tabs") can have its own field.
+ */
+const REGISTERS: [holder: string, old: string, now: string, what: string][] = [
+  ['ModBlocks', 'BLOCKS', 'blocks', 'das Block-Register'],
+  ['ModItems', 'ITEMS', 'items', 'das Item-Register'],
+  ['ModSounds', 'SOUNDS', 'sounds', 'das Sound-Register'],
+  ['ModEntities', 'ENTITIES', 'entities', 'das Entity-Register'],
+  ['ModCreativeTabs', 'CREATIVE_TABS', 'creativeTabs', 'das Register der Creative Tabs'],
+  ['ModMenuTypes', 'MENU_TYPES', 'menuTypes', 'das Register der Menüs'],
+  ['ModBlockEntities', 'BLOCK_ENTITIES', 'blockEntities', 'das Register der Block-Entities'],
+  ['ModEnchantments', 'ENCHANTMENTS', 'enchantments', 'das Register der Verzauberungen'],
+];
+const MAIN_REGISTERS: Record<string, string> = {
+  BLOCKS: 'ModBlocks',
+  ITEMS: 'ModItems',
+  SOUND_EVENTS: 'ModSounds',
+  CREATIVE_MODE_TABS: 'ModCreativeTabs',
+  ENTITIES: 'ModEntities',
+};
+
+/** A reference to a register's former field: as written, what it names and what to write instead. */
+interface OldRegister {
+  written: string;
+  what: string;
+  instead: string;
+}
+
+/** Every element's field name, whatever its kind: a register's former name an element now takes is that element. */
+function elementFields(p: StudioProject): Set<string> {
+  const lists = [p.blocks, p.items, p.entities, p.customSounds, p.creativeTabs, p.enchantments, p.guiScreens];
+  return new Set(
+    lists.flatMap((l) => (Array.isArray(l) ? l : [])).map((e) => fieldOf((e as { name?: unknown } | null)?.name)),
+  );
+}
+
+/** The references to the registers' former fields in one Java text, each once, comments left out. */
+function oldRegistersIn(p: StudioProject): (code: string) => OldRegister[] {
+  const taken = elementFields(p);
+  const byHolder = new Map(REGISTERS.filter(([, old]) => !taken.has(old)).map((r) => [`${r[0]}.${r[1]}`, r]));
+  const byMain = new Map(
+    Object.entries(MAIN_REGISTERS)
+      .filter(([old]) => !taken.has(old))
+      .map(([old, holder]) => [old, REGISTERS.find((r) => r[0] === holder)!]),
+  );
+  const holders = [...new Set([...REGISTERS.map((r) => r[0]), ...mainNames(p.modId)])].map(escape).join('|');
+  const ref = new RegExp(`(?<![\\w$.])((?:[a-z_][\\w$]*\\s*\\.\\s*)*)(${holders})\\s*\\.\\s*([A-Z_]+)(?![\\w$])`, 'g');
+  return (code) => {
+    const found = new Map<string, OldRegister>();
+    for (const m of withoutComments(code).matchAll(ref)) {
+      const written = m[0].replace(/\s+/g, '');
+      const own = byHolder.get(`${m[2]}.${m[3]}`);
+      const main = REGISTERS.some((r) => r[0] === m[2]) ? undefined : byMain.get(m[3]);
+      const reg = own ?? main;
+      if (!reg || found.has(written)) continue;
+      const prefix = m[1].replace(/\s+/g, '');
+      found.set(written, { written, what: reg[3], instead: `${prefix}${reg[0]}.${reg[2]}` });
+    }
+    return [...found.values()];
+  };
+}
+
+/**
  * One text per reference to an element in the main class's former fields, in a hand-written
  * class and in every code field of a block, item or entity the target writes: where it
  * stands, the reference and what to write instead. A class imports the register; a field's
@@ -129,6 +194,23 @@ export function oldLayoutProblems(p: StudioProject, target: Target): string[] {
       ({ written, moved }) =>
         `${owner}, Feld „${field}“: „${written}“ nennt ${moved.what} ${OLDER} – schreibe „${pkg}.${moved.holder}.${moved.field}“`,
     ),
+  );
+  return [...classes, ...fields];
+}
+
+/**
+ * One text per reference to a register's former upper-case field, in a hand-written class and
+ * in every code field the target writes: where it stands, the reference and what to write.
+ */
+export function oldRegisterProblems(p: StudioProject, target: Target): string[] {
+  const refs = oldRegistersIn(p);
+  const text = (where: string) => (r: OldRegister) =>
+    `${where}: „${r.written}“ nennt ${r.what} mit dem Namen älterer Versionen – schreibe „${r.instead}“`;
+  const classes = (Array.isArray(p.customClasses) ? p.customClasses : [])
+    .filter((c) => c && typeof c === 'object' && !isProcedureClass(c))
+    .flatMap((c) => refs(String(c.code ?? '')).map(text(who.customClass(String(c.name ?? '')))));
+  const fields = elementCode(p, target).flatMap(({ owner, field, code }) =>
+    refs(code).map(text(`${owner}, Feld „${field}“`)),
   );
   return [...classes, ...fields];
 }

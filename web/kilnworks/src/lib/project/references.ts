@@ -11,7 +11,7 @@ import { compileGoals, handWrittenGoals, ITEM_ID } from '../editors/entity';
 import { gameName, who } from '../export/names';
 import { lootNameIn, lootPath, lootType } from './loot-path';
 import { giveItemId, oldItemLayout } from '../code/give-item';
-import { oldLayoutProblems } from '../code/old-layout';
+import { oldLayoutProblems, oldRegisterProblems } from '../code/old-layout';
 import { procedurePatch } from '../code/procedures';
 import { loaderModId } from './names';
 import type { Target as BuildTarget } from './kinds';
@@ -494,5 +494,5 @@ export function olderJavaProblems(p: StudioProject, target: BuildTarget): string
         : [];
     }),
   );
-  return [...gives_, ...oldLayoutProblems(p, target)];
+  return [...gives_, ...oldLayoutProblems(p, target), ...oldRegisterProblems(p, target)];
 }
