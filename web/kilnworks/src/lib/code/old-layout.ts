@@ -135,9 +135,9 @@ interface OldRegister {
 
 /** Every element's field name, whatever its kind: a register's former name an element now takes is that element. */
 function elementFields(p: StudioProject): Set<string> {
-  const lists = [p.blocks, p.items, p.entities, p.customSounds, p.creativeTabs, p.enchantments, p.guiScreens];
+  const lists: unknown[] = [p.blocks, p.items, p.entities, p.customSounds, p.creativeTabs, p.enchantments, p.guiScreens];
   return new Set(
-    lists.flatMap((l) => (Array.isArray(l) ? l : [])).map((e) => fieldOf((e as { name?: unknown } | null)?.name)),
+    lists.flatMap((l): unknown[] => (Array.isArray(l) ? l : [])).map((e) => fieldOf((e as { name?: unknown } | null)?.name)),
   );
 }
 
