@@ -167,6 +167,26 @@ function oldRegistersIn(p: StudioProject): (code: string) => OldRegister[] {
   };
 }
 
+/** A piece of hand-written Java the target writes: a hand-written class or an element's code field. */
+interface JavaText {
+  where: string;
+  code: string;
+  /** A class imports what it names; a field's Java lands in classes of several packages. */
+  isClass: boolean;
+}
+
+function javaTexts(p: StudioProject, target: Target): JavaText[] {
+  const classes = (Array.isArray(p.customClasses) ? p.customClasses : [])
+    .filter((c) => c && typeof c === 'object' && !isProcedureClass(c))
+    .map((c) => ({ where: who.customClass(String(c.name ?? '')), code: String(c.code ?? ''), isClass: true }));
+  const fields = elementCode(p, target).map(({ owner, field, code }) => ({
+    where: `${owner}, Feld „${field}“`,
+    code,
+    isClass: false,
+  }));
+  return [...classes, ...fields];
+}
+
 /**
  * One text per reference to an element in the main class's former fields, in a hand-written
  * class and in every code field of a block, item or entity the target writes: where it
@@ -178,24 +198,22 @@ export function oldLayoutProblems(p: StudioProject, target: Target): string[] {
   const refs = oldRefsIn(p);
   if (!refs) return [];
   const pkg = pkgOf(loaderModId(p.modId));
-  const classes = (Array.isArray(p.customClasses) ? p.customClasses : [])
-    .filter((c) => c && typeof c === 'object' && !isProcedureClass(c))
-    .flatMap((c) => [
-      // A class names the reference without its package: one text however it is written.
-      ...new Set(
-        refs(String(c.code ?? '')).map(
-          ({ named, moved }) =>
-            `${who.customClass(String(c.name ?? ''))}: „${named}“ nennt ${moved.what} ${OLDER} – schreibe „${moved.holder}.${moved.field}“ (mit „import ${pkg}.${moved.holder};“)`,
+  return javaTexts(p, target).flatMap(({ where, code, isClass }) =>
+    isClass
+      ? // A class names the reference without its package: one text however it is written.
+        [
+          ...new Set(
+            refs(code).map(
+              ({ named, moved }) =>
+                `${where}: „${named}“ nennt ${moved.what} ${OLDER} – schreibe „${moved.holder}.${moved.field}“ (mit „import ${pkg}.${moved.holder};“)`,
+            ),
+          ),
+        ]
+      : refs(code).map(
+          ({ written, moved }) =>
+            `${where}: „${written}“ nennt ${moved.what} ${OLDER} – schreibe „${pkg}.${moved.holder}.${moved.field}“`,
         ),
-      ),
-    ]);
-  const fields = elementCode(p, target).flatMap(({ owner, field, code }) =>
-    refs(code).map(
-      ({ written, moved }) =>
-        `${owner}, Feld „${field}“: „${written}“ nennt ${moved.what} ${OLDER} – schreibe „${pkg}.${moved.holder}.${moved.field}“`,
-    ),
   );
-  return [...classes, ...fields];
 }
 
 /**
@@ -204,13 +222,9 @@ export function oldLayoutProblems(p: StudioProject, target: Target): string[] {
  */
 export function oldRegisterProblems(p: StudioProject, target: Target): string[] {
   const refs = oldRegistersIn(p);
-  const text = (where: string) => (r: OldRegister) =>
-    `${where}: „${r.written}“ nennt ${r.what} mit dem Namen älterer Versionen – schreibe „${r.instead}“`;
-  const classes = (Array.isArray(p.customClasses) ? p.customClasses : [])
-    .filter((c) => c && typeof c === 'object' && !isProcedureClass(c))
-    .flatMap((c) => refs(String(c.code ?? '')).map(text(who.customClass(String(c.name ?? '')))));
-  const fields = elementCode(p, target).flatMap(({ owner, field, code }) =>
-    refs(code).map(text(`${owner}, Feld „${field}“`)),
+  return javaTexts(p, target).flatMap(({ where, code }) =>
+    refs(code).map(
+      (r) => `${where}: „${r.written}“ nennt ${r.what} mit dem Namen älterer Versionen – schreibe „${r.instead}“`,
+    ),
   );
-  return [...classes, ...fields];
 }

@@ -2,13 +2,13 @@
 // one path, a file or class name no file system takes, a class that one of its package's
 // imports would hide. Each finding names the part of the project to change.
 import JAVA_LANG from '../../../../../src/kilngen/shared/java_lang.json';
+import { shown } from './names';
 import { GENERATED, type Out } from './output';
 
 /** The longest file name most file systems (and the zip tools that unpack into them) take. */
 export const NAME_LIMIT = 255;
 
 const bytes = (s: string) => new TextEncoder().encode(s).length;
-const shown = (name: string) => (name.length > 48 ? `${name.slice(0, 24)}…${name.slice(-20)}` : name);
 
 /** The class files javac makes of a source: the top-level class, its named and anonymous inner classes. */
 function classFiles(stem: string, source: string): string[] {

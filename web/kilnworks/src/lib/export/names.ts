@@ -27,6 +27,12 @@ export function safeName(text: unknown, fallback = 'unnamed'): string {
 
 export const capitalise = (s: string) => (s ? s[0].toUpperCase() + s.slice(1) : s);
 
+/** A name as messages show it: a long one by its start and end ("xxx…xxx"). */
+export const shown = (name: unknown) => {
+  const s = String(name ?? '');
+  return s.length > 48 ? `${s.slice(0, 24)}…${s.slice(-20)}` : s;
+};
+
 /** Splits at every character that is not an ASCII letter or digit and upper-cases each part's first letter. */
 export function pascalCase(text: string): string {
   const joined = text

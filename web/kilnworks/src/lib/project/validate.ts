@@ -2,7 +2,7 @@
 // name lengths that Export, Run and Build JAR hold every document to. Messages are shown to the
 // user as they are.
 import NAME_LIMIT from '../../../../../src/kilngen/shared/name_limit.json';
-import { who } from '../export/names';
+import { shown, who } from '../export/names';
 import { foldName } from './names';
 import type { StudioBlock, StudioEntity, StudioItem, StudioProject, ValidationIssue } from './types';
 
@@ -38,10 +38,6 @@ function outside(v: unknown, min: number, max: number, absent = 0): boolean {
 }
 
 const tooLong = (name: unknown) => foldName(name).length > NAME_MAX;
-const shown = (name: unknown) => {
-  const s = String(name ?? '');
-  return s.length > 48 ? `${s.slice(0, 24)}…${s.slice(-20)}` : s;
-};
 
 function nameRules<T extends { name?: unknown; displayName?: unknown }>(kind: Kind): Rule<T>[] {
   return [
