@@ -1,6 +1,7 @@
 // What a modder meets after the assistant removed a creative tab that items use, after picking
 // a chest loot table as an advancement's reward with the quick-pick button, and with a class and
-// an item's right click an older studio wrote against the main class's former fields: driven
+// an item's right click an older studio wrote against the main class's former fields, and with
+// an entity's own full class and an item name longer than the studio takes: driven
 // through the studio in a real browser against a scripted core. What Run and Build JAR hand to
 // the core also goes through the native generator itself (QUOR_BUILD_DIR's test driver), so "not
 // refused" holds on the side that builds the mod too.
@@ -180,5 +181,32 @@ describe("a class and an item's right click written against the main class's for
     if (process.env.QUOR_SHOT) await shoot(f.page, 'journey-older-java');
     expect(await f.calls('launch_minecraft')).toEqual([]);
     expect(await f.page.getByText('Das Projekt verweist auf Fehlendes', { exact: false }).count()).toBe(0);
+  });
+});
+
+describe("an entity's own full class and an item whose name is longer than the studio takes", () => {
+  it('the export dialog names the class it leaves out; Export and Run refuse the name before any build', async () => {
+    const long = 'r'.repeat(101);
+    const f = await studio(
+      doc({
+        entities: [{ id: 'e', name: 'golem', displayName: 'Golem', fullJavaOverride: 'public class GolemEntity {}' }],
+      }),
+    );
+    await f.page.getByRole('button', { name: 'Export', exact: true }).click();
+    await f.page
+      .getByText('Nicht in diesem Export (bleibt im Projekt): Voller Java-Code der Entity-Klasse (stattdessen die generierte) (1)')
+      .waitFor();
+    await f.page.keyboard.press('Escape');
+
+    const g = await studio(doc({ items: [{ id: 'i', name: long, displayName: 'Lang' }] }));
+    const said = `Item „${'r'.repeat(24)}…${'r'.repeat(20)}“: Name darf höchstens 100 Zeichen lang sein`;
+    await g.page.getByRole('button', { name: 'Export', exact: true }).click();
+    await g.page.getByRole('button', { name: 'Exportieren' }).click();
+    await g.page.getByText(said, { exact: false }).waitFor();
+    await g.page.keyboard.press('Escape');
+    await g.page.getByRole('button', { name: 'Run', exact: true }).click();
+    await g.page.getByRole('button', { name: 'Minecraft starten' }).click();
+    await g.page.getByText(said, { exact: false }).waitFor();
+    expect(await g.calls('launch_minecraft')).toEqual([]);
   });
 });
